@@ -1,0 +1,46 @@
+# bw_library(<folder-name> [DEPS lib...])
+# One static library per source folder: bw_<name> from every .cpp of the folder
+# (sub-folders included), so adding a file needs no CMake edit.
+set(BW_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::SerialPort Qt6::Multimedia Qt6::DBus)
+
+function(bw_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  # Shared-library folders below this one build themselves.
+  list(FILTER srcs EXCLUDE REGEX "/(mtsdk|rmtc|KrMTsdkTools|zbkrmtc|program)/")
+  add_library(bw_${name} STATIC ${srcs})
+  target_include_directories(bw_${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(bw_${name} PUBLIC ${ARG_DEPS} ${BW_QT_LIBS})
+endfunction()
+
+# bw_test(<folder-name> [DEPS lib...]): tests/<folder>/*.cpp as test_<folder>, run by CTest.
+function(bw_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(test_${name} ${srcs})
+  target_link_libraries(test_${name} PRIVATE bw_all bw_testsupport GTest::gtest Qt6::Test)
+  target_compile_definitions(test_${name} PRIVATE
+      BW_REALDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/realdata"
+      BW_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
+      BW_SHARE_DIR="${BW_SHARE_DIR}")
+  add_test(NAME ${name} COMMAND test_${name})
+  set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1"
+      TIMEOUT 900)
+endfunction()
+
+# bw_all: every folder library in one link group, so a window of one folder may call a
+# routine of another whatever the order; the program and every test link it.
+function(bw_all_libraries)
+  set(libs)
+  foreach(n IN LISTS ARGN)
+    list(APPEND libs bw_${n})
+  endforeach()
+  list(JOIN libs "," joined)
+  add_library(bw_all INTERFACE)
+  target_link_libraries(bw_all INTERFACE "$<LINK_GROUP:RESCAN,${joined}>" ${BW_QT_LIBS} SQLite::SQLite3 dl)
+endfunction()

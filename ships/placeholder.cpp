@@ -1,0 +1,2 @@
+// Placeholder so the folder library links before its first file.
+namespace bw {}

@@ -1,0 +1,17 @@
+#pragma once
+// The open main database and its long-lived recordsets. Owned by store/ (database).
+#include <memory>
+
+namespace bw {
+
+namespace jet {
+class Database;
+class Recordset;
+}  // namespace jet
+
+struct DatabaseState {
+  std::shared_ptr<jet::Database> MainDb;
+  std::shared_ptr<jet::Recordset> DatumRs, TargetDatumRs, EllipsoidRs;
+};
+
+}  // namespace bw

@@ -1,0 +1,19 @@
+// Common main of every test program: a QApplication on the offscreen platform, and a
+// private program folder and settings folder so no test touches the user's files.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "store/state.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  QTemporaryDir home;
+  qputenv("BRIMWAVE_HOME", (home.path() + "/program").toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+  qputenv("BRIMWAVE_SHARE", QByteArray(BW_SHARE_DIR));
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,37 @@
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/settings/settingsstore.h"
+
+#ifndef BW_REALDATA_DIR
+#define BW_REALDATA_DIR ""
+#endif
+
+namespace bw::test {
+
+QString realData(const QString& relative) {
+  const QString base = QStringLiteral(BW_SOURCE_DIR "/../shared/realdata");
+  const QString p = QDir::cleanPath(base + QLatin1Char('/') + relative);
+  return QFileInfo::exists(p) ? p : QString();
+}
+
+QString fixture(const QString& relative) { return QStringLiteral(BW_SOURCE_DIR "/tests/fixtures/") + relative; }
+
+ScopedHome::ScopedHome() : oldHome_(qgetenv("BRIMWAVE_HOME")), oldConfig_(qgetenv("XDG_CONFIG_HOME")) {
+  QDir().mkpath(dir_.path() + QStringLiteral("/program"));
+  qputenv("BRIMWAVE_HOME", programFolder().toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", (dir_.path() + QStringLiteral("/config")).toLocal8Bit());
+  settings::reloadAll();
+}
+
+ScopedHome::~ScopedHome() {
+  qputenv("BRIMWAVE_HOME", oldHome_);
+  qputenv("XDG_CONFIG_HOME", oldConfig_);
+  settings::reloadAll();
+}
+
+QString ScopedHome::programFolder() const { return dir_.path() + QStringLiteral("/program"); }
+
+}  // namespace bw::test

@@ -1,0 +1,31 @@
+#pragma once
+// Helpers shared by the tests.
+#include <QString>
+#include <QTemporaryDir>
+
+namespace bw::test {
+
+// ../shared/realdata, or an empty text when it is absent (tests then skip).
+QString realData(const QString& relative);
+// tests/fixtures/<relative>
+QString fixture(const QString& relative);
+
+// A fresh program folder and settings folder for one test; restores the environment after.
+class ScopedHome {
+ public:
+  ScopedHome();
+  ~ScopedHome();
+  QString programFolder() const;
+  QString path() const { return dir_.path(); }
+
+ private:
+  QTemporaryDir dir_;
+  QByteArray oldHome_, oldConfig_;
+};
+
+}  // namespace bw::test
+
+#define BW_REQUIRE_REALDATA(path)                                          \
+  do {                                                                     \
+    if ((path).isEmpty()) GTEST_SKIP() << "../shared/realdata is absent"; \
+  } while (0)
