@@ -1,0 +1,22 @@
+#pragma once
+// File, path and document routines. Paths arrive in Windows form from stored data and
+// dialogs; both "\" and "/" separate folders here.
+#include <QString>
+
+namespace bw {
+
+bool FileExists(const QString& path);  // wildcards allowed; folders match too
+void SplitPath(QString& path, QString& drive, QString& folder, QString& file);
+QString PathDrive(const QString& path);
+int CountSelectedFiles(const QString& dialogResult);
+QString SelectedFilesDirectory(const QString& dialogResult);
+QString SelectedFileName(const QString& dialogResult, int n);
+// Opens a document, web page or mail address with the desktop's opener; refuses files
+// that are executable or desktop launchers. Nothing named by data is ever run.
+void OpenDocument(const QString& name);
+
+// Path routines of the chart import, shared here.
+QString GetDirectoryPart(const QString& path);
+QString GetFileNamePart(const QString& path);
+
+}  // namespace bw
