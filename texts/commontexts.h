@@ -1,0 +1,30 @@
+#pragma once
+// The shared texts filled at start-up and the shared routines every window uses:
+// the graph window caption and the generic error box.
+#include <QString>
+
+class QWidget;
+
+namespace bw {
+
+// Fills the common words of shared().texts (WordN ... WordSearchChartDetail).
+void SetCommonTexts();
+// Fills the message table of shared().texts (MsgSamePortUsedTwice ... MsgCannotOpenFile).
+void SetMessageTexts();
+
+// The graph window's caption by its kind: 0 temperature, 1 barograph, 2 depth; any other
+// kind leaves the caption as laid out. The graph windows pass their GraphKind.
+void SetGraphCaption(QWidget* window, int graphKind);
+
+// The generic error box: "Error: ", the number with a blank in its sign position, " / ",
+// and the standard text for that number; exclamation icon, OK, the program's title.
+// `description` is the failing step's own text, used only for numbers without a
+// standard text.
+void ShowErrorMessage(long number, const QString& description = QString());
+
+// The box's text, for callers that show it elsewhere and for tests.
+QString ErrorMessageText(long number, const QString& description = QString());
+// The standard text of an error number the program raises; `fallback` when it has none.
+QString StandardErrorText(long number, const QString& fallback = QString());
+
+}  // namespace bw
