@@ -2,6 +2,9 @@
 // File, path and document routines. Paths arrive in Windows form from stored data and
 // dialogs; both "\" and "/" separate folders here.
 #include <QString>
+#include <functional>
+
+class QUrl;
 
 namespace bw {
 
@@ -14,6 +17,9 @@ QString SelectedFileName(const QString& dialogResult, int n);
 // Opens a document, web page or mail address with the desktop's opener; refuses files
 // that are executable or desktop launchers. Nothing named by data is ever run.
 void OpenDocument(const QString& name);
+
+// Replaces the desktop opener (tests record what would be opened); empty restores it.
+void setDocumentOpenerForTests(std::function<bool(const QUrl&)> opener);
 
 // Path routines of the chart import, shared here.
 QString GetDirectoryPart(const QString& path);

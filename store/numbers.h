@@ -33,6 +33,8 @@ T MinOf(T first, T second) {
 // works on the decimal text of the value, so 2.675 rounds as the typed number, not as
 // its binary neighbour.
 double RoundDecimals(double value, int decimals);
+// The same on the shortest text of a single-precision value.
+float RoundDecimalsF(float value, int decimals);
 long long RoundToWhole(double value);
 
 // "text" with inner double quotes doubled; an empty text gives an empty result.

@@ -1,11 +1,142 @@
 #pragma once
 // Shared navigation state: written by the sentence handlers, the simulator and the
-// automation class; read by everyone else on their own timers. Owned by nmea/.
+// automation class; read by everyone else on their own timers. Nothing is pushed to
+// readers. Owned by nmea/.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
 namespace bw {
 
+// The 23 input sentence slots. The slot number indexes the filter matrices and the
+// counters; alphabetical by sentence id except DPT, which came last.
+enum SentenceSlot : int {
+  SlotDBS = 0,  // DBS and DBK
+  SlotDBT,
+  SlotGGA,
+  SlotGLL,
+  SlotGSA,
+  SlotGSV,
+  SlotHDM,
+  SlotHDT,
+  SlotHSC,
+  SlotMMB,
+  SlotMTW,
+  SlotRMA,
+  SlotRMB,
+  SlotRMC,
+  SlotRSD,
+  SlotTLL,
+  SlotTTM,
+  SlotVHW,
+  SlotVLW,
+  SlotVTG,
+  SlotVWR,
+  SlotZDA,
+  SlotDPT,
+  SentenceSlotCount
+};
+
+struct SatelliteRecord {
+  int16_t Prn = 0;
+  int16_t Elevation = 0;  // degrees
+  float Azimuth = 0;      // degrees
+  int16_t Snr = 0;        // dB
+};
+
+struct RadarTarget {
+  int32_t TargetNumber = 0;
+  float TargetDistance = 0;  // TargetUnits for TTM, nautical miles for TLL
+  float TargetBearing = 0;   // degrees, relative or true by TargetBearingRef
+  QString TargetBearingRef;  // "T" true, "R" relative
+  float TargetSpeed = 0;     // TargetUnits per hour; 0 for TLL
+  float TargetCourse = 0;    // degrees; 0 for TLL
+  QString TargetCourseRef;   // as received; "0" for TLL
+  float TargetLat = 0, TargetLon = 0;  // degrees, north and east positive
+  float TargetCpa = 0;                 // closest point of approach; 0 for TLL
+  float TargetTcpa = 0;                // minutes to it; 0 for TLL
+  QString TargetUnits;                 // "N" nautical, "K" kilometres, "S" statute
+  QString TargetName;
+  QString TargetCondition;  // "L" lost, "Q" query, "T" tracking
+  QString TargetReference;
+  QDateTime TargetReceived;  // PC time of the last report
+};
+
 struct NavigationState {
-  float CurrentLat = 0;  // degrees, north positive
-  float CurrentLon = 0;  // degrees, east positive
+  // Position and motion.
+  float CurrentLat = 0;     // degrees, north positive, in the datum of the chart on screen
+  float CurrentLon = 0;     // degrees, east positive
+  float Sog = 0;            // speed over ground, knots
+  float Cog = 0;            // course over ground, degrees true
+  float NmeaVariation = 0;  // degrees, east positive, from RMC/RMA
+  float HeadingTrue = 0;    // degrees true
+  float HeadingMag = 0;     // degrees magnetic
+  float SpeedWater = 0;     // speed through water, knots
+  float LogDistance = 0;    // nautical miles since start-up or the last reset
+
+  // Depth and environment.
+  float Depth = 0;      // metres
+  float DepthFeet = 0;  // feet
+  float WaterTemp = 0;  // degrees Celsius
+  float Pressure = 0;   // millibars
+
+  // Relative wind.
+  float WindAngle = 0;      // off the bow, 0..180 degrees
+  QString WindSide;         // "L" or "R" as received
+  float WindSpeed = 0;      // apparent, knots
+  float WindDirection = 0;  // apparent, degrees magnetic 0..360
+
+  // Steering: heading to steer of the last HSC; -1 none.
+  float HscHeading = -1;
+  float LastHscHeading = 0;
+  int HscTicks = 0;  // dispatcher ticks since the last HSC line
+
+  // Receiver time and date.
+  QTime ReceiverTime;     // UTC time of day shifted by the local-time setting
+  QString ReceiverDate;   // "mm-dd-yyyy" (the raw RMC date after an RMC with a bad position)
+  bool UsePcTime = true;  // the time panel shows the PC clock
+  bool UsePcDate = true;
+
+  // Satellites.
+  QString FixMode;  // "A" automatic, "M" manual
+  int16_t FixType = 0;
+  float Pdop = 0, Hdop = 0, Vdop = 0;
+  int16_t SatellitesInView = 0;
+  std::vector<SatelliteRecord> Satellites;  // indices 0..SatellitesInView
+
+  // Radar.
+  std::vector<RadarTarget> RadarTargets;  // RadarTargetCount entries in use
+  int32_t RadarTargetCount = 0;
+  float RsdCursorRange = 0, RsdCursorBearing = 0, RsdRangeScale = 0;
+  QString RsdRangeUnits, RsdDisplayRotation;
+  float RsdLat = 0, RsdLon = 0;  // vessel position when the last RSD arrived
+  QDateTime RsdTime;
+
+  // Sentence statistics: received and bad counts per slot (SentenceCount[SlotVLW] is
+  // the VLW count), and the last line of each 6-character head in order of arrival.
+  std::array<int32_t, SentenceSlotCount> SentenceCount{};
+  std::array<int32_t, SentenceSlotCount> SentenceErrors{};
+  QStringList LastSentences{QString()};
+
+  // Input pipeline.
+  std::array<QString, 4> PortBuffer;  // receive buffer of serial channel 0..3
+  QStringList SentenceFields;         // fields of the sentence being handled
+  QString CurrentLine;                // the line being handled; empty between lines
+  bool InputSeen = false;             // a receive buffer held text since the watchdog looked
+  int InputWatchdogTicks = 0;         // housekeeping ticks since the watchdog looked
+  bool TestOutputOn = false;          // recording into the test file
+
+  // GGA speed fallback and the distance log.
+  float LastFixLat = 0, LastFixLon = 0;  // previous GGA fix; both 0 = none yet
+  float LastFixSeconds = 0;              // its UTC time of day in seconds
+  float LastVlwTotal = 0;                // log total of the previous VLW
+
+  // Telephone link: the chosen telephone entry (empty when there is no call).
+  QString CallName;
+  QString CallTelephone;
 };
 
 }  // namespace bw

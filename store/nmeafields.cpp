@@ -1,0 +1,95 @@
+#include "store/nmeafields.h"
+
+#include "store/numbers.h"
+#include "store/state.h"
+
+namespace bw {
+
+void ConvertDatum(NavCalcRecord& nc);  // geodesy/
+
+QString AppendNmeaChecksum(QString& sentence) {
+  if (sentence.isEmpty()) return QString();
+  sentence = sentence.trimmed();
+  int sum = 0;
+  QString body;
+  body.reserve(sentence.size() + 3);
+  for (QChar c : sentence) {
+    if (c == QLatin1Char('*')) break;
+    body += c;
+    if (c == QLatin1Char('$')) continue;
+    sum ^= (c.unicode() < 256 ? c.unicode() : QChar(c).toLatin1()) & 0xFF;
+  }
+  return body + QLatin1Char('*') + QStringLiteral("%1").arg(sum, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+namespace {
+
+// A fraction of 0 to 3 digits, or a point with nothing after it, becomes 4 digits.
+QString fillDecimals(QString t) {
+  const int p = t.indexOf(QLatin1Char('.')) + 1;  // 1-based, 0 when absent
+  if (t.size() - p == 3) t += QStringLiteral("0");
+  if (t.size() - p == 2) t += QStringLiteral("00");
+  if (t.size() - p == 1) t += QStringLiteral("000");
+  if (p == t.size()) t += QStringLiteral("0000");
+  return t;
+}
+
+struct Field {
+  double degrees;
+  double minutes;
+};
+
+// Degrees of degreeDigits characters, then at most 7 characters of minutes.
+Field split(const QString& t, int degreeDigits) {
+  return Field{Val(t.left(degreeDigits)), Val(t.mid(degreeDigits, 7))};
+}
+
+// Minutes of exactly 60 are what some receivers send for a whole degree; the poles and
+// the antimeridian themselves are valid positions.
+bool inRange(const Field& f, double maxDegrees) {
+  if (f.minutes > 60.0) return false;
+  if (f.degrees < maxDegrees) return true;
+  return f.degrees == maxDegrees && f.minutes == 0.0;
+}
+
+}  // namespace
+
+bool ParseNmeaPosition(QString lat, QString ns, QString lon, QString ew) {
+  lat = fillDecimals(lat);
+  lon = fillDecimals(lon);
+  if (lat.size() < 9) lat = lat.rightJustified(9, QLatin1Char('0'));
+  if (lon.size() < 10) lon = lon.rightJustified(10, QLatin1Char('0'));
+
+  const Field la = split(lat, 2);
+  if (!inRange(la, 90.0)) return false;
+  if (ns != QLatin1String("N") && ns != QLatin1String("S")) return false;
+  const Field lo = split(lon, 3);
+  if (!inRange(lo, 180.0)) return false;
+  if (ew != QLatin1String("E") && ew != QLatin1String("W")) return false;
+
+  SharedState& s = shared();
+  const QString nsWord = ns == QLatin1String("N") ? s.texts.WordN : s.texts.WordS;
+  const QString ewWord = ew == QLatin1String("E") ? s.texts.WordE : s.texts.WordW;
+  double latValue = la.degrees + la.minutes / 60.0;
+  double lonValue = lo.degrees + lo.minutes / 60.0;
+  if (nsWord == s.texts.WordS) latValue = -latValue;
+  if (ewWord == s.texts.WordW) lonValue = -lonValue;
+  if (latValue > 90.0 || latValue < -90.0 || lonValue > 180.0 || lonValue < -180.0) return false;
+  s.nav.CurrentLat = float(latValue);
+  s.nav.CurrentLon = float(lonValue);
+
+  const int32_t receiver = s.settings.ReceiverDatum;
+  const int32_t chart = s.chart.ChartDatum;
+  if (receiver == chart) return true;
+  NavCalcRecord& nc = s.navcalc;
+  nc.FromLat = s.nav.CurrentLat;
+  nc.FromLon = s.nav.CurrentLon;
+  nc.FromDatum = receiver;
+  nc.ToDatum = chart;
+  ConvertDatum(nc);
+  s.nav.CurrentLat = float(nc.ToLat);
+  s.nav.CurrentLon = float(nc.ToLon);
+  return true;
+}
+
+}  // namespace bw

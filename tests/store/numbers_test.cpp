@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "store/numbers.h"
+#include "store/state.h"
+
+namespace bw {
+namespace {
+
+struct SeparatorScope {
+  explicit SeparatorScope(QChar c) : old(shared().settings.DecimalSeparator) { shared().settings.DecimalSeparator = c; }
+  ~SeparatorScope() { shared().settings.DecimalSeparator = old; }
+  QChar old;
+};
+
+TEST(ParseLocaleNumber, CommaLocale) {
+  SeparatorScope sep(QLatin1Char(','));
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {{"12,5", 12.5}, {"12.5", 12.5}, {"1,5,7", 1.5},  {"1.234,5", 1.234}, {"abc", 0},
+               {" 7 5", 75},   {"-0,5", -0.5}, {"2,5E2", 250}, {"", 0},            {"2,5D1", 25}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(ParseLocaleNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(ParseLocaleNumber, PointLocaleReadsTextUnchanged) {
+  SeparatorScope sep(QLatin1Char('.'));
+  EXPECT_DOUBLE_EQ(ParseLocaleNumber(QStringLiteral("12,5")), 12.0);
+  EXPECT_DOUBLE_EQ(ParseLocaleNumber(QStringLiteral("12.5")), 12.5);
+}
+
+TEST(Val, InvariantReader) {
+  EXPECT_DOUBLE_EQ(Val(QStringLiteral("&HFF")), 255);
+  EXPECT_DOUBLE_EQ(Val(QStringLiteral("&O17")), 15);
+  EXPECT_DOUBLE_EQ(Val(QStringLiteral("+3.5x")), 3.5);
+  EXPECT_DOUBLE_EQ(Val(QStringLiteral(".5")), 0.5);
+  EXPECT_DOUBLE_EQ(Val(QStringLiteral("1E")), 1);
+  EXPECT_DOUBLE_EQ(Val(QStringLiteral("1.2.3")), 1.2);
+  EXPECT_DOUBLE_EQ(Val(QStringLiteral("1,000")), 1);
+  EXPECT_DOUBLE_EQ(Val(QStringLiteral("-")), 0);
+}
+
+TEST(MinOf, SmallerAndFirstOnTie) {
+  EXPECT_EQ(MinOf(3, 5), 3);
+  EXPECT_EQ(MinOf(5, 3), 3);
+  EXPECT_EQ(MinOf(4.0, 4.0), 4.0);
+}
+
+TEST(Rounding, HalvesToEven) {
+  EXPECT_EQ(RoundToWhole(2.5), 2);
+  EXPECT_EQ(RoundToWhole(3.5), 4);
+  EXPECT_EQ(RoundToWhole(-2.5), -2);
+  EXPECT_DOUBLE_EQ(RoundDecimals(2.675, 2), 2.68);  // the decimal text, not the binary neighbour
+  EXPECT_DOUBLE_EQ(RoundDecimals(2.665, 2), 2.66);
+  EXPECT_DOUBLE_EQ(RoundDecimals(0.12345, 4), 0.1234);
+  EXPECT_DOUBLE_EQ(RoundDecimals(9.9995, 3), 10.0);
+  EXPECT_DOUBLE_EQ(RoundDecimals(-1.25, 1), -1.2);
+  EXPECT_FLOAT_EQ(RoundDecimalsF(52.0007935f, 6), 52.000794f);
+}
+
+TEST(SqlQuote, Forms) {
+  EXPECT_EQ(SqlQuote(QString()), QString());
+  EXPECT_EQ(SqlQuote(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
+  EXPECT_EQ(SqlQuote(QStringLiteral("O'Hara")), QStringLiteral("\"O'Hara\""));
+}
+
+TEST(FormatIdent, ModesWidthAndTrim) {
+  const struct {
+    int mode;
+    int width;
+    const char* result;
+  } cases[] = {{0, 6, "ABC1  "}, {1, 6, "AB C 1"}, {2, 6, "AB-C 1"}, {3, 6, "ab-c 1"}, {7, 6, "      "}, {0, 3, "ABC"}};
+  for (const auto& c : cases) {
+    QString text = QStringLiteral("  ab-c 1 ");
+    EXPECT_EQ(FormatIdent(text, c.width, c.mode), QString::fromLatin1(c.result)) << c.mode;
+    EXPECT_EQ(text, QStringLiteral("ab-c 1"));
+  }
+  QString blanks = QStringLiteral("   ");
+  EXPECT_EQ(FormatIdent(blanks, 4, 0), QStringLiteral("    "));
+  EXPECT_TRUE(blanks.isEmpty());
+}
+
+TEST(FormatNmeaName, FillerAndWidth) {
+  QString dash = QStringLiteral("-");
+  EXPECT_EQ(FormatNmeaName(QStringLiteral("Buoy 7"), 6, dash), QStringLiteral("BUOY-7"));
+  QString empty;
+  EXPECT_EQ(FormatNmeaName(QStringLiteral("Buoy 7"), 6, empty), QStringLiteral("BUOY 7"));
+  EXPECT_EQ(empty, QStringLiteral(" "));
+  EXPECT_EQ(FormatNmeaName(QStringLiteral("Harbour entrance"), 6, dash), QStringLiteral("HARBOU"));
+  QString two = QStringLiteral("-+");
+  EXPECT_EQ(FormatNmeaName(QStringLiteral("a b"), 6, two), QStringLiteral("A-+B--"));
+  EXPECT_EQ(FormatNmeaName(QString(), 4, dash), QStringLiteral("----"));
+}
+
+TEST(IsNumeric, LocaleFormat) {
+  SeparatorScope sep(QLatin1Char(','));
+  EXPECT_TRUE(IsNumeric(QStringLiteral(" -12,5 ")));
+  EXPECT_TRUE(IsNumeric(QStringLiteral("1E3")));
+  EXPECT_FALSE(IsNumeric(QStringLiteral("12.5")));
+  EXPECT_FALSE(IsNumeric(QStringLiteral("")));
+  EXPECT_FALSE(IsNumeric(QStringLiteral("1e")));
+}
+
+TEST(SelectAllText, SelectsWholeField) {
+  QLineEdit e;
+  e.setText(QStringLiteral("12.5"));
+  e.setCursorPosition(2);
+  SelectAllText(&e);
+  EXPECT_EQ(e.selectedText(), QStringLiteral("12.5"));
+}
+
+}  // namespace
+}  // namespace bw
