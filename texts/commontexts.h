@@ -5,6 +5,10 @@
 
 class QWidget;
 
+namespace bw::jet {
+struct Error;
+}
+
 namespace bw {
 
 // Fills the common words of shared().texts (WordN ... WordSearchChartDetail).
@@ -21,10 +25,14 @@ void SetGraphCaption(QWidget* window, int graphKind);
 // `description` is the failing step's own text, used only for numbers without a
 // standard text.
 void ShowErrorMessage(long number, const QString& description = QString());
+// The same for a failure of the database layer.
+void ShowErrorMessage(const jet::Error& error);
 
 // The box's text, for callers that show it elsewhere and for tests.
 QString ErrorMessageText(long number, const QString& description = QString());
-// The standard text of an error number the program raises; `fallback` when it has none.
+// The standard text of an error number the program raises; `fallback` when it has none,
+// and also where the standard wording would name a table or file that only the failing
+// step knows.
 QString StandardErrorText(long number, const QString& fallback = QString());
 
 }  // namespace bw
