@@ -145,7 +145,8 @@ void SetMessageTexts() {
   t.MsgPosition2NotMarked = QStringLiteral("Position 2 not marked");
   t.MsgLatitudesCannotBeTheSame = QStringLiteral("Latitudes cannot be the same");
   t.MsgLongitudesCannotBeTheSame = QStringLiteral("Longitudes cannot be the same");
-  t.MsgThisChartIsNotA = QStringLiteral("This chart is not a mercator projection chart, or isn't accurate enough, proceed?");
+  t.MsgThisChartIsNotA =
+      QStringLiteral("This chart is not a mercator projection chart, or isn't accurate enough, proceed?");
   t.MsgCancelTracking = QStringLiteral("Cancel tracking?");
   t.MsgWithNonMercatorChartsThree = QStringLiteral("With non-mercator charts three points must be calibrated    ");
   t.MsgLoadingBitmapFailed = QStringLiteral("Loading bitmap failed");
@@ -259,16 +260,21 @@ void SetMessageTexts() {
   t.MsgNoMagellanFound = QStringLiteral("No Magellan found");
   t.MsgCopyChartsFrom = QStringLiteral("Do you want Brimwave Pro to copy the charts from ");
   t.MsgTo = QStringLiteral(" to ");
-  t.MsgIfTheBitmapIsOn = QStringLiteral("If the bitmap is on removable drive (i.e. floppydisk or CD-ROM), then please insert the disc containing this bitmap");
+  t.MsgIfTheBitmapIsOn = QStringLiteral(
+      "If the bitmap is on removable drive (i.e. floppydisk or CD-ROM), then please insert the disc containing this "
+      "bitmap");
   t.MsgWarning = QStringLiteral("Warning");
   t.MsgDoesNotExistWouldYou = QStringLiteral("does not exist, would you like to continue?");
   t.MsgPleaseCloseAllOpenWindows = QStringLiteral("Please close all open windows before using this function");
   t.MsgChartsUpdatedSucessfully = QStringLiteral("Charts updated sucessfully");
-  t.MsgCannotExchangeProximity = QStringLiteral("Brimwave Pro cannot exchange proximity waypoints with the connected Gamin device");
-  t.MsgCannotExchangeWaypoints = QStringLiteral("Brimwave Pro cannot exchange waypoints with the connected Gamin device");
+  t.MsgCannotExchangeProximity =
+      QStringLiteral("Brimwave Pro cannot exchange proximity waypoints with the connected Gamin device");
+  t.MsgCannotExchangeWaypoints =
+      QStringLiteral("Brimwave Pro cannot exchange waypoints with the connected Gamin device");
   t.MsgCannotReceiveData = QStringLiteral("Brimwave Pro cannot receive data from the connected Garmin Device");
   t.MsgIsNotSuitableForNavigation = QStringLiteral("is not suitable for navigation. Chart will not be imported.");
-  t.MsgPathTooLongMoveThe = QStringLiteral("Path too long. Move the chart to a directory with a shorter pathname to be able to open the chart.");
+  t.MsgPathTooLongMoveThe = QStringLiteral(
+      "Path too long. Move the chart to a directory with a shorter pathname to be able to open the chart.");
   t.MsgDoYouWantToSave = QStringLiteral("Do you want to save the track?");
   t.MsgErrorBadCalibrationInfo = QStringLiteral("Error: Bad calibration info");
   t.MsgErrorFileCannotBeOpened = QStringLiteral("Error: File cannot be opened");

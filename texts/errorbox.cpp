@@ -49,7 +49,10 @@ QString StandardErrorText(long number, const QString& fallback) {
     // A wording that names the table or file: the step's own text has the name filled in.
     if (!fallback.isEmpty()) return fallback;
     QString bare = engine;
-    return bare.remove(QStringLiteral(" '|'")).remove(QStringLiteral("'|'")).remove(QStringLiteral(" (|)")).remove(QLatin1Char('|'));
+    return bare.remove(QStringLiteral(" '|'"))
+        .remove(QStringLiteral("'|'"))
+        .remove(QStringLiteral(" (|)"))
+        .remove(QLatin1Char('|'));
   }
   if (!fallback.isEmpty()) return fallback;
   return QStringLiteral("Unexpected error");

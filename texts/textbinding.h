@@ -44,9 +44,9 @@ enum class TextKind {
 
 struct TextItem {
   TextKind kind = TextKind::Text;
-  QString control;  // objectName; for panels the key; unused for Caption
-  int index = 0;    // Tab and Column: number counted from 1
-  QString property; // Property: the property's name
+  QString control;   // objectName; for panels the key; unused for Caption
+  int index = 0;     // Tab and Column: number counted from 1
+  QString property;  // Property: the property's name
   QString text;
 };
 
@@ -59,9 +59,7 @@ inline TextItem ToolTip(const QString& control, const QString& text) {
   return {TextKind::ToolTip, control, 0, {}, text};
 }
 TextItem ToolTip(const QString& control, int element, const QString& text);
-inline TextItem PanelText(const QString& key, const QString& text) {
-  return {TextKind::PanelText, key, 0, {}, text};
-}
+inline TextItem PanelText(const QString& key, const QString& text) { return {TextKind::PanelText, key, 0, {}, text}; }
 inline TextItem PanelToolTip(const QString& key, const QString& text) {
   return {TextKind::PanelToolTip, key, 0, {}, text};
 }

@@ -37,7 +37,6 @@ const std::vector<TextWindow>& TextWindows();
 }  // namespace bw::texts
 
 // Use inside namespace bw, where the window class and SetTexts_<Window> are visible.
-#define BW_REGISTER_TEXT_WINDOW(Window)                                                           \
-  [[maybe_unused]] static const bool bw_text_window_registered_##Window =                        \
-      ::bw::texts::RegisterTextWindow(                                                            \
-          QStringLiteral(#Window), [] { return std::unique_ptr<QWidget>(new Window); }, &SetTexts_##Window)
+#define BW_REGISTER_TEXT_WINDOW(Window)                                                                    \
+  [[maybe_unused]] static const bool bw_text_window_registered_##Window = ::bw::texts::RegisterTextWindow( \
+      QStringLiteral(#Window), [] { return std::unique_ptr<QWidget>(new Window); }, &SetTexts_##Window)

@@ -22,7 +22,8 @@ TEST(ErrorBox, TextIsErrorSignedNumberSlashDescription) {
       // A positive number keeps a blank in its sign position: two blanks after the colon.
       {3022, QString(), QStringLiteral("Error:  3022 / ") + dup},
       // The standard text wins over what the failing step said.
-      {3022, QStringLiteral("UNIQUE constraint failed: Waypoints.Description"), QStringLiteral("Error:  3022 / ") + dup},
+      {3022, QStringLiteral("UNIQUE constraint failed: Waypoints.Description"),
+       QStringLiteral("Error:  3022 / ") + dup},
       {-40002, QStringLiteral("broken"), QStringLiteral("Error: -40002 / broken")},
       // Where the standard wording names a file, the step's own text names the right one.
       {3024, QStringLiteral("Could not find file '/charts/gps.db'."),
