@@ -6,6 +6,7 @@
 
 #include "store/state/chart.h"
 #include "store/state/database.h"
+#include "store/state/keypads.h"
 #include "store/state/mainwin.h"
 #include "store/state/navcalc.h"
 #include "store/state/navigation.h"
@@ -22,6 +23,7 @@ struct SharedState {
   TextTables texts;         // texts/
   ChartState chart;         // chartview/
   MainWindowState mainwin;  // app/
+  KeypadState keypads;      // store/ (keypads)
 };
 
 // The one instance. Tests reset it with resetShared().
