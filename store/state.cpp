@@ -13,6 +13,11 @@ std::unique_ptr<SharedState>& instance() {
 
 SharedState& shared() { return *instance(); }
 
-void resetShared() { instance() = std::make_unique<SharedState>(); }
+// The texts are filled once at start-up and never change, so a reset keeps them.
+void resetShared() {
+  TextTables texts = instance()->texts;
+  instance() = std::make_unique<SharedState>();
+  instance()->texts = texts;
+}
 
 }  // namespace bw

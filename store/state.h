@@ -26,7 +26,7 @@ struct SharedState {
   KeypadState keypads;      // store/ (keypads)
 };
 
-// The one instance. Tests reset it with resetShared().
+// The one instance. Tests reset it with resetShared(), which keeps the texts.
 SharedState& shared();
 void resetShared();
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "store/state.h"
+#include "texts/commontexts.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
   qputenv("BRIMWAVE_SHARE", QByteArray(BW_SHARE_DIR));
   QApplication app(argc, argv);
+  // As at start-up: every window and message finds its texts.
+  bw::SetMessageTexts();
+  bw::SetCommonTexts();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
