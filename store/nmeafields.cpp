@@ -1,11 +1,10 @@
 #include "store/nmeafields.h"
 
+#include "geodesy/datum.h"
 #include "store/numbers.h"
 #include "store/state.h"
 
 namespace bw {
-
-void ConvertDatum(NavCalcRecord& nc);  // geodesy/
 
 QString AppendNmeaChecksum(QString& sentence) {
   if (sentence.isEmpty()) return QString();
