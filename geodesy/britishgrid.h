@@ -1,0 +1,40 @@
+#pragma once
+// British national grid references of the position display: two letters naming a 100 km
+// square and the easting and northing inside it in whole metres. Short formulas of their
+// own: a transverse Mercator series about 49 N, 2 W forward and a spherical inverse, so a
+// reference read back moves the position slightly. Latitude and longitude go in and come
+// out as they are; no datum is shifted.
+#include <QString>
+#include <optional>
+
+namespace bw {
+
+// Grid easting and northing in kilometres (400, -100 at 49 N, 2 W).
+struct NgrGridPosition {
+  double EastingKm = 0;
+  double NorthingKm = 0;
+};
+
+// The texts of the three reference fields: square letters (ngrz), easting and northing in
+// the square, five digits each (ngrx, ngry).
+struct NgrReference {
+  QString Square;
+  QString Easting;
+  QString Northing;
+};
+
+NgrGridPosition NgrGridFromLatLon(double latitude, double longitude);
+
+// Latitude/longitude -> reference. A position whose grid easting or northing lies outside
+// what the letters can name (below 0, from 1000 km east or from 1500 km north) has no
+// reference: then the result is empty.
+std::optional<NgrReference> FillNgrFields(double latitude, double longitude);
+
+// Reference -> latitude/longitude. The first two characters of the square must be capital
+// letters other than I, and easting and northing numbers in the locale's format; otherwise
+// (and for a result that is no position) the result is false and latitude and longitude
+// are left as they were. The caller beeps.
+bool ReadNgrFields(const QString& square, const QString& easting, const QString& northing, double& latitude,
+                   double& longitude);
+
+}  // namespace bw

@@ -1,0 +1,47 @@
+#pragma once
+// Navigation arithmetic: degree functions with fixed decimal rounding, bearing
+// differences, meridional parts, and rhumb-line and great-circle sailing.
+//
+// Angles are degrees, north and east positive, courses degrees true; distances are
+// nautical miles (one minute of latitude). The degree functions work in single precision
+// and round their results, so the rhumb-line results carry single-precision accuracy and
+// that rounding; the great circle is computed in double precision throughout.
+#include "store/state/navcalc.h"
+
+namespace bw {
+
+// sin, cos and tan of an angle in degrees, rounded to 5 decimals (so CosDeg(90) is 0).
+float SinDeg(float angle);
+float CosDeg(float angle);
+float TanDeg(float angle);
+// arctan in degrees, rounded to 3 decimals, -90..90.
+float AtnDeg(float value);
+
+// Arccosine (0..pi) and arcsine in radians of an argument first rounded to 3 and 4
+// decimals. ArcSin(-1) is 3*pi/2, the direction of -pi/2.
+float ArcCos(float value);
+float ArcSin(float value);
+
+// second - first, both taken in 0..360, brought into -180..180.
+float BearingDifference(float first, float second);
+
+// Meridional parts (minutes of arc) of a latitude on the sphere, and back.
+float MeridionalParts(float latitude);
+float LatFromMeridionalParts(float parts);
+
+// FromLat/FromLon -> ToLat/ToLon: fills Course (0..360) and Distance (>= 0) along the
+// rhumb line, the shorter way round the globe.
+void RhumbLineCourseDistance(NavCalcRecord& nc);
+
+// FromLat/FromLon, Course, Distance -> ToLat/ToLon. A rhumb line ends at a pole, so a
+// distance that would carry it past one has no destination: then the result is false and
+// ToLat/ToLon are the start position.
+bool RhumbLineDestination(NavCalcRecord& nc);
+
+// FromLat/FromLon -> ToLat/ToLon: initial great-circle Course and Distance on the sphere of
+// one nautical mile per minute. Due north reads 360, due south 180; the same point gives
+// course 0 and distance 0. From the north pole the course is 180, from the south pole 0,
+// and between antipodes (where every course is a great circle) 0.
+void GreatCircleCourseDistance(NavCalcRecord& nc);
+
+}  // namespace bw
