@@ -1,0 +1,31 @@
+#pragma once
+// Pixel <-> latitude/longitude of a BSB chart. The chart's own polynomials (PWX/PWY for
+// pixel to position, WPX/WPY for position to pixel) are used when the header has them;
+// otherwise a least-squares polynomial is fitted to the REF points, in Mercator northing
+// for Mercator charts (where latitude is not linear on the chart) and in plain latitude
+// and longitude for the others.
+#include "platform/mtsdk/bsbheader.h"
+
+namespace bw::mtsdk {
+
+class Georef {
+ public:
+  // Builds the conversion from a header; `forceFit` ignores the header's polynomials
+  // (for comparing both ways). Fails when neither polynomials nor 3 REF points exist.
+  bool build(const BsbHeader& h, bool forceFit = false);
+  bool valid() const { return valid_; }
+  bool usesChartPolynomials() const { return fromChart_; }
+
+  void pixelToLatLon(double x, double y, double& lat, double& lon) const;
+  void latLonToPixel(double lat, double lon, double& x, double& y) const;
+
+ private:
+  bool valid_ = false;
+  bool fromChart_ = false;
+  bool mercator_ = false;
+  double lonRef_ = 0;  // fitted longitudes are taken relative to this, so they stay small
+  Polynomial toX_, toY_;      // (lon, lat) -> pixel
+  Polynomial toLon_, toLat_;  // (x, y) -> position
+};
+
+}  // namespace bw::mtsdk
