@@ -1,0 +1,286 @@
+#include "geodesy/positionfields.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "store/numbers.h"
+#include "store/state.h"
+
+namespace bw::posfields {
+
+namespace {
+
+QChar separator() { return shared().settings.DecimalSeparator; }
+
+// A field's value: 0 for a text that is no number (callers replace such texts first).
+double valueOf(const QString& text) { return ParseLocaleNumber(text); }
+
+// Adds one to a string of decimal digits.
+void incrementDigits(std::string& n) {
+  for (int i = int(n.size()) - 1; i >= 0; --i) {
+    if (n[i] == '9') {
+      n[i] = '0';
+    } else {
+      ++n[i];
+      return;
+    }
+  }
+  n.insert(n.begin(), '1');
+}
+
+}  // namespace
+
+QString FormatPattern(double value, int decimals, bool withSeparator) {
+  if (!std::isfinite(value)) value = 0;
+  decimals = std::clamp(decimals, 0, 15);
+  if (!withSeparator) decimals = 0;
+  const bool negative = value < 0;
+  const double a = std::fabs(value);
+
+  // The value's 15 significant digits, as a user would read it, then rounded half up.
+  char buf[48];
+  const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+  const std::string sci(buf, res.ptr);
+  std::string digits;
+  for (char c : sci.substr(0, sci.find('e')))
+    if (c != '.') digits.push_back(c);
+  const int exponent = std::stoi(sci.substr(sci.find('e') + 1));
+
+  // a x 10^decimals = 0.digits x 10^keep
+  const int keep = exponent + 1 + decimals;
+  std::string n;
+  if (a == 0 || keep < 0) {
+    n = "0";
+  } else if (keep == 0) {
+    n = digits[0] >= '5' ? "1" : "0";
+  } else {
+    n = digits.substr(0, std::min<size_t>(keep, digits.size()));
+    if (keep > int(digits.size())) n.append(keep - digits.size(), '0');
+    if (keep < int(digits.size()) && digits[keep] >= '5') incrementDigits(n);
+  }
+  const size_t minLength = size_t(decimals) + 2;
+  if (n.size() < minLength) n.insert(0, minLength - n.size(), '0');
+
+  QString out = QString::fromLatin1(n.substr(0, n.size() - decimals));
+  if (withSeparator) out += separator() + QString::fromLatin1(n.substr(n.size() - decimals));
+  const bool zero = n.find_first_not_of('0') == std::string::npos;
+  if (negative && !zero) out.prepend(QLatin1Char('-'));
+  return out;
+}
+
+DegreeTexts SplitDegrees(double value, int grid, int decimals) {
+  int d = int(std::trunc(value));
+  double m = (value - d) * 60.0;
+  double s = 0;
+  if (grid == 1) {
+    s = RoundDecimals(60.0 * (m - std::trunc(m)), decimals);
+    m = std::trunc(m);
+  } else {
+    m = RoundDecimals(m, decimals);
+  }
+  if (s >= 60) {
+    s = 0;
+    m += 1;
+  }
+  if (m >= 60) {
+    m = 0;
+    d += 1;
+  }
+  DegreeTexts t;
+  t.degrees = FormatPattern(d, 0, false);
+  if (grid == 1) {
+    t.minutes = FormatPattern(m, 0, false);
+    t.seconds = FormatPattern(s, decimals, true);
+  } else {
+    t.minutes = FormatPattern(m, decimals, true);
+    t.seconds = QStringLiteral("0");
+  }
+  return t;
+}
+
+DegreeFields FillDegrees(double latitude, double longitude, int grid, int decimals, const Hemispheres& h) {
+  DegreeFields f;
+  f.latns = latitude >= 0 ? h.North : h.South;
+  const DegreeTexts lat = SplitDegrees(std::fabs(latitude), grid, decimals);
+  f.latd = lat.degrees;
+  f.latm = lat.minutes;
+  f.lats = lat.seconds;
+  f.lonew = longitude >= 0 ? h.East : h.West;
+  const DegreeTexts lon = SplitDegrees(std::fabs(longitude), grid, decimals);
+  f.lond = lon.degrees;
+  f.lonm = lon.minutes;
+  f.lons = lon.seconds;
+  return f;
+}
+
+std::optional<LatLon> ReadDegrees(DegreeFields& f, int grid, const Hemispheres& h) {
+  if (f.latns != h.North && f.latns != h.South) return std::nullopt;
+  if (f.lonew != h.East && f.lonew != h.West) return std::nullopt;
+  struct Check {
+    QString* text;
+    double limit;
+    bool limitIncluded;
+  };
+  // Whole degrees may reach the pole or the date line; minutes and seconds stay below 60.
+  const Check checks[] = {{&f.latd, 90, true}, {&f.lond, 180, true}, {&f.latm, 60, false},
+                          {&f.lats, 60, false}, {&f.lonm, 60, false}, {&f.lons, 60, false}};
+  for (const Check& c : checks) {
+    if (!IsNumeric(*c.text)) *c.text = QStringLiteral("0");
+    const double v = valueOf(*c.text);
+    if (v < 0 || v > c.limit || (!c.limitIncluded && v == c.limit)) return std::nullopt;
+  }
+  const double latd = valueOf(f.latd), latm = valueOf(f.latm), lats = grid == 1 ? valueOf(f.lats) : 0;
+  const double lond = valueOf(f.lond), lonm = valueOf(f.lonm), lons = grid == 1 ? valueOf(f.lons) : 0;
+  double lat = latd + latm / 60.0 + lats / 3600.0;
+  double lon = lond + lonm / 60.0 + lons / 3600.0;
+  if (lat > 90 || lon > 180) return std::nullopt;  // 90 or 180 degrees only with nothing after
+  if (f.latns == h.South) lat = -lat;
+  if (f.lonew == h.West) lon = -lon;
+  return LatLon{lat, lon};
+}
+
+std::optional<QString> PositionText(int grid, const GridTexts& t) {
+  const QString deg = QStringLiteral("\u00b0 ");
+  switch (grid) {
+    case 0:
+      return t.deg.latd + deg + t.deg.latm + "' " + t.deg.latns + " / " + t.deg.lond + deg + t.deg.lonm + "' " +
+             t.deg.lonew;
+    case 1:
+      return t.deg.latd + deg + t.deg.latm + "' " + t.deg.lats + "'' " + t.deg.latns + " / " + t.deg.lond + deg +
+             t.deg.lonm + "' " + t.deg.lons + "'' " + t.deg.lonew;
+    case 2:
+      return t.zone + " " + t.zonedes + " " + t.utmx + " x " + t.utmy;
+    case 3:
+      return t.rdpx + " x " + t.rdpy;
+    case 4:
+      return t.ngrz + " " + t.ngrx + " x " + t.ngry;
+    default:
+      return std::nullopt;
+  }
+}
+
+LeaveResult LeaveField(const QString& field, const QString& text, int grid, int decimals, const Hemispheres& h) {
+  LeaveResult r{text, false};
+  auto numberOrZero = [&r] {
+    if (!IsNumeric(r.text)) r.text = QStringLiteral("0");
+    return valueOf(r.text);
+  };
+  if (field == u"latd" || field == u"lond") {
+    const double limit = field == u"latd" ? 90 : 180;
+    const double v = numberOrZero();
+    if (v < 0) r.text = QStringLiteral("0");
+    else if (v > limit) r.text = QString::number(int(limit));
+  } else if (field == u"latm" || field == u"lats" || field == u"lonm" || field == u"lons") {
+    const double v = numberOrZero();
+    // 60 itself would be refused by the next read, so the clamp stops just below it.
+    if (v < 0) r.text = QStringLiteral("0");
+    else if (v >= 60) r.text = QStringLiteral("59");
+  } else if (field == u"latns") {
+    if (text != h.South && text != h.North) r.text = h.North;
+  } else if (field == u"lonew") {
+    if (text != h.West && text != h.East) r.text = h.East;
+  } else if (field == u"utmx" || field == u"utmy") {
+    numberOrZero();
+  } else if (field == u"zone") {
+    if (grid == 2) {
+      const double v = numberOrZero();
+      r.refuse = !(v >= 1 && v <= 60);
+    }
+  } else if (field == u"zonedes") {
+    if (grid == 2) r.refuse = text.size() != 1 || text < u"C" || text > u"X";
+  } else if (field == u"rdpx") {
+    if (grid == 3) {
+      const double v = numberOrZero();
+      if (v < 0) r.text = QStringLiteral("0");
+      else if (v > 280000) r.text = QStringLiteral("280000");
+    }
+  } else if (field == u"rdpy") {
+    if (grid == 3) {
+      const double v = numberOrZero();
+      if (v < 300000) r.text = QStringLiteral("300000");
+      else if (v > 625000) r.text = QStringLiteral("625000");
+    }
+  }
+  Q_UNUSED(decimals);
+  return r;
+}
+
+double StepFor(bool shift, bool alt, bool ctrl) {
+  if (shift) return 0.1;
+  if (alt) return 0.001;
+  if (ctrl) return 0.01;
+  return 1;
+}
+
+std::optional<QString> StepField(const QString& focusField, const QString& text, double step, bool up,
+                                 const Hemispheres& h) {
+  if (focusField == u"LATNS") return text == h.North ? h.South : h.North;
+  if (focusField == u"LONEW") return text == h.East ? h.West : h.East;
+  if (focusField == u"ZONEDES") {
+    if (text.isEmpty()) return std::nullopt;
+    const char16_t c = text.at(0).unicode();
+    if (up && c < u'X') return QString(QChar(c + 1));
+    if (!up && c > u'C') return QString(QChar(c - 1));
+    return std::nullopt;
+  }
+  if (focusField == u"ZONE") {
+    // The zone always steps by one; a text that is no number is left alone.
+    if (!IsNumeric(text)) return std::nullopt;
+    const double v = valueOf(text);
+    if (up && v < 60) return NumberToFieldText(v + 1);
+    if (!up && v > 1) return NumberToFieldText(v - 1);
+    return std::nullopt;
+  }
+
+  struct Rule {
+    const char16_t* name;
+    double upBelow;  // Up acts while the value is below this (infinite: always)
+    double downAbove;  // Down acts while the value is above this plus the step
+  };
+  static constexpr double kAlways = HUGE_VAL;
+  static const Rule rules[] = {
+      {u"LATD", 90, 0},          {u"LATM", 60, 0},          {u"LATS", 60, 0},         {u"LOND", 180, 0},
+      {u"LONM", 60, 0},          {u"LONS", 60, 0},          {u"UTMX", kAlways, -kAlways},
+      {u"UTMY", kAlways, -kAlways}, {u"NGRX", kAlways, -kAlways}, {u"NGRY", kAlways, -kAlways},
+      {u"RDPX", 225000, 80000},  {u"RDPY", 610000, 500000},
+  };
+  const Rule* rule = nullptr;
+  for (const Rule& r : rules)
+    if (focusField == r.name) rule = &r;
+  if (!rule) return std::nullopt;
+
+  const bool replaced = !IsNumeric(text);
+  const QString current = replaced ? QStringLiteral("0") : text;
+  const double v = valueOf(current);
+  if (up && v < rule->upBelow) return NumberToFieldText(v + step);
+  if (!up && v > rule->downAbove + step) return NumberToFieldText(v - step);
+  if (replaced) return current;
+  return std::nullopt;
+}
+
+std::optional<UtmInput> CheckUtm(const QString& zone, const QString& zonedes, const QString& utmx,
+                                 const QString& utmy) {
+  // "5x" is no zone: only a number counts, not the digits it starts with.
+  if (!IsNumeric(zone)) return std::nullopt;
+  const double z = valueOf(zone);
+  if (!(z >= 1 && z <= 60)) return std::nullopt;
+  if (!IsNumeric(utmx) || !IsNumeric(utmy)) return std::nullopt;
+  if (zonedes.size() != 1 || zonedes < u"C" || zonedes > u"X") return std::nullopt;
+  UtmInput in;
+  in.zone = int(RoundToWhole(z));
+  in.band = zonedes;
+  in.easting = float(valueOf(utmx));
+  in.northing = float(valueOf(utmy));
+  return in;
+}
+
+std::optional<RdInput> CheckRd(const QString& rdpx, const QString& rdpy) {
+  if (!IsNumeric(rdpx) || !IsNumeric(rdpy)) return std::nullopt;
+  const double x = valueOf(rdpx), y = valueOf(rdpy);
+  if (x < 0 || x > 280000 || y < 300000 || y > 625000) return std::nullopt;
+  return RdInput{float(x), float(y)};
+}
+
+}  // namespace bw::posfields

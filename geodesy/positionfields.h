@@ -1,0 +1,85 @@
+#pragma once
+// The rules behind the position control's fields, without any widget: how an angle is
+// split into degree, minute and second texts, how the one-line text is built, what a
+// field becomes when the user leaves it, how the arrow keys step a field, and which texts
+// a read accepts. The control (position.h) applies them to its line edits.
+#include <QString>
+#include <optional>
+
+namespace bw::posfields {
+
+// Largest number of decimals the control shows; beyond it a float/double has no digits left.
+inline constexpr int kMaxDecimals = 8;
+
+// The hemisphere letters of one control.
+struct Hemispheres {
+  QString North = QStringLiteral("N"), South = QStringLiteral("S"), East = QStringLiteral("E"),
+          West = QStringLiteral("W");
+};
+
+// A number written with at least two integer digits and, when withSeparator, the locale's
+// separator followed by exactly `decimals` digits (the separator stays even with 0
+// decimals: 5 gives "05,"). Halves round away from zero, on the 15-digit decimal text.
+QString FormatPattern(double value, int decimals, bool withSeparator = true);
+
+// The degree, minute and second texts of an angle of 0 or more in grid 0 or 1.
+struct DegreeTexts {
+  QString degrees, minutes, seconds;
+};
+DegreeTexts SplitDegrees(double value, int grid, int decimals);
+
+// The texts of the eight degree fields.
+struct DegreeFields {
+  QString latd, latm, lats, latns, lond, lonm, lons, lonew;
+};
+DegreeFields FillDegrees(double latitude, double longitude, int grid, int decimals, const Hemispheres& h);
+
+// Reads the degree fields. Non-numeric number texts are replaced by "0" in `fields` (they
+// stay replaced even when the read fails later). Degrees may be 90 (latitude) or 180
+// (longitude) only with zero minutes and seconds; minutes and seconds must be below 60.
+struct LatLon {
+  double latitude = 0, longitude = 0;
+};
+std::optional<LatLon> ReadDegrees(DegreeFields& fields, int grid, const Hemispheres& h);
+
+// The one-line text of a grid from its field texts; nullopt for an unknown grid (the text
+// then stays as it was).
+struct GridTexts {
+  DegreeFields deg;
+  QString zone, zonedes, utmx, utmy, rdpx, rdpy, ngrz, ngrx, ngry;
+};
+std::optional<QString> PositionText(int grid, const GridTexts& t);
+
+// What leaving a field does: the text it gets, and whether the control beeps and keeps the
+// focus in the field instead. `field` is the field's object name (lower case).
+struct LeaveResult {
+  QString text;
+  bool refuse = false;
+};
+LeaveResult LeaveField(const QString& field, const QString& text, int grid, int decimals, const Hemispheres& h);
+
+// Step of the arrow keys for the modifiers held.
+double StepFor(bool shift, bool alt, bool ctrl);
+
+// The text a field gets from Up (up true) or Down; nullopt when the key does nothing.
+// `focusField` is the upper-cased name of the field that last had the focus.
+std::optional<QString> StepField(const QString& focusField, const QString& text, double step, bool up,
+                                 const Hemispheres& h);
+
+// Checks of the UTM read: zone a plain number from 1 to 60, easting and northing numbers,
+// band one letter from "C" to "X".
+struct UtmInput {
+  int zone = 0;
+  QString band;
+  float easting = 0, northing = 0;
+};
+std::optional<UtmInput> CheckUtm(const QString& zone, const QString& zonedes, const QString& utmx,
+                                 const QString& utmy);
+
+// Checks of the RD read: both numbers, X 0..280000 and Y 300000..625000.
+struct RdInput {
+  float x = 0, y = 0;
+};
+std::optional<RdInput> CheckRd(const QString& rdpx, const QString& rdpy);
+
+}  // namespace bw::posfields

@@ -1,0 +1,197 @@
+// The field rules of the position control, without a widget.
+#include <gtest/gtest.h>
+
+#include "geodesy/positionfields.h"
+#include "store/state.h"
+
+namespace bw::posfields {
+namespace {
+
+class PositionFields : public ::testing::Test {
+ protected:
+  void SetUp() override { resetShared(); }
+  Hemispheres h;
+};
+
+TEST_F(PositionFields, DegreeFillsCarryRoundedMinutesAndSeconds) {
+  struct Case {
+    double lat, lon;
+    int grid, decimals;
+    const char *latd, *latm, *lats, *latns, *lond, *lonm, *lons, *lonew;
+  } cases[] = {
+      {52.99999, 123.25, 0, 2, "53", "00.00", "0", "N", "123", "15.00", "0", "E"},
+      {-0.5, -4.0, 0, 2, "00", "30.00", "0", "S", "04", "00.00", "0", "W"},
+      {52.9999999, 0, 1, 2, "53", "00", "00.00", "N", "00", "00", "00.00", "E"},
+      // With no decimals the separator still ends the last component.
+      {0.5, 0, 0, 0, "00", "30.", "0", "N", "00", "00.", "0", "E"},
+      {90, 180, 1, 3, "90", "00", "00.000", "N", "180", "00", "00.000", "E"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lat << " " << c.lon << " grid " << c.grid);
+    const DegreeFields f = FillDegrees(c.lat, c.lon, c.grid, c.decimals, h);
+    EXPECT_EQ(f.latd, c.latd);
+    EXPECT_EQ(f.latm, c.latm);
+    EXPECT_EQ(f.lats, c.lats);
+    EXPECT_EQ(f.latns, c.latns);
+    EXPECT_EQ(f.lond, c.lond);
+    EXPECT_EQ(f.lonm, c.lonm);
+    EXPECT_EQ(f.lons, c.lons);
+    EXPECT_EQ(f.lonew, c.lonew);
+  }
+}
+
+TEST_F(PositionFields, PatternRoundsTheDecimalTextHalfAwayFromZeroWithTheLocaleSeparator) {
+  EXPECT_EQ(FormatPattern(2.675, 2), "02.68");  // binary 2.67499.. still rounds as typed
+  EXPECT_EQ(FormatPattern(0.125, 2), "00.13");
+  EXPECT_EQ(FormatPattern(5, 0), "05.");
+  EXPECT_EQ(FormatPattern(123456.5, 0, false), "123457");
+  EXPECT_EQ(FormatPattern(5799999.5, 1), "5799999.5");
+  shared().settings.DecimalSeparator = QLatin1Char(',');
+  EXPECT_EQ(FormatPattern(4.25, 2), "04,25");
+}
+
+TEST_F(PositionFields, OneLineTextsOfTheDegreeGrids) {
+  GridTexts t;
+  t.deg = FillDegrees(52.5083333, 4.25, 0, 2, h);
+  EXPECT_EQ(*PositionText(0, t), QString::fromUtf8("52° 30.50' N / 04° 15.00' E"));
+  t.deg = FillDegrees(52.5083333, 4.25, 1, 2, h);
+  EXPECT_EQ(*PositionText(1, t), QString::fromUtf8("52° 30' 30.00'' N / 04° 15' 00.00'' E"));
+  t.zone = "31";
+  t.zonedes = "U";
+  t.utmx = "500000.00";
+  t.utmy = "5761038.00";
+  EXPECT_EQ(*PositionText(2, t), "31 U 500000.00 x 5761038.00");
+  EXPECT_FALSE(PositionText(5, t).has_value());
+}
+
+TEST_F(PositionFields, DegreeReadsAcceptThePoleAndDateLineButNothingBeyond) {
+  struct Case {
+    const char *latd, *latm, *latns, *lond, *lonm, *lonew;
+    bool ok;
+    double lat, lon;
+  } cases[] = {
+      {"90", "00.00", "N", "180", "00.00", "W", true, 90, -180},
+      {"89", "59.99", "S", "179", "59.99", "E", true, -(89 + 59.99 / 60), 179 + 59.99 / 60},
+      {"90", "00.01", "N", "0", "0", "E", false, 0, 0},
+      {"0", "0", "N", "180", "0.5", "E", false, 0, 0},
+      {"10", "60", "N", "0", "0", "E", false, 0, 0},
+      {"91", "0", "N", "0", "0", "E", false, 0, 0},
+      {"-1", "0", "N", "0", "0", "E", false, 0, 0},
+      {"10", "0", "n", "0", "0", "E", false, 0, 0},  // letters match exactly
+      {"10", "0", "N", "0", "0", "O", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.latd << " " << c.latm << " " << c.lond << " " << c.lonm);
+    DegreeFields f{c.latd, c.latm, "0", c.latns, c.lond, c.lonm, "0", c.lonew};
+    const auto r = ReadDegrees(f, 0, h);
+    ASSERT_EQ(r.has_value(), c.ok);
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(r->latitude, c.lat);
+      EXPECT_DOUBLE_EQ(r->longitude, c.lon);
+    }
+  }
+}
+
+TEST_F(PositionFields, GridOneAddsSecondsAndNonNumbersStayReplacedAfterAFailedRead) {
+  DegreeFields f{"52", "30", "30", "N", "4", "15", "0", "E"};
+  const auto r = ReadDegrees(f, 1, h);
+  ASSERT_TRUE(r);
+  EXPECT_DOUBLE_EQ(r->latitude, 52 + 30 / 60.0 + 30 / 3600.0);
+
+  DegreeFields bad{"x", "0", "0", "N", "y", "75", "0", "E"};  // lonm fails after latd, lond
+  EXPECT_FALSE(ReadDegrees(bad, 0, h));
+  EXPECT_EQ(bad.latd, "0");
+  EXPECT_EQ(bad.lond, "0");
+  EXPECT_EQ(bad.lonm, "75");
+}
+
+TEST_F(PositionFields, LeavingAFieldClampsToValuesAReadAccepts) {
+  struct Case {
+    const char* field;
+    const char* text;
+    int grid;
+    const char* result;
+    bool refuse;
+  } cases[] = {
+      {"latd", "91", 0, "90", false},     {"latd", "-3", 0, "0", false},       {"latd", "abc", 1, "0", false},
+      {"lond", "181", 0, "180", false},   {"latm", "60", 0, "59", false},      {"lons", "75.5", 1, "59", false},
+      {"latm", "-1", 0, "0", false},      {"latns", "n", 0, "N", false},       {"lonew", "w", 0, "E", false},
+      {"lonew", "W", 0, "W", false},      {"utmx", "x", 0, "0", false},        {"zone", "0", 2, "0", true},
+      {"zone", "61", 2, "61", true},      {"zone", "5x", 2, "0", true},        {"zone", "0", 0, "0", false},
+      {"zonedes", "B", 2, "B", true},     {"zonedes", "Y", 2, "Y", true},      {"zonedes", "", 2, "", true},
+      {"zonedes", "C", 2, "C", false},    {"rdpx", "300000", 3, "280000", false}, {"rdpx", "300000", 0, "300000", false},
+      {"rdpy", "100000", 3, "300000", false}, {"rdpy", "700000", 3, "625000", false}, {"ngrx", "x", 4, "x", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.field << " '" << c.text << "' grid " << c.grid);
+    const LeaveResult r = LeaveField(c.field, c.text, c.grid, 2, h);
+    EXPECT_EQ(r.text, c.result);
+    EXPECT_EQ(r.refuse, c.refuse);
+  }
+  // What the clamps leave is read back without a beep.
+  DegreeFields f{LeaveField("latd", "95", 0, 2, h).text, "0", "0", "N",
+                 LeaveField("lond", "200", 0, 2, h).text, LeaveField("lonm", "61", 0, 2, h).text, "0", "E"};
+  f.lond = "179";
+  EXPECT_TRUE(ReadDegrees(f, 0, h));
+}
+
+TEST_F(PositionFields, ModifiersChooseTheStep) {
+  EXPECT_EQ(StepFor(false, false, false), 1);
+  EXPECT_EQ(StepFor(true, false, true), 0.1);
+  EXPECT_EQ(StepFor(false, true, true), 0.001);
+  EXPECT_EQ(StepFor(false, false, true), 0.01);
+}
+
+TEST_F(PositionFields, ArrowKeysStepWithinEachFieldsRange) {
+  struct Case {
+    const char* field;
+    const char* text;
+    double step;
+    bool up;
+    const char* result;  // nullptr: nothing happens
+  } cases[] = {
+      {"LATD", "89.5", 1, true, "90.5"},   {"LATD", "90.5", 1, true, nullptr}, {"LATD", "1", 1, false, nullptr},
+      {"LATD", "1.5", 1, false, "0.5"},    {"LOND", "179", 1, true, "180"},    {"LOND", "180", 1, true, nullptr},
+      {"LATM", "59.5", 1, true, "60.5"},   {"LATM", "5.1", 0.1, true, "5.2"},  {"LATD", "abc", 1, true, "1"},
+      {"LATD", "abc", 1, false, "0"},      {"ZONE", "59", 0.1, true, "60"},    {"ZONE", "60", 1, true, nullptr},
+      {"ZONE", "2", 1, false, "1"},        {"ZONE", "1", 1, false, nullptr},   {"ZONEDES", "X", 1, true, nullptr},
+      {"ZONEDES", "H", 1, true, "I"},      {"ZONEDES", "D", 1, false, "C"},    {"ZONEDES", "C", 1, false, nullptr},
+      {"RDPY", "500002", 1, false, "500001"}, {"RDPY", "500001", 1, false, nullptr},
+      {"RDPY", "609999.5", 1, true, "610000.5"}, {"RDPY", "610000.5", 1, true, nullptr},
+      {"UTMX", "-5", 1, false, "-6"},      {"LATNS", "N", 1, true, "S"},       {"LATNS", "S", 1, false, "N"},
+      {"LATNS", "x", 1, true, "N"},        {"LONEW", "E", 1, false, "W"},      {"NGRZ", "SV", 1, true, nullptr},
+      {"", "1", 1, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.field << " '" << c.text << "' " << (c.up ? "up" : "down"));
+    const auto r = StepField(c.field, c.text, c.step, c.up, h);
+    if (c.result) {
+      ASSERT_TRUE(r.has_value());
+      EXPECT_EQ(*r, c.result);
+    } else {
+      EXPECT_FALSE(r.has_value()) << r->toStdString();
+    }
+  }
+  // Three Shift steps show no rounding residue.
+  QString t = "5";
+  for (int i = 0; i < 3; ++i) t = *StepField("LATM", t, 0.1, true, h);
+  EXPECT_EQ(t, "5.3");
+}
+
+TEST_F(PositionFields, UtmAndRdReadsRefuseWhatIsNoZoneBandOrGridValue) {
+  EXPECT_TRUE(CheckUtm("31", "U", "500000", "5761038"));
+  EXPECT_FALSE(CheckUtm("5x", "U", "500000", "5761038"));
+  EXPECT_FALSE(CheckUtm("0", "U", "500000", "5761038"));
+  EXPECT_FALSE(CheckUtm("61", "U", "500000", "5761038"));
+  EXPECT_FALSE(CheckUtm("31", "B", "500000", "5761038"));
+  EXPECT_FALSE(CheckUtm("31", "UU", "500000", "5761038"));
+  EXPECT_FALSE(CheckUtm("31", "U", "east", "5761038"));
+  EXPECT_TRUE(CheckUtm("31", "I", "1", "1"));  // band letters are not checked further
+  EXPECT_TRUE(CheckRd("0", "625000"));
+  EXPECT_FALSE(CheckRd("-1", "463000"));
+  EXPECT_FALSE(CheckRd("155000", "299999"));
+  EXPECT_FALSE(CheckRd("x", "463000"));
+}
+
+}  // namespace
+}  // namespace bw::posfields
