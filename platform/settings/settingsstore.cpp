@@ -26,7 +26,9 @@ struct Store {
   QString file;
   std::vector<Section> sections;
   bool dirty = false;
-  bool failed = false;
+  // The file exists but could not be read: writing would replace the user's settings
+  // with the few keys written since, so every write is refused instead.
+  bool unreadable = false;
 
   Section* find(const QString& name) {
     for (auto& s : sections)
@@ -72,7 +74,9 @@ Store& load(const QString& app) {
   slot = std::make_unique<Store>();
   slot->file = file;
   QFile f(file);
-  if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+  if (f.exists() && !f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    slot->unreadable = true;
+  } else if (f.isOpen()) {
     QTextStream in(&f);
     in.setEncoding(QStringConverter::Utf8);
     Section* cur = nullptr;
@@ -106,6 +110,7 @@ Store& load(const QString& app) {
 }
 
 bool write(Store& s) {
+  if (s.unreadable) return false;
   QDir().mkpath(QFileInfo(s.file).absolutePath());
   QSaveFile f(s.file);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
@@ -122,9 +127,26 @@ bool write(Store& s) {
 
 bool changed(Store& s) {
   s.dirty = true;
-  if (g_batchDepth > 0) return true;
+  if (g_batchDepth > 0) {
+    if (s.unreadable) g_batchFailed = true;
+    return !s.unreadable;
+  }
+  if (!write(s)) return false;
   s.dirty = false;
-  return write(s);
+  return true;
+}
+
+// Writes every store changed since the last write; false when one could not be written.
+bool flushAll() {
+  bool ok = true;
+  for (auto& [file, s] : g_stores)
+    if (s->dirty) {
+      if (write(*s))
+        s->dirty = false;
+      else
+        ok = false;
+    }
+  return ok;
 }
 
 }  // namespace
@@ -219,13 +241,16 @@ Batch::Batch() {
   if (g_batchDepth++ == 0) g_batchFailed = false;
 }
 
+bool Batch::commit() {
+  if (committed_) return !g_batchFailed;
+  committed_ = true;
+  if (--g_batchDepth > 0) return true;
+  if (!flushAll()) g_batchFailed = true;
+  return !g_batchFailed;
+}
+
 Batch::~Batch() {
-  if (--g_batchDepth > 0) return;
-  for (auto& [file, s] : g_stores)
-    if (s->dirty) {
-      s->dirty = false;
-      if (!write(*s)) g_batchFailed = true;
-    }
+  if (!committed_) commit();
 }
 
 bool Batch::ok() const { return !g_batchFailed; }

@@ -24,15 +24,22 @@ bool HasKey(const QString& app, const QString& section, const QString& key);
 QString formatNumber(double value);
 double readNumber(const QString& text, bool* ok = nullptr);
 
-// While a batch is open, writes are kept in memory and written once when the last
-// batch closes (SaveSettings at exit writes hundreds of keys).
+// While a batch is open, writes are kept in memory and written once when the outermost
+// batch commits or closes (SaveSettings at exit writes hundreds of keys). A store whose
+// file could not be written stays pending, so a later write tries again.
 class Batch {
  public:
   Batch();
-  ~Batch();
-  bool ok() const;  // false when a write of this batch failed
+  ~Batch();  // commits when commit() was not called
+  // Writes what the batch changed (only the outermost batch writes). Returns false when a
+  // file could not be written; ok() then stays false.
+  bool commit();
+  bool ok() const;  // false when a write during this batch failed
   Batch(const Batch&) = delete;
   Batch& operator=(const Batch&) = delete;
+
+ private:
+  bool committed_ = false;
 };
 
 // The file of an application's store.

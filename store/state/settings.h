@@ -48,7 +48,7 @@ struct SettingsMirrors {
 
   // Derived at load.
   float UnitFactor = 1;  // nautical miles to the display unit
-  QString SearchChartCaption;
+  // (SearchChartCaption lives with the words it is chosen from, in shared().texts.)
   double Pi = 0;
   bool TwoByteCommands = false;
   bool IgnoreWaypointData = false;
@@ -142,6 +142,8 @@ struct SettingsMirrors {
 
   // Section "Anchor".
   float AnchorWatch = 0;  // nautical miles
+
+  bool operator==(const SettingsMirrors&) const = default;
 };
 
 }  // namespace bw
