@@ -1,0 +1,37 @@
+#pragma once
+// C++ side doors of the bridge library for the parts that would otherwise wait for a user:
+// the modal information window and the print dialog. The program never sets them; tests
+// do, so that nothing blocks.
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QPrinter;
+
+namespace bw::bridge {
+
+// Replaces the modal run of FormBSBInfo (the dialog is shown to the hook instead).
+void setInfoDialogHook(std::function<void(QDialog&)> hook);
+// Replaces the print dialog: return false to cancel, true to print with the printer as set.
+void setPrintDialogHook(std::function<bool(QPrinter&)> hook);
+
+// The message of the copy that stopped the last KrInstallPCX (empty when none failed).
+QString installPcxMessage();
+
+// Where KrPrintScreen puts the window's picture on a page of `pageWidth` x `pageHeight`
+// printer pixels: one scaled pass, centred.
+struct PrintPlacement {
+  bool landscape = false;
+  float scale = 0;
+  int x = 0, y = 0;           // top-left corner on the page
+  int width = 0, height = 0;  // size on the page
+};
+PrintPlacement printPlacement(int width, int height, int pageWidth, int pageHeight);
+
+// The locale separators as the bridge reads them at load time.
+struct Separators {
+  char decimal = '.', thousands = ',', date = '/', time = ':';
+};
+Separators separatorsOf(const class QLocale& locale);
+
+}  // namespace bw::bridge
