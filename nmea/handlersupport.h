@@ -1,0 +1,57 @@
+#pragma once
+// What the sentence handlers share: field access that fails loudly, number reading,
+// the panel formats and the receiver time and date.
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <cstdint>
+
+#include "store/state.h"
+
+namespace bw::nmea {
+
+// Thrown inside a handler for what would be a run-time error (a field that is not
+// there, a number too large for its field); CallHandler counts it bad.
+struct BadSentence {};
+
+inline NavigationState& nav() { return shared().nav; }
+
+// Data fields, not counting the trailing checksum element.
+inline int DataFieldCount() { return int(nav().SentenceFields.size()) - 1; }
+inline bool HasField(int n) { return n >= 1 && n <= DataFieldCount(); }
+const QString& Field(int n);  // throws BadSentence when absent
+inline bool FieldEmpty(int n) { return Field(n).isEmpty(); }
+// The leading number of a field, "." the decimal point whatever the locale; empty 0.
+double Num(int n);
+// A whole number that must fit 16 or 32 bits.
+int16_t Whole16(double v);
+int32_t Whole32(double v);
+
+// "#0.0" and friends: a fixed number of decimals.
+QString Fixed(double v, int decimals);
+QString SpeedUnitWord();  // "Kts", "M/h", "Km/h" by the Units setting; empty for others
+// Writes PanelSpeed and PanelCourse from Sog and Cog.
+void SpeedPanel();
+void CoursePanel();
+void DepthPanel();
+
+struct UtcTime {
+  int hours = 0, minutes = 0, seconds = 0;
+  int secondsOfDay() const { return hours * 3600 + minutes * 60 + seconds; }
+};
+UtcTime ReadUtcTime(const QString& field);  // hhmmss, fractions ignored
+// ReceiverTime and PanelTime from a UTC time, shifted by the local-time setting.
+void SetReceiverTime(const UtcTime& utc);
+// A date moved by the local-time shift of a UTC hour; invalid when the parts are.
+QDate LocalDate(int day, int month, int year, int utcHours);
+int FullYear(int twoDigitYear);  // 0-29 2000s, 30-99 1900s
+QString FormatReceiverDate(const QDate& d);  // mm-dd-yyyy
+QString FormatLongTime(const QTime& t);
+
+// The same checks as the vessel's position fields, without storing anything: degrees
+// and minutes in range and hemisphere letters N/S and E/W. Degrees south and west are
+// negative.
+bool ReadPositionFields(QString lat, const QString& ns, QString lon, const QString& ew, double& latOut,
+                        double& lonOut);
+
+}  // namespace bw::nmea

@@ -1,0 +1,217 @@
+// Instrument sentences: depth, headings, heading to steer, barometer, water temperature,
+// speed through water, relative wind, distance log, time and date, another navigator's
+// route sentence and radar system data.
+#include <QDateTime>
+
+#include "geodesy/compass.h"
+#include "store/numbers.h"
+#include "nmea/handlersupport.h"
+#include "nmea/sentences.h"
+
+namespace bw::nmea {
+
+namespace {
+
+constexpr double kFoot = 0.3048;  // metres
+
+// DBS, DBK and DBT share their layout: 1 feet, 2 "f", 3 metres, 4 "M", 5 fathoms, 6 "F".
+bool depthBelow() {
+  NavigationState& n = nav();
+  const bool feet = !FieldEmpty(1);
+  const bool metres = !FieldEmpty(3);
+  if (feet) {
+    n.DepthFeet = float(Num(1));
+    if (!metres) n.Depth = float(n.DepthFeet * kFoot);
+  }
+  if (metres) {
+    n.Depth = float(Num(3));
+    if (!feet) n.DepthFeet = float(n.Depth / kFoot);
+  }
+  DepthPanel();
+  return true;
+}
+
+QString speedWithUnit(double knots) {
+  const QString& units = shared().settings.Units;
+  const QString number = Fixed(knots * shared().settings.UnitFactor, 1);
+  if (units == QLatin1String("Nm") || units == QLatin1String("M") || units == QLatin1String("Km"))
+    return number + SpeedUnitWord();
+  return number;
+}
+
+// Degrees and minutes of a destination field, within the bounds of a position.
+bool positionTextOk(const QString& text, int degreeDigits, int maxDegrees) {
+  const double degrees = Val(text.left(degreeDigits));
+  const double minutes = Val(text.mid(degreeDigits));
+  return degrees <= maxDegrees && minutes <= 60 && degrees >= 0 && minutes >= 0;
+}
+
+}  // namespace
+
+bool processdbs() {
+  // $SDDBS,18.0,f,5.4,M,3.0,F*hh   (DBK the same, below the keel)
+  //  1 depth below the surface, feet  3 metres  5 fathoms (not used)
+  return depthBelow();
+}
+
+bool processdbt() {
+  // $SDDBT,18.0,f,5.4,M,3.0,F*3D
+  //  1 depth below the transducer, feet  3 metres  5 fathoms (not used)
+  return depthBelow();
+}
+
+bool processdpt() {
+  // $SDDPT,5.3,0.4,*79
+  //  1 depth below the transducer, metres  2 offset of the transducer, metres
+  //    (positive: to the waterline)  3 maximum range (not used)
+  NavigationState& n = nav();
+  n.Depth = float(Num(1) + Num(2));
+  n.DepthFeet = float(n.Depth / kFoot);
+  DepthPanel();
+  return true;
+}
+
+bool processhdm() {
+  // $HCHDM,229.9,M*hh
+  //  1 heading, degrees magnetic
+  nav().HeadingMag = float(Num(1));
+  shared().mainwin.PanelCourseWater = Fixed(nav().HeadingMag, 1) + QStringLiteral("°");
+  return true;
+}
+
+bool processhdt() {
+  // $GPHDT,231.3,T*hh
+  //  1 heading, degrees true
+  nav().HeadingTrue = float(Num(1));
+  return true;
+}
+
+bool processhsc() {
+  // $APHSC,231.3,T,229.9,M*hh
+  //  1 heading to steer, degrees true (not used)  3 heading to steer, degrees magnetic
+  NavigationState& n = nav();
+  const float x = float(Num(3));
+  n.HscHeading = x;
+  if (x != n.LastHscHeading) {
+    MainWindowState& w = shared().mainwin;
+    w.LogEntryType = QStringLiteral("Autopilot");
+    w.LogEntryPosition.clear();
+    w.LogEntryLat = n.CurrentLat;
+    w.LogEntryLon = n.CurrentLon;
+    w.LogEntryMemo = x == -1 ? QStringLiteral("Autopilot unlocked") : QStringLiteral("Autopilot locked on ") + Fixed(x, 1);
+    w.LogEntryPending = true;
+  }
+  n.LastHscHeading = x;
+  return true;
+}
+
+bool processmmb() {
+  // $WIMMB,29.9870,I,1.0154,B*75
+  //  1 pressure, inches of mercury (not used)  3 pressure, bars by the standard;
+  //  our own simulator writes millibars there
+  double p = Num(3);
+  // Real barometers send bars; no barometric pressure in millibars lies below 10.
+  if (p < 10) p *= 1000;
+  nav().Pressure = float(p);
+  shared().mainwin.PanelPressure = Fixed(nav().Pressure, 0) + QStringLiteral("Mb");
+  return true;
+}
+
+bool processmtw() {
+  // $SDMTW,17.5,C*hh
+  //  1 water temperature, degrees Celsius
+  nav().WaterTemp = float(Num(1));
+  shared().mainwin.PanelTemp = Fixed(nav().WaterTemp, 1) + QStringLiteral("°C");
+  return true;
+}
+
+bool processrmb() {
+  // $GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V*20
+  //  1 status  2 cross-track error  3 steer L/R  4 origin id  5 destination id
+  //  6 destination latitude  7 N/S  8 destination longitude  9 E/W  10-13 range,
+  //  bearing, closing velocity, arrival status. Only checked: nothing here is used.
+  if (!positionTextOk(Field(6), 2, 89)) return false;
+  if (Field(7) != QLatin1String("N") && Field(7) != QLatin1String("S")) return false;
+  if (!positionTextOk(Field(8), 3, 179)) return false;
+  return Field(9) == QLatin1String("E") || Field(9) == QLatin1String("W");
+}
+
+bool processrsd() {
+  // $RARSD,0.00,0.0,0.00,0.0,0.00,0.0,0.00,0.0,1.50,45.0,3.0,N,H*hh
+  //  1-8 origins, range markers, bearing lines (not used)  9 cursor range
+  //  10 cursor bearing  11 range scale  12 range units  13 display rotation
+  NavigationState& n = nav();
+  n.RsdCursorRange = float(Num(9));
+  n.RsdCursorBearing = float(Num(10));
+  n.RsdRangeScale = float(Num(11));
+  n.RsdRangeUnits = Field(12);
+  n.RsdDisplayRotation = Field(13);
+  n.RsdLat = n.CurrentLat;
+  n.RsdLon = n.CurrentLon;
+  n.RsdTime = QDateTime::currentDateTime();
+  return true;
+}
+
+bool processvhw() {
+  // $SDVHW,231.3,T,229.9,M,6.6,N,12.3,K*71
+  //  1 heading, degrees true  3 heading, degrees magnetic  5 speed through water, knots
+  //  7 speed through water, km/h
+  NavigationState& n = nav();
+  n.HeadingMag = FieldEmpty(3) ? 0.0f : float(Num(3));
+  n.HeadingTrue = FieldEmpty(1) ? CompassToTrue(n.HeadingMag) : float(Num(1));
+  if (!FieldEmpty(5)) n.SpeedWater = float(Num(5));
+  else if (HasField(7) && !FieldEmpty(7)) n.SpeedWater = float(Num(7) / 1.852);
+  shared().mainwin.PanelCourseWater = Fixed(n.HeadingMag, 1) + QStringLiteral("°");
+  shared().mainwin.PanelSpeedWater = speedWithUnit(n.SpeedWater);
+  return true;
+}
+
+bool processvlw() {
+  // $SDVLW,1109.4,N,393.6,N*hh
+  //  1 total distance run, nautical miles  3 distance since reset (not used)
+  NavigationState& n = nav();
+  const float t = float(Num(1));
+  if (n.SentenceCount[SlotVLW] == 1) n.LastVlwTotal = t;
+  // A log whose total falls was reset: count again from its new total.
+  if (t >= n.LastVlwTotal) n.LogDistance += t - n.LastVlwTotal;
+  n.LastVlwTotal = t;
+  return true;
+}
+
+bool processvwr() {
+  // $IIVWR,57.5,R,13.0,N,6.7,M,24.1,K*hh
+  //  1 wind angle off the bow, 0-180 degrees  2 L/R  3 knots  5 m/s  7 km/h
+  NavigationState& n = nav();
+  n.WindAngle = float(Num(1));
+  n.WindSide = Field(2);
+  if (!FieldEmpty(3)) n.WindSpeed = float(Num(3));
+  else if (HasField(5) && !FieldEmpty(5)) n.WindSpeed = float(Num(5) * 3.6 / 1.852);
+  else if (HasField(7) && !FieldEmpty(7)) n.WindSpeed = float(Num(7) / 1.852);
+  float dir = n.WindSide.trimmed().toUpper() == QLatin1String("L") ? n.HeadingMag - n.WindAngle
+                                                                    : n.HeadingMag + n.WindAngle;
+  if (dir < 0) dir += 360;
+  if (dir > 360) dir -= 360;
+  n.WindDirection = dir;
+  shared().mainwin.PanelWind = Fixed(n.WindSpeed, 1) + QStringLiteral("Kts");
+  shared().mainwin.PanelWindDir = Fixed(n.WindDirection, 0) + QStringLiteral("°");
+  return true;
+}
+
+bool processzda() {
+  // $GPZDA,094737,20,08,2018,-01,00*6B
+  //  1 UTC time hhmmss  2 day  3 month  4 year, four digits  5, 6 local zone (not used)
+  NavigationState& n = nav();
+  if (FieldEmpty(1)) return true;
+  const UtcTime utc = ReadUtcTime(Field(1));
+  SetReceiverTime(utc);
+  n.UsePcTime = false;
+  const QDate d = LocalDate(int(Num(2)), int(Num(3)), int(Num(4)), utc.hours);
+  if (d.isValid()) {
+    n.ReceiverDate = FormatReceiverDate(d);
+    shared().mainwin.PanelDate = n.ReceiverDate;
+    n.UsePcDate = false;
+  }
+  return true;
+}
+
+}  // namespace bw::nmea

@@ -1,0 +1,446 @@
+#include "nmea/nmeainput.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
+#include <cmath>
+
+#include "nmea/sentences.h"
+#include "platform/ui/messagebox.h"
+#include "store/state.h"
+
+namespace bw::nmea {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+int portCount() {
+  const int n = shared().settings.PortCount;
+  return n < 1 ? 1 : n > NmeaInput::kChannels ? NmeaInput::kChannels : n;
+}
+
+// Remembers the last line of each 6-character head, oldest kind first.
+void rememberLine(const QString& line) {
+  QStringList& last = shared().nav.LastSentences;
+  const QStringView head = QStringView(line).left(6);
+  for (QString& entry : last) {
+    if (entry.isEmpty() || QStringView(entry).left(6) == head) {
+      entry = line;
+      return;
+    }
+  }
+  // Garbage can bring endless new heads; the oldest kind makes room.
+  if (last.size() >= NmeaInput::kLastSentencesLimit) last.removeFirst();
+  last.append(line);
+}
+
+}  // namespace
+
+NmeaInput::NmeaInput(QObject* parent) : QObject(parent), rectimer_(new QTimer(this)), testtimer_(new QTimer(this)) {
+  for (int i = 0; i < kChannels; ++i) {
+    comm_[size_t(i)] = new comm::CommControl(this);
+    comm_[size_t(i)]->setObjectName(QStringLiteral("Comm1(%1)").arg(i));
+    connect(comm_[size_t(i)], &comm::CommControl::OnComm, this, [this, i] { Comm1_OnComm(i); });
+  }
+  rectimer_->setObjectName(QStringLiteral("rectimer"));
+  rectimer_->setInterval(500);
+  connect(rectimer_, &QTimer::timeout, this, &NmeaInput::DispatcherPass);
+  testtimer_->setObjectName(QStringLiteral("testtimer"));
+  testtimer_->setInterval(100);
+  connect(testtimer_, &QTimer::timeout, this, &NmeaInput::TestTimerTick);
+}
+
+NmeaInput::~NmeaInput() {
+  rectimer_->stop();
+  testtimer_->stop();
+  for (auto* c : comm_) c->setPortOpen(false);
+  if (testFile_.isOpen()) testFile_.close();
+}
+
+// ---- Receive event and dispatcher ---------------------------------------------------
+
+void NmeaInput::Comm1_OnComm(int index) {
+  if (index < 0 || index >= kChannels) return;
+  comm::CommControl* port = Comm1(index);
+  QString& label = shared().mainwin.InputLabel;
+  // While the simulator or a test file is the source, serial text is thrown away.
+  if (label == QLatin1String("Simul") || label == QLatin1String("Test")) {
+    port->Input();
+    return;
+  }
+  if (port->CommEvent() != comm::CommControl::EventReceive) return;
+  const QString text = port->Input();
+  QString& buffer = shared().nav.PortBuffer[size_t(index)];
+  if (buffer.size() + text.size() > kReceiveLimit) buffer.clear();
+  buffer += text.right(kReceiveLimit);
+  if (label.isEmpty()) {
+    const QString& call = shared().nav.CallName;
+    label = call.isEmpty() ? QStringLiteral("Gps") : call;
+  }
+}
+
+void NmeaInput::DispatcherPass() {
+  // The pass yields before each line; a tick that comes due meanwhile is skipped.
+  if (passRunning_) return;
+  passRunning_ = true;
+  NavigationState& n = shared().nav;
+  if (++n.HscTicks > 10) {
+    n.HscHeading = -1;
+    n.HscTicks = 0;
+  }
+  const int channels = portCount();
+  for (int j = 0; j < channels; ++j) {
+    if (shared().nav.PortBuffer[size_t(j)].isEmpty()) continue;
+    shared().nav.InputSeen = true;
+    for (;;) {
+      QCoreApplication::processEvents();
+      if (!shared().mainwin.CommOn) break;
+      // Re-read after the yield: the receive event and a reset may have changed it.
+      QString& buffer = shared().nav.PortBuffer[size_t(j)];
+      const qsizetype lf = buffer.indexOf(QLatin1Char('\n'));
+      const qsizetype p = lf + 1;  // 1-based position, 0 when none
+      if (p >= 4) {
+        QString line = buffer.left(lf);
+        // CR LF is the standard ending; a line ending in LF alone keeps its last character.
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        HandleLine(line);
+      }
+      QString& after = shared().nav.PortBuffer[size_t(j)];
+      if (p != 0) {
+        // The handler may have yielded nothing, but a reset may have emptied the buffer.
+        if (p >= after.size()) after.clear();
+        else after.remove(0, p);
+      }
+      if (after.size() > kLineBufferLimit) after.clear();
+      if (p == 0) break;
+    }
+  }
+  passRunning_ = false;
+}
+
+void NmeaInput::HandleLine(const QString& line) {
+  SharedState& s = shared();
+  NavigationState& n = s.nav;
+  n.CurrentLine = line;
+  if (n.TestOutputOn && testFile_.isOpen() && testFile_.openMode() & QIODevice::WriteOnly) {
+    const QByteArray bytes = (line + kCrLf).toLatin1();
+    if (testFile_.write(bytes) != bytes.size() || !testFile_.flush()) StopTestOutput();
+  }
+  if (line.startsWith(QLatin1String("ASTRAL"))) {
+    if (s.settings.NmeaOutputPort != 0) writeOutput(QStringLiteral("ASTRAL") + kCrLf);
+    n.CurrentLine.clear();
+    return;
+  }
+  if (line.startsWith(QLatin1String("$SHIPS"))) {
+    n.SentenceFields = SplitSentenceFields(line);
+    processships();
+    n.CurrentLine.clear();
+    return;
+  }
+
+  // Talker: the last of the six prefixes that matches.
+  int talker = -1;
+  const QStringView prefix = QStringView(line).left(3);
+  for (int t = 0; t < int(s.settings.TalkerIn.size()); ++t)
+    if (prefix.size() == 3 && prefix == s.settings.TalkerIn[size_t(t)]) talker = t;
+  const QString id = line.mid(3, 3);
+  const SentenceEntry* entry = talker >= 0 ? FindSentence(id) : nullptr;
+  const bool handled = entry && s.settings.NmeaInMatrix[size_t(entry->slot)][size_t(talker)] != 0;
+
+  // A line damaged on the way is counted bad and goes no further.
+  if (CheckSentenceChecksum(line) == Checksum::Bad) {
+    if (handled) {
+      ++n.SentenceCount[entry->slot];
+      ++n.SentenceErrors[entry->slot];
+    }
+    n.CurrentLine.clear();
+    return;
+  }
+
+  if (entry && entry->slot == SlotHSC) n.HscTicks = 0;
+  if (handled) {
+    n.SentenceFields = SplitSentenceFields(line);
+    CallHandler(*entry);
+  }
+  if (line.startsWith(QLatin1Char('$'))) rememberLine(line);
+  if (talker >= 0 && s.settings.NmeaOutputPort != 0) repeat(talker, id, entry ? entry->slot : -1, line);
+  n.CurrentLine.clear();
+}
+
+void NmeaInput::repeat(int talker, const QString& id, int slot, const QString& line) {
+  const SettingsMirrors& st = shared().settings;
+  bool send = false;
+  if (slot >= 0 && id != QLatin1String("DBK")) {
+    send = st.NmeaOutMatrix[size_t(slot)][size_t(talker)] != 0;
+    // While the go-to window guides it sends its own RMB.
+    if (id == QLatin1String("RMB")) send = send && shared().mainwin.menuEnabled(QStringLiteral("w_goto"));
+  } else {
+    send = st.AllNmeaFlags[size_t(talker)] != 0;
+  }
+  if (send) writeOutput(line + kCrLf);
+}
+
+void NmeaInput::writeOutput(const QString& text) {
+  const int port = shared().settings.NmeaOutputPort;
+  if (port < 1 || port > kChannels) return;
+  comm::CommControl* c = Comm1(port - 1);
+  if (c->PortOpen()) c->Output(text);
+}
+
+// ---- Input state and serial ports ----------------------------------------------------
+
+void NmeaInput::ResetInputData() {
+  NavigationState& n = shared().nav;
+  n.SentenceCount.fill(0);
+  n.SentenceErrors.fill(0);
+  n.RadarTargets.assign(1, RadarTarget{});
+  n.RadarTargetCount = 1;
+  for (QString& b : n.PortBuffer) b.clear();
+}
+
+bool NmeaInput::AppendInputLine(const QString& line) {
+  QString& buffer = shared().nav.PortBuffer[0];
+  if (buffer.size() >= kAppendLimit) return false;
+  buffer += line + kCrLf;
+  return true;
+}
+
+void NmeaInput::PrepareChannel(int i) {
+  const SettingsMirrors& st = shared().settings;
+  comm::CommControl* c = Comm1(i);
+  if (c->PortOpen()) c->setPortOpen(false);
+  c->setSettings(st.PortBaudrate[size_t(i)].trimmed() + QLatin1Char(',') + st.PortParity[size_t(i)].trimmed() +
+                 QLatin1Char(',') + st.PortBits[size_t(i)].trimmed() + QLatin1Char(',') +
+                 st.PortParitybits[size_t(i)].trimmed());
+  c->setCommPort(st.PortNumber[size_t(i)].trimmed().toInt());
+  c->setHandshaking(st.PortHandshake[size_t(i)]);
+  c->setInBufferSize(1024);
+  c->setInputLen(0);
+  c->setRThreshold(100);
+}
+
+void NmeaInput::setCommMenus(bool running) {
+  MainWindowState& w = shared().mainwin;
+  w.menu(QStringLiteral("c_stop")).enabled = running;
+  for (const char* item : {"c_start", "c_telephone", "t_input", "t_simulate", "m_dervon", "m_magellan", "u_waypoints"})
+    w.menu(QLatin1String(item)).enabled = !running;
+}
+
+bool NmeaInput::StartCommunication() {
+  ResetInputData();
+  const int channels = portCount();
+  for (int i = 0; i < channels; ++i) {
+    PrepareChannel(i);
+    comm::CommControl* c = Comm1(i);
+    if (!c->setPortOpen(true)) {
+      QString text = QStringLiteral("COM") + shared().settings.PortNumber[size_t(i)].trimmed() + QStringLiteral(": ") +
+                     shared().texts.MsgCommSettingsNotCorrectPlease;
+      if (!c->failureText().isEmpty()) text += QLatin1Char('\n') + c->failureText();
+      for (int k = 0; k < channels; ++k) Comm1(k)->setPortOpen(false);
+      ui::ShowMessage(text, ui::Icon::Stop);
+      return false;
+    }
+  }
+  shared().mainwin.CommOn = true;
+  rectimer_->start();
+  setCommMenus(true);
+  return true;
+}
+
+void NmeaInput::StopCommunication() {
+  rectimer_->stop();
+  SharedState& s = shared();
+  s.mainwin.CommOn = false;
+  for (int i = 0; i < portCount(); ++i) Comm1(i)->setPortOpen(false);
+  s.nav.UsePcTime = true;
+  s.nav.UsePcDate = true;
+  MainWindowState& w = s.mainwin;
+  w.PanelPosition.clear();
+  w.PanelDate.clear();
+  w.PanelTime.clear();
+  w.PanelCourse.clear();
+  w.PanelSpeed.clear();
+  s.nav.Sog = 0;
+  setCommMenus(false);
+  QCoreApplication::processEvents();
+}
+
+// ---- Test files ----------------------------------------------------------------------
+
+QString NmeaInput::chooseTestFile(bool save) {
+  if (chooseFile_) return chooseFile_(save);
+  const QString dir = shared().settings.TestDir;
+  const QString filter = QStringLiteral("Testfiles (*.TST)");
+  QFileDialog dialog(nullptr, QString(), dir, filter);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(QStringLiteral("TST"));
+  // The question about an existing file is our own.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().first();
+}
+
+bool NmeaInput::TestInputRunning() const { return testtimer_->isActive(); }
+
+void NmeaInput::t_input_Click() {
+  if (testtimer_->isActive()) {
+    StopTestInput();
+    return;
+  }
+  const QString path = chooseTestFile(false);
+  if (!path.isEmpty()) OpenTestInput(path);
+}
+
+void NmeaInput::t_output_Click() {
+  if (shared().nav.TestOutputOn) {
+    StopTestOutput();
+    return;
+  }
+  const QString path = chooseTestFile(true);
+  if (!path.isEmpty()) OpenTestOutput(path);
+}
+
+bool NmeaInput::OpenTestInput(const QString& path) {
+  SharedState& s = shared();
+  if (testFile_.isOpen()) testFile_.close();
+  testFile_.setFileName(path);
+  if (!testFile_.open(QIODevice::ReadOnly)) {
+    ui::ShowMessage(s.texts.MsgCannotOpenFile + QLatin1Char(' ') + path, ui::Icon::Exclamation);
+    return false;
+  }
+  MainWindowState& w = s.mainwin;
+  w.menu(QStringLiteral("t_input")).checked = true;
+  s.settings.TestDir = QFileInfo(path).absolutePath() + QLatin1Char('/');
+  for (const char* item : {"t_output", "t_simulate", "c_start", "c_telephone"}) w.menu(QLatin1String(item)).enabled = false;
+  w.CommOn = true;
+  ResetInputData();
+  const int perSecond = s.settings.TestInterval > 0 ? s.settings.TestInterval : 1;
+  testtimer_->setInterval(int(std::lround(1000.0 / perSecond)));
+  const int out = s.settings.NmeaOutputPort;
+  if (out >= 1 && out <= kChannels) {
+    PrepareChannel(out - 1);
+    Comm1(out - 1)->setPortOpen(true);
+  }
+  testtimer_->start();
+  rectimer_->start();
+  return true;
+}
+
+void NmeaInput::StopTestInput() {
+  SharedState& s = shared();
+  const int out = s.settings.NmeaOutputPort;
+  if (out >= 1 && out <= kChannels && Comm1(out - 1)->PortOpen()) Comm1(out - 1)->setPortOpen(false);
+  s.mainwin.CommOn = false;
+  s.chart.RequestPlotRadar = true;
+  MainWindowState& w = s.mainwin;
+  w.menu(QStringLiteral("t_input")).checked = false;
+  w.menu(QStringLiteral("t_output")).enabled = true;
+  w.menu(QStringLiteral("t_simulate")).enabled = true;
+  testtimer_->stop();
+  w.menu(QStringLiteral("c_start")).enabled = true;
+  w.menu(QStringLiteral("c_telephone")).enabled = true;
+  rectimer_->stop();
+  w.PanelPosition.clear();
+  w.PanelDate.clear();
+  w.PanelTime.clear();
+  w.PanelCourse.clear();
+  w.PanelSpeed.clear();
+  s.nav.Sog = 0;
+  s.nav.NmeaVariation = 0;
+  testFile_.close();
+}
+
+void NmeaInput::TestTimerTick() {
+  if (!testFile_.isOpen() || !(testFile_.openMode() & QIODevice::ReadOnly)) {
+    testtimer_->stop();
+    return;
+  }
+  if (testFile_.atEnd()) {
+    // Stopped before the message, so that no further tick queues up behind it.
+    testtimer_->stop();
+    ui::ShowMessage(shared().texts.MsgEndOfTestfile, ui::Icon::Exclamation);
+    StopTestInput();
+    return;
+  }
+  QByteArray raw = testFile_.readLine(kAppendLimit);
+  while (raw.endsWith('\n') || raw.endsWith('\r')) raw.chop(1);
+  if (shared().nav.PortBuffer[0].size() < kAppendLimit) shared().nav.PortBuffer[0] += QString::fromLatin1(raw) + kCrLf;
+  QString& label = shared().mainwin.InputLabel;
+  if (label.isEmpty()) label = QStringLiteral("Test");
+}
+
+bool NmeaInput::OpenTestOutput(const QString& path) {
+  SharedState& s = shared();
+  if (QFileInfo::exists(path) &&
+      ui::ShowMessage(s.texts.MsgTestfileExitsOverwrite, ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::No)
+    return false;
+  if (testFile_.isOpen()) testFile_.close();
+  testFile_.setFileName(path);
+  if (!testFile_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    ui::ShowMessage(s.texts.MsgCannotOpenFile + QLatin1Char(' ') + path, ui::Icon::Exclamation);
+    return false;
+  }
+  MainWindowState& w = s.mainwin;
+  w.menu(QStringLiteral("t_output")).checked = true;
+  w.menu(QStringLiteral("t_input")).enabled = false;
+  s.settings.TestDir = QFileInfo(path).absolutePath() + QLatin1Char('/');
+  s.nav.TestOutputOn = true;
+  w.menu(QStringLiteral("t_simulate")).enabled = false;
+  return true;
+}
+
+void NmeaInput::StopTestOutput() {
+  MainWindowState& w = shared().mainwin;
+  w.menu(QStringLiteral("t_output")).checked = false;
+  w.menu(QStringLiteral("t_input")).enabled = true;
+  w.menu(QStringLiteral("t_simulate")).enabled = true;
+  testFile_.close();
+  shared().nav.TestOutputOn = false;
+}
+
+// ---- Housekeeping steps -------------------------------------------------------------
+
+void IntegrateLogDistance() {
+  NavigationState& n = shared().nav;
+  if (n.SentenceCount[SlotVLW] == 0) n.LogDistance += n.Sog / 3600.0f;
+}
+
+void InputWatchdogTick() {
+  NavigationState& n = shared().nav;
+  if (++n.InputWatchdogTicks <= 9) return;
+  if (!n.InputSeen) {
+    shared().mainwin.InputLabel.clear();
+    n.SentenceCount[SlotVLW] = 0;
+    n.UsePcTime = true;
+    n.UsePcDate = true;
+  }
+  n.InputSeen = false;
+  n.InputWatchdogTicks = 0;
+}
+
+void AgeRadarTargets(const QDateTime& now) {
+  NavigationState& n = shared().nav;
+  bool marked = false;
+  const int count = std::min<int>(n.RadarTargetCount, int(n.RadarTargets.size()));
+  for (int i = 0; i < count; ++i) {
+    RadarTarget& t = n.RadarTargets[size_t(i)];
+    if (t.TargetReceived.isValid() && t.TargetReceived.secsTo(now) > 10) {
+      t.TargetCondition = QStringLiteral("L");
+      marked = true;
+    }
+  }
+  shared().chart.RequestPlotRadar = marked;
+}
+
+void ExpireRsd(const QDateTime& now) {
+  NavigationState& n = shared().nav;
+  if (!n.RsdTime.isValid() || n.RsdTime.secsTo(now) > 10) {
+    n.SentenceCount[SlotRSD] = 0;
+    n.SentenceErrors[SlotRSD] = 0;
+  }
+}
+
+}  // namespace bw::nmea

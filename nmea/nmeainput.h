@@ -1,0 +1,100 @@
+#pragma once
+// The NMEA input pipeline: four serial channels whose receive events append to the
+// receive buffers, the 500 ms dispatcher that cuts the buffers into lines, filters them
+// by talker and sentence and calls the sentence handlers, the repeater to the output
+// channel, starting and stopping communication, and test-file replay and recording.
+//
+// The main window owns one NmeaInput and wires its menu items to the commands here;
+// menu states and status-bar panels are written to shared().mainwin for it to show.
+#include <QFile>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "platform/comm/commcontrol.h"
+
+class QTimer;
+
+namespace bw::nmea {
+
+class NmeaInput : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kChannels = 4;
+  // A buffer above this after a line is emptied (a stream without line feeds).
+  static constexpr int kLineBufferLimit = 10000;
+  // Whole-line writers (test files, simulator, automation) stop appending here.
+  static constexpr int kAppendLimit = 65500;
+  // The receive event never lets a buffer grow past this between passes.
+  static constexpr int kReceiveLimit = 65536;
+  // LastSentences keeps at most this many kinds; the oldest kind makes room.
+  static constexpr int kLastSentencesLimit = 100;
+
+  explicit NmeaInput(QObject* parent = nullptr);
+  ~NmeaInput() override;
+
+  comm::CommControl* Comm1(int index) { return comm_[size_t(index)]; }
+  QTimer* rectimer() const { return rectimer_; }
+  QTimer* testtimer() const { return testtimer_; }
+
+  // Receive event of serial channel index.
+  void Comm1_OnComm(int index);
+  // One dispatcher pass; a pass that falls due while another is yielding is skipped.
+  void DispatcherPass();
+  // One line without its line ending, as the pass hands it on.
+  void HandleLine(const QString& line);
+
+  // Counters, radar table and receive buffers back to their start; every way of
+  // starting input does this.
+  static void ResetInputData();
+  // Appends a complete line to channel 0 (simulator, automation); false when the
+  // buffer is full and the line was dropped.
+  static bool AppendInputLine(const QString& line);
+
+  // "Start communication" and "Stop communication".
+  bool StartCommunication();
+  void StopCommunication();
+  // Line settings, port number and buffer sizes of channel i from the settings.
+  void PrepareChannel(int i);
+
+  // "Input from testfile" and "Output to testfile": toggles with a file dialog.
+  void t_input_Click();
+  void t_output_Click();
+  bool OpenTestInput(const QString& path);  // replay from a chosen file
+  void StopTestInput();
+  void TestTimerTick();
+  bool OpenTestOutput(const QString& path);  // record into a chosen file
+  void StopTestOutput();
+  bool TestInputRunning() const;
+
+  // Tests choose files without a dialog: (save?) -> path, empty for cancel.
+  void setFileChooser(std::function<QString(bool save)> chooser) { chooseFile_ = std::move(chooser); }
+
+ private:
+  void repeat(int talker, const QString& id, int slot, const QString& line);
+  void writeOutput(const QString& text);
+  void setCommMenus(bool running);
+  QString chooseTestFile(bool save);
+
+  std::array<comm::CommControl*, kChannels> comm_{};
+  QTimer* rectimer_;
+  QTimer* testtimer_;
+  bool passRunning_ = false;
+  QFile testFile_;
+  std::function<QString(bool)> chooseFile_;
+};
+
+// Steps of the main window's one-second housekeeping that keep the navigation state.
+// The distance run from Sog while no distance log reports.
+void IntegrateLogDistance();
+// The input watchdog: every tenth tick, when nothing arrived since the last look, the
+// input label empties, the distance log counts as gone and the clock panels return to
+// the PC clock.
+void InputWatchdogTick();
+// Radar targets unreported for more than 10 s are lost; raises the redraw request
+// while any is. The radar cursor's counters clear 10 s after the last RSD.
+void AgeRadarTargets(const QDateTime& now);
+void ExpireRsd(const QDateTime& now);
+
+}  // namespace bw::nmea

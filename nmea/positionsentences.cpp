@@ -1,0 +1,192 @@
+// Position and fix sentences: GGA, GLL, RMC and RMA carry the position; RMC, RMA and VTG
+// speed and course (GGA derives them when none of those arrives); GSA and GSV the fix
+// and the satellites.
+#include "geodesy/sailing.h"
+#include "nmea/handlersupport.h"
+#include "nmea/sentences.h"
+#include "store/nmeafields.h"
+#include "store/numbers.h"
+
+namespace bw::nmea {
+
+namespace {
+
+bool storePosition(int first) {
+  return ParseNmeaPosition(Field(first), Field(first + 1), Field(first + 2), Field(first + 3));
+}
+
+void setVariation(int value, int side) {
+  float v = float(Num(value));
+  if (Field(side) == QLatin1String("W")) v = -v;
+  nav().NmeaVariation = v;
+}
+
+// Time of day from a time field; an empty field (no fix yet) leaves the clock alone.
+void timeOfDay(int n) {
+  if (!HasField(n) || FieldEmpty(n)) return;
+  SetReceiverTime(ReadUtcTime(Field(n)));
+  nav().UsePcTime = false;
+}
+
+}  // namespace
+
+bool processgga() {
+  // $GPGGA,094736,5251.0094,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,*4B
+  //  1 UTC time hhmmss    2 latitude ddmm.mmmm  3 N/S
+  //  4 longitude dddmm.mmmm  5 E/W  6 fix quality: 0 none, 1 GPS, 2 differential
+  //  7 satellites in use  8 HDOP  9-12 altitude and geoid separation (not used)
+  NavigationState& n = nav();
+  const QString quality = Field(6);
+  // A receiver without a fix says so with quality 0; its position fields are empty or
+  // stale and must not move the vessel.
+  if (quality != QLatin1String("0")) {
+    if (!storePosition(2)) return false;
+    const auto& c = n.SentenceCount;
+    if (c[SlotRMC] == 0 && c[SlotRMA] == 0 && c[SlotGLL] == 0 && c[SlotVTG] == 0) {
+      const int seconds = ReadUtcTime(Field(1)).secondsOfDay();
+      if (n.LastFixLat != 0 || n.LastFixLon != 0) {
+        NavCalcRecord& nc = shared().navcalc;
+        nc.FromLat = n.LastFixLat;
+        nc.FromLon = n.LastFixLon;
+        nc.ToLat = n.CurrentLat;
+        nc.ToLon = n.CurrentLon;
+        RhumbLineCourseDistance(nc);
+        n.Cog = float(nc.Course);
+        // Across midnight the time of day starts again from 0.
+        int dt = seconds - int(n.LastFixSeconds);
+        if (dt < 0) dt += 86400;
+        if (dt != 0) n.Sog = float(nc.Distance / (dt / 3600.0));
+      } else {
+        n.Cog = 0;
+        n.Sog = 0;
+      }
+      n.LastFixSeconds = float(seconds);
+      n.LastFixLat = n.CurrentLat;
+      n.LastFixLon = n.CurrentLon;
+    }
+  }
+  CoursePanel();
+  SpeedPanel();
+  timeOfDay(1);
+  QString& label = shared().mainwin.InputLabel;
+  if (label != QLatin1String("OLE") && label != QLatin1String("Test") && label != QLatin1String("Ole")) {
+    const QString& call = n.CallName;
+    if (quality == QLatin1String("0")) label = QStringLiteral("Nofix ") + call;
+    else if (quality == QLatin1String("1")) label = QStringLiteral("Gps ") + call;
+    else if (quality == QLatin1String("2")) label = QStringLiteral("Dgps ") + call;
+  }
+  return true;
+}
+
+bool processgll() {
+  // $GPGLL,5251.0093,N,00518.8170,E,094736,A,A*43
+  //  1 latitude  2 N/S  3 longitude  4 E/W  5 UTC time hhmmss (optional)
+  //  6 status: A valid, V void (optional)  7 mode (not used)
+  timeOfDay(5);
+  if (HasField(6) && Field(6) == QLatin1String("V")) return true;
+  return storePosition(1);
+}
+
+bool processrmc() {
+  // $GPRMC,094737,A,5251.0093,N,00518.8170,E,5.6,230.5,200818,1.4,E,A*1F
+  //  1 UTC time hhmmss  2 status: A valid, V void  3 latitude  4 N/S  5 longitude  6 E/W
+  //  7 speed over ground, knots  8 course over ground, degrees true  9 date ddmmyy
+  // 10 magnetic variation, degrees  11 E/W of the variation  12 mode (not used)
+  NavigationState& n = nav();
+  const bool valid = Field(2) != QLatin1String("V");
+  bool positionOk = true;
+  if (valid) {
+    n.Sog = float(Num(7));
+    n.Cog = float(Num(8));
+    n.ReceiverDate = Field(9);
+    setVariation(10, 11);
+    positionOk = storePosition(3);
+    if (!positionOk) return false;
+  }
+  SpeedPanel();
+  CoursePanel();
+  timeOfDay(1);
+  const QString& date = Field(9);
+  if (date.size() >= 6 && !FieldEmpty(1)) {
+    const QDate d = LocalDate(int(Val(date.mid(0, 2))), int(Val(date.mid(2, 2))), FullYear(int(Val(date.mid(4, 2)))),
+                              ReadUtcTime(Field(1)).hours);
+    if (d.isValid()) {
+      n.ReceiverDate = FormatReceiverDate(d);
+      shared().mainwin.PanelDate = n.ReceiverDate;
+      n.UsePcDate = false;
+    }
+  }
+  return true;
+}
+
+bool processrma() {
+  // $GPRMA,A,5251.0093,N,00518.8170,E,,,5.6,230.5,1.4,E*hh
+  //  1 status: A valid, V void  2 latitude  3 N/S  4 longitude  5 E/W
+  //  6, 7 Loran time differences (not used)  8 speed over ground, knots
+  //  9 course over ground, degrees true  10 variation, degrees  11 E/W of the variation
+  if (Field(1) == QLatin1String("V")) return true;
+  NavigationState& n = nav();
+  n.Sog = float(Num(8));
+  n.Cog = float(Num(9));
+  setVariation(10, 11);
+  if (!storePosition(2)) return false;
+  SpeedPanel();
+  CoursePanel();
+  return true;
+}
+
+bool processvtg() {
+  // $GPVTG,230.5,T,229.1,M,5.6,N,10.4,K,A*19
+  //  1 course over ground, degrees true  2 "T"  3 course magnetic  4 "M"
+  //  5 speed, knots  6 "N"  7 speed, km/h  8 "K"  9 mode (not used)
+  NavigationState& n = nav();
+  if (!FieldEmpty(1)) n.Cog = float(Num(1));
+  if (!FieldEmpty(5)) n.Sog = float(Num(5));
+  else if (HasField(7) && !FieldEmpty(7)) n.Sog = float(Num(7) / 1.852);
+  SpeedPanel();
+  CoursePanel();
+  return true;
+}
+
+bool processgsa() {
+  // $GPGSA,A,3,07,08,10,16,20,21,26,27,29,76,75,70,1.10,0.60,0.90*0B
+  //  1 mode: A automatic, M manual  2 fix type: 1 none, 2 2D, 3 3D
+  //  3-14 satellites used (not kept)  15 PDOP  16 HDOP  17 VDOP
+  NavigationState& n = nav();
+  n.FixMode = Field(1).left(1);
+  n.FixType = Whole16(Num(2));
+  n.Pdop = float(Num(15));
+  n.Hdop = float(Num(16));
+  n.Vdop = float(Num(17));
+  return true;
+}
+
+bool processgsv() {
+  // $GPGSV,3,1,12,07,10,333,39,08,12,279,35,10,16,158,33,16,74,249,37*73
+  //  1 messages in the cycle  2 this message's number  3 satellites in view
+  //  then up to four groups: PRN, elevation (degrees), azimuth (degrees), SNR (dB)
+  NavigationState& n = nav();
+  const int m = Whole16(Num(2));
+  if (m == 1) {
+    const int16_t inView = Whole16(Num(3));
+    if (inView < 0) return false;
+    n.SatellitesInView = inView;
+    n.Satellites.resize(size_t(inView) + 1);
+  }
+  for (int j = 0; j < 4; ++j) {
+    const int first = 4 + 4 * j;
+    if (!HasField(first + 3)) break;  // the last message of a cycle may hold fewer
+    const int16_t prn = Whole16(Num(first));
+    if (prn == 0) continue;
+    const long index = 4L * (m - 1) + j;
+    if (index < 0 || index >= long(n.Satellites.size())) return false;
+    SatelliteRecord& s = n.Satellites[size_t(index)];
+    s.Prn = prn;
+    s.Elevation = Whole16(Num(first + 1));
+    s.Azimuth = float(Num(first + 2));
+    s.Snr = Whole16(Num(first + 3));
+  }
+  return true;
+}
+
+}  // namespace bw::nmea

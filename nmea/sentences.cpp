@@ -1,0 +1,210 @@
+#include "nmea/sentences.h"
+
+#include <cmath>
+#include <exception>
+#include <limits>
+
+#include "nmea/handlersupport.h"
+#include "store/numbers.h"
+
+namespace bw::nmea {
+
+const std::array<SentenceEntry, 24>& SentenceTable() {
+  // GSV needs only its three header fields: the last message of a cycle carries fewer
+  // than four satellites, and each group present is read.
+  static const std::array<SentenceEntry, 24> table = {{
+      {"DBS", SlotDBS, 4, processdbs},
+      {"DBK", SlotDBS, 4, processdbs},
+      {"DBT", SlotDBT, 4, processdbt},
+      {"GGA", SlotGGA, 7, processgga},
+      {"GLL", SlotGLL, 5, processgll},
+      {"GSA", SlotGSA, 18, processgsa},
+      {"GSV", SlotGSV, 5, processgsv},
+      {"HDM", SlotHDM, 2, processhdm},
+      {"HDT", SlotHDT, 2, processhdt},
+      {"HSC", SlotHSC, 4, processhsc},
+      {"MMB", SlotMMB, 4, processmmb},
+      {"MTW", SlotMTW, 2, processmtw},
+      {"RMA", SlotRMA, 12, processrma},
+      {"RMB", SlotRMB, 14, processrmb},
+      {"RMC", SlotRMC, 12, processrmc},
+      {"RSD", SlotRSD, 15, processrsd},
+      {"TLL", SlotTLL, 10, processtll},
+      {"TTM", SlotTTM, 15, processttm},
+      {"VHW", SlotVHW, 6, processvhw},
+      {"VLW", SlotVLW, 5, processvlw},
+      {"VTG", SlotVTG, 6, processvtg},
+      {"VWR", SlotVWR, 4, processvwr},
+      {"ZDA", SlotZDA, 5, processzda},
+      {"DPT", SlotDPT, 4, processdpt},
+  }};
+  return table;
+}
+
+const SentenceEntry* FindSentence(QStringView id) {
+  if (id.size() != 3) return nullptr;
+  for (const SentenceEntry& e : SentenceTable())
+    if (id == QLatin1StringView(e.id)) return &e;
+  return nullptr;
+}
+
+QStringList SplitSentenceFields(const QString& line) {
+  const qsizetype star = line.indexOf(QLatin1Char('*'));
+  QString body = line;
+  body.replace(QLatin1Char('*'), QLatin1Char(','));
+  QStringList fields = body.split(QLatin1Char(','));
+  if (star < 0) fields.append(QString());
+  return fields;
+}
+
+Checksum CheckSentenceChecksum(QStringView line) {
+  const qsizetype star = line.lastIndexOf(QLatin1Char('*'));
+  if (star < 0) return Checksum::Absent;
+  const QStringView digits = line.mid(star + 1).trimmed();
+  if (digits.size() != 2) return Checksum::Bad;
+  bool ok = false;
+  const int stated = digits.toInt(&ok, 16);
+  if (!ok) return Checksum::Bad;
+  qsizetype i = 0;
+  while (i < star && (line[i] == QLatin1Char('$') || line[i] == QLatin1Char('!'))) ++i;
+  int sum = 0;
+  for (; i < star; ++i) sum ^= line[i].unicode() & 0xFF;
+  return sum == stated ? Checksum::Good : Checksum::Bad;
+}
+
+void CallHandler(const SentenceEntry& entry) {
+  NavigationState& n = nav();
+  ++n.SentenceCount[entry.slot];
+  bool ok = false;
+  if (n.SentenceFields.size() >= entry.minParts) {
+    try {
+      ok = entry.handler();
+    } catch (const BadSentence&) {
+      ok = false;
+    } catch (const std::exception&) {
+      ok = false;
+    }
+  }
+  if (!ok) ++n.SentenceErrors[entry.slot];
+}
+
+// ---- Handler support -------------------------------------------------------------
+
+const QString& Field(int n) {
+  const QStringList& f = nav().SentenceFields;
+  if (n < 0 || n >= f.size()) throw BadSentence{};
+  return f[n];
+}
+
+double Num(int n) {
+  const double v = Val(Field(n));
+  if (!std::isfinite(v)) throw BadSentence{};
+  return v;
+}
+
+int16_t Whole16(double v) {
+  const long long w = RoundToWhole(v);
+  if (!std::isfinite(v) || w < std::numeric_limits<int16_t>::min() || w > std::numeric_limits<int16_t>::max())
+    throw BadSentence{};
+  return int16_t(w);
+}
+
+int32_t Whole32(double v) {
+  if (!std::isfinite(v) || std::fabs(v) > 2147483647.0) throw BadSentence{};
+  return int32_t(RoundToWhole(v));
+}
+
+QString Fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
+
+QString SpeedUnitWord() {
+  const QString& units = shared().settings.Units;
+  const TextTables& t = shared().texts;
+  if (units == QLatin1String("Nm")) return t.WordKts;
+  if (units == QLatin1String("M")) return t.WordMH;
+  if (units == QLatin1String("Km")) return t.WordKmH;
+  return QString();
+}
+
+void SpeedPanel() {
+  const QString& units = shared().settings.Units;
+  if (units != QLatin1String("Nm") && units != QLatin1String("M") && units != QLatin1String("Km")) return;
+  shared().mainwin.PanelSpeed =
+      Fixed(double(nav().Sog) * shared().settings.UnitFactor, 1) + QLatin1Char(' ') + SpeedUnitWord();
+}
+
+void CoursePanel() { shared().mainwin.PanelCourse = Fixed(nav().Cog, 1) + QStringLiteral("° T"); }
+
+void DepthPanel() {
+  if (shared().settings.Units == QLatin1String("Nm"))
+    shared().mainwin.PanelDepth = Fixed(nav().DepthFeet, 1) + QStringLiteral("Ft");
+  else
+    shared().mainwin.PanelDepth = Fixed(double(nav().DepthFeet) * 0.3048, 1) + QStringLiteral("m");
+}
+
+UtcTime ReadUtcTime(const QString& field) {
+  UtcTime t;
+  t.hours = int(Val(field.mid(0, 2)));
+  t.minutes = int(Val(field.mid(2, 2)));
+  t.seconds = int(Val(field.mid(4, 2)));
+  return t;
+}
+
+QString FormatLongTime(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
+
+void SetReceiverTime(const UtcTime& utc) {
+  const int shift = shared().settings.LocalTime;
+  long s = long(utc.hours + shift) * 3600 + long(utc.minutes) * 60 + utc.seconds;
+  s %= 86400;
+  if (s < 0) s += 86400;
+  nav().ReceiverTime = QTime(0, 0).addSecs(int(s));
+  shared().mainwin.PanelTime = FormatLongTime(nav().ReceiverTime);
+}
+
+int FullYear(int year) {
+  if (year >= 0 && year <= 29) return 2000 + year;
+  if (year >= 30 && year <= 99) return 1900 + year;
+  return year;
+}
+
+QDate LocalDate(int day, int month, int year, int utcHours) {
+  QDate d(year, month, day);
+  if (!d.isValid()) return d;
+  const int local = utcHours + shared().settings.LocalTime;
+  if (local >= 24) d = d.addDays(1);
+  else if (local < 0) d = d.addDays(-1);
+  return d;
+}
+
+QString FormatReceiverDate(const QDate& d) { return d.toString(QStringLiteral("MM-dd-yyyy")); }
+
+namespace {
+QString fillDecimals(QString t) {
+  const qsizetype p = t.indexOf(QLatin1Char('.')) + 1;  // 1-based, 0 when absent
+  if (t.size() - p == 3) t += QStringLiteral("0");
+  if (t.size() - p == 2) t += QStringLiteral("00");
+  if (t.size() - p == 1) t += QStringLiteral("000");
+  if (p == t.size()) t += QStringLiteral("0000");
+  return t;
+}
+}  // namespace
+
+bool ReadPositionFields(QString lat, const QString& ns, QString lon, const QString& ew, double& latOut,
+                        double& lonOut) {
+  lat = fillDecimals(lat);
+  lon = fillDecimals(lon);
+  if (lat.size() < 9) lat = lat.rightJustified(9, QLatin1Char('0'));
+  if (lon.size() < 10) lon = lon.rightJustified(10, QLatin1Char('0'));
+  const double latDeg = Val(lat.left(2)), latMin = Val(lat.mid(2, 7));
+  const double lonDeg = Val(lon.left(3)), lonMin = Val(lon.mid(3, 7));
+  if (latDeg > 89 || latMin > 60 || (ns != QLatin1String("N") && ns != QLatin1String("S"))) return false;
+  if (lonDeg > 179 || lonMin > 60 || (ew != QLatin1String("E") && ew != QLatin1String("W"))) return false;
+  // A sign or a second point inside the text reads as a negative or odd number.
+  if (latDeg < 0 || latMin < 0 || lonDeg < 0 || lonMin < 0) return false;
+  latOut = latDeg + latMin / 60.0;
+  lonOut = lonDeg + lonMin / 60.0;
+  if (ns == QLatin1String("S")) latOut = -latOut;
+  if (ew == QLatin1String("W")) lonOut = -lonOut;
+  return true;
+}
+
+}  // namespace bw::nmea

@@ -1,0 +1,411 @@
+// The sentence table, the field split, the checksum test and each handler against the
+// values its sentence carries.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "nmeatestsupport.h"
+
+namespace bw::nmea {
+namespace {
+
+using test::Bad;
+using test::Count;
+using test::Handle;
+
+class Sentences : public ::testing::Test {
+ protected:
+  test::FreshNmeaState fresh_;
+  NavigationState& n = shared().nav;
+  MainWindowState& w = shared().mainwin;
+};
+
+TEST(SentenceSplit, FieldsAddressAndChecksumDigits) {
+  const QStringList f = SplitSentenceFields(QStringLiteral("$GPHDT,123.4,T*32"));
+  EXPECT_EQ(f, (QStringList{"$GPHDT", "123.4", "T", "32"}));
+  // Without a checksum the last element is empty, so every handler sees the same places.
+  EXPECT_EQ(SplitSentenceFields(QStringLiteral("$GPHDT,123.4,T")), (QStringList{"$GPHDT", "123.4", "T", ""}));
+  EXPECT_EQ(SplitSentenceFields(QStringLiteral("$SDDPT,5.3,0.4,*79")), (QStringList{"$SDDPT", "5.3", "0.4", "", "79"}));
+}
+
+TEST(SentenceChecksum, GoodBadAndAbsent) {
+  struct Case {
+    const char* line;
+    Checksum expected;
+  };
+  const Case cases[] = {
+      {"$GPGGA,094736,5251.0094,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,*4B", Checksum::Good},
+      {"$GPGGA,094736,5251.0094,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,*4C", Checksum::Bad},
+      {"$GPGGA,094736,5251.0094,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,*4", Checksum::Bad},  // LF-only loss
+      {"$GPGGA,094736,5251.0094,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,*ZZ", Checksum::Bad},
+      {"$GPGGA,222449,3349.0337,S,01843.9282,E,1,07,02.31,000115.4,M,0033.3,M,,", Checksum::Absent},
+      {"!AIVDM,1,1,,B,13aGhtw0R<OJf=6LgQ?Ad1FF05`L,0*24", Checksum::Good},
+      {"$SDDPT,5.3,0.4,*79", Checksum::Good},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckSentenceChecksum(QString::fromLatin1(c.line)), c.expected) << c.line;
+}
+
+TEST(SentenceTable, SlotsAndMinimumParts) {
+  struct Case {
+    const char* id;
+    SentenceSlot slot;
+    int minParts;
+  };
+  const Case cases[] = {{"DBS", SlotDBS, 4},  {"DBK", SlotDBS, 4},  {"GGA", SlotGGA, 7},  {"RMC", SlotRMC, 12},
+                        {"TTM", SlotTTM, 15}, {"DPT", SlotDPT, 4},  {"ZDA", SlotZDA, 5},  {"RSD", SlotRSD, 15}};
+  for (const Case& c : cases) {
+    const SentenceEntry* e = FindSentence(QString::fromLatin1(c.id));
+    ASSERT_NE(e, nullptr) << c.id;
+    EXPECT_EQ(e->slot, c.slot) << c.id;
+    EXPECT_EQ(e->minParts, c.minParts) << c.id;
+  }
+  EXPECT_EQ(FindSentence(u"rmc"), nullptr);  // case-sensitive
+  EXPECT_EQ(FindSentence(u"XDR"), nullptr);
+  EXPECT_EQ(SentenceTable().size(), 24u);
+}
+
+// ---- Position and fix --------------------------------------------------------------
+
+TEST_F(Sentences, GgaStoresPositionTimeAndLabel) {
+  Handle(QStringLiteral("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47"));
+  EXPECT_FLOAT_EQ(n.CurrentLat, float(48 + 7.038 / 60));
+  EXPECT_FLOAT_EQ(n.CurrentLon, float(11 + 31.0 / 60));
+  EXPECT_EQ(n.ReceiverTime, QTime(12, 35, 19));
+  EXPECT_FALSE(n.UsePcTime);
+  EXPECT_EQ(w.InputLabel, QStringLiteral("Gps "));
+  EXPECT_EQ(Count(SlotGGA), 1);
+  EXPECT_EQ(Bad(SlotGGA), 0);
+}
+
+TEST_F(Sentences, GgaFixQualityDrivesTheInputLabel) {
+  struct Case {
+    const char* startLabel;
+    const char* quality;
+    const char* call;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"", "1", "", "Gps "},          {"", "2", "", "Dgps "},       {"Gps ", "0", "", "Nofix "},
+      {"Gps ", "6", "", "Gps "},      {"Test", "1", "", "Test"},    {"OLE", "2", "", "OLE"},
+      {"", "1", "Harbour", "Gps Harbour"},
+  };
+  for (const Case& c : cases) {
+    w.InputLabel = QLatin1String(c.startLabel);
+    n.CallName = QLatin1String(c.call);
+    Handle(QStringLiteral("$GPGGA,123519,4807.038,N,01131.000,E,%1,08,0.9,545.4,M,46.9,M,,").arg(QLatin1String(c.quality)));
+    EXPECT_EQ(w.InputLabel, QLatin1String(c.label)) << c.quality << " from " << c.startLabel;
+  }
+}
+
+TEST_F(Sentences, VoidFixesDoNotMoveTheVessel) {
+  n.CurrentLat = 10;
+  n.CurrentLon = 20;
+  const char* lines[] = {
+      "$GPGGA,123519,4807.038,N,01131.000,E,0,00,,,M,,M,,",
+      "$GPGGA,,,,,,0,,,,M,,M,,*66",
+      "$GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W",
+      "$GPGLL,4807.038,N,01131.000,E,123520,V,N",
+      "$GPRMA,V,4807.038,N,01131.000,E,,,022.4,084.4,003.1,W",
+  };
+  for (const char* line : lines) {
+    Handle(QLatin1String(line));
+    EXPECT_EQ(n.CurrentLat, 10.0f) << line;
+    EXPECT_EQ(n.CurrentLon, 20.0f) << line;
+  }
+  EXPECT_EQ(n.Sog, 0.0f);
+  EXPECT_EQ(w.InputLabel, QStringLiteral("Nofix "));
+  EXPECT_EQ(Bad(SlotGGA) + Bad(SlotRMC) + Bad(SlotGLL) + Bad(SlotRMA), 0);
+  // The receiver's clock still counts.
+  EXPECT_EQ(n.ReceiverTime, QTime(12, 35, 20));
+}
+
+TEST_F(Sentences, GgaAloneDerivesSpeedAndCourse) {
+  // 0.01 minute of latitude is 0.01 nautical mile; one second apart that is 36 knots.
+  Handle(QStringLiteral("$GPGGA,120000,0030.0000,N,00100.0000,E,1,08,0.9,1,M,1,M,,"));
+  EXPECT_EQ(n.Sog, 0.0f);
+  EXPECT_EQ(n.Cog, 0.0f);
+  Handle(QStringLiteral("$GPGGA,120001,0030.0100,N,00100.0000,E,1,08,0.9,1,M,1,M,,"));
+  EXPECT_NEAR(n.Sog, 36.0, 0.1);
+  EXPECT_NEAR(std::fmod(double(n.Cog), 360.0), 0.0, 0.1);
+  EXPECT_EQ(w.PanelSpeed, QStringLiteral("36.0 Kts"));
+
+  // The same time again: course follows the move, speed stays.
+  Handle(QStringLiteral("$GPGGA,120001,0030.0100,N,00100.0100,E,1,08,0.9,1,M,1,M,,"));
+  EXPECT_NEAR(n.Cog, 90.0, 0.1);
+  EXPECT_NEAR(n.Sog, 36.0, 0.1);
+
+  // Across midnight UTC the two fixes are 2 s apart, not a day.
+  Handle(QStringLiteral("$GPGGA,235959,0030.0100,N,00100.0100,E,1,08,0.9,1,M,1,M,,"));
+  Handle(QStringLiteral("$GPGGA,000001,0030.0300,N,00100.0100,E,1,08,0.9,1,M,1,M,,"));
+  EXPECT_NEAR(n.Sog, 36.0, 0.1);
+
+  // Once VTG is counted, GGA leaves speed and course alone.
+  Handle(QStringLiteral("$GPVTG,270.0,T,,M,4.5,N,,K"));
+  Handle(QStringLiteral("$GPGGA,000002,0030.0400,N,00100.0100,E,1,08,0.9,1,M,1,M,,"));
+  EXPECT_FLOAT_EQ(n.Sog, 4.5f);
+  EXPECT_FLOAT_EQ(n.Cog, 270.0f);
+}
+
+TEST_F(Sentences, PositionFieldsOutOfRangeCountBad) {
+  n.CurrentLat = 1;
+  Handle(QStringLiteral("$GPGGA,123519,9107.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
+  Handle(QStringLiteral("$GPGLL,4807.038,n,01131.000,E,123519,A"));
+  Handle(QStringLiteral("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394"));  // 10 data fields: too few
+  EXPECT_EQ(Bad(SlotGGA), 1);
+  EXPECT_EQ(Bad(SlotGLL), 1);
+  EXPECT_EQ(Bad(SlotRMC), 1);
+  EXPECT_EQ(n.CurrentLat, 1.0f);
+  EXPECT_EQ(n.Sog, 0.0f);  // the short RMC changed nothing
+}
+
+TEST_F(Sentences, RmcTimeAndDateMoveWithTheLocalTimeSetting) {
+  struct Case {
+    int localTime;
+    const char* line;
+    QTime time;
+    const char* date;
+  };
+  const Case cases[] = {
+      {2, "$GPRMC,233000,A,4807.038,N,01131.000,E,022.4,084.4,311203,003.1,W", QTime(1, 30), "01-01-2004"},
+      {-5, "$GPRMC,003000,A,4807.038,N,01131.000,E,022.4,084.4,010304,003.1,W", QTime(19, 30), "02-29-2004"},
+      {0, "$GPRMC,120000,A,4807.038,N,01131.000,E,022.4,084.4,150795,003.1,W", QTime(12, 0), "07-15-1995"},
+  };
+  for (const Case& c : cases) {
+    shared().settings.LocalTime = int16_t(c.localTime);
+    Handle(QLatin1String(c.line));
+    EXPECT_EQ(n.ReceiverTime, c.time) << c.line;
+    EXPECT_EQ(n.ReceiverDate, QLatin1String(c.date)) << c.line;
+    EXPECT_EQ(w.PanelDate, QLatin1String(c.date)) << c.line;
+  }
+  EXPECT_FLOAT_EQ(n.Sog, 22.4f);
+  EXPECT_FLOAT_EQ(n.Cog, 84.4f);
+  EXPECT_FLOAT_EQ(n.NmeaVariation, -3.1f);
+  EXPECT_FALSE(n.UsePcDate);
+}
+
+TEST_F(Sentences, VtgSpeedFromKnotsOrKilometres) {
+  Handle(QStringLiteral("$GPVTG,054.7,T,034.4,M,,N,18.52,K"));
+  EXPECT_FLOAT_EQ(n.Sog, 10.0f);
+  EXPECT_FLOAT_EQ(n.Cog, 54.7f);
+  EXPECT_EQ(w.PanelCourse, QStringLiteral("54.7° T"));
+  Handle(QStringLiteral("$GPVTG,,T,,M,,N,,K,N*2C"));  // no-fix VTG keeps what was there
+  EXPECT_FLOAT_EQ(n.Sog, 10.0f);
+  EXPECT_FLOAT_EQ(n.Cog, 54.7f);
+}
+
+TEST_F(Sentences, GsaAndGsvDescribeTheSatellites) {
+  Handle(QStringLiteral("$GPGSA,A,3,07,08,10,16,20,21,26,27,29,76,75,70,,0.60,0.90"));
+  EXPECT_EQ(n.FixMode, QStringLiteral("A"));
+  EXPECT_EQ(n.FixType, 3);
+  EXPECT_EQ(n.Pdop, 0.0f);
+  EXPECT_FLOAT_EQ(n.Hdop, 0.6f);
+
+  Handle(QStringLiteral("$GPGSV,3,1,11,07,10,333,39,08,12,279,35,10,16,158,33,16,74,249,37*7B"));
+  EXPECT_EQ(n.SatellitesInView, 11);
+  EXPECT_EQ(n.Satellites.size(), 12u);
+  Handle(QStringLiteral("$GPGSV,3,2,11,20,36,138,34,21,66,078,39,26,57,179,33,27,45,281,38"));
+  // The last message of the cycle carries three satellites and no empty groups.
+  Handle(QStringLiteral("$GPGSV,3,3,11,29,11,091,46,76,48,226,32,75,14,188,"));
+  EXPECT_EQ(Bad(SlotGSV), 0);
+  EXPECT_EQ(n.Satellites[8].Prn, 29);
+  EXPECT_EQ(n.Satellites[10].Prn, 75);
+  EXPECT_EQ(n.Satellites[10].Snr, 0);
+  EXPECT_FLOAT_EQ(n.Satellites[9].Azimuth, 226.0f);
+  EXPECT_EQ(n.Satellites[3].Elevation, 74);
+
+  // A message number beyond the announced satellites is refused, not written past the end.
+  Handle(QStringLiteral("$GPGSV,9,9,11,31,11,091,46"));
+  EXPECT_EQ(Bad(SlotGSV), 1);
+  // An absurd count is refused instead of sizing the table to it.
+  Handle(QStringLiteral("$GPGSV,1,1,99999,31,11,091,46"));
+  EXPECT_EQ(Bad(SlotGSV), 2);
+  EXPECT_EQ(n.Satellites.size(), 12u);
+}
+
+// ---- Instruments -------------------------------------------------------------------
+
+TEST_F(Sentences, DepthFromFeetMetresAndOffset) {
+  struct Case {
+    const char* units;
+    const char* line;
+    float depth;
+    float feet;
+    const char* panel;
+  };
+  const Case cases[] = {
+      {"Nm", "$SDDBT,10.0,f,3.0,M,,F", 3.0f, 10.0f, "10.0Ft"},
+      {"Nm", "$SDDBT,,f,3.048,M,,F", 3.048f, 10.0f, "10.0Ft"},
+      {"Nm", "$SDDBS,,f,2.0,M,,F", 2.0f, 6.5617f, "6.6Ft"},
+      {"Nm", "$SDDBK,20.0,f,,M,,F", 6.096f, 20.0f, "20.0Ft"},
+      {"Km", "$SDDPT,5.0,0.5", 5.5f, 18.0446f, "5.5m"},
+  };
+  for (const Case& c : cases) {
+    shared().settings.Units = QLatin1String(c.units);
+    Handle(QLatin1String(c.line));
+    EXPECT_NEAR(n.Depth, c.depth, 1e-3) << c.line;
+    EXPECT_NEAR(n.DepthFeet, c.feet, 1e-3) << c.line;
+    EXPECT_EQ(w.PanelDepth, QLatin1String(c.panel)) << c.line;
+  }
+}
+
+TEST_F(Sentences, HeadingToSteerRaisesALogRowOnChange) {
+  Handle(QStringLiteral("$APHSC,,T,123.4,M"));
+  EXPECT_TRUE(w.LogEntryPending);
+  EXPECT_EQ(w.LogEntryType, QStringLiteral("Autopilot"));
+  EXPECT_EQ(w.LogEntryMemo, QStringLiteral("Autopilot locked on 123.4"));
+  EXPECT_FLOAT_EQ(n.HscHeading, 123.4f);
+  w.LogEntryPending = false;
+  Handle(QStringLiteral("$APHSC,,T,123.4,M"));
+  EXPECT_FALSE(w.LogEntryPending);
+  Handle(QStringLiteral("$APHSC,,T,-1,M"));
+  EXPECT_EQ(w.LogEntryMemo, QStringLiteral("Autopilot unlocked"));
+}
+
+TEST_F(Sentences, BarometerInMillibarsOrBars) {
+  Handle(QStringLiteral("$WIMMB,,I,1013,B"));
+  EXPECT_FLOAT_EQ(n.Pressure, 1013.0f);
+  EXPECT_EQ(w.PanelPressure, QStringLiteral("1013Mb"));
+  // Instruments following the standard give bars.
+  Handle(QStringLiteral("$WIMMB,29.9870,I,1.0154,B*75"));
+  EXPECT_FLOAT_EQ(n.Pressure, 1015.4f);
+  Handle(QStringLiteral("$WIMMB,,I,,B"));
+  EXPECT_EQ(n.Pressure, 0.0f);
+}
+
+TEST_F(Sentences, WaterHeadingAndTemperature) {
+  shared().settings.Variation = 2;
+  Handle(QStringLiteral("$VWVHW,,T,100.0,M,6.5,N,,K"));
+  EXPECT_FLOAT_EQ(n.HeadingMag, 100.0f);
+  EXPECT_FLOAT_EQ(n.HeadingTrue, 102.0f);  // compass heading with 2 degrees east variation
+  EXPECT_FLOAT_EQ(n.SpeedWater, 6.5f);
+  EXPECT_EQ(w.PanelSpeedWater, QStringLiteral("6.5Kts"));
+  Handle(QStringLiteral("$SDVHW,231.3,T,229.9,M,,N,12.964,K*71"));
+  EXPECT_FLOAT_EQ(n.HeadingTrue, 231.3f);
+  EXPECT_NEAR(n.SpeedWater, 7.0, 1e-4);
+  Handle(QStringLiteral("$HCHDM,229.9,M"));
+  EXPECT_EQ(w.PanelCourseWater, QStringLiteral("229.9°"));
+  Handle(QStringLiteral("$SDMTW,17.5,C"));
+  EXPECT_EQ(w.PanelTemp, QStringLiteral("17.5°C"));
+}
+
+TEST_F(Sentences, RelativeWindGivesDirection) {
+  struct Case {
+    float headingMag;
+    const char* line;
+    float direction;
+    float speed;
+  };
+  const Case cases[] = {
+      {10, "$IIVWR,30,L,12.0,N,,M,,K", 340, 12.0f},
+      {270, "$IIVWR,170,R,,N,10,M,,K", 80, 19.4384f},
+      {0, "$IIVWR,45,r,,N,,M,37.04,K", 45, 20.0f},
+  };
+  for (const Case& c : cases) {
+    n.HeadingMag = c.headingMag;
+    Handle(QLatin1String(c.line));
+    EXPECT_NEAR(n.WindDirection, c.direction, 1e-3) << c.line;
+    EXPECT_NEAR(n.WindSpeed, c.speed, 1e-3) << c.line;
+  }
+}
+
+TEST_F(Sentences, DistanceLogCountsIncrementsAndSurvivesAReset) {
+  const char* totals[] = {"100.0", "100.5", "101.0", "3.0", "3.5"};
+  const float expected[] = {0, 0.5f, 1.0f, 1.0f, 1.5f};
+  for (int i = 0; i < 5; ++i) {
+    Handle(QStringLiteral("$VWVLW,%1,N,0.0,N").arg(QLatin1String(totals[i])));
+    EXPECT_NEAR(n.LogDistance, expected[i], 1e-4) << totals[i];
+  }
+}
+
+TEST_F(Sentences, ZdaSetsTimeAndDate) {
+  shared().settings.LocalTime = 1;
+  Handle(QStringLiteral("$GPZDA,230000,31,12,2018,00,00"));
+  EXPECT_EQ(n.ReceiverTime, QTime(0, 0));
+  EXPECT_EQ(w.PanelDate, QStringLiteral("01-01-2019"));
+  // A ZDA without a date keeps the last one.
+  Handle(QStringLiteral("$GPZDA,120000,,,,,"));
+  EXPECT_EQ(n.ReceiverDate, QStringLiteral("01-01-2019"));
+  EXPECT_EQ(n.ReceiverTime, QTime(13, 0));
+}
+
+TEST_F(Sentences, RmbAndRsdAreCheckedOnly) {
+  n.CurrentLat = 5;
+  Handle(QStringLiteral("$GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V*20"));
+  Handle(QStringLiteral("$GPRMB,A,0.66,L,003,004,9117.24,N,12309.57,W,001.3,052.5,000.5,V"));
+  EXPECT_EQ(Count(SlotRMB), 2);
+  EXPECT_EQ(Bad(SlotRMB), 1);
+  EXPECT_EQ(n.CurrentLat, 5.0f);
+
+  Handle(QStringLiteral("$RARSD,0,0,0,0,0,0,0,0,1.5,45.0,3.0,N"));  // 14 parts
+  EXPECT_EQ(Bad(SlotRSD), 1);
+  Handle(QStringLiteral("$RARSD,0,0,0,0,0,0,0,0,1.5,45.0,3.0,N,H"));
+  EXPECT_EQ(Bad(SlotRSD), 1);
+  EXPECT_FLOAT_EQ(n.RsdCursorRange, 1.5f);
+  EXPECT_EQ(n.RsdDisplayRotation, QStringLiteral("H"));
+  EXPECT_FLOAT_EQ(n.RsdLat, 5.0f);
+}
+
+// ---- Radar targets -------------------------------------------------------------------
+
+TEST_F(Sentences, TtmPlacesTargetsFromTheVessel) {
+  // From 0N 0E, 2 nautical miles on true bearing 100.
+  const double lat100 = 2 * std::cos(100 * M_PI / 180) / 60, lon100 = 2 * std::sin(100 * M_PI / 180) / 60;
+  n.HeadingTrue = 10;
+  n.Cog = 40;
+  n.SentenceCount[SlotVHW] = 1;
+  Handle(QStringLiteral("$RATTM,05,2.0,90.0,R,12.5,180.0,T,0.5,4.0,N,TANKER,T,,094736,A"));
+  ASSERT_EQ(n.RadarTargetCount, 2);
+  const RadarTarget& t = n.RadarTargets[1];
+  EXPECT_EQ(t.TargetNumber, 5);
+  EXPECT_NEAR(t.TargetLat, lat100, 1e-4);
+  EXPECT_NEAR(t.TargetLon, lon100, 1e-4);
+  EXPECT_EQ(t.TargetName, QStringLiteral("TANKER"));
+  EXPECT_TRUE(shared().chart.RequestPlotRadar);
+
+  // The same report again moves nothing and asks for no redraw.
+  shared().chart.RequestPlotRadar = false;
+  Handle(QStringLiteral("$RATTM,05,2.0,90.0,R,12.5,180.0,T,0.5,4.0,N,TANKER,T,,094736,A"));
+  EXPECT_FALSE(shared().chart.RequestPlotRadar);
+  EXPECT_EQ(n.RadarTargetCount, 2);
+
+  // Without a heading sentence the relative bearing is taken from the course: 40 + 60.
+  n.SentenceCount[SlotVHW] = 0;
+  Handle(QStringLiteral("$RATTM,06,3.704,60.0,R,0,0,T,0,0,K,,T,,,A"));
+  ASSERT_EQ(n.RadarTargetCount, 3);
+  EXPECT_NEAR(n.RadarTargets[2].TargetLat, lat100, 1e-4);
+  EXPECT_NEAR(n.RadarTargets[2].TargetLon, lon100, 1e-4);
+  EXPECT_FLOAT_EQ(n.RadarTargets[2].TargetDistance, 3.704f);
+
+  Handle(QStringLiteral("$RATTM,05,2.0,90.0,T,12.5,180.0,T,0.5,4.0,N,TANKER,L,,094736,A"));
+  EXPECT_EQ(n.RadarTargetCount, 3);
+  EXPECT_EQ(n.RadarTargets[1].TargetCondition, QStringLiteral("L"));
+}
+
+TEST_F(Sentences, TllStoresTheTargetPosition) {
+  n.CurrentLat = -52;
+  Handle(QStringLiteral("$RATLL,07,5206.000,S,00000.000,E,BUOY,094736,T,"));
+  ASSERT_EQ(n.RadarTargetCount, 2);
+  const RadarTarget& t = n.RadarTargets[1];
+  EXPECT_FLOAT_EQ(t.TargetLat, -52.1f);
+  EXPECT_NEAR(t.TargetDistance, 6.0, 0.01);  // 6 minutes of latitude due south
+  EXPECT_NEAR(t.TargetBearing, 180.0, 0.1);
+  EXPECT_EQ(t.TargetUnits, QStringLiteral("N"));
+  Handle(QStringLiteral("$RATLL,08,5206.000,S,18000.000,E,BUOY,094736,T,"));
+  EXPECT_EQ(Bad(SlotTLL), 1);
+  EXPECT_EQ(n.RadarTargetCount, 2);
+}
+
+TEST_F(Sentences, HandlerFailuresAreCountedNeverThrown) {
+  const char* lines[] = {
+      "$GPGSA,A,99999999,,,,,,,,,,,,,,,",  // fix type too large for its field
+      "$GPTTM,1e400,,,,,,,,,,,,,,",         // target number beyond any range
+  };
+  for (const char* line : lines) {
+    EXPECT_NO_THROW(Handle(QLatin1String(line))) << line;
+  }
+  EXPECT_EQ(Bad(SlotGSA), 1);
+  EXPECT_EQ(Bad(SlotTTM), 1);
+}
+
+}  // namespace
+}  // namespace bw::nmea
