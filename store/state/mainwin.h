@@ -1,13 +1,87 @@
 #pragma once
 // What the main window shows for others: status-bar panel texts, input state, menu states.
 // Owned by app/.
+#include <QDateTime>
 #include <QString>
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace bw {
+
+namespace jet {
+class Recordset;
+}  // namespace jet
 
 struct MainWindowState {
   bool CommOn = false;
   QString InputLabel;  // "" no input; "Gps", "Dgps", "Nofix", "Test", "Simul", a device, ...
+
+  // --- Status-bar panels and menu states written by the NMEA input (the main window only
+  // --- shows them). The input-source panel is InputLabel above.
+  QString PanelPosition, PanelDate, PanelTime, PanelCourse, PanelSpeed, PanelDepth, PanelTemp, PanelWindDir,
+      PanelWind, PanelPressure, PanelCourseWater, PanelSpeedWater;
+  struct MenuItemState {
+    bool enabled = true;
+    bool checked = false;
+  };
+  // By menu item name ("c_start", "t_input", "w_goto", ...); an item not listed is enabled.
+  std::map<QString, MenuItemState> Menus;
+  MenuItemState& menu(const QString& name) { return Menus[name]; }
+  bool menuEnabled(const QString& name) const {
+    const auto it = Menus.find(name);
+    return it == Menus.end() || it->second.enabled;
+  }
+
+  // --- The pending log row of the navigation log: raised by setting the values, then
+  // --- LogEntryPending; the main window's log routine writes it.
+  QString LogEntryType, LogEntryPosition, LogEntryMemo;
+  float LogEntryLat = 0, LogEntryLon = 0;
+  bool LogEntryPending = false;
+
+  // --- Start-up values of the command line ("/u", "/p", "/c", "/s", "/l"). The log-on
+  // --- reads the user and password; the password is cleared once the database is open
+  // --- and is never shown or logged.
+  QString LogonUser, LogonPassword;
+  bool CmdStartComm = false;   // "/c": start communication after start-up
+  bool CmdChooseChart = false; // "/s": ask for the automatic chart choice
+  bool CmdLastChart = false;   // "/l": show the chart of the previous run
+  bool StartedByAutomation = false;  // started by an automation client: no start window, menus hidden
+
+  // --- The two status-bar panels the main window itself writes (InputLabel is the
+  // --- input-source panel).
+  QString PanelLogFile, PanelFolder;
+
+  // --- Go-to request: a destination for the go-to window; both 0 when none.
+  float GotoLat = 0, GotoLon = 0;
+  // --- Trip start: taken on the first housekeeping tick with input; invalid = not yet.
+  float TripStartLat = 0, TripStartLon = 0;
+  QDateTime TripStartTime;
+
+  // --- Modem: everything received on the modem port since it was last cleared (kept
+  // --- to its newest ModemTextLimit characters).
+  QString ModemText;
+  static constexpr int ModemTextLimit = 4096;
+
+  // --- History graphs: samples of water temperature, pressure and depth, index 0 oldest;
+  // --- GraphTicks counts minutes since each graph's last sample.
+  std::vector<float> GraphTemperature, GraphPressure, GraphDepth;
+  std::array<int, 3> GraphTicks{};
+
+  // --- Chart list: the SQL text of the current folder's charts and its open dynaset
+  // --- (open exactly while FolderChartSql is not empty).
+  QString FolderChartSql;
+  std::shared_ptr<jet::Recordset> FolderChartRs;
+
+  // --- Printer metrics taken at start-up (millimetres); without a printer a fixed page.
+  float PrintPageHeight = 280, PrintPageWidth = 190, PrintLineHeight = 0;
+  bool PrinterOk = false;
+
+  // --- Navigation log: seconds counted by the log timer since its last row, and the mark
+  // --- of the row that starts the log: it takes the input label as its type when written.
+  int LogTicks = 0;
+  bool LogEntryTakesInputLabel = false;
 };
 
 }  // namespace bw
