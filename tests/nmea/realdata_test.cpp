@@ -1,0 +1,204 @@
+// Real logs of receivers and instruments through the dispatcher, against gpsd's own
+// decoding of the same logs (the .chk files: one JSON report after the line it followed;
+// speeds there are in metres per second).
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "store/numbers.h"
+
+#include "nmeatestsupport.h"
+#include "testsupport.h"
+
+namespace bw::nmea {
+namespace {
+
+constexpr double kKnot = 1852.0 / 3600.0;  // metres per second
+
+QStringList logLines(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QStringList out;
+  for (QString line : QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'))) {
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) out << line;
+  }
+  return out;
+}
+
+void useLogTalkers() {
+  const char* talkers[] = {"$GP", "$SD", "$IN", "$EC", "$WI", "$II"};
+  for (int t = 0; t < 6; ++t) test::SetTalker(t, talkers[t]);
+}
+
+struct Compared {
+  int positions = 0, speeds = 0, tracks = 0, depths = 0, headings = 0;
+};
+
+// Replays a log as gpsd's .chk lists it and compares each report with what the handlers
+// keep at that moment.
+Compared replayAgainstGpsd(const QString& chkPath) {
+  test::ResetNmeaState();
+  useLogTalkers();
+  NmeaInput input;
+  NavigationState& n = shared().nav;
+  Compared c;
+  QString last;              // the sentence the next report follows
+  double transducerOffset = 0;  // DPT's depth counts from the surface, gpsd's from the transducer
+  for (const QString& line : logLines(chkPath)) {
+    if (!line.startsWith(QLatin1Char('{'))) {
+      input.HandleLine(line);
+      last = line;
+      const QString id = line.mid(3, 3);
+      if (id == QLatin1String("DPT")) transducerOffset = Val(line.section(QLatin1Char(','), 2, 2));
+      if (id == QLatin1String("DBT") || id == QLatin1String("DBS")) transducerOffset = 0;
+      continue;
+    }
+    const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+    const QString id = last.mid(3, 3);
+    const QString cls = o.value(QLatin1String("class")).toString();
+    if (cls == QLatin1String("TPV")) {
+      const bool positionLine = id == QLatin1String("GGA") || id == QLatin1String("GLL") || id == QLatin1String("RMC");
+      if (positionLine && o.contains(QLatin1String("lat"))) {
+        EXPECT_NEAR(n.CurrentLat, o.value(QLatin1String("lat")).toDouble(), 2e-5) << last.toStdString();
+        EXPECT_NEAR(n.CurrentLon, o.value(QLatin1String("lon")).toDouble(), 2e-5) << last.toStdString();
+        ++c.positions;
+      }
+      const bool motionLine = id == QLatin1String("RMC") || id == QLatin1String("VTG");
+      if (motionLine && o.contains(QLatin1String("speed"))) {
+        EXPECT_NEAR(n.Sog * kKnot, o.value(QLatin1String("speed")).toDouble(), 2e-3) << last.toStdString();
+        ++c.speeds;
+      }
+      if (motionLine && o.contains(QLatin1String("track"))) {
+        EXPECT_NEAR(n.Cog, o.value(QLatin1String("track")).toDouble(), 1e-3) << last.toStdString();
+        ++c.tracks;
+      }
+      if (o.contains(QLatin1String("depth"))) {
+        EXPECT_NEAR(n.Depth - transducerOffset, o.value(QLatin1String("depth")).toDouble(), 1e-3) << last.toStdString();
+        ++c.depths;
+      }
+    } else if (cls == QLatin1String("ATT") && id == QLatin1String("HDT") && o.contains(QLatin1String("heading"))) {
+      EXPECT_NEAR(n.HeadingTrue, o.value(QLatin1String("heading")).toDouble(), 1e-3) << last.toStdString();
+      ++c.headings;
+    }
+  }
+  return c;
+}
+
+TEST(RealLogs, HumminbirdPositionSpeedAndCourseAgreeWithGpsd) {
+  const QString chk = test::realData(QStringLiteral("nmea/gpsd/humminbird-M37.log.chk"));
+  BW_REQUIRE_REALDATA(chk);
+  const Compared c = replayAgainstGpsd(chk);
+  EXPECT_GT(c.positions, 5);
+  EXPECT_GT(c.speeds, 3);
+  EXPECT_GT(c.tracks, 1);
+  EXPECT_GT(test::Count(SlotDPT), 10);
+  EXPECT_EQ(test::Bad(SlotDPT), 0);
+}
+
+TEST(RealLogs, SounderPositionsAgreeWithGpsd) {
+  const QString chk = test::realData(QStringLiteral("nmea/gpsd/sounder.log.chk"));
+  BW_REQUIRE_REALDATA(chk);
+  const Compared c = replayAgainstGpsd(chk);
+  EXPECT_GT(c.positions, 10);
+  EXPECT_GT(test::Count(SlotDBT), 10);
+  EXPECT_EQ(test::Bad(SlotDBT), 0);
+}
+
+TEST(RealLogs, HemisphereHeadingAndNoFixLinesAgreeWithGpsd) {
+  const QString chk = test::realData(QStringLiteral("nmea/gpsd/hemi.log.chk"));
+  BW_REQUIRE_REALDATA(chk);
+  const Compared c = replayAgainstGpsd(chk);
+  EXPECT_GE(c.positions, 5);
+  EXPECT_GE(c.headings, 4);
+  EXPECT_EQ(test::Bad(SlotGGA), 0);  // its no-fix GGA lines are not failures
+}
+
+TEST(RealLogs, ChartPlotterLogAgreesWithGpsd) {
+  const QString chk = test::realData(QStringLiteral("nmea/gpsd/bundg_zeus_9.log.chk"));
+  BW_REQUIRE_REALDATA(chk);
+  const Compared c = replayAgainstGpsd(chk);
+  EXPECT_GT(c.positions, 100);
+  EXPECT_GE(c.speeds, 1);
+  EXPECT_GE(c.tracks, 1);
+  EXPECT_GT(c.depths, 100);
+  for (SentenceSlot s : {SlotGGA, SlotGLL, SlotRMC, SlotVTG, SlotGSA, SlotGSV, SlotDBT, SlotDPT, SlotVHW, SlotZDA})
+    EXPECT_EQ(test::Bad(s), 0) << s;
+  EXPECT_GT(test::Count(SlotVLW), 10);
+  EXPECT_GT(shared().nav.SatellitesInView, 0);
+}
+
+TEST(RealLogs, DamagedLinesAreCountedBadAndChangeNothing) {
+  for (const char* name : {"nmea/gpsd/firefly-II.log", "nmea/gpsd/gp-320fw-2019-04-07-coldboot.log"}) {
+    const QString path = test::realData(QLatin1String(name));
+    BW_REQUIRE_REALDATA(path);
+    test::ResetNmeaState();
+    NmeaInput input;
+    NavigationState& n = shared().nav;
+    int damaged = 0;
+    for (const QString& line : logLines(path)) {
+      if (CheckSentenceChecksum(line) != Checksum::Bad) {
+        input.HandleLine(line);
+        continue;
+      }
+      ++damaged;
+      const float lat = n.CurrentLat, lon = n.CurrentLon, sog = n.Sog, cog = n.Cog;
+      const QStringList last = n.LastSentences;
+      input.HandleLine(line);
+      EXPECT_EQ(n.CurrentLat, lat) << line.toStdString();
+      EXPECT_EQ(n.CurrentLon, lon) << line.toStdString();
+      EXPECT_EQ(n.Sog, sog) << line.toStdString();
+      EXPECT_EQ(n.Cog, cog) << line.toStdString();
+      EXPECT_EQ(n.LastSentences, last) << line.toStdString();
+    }
+    EXPECT_GT(damaged, 10) << name;
+    int bad = 0;
+    for (int b : n.SentenceErrors) bad += b;
+    EXPECT_GT(bad, 0) << name;
+    EXPECT_NE(n.CurrentLat, 0.0f) << name;  // the good lines still got through
+  }
+}
+
+TEST(RealLogs, LinesWithoutChecksumAreAccepted) {
+  const QString path = test::realData(QStringLiteral("nmea/gpsd/hp58534a.log"));
+  BW_REQUIRE_REALDATA(path);
+  test::ResetNmeaState();
+  NmeaInput input;
+  for (const QString& line : logLines(path)) input.HandleLine(line);
+  // $GPGGA,222449,3349.0337,S,01843.9282,E,... and VTG 318.0 T 000.0 N
+  EXPECT_NEAR(shared().nav.CurrentLat, -(33 + 49.0337 / 60), 1e-5);
+  EXPECT_NEAR(shared().nav.CurrentLon, 18 + 43.9282 / 60, 1e-5);
+  EXPECT_FLOAT_EQ(shared().nav.Cog, 318.0f);
+  EXPECT_GT(test::Count(SlotGSV), 2);
+  for (int b : shared().nav.SentenceErrors) EXPECT_EQ(b, 0);
+}
+
+TEST(RealLogs, EveryLogRunsThroughTheDispatcherUnharmed) {
+  // "$$" lines, "!AIVDM" lines, proprietary sentences, numeric talkers and GN/GL talkers.
+  const char* logs[] = {"nmea/gpsd/st-teseo-liv4f.log",        "nmea/gpsd/saab-r4.log",
+                        "nmea/gpsd/skytraq-PX1172RH_DS.log",   "nmea/gpsd/telit-pls83-w.log",
+                        "nmea/gpsd/bu353-glonass.log",         "nmea/gpsd/nmea-fuzzy-cases.log",
+                        "nmea/signalk/n2kd-183-merrimac.log",  "nmea/signalk/plaka_head2000.log",
+                        "nmea/signalk/gofree-merrimac_head2000.log"};
+  for (const char* name : logs) {
+    const QString path = test::realData(QLatin1String(name));
+    if (path.isEmpty()) continue;
+    test::ResetNmeaState();
+    test::SetTalker(1, "$GN");
+    test::SetTalker(2, "$GL");
+    test::SetTalker(3, "$02");
+    NmeaInput input;
+    QString text;
+    for (const QString& line : logLines(path)) text += line + QStringLiteral("\r\n");
+    // Through the buffer in slices, as a port would deliver it.
+    for (qsizetype i = 0; i < text.size(); i += 700) test::Feed(input, text.mid(i, 700));
+    EXPECT_TRUE(shared().nav.PortBuffer[0].isEmpty()) << name;
+    EXPECT_LE(shared().nav.LastSentences.size(), NmeaInput::kLastSentencesLimit) << name;
+    EXPECT_GT(shared().nav.LastSentences.size(), 1) << name;
+  }
+}
+
+}  // namespace
+}  // namespace bw::nmea
