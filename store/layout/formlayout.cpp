@@ -1,0 +1,195 @@
+#include "store/layout/formlayout.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTableView>
+#include <algorithm>
+#include <cmath>
+
+#include "geodesy/position.h"
+#include "platform/settings/settingsstore.h"
+#include "store/numbers.h"
+
+namespace bw {
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+const QString kApp = QStringLiteral("GPS");
+
+int toPixels(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+int toTwips(int pixels) { return int(pixels * kTwipsPerPixel); }
+
+// A child window of the main frame is moved and sized through its sub-window.
+QWidget* frameOf(QWidget* window) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) return sub;
+  return window;
+}
+
+// The area a window lies in: the main window's client area for a child window, else the
+// screen's free area.
+QRect areaOf(QWidget* frame) {
+  if (frame->parentWidget()) return frame->parentWidget()->rect();
+  if (const QScreen* s = frame->screen()) return s->availableGeometry();
+  return QRect();
+}
+
+// A stored whole number, or the default when the key is missing or holds no number.
+int storedNumber(const QString& section, const QString& key, int defaultValue) {
+  const QString text = settings::GetSetting(kApp, section, key, QString());
+  bool ok = false;
+  const double v = settings::readNumber(text.trimmed(), &ok);
+  if (!ok || !std::isfinite(v) || std::fabs(v) > 2147483647.0) return defaultValue;
+  return int(RoundToWhole(v));
+}
+
+QTableView* gridOf(QWidget* window) { return window->findChild<QTableView*>(QStringLiteral("Grid1")); }
+
+}  // namespace
+
+void RestoreFormLayout(QWidget* window) {
+  const QString section = window->objectName();
+  QWidget* frame = frameOf(window);
+  const int x = storedNumber(section, QStringLiteral("FormX"), 0);
+  const int y = storedNumber(section, QStringLiteral("FormY"), 0);
+  const int w = storedNumber(section, QStringLiteral("FormW"), 0);
+  const int h = storedNumber(section, QStringLiteral("FormH"), 0);
+  if (w > 0) frame->resize(toPixels(w), frame->height());
+  if (h > 0) frame->resize(frame->width(), toPixels(h));
+
+  QPoint at(toPixels(x), toPixels(y));
+  // A window stored off the main window (another screen, a smaller main window) comes back
+  // where the user can reach it.
+  const QRect area = areaOf(frame);
+  if (area.isValid()) {
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - frame->width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame->height())));
+  }
+  frame->move(at);
+
+  if (QTableView* grid = gridOf(window)) {
+    const int columns = grid->model() ? grid->model()->columnCount() : 0;
+    for (int c = 0; c < columns; ++c) {
+      const int width = storedNumber(section, QStringLiteral("Width%1").arg(c), 1000);
+      const int pixels = width > 0 ? std::max(1, toPixels(width)) : 1;
+      // A stored 0 hides the column in practice; the header must let it be that narrow.
+      if (pixels < grid->horizontalHeader()->minimumSectionSize()) grid->horizontalHeader()->setMinimumSectionSize(pixels);
+      grid->setColumnWidth(c, pixels);
+    }
+  }
+}
+
+void SaveFormLayout(QWidget* window) {
+  QWidget* frame = frameOf(window);
+  if (frame->isMinimized() || window->isMinimized()) return;
+  const QString section = window->objectName();
+  settings::Batch batch;
+  settings::SaveSetting(kApp, section, QStringLiteral("FormX"), QString::number(toTwips(frame->x())));
+  settings::SaveSetting(kApp, section, QStringLiteral("FormY"), QString::number(toTwips(frame->y())));
+  settings::SaveSetting(kApp, section, QStringLiteral("FormW"), QString::number(toTwips(frame->width())));
+  settings::SaveSetting(kApp, section, QStringLiteral("FormH"), QString::number(toTwips(frame->height())));
+  if (QTableView* grid = gridOf(window)) {
+    const int columns = grid->model() ? grid->model()->columnCount() : 0;
+    for (int c = 0; c < columns; ++c)
+      settings::SaveSetting(kApp, section, QStringLiteral("Width%1").arg(c),
+                            QString::number(toTwips(grid->columnWidth(c))));
+  }
+}
+
+QString CopyGridToClipboard(QTableView* grid) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QClipboard* clip = QApplication::clipboard();
+  clip->clear();
+  QString text;
+  if (const QAbstractItemModel* m = grid->model()) {
+    const int columns = m->columnCount();
+    // The heading row is part of the grid the user sees.
+    if (!grid->horizontalHeader()->isHidden()) {
+      for (int c = 0; c < columns; ++c) text += m->headerData(c, Qt::Horizontal).toString() + QLatin1Char('\t');
+      text += QStringLiteral("\r\n");
+    }
+    for (int r = 0; r < m->rowCount(); ++r) {
+      for (int c = 0; c < columns; ++c) text += m->index(r, c).data().toString() + QLatin1Char('\t');
+      text += QStringLiteral("\r\n");
+    }
+  }
+  clip->setText(text);
+  QApplication::restoreOverrideCursor();
+  return text;
+}
+
+std::vector<QWidget*> ScaledForm::controlsOf(QWidget* window) {
+  std::vector<QWidget*> out;
+  for (QWidget* c : window->findChildren<QWidget*>()) {
+    const QString name = c->objectName();
+    if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
+    bool insidePosition = false;
+    for (QWidget* p = c->parentWidget(); p && p != window; p = p->parentWidget())
+      if (qobject_cast<position*>(p)) insidePosition = true;
+    if (!insidePosition) out.push_back(c);
+  }
+  return out;
+}
+
+void ScaledForm::RecordControlStates(QWidget* window) {
+  loading = true;
+  w = float(toTwips(window->width()));
+  h = float(std::max(1, toTwips(window->height())));
+  states_.clear();
+  for (QWidget* c : controlsOf(window)) {
+    const QRect g = c->geometry();
+    states_.push_back({toTwips(g.y()), toTwips(g.x()), toTwips(g.width()), toTwips(g.height()),
+                       int(RoundToWhole(c->font().pointSizeF()))});
+  }
+  loading = false;
+}
+
+bool ScaledForm::GetControlState(int index, int& top, int& left, int& width, int& height, int& fontSize) const {
+  if (index < 0 || index >= int(states_.size())) return false;
+  const State& s = states_[size_t(index)];
+  top = s.top;
+  left = s.left;
+  width = s.width;
+  height = s.height;
+  fontSize = s.fontSize;
+  return true;
+}
+
+void RescaleFormControls(QWidget* window, ScaledForm& form) {
+  if (form.loading) return;
+  QWidget* frame = frameOf(window);
+  if (frame->isMinimized()) return;
+  if (frame->isMaximized()) {
+    frame->showNormal();
+    const QRect area = areaOf(frame);
+    frame->move(0, 0);
+    if (area.isValid()) frame->resize(frame->width(), area.height());
+  }
+  const float ratio = float(toTwips(window->height())) / (form.h != 0 ? form.h : 1.0f);
+
+  const std::vector<QWidget*> controls = ScaledForm::controlsOf(window);
+  for (int i = 0; i < int(controls.size()); ++i) {
+    int top = 0, left = 0, width = 0, height = 0, fontSize = 0;
+    if (!form.GetControlState(i, top, left, width, height, fontSize)) continue;
+    QWidget* c = controls[size_t(i)];
+    c->setGeometry(toPixels(left * ratio), toPixels(top * ratio), toPixels(width * ratio), toPixels(height * ratio));
+    if (fontSize > 0) {
+      QFont f = c->font();
+      f.setPointSizeF(std::max(1.0, double(fontSize) * ratio));
+      c->setFont(f);
+    }
+  }
+  for (QWidget* c : controls)
+    if (auto* p = qobject_cast<position*>(c)) p->size(ratio);
+
+  form.loading = true;
+  const int targetWidth = toPixels(form.w * ratio);
+  frame->resize(frame->width() - window->width() + targetWidth, frame->height());
+  form.loading = false;
+}
+
+}  // namespace bw

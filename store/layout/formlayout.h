@@ -1,0 +1,53 @@
+#pragma once
+// Shared window behaviour: list windows keep their place, size and column widths between
+// runs and copy their grid to the clipboard; instrument-like windows scale every control,
+// fonts included, with the height the user gives them. Stored values are twips (15 to a
+// pixel), as the windows have always kept them.
+#include <QString>
+#include <vector>
+
+class QTableView;
+class QWidget;
+
+namespace bw {
+
+// Places and sizes the list window from section <window objectName> of the settings store
+// and sets the column widths of its grid `Grid1`. Values that are not numbers count as
+// missing; the window is kept inside the area it opens in.
+void RestoreFormLayout(QWidget* window);
+// Writes the window's place, size and column widths; a minimised window writes nothing.
+void SaveFormLayout(QWidget* window);
+
+// Every cell of the grid, heading row included, each followed by a tab, every row ended by
+// CR LF; put on the clipboard and returned.
+QString CopyGridToClipboard(QTableView* grid);
+
+// What a window scaled by RescaleFormControls offers: its design size and the design
+// geometry of every control, recorded once when it loads.
+class ScaledForm {
+ public:
+  virtual ~ScaledForm() = default;
+
+  bool loading = false;
+  float h = 1;  // design height in twips, never 0
+  float w = 1;  // design width in twips
+
+  // The window's controls by index: every named descendant, except the fields inside a
+  // position control (which scales its own children).
+  static std::vector<QWidget*> controlsOf(QWidget* window);
+  // Records w, h and every control's Top, Left, Width, Height (twips) and font size.
+  void RecordControlStates(QWidget* window);
+  bool GetControlState(int index, int& top, int& left, int& width, int& height, int& fontSize) const;
+
+ private:
+  struct State {
+    int top = 0, left = 0, width = 0, height = 0, fontSize = 0;
+  };
+  std::vector<State> states_;
+};
+
+// Scales the window's controls to its current height; the width follows in the design
+// proportion. `window` must also be the ScaledForm.
+void RescaleFormControls(QWidget* window, ScaledForm& form);
+
+}  // namespace bw

@@ -1,0 +1,284 @@
+// The position control driven as a user drives it: typing, leaving fields, arrow keys.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+
+#include "geodesy/position.h"
+#include "platform/ui/messagebox.h"
+#include "store/state.h"
+
+namespace bw {
+namespace {
+
+class PositionControl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetShared();
+    window.resize(400, 200);
+    control = new position(&window);
+    window.show();
+    QApplication::processEvents();
+  }
+  QLineEdit* f(const char* name) { return control->findChild<QLineEdit*>(name); }
+  QLabel* l(const char* name) { return control->findChild<QLabel*>(name); }
+  void put(double lat, double lon) {
+    control->setLatitude(lat);
+    control->setLongitude(lon);
+    control->InitGrid();
+  }
+  // Clicks into a field, types over its text and tabs away.
+  void type(const char* name, const QString& text) {
+    QLineEdit* e = f(name);
+    e->setFocus(Qt::TabFocusReason);
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
+  }
+  void press(const char* name, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    f(name)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f(name), key, mods);
+  }
+
+  QWidget window;
+  position* control = nullptr;
+  ui::ScopedRecordingSink sink;
+};
+
+TEST_F(PositionControl, ANewControlIsEnabledInGridOneWithTwoDecimals) {
+  position fresh;
+  EXPECT_EQ(fresh.grid(), 1);
+  EXPECT_EQ(fresh.decimals(), 2);
+  EXPECT_TRUE(fresh.enabled());
+  EXPECT_TRUE(fresh.positionText().isEmpty());
+  // Before any fill the design texts read as 50 N, 0 E.
+  EXPECT_DOUBLE_EQ(fresh.latitude(), 50);
+  EXPECT_DOUBLE_EQ(fresh.longitude(), 0);
+  fresh.setDecimals(12);
+  EXPECT_EQ(fresh.decimals(), 8);
+  fresh.setDecimals(-1);
+  EXPECT_EQ(fresh.decimals(), 0);
+  fresh.setBorderStyle(7);
+  EXPECT_EQ(fresh.BorderStyle(), 2);
+}
+
+TEST_F(PositionControl, AnUntouchedControlGivesBackExactlyWhatItWasGivenInEveryGrid) {
+  struct Case {
+    int grid;
+    double lat, lon;
+  } cases[] = {{0, 52.123456789, 4.987654321}, {1, -33.912345678, 18.412345678},
+               {2, 52.123456789, 4.987654321}, {3, 52.123456789, 4.987654321}, {4, 51.987654321, -1.012345678}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.grid);
+    control->setGrid(c.grid);
+    put(c.lat, c.lon);
+    EXPECT_EQ(control->latitude(), c.lat);
+    EXPECT_EQ(control->longitude(), c.lon);
+    // A grid change of an untouched control keeps it too.
+    control->setGrid(c.grid == 4 ? 0 : 4);
+    control->setGrid(c.grid);
+    EXPECT_EQ(control->latitude(), c.lat);
+    EXPECT_EQ(control->longitude(), c.lon);
+  }
+  EXPECT_EQ(sink.beeps, 0);
+}
+
+TEST_F(PositionControl, TypedDegreesChangeOnlyTheHalfTheUserTouched) {
+  control->setGrid(0);
+  put(52.123456789, 4.987654321);
+  type("latd", "53");
+  EXPECT_NEAR(control->latitude(), 53 + 7.41 / 60, 1e-12);
+  EXPECT_EQ(control->longitude(), 4.987654321);
+  type("lonew", "w");  // upper-cased as typed
+  EXPECT_EQ(f("lonew")->text(), "W");
+  EXPECT_NEAR(control->longitude(), -(4 + 59.26 / 60), 1e-12);
+}
+
+TEST_F(PositionControl, FillsShowTheGridsAndTheOneLineText) {
+  control->setGrid(1);
+  put(52.5083333, 4.25);
+  EXPECT_EQ(control->positionText(), QString::fromUtf8("52° 30' 30.00'' N / 04° 15' 00.00'' E"));
+  control->setGrid(2);
+  EXPECT_EQ(f("zone")->text(), "31");
+  EXPECT_EQ(f("zonedes")->text(), "U");
+  EXPECT_TRUE(control->positionText().startsWith("31 U "));
+  control->setGrid(4);
+  control->setLatitude(52);
+  control->setLongitude(-1);
+  control->InitGrid();
+  EXPECT_EQ(f("ngrz")->text(), "SP");
+  control->setGrid(5);  // no fields; the text stays
+  EXPECT_TRUE(control->positionText().startsWith("SP "));
+}
+
+TEST_F(PositionControl, ABritishReferenceTheUserEditsIsConvertedAndABadSquareBeeps) {
+  control->setGrid(4);
+  put(52, -1);
+  type("ngrz", "sv");
+  type("ngrx", "00000");
+  type("ngry", "00000");
+  const double lat = control->latitude();
+  EXPECT_NEAR(lat, 49.76636, 0.000005);
+  EXPECT_NEAR(control->longitude(), -7.55452, 0.000005);
+  for (const char* square : {"S", "", "sp", "SI", "S1"}) {
+    SCOPED_TRACE(square);
+    sink.clear();
+    f("ngrz")->setText(square);
+    EXPECT_EQ(control->latitude(), lat);
+    EXPECT_EQ(sink.beeps, 1);
+  }
+}
+
+TEST_F(PositionControl, AnInvalidUtmZoneBeepsAndChangesNothing) {
+  control->setGrid(2);
+  put(52, 5);
+  f("zone")->setText("5x");
+  f("utmx")->setText("600000");
+  EXPECT_EQ(control->latitude(), 52);
+  EXPECT_EQ(sink.beeps, 1);
+  EXPECT_EQ(control->longitude(), 5);
+  EXPECT_EQ(sink.beeps, 2);  // every read of the invalid fields beeps
+  f("zone")->setText("31");
+  EXPECT_NEAR(control->longitude(), 3 + 100000 / (111320 * std::cos(52 * M_PI / 180)), 0.02);
+}
+
+TEST_F(PositionControl, LeavingAZoneOutsideOneToSixtyBeepsAndKeepsTheFocus) {
+  control->setGrid(2);
+  put(52, 5);
+  type("zone", "61");
+  QApplication::processEvents();
+  EXPECT_EQ(sink.beeps, 1);
+  EXPECT_EQ(QApplication::focusWidget(), f("zone"));
+}
+
+TEST_F(PositionControl, ClampsOnLeavingGiveValuesTheNextReadAccepts) {
+  control->setGrid(0);
+  put(10, 10);
+  type("latd", "95");
+  EXPECT_EQ(f("latd")->text(), "90");
+  type("latm", "0");
+  type("lond", "181");
+  EXPECT_EQ(f("lond")->text(), "180");
+  type("lonm", "0");
+  EXPECT_EQ(control->latitude(), 90);
+  EXPECT_EQ(control->longitude(), 180);
+  type("latm", "60");
+  EXPECT_EQ(f("latm")->text(), "59");
+  type("latd", "89");
+  EXPECT_NEAR(control->latitude(), 89 + 59 / 60.0, 1e-12);
+  EXPECT_EQ(sink.beeps, 0);
+}
+
+TEST_F(PositionControl, ArrowKeysStepTheFocusedFieldEvenWhenLocked) {
+  control->setGrid(0);
+  put(10, 10);
+  control->setLocked(true);
+  f("latm")->setText("5");
+  for (int i = 0; i < 3; ++i) press("latm", Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(f("latm")->text(), "5.3");
+  press("latm", Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(f("latm")->text(), "5.299");
+  press("latns", Qt::Key_Down);
+  EXPECT_EQ(f("latns")->text(), "S");
+  EXPECT_EQ(control->FocusField(), "LATNS");
+  // Locked fields refuse typing.
+  QTest::keyClicks(f("latd"), "7");
+  EXPECT_EQ(f("latd")->text(), "10");
+}
+
+TEST_F(PositionControl, DoubleClickTogglesTheHemisphere) {
+  control->setGrid(1);
+  put(10, 10);
+  QTest::mouseDClick(f("latns"), Qt::LeftButton);
+  EXPECT_EQ(f("latns")->text(), "S");
+  QTest::mouseDClick(f("lonew"), Qt::LeftButton);
+  EXPECT_EQ(f("lonew")->text(), "W");
+  EXPECT_EQ(control->latitude(), -10);
+}
+
+TEST_F(PositionControl, ChangeIsRaisedForEveryFieldAFillRewrites) {
+  control->setGrid(1);
+  put(10, 10);
+  QSignalSpy spy(control, &position::Change);
+  put(10, 11);  // only lond changes
+  EXPECT_EQ(spy.count(), 1);
+  put(-10, 11);
+  EXPECT_EQ(spy.count(), 2);
+  QTest::keyClicks(f("latm"), "1");
+  EXPECT_EQ(spy.count(), 3);
+}
+
+TEST_F(PositionControl, EveryLayoutIsComputedForTheCurrentGridAndBorder) {
+  control->setGrid(1);
+  EXPECT_EQ(control->childTwips("latns").left(), 3528);
+  control->setGrid(0);  // the hemisphere moves to where the seconds were
+  EXPECT_EQ(control->childTwips("latns").left(), 2856);
+  EXPECT_TRUE(f("lats")->isHidden());
+  control->setBorderStyle(1);
+  EXPECT_EQ(control->childTwips("latns").left(), 2856 + 75);
+  EXPECT_EQ(control->childTwips("lond").top(), 420 + 75);
+  ASSERT_EQ(control->bevelLines().size(), 8u);
+  EXPECT_EQ(control->bevelLines()[0].colour, QColor(0x80, 0x80, 0x80));
+  EXPECT_EQ(control->bevelLines()[2].colour, QColor(0xFF, 0xFF, 0xFF));
+  control->setBorderStyle(0);
+  EXPECT_TRUE(control->bevelLines().empty());
+
+  control->size(2);
+  EXPECT_EQ(control->childTwips("latm").left(), 2 * 2184);
+  EXPECT_EQ(f("latm")->width(), 2 * 600 / 15);
+  EXPECT_DOUBLE_EQ(f("latm")->font().pointSizeF(), 2 * 8.25);
+  control->size(1);
+  EXPECT_EQ(f("latm")->width(), 600 / 15);
+
+  control->setDisplay(true);
+  EXPECT_TRUE(f("latd")->isHidden());
+  EXPECT_FALSE(l("displaylabel")->isHidden());
+  EXPECT_EQ(control->childTwips("displaylabel").left(), control->childTwips("l_poscaption").width() + 50);
+}
+
+TEST_F(PositionControl, EnabledGovernsTheFieldsOnly) {
+  control->setenabled(false);
+  for (const char* n : {"latd", "zone", "ngry"}) EXPECT_FALSE(f(n)->isEnabled()) << n;
+  EXPECT_TRUE(l("l_latcaption")->isEnabled());
+  control->setenabled(true);
+  EXPECT_TRUE(f("latd")->isEnabled());
+}
+
+TEST_F(PositionControl, StoredPropertiesKeepOnlyWhatDiffersFromTheDefaults) {
+  control->setLatitude(50);
+  control->setDisplay(true);
+  control->setLatCaption("Latitude 1");
+  const QVariantMap bag = control->writeProperties();
+  EXPECT_EQ(bag.value("Latitude").toDouble(), 50);
+  EXPECT_TRUE(bag.value("Display").toBool());
+  EXPECT_EQ(bag.value("LatCaption").toString(), "Latitude 1");
+  EXPECT_FALSE(bag.contains("Grid"));
+  EXPECT_FALSE(bag.contains("MajorAxis"));
+
+  position other;
+  other.readProperties(bag);
+  EXPECT_EQ(other.storedLatitude(), 50);
+  EXPECT_TRUE(other.Display());
+  EXPECT_EQ(other.LatCaption(), "Latitude 1");
+  EXPECT_EQ(other.majoraxis(), 6378137);
+  EXPECT_EQ(other.grid(), 1);
+}
+
+TEST_F(PositionControl, SettingTheGridTakesTypedDegreesButNotTypedUtm) {
+  control->setGrid(0);
+  put(10, 10);
+  type("latd", "20");
+  control->setGrid(2);
+  EXPECT_DOUBLE_EQ(control->storedLatitude(), 20);
+  f("utmy")->setText("0");
+  control->setGrid(0);
+  EXPECT_EQ(f("latd")->text(), "20");
+}
+
+}  // namespace
+}  // namespace bw
