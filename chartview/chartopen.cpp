@@ -1,0 +1,400 @@
+// Opening the current chart by its kind, library charts (tile blocks), and the zoom.
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <stdexcept>
+
+#include "chartview/calibration.h"
+#include "chartview/chartkind.h"
+#include "chartview/chartlayout.h"
+#include "chartview/chartpicture.h"
+#include "chartview/gpschart.h"
+#include "chartview/screenconvert.h"
+#include "chartview/sdkbridge.h"
+#include "chartview/zoomsteps.h"
+#include "platform/paths/winpath.h"
+#include "platform/ui/messagebox.h"
+#include "store/files.h"
+#include "store/numbers.h"
+#include "store/state.h"
+#include "texts/commontexts.h"
+
+namespace bw {
+
+namespace {
+
+constexpr int kTpp = kTwipsPerPixel;
+
+// A failure while a chart loads, with the program's error number for the error box.
+struct LoadError : std::runtime_error {
+  long number;
+  LoadError(long n, const QString& what) : std::runtime_error(what.toStdString()), number(n) {}
+};
+
+QImage ReadPicture(const QString& path) {
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  QImage image = reader.read();
+  if (image.isNull()) throw LoadError(481, reader.errorString());  // invalid picture
+  return image;
+}
+
+}  // namespace
+
+const void* gpschart::FHdrPtr() const { return fhdr_; }
+
+void gpschart::showTracksheet() {
+  auto& c = shared().chart;
+  c.TracksheetShown = true;
+  if (auto* list = window()->findChild<QComboBox*>(QStringLiteral("chartslist"))) {
+    const QSignalBlocker block(list);
+    list->setCurrentIndex(-1);
+  }
+  chart_->clearPicture();
+  // Twice the window's size, so the vessel can move before the sheet follows it.
+  chart_->setSizeTwips(2.0 * outer()->width() * kTpp, 2.0 * outer()->height() * kTpp);
+}
+
+void gpschart::scaleCalibrationByZoom() {
+  auto& cal = shared().chart.ChartCal;
+  const float z = shared().chart.ZoomFactor;
+  cal.x1 *= z, cal.y1 *= z, cal.x2 *= z, cal.y2 *= z, cal.x3 *= z, cal.y3 *= z;
+  cal.milelat *= z;
+  cal.milelon *= z;
+}
+
+void gpschart::loadCalibration() {
+  auto& c = shared().chart;
+  const bool ok = LoadChartCalibration(c.TracksheetShown || !row_ ? nullptr : &*row_);
+  if (!ok && !c.TracksheetShown) {
+    // The picture is shown, but nothing can be placed on it.
+    ui::ShowMessage(shared().texts.MsgErrorBadCalibrationInfo + QStringLiteral(" : ") + c.ChartName,
+                    ui::Icon::Exclamation);
+  }
+}
+
+void gpschart::OpenCurrentChart() {
+  auto& c = shared().chart;
+  const auto& t = shared().texts;
+  c.RequestLoadChart = false;
+  showBusy(true);
+  timer1_->stop();
+  timer2_->stop();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  chart_->hide();
+
+  c.ChartBySdk = false;
+  c.ChartIsMarvessa = false;
+  c.SdkOriginX = 0;
+  c.SdkOriginY = 0;
+  c.FHdrPtr = nullptr;
+  c.ZoomFactor = 1.0f;
+  c.CalibrationOk = true;
+
+  c.ChartName = c.ChartName.trimmed().left(50);
+  const QString name = c.ChartName;
+  bool sheet = name.isEmpty() || name == t.WordTracksheet;
+  QString path;
+  row_.reset();
+
+  if (!sheet) {
+    row_ = FindChartRow(name);
+    if (!row_) {
+      // A name the catalogue does not hold (deleted, or a damaged row): the sheet.
+      ui::ShowMessage(t.MsgChartDoesNotExist + QStringLiteral(" : ") + name, ui::Icon::Exclamation);
+      c.ChartName.clear();
+      c.ChartId = -1;
+      sheet = true;
+    }
+  }
+  if (!sheet) {
+    const auto& s = shared().settings;
+    if (row_->scale == QLatin1String("TidoraChart")) {
+      path = TidoraChartPath(s.TidoraPath, s.TidoraParameter, row_->bitmap, s.TidoraWindSpeed, s.TidoraWindDir);
+    } else {
+      path = row_->bitmap;
+    }
+    QString local = paths::resolveExisting(path);
+    QFile probe(local);
+    if (local.isEmpty() || !probe.open(QIODevice::ReadOnly)) {
+      ui::ShowMessage(MissingChartFileMessage(path), ui::Icon::Exclamation);
+      c.ChartName.clear();
+      c.ChartId = -1;
+      sheet = true;
+    } else {
+      probe.close();
+      c.TracksheetShown = false;
+      chartPath_ = path;
+      if (auto* list = window()->findChild<QComboBox*>(QStringLiteral("chartslist"))) {
+        const QSignalBlocker block(list);
+        for (int i = 0; i < list->count(); ++i) {
+          if (list->itemText(i) == name) list->setCurrentIndex(i);
+        }
+      }
+      c.RequestLoadChart = false;
+      const ChartKind kind = DecideChartKind(path, row_->bsb);
+      c.ChartBySdk = kind == ChartKind::Sdk;
+      c.ChartIsMarvessa = kind == ChartKind::Marvessa;
+      try {
+        switch (kind) {
+          case ChartKind::Sdk:
+            loadbsbchart(local);
+            if (!fhdr_) throw LoadError(0, QString());  // the bridge said why
+            KrZoomBSB();
+            KrPanBSB(QStringLiteral("C"));
+            KrUpdateBSB(true);
+            break;
+          case ChartKind::Picture:
+          case ChartKind::ImageBox: {
+            QImage image = ReadPicture(local);
+            chart_->setSizeTwips(image.width() * kTpp, image.height() * kTpp);
+            chart_->setPicture(std::move(image));
+            break;
+          }
+          case ChartKind::Marvessa:
+            // Tiled charts are drawn by their own reader.
+            throw LoadError(5, QStringLiteral("Invalid procedure call or argument"));
+        }
+      } catch (const LoadError& e) {
+        if (e.number != 0) ShowErrorMessage(e.number, QString::fromStdString(e.what()));
+        showBusy(false);
+        showBusy(true);
+        c.ChartBySdk = false;
+        c.ChartIsMarvessa = false;
+        c.FHdrPtr = nullptr;
+        sheet = true;
+      }
+    }
+  }
+  if (sheet) showTracksheet();
+
+  c.ChartBaseWidth = chart_->widthTwips() / c.ZoomFactor;
+  c.ChartBaseHeight = chart_->heightTwips() / c.ZoomFactor;
+  loadCalibration();
+  if (c.ClickCount > 1) {
+    for (int i = 0; i < c.ClickCount && i < static_cast<int>(c.ClickLat.size()); ++i) {
+      LatLonToScreen(static_cast<float>(c.ClickLat[i]), static_cast<float>(c.ClickLon[i]), c.ClickX[i], c.ClickY[i]);
+    }
+  }
+  LayoutChartWindow();
+  drawrulers();
+  showBusy(false);
+  if (!c.TracksheetShown) RedrawOverlays();
+  currentposition(false);
+  chart_->show();
+  chart_->lower();
+  timer2_->start();
+  timer1_->start();
+}
+
+// ---------------------------------------------------------------------------------------
+// Library charts
+
+void gpschart::loadbsbchart(const QString& filename) {
+  auto& c = shared().chart;
+  if (SdkChartHandle != 0) {
+    sdk::Close(SdkChartHandle);
+    SdkChartHandle = 0;
+    fhdr_ = nullptr;
+    c.FHdrPtr = nullptr;
+  }
+  sdk::ChartInfo info;
+  int32_t handle = 0;
+  const void* header = nullptr;
+  const int32_t result = sdk::Open(filename, handle, header, info);
+  if (result < 0 || header == nullptr || info.tileWidth <= 0 || info.tileHeight <= 0) {
+    if (result >= 0 && handle != 0) sdk::Close(handle);
+    SdkChartHandle = 0;
+    fhdr_ = nullptr;
+    c.FHdrPtr = nullptr;
+    QString text = shared().texts.MsgCannotLoadBSBChart;
+    const QString why = sdk::LastError();
+    if (!why.isEmpty()) text += QStringLiteral(" : ") + why;
+    ui::ShowMessage(text, ui::Icon::Exclamation);
+    return;
+  }
+  SdkChartHandle = handle;
+  fhdr_ = header;
+  c.FHdrPtr = header;
+  SdkChartPath = filename;
+  SdkChartKind = info.kind;
+  SdkChartPalette = sdk::Palette(handle);
+  block_ = SdkTileBlock{};
+  block_.tileWidth = info.tileWidth;
+  block_.tileHeight = info.tileHeight;
+  block_.tilesAcross = info.tilesAcross;
+  block_.tilesDown = info.tilesDown;
+  c.SdkOriginX = 0;
+  c.SdkOriginY = 0;
+}
+
+void gpschart::KrZoomBSB() {
+  ZoomTileBlock(block_, outer()->width() * kTpp, outer()->height() * kTpp, shared().chart.ZoomFactor);
+}
+
+void gpschart::KrPanBSB(const QString& d) {
+  auto& c = shared().chart;
+  PanTileBlock(block_, d, ScreenPointX, ScreenPointY, c.ZoomFactor);
+  c.SdkOriginX = block_.originX;
+  c.SdkOriginY = block_.originY;
+}
+
+void gpschart::movebsb(const QString& d) {
+  const SdkTileBlock before = block_;
+  KrPanBSB(d);
+  const bool moved = before.firstCol != block_.firstCol || before.firstRow != block_.firstRow ||
+                     before.shownCols != block_.shownCols || before.shownRows != block_.shownRows;
+  KrUpdateBSB(d == QLatin1String("Z") || moved);
+}
+
+void gpschart::KrUpdateBSB(bool ReloadTiles) {
+  auto& c = shared().chart;
+  const auto& nav = shared().nav;
+  if (ReloadTiles) {
+    chart_->hide();
+    chart_->setSizeTwips(static_cast<double>(block_.mosaicWidth) * kTpp, static_cast<double>(block_.mosaicHeight) * kTpp);
+    LayoutChartWindow();
+    showBusy(true);
+    QImage mosaic(std::max(1, block_.mosaicWidth), std::max(1, block_.mosaicHeight), QImage::Format_RGB32);
+    mosaic.fill(Qt::white);
+    chart_->setPicture(mosaic);  // keeps the size while painting
+    if (SdkChartKind == 5) {
+      KrDrawPCX();
+    } else {
+      KrDrawBSB();
+    }
+    chart_->show();
+    chart_->lower();
+    showBusy(false);
+  }
+  RedrawOverlays();
+  LatLonToScreen(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+  if (nav.CurrentLat != 0 || nav.CurrentLon != 0) DrawVesselSymbol(ScreenPointX, ScreenPointY);
+  DrawVesselVectors(ScreenPointX, ScreenPointY);
+  (void)c;
+}
+
+void gpschart::KrDrawBSB() {
+  const double zoom = shared().chart.ZoomFactor;
+  QImage image = chart_->picture();
+  {
+    QPainter painter(&image);
+    const double stepX = zoom * block_.tileWidth;
+    const int stepY = static_cast<int>(RoundToWhole(zoom * block_.tileHeight));
+    const int stepXWhole = static_cast<int>(RoundToWhole(stepX));
+    int y = 0;
+    for (int r = block_.firstRow; r <= block_.firstRow + block_.shownRows - 1; ++r) {
+      double x = 0;
+      for (int col = block_.firstCol; col <= block_.firstCol + block_.shownCols - 1; ++col) {
+        sdk::DrawTile(SdkChartHandle, col, r, SdkChartPalette, painter, block_.tileWidth, block_.tileHeight,
+                      static_cast<int>(RoundToWhole(x)), y, stepXWhole, stepY);
+        x += stepX;
+      }
+      y += stepY;
+    }
+  }
+  chart_->setPicture(std::move(image));
+}
+
+void gpschart::KrDrawPCX() {
+  const double zoom = shared().chart.ZoomFactor;
+  // The tiles lie in a folder beside "CHARTHDR" named after the header file.
+  const QString dir = GetDirectoryPart(SdkChartPath);
+  QString base = GetFileNamePart(SdkChartPath);
+  const int dot = base.lastIndexOf(QLatin1Char('.'));
+  if (dot >= 0) base = base.left(dot);
+  const QString folder = dir.left(std::max<qsizetype>(0, dir.size() - 9)) + base + QLatin1Char('/');
+  QImage image = chart_->picture();
+  {
+    QPainter painter(&image);
+    const double stepX = zoom * block_.tileWidth;
+    const double stepY = zoom * block_.tileHeight;
+    double y = 0;
+    for (int r = block_.firstRow; r <= block_.firstRow + block_.shownRows - 1; ++r) {
+      double x = 0;
+      for (int col = block_.firstCol; col <= block_.firstCol + block_.shownCols - 1; ++col) {
+        // Each tile is read where it lies, under its own name.
+        const QString tile = paths::resolveExisting(folder + sdk::PcxTileName(col, r, fhdr_));
+        QImageReader reader(tile, "pcx");
+        const QImage picture = tile.isEmpty() ? QImage() : reader.read();
+        if (picture.isNull()) return;  // a tile that cannot be read stops the painting
+        painter.drawImage(QRectF(x, y, stepX, stepY), picture);
+        x += stepX;
+      }
+      y += stepY;
+    }
+  }
+  chart_->setPicture(std::move(image));
+}
+
+// ---------------------------------------------------------------------------------------
+// Zoom
+
+void gpschart::ZoomChart() {
+  auto& c = shared().chart;
+  const auto& nav = shared().nav;
+  const int request = c.ZoomRequest;
+  c.ZoomRequest = 0;
+  if (request == 0) return;
+  const float previous = c.ZoomFactor;
+  const bool fit = request == -1;
+  double centreLat = nav.CurrentLat, centreLon = nav.CurrentLon;
+  if (shared().settings.ZoomMode == 1) {
+    const float x = static_cast<float>((hscroll_->pageStep() / 2.0 + hscroll_->value()) * kTpp);
+    const float y = static_cast<float>((vscroll_->pageStep() / 2.0 + vscroll_->value()) * kTpp);
+    ScreenToLatLon(x, y, centreLat, centreLon);
+  } else if (shared().settings.ZoomMode != 0) {
+    centreLat = centreLon = 0;
+  }
+  showBusy(true);
+  try {
+    float factor = fit ? 0.0f : ZoomFactorOfRequest(request);
+    if (fit) {
+      if (c.ChartBaseWidth <= 0) throw LoadError(11, QStringLiteral("Division by zero"));
+      factor = ClampZoomFactor(outer()->width() * kTpp / c.ChartBaseWidth);
+    }
+    c.ZoomFactor = factor;
+    if (c.ChartBySdk) {
+      if (!fhdr_) throw LoadError(91, QStringLiteral("Object variable not set"));
+      double x = 0, y = 0;
+      sdk::LatLonToXY(centreLat, centreLon, fhdr_, x, y);
+      KrZoomBSB();
+      block_.firstCol = static_cast<int>(x / block_.tileWidth) + 1 - block_.shownCols / 2;
+      block_.firstRow = static_cast<int>(y / block_.tileHeight) + 1 - block_.shownRows / 2;
+      PanTileBlock(block_, QString(), 0, 0, c.ZoomFactor);  // clamps and sets the origin
+      c.SdkOriginX = block_.originX;
+      c.SdkOriginY = block_.originY;
+      KrUpdateBSB(true);
+    } else {
+      chart_->hide();
+      if (!c.TracksheetShown) {
+        chart_->setSizeTwips(c.ZoomFactor * c.ChartBaseWidth, c.ZoomFactor * c.ChartBaseHeight);
+        LayoutChartWindow();
+      }
+      loadCalibration();
+      scaleCalibrationByZoom();
+    }
+    TrackPenUp = true;
+    drawrulers();
+    if (!c.TracksheetShown) RedrawOverlays();
+    currentposition(true);
+  } catch (const LoadError& e) {
+    ShowErrorMessage(e.number, QString::fromStdString(e.what()));
+    // The previous zoom stays.
+    c.ZoomFactor = previous;
+    if (!c.ChartBySdk) {
+      chart_->setSizeTwips(c.ZoomFactor * c.ChartBaseWidth, c.ZoomFactor * c.ChartBaseHeight);
+      loadCalibration();
+      scaleCalibrationByZoom();
+    }
+  }
+  chart_->show();
+  chart_->lower();
+  showBusy(false);
+}
+
+}  // namespace bw

@@ -1,0 +1,65 @@
+#pragma once
+// The picture box `chart`: the chart picture (the window's `Image2`) with every overlay
+// drawn over it. Overlays are a retained list in twips of the picture, so tests can read
+// what is shown; painting scales by 15 twips to a pixel and draws only the exposed part.
+#include <QColor>
+#include <QImage>
+#include <QLineF>
+#include <QPointF>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+namespace bw {
+
+struct OverlayLine {
+  QLineF line;  // twips
+  QColor color;
+  int width = 1;  // pixels
+  Qt::PenStyle style = Qt::SolidLine;
+  bool visible = false;
+};
+
+struct OverlayCircle {
+  QPointF centre;  // twips
+  double radius = 0;
+  QColor color;
+  int width = 1;
+};
+
+class ChartPicture : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ChartPicture(QWidget* parent = nullptr);
+
+  // Image2: the chart picture, drawn over the whole widget (stretched when the widget's
+  // size differs). A null image shows the blank sheet.
+  void setPicture(QImage image);
+  const QImage& picture() const { return picture_; }
+  void clearPicture() { setPicture(QImage()); }
+
+  // Size in twips (the widget's own size is that divided by 15, rounded).
+  void setSizeTwips(double width, double height);
+  double widthTwips() const { return widthTwips_; }
+  double heightTwips() const { return heightTwips_; }
+
+  // Overlays.
+  std::vector<OverlayLine> tracks;      // the current track, one piece a line
+  std::array<OverlayLine, 7> Line1;     // the vessel symbol
+  OverlayLine c_line, m_line, w_line, t_line;  // course, heading, wind, other tack
+  OverlayLine d_line;                   // the go-to line
+  std::vector<OverlayCircle> circles;   // range circles
+  bool SymbolShown = false;
+
+  // Repaints the part of the widget that a twips rectangle covers.
+  void updateTwips(const QRectF& twips);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage picture_;
+  double widthTwips_ = 0, heightTwips_ = 0;
+};
+
+}  // namespace bw

@@ -1,0 +1,441 @@
+// The chart window's timers: the 100 ms request service, the one-second track timer and
+// the alarm sound; and the overlays they draw (current track, vessel, vectors, go-to line).
+#include <QAction>
+#include <QLabel>
+#include <QApplication>
+#include <QScrollBar>
+#include <QTimer>
+#include <cmath>
+#include <exception>
+
+#include "chartview/chartpicture.h"
+#include "chartview/gpschart.h"
+#include "chartview/screenconvert.h"
+#include "chartview/trackfile.h"
+#include "geodesy/sailing.h"
+#include "platform/jet/error.h"
+#include "platform/ui/messagebox.h"
+#include "store/numbers.h"
+#include "store/state.h"
+#include "texts/commontexts.h"
+
+namespace bw {
+
+namespace {
+
+constexpr int kTpp = kTwipsPerPixel;
+constexpr double kPi = 3.14159265358979323846;
+
+QColor RgbSetting(int32_t value) { return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff); }
+
+// The point at `length` twips from (x, y) towards a bearing on the picture.
+QPointF Towards(double x, double y, double bearing, double length) {
+  const double a = bearing * kPi / 180.0;
+  return {x + length * std::sin(a), y - length * std::cos(a)};
+}
+
+double Normalise(double degrees) {
+  while (degrees < 0) degrees += 360;
+  while (degrees >= 360) degrees -= 360;
+  return degrees;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Procedures whose full form belongs to the chart's other features; each clears its request.
+
+void gpschart::NightScreen() { shared().chart.RequestNightScreen = false; }
+void gpschart::SearchChartInDatabase() {}
+void gpschart::SearchChartInFolder() {}
+void gpschart::drawoleline() { shared().chart.RequestOleLine = false; }
+void gpschart::plotradar() { shared().chart.RequestPlotRadar = false; }
+void gpschart::SetChartTool() {
+  DrawRouteMode = false;
+  DrawFixMode = false;
+  DrawRegionMode = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Request service
+
+void gpschart::serveStep(const char* step, const std::function<void()>& fn) {
+  const int busy = busy_;
+  try {
+    fn();
+  } catch (const jet::Error& e) {
+    ShowErrorMessage(e);
+  } catch (const std::exception& e) {
+    ShowErrorMessage(5, QString::fromUtf8(e.what()));
+  } catch (...) {
+    ShowErrorMessage(5, QString::fromLatin1(step));
+  }
+  // A failed step leaves no hourglass behind.
+  while (busy_ > busy) showBusy(false);
+}
+
+void gpschart::Timer2_Timer() {
+  // A served routine may yield to the message loop; the tick never runs inside itself.
+  if (serving_ || unloaded_) return;
+  serving_ = true;
+  auto& c = shared().chart;
+
+  if (c.RequestLayout) {
+    c.RequestLayout = false;
+    serveStep("layout", [this] { LayoutChartWindow(); });
+  }
+  if (c.RequestNightScreen) serveStep("night screen", [this] { NightScreen(); });
+  if (c.RequestChartChoice) {
+    serveStep("chart choice", [this] { SearchChartInDatabase(); });
+    c.RequestChartChoice = false;
+  }
+  if (c.RequestOleLine) serveStep("automation line", [this] { drawoleline(); });
+  if (c.RequestDrawGoto) serveStep("go-to line", [this] { drawgoto(); });
+  if (c.RequestLoadChart) {
+    const float zoom = c.ZoomFactor;
+    serveStep("open chart", [this] { OpenCurrentChart(); });
+    c.RequestLoadChart = false;
+    if (zoom != 1.0f) {
+      // The new chart keeps the previous zoom.
+      c.ZoomRequest = static_cast<int16_t>(RoundToWhole(static_cast<double>(zoom) * 100.0));
+      serveStep("zoom", [this] { ZoomChart(); });
+    }
+  }
+  if (c.RequestDrawTrack) {
+    showBusy(true);
+    serveStep("track", [this] { RedrawOverlays(); });
+    showBusy(false);
+    c.RequestDrawTrack = false;
+  }
+  if (c.RequestRedraw || c.RequestPlotShips || c.RequestPlotLog) {
+    showBusy(true);
+    serveStep("redraw", [this, &c] {
+      if (!c.TracksheetShown) {
+        if (c.ZoomFactor > 1.0f) {
+          // The zoom of this same tick rebuilds the picture and redraws the overlays.
+          c.ZoomRequest = static_cast<int16_t>(RoundToWhole(static_cast<double>(c.ZoomFactor) * 100.0));
+        } else {
+          RedrawOverlays();
+        }
+      }
+      currentposition(false);
+    });
+    // Served, also when a step failed, so a failure does not repeat every tick.
+    c.RequestRedraw = c.RequestPlotShips = c.RequestPlotLog = false;
+    showBusy(false);
+  }
+  if (c.RequestCenter) {
+    showBusy(true);
+    serveStep("centre", [this] { currentposition(false); });
+    showBusy(false);
+    c.RequestCenter = false;
+  }
+  if (c.RequestPlotRadar) {
+    showBusy(true);
+    serveStep("radar", [this] { plotradar(); });
+    showBusy(false);
+  }
+  if (c.ZoomRequest != 0) serveStep("zoom", [this] { ZoomChart(); });
+  if (c.RequestDrawCircles) {
+    serveStep("vectors", [this] {
+      const auto& nav = shared().nav;
+      LatLonToScreen(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+      DrawVesselVectors(ScreenPointX, ScreenPointY);
+    });
+    c.RequestDrawCircles = false;
+  }
+  if (c.RequestToolDrawTrack) {
+    c.RequestToolDrawTrack = false;
+    serveStep("tool", [this] { SetChartTool(); });
+  }
+  if (c.RequestToolDrawRoute) {
+    c.RequestToolDrawRoute = false;
+    DrawFixMode = false, DrawRouteMode = true, DrawRegionMode = false;
+    serveStep("tool", [this] { SetChartTool(); });
+  }
+  if (c.RequestToolDrawFix) {
+    c.RequestToolDrawFix = false;
+    DrawFixMode = true, DrawRouteMode = false, DrawRegionMode = false;
+    serveStep("tool", [this] { SetChartTool(); });
+  }
+  if (c.RequestToolRegion) {
+    c.RequestToolRegion = false;
+    DrawRegionMode = true, DrawFixMode = false, DrawRouteMode = false;
+    serveStep("tool", [this] { SetChartTool(); });
+  }
+  if (!c.ProximityAlarm) VesselInZone = false;
+
+  // Zone-alarm indication on the main window's pop-up menu.
+  QWidget* main = window();
+  for (const char* name : {"Line6", "p_alarm"}) {
+    if (auto* a = main->findChild<QAction*>(QString::fromLatin1(name))) a->setVisible(VesselInZone);
+  }
+  if (VesselInZone) {
+    QApplication::alert(main);
+    if (shared().settings.SoundEnabled == 0) {
+      ui::Beep();
+    } else if (!timer4_->isActive()) {
+      timer4_->start();
+    }
+  } else if (timer4_->isActive()) {
+    timer4_->stop();
+  }
+  serving_ = false;
+}
+
+void gpschart::Timer4_Timer() {
+  // The alarm sound plays through the sound layer once it is there; a missing file is silent.
+}
+
+// ---------------------------------------------------------------------------------------
+// Track timer
+
+void gpschart::stopTracking(int errorNumber) {
+  shared().settings.Tracking = 0;
+  ShowErrorMessage(errorNumber);
+}
+
+void gpschart::Timer1_Timer() {
+  if (acting_ || unloaded_) return;
+  auto& c = shared().chart;
+  const auto& s = shared().settings;
+  const auto& nav = shared().nav;
+  const int H = hscroll_->value(), V = vscroll_->value();
+
+  ++tickCounter_;
+  if (tickCounter_ < s.TrackInterval) return;
+  tickCounter_ = 0;
+  acting_ = true;
+  try {
+    if (!c.MovingWaypoint) position_->move(H + 1, V + 1);
+    direction_->move(position_->width() + H + 50 / kTpp, V + 1);
+
+    const auto write = [&](double date, float lat, float lon) {
+      if (!AppendTrackPoint(date, lat, lon) && s.Tracking != 0) {
+        stopTracking(c.TrackFile ? c.TrackFile->lastErrorNumber() : 52);
+      }
+    };
+
+    if (shared().mainwin.InputLabel.isEmpty()) {
+      // No input: one pen-up record however long the gap lasts.
+      if (!TrackPenUp) {
+        write(TrackDateNow(), 0, 0);
+        TrackPenUp = true;
+      }
+      if (timer5_->isActive()) timer5_->stop();
+      acting_ = false;
+      return;
+    }
+    if (s.Positioning != 0 && !timer5_->isActive()) timer5_->start();
+    if (s.Positioning == 0 && timer5_->isActive()) timer5_->stop();
+
+    if (TrackPenUp) {
+      LatLonToScreen(nav.CurrentLat, nav.CurrentLon, TrackLastX, TrackLastY);
+      TrackPenUp = false;
+    }
+    TrackLat = nav.CurrentLat;
+    TrackLon = nav.CurrentLon;
+
+    QString unit;
+    if (s.Units == QLatin1String("Nm")) {
+      unit = shared().texts.WordNm;
+    } else if (s.Units == QLatin1String("M")) {
+      unit = shared().texts.WordM;
+    } else if (s.Units == QLatin1String("Km")) {
+      unit = shared().texts.WordKm;
+    }
+    setWindowTitle(c.ChartName.leftJustified(50, QLatin1Char(' '), true) + QStringLiteral(" (") +
+                   QString::number(RoundToWhole(c.ZoomFactor * 100.0)) + QStringLiteral("%)  ") +
+                   QString::number(s.UnitFactor * nav.LogDistance, 'f', 2) + unit);
+
+    DrawTracks(RgbSetting(s.ColorCurrentTrack), s.WidthCurrentTrack, s.Tracking == -1 && s.ShowTrack == -1);
+
+    LatLonToScreen(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+    DrawVesselVectors(ScreenPointX, ScreenPointY);
+    DrawVesselSymbol(ScreenPointX, ScreenPointY);
+    if (c.RequestDrawGoto) drawgoto();
+    drawradarcursor();
+    if (s.Tracking != 0) write(TrackDateNow(), static_cast<float>(TrackLat), static_cast<float>(TrackLon));
+    CheckVesselInZones();
+    shared().mainwin.menu(QStringLiteral("t_save")).enabled = true;
+  } catch (const std::exception& e) {
+    ShowErrorMessage(5, QString::fromUtf8(e.what()));
+  }
+  acting_ = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Overlays
+
+void gpschart::RedrawOverlays() {
+  auto& c = shared().chart;
+  const auto& s = shared().settings;
+  c.RequestDrawTrack = false;
+  c.RequestRedraw = false;
+  c.MovingWaypoint = false;
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  chart_->d_line.visible = false;
+  c.RequestPlotShips = false;
+  c.RequestPlotLog = false;
+
+  // The current track from the scratch file; a record at 0, 0 breaks the line.
+  chart_->tracks.clear();
+  const QColor colour = RgbSetting(s.ColorCurrentTrack);
+  const bool visible = s.ShowTrack != 0;
+  bool penUp = true;
+  float lastX = 0, lastY = 0;
+  TrackRecord r;
+  for (int32_t n = 1; c.TrackFile && n <= c.TrackPointCount; ++n) {
+    if (!c.TrackFile->read(n, r)) break;
+    if (r.latitude == 0 && r.longitude == 0) {
+      penUp = true;
+      continue;
+    }
+    float x = 0, y = 0;
+    LatLonToScreen(r.latitude, r.longitude, x, y);
+    TrackLat = r.latitude;
+    TrackLon = r.longitude;
+    if (penUp) {
+      lastX = x, lastY = y;
+      penUp = false;
+      continue;
+    }
+    if (std::hypot(x - lastX, y - lastY) <= s.ChartAccuracy) continue;
+    chart_->tracks.push_back({QLineF(lastX, lastY, x, y), colour, s.WidthCurrentTrack, Qt::SolidLine, visible});
+    lastX = x, lastY = y;
+  }
+  if (c.TrackPointCount < 1) {
+    TrackPenUp = true;
+  } else if (!penUp) {
+    TrackLastX = lastX;
+    TrackLastY = lastY;
+  }
+  chart_->update();
+}
+
+void gpschart::DrawTracks(const QColor& color, int width, bool visible) {
+  if (minimized()) return;
+  float x = 0, y = 0;
+  LatLonToScreen(static_cast<float>(TrackLat), static_cast<float>(TrackLon), x, y);
+  ScreenPointX = x;
+  ScreenPointY = y;
+  if (std::hypot(x - TrackLastX, y - TrackLastY) <= shared().settings.ChartAccuracy) return;
+  if (visible) {
+    const QLineF line(TrackLastX, TrackLastY, x, y);
+    chart_->tracks.push_back({line, color, width, Qt::SolidLine, true});
+    chart_->updateTwips(QRectF(line.p1(), line.p2()).normalized());
+  }
+  TrackLastX = x;
+  TrackLastY = y;
+}
+
+void gpschart::DrawVesselSymbol(float x, float y) {
+  const auto& s = shared().settings;
+  const auto& c = shared().chart;
+  QRectF dirty;
+  for (auto& l : chart_->Line1) {
+    if (l.visible) dirty |= QRectF(l.line.p1(), l.line.p2()).normalized();
+    l.visible = false;
+  }
+  chart_->SymbolShown = false;
+  if (x > 0 && x < chart_->widthTwips() && y > 0 && y < chart_->heightTwips()) {
+    chart_->SymbolShown = true;
+    VesselAnchorX = x;
+    VesselAnchorY = y;
+    const double theta = Normalise(shared().nav.Cog + c.ChartCal.Angle) * kPi / 180.0;
+    const double u = kTpp * std::sqrt(2.0 * std::max<int32_t>(1, s.WidthPosition));
+    // Corners: distance behind the tip and offset to port, in units u.
+    static const double corners[7][2] = {{0, 0}, {10, 10}, {10, 2}, {20, 2}, {20, -2}, {10, -2}, {10, -10}};
+    QPointF p[7];
+    for (int i = 0; i < 7; ++i) {
+      const double a = corners[i][0], b = corners[i][1];
+      if (i == 0) {
+        p[i] = QPointF(static_cast<double>(RoundToWhole(x)), static_cast<double>(RoundToWhole(y)));
+        continue;
+      }
+      const double R = u * std::sqrt(a * a + b * b);
+      const double phi = std::atan(b / a);
+      p[i] = QPointF(static_cast<double>(RoundToWhole(x - R * std::sin(theta + phi))),
+                     static_cast<double>(RoundToWhole(y + R * std::cos(theta + phi))));
+    }
+    const QColor colour = RgbSetting(s.ColorPosition);
+    for (int i = 0; i < 7; ++i) {
+      auto& l = chart_->Line1[i];
+      l = OverlayLine{QLineF(p[i], p[(i + 1) % 7]), colour, std::max<int32_t>(1, s.WidthPosition), Qt::SolidLine, true};
+      dirty |= QRectF(l.line.p1(), l.line.p2()).normalized();
+    }
+  }
+  if (!dirty.isNull()) chart_->updateTwips(dirty);
+}
+
+void gpschart::DrawVesselVectors(float x, float y) {
+  auto& c = shared().chart;
+  const auto& s = shared().settings;
+  auto& nav = shared().nav;
+  c.RequestDrawCircles = false;
+  const bool hadAny = !chart_->circles.empty() || chart_->c_line.visible || chart_->m_line.visible;
+  chart_->circles.clear();
+  chart_->c_line.visible = chart_->m_line.visible = chart_->w_line.visible = chart_->t_line.visible = false;
+  if (s.ShowCircles == 0) {
+    if (hadAny) chart_->update();
+    return;
+  }
+  // Twips per nautical mile at the vessel.
+  double U = 0;
+  if (c.ChartCal.mercator == -1 && !c.ChartBySdk) {
+    U = nav.CurrentLat == 0
+            ? c.ChartCal.milelat
+            : (MeridionalParts(nav.CurrentLat + 1) - MeridionalParts(nav.CurrentLat)) / 60.0 * c.ChartCal.milelat;
+  } else {
+    NavCalcRecord nc;
+    nc.FromLat = c.ChartCal.latitude1;
+    nc.FromLon = c.ChartCal.longitude1;
+    nc.Course = 0;
+    nc.Distance = 1;
+    RhumbLineDestination(nc);
+    float X = 0, Y = 0;
+    LatLonToScreen(static_cast<float>(nc.ToLat), static_cast<float>(nc.ToLon), X, Y);
+    const double z = c.ZoomFactor;
+    U = z * std::hypot(c.ChartCal.x1 - c.SdkOriginX * kTpp - X / z, c.ChartCal.y1 - c.SdkOriginY * kTpp - Y / z);
+  }
+  const double unit = s.UnitFactor != 0 ? s.UnitFactor : 1;
+  const double r = s.GridDistance / unit * U;
+  const QColor colour = RgbSetting(s.ColorCircles);
+  const int width = std::max<int32_t>(1, s.WidthCircles);
+  double rho = static_cast<double>(RoundToWhole(r));
+  const double W = chart_->widthTwips(), Hh = chart_->heightTwips();
+  if (!(std::abs(x) < W && std::abs(y) < Hh) || r <= 0) {
+    chart_->update();
+    return;
+  }
+  for (int n = 1; W > rho && Hh > rho && n <= 101; ++n) {
+    chart_->circles.push_back({QPointF(x, y), n * r, colour, width});
+    rho = static_cast<double>(RoundToWhole(rho + r));
+  }
+  const double L = rho;
+  const double angle = c.ChartCal.Angle;
+  chart_->c_line = {QLineF(QPointF(x, y), Towards(x, y, nav.Cog + angle, L)), colour, width, Qt::SolidLine, true};
+  if (nav.SentenceCount[SlotVHW] > 0 || nav.SentenceCount[SlotHDT] > 0) {
+    chart_->m_line = {QLineF(QPointF(x, y), Towards(x, y, nav.HeadingTrue + angle, L)), colour, width,
+                      Qt::SolidLine, true};
+  }
+  chart_->update();
+}
+
+void gpschart::drawgoto() {
+  auto& c = shared().chart;
+  c.RequestDrawGoto = false;
+  auto& d = chart_->d_line;
+  if (c.GotoLineLat == 0 && c.GotoLineLon == 0) {
+    if (d.visible) chart_->update();
+    d.visible = false;
+    return;
+  }
+  float X = 0, Y = 0;
+  LatLonToScreen(c.GotoLineLat, c.GotoLineLon, X, Y);
+  d = OverlayLine{QLineF(VesselAnchorX, VesselAnchorY, X, Y), palette().color(QPalette::WindowText), 1, Qt::DotLine,
+                  true};
+  chart_->update();
+}
+
+}  // namespace bw

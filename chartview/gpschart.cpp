@@ -1,0 +1,495 @@
+#include "chartview/gpschart.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTimer>
+#include <cmath>
+
+#include "chartview/chartlayout.h"
+#include "chartview/chartpicture.h"
+#include "chartview/keepinview.h"
+#include "chartview/screenconvert.h"
+#include "chartview/trackfile.h"
+#include "chartview/zoomsteps.h"
+#include "platform/settings/settingsstore.h"
+#include "platform/ui/messagebox.h"
+#include "store/numbers.h"
+#include "store/state.h"
+
+namespace bw {
+
+namespace {
+constexpr int kTpp = kTwipsPerPixel;
+
+QColor RgbSetting(int32_t value) { return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff); }
+
+int ReadInt(const QString& section, const QString& key, const QString& def) {
+  return static_cast<int>(Val(settings::GetSetting(QStringLiteral("GPS"), section, key, def)));
+}
+}  // namespace
+
+gpschart::gpschart(QWidget* frameArea, QWidget* parent) : QWidget(parent), frameArea_(frameArea) {
+  setObjectName(QStringLiteral("gpschart"));
+  setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+
+  hruler_ = new QWidget(this);
+  hruler_->setObjectName(QStringLiteral("hruler"));
+  vruler_ = new QWidget(this);
+  vruler_->setObjectName(QStringLiteral("vruler"));
+  hruler_->hide();
+  vruler_->hide();
+
+  bg_ = new QWidget(this);
+  bg_->setObjectName(QStringLiteral("bg"));
+  chart_ = new ChartPicture(bg_);
+  position_ = new QLabel(chart_);
+  position_->setObjectName(QStringLiteral("position"));
+  direction_ = new QLabel(chart_);
+  direction_->setObjectName(QStringLiteral("direction"));
+  direction_->hide();
+  hc_ = new QFrame(chart_);
+  hc_->setObjectName(QStringLiteral("hc"));
+  hc_->setFrameShape(QFrame::HLine);
+  vc_ = new QFrame(chart_);
+  vc_->setObjectName(QStringLiteral("vc"));
+  vc_->setFrameShape(QFrame::VLine);
+  hc_->hide();
+  vc_->hide();
+
+  hscroll_ = new QScrollBar(Qt::Horizontal, bg_);
+  hscroll_->setObjectName(QStringLiteral("HScroll1"));
+  vscroll_ = new QScrollBar(Qt::Vertical, bg_);
+  vscroll_->setObjectName(QStringLiteral("VScroll1"));
+  // The scroll bars never act on keys themselves: the window's keyboard does.
+  hscroll_->setFocusPolicy(Qt::NoFocus);
+  vscroll_->setFocusPolicy(Qt::NoFocus);
+  blok_ = new QLineEdit(bg_);
+  blok_->setObjectName(QStringLiteral("blok"));
+  blok_->setReadOnly(true);
+  blok_->setFrame(false);
+  blok_->setFocusPolicy(Qt::NoFocus);
+  connect(hscroll_, &QScrollBar::valueChanged, this, &gpschart::onHScroll);
+  connect(vscroll_, &QScrollBar::valueChanged, this, &gpschart::onVScroll);
+
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName(QStringLiteral("Timer1"));
+  timer1_->setInterval(1000);
+  timer2_ = new QTimer(this);
+  timer2_->setObjectName(QStringLiteral("Timer2"));
+  timer2_->setInterval(100);
+  timer4_ = new QTimer(this);
+  timer4_->setObjectName(QStringLiteral("Timer4"));
+  timer4_->setInterval(5000);
+  timer5_ = new QTimer(this);
+  timer5_->setObjectName(QStringLiteral("Timer5"));
+  timer5_->setInterval(10000);
+  connect(timer1_, &QTimer::timeout, this, &gpschart::Timer1_Timer);
+  connect(timer2_, &QTimer::timeout, this, &gpschart::Timer2_Timer);
+  connect(timer4_, &QTimer::timeout, this, &gpschart::Timer4_Timer);
+  connect(timer5_, &QTimer::timeout, this, &gpschart::Timer5_Timer);
+
+  setFocusPolicy(Qt::StrongFocus);
+  chart_->setFocusPolicy(Qt::ClickFocus);
+  chart_->installEventFilter(this);
+}
+
+gpschart::~gpschart() {
+  if (loaded_ && !unloaded_) {
+    // Destroyed without closing (a test, or the program ending abruptly): the timers stop
+    // and the scratch file is closed; it stays on disk.
+    timer1_->stop();
+    timer2_->stop();
+    if (shared().chart.TrackFile) shared().chart.TrackFile->close();
+  }
+}
+
+QWidget* gpschart::frame() const {
+  if (frameArea_) return frameArea_;
+  QWidget* o = outer();
+  return o->parentWidget() ? o->parentWidget() : const_cast<gpschart*>(this);
+}
+
+QWidget* gpschart::outer() const {
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  return sub ? static_cast<QWidget*>(sub) : const_cast<gpschart*>(this);
+}
+
+bool gpschart::minimized() const {
+  QWidget* f = frame();
+  return (f->window() && f->window()->isMinimized()) || outer()->isMinimized();
+}
+
+void gpschart::showBusy(bool on) {
+  if (on) {
+    if (busy_++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else if (busy_ > 0 && --busy_ == 0) {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Load, closing
+
+void gpschart::Load() {
+  auto& c = shared().chart;
+  const auto& s = shared().settings;
+
+  // Crosshairs out of sight until the mouse moves them.
+  const QColor cross = RgbSetting(s.CrosshairColor);
+  for (QFrame* f : {hc_, vc_}) {
+    f->setStyleSheet(QStringLiteral("color: %1").arg(cross.name()));
+    f->move(-1, -1);
+  }
+
+  // Placement.
+  const int state = ReadInt(QStringLiteral("Chart"), QStringLiteral("WindowState"), QStringLiteral("0"));
+  if (state == 0) {
+    const QSize inner = frame()->size() * kTpp;
+    const int top = ReadInt(QStringLiteral("Chart"), QStringLiteral("Top"), QStringLiteral("0"));
+    const int left = ReadInt(QStringLiteral("Chart"), QStringLiteral("Left"), QStringLiteral("0"));
+    const int width =
+        ReadInt(QStringLiteral("Chart"), QStringLiteral("Width"), QString::number(inner.width() - 384));
+    const int height =
+        ReadInt(QStringLiteral("Chart"), QStringLiteral("Height"), QString::number(inner.height() - 384));
+    outer()->setGeometry(left / kTpp, top / kTpp, std::max(1, width / kTpp), std::max(1, height / kTpp));
+  }
+
+  SetTexts_gpschart(this);
+
+  // The scratch track file: an existing one is reused from record 1.
+  if (!c.TrackFile) c.TrackFile = std::make_shared<ScratchTrackFile>();
+  if (!c.TrackFile->open(ScratchTrackFilePath())) {
+    ui::ShowMessage(shared().texts.MsgCannotOpenFile + QStringLiteral(" : ") + ScratchTrackFilePath(),
+                    ui::Icon::Exclamation);
+  }
+
+  hruler_->resize(width(), kRulerThickness / kTpp);
+  vruler_->resize(kRulerThickness / kTpp, height());
+  LayoutChartWindow();
+  outer()->show();
+  show();
+
+  shared().nav.LastSentences = QStringList{QString()};
+  c.RequestRedraw = false;
+  c.RequestCenter = false;
+  c.RequestDrawCircles = false;
+  VesselInZone = false;
+  TrackPenUp = true;
+
+  if (s.ShowCrosshairs) {
+    hc_->show();
+    vc_->show();
+  }
+  c.ZoomFactor = 1.0f;
+  c.TrackPointCount = 0;
+  c.ClickX.assign(2, 0);
+  c.ClickY.assign(2, 0);
+  c.ClickLat.assign(2, 0);
+  c.ClickLon.assign(2, 0);
+  c.ClickTag.assign(2, 0);
+  c.ClickCount = 1;
+  DrawFixMode = false;
+  tickCounter_ = 0;
+  loaded_ = true;
+  unloaded_ = false;
+
+  OpenCurrentChart();
+  currentposition(true);
+}
+
+bool gpschart::QueryUnload() {
+  auto& c = shared().chart;
+  if (c.TrackPointCount > 0 && !automationServer_) {
+    if (ui::ShowMessage(shared().texts.MsgCancelTracking, ui::Icon::Question, ui::Buttons::YesNo) ==
+        ui::Answer::No) {
+      return false;
+    }
+  }
+  if (c.TrackFile) c.TrackFile->remove();
+  return true;
+}
+
+void gpschart::Unload() {
+  auto& c = shared().chart;
+  chart_->tracks.clear();
+  chart_->circles.clear();
+  timer1_->stop();
+  timer2_->stop();
+  timer5_->stop();
+  timer4_->stop();
+  unloaded_ = true;
+  QCoreApplication::processEvents();
+  if (!outer()->isMinimized()) {
+    const QRect g = outer()->geometry();
+    const QString app = QStringLiteral("GPS"), sec = QStringLiteral("Chart");
+    settings::SaveSetting(app, sec, QStringLiteral("WindowState"),
+                          QString::number(outer()->isMaximized() ? 2 : 0));
+    settings::SaveSetting(app, sec, QStringLiteral("Top"), QString::number(g.top() * kTpp));
+    settings::SaveSetting(app, sec, QStringLiteral("Left"), QString::number(g.left() * kTpp));
+    settings::SaveSetting(app, sec, QStringLiteral("Width"), QString::number(g.width() * kTpp));
+    settings::SaveSetting(app, sec, QStringLiteral("Height"), QString::number(g.height() * kTpp));
+  }
+  (void)c;
+}
+
+void gpschart::closeEvent(QCloseEvent* e) {
+  if (!loaded_ || unloaded_) {
+    e->accept();
+    return;
+  }
+  if (!QueryUnload()) {
+    e->ignore();
+    return;
+  }
+  Unload();
+  e->accept();
+}
+
+void gpschart::changeEvent(QEvent* e) {
+  // Activation sends the chart behind the other child windows.
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) outer()->lower();
+  QWidget::changeEvent(e);
+}
+
+// ---------------------------------------------------------------------------------------
+// Keyboard
+
+bool gpschart::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == chart_ && e->type() == QEvent::KeyPress) {
+    keyPressEvent(static_cast<QKeyEvent*>(e));
+    return true;
+  }
+  if (watched == chart_ && e->type() == QEvent::KeyRelease) {
+    keyReleaseEvent(static_cast<QKeyEvent*>(e));
+    return true;
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void gpschart::keyPressEvent(QKeyEvent* e) {
+  auto& c = shared().chart;
+  const auto mods = e->modifiers();
+  const bool shift = mods & Qt::ShiftModifier;
+  const bool ctrl = mods & Qt::ControlModifier;
+  DrawFixMode = shift;
+  DrawRouteMode = mods & Qt::AltModifier;
+  DrawRegionMode = ctrl;
+  const int step = ctrl ? 100 : 10;
+  const QPoint mouse = QCursor::pos();
+  const bool keypad = mods & Qt::KeypadModifier;
+
+  auto edge = [&](QScrollBar* bar, bool low, const char* pan, const char* search) {
+    bar->setValue(low ? bar->maximum() : bar->minimum());
+    if (c.ChartBySdk) {
+      movebsb(QString::fromLatin1(pan));
+    } else {
+      SearchDirection = QString::fromLatin1(search);
+      // The adjacent-chart search comes with the automatic chart choice.
+    }
+  };
+
+  switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // A double click on the chart switches the drawing tool.
+      break;
+    case Qt::Key_Escape:
+      c.MovingWaypoint = false;
+      c.ProximityAlarm = false;
+      break;
+    case Qt::Key_Left:
+      if (shift) {
+        QCursor::setPos(mouse - QPoint(step, 0));
+      } else if (hscroll_->value() < 1) {
+        edge(hscroll_, true, "L", "W");
+      } else {
+        hscroll_->setValue(std::max(0, hscroll_->value() - step));
+      }
+      break;
+    case Qt::Key_Up:
+      if (shift) {
+        QCursor::setPos(mouse - QPoint(0, step));
+      } else if (vscroll_->value() < 1) {
+        edge(vscroll_, true, "U", "N");
+      } else {
+        vscroll_->setValue(std::max(0, vscroll_->value() - step));
+      }
+      break;
+    case Qt::Key_Right:
+      if (shift) {
+        QCursor::setPos(mouse + QPoint(step, 0));
+      } else if (hscroll_->value() < hscroll_->maximum()) {
+        hscroll_->setValue(std::min(hscroll_->maximum(), hscroll_->value() + step));
+      } else {
+        edge(hscroll_, false, "R", "E");
+      }
+      break;
+    case Qt::Key_Down:
+      if (shift) {
+        QCursor::setPos(mouse + QPoint(0, step));
+      } else if (vscroll_->value() < vscroll_->maximum()) {
+        vscroll_->setValue(std::min(vscroll_->maximum(), vscroll_->value() + step));
+      } else {
+        edge(vscroll_, false, "D", "S");
+      }
+      break;
+    case Qt::Key_Equal:
+    case Qt::Key_Plus:
+      if (ctrl && !keypad) c.ZoomRequest = ZoomPercentStep(c.ZoomFactor, +25);
+      break;
+    case Qt::Key_Minus:
+      if (ctrl && !keypad) c.ZoomRequest = ZoomPercentStep(c.ZoomFactor, -25);
+      break;
+    default:
+      QWidget::keyPressEvent(e);
+      return;
+  }
+  e->accept();
+}
+
+void gpschart::keyReleaseEvent(QKeyEvent* e) {
+  DrawFixMode = false;
+  DrawRouteMode = false;
+  DrawRegionMode = false;
+  QWidget::keyReleaseEvent(e);
+}
+
+// ---------------------------------------------------------------------------------------
+// Scrolling and layout
+
+void gpschart::placeChart(int h, int v) { chart_->move(-h, -v); }
+
+void gpschart::movePositionLabel() {
+  if (shared().chart.MovingWaypoint) return;
+  // 10 twips inside the visible top-left corner.
+  position_->move(hscroll_->value() + 1, vscroll_->value() + 1);
+}
+
+void gpschart::onHScroll(int value) {
+  placeChart(value, vscroll_->value());
+  hruler_->move(vruler_->isVisible() ? vruler_->width() - value : -value, hruler_->y());
+  movePositionLabel();
+}
+
+void gpschart::onVScroll(int value) {
+  placeChart(hscroll_->value(), value);
+  vruler_->move(vruler_->x(), hruler_->isVisible() ? hruler_->height() - value : -value);
+  movePositionLabel();
+}
+
+void gpschart::LayoutChartWindow() {
+  QWidget* f = frame();
+  if (f->window() && f->window()->isMinimized()) return;
+  // Shrink first so the window is resized even when the main window's size did not change.
+  const QSize inner = f == this ? size() : f->size();
+  outer()->resize(std::max(1, inner.width() - 500 / kTpp), std::max(1, inner.height() - 500 / kTpp));
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  hscroll_->hide();
+  vscroll_->hide();
+  const auto& s = shared().settings;
+  const ChartLayout l = ComputeChartLayout(inner.width() * kTpp, inner.height() * kTpp, s.ShowRulers,
+                                           chart_->widthTwips(), chart_->heightTwips());
+  if (!l.placed) return;
+  outer()->setGeometry(0, 0, l.width / kTpp, l.height / kTpp);
+  resize(l.width / kTpp, l.height / kTpp);
+  bg_->setGeometry(l.bgLeft / kTpp, l.bgTop / kTpp, l.bgWidth / kTpp, l.bgHeight / kTpp);
+  hc_->setVisible(s.ShowCrosshairs);
+  vc_->setVisible(s.ShowCrosshairs);
+
+  const auto apply = [](QScrollBar* bar, const ScrollBarLayout& b, bool vertical) {
+    const int thick = kScrollBarThickness / kTpp;
+    if (vertical) {
+      bar->setGeometry(b.left / kTpp, b.top / kTpp, thick, std::max(1, b.length / kTpp));
+    } else {
+      bar->setGeometry(b.left / kTpp, b.top / kTpp, std::max(1, b.length / kTpp), thick);
+    }
+    bar->setMinimum(0);
+    bar->setSingleStep(10);
+    bar->setPageStep(std::max(1, b.largeChange));
+    bar->setMaximum(b.max);  // a value above the new maximum becomes the maximum
+    bar->setEnabled(b.enabled);
+    bar->show();
+    bar->raise();
+  };
+  apply(vscroll_, l.vscroll, true);
+  apply(hscroll_, l.hscroll, false);
+  blok_->setGeometry(l.blokLeft / kTpp, l.blokTop / kTpp, kScrollBarThickness / kTpp, kScrollBarThickness / kTpp);
+  blok_->show();
+  blok_->raise();
+  if (s.ShowRulers) {
+    hruler_->setGeometry(l.bgLeft / kTpp - hscroll_->value(), 0, hruler_->width(), kRulerThickness / kTpp);
+    vruler_->setGeometry(0, l.bgTop / kTpp - vscroll_->value(), kRulerThickness / kTpp, vruler_->height());
+    hruler_->show();
+    vruler_->show();
+  } else {
+    hruler_->hide();
+    vruler_->hide();
+  }
+  placeChart(hscroll_->value(), vscroll_->value());
+  movePositionLabel();
+}
+
+// ---------------------------------------------------------------------------------------
+// Keeping the vessel in view
+
+void gpschart::currentposition(bool ForceCenter) {
+  auto& c = shared().chart;
+  const auto& nav = shared().nav;
+  const auto& s = shared().settings;
+  if (outer()->height() == 0 || outer()->width() == 0 || minimized()) return;
+
+  if (c.TracksheetShown) {
+    // The sheet follows the vessel: its position is the sheet's centre.
+    c.ChartCal.latitude1 = nav.CurrentLat;
+    c.ChartCal.longitude1 = nav.CurrentLon;
+    c.ChartCal.x1 = static_cast<float>(c.ChartBaseWidth / 2);
+    c.ChartCal.y1 = static_cast<float>(c.ChartBaseHeight / 2);
+    RedrawOverlays();
+    drawrulers();
+  }
+  if (nav.CurrentLat == 0 && nav.CurrentLon == 0) {
+    DrawVesselVectors(ScreenPointX, ScreenPointY);
+    c.RequestCenter = false;
+    return;
+  }
+  LatLonToScreen(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+  if (c.ChartBySdk) {
+    c.RequestCenter = false;
+    movebsb(QStringLiteral("C"));
+    LatLonToScreen(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+  }
+  const double X = ScreenPointX, Y = ScreenPointY;
+  if (X > 0 && X < chart_->widthTwips() && Y > 0 && Y < chart_->heightTwips()) {
+    ViewState view;
+    view.bgWidth = bg_->width() * kTpp;
+    view.bgHeight = bg_->height() * kTpp;
+    view.hscrollHeight = kScrollBarThickness;
+    view.vscrollWidth = kScrollBarThickness;
+    view.h = {hscroll_->value(), hscroll_->maximum(), hscroll_->isEnabled(), hscroll_->isVisible()};
+    view.v = {vscroll_->value(), vscroll_->maximum(), vscroll_->isEnabled(), vscroll_->isVisible()};
+    KeepVesselInView(view, X, Y, ForceCenter || s.CenterChart, s.ViewMargin, c.ChartCal.Angle, nav.Cog);
+    vscroll_->setValue(view.v.value);
+    hscroll_->setValue(view.h.value);
+  }
+  DrawVesselSymbol(ScreenPointX, ScreenPointY);
+  DrawVesselVectors(ScreenPointX, ScreenPointY);
+  c.RequestCenter = false;
+}
+
+void gpschart::Timer5_Timer() {
+  showBusy(true);
+  try {
+    currentposition(false);
+  } catch (...) {
+  }
+  showBusy(false);
+}
+
+}  // namespace bw

@@ -1,0 +1,167 @@
+#pragma once
+// The chart window `gpschart`: a borderless child of the main window that fills its
+// client area behind every other child. It shows the current chart (or the blank track
+// sheet), keeps the vessel in view, records and draws the track, and serves the requests
+// other windows raise in shared().chart every 100 ms, in a fixed order.
+//
+// It needs nothing of the main window's start-up: give it the widget whose inner area it
+// fills (the MDI area's viewport, or any widget in a test) and call Load().
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "chartview/chartrow.h"
+#include "chartview/sdktiles.h"
+
+class QLabel;
+class QFrame;
+class QLineEdit;
+class QScrollBar;
+class QTimer;
+
+namespace bw {
+
+class ChartPicture;
+
+class gpschart : public QWidget {
+  Q_OBJECT
+ public:
+  // frameArea: the widget whose inner area the window fills; null: its parent, else itself.
+  explicit gpschart(QWidget* frameArea = nullptr, QWidget* parent = nullptr);
+  ~gpschart() override;
+
+  // ---- life cycle ----
+  void Load();
+  // Asks "Cancel tracking?" when track points were recorded (not for an automation
+  // client); false when the user keeps the window. Otherwise closes and deletes the
+  // scratch file.
+  bool QueryUnload();
+  void Unload();
+  // The program was started by an automation client: closing asks nothing.
+  void setAutomationServer(bool on) { automationServer_ = on; }
+
+  // ---- public procedures ----
+  void OpenCurrentChart();
+  void LayoutChartWindow();
+  void currentposition(bool ForceCenter);
+  void ZoomChart();
+  void RedrawOverlays();
+  void DrawTracks(const QColor& color, int width, bool visible);
+  void DrawVesselSymbol(float x, float y);
+  void DrawVesselVectors(float x, float y);
+  void drawgoto();
+
+  // Procedures served by the request timer whose full form is built elsewhere; each
+  // clears its request.
+  void NightScreen();
+  void SearchChartInDatabase();
+  void SearchChartInFolder();
+  void drawoleline();
+  void plotradar();
+  void SetChartTool();
+  void drawrulers() {}
+  void drawradarcursor() {}
+  void CheckVesselInZones() {}
+
+  // ---- library charts ----
+  void loadbsbchart(const QString& filename);
+  void KrZoomBSB();
+  void KrPanBSB(const QString& d);
+  void movebsb(const QString& d);
+  void KrUpdateBSB(bool ReloadTiles);
+  void KrDrawBSB();
+  void KrDrawPCX();
+  const void* FHdrPtr() const;
+  const SdkTileBlock& tileBlock() const { return block_; }
+
+  // ---- timers (public so tests drive them without waiting) ----
+  void Timer1_Timer();  // track, 1 s
+  void Timer2_Timer();  // requests, 100 ms
+  void Timer4_Timer();  // zone-alarm sound, 5 s
+  void Timer5_Timer();  // re-centring, 10 s
+
+  // ---- controls ----
+  ChartPicture* chart() const { return chart_; }
+  QScrollBar* HScroll1() const { return hscroll_; }
+  QScrollBar* VScroll1() const { return vscroll_; }
+  QWidget* bg() const { return bg_; }
+  QTimer* Timer1() const { return timer1_; }
+  QTimer* Timer2() const { return timer2_; }
+  QTimer* Timer5() const { return timer5_; }
+
+  // ---- form state read by tests and neighbours ----
+  float ScreenPointX = 0, ScreenPointY = 0;
+  bool TrackPenUp = true;
+  float TrackLastX = 0, TrackLastY = 0;
+  double TrackLat = 0, TrackLon = 0;
+  bool VesselInZone = false;
+  bool DrawFixMode = false, DrawRouteMode = false, DrawRegionMode = false;
+  QString SearchDirection;
+  float VesselAnchorX = 0, VesselAnchorY = 0;
+  const QString& chartPath() const { return chartPath_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  QWidget* frame() const;
+  QWidget* outer() const;  // the widget that is placed: the MDI sub-window, or this
+  bool minimized() const;
+  void placeChart(int h, int v);
+  void onHScroll(int value);
+  void onVScroll(int value);
+  void movePositionLabel();
+  void showBusy(bool on);
+  void showTracksheet();
+  void scaleCalibrationByZoom();
+  void loadCalibration();
+  void computeSdkAngle();
+  void serveStep(const char* step, const std::function<void()>& fn);
+  void stopTracking(int errorNumber);
+
+  QWidget* frameArea_ = nullptr;
+  QWidget* bg_ = nullptr;
+  ChartPicture* chart_ = nullptr;
+  QWidget* hruler_ = nullptr;
+  QWidget* vruler_ = nullptr;
+  QScrollBar* hscroll_ = nullptr;
+  QScrollBar* vscroll_ = nullptr;
+  QLineEdit* blok_ = nullptr;
+  QLabel* position_ = nullptr;
+  QLabel* direction_ = nullptr;
+  QFrame* hc_ = nullptr;
+  QFrame* vc_ = nullptr;
+  QTimer* timer1_ = nullptr;
+  QTimer* timer2_ = nullptr;
+  QTimer* timer4_ = nullptr;
+  QTimer* timer5_ = nullptr;
+
+  bool loaded_ = false;
+  bool unloaded_ = false;
+  bool automationServer_ = false;
+  bool serving_ = false;  // the request tick is running
+  bool acting_ = false;   // the track tick is running
+  int tickCounter_ = 0;
+  int busy_ = 0;
+  QString chartPath_;
+  std::optional<ChartRow> row_;
+
+  // The open library chart.
+  int32_t SdkChartHandle = 0;
+  int32_t SdkChartPalette = 0;
+  int32_t SdkChartKind = 0;
+  const void* fhdr_ = nullptr;
+  QString SdkChartPath;
+  SdkTileBlock block_;
+};
+
+// The chart window's English texts.
+void SetTexts_gpschart(QWidget* window);
+
+}  // namespace bw

@@ -1,0 +1,25 @@
+#pragma once
+// Conversion between a position and a point of the chart window's picture, in twips
+// (15 to a pixel), measured from the picture's top-left corner. Scrolling moves the
+// picture itself, so scroll positions never enter here. A chart read through the chart
+// library bridge asks the bridge; every other chart and the track sheet use the chart's
+// calibration (calibration.h).
+#include <cstdint>
+
+namespace bw {
+
+inline constexpr int kTwipsPerPixel = 15;
+
+void LatLonToScreen(float lat, float lon, float& x, float& y);
+void ScreenToLatLon(float x, float y, double& lat, double& lon);
+
+// The bridge chart's pixel arithmetic alone: chart pixel <-> twips of the picture, with
+// the picture showing chart pixel `origin` at its edge at the given zoom.
+inline double SdkPixelToTwips(double pixel, int32_t origin, double zoom) {
+  return (kTwipsPerPixel * pixel - kTwipsPerPixel * static_cast<double>(origin)) * zoom;
+}
+inline double SdkTwipsToPixel(double twips, int32_t origin, double zoom) {
+  return (kTwipsPerPixel * static_cast<double>(origin) + twips / zoom) / kTwipsPerPixel;
+}
+
+}  // namespace bw

@@ -1,0 +1,29 @@
+#pragma once
+// The block of tiles a library chart shows: how many tiles fit the window at a zoom,
+// which tile is first, and the chart pixel at the picture's edge. Columns and rows count
+// from 1. Pure arithmetic; the chart window paints the block.
+#include <QString>
+#include <cstdint>
+
+namespace bw {
+
+struct SdkTileBlock {
+  // Of the open chart.
+  int tileWidth = 0, tileHeight = 0;  // pixels
+  int tilesAcross = 0, tilesDown = 0;
+  // The block.
+  int firstCol = 1, firstRow = 1;
+  int shownCols = 1, shownRows = 1;
+  int colStep = 1, rowStep = 1;
+  int mosaicWidth = 0, mosaicHeight = 0;  // screen pixels
+  int32_t originX = 0, originY = 0;       // chart pixel at the picture's left/top edge
+};
+
+// Fits the block to a window of the given outer size (twips) at the zoom.
+void ZoomTileBlock(SdkTileBlock& b, double windowWidthTwips, double windowHeightTwips, double zoom);
+
+// Moves the block: "U", "D", "L", "R" by one step, "C" centred on the picture point
+// (x, y) twips; any other text only clamps. Sets the origin.
+void PanTileBlock(SdkTileBlock& b, const QString& direction, double x, double y, double zoom);
+
+}  // namespace bw

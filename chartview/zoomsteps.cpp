@@ -1,0 +1,22 @@
+#include "chartview/zoomsteps.h"
+
+#include <algorithm>
+
+#include "store/numbers.h"
+
+namespace bw {
+
+int16_t ZoomPercentStep(float zoomFactor, int delta) {
+  const long long percent = RoundToWhole(static_cast<double>(zoomFactor) * 100.0 + delta);
+  return static_cast<int16_t>(std::clamp<long long>(percent, kSmallestZoomPercent, kLargestZoomPercent));
+}
+
+float ZoomFactorOfRequest(int percent) {
+  return std::clamp(percent, kSmallestZoomPercent, kLargestZoomPercent) / 100.0f;
+}
+
+float ClampZoomFactor(double factor) {
+  return static_cast<float>(std::clamp(factor, kSmallestZoomPercent / 100.0, kLargestZoomPercent / 100.0));
+}
+
+}  // namespace bw

@@ -1,0 +1,68 @@
+// The scratch track file's records on disk.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "chartview/trackfile.h"
+#include "store/state.h"
+#include "testsupport.h"
+
+namespace bw {
+namespace {
+
+TEST(ScratchTrackFile, RecordsAreSixteenLittleEndianBytes) {
+  // Bytes as Python's struct.pack("<dff", 45000.5, 52.25, -4.5) gives them.
+  char bytes[kTrackRecordSize];
+  EncodeTrackRecord({45000.5, 52.25f, -4.5f}, bytes);
+  const unsigned char expected[kTrackRecordSize] = {0x00, 0x00, 0x00, 0x00, 0x10, 0xF9, 0xE5, 0x40,
+                                                    0x00, 0x00, 0x51, 0x42, 0x00, 0x00, 0x90, 0xC0};
+  EXPECT_EQ(QByteArray(bytes, kTrackRecordSize), QByteArray(reinterpret_cast<const char*>(expected), kTrackRecordSize));
+  const TrackRecord back = DecodeTrackRecord(bytes);
+  EXPECT_EQ(back.date, 45000.5);
+  EXPECT_EQ(back.latitude, 52.25f);
+  EXPECT_EQ(back.longitude, -4.5f);
+}
+
+TEST(ScratchTrackFile, AppendsByCountAndReusesAnOldFile) {
+  test::ScopedHome home;
+  resetShared();
+  auto& c = shared().chart;
+  EXPECT_TRUE(ScratchTrackFilePath().startsWith(home.programFolder())) << "in the program folder";
+  EXPECT_TRUE(ScratchTrackFilePath().endsWith("$GPS.$$$"));
+
+  c.TrackFile = std::make_shared<ScratchTrackFile>();
+  ASSERT_TRUE(c.TrackFile->open(ScratchTrackFilePath()));
+  for (int i = 1; i <= 3; ++i) ASSERT_TRUE(AppendTrackPoint(45000 + i, 50.0f + i, 4.0f));
+  EXPECT_EQ(c.TrackPointCount, 3);
+  EXPECT_EQ(QFile(ScratchTrackFilePath()).size(), 48);
+
+  // Cleared: new points overwrite from record 1, the file is never shortened.
+  c.TrackPointCount = 0;
+  ASSERT_TRUE(AppendTrackPoint(46000, 10.0f, 11.0f));
+  EXPECT_EQ(QFile(ScratchTrackFilePath()).size(), 48);
+  TrackRecord r;
+  ASSERT_TRUE(c.TrackFile->read(1, r));
+  EXPECT_EQ(r.latitude, 10.0f);
+  ASSERT_TRUE(c.TrackFile->read(2, r));
+  EXPECT_EQ(r.latitude, 52.0f) << "stale records stay behind the count";
+  EXPECT_FALSE(c.TrackFile->read(4, r)) << "past the end";
+
+  c.TrackFile->remove();
+  EXPECT_FALSE(QFile::exists(ScratchTrackFilePath()));
+  resetShared();
+}
+
+TEST(ScratchTrackFile, FailedWriteTakesTheCountBack) {
+  test::ScopedHome home;
+  resetShared();
+  auto& c = shared().chart;
+  c.TrackFile = std::make_shared<ScratchTrackFile>();
+  ASSERT_TRUE(c.TrackFile->open("/dev/full"));
+  EXPECT_FALSE(AppendTrackPoint(45000, 1.0f, 2.0f));
+  EXPECT_EQ(c.TrackPointCount, 0);
+  EXPECT_NE(c.TrackFile->lastErrorNumber(), 0);
+  resetShared();
+}
+
+}  // namespace
+}  // namespace bw
