@@ -1,0 +1,28 @@
+#pragma once
+// The information-database window: shows the collection's description and confirms or
+// cancels the opening of the chosen information database.
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+
+namespace bw {
+
+class gpsinf : public QDialog {
+  Q_OBJECT
+ public:
+  explicit gpsinf(QWidget* parent = nullptr);
+
+  void Load();  // texts; "Show info on chart" ticked
+
+  void Command1_Click();  // Open
+  void Command2_Click();  // Cancel: closes the information database
+  void reject() override;  // Esc and the close box cancel too
+
+ private:
+  QCheckBox* showinfo_;
+};
+
+void SetTexts_gpsinf(QWidget* window);
+
+}  // namespace bw
