@@ -28,8 +28,8 @@ constexpr double kDefaultMinor = 6356752.3;
 
 int toPixels(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
 
-const char* const kFieldNames[] = {"latd", "latm", "lats", "latns", "lond", "lonm", "lons", "lonew", "zone",
-                                   "zonedes", "utmx", "utmy", "rdpx", "rdpy", "ngrz", "ngrx", "ngry"};
+const char* const kFieldNames[] = {"latd",    "latm", "lats", "latns", "lond", "lonm", "lons", "lonew", "zone",
+                                   "zonedes", "utmx", "utmy", "rdpx",  "rdpy", "ngrz", "ngrx", "ngry"};
 const char* const kLetterFields[] = {"latns", "lonew", "zonedes", "ngrz"};
 
 bool isLetterField(const QString& name) {
@@ -82,13 +82,13 @@ position::position(QWidget* parent) : QWidget(parent) {
   displaylabel_->setPalette(p);
   children_.push_back({displaylabel_, 0, QRect(1008, 0, 2784, 264)});
 
-  for (const Child& c : children_) c.widget->setGeometry(QRect(toPixels(c.twips.left()), toPixels(c.twips.top()),
-                                                                toPixels(c.twips.width()), toPixels(c.twips.height())));
+  for (const Child& c : children_)
+    c.widget->setGeometry(QRect(toPixels(c.twips.left()), toPixels(c.twips.top()), toPixels(c.twips.width()),
+                                toPixels(c.twips.height())));
   resize(toPixels(3870), toPixels(4140));
 }
 
-QLineEdit* position::addField(const char* name, int designLeft, int width, int row, const char* text,
-                              int maxLength) {
+QLineEdit* position::addField(const char* name, int designLeft, int width, int row, const char* text, int maxLength) {
   auto* f = new QLineEdit(QString::fromLatin1(text), this);
   f->setObjectName(QString::fromLatin1(name));
   if (maxLength > 0) f->setMaxLength(maxLength);
@@ -138,8 +138,10 @@ void position::setDisplay(bool on) {
 }
 
 void position::setGrid(int g) {
-  if (grid_ == 0 || grid_ == 1) ReadDegreeFields();
-  else if (grid_ == 3) ReadRdFields();
+  if (grid_ == 0 || grid_ == 1)
+    ReadDegreeFields();
+  else if (grid_ == 3)
+    ReadRdFields();
   grid_ = g;
   ArrangeFields();
   applyScale();
@@ -338,8 +340,8 @@ void position::paintEvent(QPaintEvent*) {
   for (const BevelLine& b : bevelLines()) {
     p.setPen(b.colour);
     const QLineF l = b.line;
-    p.drawLine(QLineF(l.x1() / kTwipsPerPixel, l.y1() / kTwipsPerPixel, l.x2() / kTwipsPerPixel,
-                      l.y2() / kTwipsPerPixel));
+    p.drawLine(
+        QLineF(l.x1() / kTwipsPerPixel, l.y1() / kTwipsPerPixel, l.x2() / kTwipsPerPixel, l.y2() / kTwipsPerPixel));
   }
 }
 
@@ -525,8 +527,7 @@ void position::ReadUtmFields() {
     ui::Beep();
     return;
   }
-  UtmToLatLon(int16_t(in->zone), in->band, in->easting, in->northing, majoraxis_, minoraxis_, latitude_,
-              longitude_);
+  UtmToLatLon(int16_t(in->zone), in->band, in->easting, in->northing, majoraxis_, minoraxis_, latitude_, longitude_);
 }
 
 void position::ReadRdFields() {
@@ -602,8 +603,10 @@ bool position::eventFilter(QObject* watched, QEvent* event) {
       break;
     }
     case QEvent::MouseButtonDblClick:
-      if (f->objectName() == u"latns") f->setText(f->text() == hemi_.North ? hemi_.South : hemi_.North);
-      else if (f->objectName() == u"lonew") f->setText(f->text() == hemi_.East ? hemi_.West : hemi_.East);
+      if (f->objectName() == u"latns")
+        f->setText(f->text() == hemi_.North ? hemi_.South : hemi_.North);
+      else if (f->objectName() == u"lonew")
+        f->setText(f->text() == hemi_.East ? hemi_.West : hemi_.East);
       break;
     case QEvent::FocusIn:
       enterField(f);
@@ -697,28 +700,17 @@ void position::readProperties(const QVariantMap& bag) {
 
 QVariantMap position::writeProperties() const {
   const QVariantMap values = {
-      {"Enabled", enabled_},
-      {"Grid", grid_},
-      {"Decimals", decimals_},
-      {"Locked", locked_},
-      {"Display", display_},
-      {"North", hemi_.North},
-      {"South", hemi_.South},
-      {"East", hemi_.East},
-      {"West", hemi_.West},
-      {"borderstyle", borderStyle_},
-      {"Latitude", latitude_},
-      {"Longitude", longitude_},
-      {"MajorAxis", majoraxis_},
-      {"MinorAxis", minoraxis_},
-      {"LatCaption", LatCaption()},
-      {"LonCaption", LonCaption()},
-      {"UTMCaption1", UTMCaption1()},
-      {"UTMCaption2", UTMCaption2()},
-      {"RDPXCaption", RDPXCaption()},
-      {"RDPYCaption", RDPYCaption()},
-      {"NGRCaption", NGRCaption()},
-      {"PosCaption", PosCaption()},
+      {"Enabled", enabled_},          {"Grid", grid_},
+      {"Decimals", decimals_},        {"Locked", locked_},
+      {"Display", display_},          {"North", hemi_.North},
+      {"South", hemi_.South},         {"East", hemi_.East},
+      {"West", hemi_.West},           {"borderstyle", borderStyle_},
+      {"Latitude", latitude_},        {"Longitude", longitude_},
+      {"MajorAxis", majoraxis_},      {"MinorAxis", minoraxis_},
+      {"LatCaption", LatCaption()},   {"LonCaption", LonCaption()},
+      {"UTMCaption1", UTMCaption1()}, {"UTMCaption2", UTMCaption2()},
+      {"RDPXCaption", RDPXCaption()}, {"RDPYCaption", RDPYCaption()},
+      {"NGRCaption", NGRCaption()},   {"PosCaption", PosCaption()},
   };
   QVariantMap out;
   for (const StoredDefault& d : storedDefaults()) {

@@ -146,8 +146,8 @@ class position : public QWidget {
  private:
   struct Child {
     QWidget* widget = nullptr;
-    int row = 0;             // 0 first row, 420 second
-    QRect twips;             // laid out, unscaled
+    int row = 0;  // 0 first row, 420 second
+    QRect twips;  // laid out, unscaled
   };
 
   QLineEdit* addField(const char* name, int designLeft, int width, int row, const char* text, int maxLength = 0);

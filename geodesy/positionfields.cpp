@@ -124,7 +124,7 @@ std::optional<LatLon> ReadDegrees(DegreeFields& f, int grid, const Hemispheres& 
     bool limitIncluded;
   };
   // Whole degrees may reach the pole or the date line; minutes and seconds stay below 60.
-  const Check checks[] = {{&f.latd, 90, true}, {&f.lond, 180, true}, {&f.latm, 60, false},
+  const Check checks[] = {{&f.latd, 90, true},  {&f.lond, 180, true}, {&f.latm, 60, false},
                           {&f.lats, 60, false}, {&f.lonm, 60, false}, {&f.lons, 60, false}};
   for (const Check& c : checks) {
     if (!IsNumeric(*c.text)) *c.text = QStringLiteral("0");
@@ -170,13 +170,17 @@ LeaveResult LeaveField(const QString& field, const QString& text, int grid, int 
   if (field == u"latd" || field == u"lond") {
     const double limit = field == u"latd" ? 90 : 180;
     const double v = numberOrZero();
-    if (v < 0) r.text = QStringLiteral("0");
-    else if (v > limit) r.text = QString::number(int(limit));
+    if (v < 0)
+      r.text = QStringLiteral("0");
+    else if (v > limit)
+      r.text = QString::number(int(limit));
   } else if (field == u"latm" || field == u"lats" || field == u"lonm" || field == u"lons") {
     const double v = numberOrZero();
     // 60 itself would be refused by the next read, so the clamp stops just below it.
-    if (v < 0) r.text = QStringLiteral("0");
-    else if (v >= 60) r.text = QStringLiteral("59");
+    if (v < 0)
+      r.text = QStringLiteral("0");
+    else if (v >= 60)
+      r.text = QStringLiteral("59");
   } else if (field == u"latns") {
     if (text != h.South && text != h.North) r.text = h.North;
   } else if (field == u"lonew") {
@@ -193,14 +197,18 @@ LeaveResult LeaveField(const QString& field, const QString& text, int grid, int 
   } else if (field == u"rdpx") {
     if (grid == 3) {
       const double v = numberOrZero();
-      if (v < 0) r.text = QStringLiteral("0");
-      else if (v > 280000) r.text = QStringLiteral("280000");
+      if (v < 0)
+        r.text = QStringLiteral("0");
+      else if (v > 280000)
+        r.text = QStringLiteral("280000");
     }
   } else if (field == u"rdpy") {
     if (grid == 3) {
       const double v = numberOrZero();
-      if (v < 300000) r.text = QStringLiteral("300000");
-      else if (v > 625000) r.text = QStringLiteral("625000");
+      if (v < 300000)
+        r.text = QStringLiteral("300000");
+      else if (v > 625000)
+        r.text = QStringLiteral("625000");
     }
   }
   Q_UNUSED(decimals);
@@ -236,15 +244,23 @@ std::optional<QString> StepField(const QString& focusField, const QString& text,
 
   struct Rule {
     const char16_t* name;
-    double upBelow;  // Up acts while the value is below this (infinite: always)
+    double upBelow;    // Up acts while the value is below this (infinite: always)
     double downAbove;  // Down acts while the value is above this plus the step
   };
   static constexpr double kAlways = HUGE_VAL;
   static const Rule rules[] = {
-      {u"LATD", 90, 0},          {u"LATM", 60, 0},          {u"LATS", 60, 0},         {u"LOND", 180, 0},
-      {u"LONM", 60, 0},          {u"LONS", 60, 0},          {u"UTMX", kAlways, -kAlways},
-      {u"UTMY", kAlways, -kAlways}, {u"NGRX", kAlways, -kAlways}, {u"NGRY", kAlways, -kAlways},
-      {u"RDPX", 225000, 80000},  {u"RDPY", 610000, 500000},
+      {u"LATD", 90, 0},
+      {u"LATM", 60, 0},
+      {u"LATS", 60, 0},
+      {u"LOND", 180, 0},
+      {u"LONM", 60, 0},
+      {u"LONS", 60, 0},
+      {u"UTMX", kAlways, -kAlways},
+      {u"UTMY", kAlways, -kAlways},
+      {u"NGRX", kAlways, -kAlways},
+      {u"NGRY", kAlways, -kAlways},
+      {u"RDPX", 225000, 80000},
+      {u"RDPY", 610000, 500000},
   };
   const Rule* rule = nullptr;
   for (const Rule& r : rules)

@@ -73,8 +73,7 @@ struct UtmInput {
   QString band;
   float easting = 0, northing = 0;
 };
-std::optional<UtmInput> CheckUtm(const QString& zone, const QString& zonedes, const QString& utmx,
-                                 const QString& utmy);
+std::optional<UtmInput> CheckUtm(const QString& zone, const QString& zonedes, const QString& utmx, const QString& utmy);
 
 // Checks of the RD read: both numbers, X 0..280000 and Y 300000..625000.
 struct RdInput {

@@ -81,10 +81,14 @@ gpskey::gpskey(QWidget* parent) : KeypadWindow(parent, false) {
   for (int i = 0; i < 39; ++i) {
     QString caption;
     QChar typed(u' ');
-    if (i < 26) typed = QChar(u'A' + i);
-    else if (i < 36) typed = QChar(u'0' + (i - 26));
-    else if (i == 36) typed = QChar(u'-');
-    else if (i == 37) typed = QChar(u'_');
+    if (i < 26)
+      typed = QChar(u'A' + i);
+    else if (i < 36)
+      typed = QChar(u'0' + (i - 26));
+    else if (i == 36)
+      typed = QChar(u'-');
+    else if (i == 37)
+      typed = QChar(u'_');
     if (i < 38) caption = typed;
     grid->addWidget(addKey(i, caption, typed), i / 13, i % 13);
   }
@@ -97,7 +101,8 @@ gpsnum::gpsnum(QWidget* parent) : KeypadWindow(parent, true) {
   setObjectName(QStringLiteral("gpsnum"));
   auto* grid = new QGridLayout;
   // 7 8 9 / 4 5 6 / 1 2 3 / 0 - .
-  for (int d = 1; d <= 9; ++d) grid->addWidget(addKey(26 + d, QString::number(d), QChar(u'0' + d)), 2 - (d - 1) / 3, (d - 1) % 3);
+  for (int d = 1; d <= 9; ++d)
+    grid->addWidget(addKey(26 + d, QString::number(d), QChar(u'0' + d)), 2 - (d - 1) / 3, (d - 1) % 3);
   grid->addWidget(addKey(26, QStringLiteral("0"), QChar(u'0')), 3, 0);
   auto* sign = new QPushButton(QStringLiteral("-"), this);
   sign->setObjectName(QStringLiteral("Command2"));
@@ -196,8 +201,8 @@ void gpsslidd::load() {
   // Only a latitude field (its name holds "lat", exactly so) stops at 89.
   const bool latitude = slcontrol && slcontrol->objectName().contains(QStringLiteral("lat"));
   slider_->setRange(0, latitude ? 89 : 179);
-  start_ = int16_t(std::clamp<long long>(RoundToWhole(ParseLocaleNumber(slcontrol ? slcontrol->text() : QString())),
-                                         -32768, 32767));
+  start_ = int16_t(
+      std::clamp<long long>(RoundToWhole(ParseLocaleNumber(slcontrol ? slcontrol->text() : QString())), -32768, 32767));
   slider_->setValue(start_);
   setWindowTitle(keypads::DegreesReadout(shared().texts.WordDegrees, slider_->value()));
 }

@@ -77,7 +77,8 @@ void RestoreFormLayout(QWidget* window) {
       const int width = storedNumber(section, QStringLiteral("Width%1").arg(c), 1000);
       const int pixels = width > 0 ? std::max(1, toPixels(width)) : 1;
       // A stored 0 hides the column in practice; the header must let it be that narrow.
-      if (pixels < grid->horizontalHeader()->minimumSectionSize()) grid->horizontalHeader()->setMinimumSectionSize(pixels);
+      if (pixels < grid->horizontalHeader()->minimumSectionSize())
+        grid->horizontalHeader()->setMinimumSectionSize(pixels);
       grid->setColumnWidth(c, pixels);
     }
   }

@@ -71,8 +71,11 @@ TEST_F(PositionControl, AnUntouchedControlGivesBackExactlyWhatItWasGivenInEveryG
   struct Case {
     int grid;
     double lat, lon;
-  } cases[] = {{0, 52.123456789, 4.987654321}, {1, -33.912345678, 18.412345678},
-               {2, 52.123456789, 4.987654321}, {3, 52.123456789, 4.987654321}, {4, 51.987654321, -1.012345678}};
+  } cases[] = {{0, 52.123456789, 4.987654321},
+               {1, -33.912345678, 18.412345678},
+               {2, 52.123456789, 4.987654321},
+               {3, 52.123456789, 4.987654321},
+               {4, 51.987654321, -1.012345678}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.grid);
     control->setGrid(c.grid);

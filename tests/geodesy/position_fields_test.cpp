@@ -113,14 +113,18 @@ TEST_F(PositionFields, LeavingAFieldClampsToValuesAReadAccepts) {
     const char* result;
     bool refuse;
   } cases[] = {
-      {"latd", "91", 0, "90", false},     {"latd", "-3", 0, "0", false},       {"latd", "abc", 1, "0", false},
-      {"lond", "181", 0, "180", false},   {"latm", "60", 0, "59", false},      {"lons", "75.5", 1, "59", false},
-      {"latm", "-1", 0, "0", false},      {"latns", "n", 0, "N", false},       {"lonew", "w", 0, "E", false},
-      {"lonew", "W", 0, "W", false},      {"utmx", "x", 0, "0", false},        {"zone", "0", 2, "0", true},
-      {"zone", "61", 2, "61", true},      {"zone", "5x", 2, "0", true},        {"zone", "0", 0, "0", false},
-      {"zonedes", "B", 2, "B", true},     {"zonedes", "Y", 2, "Y", true},      {"zonedes", "", 2, "", true},
-      {"zonedes", "C", 2, "C", false},    {"rdpx", "300000", 3, "280000", false}, {"rdpx", "300000", 0, "300000", false},
-      {"rdpy", "100000", 3, "300000", false}, {"rdpy", "700000", 3, "625000", false}, {"ngrx", "x", 4, "x", false},
+      {"latd", "91", 0, "90", false},         {"latd", "-3", 0, "0", false},
+      {"latd", "abc", 1, "0", false},         {"lond", "181", 0, "180", false},
+      {"latm", "60", 0, "59", false},         {"lons", "75.5", 1, "59", false},
+      {"latm", "-1", 0, "0", false},          {"latns", "n", 0, "N", false},
+      {"lonew", "w", 0, "E", false},          {"lonew", "W", 0, "W", false},
+      {"utmx", "x", 0, "0", false},           {"zone", "0", 2, "0", true},
+      {"zone", "61", 2, "61", true},          {"zone", "5x", 2, "0", true},
+      {"zone", "0", 0, "0", false},           {"zonedes", "B", 2, "B", true},
+      {"zonedes", "Y", 2, "Y", true},         {"zonedes", "", 2, "", true},
+      {"zonedes", "C", 2, "C", false},        {"rdpx", "300000", 3, "280000", false},
+      {"rdpx", "300000", 0, "300000", false}, {"rdpy", "100000", 3, "300000", false},
+      {"rdpy", "700000", 3, "625000", false}, {"ngrx", "x", 4, "x", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.field << " '" << c.text << "' grid " << c.grid);
@@ -129,8 +133,8 @@ TEST_F(PositionFields, LeavingAFieldClampsToValuesAReadAccepts) {
     EXPECT_EQ(r.refuse, c.refuse);
   }
   // What the clamps leave is read back without a beep.
-  DegreeFields f{LeaveField("latd", "95", 0, 2, h).text, "0", "0", "N",
-                 LeaveField("lond", "200", 0, 2, h).text, LeaveField("lonm", "61", 0, 2, h).text, "0", "E"};
+  DegreeFields f{LeaveField("latd", "95", 0, 2, h).text, "0", "0", "N", LeaveField("lond", "200", 0, 2, h).text,
+                 LeaveField("lonm", "61", 0, 2, h).text, "0", "E"};
   f.lond = "179";
   EXPECT_TRUE(ReadDegrees(f, 0, h));
 }
@@ -150,16 +154,34 @@ TEST_F(PositionFields, ArrowKeysStepWithinEachFieldsRange) {
     bool up;
     const char* result;  // nullptr: nothing happens
   } cases[] = {
-      {"LATD", "89.5", 1, true, "90.5"},   {"LATD", "90.5", 1, true, nullptr}, {"LATD", "1", 1, false, nullptr},
-      {"LATD", "1.5", 1, false, "0.5"},    {"LOND", "179", 1, true, "180"},    {"LOND", "180", 1, true, nullptr},
-      {"LATM", "59.5", 1, true, "60.5"},   {"LATM", "5.1", 0.1, true, "5.2"},  {"LATD", "abc", 1, true, "1"},
-      {"LATD", "abc", 1, false, "0"},      {"ZONE", "59", 0.1, true, "60"},    {"ZONE", "60", 1, true, nullptr},
-      {"ZONE", "2", 1, false, "1"},        {"ZONE", "1", 1, false, nullptr},   {"ZONEDES", "X", 1, true, nullptr},
-      {"ZONEDES", "H", 1, true, "I"},      {"ZONEDES", "D", 1, false, "C"},    {"ZONEDES", "C", 1, false, nullptr},
-      {"RDPY", "500002", 1, false, "500001"}, {"RDPY", "500001", 1, false, nullptr},
-      {"RDPY", "609999.5", 1, true, "610000.5"}, {"RDPY", "610000.5", 1, true, nullptr},
-      {"UTMX", "-5", 1, false, "-6"},      {"LATNS", "N", 1, true, "S"},       {"LATNS", "S", 1, false, "N"},
-      {"LATNS", "x", 1, true, "N"},        {"LONEW", "E", 1, false, "W"},      {"NGRZ", "SV", 1, true, nullptr},
+      {"LATD", "89.5", 1, true, "90.5"},
+      {"LATD", "90.5", 1, true, nullptr},
+      {"LATD", "1", 1, false, nullptr},
+      {"LATD", "1.5", 1, false, "0.5"},
+      {"LOND", "179", 1, true, "180"},
+      {"LOND", "180", 1, true, nullptr},
+      {"LATM", "59.5", 1, true, "60.5"},
+      {"LATM", "5.1", 0.1, true, "5.2"},
+      {"LATD", "abc", 1, true, "1"},
+      {"LATD", "abc", 1, false, "0"},
+      {"ZONE", "59", 0.1, true, "60"},
+      {"ZONE", "60", 1, true, nullptr},
+      {"ZONE", "2", 1, false, "1"},
+      {"ZONE", "1", 1, false, nullptr},
+      {"ZONEDES", "X", 1, true, nullptr},
+      {"ZONEDES", "H", 1, true, "I"},
+      {"ZONEDES", "D", 1, false, "C"},
+      {"ZONEDES", "C", 1, false, nullptr},
+      {"RDPY", "500002", 1, false, "500001"},
+      {"RDPY", "500001", 1, false, nullptr},
+      {"RDPY", "609999.5", 1, true, "610000.5"},
+      {"RDPY", "610000.5", 1, true, nullptr},
+      {"UTMX", "-5", 1, false, "-6"},
+      {"LATNS", "N", 1, true, "S"},
+      {"LATNS", "S", 1, false, "N"},
+      {"LATNS", "x", 1, true, "N"},
+      {"LONEW", "E", 1, false, "W"},
+      {"NGRZ", "SV", 1, true, nullptr},
       {"", "1", 1, true, nullptr},
   };
   for (const Case& c : cases) {

@@ -18,8 +18,9 @@ class PositionSetup : public ::testing::Test {
     resetShared();
     SetCommonTexts();
     db = jet::Database::Create(home.path() + "/setup.mdb");
-    db->Execute("CREATE TABLE Ellipsoids (Ellipse INTEGER PRIMARY KEY, description TEXT, majoraxis DOUBLE, "
-                "minoraxis DOUBLE)");
+    db->Execute(
+        "CREATE TABLE Ellipsoids (Ellipse INTEGER PRIMARY KEY, description TEXT, majoraxis DOUBLE, "
+        "minoraxis DOUBLE)");
     db->Execute("INSERT INTO Ellipsoids VALUES (7, \"Bessel 1841\", 6377397.155, 6356078.963)");
     db->Execute("INSERT INTO Ellipsoids VALUES (39, \"International 1924\", 6378388, 6356911.946)");
     shared().db.EllipsoidRs = std::shared_ptr<jet::Recordset>(db->OpenRecordset("Ellipsoids"));

@@ -1,4 +1,6 @@
 // The on-screen pads and the slider windows, clicked as a user clicks them.
+#include "store/keypads/keypads.h"
+
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -8,7 +10,6 @@
 
 #include "platform/ui/messagebox.h"
 #include "store/keypads/keypadlogic.h"
-#include "store/keypads/keypads.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 
@@ -44,15 +45,17 @@ TEST_F(Keypads, AKeyReplacesTheSelectionOrGoesInAtTheCaret) {
     PadKind kind;
     const char* result;  // nullptr: refused
   } cases[] = {
-      {"123", 0, 3, '7', PadKind::Number, "7"},   {"123", 1, 0, '9', PadKind::Number, "1923"},
-      {"0", 0, 1, '.', PadKind::Number, nullptr}, {"0", 1, 0, '.', PadKind::Number, "0."},
+      {"123", 0, 3, '7', PadKind::Number, "7"},    {"123", 1, 0, '9', PadKind::Number, "1923"},
+      {"0", 0, 1, '.', PadKind::Number, nullptr},  {"0", 1, 0, '.', PadKind::Number, "0."},
       {"12", 2, 0, 'A', PadKind::Number, nullptr}, {"AB", 1, 1, ' ', PadKind::Keyboard, "A "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const auto r = InsertKey(c.text, c.start, c.length, QChar(c.key), c.kind);
-    if (c.result) EXPECT_EQ(r, QString(c.result));
-    else EXPECT_FALSE(r);
+    if (c.result)
+      EXPECT_EQ(r, QString(c.result));
+    else
+      EXPECT_FALSE(r);
   }
   const QString fifty(50, 'X');
   EXPECT_FALSE(InsertKey(fifty, 50, 0, 'A', PadKind::Keyboard));
