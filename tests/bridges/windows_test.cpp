@@ -1,0 +1,168 @@
+// The bridge's windows (chart information, printing) and the program's loading of the
+// two libraries by name.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include "bridges/KrMTsdkTools/bridgehooks.h"
+#include "bridges/KrMTsdkTools/krmtsdktools.h"
+#include "chartfixtures.h"
+#include "chartview/chartlibs.h"
+#include "platform/ui/messagebox.h"
+#include "support/testsupport.h"
+
+using namespace bw::test::charts;
+
+namespace {
+
+struct InfoSeen {
+  bool shown = false;
+  QString title;
+  QString labels[15];
+};
+
+InfoSeen showInfo(const QString& path) {
+  InfoSeen seen;
+  bw::bridge::setInfoDialogHook([&](QDialog& d) {
+    seen.shown = true;
+    seen.title = d.windowTitle();
+    for (int i = 1; i <= 14; ++i) seen.labels[i] = d.findChild<QLabel*>(QString("Label%1").arg(i))->text();
+    EXPECT_NE(d.findChild<QPushButton*>("ButtonClose"), nullptr);
+  });
+  KrShowBSBInfo(path.toLocal8Bit().constData());
+  bw::bridge::setInfoDialogHook(nullptr);
+  return seen;
+}
+
+TEST(BsbInfo, RealChartFieldsAndCaption) {
+  const QString path = bw::test::realData("charts/noaa/12205_12.KAP");
+  BW_REQUIRE_REALDATA(path);
+  InfoSeen s = showInfo(path);
+  ASSERT_TRUE(s.shown);
+  EXPECT_EQ(s.title, "BSB Chart Information [12205_12.KAP]");
+  // "BSB/NA=LITTLE RIVER EXTENSION,NU=536,RA=2296,1230", "KNP/SC=80000,GD=NAD83",
+  // "CED/SE=34,RE=01,ED=04/01/2014".
+  EXPECT_EQ(s.labels[1], "LITTLE RIVER EXTENSION");
+  EXPECT_EQ(s.labels[2], "536");
+  EXPECT_EQ(s.labels[4], "N/A");  // no inset number
+  EXPECT_EQ(s.labels[6], "NAD83");
+  EXPECT_EQ(s.labels[7], "1 : 80000");
+  EXPECT_EQ(s.labels[8], "2296");
+  EXPECT_EQ(s.labels[9], "1230");
+  EXPECT_EQ(s.labels[10], "34");
+  EXPECT_EQ(s.labels[11], "04/01/2014");
+  EXPECT_EQ(s.labels[12], "N/A");
+}
+
+TEST(BsbInfo, ScaleZeroNegativeAndUnreadableCharts) {
+  QTemporaryDir dir;
+  struct Case {
+    int scale;
+    const char* shown;
+  } cases[] = {{0, "1 : 0"}, {-5, "N/A"}};
+  for (const Case& c : cases) {
+    KapSpec s;
+    s.rows = pattern(16, 4, 4);
+    s.scale = c.scale;
+    const QString p = dir.filePath(QString("S%1.KAP").arg(c.scale));
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(makeKap(s));
+    f.close();
+    EXPECT_EQ(showInfo(p).labels[7], c.shown);
+  }
+  EXPECT_FALSE(showInfo(dir.filePath("missing.KAP")).shown);
+}
+
+TEST(PrintScreen, PlacementOnThePage) {
+  struct Case {
+    int w, h, pw, ph;
+    bool landscape;
+    float scale;
+    int x, y;
+  } cases[] = {
+      {800, 600, 4000, 3000, true, 5.0f, 0, 0},      // fills the page exactly
+      {600, 800, 3000, 3000, false, 3.75f, 375, 0},  // portrait, centred across
+      {500, 500, 3000, 2000, false, 4.0f, 500, 0},   // square: portrait
+      {1000, 200, 3000, 2000, true, 3.0f, 0, 700},   // too wide: centred down
+  };
+  for (const Case& c : cases) {
+    bw::bridge::PrintPlacement p = bw::bridge::printPlacement(c.w, c.h, c.pw, c.ph);
+    EXPECT_EQ(p.landscape, c.landscape);
+    EXPECT_FLOAT_EQ(p.scale, c.scale);
+    EXPECT_EQ(p.x, c.x);
+    EXPECT_EQ(p.y, c.y);
+    EXPECT_LE(p.x + p.width, c.pw);
+    EXPECT_LE(p.y + p.height, c.ph);
+  }
+  EXPECT_EQ(bw::bridge::printPlacement(0, 100, 3000, 2000).scale, 0.0f);
+}
+
+TEST(PrintScreen, PrintsToPdfAndRefusesZeroSize) {
+  QTemporaryDir dir;
+  QWidget w;
+  w.resize(300, 200);
+  w.setAutoFillBackground(true);
+  QPalette pal = w.palette();
+  pal.setColor(QPalette::Window, Qt::darkBlue);
+  w.setPalette(pal);
+  int asked = 0;
+  QPageLayout::Orientation orientation = QPageLayout::Portrait;
+  const QString pdf = dir.filePath("chart.pdf");
+  bw::bridge::setPrintDialogHook([&](QPrinter& printer) {
+    ++asked;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    orientation = printer.pageLayout().orientation();
+    return true;
+  });
+  KrPrintScreen(reinterpret_cast<intptr_t>(&w), 0, 200);
+  KrPrintScreen(reinterpret_cast<intptr_t>(&w), 300, 0);
+  EXPECT_EQ(asked, 0);
+  KrPrintScreen(reinterpret_cast<intptr_t>(&w), 300, 200);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(orientation, QPageLayout::Landscape);
+  QFile f(pdf);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+  // Cancelled: nothing printed.
+  QFile::remove(pdf);
+  bw::bridge::setPrintDialogHook([&](QPrinter&) { return false; });
+  KrPrintScreen(reinterpret_cast<intptr_t>(&w), 300, 200);
+  EXPECT_FALSE(QFile::exists(pdf));
+  bw::bridge::setPrintDialogHook(nullptr);
+}
+
+TEST(ChartLibraries, LoadedByNameAndMissingPartsFailOnlyThatCall) {
+  bw::ui::RecordingSink sink;
+  bw::ui::setMessageSink(&sink);
+  namespace cl = bw::chartlibs;
+  cl::reset();
+  cl::setLibraryFolder(BW_LIB_DIR);
+  EXPECT_EQ(cl::call<int32_t>(cl::Library::Bridge, "KrShiftLeft", int32_t(1), int32_t(33)), 2);
+  EXPECT_EQ(cl::call<int32_t>(cl::Library::Adapter, "vbrmtcVersionNr"), 1000);
+  // A missing entry point: no value, a clear message once, and the next call still works.
+  EXPECT_FALSE(cl::call<int32_t>(cl::Library::Bridge, "KrNoSuchExport").has_value());
+  EXPECT_FALSE(cl::call<int32_t>(cl::Library::Bridge, "KrNoSuchExport").has_value());
+  EXPECT_TRUE(cl::lastError().contains("KrNoSuchExport"));
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.messages[0].icon, bw::ui::Icon::Exclamation);
+  EXPECT_EQ(cl::call<int32_t>(cl::Library::Bridge, "KrShiftRight", int32_t(-1), int32_t(28)), 15);
+  // A missing library.
+  cl::reset();
+  cl::setLibraryFolder("/nonexistent/folder", true);
+  EXPECT_FALSE(cl::call<int32_t>(cl::Library::Adapter, "vbrmtcVersionNr").has_value());
+  EXPECT_TRUE(cl::lastError().contains("zbkrmtc"));
+  EXPECT_EQ(sink.messages.size(), 2u);
+  cl::reset();
+  cl::setLibraryFolder(QString());
+  bw::ui::setMessageSink(nullptr);
+}
+
+}  // namespace
