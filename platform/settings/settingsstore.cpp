@@ -47,9 +47,21 @@ QString unescape(const QString& v) {
   for (int i = 0; i < v.size(); ++i) {
     if (v.at(i) == QLatin1Char('\\') && i + 1 < v.size()) {
       QChar n = v.at(i + 1);
-      if (n == QLatin1Char('n')) { out += QLatin1Char('\n'); ++i; continue; }
-      if (n == QLatin1Char('r')) { out += QLatin1Char('\r'); ++i; continue; }
-      if (n == QLatin1Char('\\')) { out += QLatin1Char('\\'); ++i; continue; }
+      if (n == QLatin1Char('n')) {
+        out += QLatin1Char('\n');
+        ++i;
+        continue;
+      }
+      if (n == QLatin1Char('r')) {
+        out += QLatin1Char('\r');
+        ++i;
+        continue;
+      }
+      if (n == QLatin1Char('\\')) {
+        out += QLatin1Char('\\');
+        ++i;
+        continue;
+      }
     }
     out += v.at(i);
   }
@@ -59,10 +71,14 @@ QString unescape(const QString& v) {
 QString escape(const QString& v) {
   QString out;
   for (QChar c : v) {
-    if (c == QLatin1Char('\\')) out += QStringLiteral("\\\\");
-    else if (c == QLatin1Char('\n')) out += QStringLiteral("\\n");
-    else if (c == QLatin1Char('\r')) out += QStringLiteral("\\r");
-    else out += c;
+    if (c == QLatin1Char('\\'))
+      out += QStringLiteral("\\\\");
+    else if (c == QLatin1Char('\n'))
+      out += QStringLiteral("\\n");
+    else if (c == QLatin1Char('\r'))
+      out += QStringLiteral("\\r");
+    else
+      out += c;
   }
   return out;
 }

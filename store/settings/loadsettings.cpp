@@ -34,8 +34,10 @@ double clampToRange(const KeyDef& k, double v) {
 }
 
 void assignWhole(const MirrorRef& m, long long v) {
-  if (auto p = std::get_if<int16_t*>(&m)) **p = int16_t(v);
-  else if (auto p32 = std::get_if<int32_t*>(&m)) **p32 = int32_t(v);
+  if (auto p = std::get_if<int16_t*>(&m))
+    **p = int16_t(v);
+  else if (auto p32 = std::get_if<int32_t*>(&m))
+    **p32 = int32_t(v);
 }
 
 // Reads the text, else the default; nothing when neither converts.

@@ -14,7 +14,7 @@ class MainWindowLink;
 void LoadSettings(MainWindowLink* win = nullptr);
 
 // The parts of LoadSettings, for callers and tests that need only one of them.
-void LoadSystemSettings();          // table System row 1 and the folder name; needs MainDb
+void LoadSystemSettings();                              // table System row 1 and the folder name; needs MainDb
 void LoadStoreSettings(MainWindowLink* win = nullptr);  // the per-user keys
 
 // Writes every per-user key back. A key that cannot be written does not stop the others;

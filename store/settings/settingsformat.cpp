@@ -10,7 +10,9 @@ namespace bw::settings {
 
 namespace {
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+bool isBlank(QChar c) {
+  return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 int skipBlanks(const QString& t, int i) {
@@ -50,9 +52,7 @@ QString signedText(long long value) {
 
 QString plainText(long long value) { return QString::number(value); }
 
-QString oneDecimal(float value) {
-  return QString::number(double(noNegativeZero(RoundDecimalsF(value, 1))), 'f', 1);
-}
+QString oneDecimal(float value) { return QString::number(double(noNegativeZero(RoundDecimalsF(value, 1))), 'f', 1); }
 
 QString singleText(float value) {
   if (!std::isfinite(value)) return QStringLiteral("0");
@@ -64,9 +64,7 @@ QString singleText(float value) {
   return QString::number(double(value), 'g', 7);
 }
 
-QString threeDecimals(float value) {
-  return QString::number(double(noNegativeZero(RoundDecimalsF(value, 3))), 'f', 3);
-}
+QString threeDecimals(float value) { return QString::number(double(noNegativeZero(RoundDecimalsF(value, 3))), 'f', 3); }
 
 QString textOf(const QString& text, int n) { return text.left(n).leftJustified(n, QLatin1Char(' ')); }
 

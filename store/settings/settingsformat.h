@@ -9,12 +9,12 @@
 namespace bw::settings {
 
 // Written forms.
-QString truthWord(bool value);           // "True" / "False"
-QString signedText(long long value);     // " 5", " 0", "-1"
-QString plainText(long long value);      // "5", "-1"
-QString oneDecimal(float value);         // "12.5"
-QString singleText(float value);         // shortest form of up to 7 significant digits: "0.25"
-QString threeDecimals(float value);      // "0.100"
+QString truthWord(bool value);               // "True" / "False"
+QString signedText(long long value);         // " 5", " 0", "-1"
+QString plainText(long long value);          // "5", "-1"
+QString oneDecimal(float value);             // "12.5"
+QString singleText(float value);             // shortest form of up to 7 significant digits: "0.25"
+QString threeDecimals(float value);          // "0.100"
 QString textOf(const QString& text, int n);  // exactly n characters, blanks at the end
 
 // Readers.

@@ -43,8 +43,8 @@ struct Builder {
     keys.push_back(std::move(k));
     return keys.back();
   }
-  KeyDef& add(const QString& section, const QString& key, const QString& def, ReadAs read, WriteAs write,
-              Mirror mirror, double lo, double hi) {
+  KeyDef& add(const QString& section, const QString& key, const QString& def, ReadAs read, WriteAs write, Mirror mirror,
+              double lo, double hi) {
     KeyDef& k = add(section, key, def, read, write, std::move(mirror));
     k.lo = lo;
     k.hi = hi;
@@ -86,14 +86,16 @@ std::vector<KeyDef> buildLoadOrder() {
 
   // Status-bar panels 1..15; written by the status-bar setup, not here.
   for (int i = 1; i <= kStatusPanels; ++i)
-    b.add(QStringLiteral("Statusbar"), QString::number(i), (i >= 7 && i <= 13) ? QStringLiteral("0") : QStringLiteral("-1"),
-          ReadAs::Whole, WriteAs::NotWritten, element(&SettingsMirrors::StatusbarShow, i));
+    b.add(QStringLiteral("Statusbar"), QString::number(i),
+          (i >= 7 && i <= 13) ? QStringLiteral("0") : QStringLiteral("-1"), ReadAs::Whole, WriteAs::NotWritten,
+          element(&SettingsMirrors::StatusbarShow, i));
 
   // Chart window behaviour.
   b.add(kGps, "AutoScroll", "True", ReadAs::Truth, WriteAs::TruthWord, field(&SettingsMirrors::AutoScroll));
   b.add(kGps, "AutoScrollSpeed", "3", ReadAs::Whole, WriteAs::Plain, field(&SettingsMirrors::AutoScrollSpeed), 1, 200);
   b.add(kGps, "CrosshairColor", "0", ReadAs::Whole, WriteAs::Plain, field(&SettingsMirrors::CrosshairColor));
-  b.add(kGps, "CrosshairInverse", "False", ReadAs::Truth, WriteAs::TruthWord, field(&SettingsMirrors::CrosshairInverse));
+  b.add(kGps, "CrosshairInverse", "False", ReadAs::Truth, WriteAs::TruthWord,
+        field(&SettingsMirrors::CrosshairInverse));
   b.add(kGps, "ShowTip", "True", ReadAs::Truth, WriteAs::TruthWord, field(&SettingsMirrors::ShowTip));
   b.add(kGps, "CenterChart", "True", ReadAs::Truth, WriteAs::TruthWord, field(&SettingsMirrors::CenterChart));
   b.add(kGps, "ViewMargin", "0.25", ReadAs::Real, WriteAs::Single, field(&SettingsMirrors::ViewMargin), 0.1, 0.4);
@@ -121,8 +123,8 @@ std::vector<KeyDef> buildLoadOrder() {
   b.add("Ships", "Communication", "0", ReadAs::Whole, WriteAs::Plain, field(&SettingsMirrors::ShipsCommunication));
 
   // Anchor watch radius, nautical miles.
-  b.add("Anchor", "Watch", "0.07", ReadAs::LeadingNumber, WriteAs::ThreeDecimals, field(&SettingsMirrors::AnchorWatch), 0,
-        1e6);
+  b.add("Anchor", "Watch", "0.07", ReadAs::LeadingNumber, WriteAs::ThreeDecimals, field(&SettingsMirrors::AnchorWatch),
+        0, 1e6);
 
   b.add("Chart", "Track", "-1", ReadAs::Whole, WriteAs::Signed, field(&SettingsMirrors::ShowTrack));
   b.add("Chart", "Tracking", "-1", ReadAs::Whole, WriteAs::Signed, field(&SettingsMirrors::Tracking));
@@ -179,8 +181,7 @@ std::vector<KeyDef> buildLoadOrder() {
   b.add("Sound", "Approach", "APPROACH.WAV", ReadAs::Text, WriteAs::Text, field(&SettingsMirrors::SoundApproach));
   b.add("Sound", "Proximity", "PROXIM.WAV", ReadAs::Text, WriteAs::Text, field(&SettingsMirrors::SoundProximity));
 
-  for (const Pen& p : kPens)
-    b.add("Colors", p.key, p.color, ReadAs::Whole, WriteAs::Signed, field(p.colorMirror));
+  for (const Pen& p : kPens) b.add("Colors", p.key, p.color, ReadAs::Whole, WriteAs::Signed, field(p.colorMirror));
   for (const Pen& p : kPens)
     b.add("Width", p.key, p.width, ReadAs::Whole, WriteAs::Signed, field(p.widthMirror), kMinWidth, kMaxWidth);
 
@@ -188,18 +189,19 @@ std::vector<KeyDef> buildLoadOrder() {
       [](const SettingsMirrors&) { return programFolder() + QStringLiteral("/gps.mdb"); };
   b.add("Tidora", "Path", "", ReadAs::Text, WriteAs::Text, field(&SettingsMirrors::TidoraPath)).defaultFrom =
       [](const SettingsMirrors& s) { return s.ChartDir; };
-  b.add("Tidora", "Parameter", "HS", ReadAs::TextOf, WriteAs::TextOf, field(&SettingsMirrors::TidoraParameter)).width = 2;
+  b.add("Tidora", "Parameter", "HS", ReadAs::TextOf, WriteAs::TextOf, field(&SettingsMirrors::TidoraParameter)).width =
+      2;
   b.add("Tidora", "WindSpeed", "4", ReadAs::Whole, WriteAs::Plain, field(&SettingsMirrors::TidoraWindSpeed));
   b.add("Tidora", "WindDir", "NN", ReadAs::TextOf, WriteAs::TextOf, field(&SettingsMirrors::TidoraWindDir)).width = 2;
   const auto currentDir = [](const SettingsMirrors&) { return QDir::currentPath(); };
-  b.add(kGps, "LastCHIImportDir", "", ReadAs::Text, WriteAs::Text, field(&SettingsMirrors::LastCHIImportDir)).defaultFrom =
-      currentDir;
-  b.add(kGps, "LastCHIExportDir", "", ReadAs::Text, WriteAs::Text, field(&SettingsMirrors::LastCHIExportDir)).defaultFrom =
-      currentDir;
-  b.add(kGps, "LastBSBImportDir", "", ReadAs::Text, WriteAs::Text, field(&SettingsMirrors::LastBSBImportDir)).defaultFrom =
-      currentDir;
-  b.add(kGps, "LastWDFImportDir", "", ReadAs::Text, WriteAs::Text, field(&SettingsMirrors::LastWDFImportDir)).defaultFrom =
-      currentDir;
+  b.add(kGps, "LastCHIImportDir", "", ReadAs::Text, WriteAs::Text, field(&SettingsMirrors::LastCHIImportDir))
+      .defaultFrom = currentDir;
+  b.add(kGps, "LastCHIExportDir", "", ReadAs::Text, WriteAs::Text, field(&SettingsMirrors::LastCHIExportDir))
+      .defaultFrom = currentDir;
+  b.add(kGps, "LastBSBImportDir", "", ReadAs::Text, WriteAs::Text, field(&SettingsMirrors::LastBSBImportDir))
+      .defaultFrom = currentDir;
+  b.add(kGps, "LastWDFImportDir", "", ReadAs::Text, WriteAs::Text, field(&SettingsMirrors::LastWDFImportDir))
+      .defaultFrom = currentDir;
   b.add(kGps, "LastCalibDir", "", ReadAs::Text, WriteAs::Text, field(&SettingsMirrors::LastCalibDir)).defaultFrom =
       currentDir;
 
@@ -225,7 +227,8 @@ std::vector<KeyDef> buildLoadOrder() {
   // NMEA filters of each talker, then the talker prefixes.
   for (int t = 0; t < kTalkers; ++t) {
     const QString n = QString::number(t);
-    b.add(kGps, "NMEAOut" + n, kAllFlags, ReadAs::Flags, WriteAs::Flags, flagColumn(&SettingsMirrors::NmeaOutMatrix, t));
+    b.add(kGps, "NMEAOut" + n, kAllFlags, ReadAs::Flags, WriteAs::Flags,
+          flagColumn(&SettingsMirrors::NmeaOutMatrix, t));
     b.add(kGps, "NMEAIn" + n, kAllFlags, ReadAs::Flags, WriteAs::Flags, flagColumn(&SettingsMirrors::NmeaInMatrix, t));
     b.add(kGps, "AllNMEA" + n, "0", ReadAs::Whole, WriteAs::Plain, element(&SettingsMirrors::AllNmeaFlags, t));
   }
@@ -327,8 +330,8 @@ QString commSection(int channel) {
 }
 
 QVector<int16_t> defaultToolbarIds() {
-  return {-1, 28, 1, 14, 15, 16, 17, 26, 12, 27,       // chart list .. night screen
-          -2, 11, 25, -2, 13, 18, 0, 4, -2, 20, 21,    // MOB .. show route
+  return {-1, 28, 1,  14, 15, 16, 17, 26, 12, 27,      // chart list .. night screen
+          -2, 11, 25, -2, 13, 18, 0,  4,  -2, 20, 21,  // MOB .. show route
           29};                                         // spare element: find alternate chart
 }
 

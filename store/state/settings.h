@@ -60,8 +60,8 @@ struct SettingsMirrors {
   bool CrosshairInverse = false;
   bool ShowTip = false;
   bool CenterChart = false;
-  float ViewMargin = 0;  // fraction of the chart window
-  int16_t ZoomMode = 0;  // 0 vessel, 1 window centre, 2 mouse
+  float ViewMargin = 0;                // fraction of the chart window
+  int16_t ZoomMode = 0;                // 0 vessel, 1 window centre, 2 mouse
   QString IconDir, TestDir, ChartDir;  // end in a separator
   int16_t Maxicons = 0;                // 0 no limit
   int16_t Windtop = 0, Windleft = 0;   // twips

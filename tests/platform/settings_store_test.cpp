@@ -56,8 +56,15 @@ TEST(SettingsStore, MissingKeyGivesTheDefaultAndAnEmptyKeyItsEmptyText) {
 
 TEST(SettingsStore, TextsComeBackExactly) {
   test::ScopedHome home;
-  const QString values[] = {" 5", "Harbour" + QString(43, ' '), "C:\\Charts\\", "\\", "a=b", "two\nlines", "ÅÖ ñ",
-                            "[not a section]", ";not a comment"};
+  const QString values[] = {" 5",
+                            "Harbour" + QString(43, ' '),
+                            "C:\\Charts\\",
+                            "\\",
+                            "a=b",
+                            "two\nlines",
+                            "ÅÖ ñ",
+                            "[not a section]",
+                            ";not a comment"};
   int i = 0;
   for (const QString& v : values) ASSERT_TRUE(SaveSetting(kApp, "Texts", QString::number(i++), v));
   reloadAll();
@@ -90,8 +97,8 @@ TEST(SettingsStore, NumbersWrittenWithAPointAndReadInEitherForm) {
     double value;
     bool ok;
   };
-  const Case cases[] = {{"12.5", 12.5, true}, {"12,5", 12.5, true}, {" 4 ", 4, true}, {"-0,5", -0.5, true},
-                        {"1,234.5", 0, false}, {"abc", 0, false},   {"", 0, false}};
+  const Case cases[] = {{"12.5", 12.5, true},  {"12,5", 12.5, true}, {" 4 ", 4, true}, {"-0,5", -0.5, true},
+                        {"1,234.5", 0, false}, {"abc", 0, false},    {"", 0, false}};
   for (const Case& c : cases) {
     bool ok = !c.ok;
     EXPECT_EQ(readNumber(c.text, &ok), c.value) << c.text;

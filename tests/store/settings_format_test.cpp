@@ -40,10 +40,21 @@ TEST(SettingsFormat, ReadWhole) {
     std::optional<long long> want;
   };
   const Case cases[] = {
-      {" 4", 4},     {"4 ", 4},          {"-1", -1},       {"2.5", 2},         {"3.5", 4},  // halves to even
-      {"2,5", 2},    {"abc", std::nullopt}, {"", std::nullopt}, {"4x", std::nullopt},
-      {"32767", 32767}, {"32768", std::nullopt}, {"-32769", std::nullopt}, {"1e3", 1000},
-      {"1e300", std::nullopt}, {"nan", std::nullopt},
+      {" 4", 4},
+      {"4 ", 4},
+      {"-1", -1},
+      {"2.5", 2},
+      {"3.5", 4},  // halves to even
+      {"2,5", 2},
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+      {"4x", std::nullopt},
+      {"32767", 32767},
+      {"32768", std::nullopt},
+      {"-32769", std::nullopt},
+      {"1e3", 1000},
+      {"1e300", std::nullopt},
+      {"nan", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(readWhole(c.text, -32768, 32767), c.want) << c.text;
   EXPECT_EQ(readWhole("16711680", INT32_MIN, INT32_MAX), 16711680);
@@ -54,9 +65,9 @@ TEST(SettingsFormat, ReadTruth) {
     const char* text;
     std::optional<bool> want;
   };
-  const Case cases[] = {{"True", true},  {"true", true},   {"TRUE", true},         {"False", false}, {"false", false},
-                        {"-1", true},    {"0", false},     {" 5", true},           {"0.0", false},   {"", std::nullopt},
-                        {"yes", std::nullopt}, {"Truth", std::nullopt}};
+  const Case cases[] = {{"True", true},   {"true", true},     {"TRUE", true},        {"False", false},
+                        {"false", false}, {"-1", true},       {"0", false},          {" 5", true},
+                        {"0.0", false},   {"", std::nullopt}, {"yes", std::nullopt}, {"Truth", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(readTruth(c.text), c.want) << c.text;
 }
 
@@ -74,9 +85,9 @@ TEST(SettingsFormat, ReadLeadingNumber) {
     std::optional<double> want;
   };
   const Case cases[] = {
-      {"0.250nm", 0.25}, {"0,250", 0.25},  {"0.1", 0.1},    {".5", 0.5},         {"-0.07", -0.07},
-      {" 1 2", 12.0},    {"1,234.5", 1.0}, {"abc", std::nullopt}, {"", std::nullopt}, {"nm0.1", std::nullopt},
-      {"-", std::nullopt},
+      {"0.250nm", 0.25},  {"0,250", 0.25},         {"0.1", 0.1},        {".5", 0.5},
+      {"-0.07", -0.07},   {" 1 2", 12.0},          {"1,234.5", 1.0},    {"abc", std::nullopt},
+      {"", std::nullopt}, {"nm0.1", std::nullopt}, {"-", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(readLeadingNumber(c.text), c.want) << c.text;
 }

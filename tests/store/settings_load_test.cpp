@@ -78,8 +78,8 @@ TEST_F(SettingsLoad, EmptyStoreGivesEveryDefault) {
   EXPECT_EQ(m.MainWindowState, 2);
   EXPECT_EQ(m.PositionDecimals, 3);
   EXPECT_EQ(m.DatabasePath, pf + "/gps.mdb");
-  for (const QString* dir : {&m.LastCHIImportDir, &m.LastCHIExportDir, &m.LastBSBImportDir, &m.LastWDFImportDir,
-                             &m.LastCalibDir})
+  for (const QString* dir :
+       {&m.LastCHIImportDir, &m.LastCHIExportDir, &m.LastBSBImportDir, &m.LastWDFImportDir, &m.LastCalibDir})
     EXPECT_EQ(*dir, QDir::currentPath());
 
   // Panels 7 to 13 hidden, the others shown.
@@ -102,7 +102,7 @@ TEST_F(SettingsLoad, EmptyStoreGivesEveryDefault) {
   EXPECT_EQ(m.ColorPosition, 255);
   EXPECT_EQ(m.ColorCircles, 255);
   EXPECT_EQ(m.ColorRadar, 255);
-  const int32_t widths[] = {m.WidthWaypoints, m.WidthRoutes, m.WidthCurrentTrack, m.WidthDrawTrack, m.WidthDrawFix,
+  const int32_t widths[] = {m.WidthWaypoints, m.WidthRoutes,   m.WidthCurrentTrack, m.WidthDrawTrack, m.WidthDrawFix,
                             m.WidthProximity, m.WidthPosition, m.WidthCircles,      m.WidthRadar};
   const int32_t wantWidths[] = {1, 2, 2, 1, 1, 1, 1, 1, 2};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(widths[i], wantWidths[i]) << "pen " << i;
@@ -133,7 +133,8 @@ TEST_F(SettingsLoad, EmptyStoreGivesEveryDefault) {
 
   // The built-in toolbar: 21 positions, and a spare element holding 29.
   EXPECT_EQ(m.ToolbarButtons, 21);
-  const QVector<int16_t> toolbar = {-1, 28, 1, 14, 15, 16, 17, 26, 12, 27, -2, 11, 25, -2, 13, 18, 0, 4, -2, 20, 21, 29};
+  const QVector<int16_t> toolbar = {-1, 28, 1,  14, 15, 16, 17, 26, 12, 27, -2,
+                                    11, 25, -2, 13, 18, 0,  4,  -2, 20, 21, 29};
   EXPECT_EQ(m.ToolbarButtonIds, toolbar);
 
   // Channel 0 opens as "4800,N,8,1" on port 1 without handshaking; one channel in use.
@@ -306,7 +307,8 @@ void fillNonDefault(SettingsMirrors& m) {
 
 TEST_F(SettingsLoad, SavedStoreLoadsBackEveryMirror) {
   // Twice: once under a decimal-comma locale, where numbers must still be written with ".".
-  for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::German, QLocale::Germany)}) {
+  for (const QLocale& locale :
+       {QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::German, QLocale::Germany)}) {
     SCOPED_TRACE(locale.name().toStdString());
     QLocale::setDefault(locale);
     resetShared();
@@ -454,7 +456,12 @@ TEST_F(SettingsLoad, Toolbar) {
       {"below minus one", {{"Buttons", "-5"}}, 21, builtIn},
       {"unreadable count", {{"Buttons", "many"}}, 21, builtIn},
       {"ids out of range and twice",
-       {{"Buttons", "5"}, {"Button0", "14"}, {"Button1", "14"}, {"Button2", "99"}, {"Button3", "-2"}, {"Button4", "-2"}},
+       {{"Buttons", "5"},
+        {"Button0", "14"},
+        {"Button1", "14"},
+        {"Button2", "99"},
+        {"Button3", "-2"},
+        {"Button4", "-2"}},
        5,
        {14, -3, -3, -2, -2}},
   };

@@ -21,14 +21,28 @@ using jet::Value;
 void createTables(jet::Database& db) {
   jet::TableDef system;
   system.name = "System";
-  system.fields = {{"ID", FieldType::Long},           {"grid", FieldType::Integer},     {"utm", FieldType::Boolean},
-                   {"rd", FieldType::Boolean},        {"ngr", FieldType::Boolean},      {"ellipse", FieldType::Long},
-                   {"Track interval", FieldType::Integer}, {"Test interval", FieldType::Integer},
-                   {"units", FieldType::Text, 10},    {"speed", FieldType::Single},     {"variation", FieldType::Single},
-                   {"Local time", FieldType::Integer}, {"Grid distance", FieldType::Single},
-                   {"Start log", FieldType::Boolean}, {"folder", FieldType::Long},      {"Folder name", FieldType::Text, 50},
-                   {"GPS datum", FieldType::Long},    {"latitude", FieldType::Single},  {"longitude", FieldType::Single},
-                   {"cursor", FieldType::Boolean},    {"Icon", FieldType::Text, 255},   {"Positioning", FieldType::Boolean},
+  system.fields = {{"ID", FieldType::Long},
+                   {"grid", FieldType::Integer},
+                   {"utm", FieldType::Boolean},
+                   {"rd", FieldType::Boolean},
+                   {"ngr", FieldType::Boolean},
+                   {"ellipse", FieldType::Long},
+                   {"Track interval", FieldType::Integer},
+                   {"Test interval", FieldType::Integer},
+                   {"units", FieldType::Text, 10},
+                   {"speed", FieldType::Single},
+                   {"variation", FieldType::Single},
+                   {"Local time", FieldType::Integer},
+                   {"Grid distance", FieldType::Single},
+                   {"Start log", FieldType::Boolean},
+                   {"folder", FieldType::Long},
+                   {"Folder name", FieldType::Text, 50},
+                   {"GPS datum", FieldType::Long},
+                   {"latitude", FieldType::Single},
+                   {"longitude", FieldType::Single},
+                   {"cursor", FieldType::Boolean},
+                   {"Icon", FieldType::Text, 255},
+                   {"Positioning", FieldType::Boolean},
                    {"Log interval", FieldType::Integer}};
   db.CreateTable(system);
   jet::TableDef folders;
@@ -115,10 +129,24 @@ TEST_F(SystemSettings, EmptyTableGetsRowOneWithDefaults) {
 
 TEST_F(SystemSettings, RowOneFillsTheMirrors) {
   const int harbour = addFolder("Harbour");
-  addRow({{"grid", 2}, {"ellipse", 23}, {"Track interval", 30}, {"Test interval", 4}, {"units", "Km"},
-          {"speed", 6.5}, {"variation", -2.5}, {"Local time", 2}, {"Grid distance", 0.5}, {"GPS datum", 7},
-          {"latitude", 52.5}, {"longitude", -4.25}, {"cursor", true}, {"Icon", "boat.ico"}, {"Positioning", true},
-          {"Log interval", 600}, {"Start log", true}, {"folder", harbour}});
+  addRow({{"grid", 2},
+          {"ellipse", 23},
+          {"Track interval", 30},
+          {"Test interval", 4},
+          {"units", "Km"},
+          {"speed", 6.5},
+          {"variation", -2.5},
+          {"Local time", 2},
+          {"Grid distance", 0.5},
+          {"GPS datum", 7},
+          {"latitude", 52.5},
+          {"longitude", -4.25},
+          {"cursor", true},
+          {"Icon", "boat.ico"},
+          {"Positioning", true},
+          {"Log interval", 600},
+          {"Start log", true},
+          {"folder", harbour}});
   LoadSettings();
   EXPECT_EQ(s().PositionGrid, 2);
   EXPECT_EQ(s().GridEllipse, 23);
