@@ -1,19 +1,202 @@
 #pragma once
-// The main frame window: every child window lives in its MDI area.
+// The main frame window `gps`: every child window lives in its MDI area. It carries the
+// shared controls (timers, the modem and receiver ports, the NMEA input, the chart list,
+// the toolbar and the status bar), brings the program up in Load and takes it down in
+// Unload, each in a fixed order.
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
 
+#include "app/housekeeping.h"
+#include "app/nightcolors.h"
+#include "chartview/gpschart.h"
+#include "store/settings/mainwindowlink.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
 class QMdiArea;
+class QMenu;
+class QStatusBar;
+class QTimer;
+class QToolBar;
 
 namespace bw {
 
-class gps : public QMainWindow {
+class InstanceLock;
+class Registry;
+class position;
+
+namespace comm {
+class CommControl;
+}
+namespace nmea {
+class NmeaInput;
+}
+
+class gps : public QMainWindow, public settings::MainWindowLink {
   Q_OBJECT
  public:
+  // The steps of start-up and shutdown that belong to other windows and routines. The
+  // window fills them with the program's own; a test replaces any of them. An empty
+  // function skips its step.
+  struct Services {
+    std::function<bool()> otherInstanceRunning;
+    std::function<void()> getLocaleSeparators;
+    std::function<void()> sdkInitialize;
+    std::function<void()> sdkFinalize;
+    std::function<bool()> firstRunSwap;                   // true on the first run after installation
+    std::function<bool()> showStartWindow;                // false: Cancel
+    std::function<bool(bool firstRun)> openMainDatabase;  // false: the program ends
+    std::function<void(settings::MainWindowLink*)> loadSettings;
+    std::function<bool(settings::MainWindowLink*)> saveSettings;
+    std::function<void()> setMenuTexts;
+    std::function<void()> rebuildToolbar;
+    std::function<void()> showChartWindow;
+    std::function<void()> closeChartWindow;  // asks "Cancel tracking?" and ends the scratch track
+    std::function<void()> startCommunication;
+    std::function<void()> showTip;
+    std::function<void()> showAutoImport;
+    std::function<void()> reopenGoto;
+    std::function<void(const QString& file)> playSound;
+    std::function<void()> closeRecordsets;  // the selection recordsets of other windows
+    std::function<void()> closeDatabase;    // the long-lived recordsets and the database
+  };
+
   explicit gps(QWidget* parent = nullptr);
+  ~gps() override;
+
+  // The one main window while it exists, else null.
+  static gps* instance();
+
+  Services& services() { return services_; }
+
+  // Start-up. Returns false when the program must end at once (a second instance, Cancel
+  // in the start window, no database, or a step that failed); Unload then does what that
+  // case allows. The command line is the text after the program path.
+  bool Load(const QString& commandLine = QString());
+  // Shutdown; runs once, whatever closes the window.
+  void Unload();
+
+  bool canceled() const { return canceled_; }
+  bool startupFailed() const { return startupFailed_; }
+  // Names of the start-up and shutdown steps in the order they ran.
+  const QStringList& steps() const { return steps_; }
+
+  // Public procedures other windows call.
+  void UpdateChartCombo(bool foldersOnly);
+  void StartLogging();  // what "Start log" does: the start row, the panel, the log timer
+  void setNightScreen(bool on) { colors_.setNight(on); }
+  ScreenColors& screenColors() { return colors_; }
+
+  // Controls.
   QMdiArea* mdiArea() const { return mdi_; }
+  QComboBox* chartslist() const { return chartslist_; }
+  QToolBar* Toolbar1() const { return toolbar_; }
+  QStatusBar* StatusBar1() const { return statusbar_; }
+  QLabel* panel(int index) const;  // 1..15
+  QTimer* Timer1() const { return timer1_; }
+  QTimer* Timer3() const { return timer3_; }
+  QTimer* logtimer() const { return logtimer_; }
+  QTimer* gpstimer() const { return gpstimer_; }
+  comm::CommControl* Comm2() const { return comm2_; }
+  comm::CommControl* Garmin() const { return garmin_; }
+  nmea::NmeaInput* input() const { return input_; }
+  position* Position1() const { return position1_; }
+  gpschart* chartWindow() const { return chartWindow_; }
+  QAction* menuItem(const QString& name) const;
+  Housekeeping& housekeeping() { return *housekeeping_; }
+
+  // Timer events (public so tests drive them without waiting).
+  void Timer1_Timer();
+  void Timer3_Timer();
+  void logtimer_Timer();
+  void chartslist_Click();
+
+  // Shows the shared panel texts and menu states (they are written by others).
+  void refreshFromShared();
+
+  // settings::MainWindowLink
+  void setMenuChecked(const QString& item, bool checked) override;
+  bool menuChecked(const QString& item) const override;
+  void setMenuCaption(const QString& item, const QString& caption) override;
+  WindowState windowState() const override;
+  using QMainWindow::windowState;
+
+  void setMenuEnabled(const QString& item, bool enabled);
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
+  void buildMenus();
+  void buildStatusBar();
+  void fillDefaultServices();
+  void step(const QString& name);
+  // Runs a start-up step after the database is open; a failure is reported and ends start-up.
+  bool guarded(const QString& name, const std::function<void()>& fn);
+  // Runs a shutdown step; a failure is reported and the next step still runs.
+  void shutdownStep(const QString& name, const std::function<void()>& fn);
+  void yield();
+  void placeWindow();
+  void printerMetrics();
+  void showMenusAndStatusBar();
+  void commandLineActions();
+  void storeLastPosition();
+  void savePlacement();
+  void defaultToolbar();
+
+  Services services_;
   QMdiArea* mdi_;
+  QToolBar* toolbar_ = nullptr;
+  QComboBox* chartslist_ = nullptr;
+  QStatusBar* statusbar_ = nullptr;
+  QList<QLabel*> panels_;
+  QList<QMenu*> topMenus_;
+  QWidget* picture1_ = nullptr;
+  position* position1_ = nullptr;
+  QTimer* timer1_;
+  QTimer* timer3_;
+  QTimer* logtimer_;
+  QTimer* gpstimer_;
+  QTimer* refresh_;
+  comm::CommControl* comm2_;
+  comm::CommControl* garmin_;
+  nmea::NmeaInput* input_;
+  QPointer<gpschart> chartWindow_;
+  std::unique_ptr<Housekeeping> housekeeping_;
+  std::unique_ptr<InstanceLock> lock_;
+  std::unique_ptr<Registry> registry_;
+  ScreenColors colors_;
+  bool firstRun_ = false;
+  bool canceled_ = false;
+  bool startupFailed_ = false;
+  bool loaded_ = false;
+  bool unloaded_ = false;
+  QStringList steps_;
 };
+
+// The fifteen status-bar panel keys, in panel order.
+const QStringList& StatusPanelKeys();
+
+// The one-character texts of the receiver link.
+struct ReceiverLinkTexts {
+  static QString GarminAck() { return QString(QChar(6)); }
+  static QString GarminNak() { return QString(QChar(21)); }
+  static QString GarminProtocolArray() { return QString(QChar(253)); }
+  static QString GarminProductRqst() { return QString(QChar(254)); }
+  static QString GarminProductData() { return QString(QChar(255)); }
+  static QString GarminDle() { return QString(QChar(16)); }
+  static QString GarminDleEtx() { return QString(QChar(16)) + QChar(3); }
+};
+
+// The main window's English texts: caption and the tool tips of the status-bar panels.
+void SetTexts_gps(QWidget* window);
+// The tip window's and the zoom dialog's texts.
+void SetTexts_FormTip(QWidget* window);
+void SetTexts_gpszoom(QWidget* window);
 
 }  // namespace bw

@@ -20,8 +20,8 @@ struct MainWindowState {
 
   // --- Status-bar panels and menu states written by the NMEA input (the main window only
   // --- shows them). The input-source panel is InputLabel above.
-  QString PanelPosition, PanelDate, PanelTime, PanelCourse, PanelSpeed, PanelDepth, PanelTemp, PanelWindDir,
-      PanelWind, PanelPressure, PanelCourseWater, PanelSpeedWater;
+  QString PanelPosition, PanelDate, PanelTime, PanelCourse, PanelSpeed, PanelDepth, PanelTemp, PanelWindDir, PanelWind,
+      PanelPressure, PanelCourseWater, PanelSpeedWater;
   struct MenuItemState {
     bool enabled = true;
     bool checked = false;
@@ -44,9 +44,9 @@ struct MainWindowState {
   // --- reads the user and password; the password is cleared once the database is open
   // --- and is never shown or logged.
   QString LogonUser, LogonPassword;
-  bool CmdStartComm = false;   // "/c": start communication after start-up
-  bool CmdChooseChart = false; // "/s": ask for the automatic chart choice
-  bool CmdLastChart = false;   // "/l": show the chart of the previous run
+  bool CmdStartComm = false;         // "/c": start communication after start-up
+  bool CmdChooseChart = false;       // "/s": ask for the automatic chart choice
+  bool CmdLastChart = false;         // "/l": show the chart of the previous run
   bool StartedByAutomation = false;  // started by an automation client: no start window, menus hidden
 
   // --- The two status-bar panels the main window itself writes (InputLabel is the

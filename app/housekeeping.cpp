@@ -1,0 +1,205 @@
+#include "app/housekeeping.h"
+
+#include <cmath>
+
+#include "platform/comm/commcontrol.h"
+#include "platform/ui/messagebox.h"
+#include "store/numbers.h"
+#include "store/state.h"
+
+namespace bw {
+
+namespace {
+
+// "000000": the value rounded to a whole number, at least six digits, "-" in front when
+// negative.
+QString sixDigits(float value) {
+  const float scaled = value * 1000.0f;
+  const long long whole = std::llround(static_cast<double>(scaled));
+  QString digits = QString::number(whole < 0 ? -whole : whole).rightJustified(6, QLatin1Char('0'));
+  return whole < 0 ? QStringLiteral("-") + digits : digits;
+}
+
+struct ResetGuard {
+  bool& flag;
+  explicit ResetGuard(bool& f) : flag(f) { flag = true; }
+  ~ResetGuard() { flag = false; }
+};
+
+}  // namespace
+
+QString ShipPositionReply(float lat, float lon, float cog, float sog, float windAngle, float windSpeed) {
+  QStringList fields{QStringLiteral("OUTPUT"), sixDigits(lat),       sixDigits(lon),      sixDigits(cog),
+                     sixDigits(sog),           sixDigits(windAngle), sixDigits(windSpeed)};
+  return fields.join(QLatin1Char(',')) + QLatin1Char('\r');
+}
+
+QString ShipPositionReply() {
+  const auto& n = shared().nav;
+  return ShipPositionReply(n.CurrentLat, n.CurrentLon, n.Cog, n.Sog, n.WindAngle, n.WindSpeed);
+}
+
+void AppendModemText(const QString& received) {
+  QString& text = shared().mainwin.ModemText;
+  text += received;
+  if (text.size() > MainWindowState::ModemTextLimit) text = text.right(MainWindowState::ModemTextLimit);
+}
+
+void Housekeeping::tick(const QDateTime& now) {
+  if (running_) return;
+  ResetGuard guard(running_);
+  auto& nav = shared().nav;
+  auto& win = shared().mainwin;
+
+  // Distance run, integrated from the speed while no log sentence gives it.
+  if (nav.SentenceCount[SlotVLW] == 0) nav.LogDistance += nav.Sog / 3600.0f;
+
+  if (!win.TripStartTime.isValid() && nav.InputSeen) {
+    win.TripStartLat = nav.CurrentLat;
+    win.TripStartLon = nav.CurrentLon;
+    win.TripStartTime = now;
+  }
+
+  nav.InputWatchdogTicks += 1;
+
+  if ((win.GotoLat != 0 || win.GotoLon != 0) && hooks_.reopenGoto) hooks_.reopenGoto();
+
+  if (!win.InputLabel.isEmpty()) {
+    if (nav.UsePcTime) win.PanelTime = now.time().toString(QStringLiteral("HH:mm:ss"));
+    if (nav.UsePcDate) win.PanelDate = now.date().toString(QStringLiteral("MM-dd-yyyy"));
+  }
+
+  if (nav.InputWatchdogTicks > 9) {
+    if (!nav.InputSeen) {
+      win.InputLabel.clear();
+      nav.SentenceCount[SlotVLW] = 0;
+      nav.UsePcTime = true;
+      nav.UsePcDate = true;
+    }
+    nav.InputSeen = false;
+    nav.InputWatchdogTicks = 0;
+  }
+
+  bool lost = false;
+  const int targets = std::min<int>(nav.RadarTargetCount, static_cast<int>(nav.RadarTargets.size()));
+  for (int i = 0; i < targets; ++i) {
+    RadarTarget& t = nav.RadarTargets[i];
+    if (t.TargetReceived.isValid() && t.TargetReceived.secsTo(now) > 10) {
+      t.TargetCondition = QStringLiteral("L");
+      lost = true;
+    }
+  }
+  shared().chart.RequestPlotRadar = lost;
+
+  if (!nav.RsdTime.isValid() || nav.RsdTime.secsTo(now) > 10) {
+    nav.SentenceCount[SlotRSD] = 0;
+    nav.SentenceErrors[SlotRSD] = 0;
+  }
+
+  if (hooks_.positionText) win.PanelPosition = hooks_.positionText(nav.CurrentLat, nav.CurrentLon);
+
+  if (win.LogEntryPending && hooks_.writePendingLogEntry) hooks_.writePendingLogEntry();
+
+  if (shared().settings.ShipsCommunication != 0) answerShipCalls();
+  readModem();
+}
+
+void Housekeeping::modemFailure(comm::CommControl& port, const QString& why) {
+  // Answering goes off, so the failure is reported once and the next ticks do not try
+  // again; the user switches it on again in the modem settings.
+  shared().settings.ShipsCommunication = 0;
+  if (port.PortOpen()) port.setPortOpen(false);
+  const QString& fallback = shared().texts.MsgCommSettingsNotCorrectPlease;
+  ui::ShowMessage(why.isEmpty() ? fallback : why, ui::Icon::Stop);
+}
+
+void Housekeeping::answerShipCalls() {
+  comm::CommControl* port = hooks_.modemPort ? hooks_.modemPort() : nullptr;
+  if (!port) return;
+  auto& s = shared().settings;
+  auto& win = shared().mainwin;
+
+  if (!port->PortOpen()) {
+    port->setCommPort(static_cast<int>(Val(s.ShipsPort)));
+    port->setSettings(QStringList{s.ShipsBaudrate.trimmed(), s.ShipsParity.trimmed(), s.ShipsBits.trimmed(),
+                                  s.ShipsParitybits.trimmed()}
+                          .join(QLatin1Char(',')));
+    port->setInputLen(0);
+    port->setHandshaking(s.ShipsHandshake);
+    if (!port->setPortOpen(true)) {
+      modemFailure(*port, port->failureText());
+      return;
+    }
+    if (!port->Output(QStringLiteral("Ats0=1\r"))) {
+      modemFailure(*port, port->failureText());
+      return;
+    }
+    win.ModemText.clear();
+  }
+
+  if (win.ModemText.contains(QStringLiteral("RING"))) {
+    if (!port->Output(QStringLiteral("ATA\r"))) {
+      modemFailure(*port, port->failureText());
+      return;
+    }
+    yield();
+    win.ModemText.clear();
+  }
+
+  if (win.ModemText.contains(QStringLiteral("BRIMWAVE"))) {
+    // The values are taken before the yield, so a sentence handled meanwhile does not
+    // mix two moments in one reply.
+    if (!port->Output(ShipPositionReply())) {
+      modemFailure(*port, port->failureText());
+      return;
+    }
+    yield();
+  }
+}
+
+void Housekeeping::readModem() {
+  comm::CommControl* port = hooks_.modemPort ? hooks_.modemPort() : nullptr;
+  if (!port || !port->PortOpen()) return;
+  if (port->InBufferCount() >= 1) AppendModemText(port->Input());
+}
+
+int GraphSampleCount(int interval, int length) {
+  if (interval < 1) interval = 1;
+  if (length < 0) length = 0;
+  return static_cast<int>(RoundToWhole(60.0 / interval * length)) + 1;
+}
+
+void SizeGraphArrays() {
+  const auto& s = shared().settings;
+  auto& win = shared().mainwin;
+  win.GraphTemperature.assign(GraphSampleCount(s.GraphInterval[0], s.GraphLength[0]), 0.0f);
+  win.GraphPressure.assign(GraphSampleCount(s.GraphInterval[1], s.GraphLength[1]), 0.0f);
+  win.GraphDepth.assign(GraphSampleCount(s.GraphInterval[2], s.GraphLength[2]), 0.0f);
+  win.GraphTicks = {};
+}
+
+void GraphSamplerTick() {
+  const auto& nav = shared().nav;
+  const auto& s = shared().settings;
+  auto& win = shared().mainwin;
+  const bool sampling[3] = {
+      nav.SentenceCount[SlotMTW] > 0,
+      nav.SentenceCount[SlotMMB] > 0,
+      nav.SentenceCount[SlotDBT] > 0 || nav.SentenceCount[SlotDPT] > 0 || nav.SentenceCount[SlotDBS] > 0,
+  };
+  std::vector<float>* arrays[3] = {&win.GraphTemperature, &win.GraphPressure, &win.GraphDepth};
+  const float values[3] = {nav.WaterTemp, nav.Pressure, nav.Depth};
+  for (int g = 0; g < 3; ++g) {
+    if (!sampling[g]) continue;
+    win.GraphTicks[g] += 1;
+    if (win.GraphTicks[g] < s.GraphInterval[g]) continue;
+    std::vector<float>& a = *arrays[g];
+    if (!a.empty()) {
+      std::move(a.begin() + 1, a.end(), a.begin());
+      a.back() = values[g];
+    }
+    win.GraphTicks[g] = 0;
+  }
+}
+
+}  // namespace bw

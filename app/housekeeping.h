@@ -1,0 +1,70 @@
+#pragma once
+// The main window's one-second housekeeping and its one-minute graph sampler. Both work
+// on the shared state only; the window hands them what it owns (the hidden position
+// control, the go-to window, the modem port) through Hooks, so they run and are tested
+// without the window.
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace bw {
+
+namespace comm {
+class CommControl;
+}
+
+// The position reply a called ship sends: "OUTPUT" and six values times 1000, each
+// written "000000" (rounded, at least six digits, a leading "-" when negative), joined by
+// "," and ended by a carriage return.
+QString ShipPositionReply(float lat, float lon, float cog, float sog, float windAngle, float windSpeed);
+// The reply from the present navigation state.
+QString ShipPositionReply();
+
+// Appends received modem text, keeping only the newest ModemTextLimit characters.
+void AppendModemText(const QString& received);
+
+class Housekeeping {
+ public:
+  struct Hooks {
+    // Unloads the go-to window, lets messages run and shows it again (it takes the request).
+    std::function<void()> reopenGoto;
+    // The vessel position formatted in the configured grid and decimals.
+    std::function<QString(float lat, float lon)> positionText;
+    // The modem port; null when there is none.
+    std::function<comm::CommControl*()> modemPort;
+    // Writes the pending log row.
+    std::function<void()> writePendingLogEntry;
+    // Lets pending messages run (the window passes QCoreApplication::processEvents).
+    std::function<void()> yield;
+  };
+
+  explicit Housekeeping(Hooks hooks) : hooks_(std::move(hooks)) {}
+
+  // One tick of the one-second timer at `now`. A tick started while another still runs
+  // (a yield inside it) returns at once.
+  void tick(const QDateTime& now);
+
+  // The modem answering part alone (steps that touch the port).
+  void answerShipCalls();
+  void readModem();
+
+ private:
+  void modemFailure(comm::CommControl& port, const QString& why);
+  void yield() {
+    if (hooks_.yield) hooks_.yield();
+  }
+
+  Hooks hooks_;
+  bool running_ = false;
+};
+
+// Sizes the three graph arrays from GraphInterval and GraphLength: indices 0 to
+// round(60 / interval x length), all 0. An interval below 1 counts as 1 minute and a
+// negative length as 0 hours, so a bad stored value cannot divide by zero.
+void SizeGraphArrays();
+int GraphSampleCount(int interval, int length);
+
+// One tick of the one-minute graph sampler.
+void GraphSamplerTick();
+
+}  // namespace bw

@@ -1,0 +1,124 @@
+#include "app/navigationlog.h"
+
+#include <memory>
+
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "store/numbers.h"
+#include "store/state.h"
+
+namespace bw {
+
+namespace {
+
+constexpr int kDescriptionWidth = 50;  // Log entry types.description
+
+// The key of the entry type named `description`, made when missing.
+jet::Value entryTypeKey(jet::Database& db, const QString& description, const QDateTime& now) {
+  const QString criterion = QStringLiteral("description = ") + SqlQuote(description);
+  auto types = db.OpenRecordset(QStringLiteral("SELECT * FROM [Log entry types] WHERE ") + criterion);
+  if (!types->Eof()) return types->Field(QStringLiteral("Entry type"));
+  types->AddNew();
+  const jet::Value key = types->Field(QStringLiteral("Entry type"));
+  types->SetField(QStringLiteral("description"), description);
+  types->SetField(QStringLiteral("created"), jet::Value::Date(now));
+  types->Update();
+  return key;
+}
+
+void clearPendingRow() {
+  auto& w = shared().mainwin;
+  w.LogEntryType.clear();
+  w.LogEntryPosition.clear();
+  w.LogEntryMemo.clear();
+  w.LogEntryLat = 0;
+  w.LogEntryLon = 0;
+  w.LogEntryTakesInputLabel = false;
+}
+
+}  // namespace
+
+bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now) {
+  const std::shared_ptr<jet::Database> db = shared().db.MainDb;
+  if (!db || !db->IsOpen() || entryType.isEmpty()) return false;
+  const QString type = entryType.left(kDescriptionWidth);
+  const auto& n = shared().nav;
+  const auto& w = shared().mainwin;
+  std::unique_ptr<jet::Recordset> log;
+  db->BeginTrans();
+  try {
+    const jet::Value key = entryTypeKey(*db, type, now);
+    log = db->OpenRecordset(QStringLiteral("SELECT * FROM [Log] WHERE 1 = 0"));
+    log->AddNew();
+    log->SetField(QStringLiteral("Entry type"), key);
+    log->SetField(QStringLiteral("date"), jet::Value::Date(now));
+    log->SetField(QStringLiteral("SOG"), n.Sog);
+    log->SetField(QStringLiteral("COG"), n.Cog);
+    log->SetField(QStringLiteral("speed"), n.SpeedWater);
+    log->SetField(QStringLiteral("course"), n.HeadingMag);
+    log->SetField(QStringLiteral("distance"), n.LogDistance);
+    log->SetField(QStringLiteral("temperature"), n.WaterTemp);
+    log->SetField(QStringLiteral("depth"), n.Depth);
+    log->SetField(QStringLiteral("pressure"), n.Pressure);
+    log->SetField(QStringLiteral("wind direction"), n.WindDirection);
+    log->SetField(QStringLiteral("wind speed"), n.WindSpeed);
+    if (pendingRow) {
+      if (!w.LogEntryPosition.isEmpty()) log->SetField(QStringLiteral("position"), w.LogEntryPosition);
+      log->SetField(QStringLiteral("position lat"), w.LogEntryLat);
+      log->SetField(QStringLiteral("position lon"), w.LogEntryLon);
+    }
+    log->SetField(QStringLiteral("latitude"), n.CurrentLat);
+    log->SetField(QStringLiteral("longitude"), n.CurrentLon);
+    if (pendingRow && !w.LogEntryMemo.isEmpty()) log->SetField(QStringLiteral("memo"), w.LogEntryMemo);
+    log->Update();
+    log.reset();
+    db->CommitTrans();
+    return true;
+  } catch (const jet::Error&) {
+    // A log writer runs from a timer: a failed row is left out without a message, and
+    // nothing of it (not even a new entry type) stays behind.
+    try {
+      if (log && log->editMode() != jet::Recordset::EditMode::None) log->CancelUpdate();
+      log.reset();
+      if (db->IsOpen() && db->TransactionLevel() > 0) db->Rollback();
+    } catch (const jet::Error&) {
+    }
+    return false;
+  }
+}
+
+void LogTimerTick(const QDateTime& now) {
+  auto& w = shared().mainwin;
+  w.LogTicks += 1;
+  if (w.LogTicks < shared().settings.LogInterval) return;
+  w.LogTicks = 0;
+  const QString type = w.InputLabel.trimmed();
+  if (type.isEmpty()) return;  // no input: no row
+  WriteLogRow(type, false, now);
+}
+
+void WritePendingLogEntry(const QDateTime& now) {
+  auto& w = shared().mainwin;
+  QString type = w.LogEntryType;
+  if (type.isEmpty() && w.LogEntryTakesInputLabel) {
+    type = w.InputLabel.trimmed();
+    if (type.isEmpty()) return;  // stays pending until input arrives
+  }
+  w.LogEntryPending = false;
+  if (!type.isEmpty()) WriteLogRow(type, true, now);
+  clearPendingRow();
+}
+
+void RaiseStartLoggingRow() {
+  auto& w = shared().mainwin;
+  w.PanelLogFile = shared().texts.WordLogIsRunning;
+  w.LogEntryPosition.clear();
+  w.LogEntryType.clear();
+  w.LogEntryLat = 0;
+  w.LogEntryLon = 0;
+  w.LogEntryMemo = QStringLiteral("Start logging");
+  w.LogEntryTakesInputLabel = true;
+  w.LogEntryPending = true;
+}
+
+}  // namespace bw

@@ -1,0 +1,194 @@
+// The one-second housekeeping and the graph sampler, on the shared state alone.
+#include "app/housekeeping.h"
+
+#include <gtest/gtest.h>
+
+#include "store/state.h"
+
+namespace bw {
+namespace {
+
+const QDateTime kNow(QDate(2024, 6, 1), QTime(12, 0, 0));
+
+TEST(ShipPositionReply, ScalesEachValueByAThousandInSixDigits) {
+  struct Case {
+    float lat, lon, cog, sog, angle, wind;
+    const char* reply;
+  };
+  const Case cases[] = {
+      {52.5f, 4.25f, 270.f, 6.5f, 45.f, 12.f, "OUTPUT,052500,004250,270000,006500,045000,012000\r"},
+      {52.5f, -4.25f, 0.f, 0.f, 0.f, 0.f, "OUTPUT,052500,-004250,000000,000000,000000,000000\r"},
+      {-52.5f, 0.f, 0.f, 0.f, 0.f, 0.f, "OUTPUT,-052500,000000,000000,000000,000000,000000\r"},
+      {0.0004f, 0.0006f, 0.f, 0.f, 0.f, 0.f, "OUTPUT,000000,000001,000000,000000,000000,000000\r"},
+      {0.f, 179.99999f, 359.9f, 0.f, 180.f, 1000.f, "OUTPUT,000000,180000,359900,000000,180000,1000000\r"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ShipPositionReply(c.lat, c.lon, c.cog, c.sog, c.angle, c.wind), QString::fromLatin1(c.reply));
+  // Non-negative values of at most six digits give the fixed 48 characters.
+  EXPECT_EQ(ShipPositionReply(52.5f, 4.25f, 1, 2, 3, 4).size(), 48 + 1);
+}
+
+TEST(Housekeeping, WatchdogEmptiesTheInputLabelAfterTenQuietTicks) {
+  resetShared();
+  auto& nav = shared().nav;
+  auto& w = shared().mainwin;
+  Housekeeping hk({});
+  w.InputLabel = QStringLiteral("Gps");
+  nav.UsePcTime = nav.UsePcDate = false;
+  nav.SentenceCount[SlotVLW] = 5;
+  nav.InputSeen = true;
+  for (int i = 0; i < 10; ++i) hk.tick(kNow);
+  // Input was seen in the first ten ticks: the label stays and the flag is cleared.
+  EXPECT_EQ(w.InputLabel, QStringLiteral("Gps"));
+  EXPECT_FALSE(nav.InputSeen);
+  for (int i = 0; i < 9; ++i) hk.tick(kNow);
+  EXPECT_EQ(w.InputLabel, QStringLiteral("Gps"));
+  hk.tick(kNow);
+  EXPECT_TRUE(w.InputLabel.isEmpty());
+  EXPECT_EQ(nav.SentenceCount[SlotVLW], 0);
+  EXPECT_TRUE(nav.UsePcTime);
+  EXPECT_TRUE(nav.UsePcDate);
+}
+
+TEST(Housekeeping, ClockPanelsOnlyWhileInputRuns) {
+  resetShared();
+  auto& w = shared().mainwin;
+  Housekeeping hk({});
+  w.PanelTime = QStringLiteral("kept");
+  hk.tick(kNow);
+  EXPECT_EQ(w.PanelTime, QStringLiteral("kept"));
+  w.InputLabel = QStringLiteral("Simul");
+  hk.tick(kNow);
+  EXPECT_EQ(w.PanelTime, QStringLiteral("12:00:00"));
+  EXPECT_EQ(w.PanelDate, QStringLiteral("06-01-2024"));
+  shared().nav.UsePcTime = false;  // the receiver's time is shown instead
+  w.PanelTime = QStringLiteral("receiver");
+  hk.tick(kNow.addSecs(5));
+  EXPECT_EQ(w.PanelTime, QStringLiteral("receiver"));
+}
+
+TEST(Housekeeping, DistanceTripStartRadarAndRsd) {
+  resetShared();
+  auto& nav = shared().nav;
+  auto& w = shared().mainwin;
+  Housekeeping hk({});
+  nav.Sog = 3600;  // one mile a second
+  hk.tick(kNow);
+  EXPECT_FLOAT_EQ(nav.LogDistance, 1.0f);
+  nav.SentenceCount[SlotVLW] = 1;  // a distance log reports: no integration
+  hk.tick(kNow);
+  EXPECT_FLOAT_EQ(nav.LogDistance, 1.0f);
+  EXPECT_FALSE(w.TripStartTime.isValid());
+
+  nav.CurrentLat = 52;
+  nav.CurrentLon = 4;
+  nav.InputSeen = true;
+  hk.tick(kNow);
+  EXPECT_EQ(w.TripStartTime, kNow);
+  EXPECT_FLOAT_EQ(w.TripStartLat, 52);
+  nav.CurrentLat = 53;
+  hk.tick(kNow.addSecs(1));
+  EXPECT_FLOAT_EQ(w.TripStartLat, 52);  // taken once
+
+  nav.RadarTargets.resize(2);
+  nav.RadarTargetCount = 2;
+  nav.RadarTargets[0].TargetReceived = kNow.addSecs(-10);
+  nav.RadarTargets[0].TargetCondition = QStringLiteral("T");
+  nav.RadarTargets[1].TargetReceived = kNow.addSecs(-11);
+  nav.RadarTargets[1].TargetCondition = QStringLiteral("T");
+  hk.tick(kNow);
+  EXPECT_EQ(nav.RadarTargets[0].TargetCondition, QStringLiteral("T"));
+  EXPECT_EQ(nav.RadarTargets[1].TargetCondition, QStringLiteral("L"));
+  EXPECT_TRUE(shared().chart.RequestPlotRadar);
+  hk.tick(kNow);
+  EXPECT_TRUE(shared().chart.RequestPlotRadar);  // raised on every tick while one is lost
+  nav.RadarTargetCount = 1;
+  hk.tick(kNow);
+  EXPECT_FALSE(shared().chart.RequestPlotRadar);
+
+  nav.RsdTime = kNow.addSecs(-5);
+  nav.SentenceCount[SlotRSD] = 3;
+  hk.tick(kNow);
+  EXPECT_EQ(nav.SentenceCount[SlotRSD], 3);
+  hk.tick(kNow.addSecs(6));
+  EXPECT_EQ(nav.SentenceCount[SlotRSD], 0);
+}
+
+TEST(Housekeeping, ServesTheGotoRequestAndThePendingRowAndThePositionPanel) {
+  resetShared();
+  auto& w = shared().mainwin;
+  int gotoOpened = 0, rowsWritten = 0;
+  Housekeeping::Hooks hooks;
+  hooks.reopenGoto = [&] {
+    ++gotoOpened;
+    w.GotoLat = w.GotoLon = 0;  // the go-to window takes the request
+  };
+  hooks.writePendingLogEntry = [&] {
+    ++rowsWritten;
+    w.LogEntryPending = false;
+  };
+  hooks.positionText = [](float lat, float lon) { return QStringLiteral("%1 %2").arg(lat).arg(lon); };
+  Housekeeping hk(hooks);
+  shared().nav.CurrentLat = 52.5f;
+  shared().nav.CurrentLon = 4.25f;
+  hk.tick(kNow);
+  EXPECT_EQ(gotoOpened, 0);
+  EXPECT_EQ(rowsWritten, 0);
+  EXPECT_EQ(w.PanelPosition, QStringLiteral("52.5 4.25"));
+  w.GotoLon = -3;
+  w.LogEntryPending = true;
+  hk.tick(kNow);
+  hk.tick(kNow);
+  EXPECT_EQ(gotoOpened, 1);
+  EXPECT_EQ(rowsWritten, 1);
+}
+
+TEST(Graphs, ArraySizesFromIntervalAndLength) {
+  struct Case {
+    int interval, length, count;
+  };
+  const Case cases[] = {
+      {1, 1, 61},  // the defaults: indices 0 to 60
+      {2, 3, 91},  // indices 0 to 90
+      {7, 1, 10},  // 60 / 7 = 8.57 rounds to 9
+      {8, 1, 9},   // 7.5 rounds to the even 8
+      {0, 1, 61},  // a stored interval of 0 counts as 1
+      {-4, 2, 121}, {5, 0, 1}, {5, -2, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GraphSampleCount(c.interval, c.length), c.count) << c.interval << "/" << c.length;
+}
+
+TEST(Graphs, SamplerShiftsWhenTheIntervalIsReached) {
+  resetShared();
+  auto& s = shared().settings;
+  auto& nav = shared().nav;
+  auto& w = shared().mainwin;
+  s.GraphInterval = {1, 1, 5};
+  s.GraphLength = {1, 1, 1};
+  SizeGraphArrays();
+  ASSERT_EQ(w.GraphDepth.size(), 13u);
+
+  nav.Depth = 7;
+  GraphSamplerTick();  // no depth sentence yet: no minutes counted
+  EXPECT_EQ(w.GraphTicks[2], 0);
+
+  nav.SentenceCount[SlotDPT] = 1;
+  for (int minute = 1; minute <= 4; ++minute) GraphSamplerTick();
+  EXPECT_EQ(w.GraphDepth.back(), 0);
+  GraphSamplerTick();  // the fifth minute
+  EXPECT_EQ(w.GraphDepth.back(), 7);
+  nav.Depth = 9;
+  for (int minute = 1; minute <= 5; ++minute) GraphSamplerTick();
+  EXPECT_EQ(w.GraphDepth[w.GraphDepth.size() - 1], 9);
+  EXPECT_EQ(w.GraphDepth[w.GraphDepth.size() - 2], 7);
+  EXPECT_EQ(w.GraphTemperature.back(), 0);  // no MTW: the temperature graph waits
+
+  nav.SentenceCount[SlotMTW] = 1;
+  nav.WaterTemp = 14.5f;
+  GraphSamplerTick();
+  EXPECT_EQ(w.GraphTemperature.back(), 14.5f);
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,108 @@
+// Answering a calling ship on the modem port, played over a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "app/housekeeping.h"
+#include "platform/comm/commcontrol.h"
+#include "platform/ui/messagebox.h"
+#include "store/state.h"
+#include "tests/platform/comm_pty.h"
+#include "testsupport.h"
+
+namespace bw {
+namespace {
+
+const QDateTime kNow(QDate(2024, 6, 1), QTime(12, 0, 0));
+
+void modemSettings(const QString& port) {
+  auto& s = shared().settings;
+  s.ShipsPort = port;
+  s.ShipsBaudrate = QStringLiteral(" 9600");
+  s.ShipsParity = QStringLiteral("N ");
+  s.ShipsBits = QStringLiteral("8");
+  s.ShipsParitybits = QStringLiteral("1");
+  s.ShipsHandshake = 0;
+  s.ShipsCommunication = -1;
+}
+
+Housekeeping::Hooks modemHooks(comm::CommControl* port) {
+  Housekeeping::Hooks hooks;
+  hooks.modemPort = [port] { return port; };
+  hooks.yield = [] { QCoreApplication::processEvents(); };
+  return hooks;
+}
+
+TEST(ModemAnswering, AnswersTheRingAndRepliesToTheKeyword) {
+  test::ScopedHome home;
+  resetShared();
+  test::PtyPair caller;
+  ASSERT_TRUE(caller.isOpen());
+  comm::SetDevicePathForPort(3, caller.slavePath());
+  modemSettings(QStringLiteral("3"));
+  auto& nav = shared().nav;
+  nav.CurrentLat = 52.5f;
+  nav.CurrentLon = -4.25f;
+  nav.Cog = 90;
+  nav.Sog = 5.5f;
+  nav.WindAngle = 30;
+  nav.WindSpeed = 12;
+
+  comm::CommControl port;
+  Housekeeping hk(modemHooks(&port));
+  hk.tick(kNow);
+  ASSERT_TRUE(port.PortOpen());
+  EXPECT_EQ(port.CommPort(), 3);
+  EXPECT_EQ(port.Settings(), QStringLiteral("9600,N,8,1"));
+  EXPECT_EQ(caller.readFor(200), QByteArray("Ats0=1\r"));
+
+  ASSERT_TRUE(caller.write("\r\nRING\r\n"));
+  ASSERT_TRUE(test::waitUntil([&] { return port.InBufferCount() > 0; }));
+  hk.tick(kNow);  // the ring is read into the modem text
+  EXPECT_TRUE(shared().mainwin.ModemText.contains(QStringLiteral("RING")));
+  hk.tick(kNow);  // and answered
+  EXPECT_EQ(caller.readFor(200), QByteArray("ATA\r"));
+  EXPECT_FALSE(shared().mainwin.ModemText.contains(QStringLiteral("RING")));
+
+  ASSERT_TRUE(caller.write("CONNECT 9600\r\nBRIMWAVE\r"));
+  ASSERT_TRUE(test::waitUntil([&] { return port.InBufferCount() >= 10; }));
+  hk.tick(kNow);
+  const QByteArray reply("OUTPUT,052500,-004250,090000,005500,030000,012000\r");
+  QByteArray sent = caller.readFor(200);
+  // The keyword may have been read before or after this tick's answering step.
+  if (sent.isEmpty()) {
+    hk.tick(kNow);
+    sent = caller.readFor(200);
+  }
+  EXPECT_EQ(sent, reply);
+  // The keyword stays in the modem text, so the reply goes out on every tick.
+  hk.tick(kNow);
+  EXPECT_EQ(caller.readFor(200), reply);
+}
+
+TEST(ModemAnswering, APortThatCannotOpenIsReportedOnceAndAnsweringStops) {
+  test::ScopedHome home;
+  resetShared();
+  ui::ScopedRecordingSink sink;
+  comm::SetDevicePathForPort(7, QStringLiteral("/dev/no-such-modem-here"));
+  modemSettings(QStringLiteral("7"));
+  comm::CommControl port;
+  Housekeeping hk(modemHooks(&port));
+  for (int i = 0; i < 5; ++i) hk.tick(kNow);
+  EXPECT_FALSE(port.PortOpen());
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.messages[0].icon, ui::Icon::Stop);
+  EXPECT_EQ(shared().settings.ShipsCommunication, 0);
+}
+
+TEST(ModemAnswering, ModemTextKeepsOnlyItsNewestCharacters) {
+  resetShared();
+  for (int i = 0; i < 100; ++i) AppendModemText(QString(100, QLatin1Char('x')));
+  AppendModemText(QStringLiteral("BRIMWAVE"));
+  const QString& text = shared().mainwin.ModemText;
+  EXPECT_EQ(text.size(), MainWindowState::ModemTextLimit);
+  EXPECT_TRUE(text.endsWith(QStringLiteral("BRIMWAVE")));
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,174 @@
+// The navigation log: periodic rows while input runs, the pending row, entry types made
+// on first use, and rows written whole or not at all.
+#include "app/navigationlog.h"
+
+#include <gtest/gtest.h>
+
+#include "appdb.h"
+
+namespace bw {
+namespace {
+
+const QDateTime kNow(QDate(2024, 6, 1), QTime(12, 0, 0));
+
+long logRows(test::AppDatabase& t) { return t.count(QStringLiteral("SELECT COUNT(*) FROM \"Log\"")); }
+long typeRows(test::AppDatabase& t) { return t.count(QStringLiteral("SELECT COUNT(*) FROM \"Log entry types\"")); }
+
+// The entry-type descriptions of the log rows, oldest first.
+QStringList rowTypes(test::AppDatabase& t) {
+  QStringList out;
+  for (const auto& row : t.db->QueryNative(QStringLiteral(
+           "SELECT t.description FROM \"Log\" l JOIN \"Log entry types\" t ON t.\"Entry type\" = l.\"Entry type\" "
+           "ORDER BY l.rowid")))
+    out << row.first().toString();
+  return out;
+}
+
+void ticks(int n) {
+  for (int i = 0; i < n; ++i) LogTimerTick(kNow);
+}
+
+TEST(NavigationLog, OnePeriodicRowPerIntervalWithTheInputType) {
+  test::AppDatabase t;
+  auto& nav = shared().nav;
+  shared().settings.LogInterval = 60;
+  shared().mainwin.InputLabel = QStringLiteral("Gps ");  // a fix word with its trailing blank
+  nav.Sog = 6.5f;
+  nav.Cog = 181.25f;
+  nav.CurrentLat = 52.5f;
+  nav.CurrentLon = -4.25f;
+  nav.Depth = 12.5f;
+  nav.WindSpeed = 14;
+  ticks(59);
+  EXPECT_EQ(logRows(t), 0);
+  ticks(1);
+  ASSERT_EQ(logRows(t), 1);
+  const auto row = t.db->QueryNative(
+      QStringLiteral("SELECT SOG, COG, latitude, longitude, depth, \"wind speed\", memo, position FROM \"Log\""));
+  EXPECT_FLOAT_EQ(row[0][0].toDouble(), 6.5);
+  EXPECT_FLOAT_EQ(row[0][1].toDouble(), 181.25);
+  EXPECT_FLOAT_EQ(row[0][2].toDouble(), 52.5);
+  EXPECT_FLOAT_EQ(row[0][3].toDouble(), -4.25);
+  EXPECT_FLOAT_EQ(row[0][4].toDouble(), 12.5);
+  EXPECT_FLOAT_EQ(row[0][5].toDouble(), 14);
+  EXPECT_TRUE(row[0][6].isNull());
+  EXPECT_TRUE(row[0][7].isNull());
+  ticks(60);
+  EXPECT_EQ(rowTypes(t), (QStringList{"Gps", "Gps"}));
+  EXPECT_EQ(typeRows(t), 1);  // made on first use only
+}
+
+TEST(NavigationLog, TypeIsTakenAfreshAndNoRowWithoutInput) {
+  test::AppDatabase t;
+  auto& w = shared().mainwin;
+  shared().settings.LogInterval = 5;
+  ticks(5);  // no input yet: nothing, and the count starts again
+  EXPECT_EQ(logRows(t), 0);
+  w.InputLabel = QStringLiteral("Simul");
+  ticks(4);
+  EXPECT_EQ(logRows(t), 0);
+  ticks(1);
+  w.InputLabel = QStringLiteral("Test");
+  ticks(5);
+  w.InputLabel.clear();  // input stopped: the last type is not reused
+  ticks(15);
+  EXPECT_EQ(rowTypes(t), (QStringList{"Simul", "Test"}));
+  EXPECT_TRUE(w.LogEntryType.isEmpty());  // the periodic rows leave the pending row alone
+}
+
+TEST(NavigationLog, PeriodicTickKeepsARowThatIsStillPending) {
+  test::AppDatabase t;
+  auto& w = shared().mainwin;
+  shared().settings.LogInterval = 1;
+  w.LogEntryType = QStringLiteral("Autopilot");
+  w.LogEntryMemo = QStringLiteral("Course locked");
+  w.LogEntryPending = true;
+  ticks(3);  // no input: no periodic row, and the pending row is untouched
+  EXPECT_TRUE(w.LogEntryPending);
+  EXPECT_EQ(w.LogEntryMemo, QStringLiteral("Course locked"));
+  WritePendingLogEntry(kNow);
+  EXPECT_EQ(rowTypes(t), (QStringList{"Autopilot"}));
+}
+
+TEST(NavigationLog, PendingRowIsWrittenWithItsPositionAndMemoThenCleared) {
+  test::AppDatabase t;
+  auto& w = shared().mainwin;
+  w.LogEntryType = QStringLiteral("MOB");
+  w.LogEntryPosition = QStringLiteral("52 30.000 N 004 15.000 W");
+  w.LogEntryLat = 52.5f;
+  w.LogEntryLon = -4.25f;
+  w.LogEntryMemo = QStringLiteral("Man overboard");
+  w.LogEntryPending = true;
+  WritePendingLogEntry(kNow);
+  const auto row =
+      t.db->QueryNative(QStringLiteral("SELECT position, \"position lat\", \"position lon\", memo FROM \"Log\""));
+  ASSERT_EQ(row.size(), 1);
+  EXPECT_EQ(row[0][0].toString(), QStringLiteral("52 30.000 N 004 15.000 W"));
+  EXPECT_FLOAT_EQ(row[0][1].toDouble(), 52.5);
+  EXPECT_FLOAT_EQ(row[0][2].toDouble(), -4.25);
+  EXPECT_EQ(row[0][3].toString(), QStringLiteral("Man overboard"));
+  EXPECT_FALSE(w.LogEntryPending);
+  EXPECT_TRUE(w.LogEntryType.isEmpty() && w.LogEntryMemo.isEmpty() && w.LogEntryPosition.isEmpty());
+  EXPECT_EQ(w.LogEntryLat, 0);
+
+  // A raise without a type is dropped.
+  w.LogEntryMemo = QStringLiteral("no type");
+  w.LogEntryPending = true;
+  WritePendingLogEntry(kNow);
+  EXPECT_EQ(logRows(t), 1);
+  EXPECT_FALSE(w.LogEntryPending);
+  EXPECT_TRUE(w.LogEntryMemo.isEmpty());
+}
+
+TEST(NavigationLog, StartRowWaitsForInputAndTakesItsLabel) {
+  test::AppDatabase t;
+  auto& w = shared().mainwin;
+  RaiseStartLoggingRow();
+  EXPECT_EQ(w.PanelLogFile, QStringLiteral("Log is running"));
+  WritePendingLogEntry(kNow);
+  EXPECT_EQ(logRows(t), 0);
+  EXPECT_TRUE(w.LogEntryPending);
+  w.InputLabel = QStringLiteral("Dgps ");
+  WritePendingLogEntry(kNow);
+  EXPECT_EQ(rowTypes(t), (QStringList{"Dgps"}));
+  EXPECT_EQ(t.db->QueryNative(QStringLiteral("SELECT memo FROM \"Log\""))[0][0].toString(),
+            QStringLiteral("Start logging"));
+  EXPECT_FALSE(w.LogEntryPending);
+}
+
+TEST(NavigationLog, DescriptionWithQuotesIsFoundAgain) {
+  test::AppDatabase t;
+  auto& w = shared().mainwin;
+  for (int i = 0; i < 2; ++i) {
+    w.LogEntryType = QStringLiteral("Anchor \"Bay\" 'West'");
+    w.LogEntryPending = true;
+    WritePendingLogEntry(kNow);
+  }
+  EXPECT_EQ(logRows(t), 2);
+  EXPECT_EQ(typeRows(t), 1);
+}
+
+TEST(NavigationLog, ARowThatCannotBeWrittenLeavesNothingBehind) {
+  test::AppDatabase t;
+  auto& w = shared().mainwin;
+  w.LogEntryType = QStringLiteral("Note");
+  w.LogEntryPosition = QString(400, QLatin1Char('x'));  // longer than the position column
+  w.LogEntryMemo = QStringLiteral("memo");
+  w.LogEntryPending = true;
+  WritePendingLogEntry(kNow);
+  EXPECT_EQ(logRows(t), 0);
+  EXPECT_EQ(typeRows(t), 0);  // the new entry type went with the failed row
+  EXPECT_FALSE(w.LogEntryPending);
+  EXPECT_EQ(t.db->TransactionLevel(), 0);
+}
+
+TEST(NavigationLog, NoDatabaseNoRowNoFailure) {
+  resetShared();
+  shared().settings.LogInterval = 1;
+  shared().mainwin.InputLabel = QStringLiteral("Gps");
+  EXPECT_NO_THROW(LogTimerTick(kNow));
+  EXPECT_FALSE(WriteLogRow(QStringLiteral("Gps"), false, kNow));
+}
+
+}  // namespace
+}  // namespace bw

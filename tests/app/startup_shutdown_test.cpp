@@ -1,0 +1,363 @@
+// The main window's start-up and shutdown: their order, the cases that end early, and
+// what each of them leaves behind.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/gps.h"
+#include "app/instancelock.h"
+#include "platform/jet/error.h"
+#include "platform/paths/programfolder.h"
+#include "platform/settings/settingsstore.h"
+#include "platform/ui/messagebox.h"
+#include "store/state.h"
+#include "testsupport.h"
+
+namespace bw {
+namespace {
+
+// Replaces every outside step by a recorder; `calls` gets the name of each as it runs.
+struct Fixture {
+  test::ScopedHome home;
+  ui::ScopedRecordingSink sink;
+  std::unique_ptr<gps> w;
+  QStringList calls;
+  QString passwordAtLogon;
+
+  Fixture() {
+    resetShared();
+    settings::reloadAll();
+    w = std::make_unique<gps>();
+    auto& sv = w->services();
+    auto rec = [this](const char* name) { return [this, name] { calls << QLatin1String(name); }; };
+    sv.otherInstanceRunning = [this] {
+      calls << "instance test";
+      return false;
+    };
+    sv.getLocaleSeparators = rec("locale");
+    sv.sdkInitialize = rec("sdk init");
+    sv.sdkFinalize = rec("sdk exit");
+    sv.firstRunSwap = [this] {
+      calls << "first run";
+      return false;
+    };
+    sv.showStartWindow = [this] {
+      calls << "start window";
+      return true;
+    };
+    sv.openMainDatabase = [this](bool) {
+      calls << "open database";
+      passwordAtLogon = shared().mainwin.LogonPassword;
+      return true;
+    };
+    sv.loadSettings = [this](settings::MainWindowLink*) {
+      calls << "load settings";
+      auto& s = shared().settings;
+      s.GraphInterval = {1, 1, 1};
+      s.GraphLength = {1, 1, 1};
+      for (int i = 1; i <= kStatusPanels; ++i) s.StatusbarShow[i] = -1;
+      s.ToolbarButtons = 1;
+    };
+    sv.saveSettings = [this](settings::MainWindowLink*) {
+      calls << "save settings";
+      return true;
+    };
+    sv.setMenuTexts = rec("menu texts");
+    sv.rebuildToolbar = rec("toolbar");
+    sv.showChartWindow = rec("chart window");
+    sv.closeChartWindow = [this] {
+      calls << "close chart window";
+      // The chart window may still store a track here: the database must be there.
+      EXPECT_FALSE(w->steps().contains(QStringLiteral("close database")));
+    };
+    sv.startCommunication = rec("start comm");
+    sv.showTip = rec("tip");
+    sv.showAutoImport = rec("auto import");
+    sv.playSound = [this](const QString& f) { calls << "sound " + f; };
+    sv.closeRecordsets = rec("close recordsets");
+    sv.closeDatabase = rec("close database");
+  }
+  ~Fixture() {
+    w->Unload();
+    w.reset();
+    resetShared();
+  }
+};
+
+TEST(Startup, RunsItsStepsInOrder) {
+  Fixture f;
+  ASSERT_TRUE(f.w->Load());
+  const QStringList expected{"second instance",
+                             "program folder",
+                             "locale separators",
+                             "help file",
+                             "receiver link",
+                             "chart SDK",
+                             "night colours",
+                             "command line",
+                             "fresh installation",
+                             "status bar",
+                             "texts",
+                             "current chart",
+                             "database path",
+                             "start window",
+                             "show main window",
+                             "open database",
+                             "start values",
+                             "settings",
+                             "placement",
+                             "position control",
+                             "printer",
+                             "graphs",
+                             "tracking menus",
+                             "toolbar",
+                             "rulers",
+                             "log",
+                             "chart list",
+                             "housekeeping timer",
+                             "menus and status bar",
+                             "chart window",
+                             "command-line actions",
+                             "pointer",
+                             "tip",
+                             "automatic import",
+                             "saved folder"};
+  EXPECT_EQ(f.w->steps(), expected);
+  EXPECT_EQ(f.calls, (QStringList{"instance test", "locale", "sdk init", "first run", "menu texts", "start window",
+                                  "open database", "load settings", "toolbar", "chart window"}));
+  EXPECT_TRUE(f.w->Timer1()->isActive());
+  EXPECT_TRUE(f.w->Timer3()->isActive());
+  EXPECT_FALSE(f.w->logtimer()->isActive());
+  EXPECT_EQ(shared().mainwin.PanelLogFile, QStringLiteral("Log is stopped"));
+  EXPECT_EQ(shared().mainwin.GraphTemperature.size(), 61u);
+  EXPECT_EQ(shared().chart.ChartId, -1);
+  EXPECT_EQ(f.w->windowTitle(), QStringLiteral("Brimwave Pro 3.3"));
+  EXPECT_TRUE(f.w->isVisible());
+  EXPECT_TRUE(f.w->StatusBar1()->isVisibleTo(f.w.get()));
+  for (const char* m : {"m_file", "m_chart", "f_tracks", "m_log", "m_communication", "gpshelp"})
+    EXPECT_TRUE(f.w->findChild<QMenu*>(QLatin1String(m))->menuAction()->isVisible()) << m;
+}
+
+TEST(Shutdown, RunsItsStepsInOrderAndStoresEverything) {
+  Fixture f;
+  ASSERT_TRUE(f.w->Load());
+  shared().settings.SoundEnabled = -1;
+  shared().settings.SoundGoodbye = QStringLiteral("GOODBYE.WAV");
+  const qsizetype before = f.w->steps().size();
+  f.calls.clear();
+  f.w->Unload();
+  const QStringList shutdown = f.w->steps().mid(before);
+  EXPECT_EQ(shutdown,
+            (QStringList{"communication off", "last position", "dispatcher", "NMEA ports", "modem port", "log timer",
+                         "test-file timer", "chart window", "recordsets", "close database", "files", "other windows",
+                         "placement", "goodbye sound", "settings", "registry", "colours", "chart SDK"}));
+  EXPECT_EQ(f.calls, (QStringList{"close chart window", "close recordsets", "close database", "sound GOODBYE.WAV",
+                                  "save settings", "sdk exit"}));
+  EXPECT_FALSE(f.w->Timer1()->isActive());
+  EXPECT_TRUE(settings::HasKey(QStringLiteral("GPS"), QStringLiteral("GPS"), QStringLiteral("Width")));
+}
+
+TEST(Shutdown, AFailingStepIsReportedAndTheRestStillRuns) {
+  Fixture f;
+  ASSERT_TRUE(f.w->Load());
+  f.w->services().closeChartWindow = [] { throw jet::Error(3260, QStringLiteral("locked")); };
+  f.calls.clear();
+  f.w->Unload();
+  ASSERT_EQ(f.sink.messages.size(), 1u);
+  EXPECT_TRUE(f.sink.messages[0].text.contains(QStringLiteral("3260")));
+  EXPECT_TRUE(f.calls.contains(QStringLiteral("save settings")));
+  EXPECT_TRUE(f.calls.contains(QStringLiteral("sdk exit")));
+}
+
+TEST(Startup, SecondInstanceEndsWithoutReadingOrWritingAnything) {
+  Fixture f;
+  f.w->services().otherInstanceRunning = [] { return true; };
+  EXPECT_FALSE(f.w->Load());
+  EXPECT_TRUE(f.w->canceled());
+  f.w->Unload();
+  EXPECT_EQ(f.w->steps(), (QStringList{"second instance", "communication off", "colours", "chart SDK"}));
+  EXPECT_EQ(f.calls, (QStringList{"sdk exit"}));
+  EXPECT_FALSE(f.w->isVisible());
+  EXPECT_FALSE(QFile::exists(settings::storeFile(QStringLiteral("GPS"))));
+}
+
+TEST(Startup, InstanceLockRefusesASecondHolderOfTheFolder) {
+  test::ScopedHome home;
+  const QString folder = paths::programFolder();
+  auto first = std::make_unique<InstanceLock>(folder);
+  ASSERT_TRUE(first->acquire());
+  InstanceLock second(folder);
+  EXPECT_FALSE(second.acquire());
+  first.reset();  // the first program ended
+  EXPECT_TRUE(second.acquire());
+}
+
+TEST(Startup, CancelInTheStartWindowEndsBeforeTheDatabase) {
+  Fixture f;
+  f.w->services().showStartWindow = [] { return false; };
+  EXPECT_FALSE(f.w->Load());
+  EXPECT_TRUE(f.w->canceled());
+  f.w->Unload();
+  EXPECT_FALSE(f.calls.contains(QStringLiteral("open database")));
+  EXPECT_FALSE(f.calls.contains(QStringLiteral("save settings")));
+  EXPECT_FALSE(f.w->steps().contains(QStringLiteral("last position")));
+}
+
+TEST(Startup, AFailedStepAfterTheDatabaseIsReportedAndEndsCleanly) {
+  Fixture f;
+  f.w->services().loadSettings = [](settings::MainWindowLink*) {
+    throw jet::Error(3078, QStringLiteral("table System missing"));
+  };
+  EXPECT_FALSE(f.w->Load());
+  EXPECT_TRUE(f.w->startupFailed());
+  ASSERT_EQ(f.sink.messages.size(), 1u);
+  EXPECT_EQ(f.sink.messages[0].icon, ui::Icon::Exclamation);
+  EXPECT_TRUE(f.sink.messages[0].text.startsWith(QStringLiteral("Error: ")));
+  EXPECT_FALSE(f.w->steps().contains(QStringLiteral("placement")));
+  f.w->Unload();
+  // Resources are released, but settings that were never read are not written back.
+  EXPECT_TRUE(f.w->steps().contains(QStringLiteral("close database")));
+  EXPECT_FALSE(f.calls.contains(QStringLiteral("save settings")));
+  EXPECT_FALSE(f.w->steps().contains(QStringLiteral("last position")));
+}
+
+TEST(Startup, StoredGraphIntervalOfZeroCannotDivide) {
+  Fixture f;
+  f.w->services().loadSettings = [](settings::MainWindowLink*) {
+    shared().settings.GraphInterval = {0, 2, 0};
+    shared().settings.GraphLength = {1, 3, 0};
+  };
+  ASSERT_TRUE(f.w->Load());
+  EXPECT_EQ(shared().mainwin.GraphTemperature.size(), 61u);
+  EXPECT_EQ(shared().mainwin.GraphPressure.size(), 91u);
+  EXPECT_EQ(shared().mainwin.GraphDepth.size(), 1u);
+}
+
+TEST(Startup, StatusBarShowsTheFlaggedPanelsOnly) {
+  {
+    Fixture f;
+    f.w->services().loadSettings = [](settings::MainWindowLink*) {};  // every flag off
+    ASSERT_TRUE(f.w->Load());
+    EXPECT_FALSE(f.w->StatusBar1()->isVisibleTo(f.w.get()));
+  }
+  {
+    Fixture f;
+    f.w->services().loadSettings = [](settings::MainWindowLink*) {
+      shared().settings.StatusbarShow[2] = -1;
+      shared().settings.StatusbarShow[14] = -1;
+    };
+    ASSERT_TRUE(f.w->Load());
+    EXPECT_TRUE(f.w->StatusBar1()->isVisibleTo(f.w.get()));
+    for (int i = 1; i <= 15; ++i) EXPECT_EQ(f.w->panel(i)->isVisibleTo(f.w.get()), i == 2 || i == 14) << i;
+    EXPECT_EQ(f.w->panel(2)->objectName(), QStringLiteral("position"));
+    EXPECT_EQ(f.w->panel(14)->toolTip(), QStringLiteral("Logging status"));
+  }
+}
+
+TEST(Startup, CommandLineActions) {
+  struct Case {
+    const char* line;
+    const char* lastChart;
+    bool loadRequested;
+    bool choiceRequested;
+    bool commStarted;
+  };
+  const Case cases[] = {
+      {"/l", "Harbour approach", true, false, false},
+      {"/l", "Tracksheet", false, false, false},
+      {"/l", "", false, false, false},
+      {"/s /c", "Harbour approach", false, true, true},
+      {"", "Harbour approach", false, false, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.w->services().loadSettings = [&](settings::MainWindowLink*) {
+      shared().settings.LastChart = QString::fromLatin1(c.lastChart);
+    };
+    ASSERT_TRUE(f.w->Load(QString::fromLatin1(c.line)));
+    const auto& chart = shared().chart;
+    EXPECT_EQ(chart.RequestLoadChart, c.loadRequested) << c.line << " " << c.lastChart;
+    if (c.loadRequested) {
+      EXPECT_EQ(chart.ChartName, QString::fromLatin1(c.lastChart));
+      EXPECT_EQ(chart.ChartId, -1);
+    }
+    EXPECT_EQ(chart.RequestChartChoice, c.choiceRequested) << c.line;
+    EXPECT_EQ(f.calls.contains(QStringLiteral("start comm")), c.commStarted) << c.line;
+  }
+}
+
+TEST(Startup, PasswordReachesTheLogOnAndIsThenForgotten) {
+  Fixture f;
+  ASSERT_TRUE(f.w->Load(QStringLiteral("/u:skipper /p:s3cret-word")));
+  EXPECT_EQ(f.passwordAtLogon, QStringLiteral("s3cret-word"));
+  EXPECT_EQ(shared().mainwin.LogonUser, QStringLiteral("skipper"));
+  EXPECT_TRUE(shared().mainwin.LogonPassword.isEmpty());
+  for (const QString& s : f.w->steps()) EXPECT_FALSE(s.contains(QStringLiteral("s3cret")));
+  for (const auto& m : f.sink.messages) EXPECT_FALSE(m.text.contains(QStringLiteral("s3cret")));
+}
+
+TEST(Startup, StartLogRaisesTheStartRowAndRunsTheLogTimer) {
+  Fixture f;
+  f.w->services().loadSettings = [](settings::MainWindowLink*) { shared().settings.StartLog = -1; };
+  ASSERT_TRUE(f.w->Load());
+  const auto& w = shared().mainwin;
+  EXPECT_EQ(w.PanelLogFile, QStringLiteral("Log is running"));
+  EXPECT_TRUE(f.w->logtimer()->isActive());
+  EXPECT_TRUE(w.LogEntryPending);
+  EXPECT_EQ(w.LogEntryMemo, QStringLiteral("Start logging"));
+  EXPECT_FALSE(f.w->menuItem(QStringLiteral("l_start"))->isEnabled());
+  EXPECT_TRUE(f.w->menuItem(QStringLiteral("l_stop"))->isEnabled());
+}
+
+TEST(Startup, AutomationClientStartShowsNoStartWindowMenusOrStatusBar) {
+  Fixture f;
+  shared().mainwin.StartedByAutomation = true;
+  ASSERT_TRUE(f.w->Load());
+  EXPECT_FALSE(f.calls.contains(QStringLiteral("start window")));
+  EXPECT_TRUE(f.calls.contains(QStringLiteral("open database")));
+  EXPECT_FALSE(f.w->findChild<QMenu*>(QStringLiteral("m_file"))->menuAction()->isVisible());
+  EXPECT_FALSE(f.w->StatusBar1()->isVisibleTo(f.w.get()));
+}
+
+TEST(Startup, TipAndAutomaticImportWhenTheSettingsAskForThem) {
+  Fixture f;
+  f.w->services().loadSettings = [](settings::MainWindowLink*) { shared().settings.ShowTip = true; };
+  settings::SaveSetting(QStringLiteral("GPS"), QStringLiteral("AutoImport"), QStringLiteral("File1"),
+                        QStringLiteral("/charts/a.chi"));
+  ASSERT_TRUE(f.w->Load());
+  EXPECT_TRUE(f.calls.contains(QStringLiteral("tip")));
+  EXPECT_TRUE(f.calls.contains(QStringLiteral("auto import")));
+  EXPECT_TRUE(f.w->menuItem(QStringLiteral("MenuTip"))->isChecked());
+}
+
+TEST(Startup, FirstRunReachesTheDatabaseOpening) {
+  for (const bool first : {false, true}) {
+    Fixture f;
+    f.w->services().firstRunSwap = [&] { return first; };
+    bool firstRunSeen = !first;
+    f.w->services().openMainDatabase = [&](bool firstRun) {
+      firstRunSeen = firstRun;
+      return true;
+    };
+    ASSERT_TRUE(f.w->Load());
+    EXPECT_EQ(firstRunSeen, first);
+  }
+}
+
+TEST(MainWindow, ResizeRequestsAChartLayout) {
+  Fixture f;
+  shared().chart.RequestLayout = false;
+  f.w->resize(640, 480);
+  f.w->show();
+  f.w->resize(700, 500);
+  EXPECT_TRUE(shared().chart.RequestLayout);
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,59 @@
+// English texts of the main window, the tip window and the zoom-factor dialog.
+#include "app/gps.h"
+#include "store/state.h"
+#include "texts/textbinding.h"
+#include "texts/textwindows.h"
+
+namespace bw {
+
+void SetTexts_gps(QWidget* window) {
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Brimwave Pro ") + QStringLiteral("3.3")),
+                                texts::PanelToolTip(QStringLiteral("inputlab"), QStringLiteral("Type of input")),
+                                texts::PanelToolTip(QStringLiteral("position"), QStringLiteral("Current position")),
+                                texts::PanelToolTip(QStringLiteral("datum"), QStringLiteral("Date")),
+                                texts::PanelToolTip(QStringLiteral("tijd"), QStringLiteral("Time")),
+                                texts::PanelToolTip(QStringLiteral("course"), QStringLiteral("Course over ground")),
+                                texts::PanelToolTip(QStringLiteral("speed"), QStringLiteral("Speed over ground")),
+                                texts::PanelToolTip(QStringLiteral("logfile"), QStringLiteral("Logging status")),
+                                texts::PanelToolTip(QStringLiteral("depth"), QStringLiteral("Depth")),
+                                texts::PanelToolTip(QStringLiteral("temp"), QStringLiteral("Water temperature")),
+                                texts::PanelToolTip(QStringLiteral("winddir"), QStringLiteral("Wind direction")),
+                                texts::PanelToolTip(QStringLiteral("wind"), QStringLiteral("Wind speed")),
+                                texts::PanelToolTip(QStringLiteral("pressure"), QStringLiteral("Barometric pressure")),
+                                texts::PanelToolTip(QStringLiteral("coursew"), QStringLiteral("Magnetic course")),
+                                texts::PanelToolTip(QStringLiteral("speedw"), QStringLiteral("Speed through water")),
+                                texts::PanelToolTip(QStringLiteral("folder"), QStringLiteral("Selected folder")),
+                            });
+}
+
+void SetTexts_FormTip(QWidget* window) {
+  const auto& t = shared().texts;
+  // Built afresh from its first piece at every opening, never appended to the last one.
+  QString tip = QStringLiteral(
+      "To speed up Brimwave Pro you should set your display settings to 256 colors when "
+      "using charts ");
+  tip += QStringLiteral("(i.e. Korrel chart series).") + QChar(13);
+  tip += QStringLiteral("When you are using charts with more than 256 colors (i.e. .jpg images or BSB-charts), ");
+  tip += QStringLiteral("you should set your display settings to 16-bit color.");
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Brimwave Pro Tip!")),
+                                texts::Text(QStringLiteral("LabelTip"), tip),
+                                texts::Text(QStringLiteral("CheckShowTip"), QStringLiteral("Show tip at startup")),
+                                texts::Text(QStringLiteral("ButtonOk"), t.WordOk),
+                            });
+}
+
+void SetTexts_gpszoom(QWidget* window) {
+  const auto& t = shared().texts;
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Zoomfactor")),
+                                texts::Text(QStringLiteral("Label2"), QStringLiteral("Factor")),
+                                texts::Text(QStringLiteral("ok"), t.WordOk),
+                                texts::Text(QStringLiteral("cancel"), t.WordCancel),
+                            });
+}
+
+BW_REGISTER_TEXT_WINDOW(gps);
+
+}  // namespace bw
