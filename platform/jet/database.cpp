@@ -872,13 +872,17 @@ void Database::Rebuild(const QString& table, const TableDef& def, const QList<Re
   const bool referenced = !RelationsOf(table, false).isEmpty();
   if (referenced && transactionLevel_ > 0) Raise(err::TableInUse, table);
   if (referenced) sqlite3_exec(db_, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
-  struct FkOn {
+  // The new table takes the old one's name; with the legacy rule SQLite does not re-check
+  // other tables' triggers against the moment the old table is gone.
+  sqlite3_exec(db_, "PRAGMA legacy_alter_table=ON", nullptr, nullptr, nullptr);
+  struct Restore {
     sqlite3* db;
-    bool on;
-    ~FkOn() {
-      if (on) sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    bool fkOn;
+    ~Restore() {
+      sqlite3_exec(db, "PRAGMA legacy_alter_table=OFF", nullptr, nullptr, nullptr);
+      if (fkOn) sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     }
-  } fkOn{db_, referenced};
+  } restore{db_, referenced};
 
   const TableDef old = GetTableDef(table);
   long long oldSeq = 0;
