@@ -91,11 +91,16 @@ void BM_ConvertDatum(benchmark::State& state) {
   // A table of the usual size: some hundred datums on a few dozen ellipsoids.
   db->BeginTrans();
   for (int e = 1; e <= 30; ++e) {
-    db->Execute(QStringLiteral("INSERT INTO Ellipsoids VALUES (%1, \"E%1\", %2, %3)").arg(e).arg(6378000 + e).arg(6356700 + e));
+    db->Execute(
+        QStringLiteral("INSERT INTO Ellipsoids VALUES (%1, \"E%1\", %2, %3)").arg(e).arg(6378000 + e).arg(6356700 + e));
   }
   for (int d = 1; d <= 200; ++d) {
     db->Execute(QStringLiteral("INSERT INTO Datums VALUES (%1, %2, \"D%1\", %3, %4, %5)")
-                    .arg(d).arg(1 + d % 30).arg(-d).arg(d).arg(d % 7));
+                    .arg(d)
+                    .arg(1 + d % 30)
+                    .arg(-d)
+                    .arg(d)
+                    .arg(d % 7));
   }
   db->CommitTrans();
   auto& s = bw::shared().db;

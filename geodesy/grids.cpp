@@ -77,16 +77,16 @@ void RdToLatLon(float x, float y, double& latitude, double& longitude) {
   const double dx = (x - 155000.0) / 100000;
   const double dy = (y - 463000.0) / 100000;
   const double dx2 = dx * dx, dy2 = dy * dy;
-  const double phi = 187762.178 + 3236.033f * dy - 32.592f * dx2 - 0.247f * dy2 - 0.85f * dx2 * dy -
-                     0.065f * dy2 * dy + 0.005f * dx2 * dx2 - 0.017f * dx2 * dy2;
+  const double phi = 187762.178 + 3236.033f * dy - 32.592f * dx2 - 0.247f * dy2 - 0.85f * dx2 * dy - 0.065f * dy2 * dy +
+                     0.005f * dx2 * dx2 - 0.017f * dx2 * dy2;
   const double lambda = 19395.5 + 5261.305f * dx + 105.979f * dx * dy + 2.458f * dx * dy2 - 0.819f * dx2 * dx +
                         0.056f * dx * dy2 * dy - 0.056f * dx2 * dx * dy;
   latitude = phi / 3600;
   longitude = lambda / 3600;
 }
 
-void UtmFromLatLon(double latitude, double longitude, double majorAxis, double minorAxis, int16_t& zone,
-                   QString& band, float& easting, float& northing) {
+void UtmFromLatLon(double latitude, double longitude, double majorAxis, double minorAxis, int16_t& zone, QString& band,
+                   float& easting, float& northing) {
   const double a = majorAxis;
   const double f = (majorAxis - minorAxis) / majorAxis;
   const double e2 = 2 * f - f * f;
@@ -134,23 +134,23 @@ void UtmFromLatLon(double latitude, double longitude, double majorAxis, double m
   const double nu = kUtmScale * a / std::sqrt(1 - e2 * sinPhi * sinPhi);
   const double L2 = L * L, L4 = L2 * L2;
 
-  float north = static_cast<float>(kUtmScale * A * S +
-                                   nu * t / 2 * L2 *
-                                       (1 + L2 * (5 - t2 + 9 * eta2 + 4 * eta2 * eta2) / 12 +
-                                        L4 * (61 - 58 * t2 + t2 * t2 + (270 - 330 * t2) * eta2) / 360));
+  float north =
+      static_cast<float>(kUtmScale * A * S + nu * t / 2 * L2 *
+                                                 (1 + L2 * (5 - t2 + 9 * eta2 + 4 * eta2 * eta2) / 12 +
+                                                  L4 * (61 - 58 * t2 + t2 * t2 + (270 - 330 * t2) * eta2) / 360));
   if (latitude < 0) north = static_cast<float>(north + kUtmFalseNorthingSouth);
   northing = north;
 
-  const float series = static_cast<float>(nu * L *
-                                          (1 + L2 * (1 - t2 + eta2) / 6 +
-                                           L4 * (5 - 18 * t2 + t2 * t2 + (14 - 58 * t2) * eta2) / 120 +
-                                           L4 * L2 * (61 - 479 * t2 + 179 * t2 * t2 - t2 * t2 * t2) / 5040));
+  const float series =
+      static_cast<float>(nu * L *
+                         (1 + L2 * (1 - t2 + eta2) / 6 + L4 * (5 - 18 * t2 + t2 * t2 + (14 - 58 * t2) * eta2) / 120 +
+                          L4 * L2 * (61 - 479 * t2 + 179 * t2 * t2 - t2 * t2 * t2) / 5040));
   easting = static_cast<float>(kUtmFalseEasting + series);
   band = UtmBand(latitude);
 }
 
-void UtmToLatLon(int16_t zone, const QString& band, float easting, float northing, double majorAxis,
-                 double minorAxis, double& latitude, double& longitude) {
+void UtmToLatLon(int16_t zone, const QString& band, float easting, float northing, double majorAxis, double minorAxis,
+                 double& latitude, double& longitude) {
   const double a = majorAxis, b = minorAxis;
   const double x = easting - kUtmFalseEasting;
   double y = northing;
@@ -180,12 +180,12 @@ void UtmToLatLon(int16_t zone, const QString& band, float easting, float northin
   const double D = x / (kUtmScale * N1);
   const double D2 = D * D, D4 = D2 * D2;
 
-  double phi = phi1 - (N1 * tanPhi1 / R1) * (D2 / 2 - (5 + 3 * T1 + 10 * C1 - 4 * C1 * C1 - 9 * ep2) * D4 / 24 +
-                                              (61 + 90 * T1 + 298 * C1 + 45 * T1 * T1 - 252 * ep2 - 3 * C1 * C1) *
-                                                  D4 * D2 / 720);
-  const double lambda =
-      (D - (1 + 2 * T1 + C1) * D2 * D / 6 + (5 - 2 * C1 + 28 * T1 - 3 * C1 * C1 + 8 * ep2 + 24 * T1 * T1) * D4 * D / 120) /
-      cosPhi1;
+  double phi =
+      phi1 - (N1 * tanPhi1 / R1) * (D2 / 2 - (5 + 3 * T1 + 10 * C1 - 4 * C1 * C1 - 9 * ep2) * D4 / 24 +
+                                    (61 + 90 * T1 + 298 * C1 + 45 * T1 * T1 - 252 * ep2 - 3 * C1 * C1) * D4 * D2 / 720);
+  const double lambda = (D - (1 + 2 * T1 + C1) * D2 * D / 6 +
+                         (5 - 2 * C1 + 28 * T1 - 3 * C1 * C1 + 8 * ep2 + 24 * T1 * T1) * D4 * D / 120) /
+                        cosPhi1;
   latitude = phi * 180 / kPi;
   if (south) latitude = -latitude;
   longitude = centralMeridian + lambda * 180 / kPi;

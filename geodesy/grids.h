@@ -18,9 +18,9 @@ void RdToLatLon(float x, float y, double& latitude, double& longitude);
 
 // Latitude/longitude <-> UTM zone (1..60, the plain 6 degree zones), latitude band letter
 // ("C".."X"), easting and northing (metres; 10000000 added south of the equator).
-void UtmFromLatLon(double latitude, double longitude, double majorAxis, double minorAxis, int16_t& zone,
-                   QString& band, float& easting, float& northing);
-void UtmToLatLon(int16_t zone, const QString& band, float easting, float northing, double majorAxis,
-                 double minorAxis, double& latitude, double& longitude);
+void UtmFromLatLon(double latitude, double longitude, double majorAxis, double minorAxis, int16_t& zone, QString& band,
+                   float& easting, float& northing);
+void UtmToLatLon(int16_t zone, const QString& band, float easting, float northing, double majorAxis, double minorAxis,
+                 double& latitude, double& longitude);
 
 }  // namespace bw

@@ -45,7 +45,8 @@ TEST(BritishGrid, GridPositionAndReference) {
   ASSERT_TRUE(ref);
   EXPECT_EQ(ref->Square, QLatin1String("SP"));
   EXPECT_EQ(ref->Easting, QStringLiteral("%1").arg(std::lround(g.EastingKm * 1000) % 100000, 5, 10, QLatin1Char('0')));
-  EXPECT_EQ(ref->Northing, QStringLiteral("%1").arg(std::lround(g.NorthingKm * 1000) % 100000, 5, 10, QLatin1Char('0')));
+  EXPECT_EQ(ref->Northing,
+            QStringLiteral("%1").arg(std::lround(g.NorthingKm * 1000) % 100000, 5, 10, QLatin1Char('0')));
 
   // Reading the reference back moves the position: the two formulas are not inverses.
   double lat = 0, lon = 0;
@@ -62,8 +63,8 @@ TEST(BritishGrid, SquareLetters) {
   struct Case {
     double lat, lon;
     const char* square;
-  } cases[] = {{58.5, -5, "NC"}, {57, -3, "NO"}, {51.5, 0, "TQ"}, {60.2, -1.2, "HU"}, {50.1, -5.5, "SW"},
-               {54.6, -5.9, "NW"}, {52.6, 1.3, "TG"}, {56.5, -6.9, "NL"}};
+  } cases[] = {{58.5, -5, "NC"},   {57, -3, "NO"},     {51.5, 0, "TQ"},   {60.2, -1.2, "HU"},
+               {50.1, -5.5, "SW"}, {54.6, -5.9, "NW"}, {52.6, 1.3, "TG"}, {56.5, -6.9, "NL"}};
   for (const auto& c : cases) {
     const auto ref = FillNgrFields(c.lat, c.lon);
     ASSERT_TRUE(ref) << c.lat << "," << c.lon;
@@ -90,11 +91,11 @@ TEST(BritishGrid, NoReferenceOutsideTheLetters) {
   struct Case {
     double lat, lon;
   } cases[] = {
-      {49, -2},    // northing -100 km
-      {40, 0},     // far south
-      {52, -20},   // west of the origin
-      {52, 12},    // 1000 km east and more
-      {64, -2},    // 1500 km north and more
+      {49, -2},   // northing -100 km
+      {40, 0},    // far south
+      {52, -20},  // west of the origin
+      {52, 12},   // 1000 km east and more
+      {64, -2},   // 1500 km north and more
       {std::nan(""), 0},
   };
   for (const auto& c : cases) EXPECT_FALSE(FillNgrFields(c.lat, c.lon)) << c.lat << "," << c.lon;
@@ -103,13 +104,13 @@ TEST(BritishGrid, NoReferenceOutsideTheLetters) {
 TEST(BritishGrid, RefusedReferencesLeaveThePosition) {
   struct Case {
     const char *square, *east, *north;
-  } cases[] = {{"sv", "0", "0"},  {"SI", "0", "0"},    {"IS", "0", "0"}, {"S1", "0", "0"}, {"S", "0", "0"},
-               {"", "0", "0"},    {"SV", "12a", "0"},  {"SV", "0", ""},  {"S[", "0", "0"}, {"@V", "0", "0"},
-               {"SV", "0", "x"}};
+  } cases[] = {{"sv", "0", "0"}, {"SI", "0", "0"}, {"IS", "0", "0"},   {"S1", "0", "0"},
+               {"S", "0", "0"},  {"", "0", "0"},   {"SV", "12a", "0"}, {"SV", "0", ""},
+               {"S[", "0", "0"}, {"@V", "0", "0"}, {"SV", "0", "x"}};
   for (const auto& c : cases) {
     double lat = 12.5, lon = -3.25;
-    EXPECT_FALSE(ReadNgrFields(QString::fromUtf8(c.square), QString::fromUtf8(c.east), QString::fromUtf8(c.north),
-                               lat, lon))
+    EXPECT_FALSE(
+        ReadNgrFields(QString::fromUtf8(c.square), QString::fromUtf8(c.east), QString::fromUtf8(c.north), lat, lon))
         << c.square << " " << c.east << " " << c.north;
     EXPECT_EQ(lat, 12.5);
     EXPECT_EQ(lon, -3.25);
@@ -201,8 +202,8 @@ TEST(BritishGrid, AgreesWithGpsbabelTables) {
   int checked = 0;
   for (const char* name : {"grid-bng", "bngtest"}) {
     const QString csv = test::realData(QStringLiteral("grids/%1.csv").arg(QLatin1String(name)));
-    const QString gpx = test::realData(QStringLiteral("grids/%1.gpx")
-                                           .arg(QLatin1String(name == std::string("grid-bng") ? "grid-bng~csv" : name)));
+    const QString gpx = test::realData(
+        QStringLiteral("grids/%1.gpx").arg(QLatin1String(name == std::string("grid-bng") ? "grid-bng~csv" : name)));
     BW_REQUIRE_REALDATA(csv);
     BW_REQUIRE_REALDATA(gpx);
     const auto rows = ReadGpsbabelBng(csv, gpx);

@@ -34,13 +34,15 @@ NavCalcRecord From(double lat, double lon, double height = 0) {
 TEST(Molodensky, WorkedExample) {
   // WGS-84 (no shift) to a datum on International 1924 with shift -87, -98, -121.
   NavCalcRecord nc = From(52, 5);
-  ASSERT_TRUE(MolodenskyTransform(nc, Params(kWgs84Major, kWgs84Minor, 0, 0, 0, kIntlMajor, kIntlMinor, -87, -98, -121)));
+  ASSERT_TRUE(
+      MolodenskyTransform(nc, Params(kWgs84Major, kWgs84Minor, 0, 0, 0, kIntlMajor, kIntlMinor, -87, -98, -121)));
   EXPECT_NEAR(nc.ToLat, 52.000793, 5e-7);
   EXPECT_NEAR(nc.ToLon, 5.001311, 5e-7);
   EXPECT_NEAR(nc.ToHeight, -40.37, 0.005);
 
   nc = From(52, 5);
-  ASSERT_TRUE(MolodenskyTransform(nc, Params(kIntlMajor, kIntlMinor, -87, -98, -121, kWgs84Major, kWgs84Minor, 0, 0, 0)));
+  ASSERT_TRUE(
+      MolodenskyTransform(nc, Params(kIntlMajor, kIntlMinor, -87, -98, -121, kWgs84Major, kWgs84Minor, 0, 0, 0)));
   EXPECT_NEAR(nc.ToLat, 51.999207, 5e-7);
   EXPECT_NEAR(nc.ToLon, 4.998689, 5e-7);
   EXPECT_NEAR(nc.ToHeight, 40.37, 0.005);
@@ -99,7 +101,9 @@ TEST(Molodensky, AgreesWithCct) {
     const double dstF = float((c.dstMajor - c.dstMinor) / c.dstMajor);
     // PROJ's shifts are from the source to the target datum.
     const QStringList args = {
-        QStringLiteral("-d"), QStringLiteral("10"), QStringLiteral("+proj=molodensky"),
+        QStringLiteral("-d"),
+        QStringLiteral("10"),
+        QStringLiteral("+proj=molodensky"),
         QStringLiteral("+a=%1").arg(double(float(c.srcMajor)), 0, 'f', 3),
         QStringLiteral("+f=%1").arg(srcF, 0, 'g', 17),
         QStringLiteral("+da=%1").arg(double(float(c.dstMajor)) - double(float(c.srcMajor)), 0, 'f', 3),
@@ -107,14 +111,15 @@ TEST(Molodensky, AgreesWithCct) {
         QStringLiteral("+dx=%1").arg(double(c.sx) - c.tx),
         QStringLiteral("+dy=%1").arg(double(c.sy) - c.ty),
         QStringLiteral("+dz=%1").arg(double(c.sz) - c.tz)};
-    const auto out = test::RunTool(QStringLiteral("cct"), args, {QStringLiteral("%1 %2 %3").arg(c.lon).arg(c.lat).arg(c.h)});
+    const auto out =
+        test::RunTool(QStringLiteral("cct"), args, {QStringLiteral("%1 %2 %3").arg(c.lon).arg(c.lat).arg(c.h)});
     BW_REQUIRE_TOOL(out, "cct");
     ASSERT_EQ(out->size(), 1);
     const auto ref = test::Numbers(out->at(0));  // lon lat h
     ASSERT_GE(ref.size(), 3u);
     NavCalcRecord nc = From(c.lat, c.lon, c.h);
-    ASSERT_TRUE(MolodenskyTransform(nc, Params(c.srcMajor, c.srcMinor, c.sx, c.sy, c.sz, c.dstMajor, c.dstMinor, c.tx,
-                                               c.ty, c.tz)));
+    ASSERT_TRUE(MolodenskyTransform(
+        nc, Params(c.srcMajor, c.srcMinor, c.sx, c.sy, c.sz, c.dstMajor, c.dstMinor, c.tx, c.ty, c.tz)));
     // The same formula in double precision: a millimetre.
     EXPECT_NEAR(nc.ToLat, ref[1], 1e-8) << c.lat << "," << c.lon;
     EXPECT_NEAR(nc.ToLon, ref[0], 1e-8) << c.lat << "," << c.lon;

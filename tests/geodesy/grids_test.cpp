@@ -133,13 +133,29 @@ TEST(UtmGrid, ZonesAndBands) {
     int zone;
     const char* band;
   } cases[] = {
-      {52, 5, 31, "U"},      {0, 3, 31, "N"},     {-33.9, 18.4, 34, "H"}, {40.7, -74, 18, "T"},
-      {-5, 39, 37, "M"},     {10, 6, 32, "P"},    {10, -5.99, 30, "P"},  {10, -6, 29, "P"},
-      {72, 0, 31, "X"},      {80, 0, 31, "X"},    {85, 0, 31, "X"},      {-72, 0, 31, "D"},
-      {-73, 0, 31, "C"},     {-85, 0, 31, "C"},   {8, 0, 31, "P"},       {-8, 0, 31, "M"},
-      {-1e-9, 0, 31, "M"},   {63.999, 0, 31, "V"},
+      {52, 5, 31, "U"},
+      {0, 3, 31, "N"},
+      {-33.9, 18.4, 34, "H"},
+      {40.7, -74, 18, "T"},
+      {-5, 39, 37, "M"},
+      {10, 6, 32, "P"},
+      {10, -5.99, 30, "P"},
+      {10, -6, 29, "P"},
+      {72, 0, 31, "X"},
+      {80, 0, 31, "X"},
+      {85, 0, 31, "X"},
+      {-72, 0, 31, "D"},
+      {-73, 0, 31, "C"},
+      {-85, 0, 31, "C"},
+      {8, 0, 31, "P"},
+      {-8, 0, 31, "M"},
+      {-1e-9, 0, 31, "M"},
+      {63.999, 0, 31, "V"},
       // The antimeridian is the edge of zones 60 and 1; beyond it the globe goes on.
-      {0, 180, 60, "N"},     {0, -180, 1, "N"},   {0, 179.9, 60, "N"},   {0, 190, 2, "N"},
+      {0, 180, 60, "N"},
+      {0, -180, 1, "N"},
+      {0, 179.9, 60, "N"},
+      {0, 190, 2, "N"},
   };
   for (const auto& c : cases) {
     int16_t zone = 0;
@@ -182,16 +198,17 @@ TEST(UtmGrid, AgreesWithGeoConvert) {
   if (QStandardPaths::findExecutable(QStringLiteral("GeoConvert")).isEmpty()) GTEST_SKIP() << "GeoConvert is missing";
   struct Case {
     double lat, lon;
-  } cases[] = {{52, 5},          {-33.9, 18.4},  {40.7, -74},     {-5, 39},        {83.9, 12.7},   {-79.9, -100.5},
-               {60.5, 5.2},      {77, 20},       {-45.5, 170.1},  {12.3, -61.9},   {-0.1, -0.1},   {0.1, 0.1},
-               {36.2, 137.9},    {-68, 77.5},    {48.4, -123.3},  {20, -155.9},    {-23.5, -46.6}, {65, 2.99}};
+  } cases[] = {{52, 5},       {-33.9, 18.4}, {40.7, -74},    {-5, 39},      {83.9, 12.7},   {-79.9, -100.5},
+               {60.5, 5.2},   {77, 20},      {-45.5, 170.1}, {12.3, -61.9}, {-0.1, -0.1},   {0.1, 0.1},
+               {36.2, 137.9}, {-68, 77.5},   {48.4, -123.3}, {20, -155.9},  {-23.5, -46.6}, {65, 2.99}};
   for (const auto& c : cases) {
     int16_t zone = 0;
     QString band;
     float e = 0, n = 0;
     UtmFromLatLon(c.lat, c.lon, kWgs84Major, kWgs84Minor, zone, band, e, n);
     const QString point = QStringLiteral("%1 %2").arg(c.lat).arg(c.lon);
-    const auto out = test::RunTool(QStringLiteral("GeoConvert"), {"-u", "-z", QString::number(zone), "-p", "3"}, {point});
+    const auto out =
+        test::RunTool(QStringLiteral("GeoConvert"), {"-u", "-z", QString::number(zone), "-p", "3"}, {point});
     BW_REQUIRE_TOOL(out, "GeoConvert");
     ASSERT_EQ(out->size(), 1);
     const QStringList words = out->at(0).split(QLatin1Char(' '), Qt::SkipEmptyParts);  // "31n 637294.366 5762926.813"
@@ -205,8 +222,7 @@ TEST(UtmGrid, AgreesWithGeoConvert) {
 
     // And back from GeographicLib's grid position.
     double lat = 0, lon = 0;
-    UtmToLatLon(zone, band, float(words[1].toDouble()), float(words[2].toDouble()), kWgs84Major, kWgs84Minor, lat,
-                lon);
+    UtmToLatLon(zone, band, float(words[1].toDouble()), float(words[2].toDouble()), kWgs84Major, kWgs84Minor, lat, lon);
     EXPECT_NEAR(lat, c.lat, 1e-5) << point.toStdString();
     EXPECT_NEAR(lon, c.lon, 1e-5) << point.toStdString();
   }
@@ -254,7 +270,8 @@ TEST(UtmGrid, AgreesWithGpsbabelTable) {
   ASSERT_GT(rows.size(), 30u);
   int sameZone = 0;
   for (const auto& r : rows) {
-    const std::string what = QStringLiteral("%1%2 %3 %4").arg(r.zone).arg(r.band).arg(r.easting).arg(r.northing).toStdString();
+    const std::string what =
+        QStringLiteral("%1%2 %3 %4").arg(r.zone).arg(r.band).arg(r.easting).arg(r.northing).toStdString();
     double lat = 0, lon = 0;
     UtmToLatLon(int16_t(r.zone), r.band, float(r.easting), float(r.northing), kWgs84Major, kWgs84Minor, lat, lon);
     // A metre of northing in single precision is 1e-5 degrees.

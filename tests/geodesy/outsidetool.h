@@ -37,7 +37,7 @@ inline std::vector<double> Numbers(const QString& line) {
 
 }  // namespace bw::test
 
-#define BW_REQUIRE_TOOL(result, program)                                                    \
-  do {                                                                                      \
+#define BW_REQUIRE_TOOL(result, program)                                                     \
+  do {                                                                                       \
     if (!(result)) GTEST_SKIP() << program << " is missing (geographiclib-tools, proj-bin)"; \
   } while (0)

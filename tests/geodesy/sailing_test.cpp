@@ -27,7 +27,7 @@ TEST(DegreeFunctions, RoundToFixedDecimals) {
   EXPECT_EQ(SinDeg(30), 0.5f);
   EXPECT_EQ(AtnDeg(1), 45.0f);
   EXPECT_EQ(TanDeg(45), 1.0f);
-  EXPECT_EQ(SinDeg(1), 0.01745f);   // 0.0174524...
+  EXPECT_EQ(SinDeg(1), 0.01745f);    // 0.0174524...
   EXPECT_EQ(AtnDeg(0.5f), 26.565f);  // 26.56505...
   EXPECT_EQ(CosDeg(270), 0.0f);
 }
@@ -75,9 +75,10 @@ TEST(RhumbLine, CourseAndDistance) {
   for (const auto& c : cases) {
     NavCalcRecord nc = Leg(c.fromLat, c.fromLon, c.toLat, c.toLon);
     RhumbLineCourseDistance(nc);
-    EXPECT_NEAR(nc.Course, c.course, c.tolerance) << c.fromLat << "," << c.fromLon << " -> " << c.toLat << "," << c.toLon;
-    EXPECT_NEAR(nc.Distance, c.distance, c.tolerance) << c.fromLat << "," << c.fromLon << " -> " << c.toLat << ","
-                                                      << c.toLon;
+    EXPECT_NEAR(nc.Course, c.course, c.tolerance)
+        << c.fromLat << "," << c.fromLon << " -> " << c.toLat << "," << c.toLon;
+    EXPECT_NEAR(nc.Distance, c.distance, c.tolerance)
+        << c.fromLat << "," << c.fromLon << " -> " << c.toLat << "," << c.toLon;
   }
 }
 
@@ -99,11 +100,9 @@ TEST(RhumbLine, Destination) {
   struct Case {
     double fromLat, fromLon, course, distance, toLat, toLon;
   } cases[] = {
-      {0, 179.5, 90, 60, 0, -179.5},
-      {0, 0, 270, 60, 0, -1},
+      {0, 179.5, 90, 60, 0, -179.5},  {0, 0, 270, 60, 0, -1},
       {0, 0, 269.9999, 60, 0, -1},  // its sine says west, though its cosine rounds to 0
-      {0, 0, 90.0001, 60, 0, 1},
-      {-30, -10, 180, 120, -32, -10},
+      {0, 0, 90.0001, 60, 0, 1},      {-30, -10, 180, 120, -32, -10},
       {0, 0, 90, 60 * 540.0, 0, 180},  // one and a half times round the equator
   };
   for (const auto& c : cases) {
@@ -162,12 +161,12 @@ TEST(GreatCircle, CourseAndDistance) {
   struct Case {
     double fromLat, fromLon, toLat, toLon, course, distance;
   } cases[] = {
-      {0, 0, 1, 0, 360, 60},      // due north reads 360
-      {1, 0, 0, 0, 180, 60},      // due south
-      {0, 0, 0, 1, 90, 60},       //
-      {0, 1, 0, 0, 270, 60},      //
-      {90, 0, 0, 50, 180, 5400},  // every way from the north pole is south
-      {-90, 0, 10, 10, 0, 6000},  // and from the south pole north
+      {0, 0, 1, 0, 360, 60},          // due north reads 360
+      {1, 0, 0, 0, 180, 60},          // due south
+      {0, 0, 0, 1, 90, 60},           //
+      {0, 1, 0, 0, 270, 60},          //
+      {90, 0, 0, 50, 180, 5400},      // every way from the north pole is south
+      {-90, 0, 10, 10, 0, 6000},      // and from the south pole north
       {10, 20, -10, -160, 0, 10800},  // antipodes: any course; north
       {45, 45, 45, 45, 0, 0},
   };
@@ -175,8 +174,7 @@ TEST(GreatCircle, CourseAndDistance) {
     NavCalcRecord nc = Leg(c.fromLat, c.fromLon, c.toLat, c.toLon);
     GreatCircleCourseDistance(nc);
     EXPECT_NEAR(nc.Course, c.course, 1e-6) << c.fromLat << "," << c.fromLon << " -> " << c.toLat << "," << c.toLon;
-    EXPECT_NEAR(nc.Distance, c.distance, 1e-6) << c.fromLat << "," << c.fromLon << " -> " << c.toLat << ","
-                                               << c.toLon;
+    EXPECT_NEAR(nc.Distance, c.distance, 1e-6) << c.fromLat << "," << c.fromLon << " -> " << c.toLat << "," << c.toLon;
   }
 }
 
@@ -198,15 +196,15 @@ struct Pair {
   double lat1, lon1, lat2, lon2;
 };
 const Pair kReferenceLegs[] = {
-    {52, 4, 53, 5},        {53, 5, 52, 4},           {50, 179, 50, -179},     {-33.9, 18.4, -45, 40},
-    {40.7, -74, 51.5, 0},  {-45, 170, 30, -120},     {10, -20, -15, -40},     {60, 5, 61, 6},
-    {0, 0, 30, 30},        {-10, 100, -10.5, 99.2},  {35, 139, 45, -160}, {-60, -60, -50, 20},
-    {70, -10, 60, 10},     {1, 179.9, -1, -179.9},
+    {52, 4, 53, 5},       {53, 5, 52, 4},      {50, 179, 50, -179}, {-33.9, 18.4, -45, 40}, {40.7, -74, 51.5, 0},
+    {-45, 170, 30, -120}, {10, -20, -15, -40}, {60, 5, 61, 6},      {0, 0, 30, 30},         {-10, 100, -10.5, 99.2},
+    {35, 139, 45, -160},  {-60, -60, -50, 20}, {70, -10, 60, 10},   {1, 179.9, -1, -179.9},
 };
 
 TEST(RhumbLine, AgreesWithRhumbSolve) {
   QStringList input;
-  for (const auto& p : kReferenceLegs) input << QStringLiteral("%1 %2 %3 %4").arg(p.lat1).arg(p.lon1).arg(p.lat2).arg(p.lon2);
+  for (const auto& p : kReferenceLegs)
+    input << QStringLiteral("%1 %2 %3 %4").arg(p.lat1).arg(p.lon1).arg(p.lat2).arg(p.lon2);
   const auto out = test::RunTool(QStringLiteral("RhumbSolve"), {"-i", "-e", kSphereRadius, "0", "-p", "9"}, input);
   BW_REQUIRE_TOOL(out, "RhumbSolve");
   ASSERT_EQ(out->size(), input.size());
@@ -227,7 +225,8 @@ TEST(RhumbLine, AgreesWithRhumbSolve) {
 
 TEST(GreatCircle, AgreesWithGeodSolve) {
   QStringList input;
-  for (const auto& p : kReferenceLegs) input << QStringLiteral("%1 %2 %3 %4").arg(p.lat1).arg(p.lon1).arg(p.lat2).arg(p.lon2);
+  for (const auto& p : kReferenceLegs)
+    input << QStringLiteral("%1 %2 %3 %4").arg(p.lat1).arg(p.lon1).arg(p.lat2).arg(p.lon2);
   input << QStringLiteral("52 4 52.0027 4.0011");  // some 300 m
   const auto out = test::RunTool(QStringLiteral("GeodSolve"), {"-i", "-e", kSphereRadius, "0", "-p", "9"}, input);
   BW_REQUIRE_TOOL(out, "GeodSolve");
