@@ -251,6 +251,13 @@ void gpschart::Timer1_Timer() {
     DrawTracks(RgbSetting(s.ColorCurrentTrack), s.WidthCurrentTrack, s.Tracking == -1 && s.ShowTrack == -1);
 
     LatLonToScreen(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+    if (c.TracksheetShown && !(ScreenPointX > 0 && ScreenPointX < chart_->widthTwips() && ScreenPointY > 0 &&
+                               ScreenPointY < chart_->heightTwips())) {
+      // The sheet has no edge to sail off: it follows a vessel that left it.
+      currentposition(false);
+      LatLonToScreen(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+      LatLonToScreen(static_cast<float>(TrackLat), static_cast<float>(TrackLon), TrackLastX, TrackLastY);
+    }
     DrawVesselVectors(ScreenPointX, ScreenPointY);
     DrawVesselSymbol(ScreenPointX, ScreenPointY);
     if (c.RequestDrawGoto) drawgoto();
