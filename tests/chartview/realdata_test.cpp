@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -88,13 +89,24 @@ TEST(ChartWindowRealData, LibraryChartShowsTheVesselWhereTheBridgePutsIt) {
   EXPECT_NEAR(lat, shared().nav.CurrentLat, 1e-5);
   EXPECT_NEAR(lon, shared().nav.CurrentLon, 1e-5);
 
-  // The tiles were painted: the mosaic is not the blank fill.
+  // The block's last tile sits at its place in the picture, as the libraries draw it.
   const QImage& picture = w.window->chart()->picture();
-  ASSERT_FALSE(picture.isNull());
-  int coloured = 0;
-  for (int py = 0; py < picture.height(); py += 37)
-    for (int px = 0; px < picture.width(); px += 37) coloured += picture.pixel(px, py) != qRgb(255, 255, 255);
-  EXPECT_GT(coloured, 10);
+  const SdkTileBlock& b = w.window->tileBlock();
+  ASSERT_EQ(picture.width(), b.mosaicWidth);
+  QImage tile(b.tileWidth, b.tileHeight, picture.format());
+  tile.fill(Qt::white);
+  {
+    QPainter p(&tile);
+    int32_t h = 0;
+    const void* hdr = nullptr;
+    sdk::ChartInfo info;
+    ASSERT_GE(sdk::Open(kap, h, hdr, info), 0);
+    ASSERT_TRUE(sdk::DrawTile(h, b.firstCol + b.shownCols - 1, b.firstRow + b.shownRows - 1, 0, p, b.tileWidth,
+                              b.tileHeight, 0, 0, b.tileWidth, b.tileHeight));
+    sdk::Close(h);
+  }
+  EXPECT_EQ(picture.copy((b.shownCols - 1) * b.tileWidth, (b.shownRows - 1) * b.tileHeight, b.tileWidth, b.tileHeight),
+            tile);
   chartlibs::reset();
   resetShared();
 }
