@@ -256,6 +256,9 @@ void NmeaInput::StopCommunication() {
   for (int i = 0; i < portCount(); ++i) Comm1(i)->setPortOpen(false);
   s.nav.UsePcTime = true;
   s.nav.UsePcDate = true;
+  // A telephone call ends with the input: later serial input is not labelled with its name.
+  s.nav.CallName.clear();
+  s.nav.CallTelephone.clear();
   MainWindowState& w = s.mainwin;
   w.PanelPosition.clear();
   w.PanelDate.clear();
@@ -361,6 +364,9 @@ void NmeaInput::TestTimerTick() {
   if (testFile_.atEnd()) {
     // Stopped before the message, so that no further tick queues up behind it.
     testtimer_->stop();
+    // The last lines read may still wait for the dispatcher; handle them before the
+    // input stops, or the end of every file would be lost.
+    DispatcherPass();
     ui::ShowMessage(shared().texts.MsgEndOfTestfile, ui::Icon::Exclamation);
     StopTestInput();
     return;

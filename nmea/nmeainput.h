@@ -8,13 +8,14 @@
 // menu states and status-bar panels are written to shared().mainwin for it to show.
 #include <QFile>
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <array>
 #include <functional>
 
 #include "platform/comm/commcontrol.h"
 
-class QTimer;
+
 
 namespace bw::nmea {
 

@@ -1,0 +1,171 @@
+// Serial input end to end over pseudo-terminals: starting and stopping communication,
+// open failures, a receiver that is pulled out and plugged in again, and the watchdog.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "nmeatestsupport.h"
+#include "platform/ui/messagebox.h"
+#include "tests/platform/comm_pty.h"
+#include "testsupport.h"
+
+namespace bw::nmea {
+namespace {
+
+const QByteArray kFix =
+    "$GPGGA,094736,5251.0094,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,*4B\r\n"
+    "$GPRMC,094737,A,5251.0093,N,00518.8170,E,5.6,230.5,200818,1.4,E,A*1F\r\n";
+const QByteArray kFix2 =
+    "$GPGGA,094738,5251.0074,N,00518.8139,E,1,12,0.60,-4,M,46.8,M,,*44\r\n"
+    "$GPRMC,094739,A,5251.0074,N,00518.8139,E,5.7,230.6,200818,1.4,E,A*17\r\n";
+
+class SerialInput : public ::testing::Test {
+ protected:
+  SerialInput() { comm::SetDevicePathForPort(1, pty->slavePath()); }
+  test::ScopedHome home;
+  test::FreshNmeaState fresh_;
+  ui::ScopedRecordingSink messages;
+  std::unique_ptr<test::PtyPair> pty = std::make_unique<test::PtyPair>();
+  NavigationState& n = shared().nav;
+  MainWindowState& w = shared().mainwin;
+  NmeaInput input;
+};
+
+TEST_F(SerialInput, PositionArrivesAtFortyEightHundredBaud) {
+  w.CommOn = false;
+  ASSERT_TRUE(input.StartCommunication()) << messages.lastText().toStdString();
+  EXPECT_TRUE(w.CommOn);
+  EXPECT_TRUE(input.rectimer()->isActive());
+  EXPECT_EQ(input.Comm1(0)->Settings(), QStringLiteral("4800,N,8,1"));
+  EXPECT_EQ(input.Comm1(0)->RThreshold(), 100);
+  EXPECT_FALSE(w.menuEnabled(QStringLiteral("c_start")));
+  EXPECT_TRUE(w.menuEnabled(QStringLiteral("c_stop")));
+  EXPECT_FALSE(w.menuEnabled(QStringLiteral("t_input")));
+
+  pty->write(kFix);
+  ASSERT_TRUE(test::waitUntil([&] { return n.SentenceCount[SlotRMC] == 1; }));
+  EXPECT_NEAR(n.CurrentLat, 52 + 51.0093 / 60, 1e-5);
+  EXPECT_NEAR(n.CurrentLon, 5 + 18.8170 / 60, 1e-5);
+  EXPECT_FLOAT_EQ(n.Sog, 5.6f);
+  EXPECT_EQ(w.InputLabel, QStringLiteral("Gps "));
+
+  input.StopCommunication();
+  EXPECT_FALSE(w.CommOn);
+  EXPECT_FALSE(input.Comm1(0)->PortOpen());
+  EXPECT_EQ(n.Sog, 0.0f);
+  EXPECT_FLOAT_EQ(n.Cog, 230.5f);  // course and position stay
+  EXPECT_NEAR(n.CurrentLat, 52 + 51.0093 / 60, 1e-5);
+  EXPECT_TRUE(n.UsePcTime);
+  EXPECT_TRUE(w.PanelSpeed.isEmpty());
+  EXPECT_TRUE(w.menuEnabled(QStringLiteral("c_start")));
+  EXPECT_FALSE(w.menuEnabled(QStringLiteral("c_stop")));
+}
+
+TEST_F(SerialInput, StartResetsCountersAndLeftoverText) {
+  n.SentenceCount[SlotGGA] = 7;
+  n.SentenceErrors[SlotVLW] = 3;
+  n.PortBuffer[0] = QStringLiteral("$GPHDT,1.0,T\r\n");
+  ASSERT_TRUE(input.StartCommunication());
+  for (int c : n.SentenceCount) EXPECT_EQ(c, 0);
+  for (int c : n.SentenceErrors) EXPECT_EQ(c, 0);
+  EXPECT_TRUE(n.PortBuffer[0].isEmpty());
+  EXPECT_EQ(n.RadarTargetCount, 1);
+}
+
+TEST_F(SerialInput, AChannelThatCannotOpenStopsTheStart) {
+  shared().settings.PortCount = 2;
+  shared().settings.PortNumber[1] = QStringLiteral("7");
+  comm::SetDevicePathForPort(7, QStringLiteral("/dev/no-such-receiver"));
+  w.CommOn = false;
+  EXPECT_FALSE(input.StartCommunication());
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("COM7: Comm settings not correct, please run setup")));
+  EXPECT_TRUE(messages.lastText().contains(QStringLiteral("/dev/no-such-receiver")));
+  EXPECT_EQ(messages.messages.back().icon, ui::Icon::Stop);
+  EXPECT_FALSE(input.Comm1(0)->PortOpen());
+  EXPECT_FALSE(w.CommOn);
+  EXPECT_FALSE(input.rectimer()->isActive());
+  EXPECT_TRUE(w.menuEnabled(QStringLiteral("c_start")));
+}
+
+TEST_F(SerialInput, ReceiverPulledOutAndPluggedInAgain) {
+  ASSERT_TRUE(input.StartCommunication());
+  pty->write(kFix);
+  ASSERT_TRUE(test::waitUntil([&] { return n.SentenceCount[SlotRMC] == 1; }));
+
+  // The receiver goes away; the housekeeping ticks see no input and empty the label.
+  pty.reset();
+  ASSERT_TRUE(test::waitUntil([&] { return !input.Comm1(0)->DeviceConnected(); }));
+  EXPECT_TRUE(input.Comm1(0)->PortOpen());
+  n.InputSeen = false;
+  n.InputWatchdogTicks = 0;
+  for (int tick = 0; tick < 10; ++tick) {
+    test::waitUntil([] { return false; }, 60);
+    InputWatchdogTick();
+  }
+  EXPECT_TRUE(w.InputLabel.isEmpty());
+  EXPECT_TRUE(n.UsePcTime);
+  EXPECT_EQ(n.SentenceCount[SlotVLW], 0);
+
+  // It comes back, perhaps under another device name; input resumes by itself.
+  pty = std::make_unique<test::PtyPair>();
+  comm::SetDevicePathForPort(1, pty->slavePath());
+  ASSERT_TRUE(test::waitUntil([&] { return input.Comm1(0)->DeviceConnected(); }, 5000));
+  pty->write(kFix2);
+  ASSERT_TRUE(test::waitUntil([&] { return n.SentenceCount[SlotRMC] == 2; }));
+  EXPECT_NEAR(n.CurrentLat, 52 + 51.0074 / 60, 1e-5);
+  EXPECT_EQ(w.InputLabel, QStringLiteral("Gps "));
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(SerialInput, WatchdogKeepsTheLabelWhileInputArrives) {
+  w.InputLabel = QStringLiteral("Gps");
+  for (int tick = 0; tick < 10; ++tick) {
+    n.PortBuffer[0] = QStringLiteral("$GPHDT,1.0,T\r\n");
+    input.DispatcherPass();
+    InputWatchdogTick();
+  }
+  EXPECT_EQ(w.InputLabel, QStringLiteral("Gps"));
+  EXPECT_FALSE(n.InputSeen);  // looked at and cleared on the tenth tick
+}
+
+TEST_F(SerialInput, SerialTextIsDiscardedWhileATestFileRuns) {
+  ASSERT_TRUE(input.StartCommunication());
+  w.InputLabel = QStringLiteral("Test");
+  pty->write(kFix + kFix);
+  test::waitUntil([] { return false; }, 300);
+  EXPECT_EQ(n.SentenceCount[SlotRMC], 0);
+  EXPECT_EQ(w.InputLabel, QStringLiteral("Test"));
+}
+
+TEST(Housekeeping, RadarTargetsAgeAndLogDistanceRuns) {
+  test::ResetNmeaState();
+  NavigationState& n = shared().nav;
+  const QDateTime now = QDateTime::currentDateTime();
+  n.RadarTargets.resize(3);
+  n.RadarTargetCount = 3;
+  n.RadarTargets[1].TargetReceived = now.addSecs(-11);
+  n.RadarTargets[1].TargetCondition = QStringLiteral("T");
+  n.RadarTargets[2].TargetReceived = now.addSecs(-5);
+  n.RadarTargets[2].TargetCondition = QStringLiteral("T");
+  AgeRadarTargets(now);
+  EXPECT_EQ(n.RadarTargets[1].TargetCondition, QStringLiteral("L"));
+  EXPECT_EQ(n.RadarTargets[2].TargetCondition, QStringLiteral("T"));
+  EXPECT_TRUE(shared().chart.RequestPlotRadar);
+
+  n.Sog = 3.6f;
+  IntegrateLogDistance();
+  EXPECT_FLOAT_EQ(n.LogDistance, 0.001f);
+  n.SentenceCount[SlotVLW] = 1;
+  IntegrateLogDistance();
+  EXPECT_FLOAT_EQ(n.LogDistance, 0.001f);
+
+  n.SentenceCount[SlotRSD] = 4;
+  n.RsdTime = now.addSecs(-11);
+  ExpireRsd(now);
+  EXPECT_EQ(n.SentenceCount[SlotRSD], 0);
+}
+
+}  // namespace
+}  // namespace bw::nmea

@@ -1,0 +1,174 @@
+// Test files: recording the handled lines, replaying them at the set rate through the
+// same road, and the questions and messages around both.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "nmeatestsupport.h"
+#include "platform/ui/messagebox.h"
+#include "tests/platform/comm_pty.h"
+#include "testsupport.h"
+
+namespace bw::nmea {
+namespace {
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class TestFiles : public ::testing::Test {
+ protected:
+  test::ScopedHome home;
+  test::FreshNmeaState fresh_;
+  ui::ScopedRecordingSink messages;
+  QTemporaryDir dir;
+  NavigationState& n = shared().nav;
+  MainWindowState& w = shared().mainwin;
+  NmeaInput input;
+
+  // Replays a file at the given rate until the end-of-file message.
+  void replay(const QString& path, int perSecond) {
+    shared().settings.TestInterval = int16_t(perSecond);
+    ASSERT_TRUE(input.OpenTestInput(path));
+    ASSERT_TRUE(test::waitUntil([&] { return !input.TestInputRunning(); }, 20000));
+  }
+};
+
+TEST_F(TestFiles, ARecordingPlaysBackAsItWasReceived) {
+  // Two channels, with a damaged line and a line of another talker in between.
+  const QString fixture = test::fixture(QStringLiteral("nmea/two-channels.txt"));
+  QFile f(fixture);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_GT(lines.size(), 5);
+
+  const QString path = dir.filePath(QStringLiteral("trip.TST"));
+  ASSERT_TRUE(input.OpenTestOutput(path));
+  EXPECT_TRUE(w.menu(QStringLiteral("t_output")).checked);
+  EXPECT_FALSE(w.menuEnabled(QStringLiteral("t_input")));
+  shared().settings.PortCount = 2;
+  for (int i = 0; i < lines.size(); ++i) test::Feed(input, lines[i] + QStringLiteral("\r\n"), i % 2);
+  input.StopTestOutput();
+  EXPECT_FALSE(n.TestOutputOn);
+  EXPECT_TRUE(w.menuEnabled(QStringLiteral("t_input")));
+  EXPECT_EQ(readAll(path), (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+
+  const auto liveCounts = n.SentenceCount;
+  const auto liveErrors = n.SentenceErrors;
+  const float lat = n.CurrentLat, lon = n.CurrentLon, depth = n.Depth;
+
+  test::ResetNmeaState();
+  shared().mainwin.CommOn = false;
+  replay(path, 50);
+  const NavigationState& again = shared().nav;
+  EXPECT_EQ(again.SentenceCount, liveCounts);
+  EXPECT_EQ(again.SentenceErrors, liveErrors);
+  EXPECT_EQ(again.CurrentLat, lat);
+  EXPECT_EQ(again.CurrentLon, lon);
+  EXPECT_EQ(again.Depth, depth);
+  EXPECT_EQ(shared().mainwin.InputLabel, QStringLiteral("Test"));  // GGA leaves a test label alone
+}
+
+TEST_F(TestFiles, ReplayRunsAtTheSetRateAndEndsWithAMessage) {
+  const QString path = dir.filePath(QStringLiteral("short.TST"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  for (int i = 0; i < 5; ++i) f.write(QStringLiteral("$GPHDT,%1.0,T\r\n").arg(i + 1).toLatin1());
+  f.close();
+
+  shared().settings.TestInterval = 10;
+  ASSERT_TRUE(input.OpenTestInput(path));
+  EXPECT_EQ(input.testtimer()->interval(), 100);
+  EXPECT_TRUE(w.CommOn);
+  EXPECT_FALSE(w.menuEnabled(QStringLiteral("c_start")));
+  EXPECT_TRUE(w.menu(QStringLiteral("t_input")).checked);
+  ASSERT_TRUE(test::waitUntil([&] { return !input.TestInputRunning(); }, 10000));
+
+  // The last line is replayed; the tick after it shows the message and stops replay.
+  EXPECT_EQ(n.SentenceCount[SlotHDT], 5);
+  EXPECT_FLOAT_EQ(n.HeadingTrue, 5.0f);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.lastText(), QStringLiteral("End of testfile"));
+  EXPECT_EQ(messages.messages.back().icon, ui::Icon::Exclamation);
+  EXPECT_FALSE(w.CommOn);
+  EXPECT_FALSE(input.rectimer()->isActive());
+  EXPECT_FALSE(w.menu(QStringLiteral("t_input")).checked);
+  EXPECT_TRUE(w.menuEnabled(QStringLiteral("c_start")));
+  EXPECT_EQ(n.Sog, 0.0f);
+  EXPECT_TRUE(shared().chart.RequestPlotRadar);
+
+  shared().settings.TestInterval = 1;
+  ASSERT_TRUE(input.OpenTestInput(path));
+  EXPECT_EQ(input.testtimer()->interval(), 1000);
+  input.StopTestInput();
+}
+
+TEST_F(TestFiles, RefusingToOverwriteLeavesTheFileAlone) {
+  const QString path = dir.filePath(QStringLiteral("keep.TST"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("old\r\n");
+  f.close();
+  messages.answers.push_back(ui::Answer::No);
+  EXPECT_FALSE(input.OpenTestOutput(path));
+  EXPECT_EQ(messages.lastText(), QStringLiteral("Testfile exits, overwrite?"));
+  EXPECT_FALSE(n.TestOutputOn);
+  EXPECT_FALSE(w.menu(QStringLiteral("t_output")).checked);
+  EXPECT_EQ(readAll(path), QByteArray("old\r\n"));
+
+  messages.answers.push_back(ui::Answer::Yes);
+  ASSERT_TRUE(input.OpenTestOutput(path));
+  test::Feed(input, QStringLiteral("$GPHDT,1.0,T\r\n"));
+  input.StopTestOutput();
+  EXPECT_EQ(readAll(path), QByteArray("$GPHDT,1.0,T\r\n"));
+}
+
+TEST_F(TestFiles, MenuCommandsToggleAndCancelSilently) {
+  const QString path = dir.filePath(QStringLiteral("menu.TST"));
+  QString chosen;
+  input.setFileChooser([&](bool) { return chosen; });
+  input.t_output_Click();  // cancelled dialog
+  EXPECT_FALSE(n.TestOutputOn);
+  EXPECT_TRUE(messages.messages.empty());
+  chosen = path;
+  input.t_output_Click();
+  EXPECT_TRUE(n.TestOutputOn);
+  EXPECT_EQ(shared().settings.TestDir, dir.path() + QLatin1Char('/'));
+  input.t_output_Click();
+  EXPECT_FALSE(n.TestOutputOn);
+  input.t_input_Click();
+  EXPECT_TRUE(input.TestInputRunning());
+  input.t_input_Click();
+  EXPECT_FALSE(input.TestInputRunning());
+}
+
+TEST_F(TestFiles, ReplayRepeatsToTheOutputChannel) {
+  test::PtyPair pty;
+  comm::SetDevicePathForPort(2, pty.slavePath());
+  shared().settings.NmeaOutputPort = 2;
+  const QString path = dir.filePath(QStringLiteral("repeat.TST"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("$GPHDT,1.0,T\r\n$GPHDT,2.0,T\r\n");
+  f.close();
+  QByteArray sent;
+  shared().settings.TestInterval = 20;
+  ASSERT_TRUE(input.OpenTestInput(path));
+  EXPECT_TRUE(input.Comm1(1)->PortOpen());
+  ASSERT_TRUE(test::waitUntil(
+      [&] {
+        sent += pty.readFor(20);
+        return !input.TestInputRunning();
+      },
+      10000));
+  sent += pty.readFor(50);
+  EXPECT_EQ(sent, QByteArray("$GPHDT,1.0,T\r\n$GPHDT,2.0,T\r\n"));
+  EXPECT_FALSE(input.Comm1(1)->PortOpen());
+}
+
+}  // namespace
+}  // namespace bw::nmea
