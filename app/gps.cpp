@@ -275,6 +275,11 @@ void gps::logtimer_Timer() { LogTimerTick(); }
 void gps::yield() { QCoreApplication::processEvents(); }
 
 void gps::closeEvent(QCloseEvent* e) {
+  if (loading_) {
+    closeRequested_ = true;
+    e->ignore();
+    return;
+  }
   Unload();
   e->accept();
 }

@@ -81,6 +81,9 @@ class gps : public QMainWindow, public settings::MainWindowLink {
   void Unload();
 
   bool canceled() const { return canceled_; }
+  // A close that came while start-up was still running (from a modal window's loop); it
+  // takes effect once start-up has ended.
+  bool closeRequested() const { return closeRequested_; }
   bool startupFailed() const { return startupFailed_; }
   // Names of the start-up and shutdown steps in the order they ran.
   const QStringList& steps() const { return steps_; }
@@ -175,6 +178,8 @@ class gps : public QMainWindow, public settings::MainWindowLink {
   bool canceled_ = false;
   bool startupFailed_ = false;
   bool loaded_ = false;
+  bool loading_ = false;
+  bool closeRequested_ = false;
   bool unloaded_ = false;
   QStringList steps_;
 };

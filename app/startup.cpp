@@ -56,6 +56,11 @@ bool gps::guarded(const QString& name, const std::function<void()>& fn) {
 bool gps::Load(const QString& commandLine) {
   if (loaded_) return !canceled_ && !startupFailed_;
   loaded_ = true;
+  loading_ = true;
+  struct EndLoading {
+    bool& flag;
+    ~EndLoading() { flag = false; }
+  } endLoading{loading_};
   auto& win = shared().mainwin;
   auto& s = shared().settings;
 
@@ -240,6 +245,8 @@ void gps::placeWindow() {
   const int width = twips("Width", screenSize.width() * kTwipsPerPixel);
   const int height = twips("Height", screenSize.height() * kTwipsPerPixel);
   if (s.MainWindowState == 2) {
+    // Without a window manager maximising does nothing; the screen's size stands in.
+    if (screen) setGeometry(screen->availableGeometry());
     showMaximized();
   } else if (s.MainWindowState == 0) {
     move(left, top);
@@ -276,8 +283,8 @@ void gps::printerMetrics() {
 void gps::defaultToolbar() {
   // Until the configured buttons are built, the toolbar holds the chart list.
   if (!toolbar_->actions().isEmpty()) return;
-  toolbar_->addWidget(chartslist_);
-  chartslist_->show();
+  // The list was hidden until now; its toolbar action decides its visibility from here on.
+  toolbar_->addWidget(chartslist_)->setVisible(true);
   toolbar_->setVisible(menuChecked(QStringLiteral("e_toolbar")));
 }
 

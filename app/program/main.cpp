@@ -1,4 +1,9 @@
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QSocketNotifier>
 
 #include "app/commandline.h"
 #include "app/gps.h"
@@ -18,6 +23,14 @@ void markFreshInstallation() {
   registry.SaveSetting(section, value, QStringLiteral("yes"));
 }
 
+// The end of the desktop session (SIGTERM) or Ctrl+C closes the main window as its close
+// box would, so the position and the settings are stored.
+int g_signalPipe[2] = {-1, -1};
+void onSignal(int) {
+  const char c = 1;
+  [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -27,10 +40,28 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     bw::gps w;
-    if (w.Load(bw::CommandLineText(QApplication::arguments())))
-      result = QApplication::exec();
-    else
+    std::unique_ptr<QSocketNotifier> notifier;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
+      notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+      QObject::connect(notifier.get(), &QSocketNotifier::activated, &w, [&] {
+        char c;
+        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
+        // A modal window (start window, log-on) is cancelled first.
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        w.close();
+      });
+      struct sigaction sa = {};
+      sa.sa_handler = onSignal;
+      sigemptyset(&sa.sa_mask);
+      sa.sa_flags = SA_RESTART;
+      sigaction(SIGTERM, &sa, nullptr);
+      sigaction(SIGINT, &sa, nullptr);
+    }
+    if (w.Load(bw::CommandLineText(QApplication::arguments()))) {
+      if (!w.closeRequested()) result = QApplication::exec();
+    } else {
       result = w.startupFailed() ? 1 : 0;
+    }
     w.Unload();
   }
   return result;

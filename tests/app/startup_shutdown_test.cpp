@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -12,10 +14,12 @@
 
 #include "app/gps.h"
 #include "app/instancelock.h"
+#include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/paths/programfolder.h"
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/messagebox.h"
+#include "store/database/schema.h"
 #include "store/state.h"
 #include "testsupport.h"
 
@@ -163,6 +167,27 @@ TEST(Shutdown, RunsItsStepsInOrderAndStoresEverything) {
   EXPECT_TRUE(settings::HasKey(QStringLiteral("GPS"), QStringLiteral("GPS"), QStringLiteral("Width")));
 }
 
+TEST(Shutdown, StoresTheLastPositionInTheSystemRow) {
+  Fixture f;
+  auto db = jet::Database::Create(QDir(f.home.programFolder()).filePath(QStringLiteral("gps.mdb")));
+  database::CreateMainSchema(*db);
+  db->ExecuteNative(QStringLiteral("INSERT INTO \"System\" (ID, latitude, longitude) VALUES (1, 0, 0)"));
+  f.w->services().openMainDatabase = [&](bool) {
+    shared().db.MainDb = db;
+    return true;
+  };
+  ASSERT_TRUE(f.w->Load());
+  shared().nav.CurrentLat = 52.375f;
+  shared().nav.CurrentLon = -4.8125f;
+  f.w->Unload();
+  EXPECT_FALSE(db->IsOpen());  // closed by the shutdown
+  auto reopened = jet::Database::Open(QDir(f.home.programFolder()).filePath(QStringLiteral("gps.mdb")));
+  const auto row = reopened->QueryNative(QStringLiteral("SELECT latitude, longitude FROM \"System\" WHERE ID = 1"));
+  ASSERT_EQ(row.size(), 1);
+  EXPECT_FLOAT_EQ(row[0][0].toDouble(), 52.375);
+  EXPECT_FLOAT_EQ(row[0][1].toDouble(), -4.8125);
+}
+
 TEST(Shutdown, AFailingStepIsReportedAndTheRestStillRuns) {
   Fixture f;
   ASSERT_TRUE(f.w->Load());
@@ -196,6 +221,18 @@ TEST(Startup, InstanceLockRefusesASecondHolderOfTheFolder) {
   EXPECT_FALSE(second.acquire());
   first.reset();  // the first program ended
   EXPECT_TRUE(second.acquire());
+}
+
+TEST(Startup, ACloseDuringStartUpWaitsUntilStartUpHasEnded) {
+  Fixture f;
+  f.w->services().showStartWindow = [&] {
+    f.w->close();  // the window's close box while the start window runs its loop
+    return true;
+  };
+  ASSERT_TRUE(f.w->Load());
+  EXPECT_TRUE(f.w->closeRequested());
+  EXPECT_FALSE(f.w->steps().contains(QStringLiteral("communication off")));
+  EXPECT_EQ(f.w->steps().last(), QStringLiteral("saved folder"));
 }
 
 TEST(Startup, CancelInTheStartWindowEndsBeforeTheDatabase) {
@@ -348,6 +385,14 @@ TEST(Startup, FirstRunReachesTheDatabaseOpening) {
     ASSERT_TRUE(f.w->Load());
     EXPECT_EQ(firstRunSeen, first);
   }
+}
+
+TEST(Startup, ToolbarHoldsTheChartListUntilItsButtonsAreBuilt) {
+  Fixture f;
+  f.w->services().rebuildToolbar = nullptr;
+  ASSERT_TRUE(f.w->Load());
+  EXPECT_TRUE(f.w->Toolbar1()->isVisibleTo(f.w.get()));
+  EXPECT_TRUE(f.w->chartslist()->isVisibleTo(f.w.get()));
 }
 
 TEST(MainWindow, ResizeRequestsAChartLayout) {
