@@ -27,6 +27,11 @@ struct DatabaseState {
   std::shared_ptr<jet::Recordset> ShipRs;         // table Ships
   std::shared_ptr<jet::Recordset> TelephoneRs;    // "SELECT * FROM Telephone OrdER BY NAME"
 
+  // The current waypoint selection, built by the waypoint selection window: its SQL text
+  // (empty when there is none) and its open dynaset over table Waypoints.
+  QString WaypointSql;
+  std::shared_ptr<jet::Recordset> WaypointRs;
+
   // The information database: at most one open; none at start-up.
   std::shared_ptr<jet::Database> InfoDb;
   std::shared_ptr<jet::Recordset> InfoRs;  // table Info points, open after gpsinf's Open

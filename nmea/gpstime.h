@@ -1,0 +1,35 @@
+#pragma once
+// The clock window `gpstime`: shows the date and time of the status bar and, on Ok, sets
+// the PC clock from the date and time the receiver delivered.
+#include <QDialog>
+#include <functional>
+
+#include "nmea/pcclock.h"
+
+class QLabel;
+
+namespace bw {
+
+class gpstime : public QDialog {
+  Q_OBJECT
+ public:
+  // clock: the PC clock as the window reads it; tests fix it.
+  explicit gpstime(QWidget* parent = nullptr, std::function<QDateTime()> clock = {});
+
+  void Command1_Click();  // Ok: sets the clock, or says why it could not
+  void Command2_Click();  // Cancel
+
+  // How the time service is run; tests record the command instead.
+  void setCommandRunner(nmea::CommandRunner run) { run_ = std::move(run); }
+
+ private:
+  void Load();
+
+  QLabel *label2_, *label4_;
+  nmea::CommandRunner run_;
+  std::function<QDateTime()> clock_;
+};
+
+void SetTexts_gpstime(QWidget* window);
+
+}  // namespace bw

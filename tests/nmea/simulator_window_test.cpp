@@ -1,0 +1,362 @@
+// The simulation window driven as a user would: opening, Start and Adjust, the tick that
+// feeds the dispatcher, sliders, the waypoint list, closing, the repeater port, and a
+// recorded minute of its output read back by GPSBabel.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QXmlStreamReader>
+#include <cmath>
+
+#include "geodesy/position.h"
+#include "nmea/gpssimul.h"
+#include "nmeatestsupport.h"
+#include "platform/comm/commcontrol.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/ui/messagebox.h"
+#include "tests/platform/comm_pty.h"
+#include "testsupport.h"
+
+namespace bw {
+namespace {
+
+class SimulatorWindow : public ::testing::Test {
+ protected:
+  SimulatorWindow() {
+    shared().mainwin.CommOn = false;
+    shared().settings.PlanSpeed = 6;
+    shared().settings.PositionDecimals = 3;
+    shared().settings.LocalTime = 0;
+  }
+  test::ScopedHome home;
+  test::FreshNmeaState fresh_;
+  ui::ScopedRecordingSink messages;
+  nmea::NmeaInput input;
+  QDateTime now{QDate(2018, 8, 20), QTime(9, 47, 37)};
+
+  std::unique_ptr<gpssimul> open() {
+    auto w = std::make_unique<gpssimul>(nullptr, &input);
+    w->setClock([this] { return now; });
+    return w;
+  }
+  template <typename T>
+  static T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  static void setText(QWidget* w, const char* field, const QString& text) {
+    child<QLineEdit>(w, field)->setText(text);
+  }
+  // One tick whose sentences the dispatcher then takes, as the two timers would.
+  void tick(gpssimul& w) {
+    now = now.addSecs(1);
+    w.Timer1_Timer();
+    input.DispatcherPass();
+  }
+};
+
+TEST_F(SimulatorWindow, OpensAtTheDesignedPositionWithTheCourseItKnows) {
+  shared().nav.Cog = 123.5f;
+  shared().nav.HeadingTrue = 200;
+  auto w = open();
+  auto* pos = child<position>(w.get(), "Position1");
+  EXPECT_DOUBLE_EQ(pos->latitude(), 50);
+  EXPECT_DOUBLE_EQ(pos->longitude(), 0);
+  EXPECT_EQ(child<QLineEdit>(w.get(), "course")->text(), QStringLiteral("123.5"));
+  EXPECT_EQ(child<QLineEdit>(w.get(), "speed")->text(), QStringLiteral("6.0"));
+  EXPECT_EQ(child<QLabel>(w.get(), "measure")->text(), QStringLiteral("Kts"));
+  EXPECT_EQ(child<QPushButton>(w.get(), "ok")->text(), QStringLiteral("&Ok"));
+  for (const char* item : {"t_simulate", "c_start", "c_telephone", "t_input", "t_output"})
+    EXPECT_FALSE(shared().mainwin.menuEnabled(QLatin1String(item))) << item;
+  EXPECT_FALSE(w->Timer1()->isActive());
+  w.reset();
+  // With VHW seen, the heading is the better course; a known position is the start.
+  shared().nav.SentenceCount[SlotVHW] = 3;
+  shared().nav.CurrentLat = 52.25f;
+  shared().nav.CurrentLon = -4.5f;
+  w = open();
+  EXPECT_EQ(child<QLineEdit>(w.get(), "course")->text(), QStringLiteral("200"));
+  EXPECT_NEAR(child<position>(w.get(), "Position1")->latitude(), 52.25, 1e-4);
+  EXPECT_NEAR(child<position>(w.get(), "Position1")->longitude(), -4.5, 1e-4);
+}
+
+TEST_F(SimulatorWindow, StartFeedsTheDispatcherLikeAReceiver) {
+  shared().settings.Units = QStringLiteral("Km");
+  shared().settings.UnitFactor = 1.852f;
+  shared().nav.SentenceCount[SlotGGA] = 9;
+  shared().nav.PortBuffer[0] = QStringLiteral("$GPHDT,1.0,T\r\n");
+  auto w = open();
+  setText(w.get(), "course", QStringLiteral("0"));
+  setText(w.get(), "speed", QStringLiteral("18.52"));
+  setText(w.get(), "wind_h", QStringLiteral("350"));
+  w->ok_Click();
+  ASSERT_TRUE(w->running()) << messages.lastText().toStdString();
+  EXPECT_TRUE(shared().mainwin.CommOn);
+  EXPECT_TRUE(input.rectimer()->isActive());
+  EXPECT_EQ(shared().nav.SentenceCount[SlotGGA], 0);
+  EXPECT_FALSE(shared().nav.PortBuffer[0].contains(QLatin1String("HDT")));
+  EXPECT_EQ(child<QPushButton>(w.get(), "ok")->text(), QStringLiteral("&Adjust"));
+  EXPECT_FALSE(child<QPushButton>(w.get(), "ok")->isEnabled());
+  EXPECT_EQ(child<QPushButton>(w.get(), "cancel")->text(), QStringLiteral("&Stop"));
+  EXPECT_TRUE(child<position>(w.get(), "Position1")->Locked());
+  EXPECT_FALSE(child<QComboBox>(w.get(), "wplist")->isEnabled());
+  EXPECT_EQ(child<QLabel>(w.get(), "Label15")->text(), QStringLiteral("18.5Km/h"));
+  w->Timer1()->setInterval(3600 * 1000);
+  input.rectimer()->stop();
+
+  shared().mainwin.InputLabel.clear();
+  tick(*w);
+  const NavigationState& n = shared().nav;
+  EXPECT_EQ(shared().mainwin.InputLabel, QStringLiteral("Simul"));
+  for (SentenceSlot slot : {SlotRMC, SlotMTW, SlotVHW, SlotVWR, SlotMMB, SlotDBT}) {
+    EXPECT_EQ(n.SentenceCount[slot], 1) << slot;
+    EXPECT_EQ(n.SentenceErrors[slot], 0) << slot;
+  }
+  // 18.52 km/h is 10 knots.
+  EXPECT_FLOAT_EQ(n.Sog, 10.0f);
+  EXPECT_NEAR(n.CurrentLat, 50 + 10.0 / 3600 / 60, 2e-5);
+  EXPECT_NEAR(n.WindAngle, 10, 1e-4);
+  EXPECT_EQ(n.WindSide, QStringLiteral("L"));
+  const QString last = n.LastSentences.filter(QStringLiteral("$GPVHW")).value(0);
+  EXPECT_TRUE(last.startsWith(QLatin1String("$GPVHW,0.0,T,0.0,M,10.0,N,18.5,K*"))) << last.toStdString();
+  // The speed field is rewritten with the running speed, in the display unit.
+  EXPECT_EQ(child<QLineEdit>(w.get(), "speed")->text(), QStringLiteral("18.52"));
+}
+
+TEST_F(SimulatorWindow, CourseAboveThreeSixtyIsRefusedAndLeavesTheSimulationStopped) {
+  auto w = open();
+  setText(w.get(), "course", QStringLiteral("360.1"));
+  w->ok_Click();
+  EXPECT_EQ(messages.lastText(), QStringLiteral("Course must be less 360"));
+  EXPECT_FALSE(w->running());
+  EXPECT_FALSE(input.rectimer()->isActive());
+  messages.clear();
+  setText(w.get(), "course", QStringLiteral("360"));
+  w->ok_Click();
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_TRUE(w->running());
+  // A refused Adjust pauses the running simulation; a valid one resumes it.
+  setText(w.get(), "course", QStringLiteral("400"));
+  w->ok_Click();
+  EXPECT_FALSE(w->running());
+  setText(w.get(), "course", QStringLiteral("abc"));
+  w->ok_Click();
+  EXPECT_TRUE(w->running());
+  EXPECT_EQ(child<QLineEdit>(w.get(), "course")->text(), QStringLiteral("0"));
+  EXPECT_EQ(w->vessel().trueCourse, 0);
+}
+
+TEST_F(SimulatorWindow, AdjustKeepsCountersAndSpeedZeroKeepsTheVesselInPlace) {
+  auto w = open();
+  setText(w.get(), "speed", QStringLiteral("0"));
+  w->ok_Click();
+  w->Timer1()->setInterval(3600 * 1000);
+  input.rectimer()->stop();
+  const double lat = w->vessel().latitude, lon = w->vessel().longitude;
+  for (int i = 0; i < 3; ++i) tick(*w);
+  EXPECT_EQ(w->vessel().latitude, lat);
+  EXPECT_EQ(w->vessel().longitude, lon);
+  EXPECT_EQ(shared().nav.SentenceCount[SlotRMC], 3);
+  setText(w.get(), "speed", QStringLiteral("12"));
+  EXPECT_TRUE(child<QPushButton>(w.get(), "ok")->isEnabled());
+  w->ok_Click();
+  EXPECT_EQ(shared().nav.SentenceCount[SlotRMC], 3);
+  EXPECT_FLOAT_EQ(w->vessel().speed, 12);
+}
+
+TEST_F(SimulatorWindow, AdjustTabRoundsToTheSlidersAndTheyActAtOnce) {
+  auto w = open();
+  setText(w.get(), "course_m", QStringLiteral("99.6"));
+  setText(w.get(), "speed", QStringLiteral("7.4"));
+  w->ok_Click();
+  auto* tabs = child<QTabBar>(w.get(), "TabStrip1");
+  tabs->setCurrentIndex(2);
+  w->TabStrip1_Click();
+  EXPECT_TRUE(child<QWidget>(w.get(), "Frame3")->isVisibleTo(w.get()));
+  EXPECT_FALSE(child<QWidget>(w.get(), "Frame2")->isVisibleTo(w.get()));
+  EXPECT_EQ(child<QSlider>(w.get(), "Slider1")->value(), 100);
+  EXPECT_EQ(child<QSlider>(w.get(), "Slider2")->value(), 7);
+  EXPECT_FLOAT_EQ(w->vessel().magCourse, 100);
+  EXPECT_FLOAT_EQ(w->vessel().speed, 7);
+  child<QSlider>(w.get(), "Slider2")->setValue(20);
+  EXPECT_FLOAT_EQ(w->vessel().speed, 20);
+  EXPECT_EQ(child<QLabel>(w.get(), "Label15")->text(), QStringLiteral("20.0 Kts"));
+  EXPECT_EQ(child<QLineEdit>(w.get(), "speed")->text(), QStringLiteral("20"));
+  // The sliders need no Adjust.
+  EXPECT_FALSE(child<QPushButton>(w.get(), "ok")->isEnabled());
+  child<QSlider>(w.get(), "Slider1")->setValue(270);
+  EXPECT_FLOAT_EQ(w->vessel().magCourse, 270);
+  EXPECT_EQ(child<QLabel>(w.get(), "Label7")->text(), QStringLiteral("270.0 °"));
+  // Out-of-range fields are held to the sliders' ends.
+  tabs->setCurrentIndex(0);
+  w->TabStrip1_Click();
+  setText(w.get(), "course_m", QStringLiteral("-5"));
+  setText(w.get(), "speed", QStringLiteral("400"));
+  tabs->setCurrentIndex(2);
+  w->TabStrip1_Click();
+  EXPECT_EQ(child<QSlider>(w.get(), "Slider1")->value(), 0);
+  EXPECT_EQ(child<QSlider>(w.get(), "Slider2")->value(), 150);
+}
+
+TEST_F(SimulatorWindow, ClosingAsksWhileRunningAndGivesTheInputBack) {
+  auto w = open();
+  w->close();  // not running: no question
+  EXPECT_TRUE(messages.messages.empty());
+  for (const char* item : {"t_simulate", "c_start", "c_telephone", "t_input", "t_output"})
+    EXPECT_TRUE(shared().mainwin.menuEnabled(QLatin1String(item))) << item;
+
+  w = open();
+  w->ok_Click();
+  tick(*w);
+  messages.answers.push_back(ui::Answer::No);
+  EXPECT_FALSE(w->close());
+  EXPECT_EQ(messages.lastText(), QStringLiteral("Cancel simulation?"));
+  EXPECT_TRUE(w->running());
+  EXPECT_TRUE(input.rectimer()->isActive());
+
+  shared().nav.SentenceCount[SlotVHW] = 5;
+  shared().mainwin.PanelPosition = QStringLiteral("N 50");
+  messages.answers.push_back(ui::Answer::Yes);
+  EXPECT_TRUE(w->close());
+  EXPECT_FALSE(w->running());
+  EXPECT_FALSE(input.rectimer()->isActive());
+  EXPECT_FALSE(shared().mainwin.CommOn);
+  EXPECT_EQ(shared().mainwin.InputLabel, QStringLiteral("Simul"));
+  EXPECT_TRUE(shared().mainwin.PanelPosition.isEmpty());
+  EXPECT_EQ(shared().nav.SentenceCount[SlotVHW], 0);
+  EXPECT_EQ(shared().nav.Sog, 0);
+  EXPECT_TRUE(shared().mainwin.menuEnabled(QStringLiteral("c_start")));
+}
+
+TEST_F(SimulatorWindow, WaypointListChoosesTheStartPosition) {
+  QTemporaryDir dir;
+  auto db = jet::Database::Create(dir.filePath(QStringLiteral("w.mdb")));
+  db->ExecuteNative(QStringLiteral(
+      "CREATE TABLE Waypoints (Waypoint INTEGER PRIMARY KEY, description TEXT, latitude REAL, longitude REAL)"));
+  db->ExecuteNative(QStringLiteral("INSERT INTO Waypoints VALUES (1, 'Texel', 53.0, 4.75), (2, 'Ameland', 53.45, "
+                                   "5.7), (3, 'Den Helder', 52.96, 4.78)"));
+  shared().db.WaypointSql = QStringLiteral("SELECT * FROM Waypoints");
+  shared().db.WaypointRs = std::shared_ptr<jet::Recordset>(db->OpenRecordset(shared().db.WaypointSql));
+  auto w = open();
+  auto* list = child<QComboBox>(w.get(), "wplist");
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_EQ(list->itemText(0), QStringLiteral("Ameland"));
+  EXPECT_EQ(list->itemText(2), QStringLiteral("Texel"));
+  w->wplist_Click(list->findText(QStringLiteral("Den Helder")));
+  EXPECT_NEAR(child<position>(w.get(), "Position1")->latitude(), 52.96, 1e-4);
+  EXPECT_NEAR(child<position>(w.get(), "Position1")->longitude(), 4.78, 1e-4);
+  w->ok_Click();
+  EXPECT_NEAR(w->vessel().latitude, 52.96, 1e-4);
+  w.reset();
+  shared().db.WaypointRs.reset();
+}
+
+TEST_F(SimulatorWindow, SentencesAreRepeatedOnTheOutputChannel) {
+  test::PtyPair pty;
+  comm::SetDevicePathForPort(2, pty.slavePath());
+  shared().settings.NmeaOutputPort = 2;
+  auto w = open();
+  w->ok_Click();
+  ASSERT_TRUE(input.Comm1(1)->PortOpen()) << messages.lastText().toStdString();
+  w->Timer1()->setInterval(3600 * 1000);
+  input.rectimer()->stop();
+  tick(*w);
+  const QByteArray out = pty.readFor(300);
+  EXPECT_TRUE(out.contains("$GPRMC,094738,A,")) << out.constData();
+  EXPECT_TRUE(out.contains("$GPDBT,")) << out.constData();
+  messages.answers.push_back(ui::Answer::Yes);
+  w->close();
+  EXPECT_FALSE(input.Comm1(1)->PortOpen());
+}
+
+TEST_F(SimulatorWindow, AMissingOutputPortIsReportedAndTheSimulationRuns) {
+  comm::SetDevicePathForPort(2, QStringLiteral("/dev/no-such-repeater"));
+  shared().settings.NmeaOutputPort = 2;
+  auto w = open();
+  w->ok_Click();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("COM2: Comm settings not correct, please run setup")));
+  EXPECT_TRUE(w->running());
+}
+
+// A minute of simulated output, written as a receiver log and read by GPSBabel's NMEA
+// reader: every fix must come back where the simulator put the vessel.
+TEST_F(SimulatorWindow, GpsBabelReadsAMinuteOfOutput) {
+  const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
+  if (gpsbabel.isEmpty()) GTEST_SKIP() << "gpsbabel is not installed";
+  shared().settings.PositionDecimals = 4;
+  auto w = open();
+  child<position>(w.get(), "Position1")->setLatitude(52.97);
+  child<position>(w.get(), "Position1")->setLongitude(4.76);
+  child<position>(w.get(), "Position1")->InitGrid();
+  setText(w.get(), "course", QStringLiteral("45"));
+  setText(w.get(), "speed", QStringLiteral("10"));
+  w->ok_Click();
+  w->Timer1()->setInterval(3600 * 1000);
+  input.rectimer()->stop();
+
+  QTemporaryDir dir;
+  QFile log(dir.filePath(QStringLiteral("minute.nmea")));
+  ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+  struct Fix {
+    double lat, lon;
+    QDateTime utc;
+  };
+  std::vector<Fix> fixes;
+  for (int i = 0; i < 60; ++i) {
+    now = now.addSecs(1);
+    w->Timer1_Timer();
+    log.write(shared().nav.PortBuffer[0].toLatin1());
+    fixes.push_back({w->vessel().latitude, w->vessel().longitude, QDateTime(now.date(), now.time(), Qt::UTC)});
+    input.DispatcherPass();
+  }
+  log.close();
+  EXPECT_EQ(shared().nav.SentenceCount[SlotRMC], 60);
+  EXPECT_EQ(shared().nav.SentenceErrors[SlotRMC], 0);
+  EXPECT_NEAR(shared().nav.CurrentLat, fixes.back().lat, 2e-5);
+
+  const QString gpx = dir.filePath(QStringLiteral("minute.gpx"));
+  QProcess p;
+  p.start(gpsbabel, {QStringLiteral("-i"), QStringLiteral("nmea"), QStringLiteral("-f"), log.fileName(),
+                     QStringLiteral("-o"), QStringLiteral("gpx"), QStringLiteral("-F"), gpx});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+  QFile in(gpx);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&in);
+  std::vector<Fix> read;
+  while (!xml.atEnd()) {
+    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("trkpt")) {
+      Fix f{xml.attributes().value(QLatin1String("lat")).toDouble(),
+            xml.attributes().value(QLatin1String("lon")).toDouble(), {}};
+      while (!(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == QLatin1String("trkpt")) && !xml.atEnd())
+        if (xml.isStartElement() && xml.name() == QLatin1String("time"))
+          f.utc = QDateTime::fromString(xml.readElementText(), Qt::ISODate);
+      read.push_back(f);
+    }
+  }
+  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  ASSERT_EQ(read.size(), fixes.size());
+  for (size_t i = 0; i < read.size(); ++i) {
+    // Four decimals of a minute: within 1e-6 degree.
+    EXPECT_NEAR(read[i].lat, fixes[i].lat, 2e-6) << i;
+    EXPECT_NEAR(read[i].lon, fixes[i].lon, 2e-6) << i;
+    EXPECT_EQ(read[i].utc, fixes[i].utc) << i;
+  }
+  // Ten knots on 045 for a minute: 1/6 mile, 0.118 minutes of latitude north.
+  EXPECT_NEAR((read.back().lat - 52.97) * 60, 10.0 / 60 * std::cos(M_PI / 4), 0.002);
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,198 @@
+// The telephone link over a pseudo-terminal that plays the modem: what is sent to dial,
+// CONNECT, BUSY, silence until the time-out, a port that cannot open, and stopping.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "nmea/telephone.h"
+#include "nmeatestsupport.h"
+#include "platform/comm/commcontrol.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/ui/messagebox.h"
+#include "tests/platform/comm_pty.h"
+#include "testsupport.h"
+
+namespace bw::nmea {
+namespace {
+
+// Reads what the program sends and, once a dial command ends with CR, answers `reply`
+// (nothing at all for silence). Stays on the event loop the link yields to.
+class ModemPlayer {
+ public:
+  explicit ModemPlayer(test::PtyPair& pty) : pty_(pty) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+    timer_.start();
+  }
+  QByteArray reply;
+  QByteArray received;
+
+ private:
+  void poll() {
+    received += pty_.readFor(1);
+    const qsizetype dial = received.indexOf("ATD");
+    if (!answered_ && dial >= 0 && received.indexOf('\r', dial) > dial) {
+      answered_ = true;
+      if (!reply.isEmpty()) pty_.write(reply);
+    }
+  }
+  test::PtyPair& pty_;
+  QTimer timer_;
+  bool answered_ = false;
+};
+
+class TelephoneLinkTest : public ::testing::Test {
+ protected:
+  TelephoneLinkTest() {
+    comm::SetDevicePathForPort(1, pty.slavePath());
+    shared().mainwin.CommOn = false;
+    db = jet::Database::Create(dir.filePath(QStringLiteral("t.mdb")));
+    db->ExecuteNative(QStringLiteral(
+        "CREATE TABLE Telephone (Nr INTEGER PRIMARY KEY, Name TEXT, Telephone TEXT, [Dial string] TEXT, "
+        "[Init string] TEXT)"));
+    db->ExecuteNative(QStringLiteral("INSERT INTO Telephone VALUES (1, 'Base', '0123', NULL, NULL), "
+                                     "(2, 'Harbour', ' 555 ', 'ATDP', 'AT&F'), (3, 'Quiet', '99', '  ', '  ')"));
+    shared().db.TelephoneRs = std::shared_ptr<jet::Recordset>(
+        db->OpenRecordset(QStringLiteral("SELECT * FROM Telephone ORDER BY Name")));
+    link.setPicker([this] { pick(); });
+    link.setCallTimeout(400);
+  }
+  ~TelephoneLinkTest() override { shared().db.TelephoneRs.reset(); }
+
+  // What the picker does on Ok: the entry's name and number, the recordset on its row.
+  void pick() {
+    if (choice.isEmpty()) return;
+    jet::Recordset& rs = *shared().db.TelephoneRs;
+    rs.FindFirst(QStringLiteral("Name = \"%1\"").arg(choice));
+    shared().nav.CallName = rs.Field(QStringLiteral("name")).toString();
+    shared().nav.CallTelephone = rs.Field(QStringLiteral("telephone")).toString();
+  }
+  bool inputMenusEnabled() const {
+    for (const char* item : {"t_input", "c_start", "c_telephone", "t_simulate"})
+      if (!shared().mainwin.menuEnabled(QLatin1String(item))) return false;
+    return true;
+  }
+
+  test::ScopedHome home;
+  test::FreshNmeaState fresh_;
+  ui::ScopedRecordingSink messages;
+  test::PtyPair pty;
+  QTemporaryDir dir;
+  std::shared_ptr<jet::Database> db;
+  NmeaInput input;
+  TelephoneLink link{&input};
+  QString choice = QStringLiteral("Base");
+};
+
+TEST_F(TelephoneLinkTest, ConnectStartsTheInputUnderTheEntrysName) {
+  ModemPlayer modem(pty);
+  modem.reply = "\r\nCONNECT 4800\r\n";
+  ASSERT_EQ(link.c_telephone_Click(), TelephoneLink::Outcome::Connected) << messages.lastText().toStdString();
+  EXPECT_TRUE(messages.messages.empty());
+  // No init string and no dial string: "ATDT" and the number.
+  EXPECT_EQ(modem.received, QByteArray("ATDT0123\r"));
+  EXPECT_EQ(shared().mainwin.InputLabel, QStringLiteral("Base"));
+  EXPECT_TRUE(shared().mainwin.CommOn);
+  EXPECT_TRUE(input.rectimer()->isActive());
+  EXPECT_TRUE(shared().mainwin.menuEnabled(QStringLiteral("c_stop")));
+  EXPECT_FALSE(shared().mainwin.menuEnabled(QStringLiteral("t_simulate")));
+
+  // The remote receiver's sentences: the first fix labels the input "Gps " and the name.
+  pty.write(
+      "$GPGGA,094736,5251.0094,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,*4B\r\n"
+      "$GPRMC,094737,A,5251.0093,N,00518.8170,E,5.6,230.5,200818,1.4,E,A*1F\r\n");
+  ASSERT_TRUE(test::waitUntil([] { return shared().nav.SentenceCount[SlotGGA] == 1; }));
+  EXPECT_EQ(shared().mainwin.InputLabel, QStringLiteral("Gps Base"));
+  EXPECT_NEAR(shared().nav.CurrentLat, 52 + 51.0094 / 60, 1e-5);
+
+  // Stopping ends the call; the entry's name goes with it.
+  input.StopCommunication();
+  EXPECT_FALSE(input.Comm1(0)->PortOpen());
+  EXPECT_TRUE(shared().nav.CallName.isEmpty());
+  EXPECT_TRUE(inputMenusEnabled());
+}
+
+TEST_F(TelephoneLinkTest, InitAndDialStringsOfTheEntry) {
+  struct Case {
+    const char* entry;
+    QByteArray sent;
+  } cases[] = {
+      {"Harbour", "AT&F\r\nATDP555\r"},  // init with CR LF first; the number trimmed
+      {"Quiet", "ATDT99\r"},             // blank strings count as none
+  };
+  for (const Case& c : cases) {
+    ModemPlayer modem(pty);
+    modem.reply = "CONNECT\r\n";
+    choice = QLatin1String(c.entry);
+    ASSERT_EQ(link.c_telephone_Click(), TelephoneLink::Outcome::Connected) << c.entry;
+    EXPECT_EQ(modem.received, c.sent) << c.entry;
+    input.StopCommunication();
+  }
+}
+
+TEST_F(TelephoneLinkTest, FailedCallsSayWhyAndGiveTheInputBack) {
+  struct Case {
+    QByteArray reply;
+    TelephoneLink::Outcome outcome;
+    const char* message;
+  } cases[] = {
+      {"BUSY\r\n", TelephoneLink::Outcome::Busy, "Line busy, try again"},
+      // Busy is looked for first.
+      {"CONNECT\r\nBUSY\r\n", TelephoneLink::Outcome::Busy, "Line busy, try again"},
+      {"NO CARRIER\r\n", TelephoneLink::Outcome::TimedOut, "Timed out while calling, try again"},
+      {"", TelephoneLink::Outcome::TimedOut, "Timed out while calling, try again"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply.constData());
+    messages.clear();
+    ModemPlayer modem(pty);
+    modem.reply = c.reply;
+    EXPECT_EQ(link.c_telephone_Click(), c.outcome);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.lastText(), QLatin1String(c.message));
+    EXPECT_EQ(messages.messages.back().icon, ui::Icon::Information);
+    EXPECT_FALSE(input.Comm1(0)->PortOpen());
+    EXPECT_FALSE(shared().mainwin.CommOn);
+    EXPECT_FALSE(input.rectimer()->isActive());
+    EXPECT_TRUE(shared().nav.CallName.isEmpty());
+    EXPECT_TRUE(shared().nav.CallTelephone.isEmpty());
+    EXPECT_FALSE(shared().mainwin.menuEnabled(QStringLiteral("c_stop")));
+    EXPECT_TRUE(inputMenusEnabled());
+  }
+}
+
+TEST_F(TelephoneLinkTest, CancelInThePickerChangesNothing) {
+  choice.clear();
+  shared().mainwin.menu(QStringLiteral("c_stop")).enabled = false;
+  EXPECT_EQ(link.c_telephone_Click(), TelephoneLink::Outcome::NotChosen);
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_FALSE(shared().mainwin.CommOn);
+  EXPECT_FALSE(input.Comm1(0)->PortOpen());
+  EXPECT_TRUE(inputMenusEnabled());
+  EXPECT_FALSE(shared().mainwin.menuEnabled(QStringLiteral("c_stop")));
+}
+
+TEST_F(TelephoneLinkTest, APortThatCannotOpenAsksForTheSetup) {
+  comm::SetDevicePathForPort(1, QStringLiteral("/dev/no-such-modem"));
+  EXPECT_EQ(link.c_telephone_Click(), TelephoneLink::Outcome::PortFailed);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("Comm settings not correct, please run setup")));
+  EXPECT_EQ(messages.messages.back().icon, ui::Icon::Stop);
+  EXPECT_FALSE(shared().mainwin.CommOn);
+  EXPECT_TRUE(inputMenusEnabled());
+}
+
+TEST_F(TelephoneLinkTest, StopWhileDiallingEndsTheWaitAtOnce) {
+  link.setCallTimeout(TelephoneLink::kCallTimeoutMs);
+  ModemPlayer modem(pty);  // a modem that never answers
+  QTimer::singleShot(100, [this] { input.StopCommunication(); });
+  EXPECT_EQ(link.c_telephone_Click(), TelephoneLink::Outcome::Stopped);
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_FALSE(link.dialling());
+  EXPECT_TRUE(inputMenusEnabled());
+}
+
+}  // namespace
+}  // namespace bw::nmea
