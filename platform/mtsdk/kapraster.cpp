@@ -24,6 +24,8 @@ std::string KapRaster::open(std::span<const uint8_t> file, size_t headerEnd, int
   checkpoints_.clear();
   cpTileWidth_ = cpPerRow_ = 0;
   if (width <= 0 || height <= 0) return "The chart has no size (RA= missing or 0)";
+  // Every row takes at least two bytes (its number and its end).
+  if (size_t(height) > file.size() / 2) return "The chart claims more rows than its file holds";
 
   // The header ends with 0x1A 0x00; a few files carry some junk before that pair.
   size_t pos = headerEnd;
@@ -155,7 +157,10 @@ void KapRaster::decodeRow(int y, int x0, int x1, uint8_t* out) { decodeBlock(x0,
 
 void KapRaster::decodeBlock(int x0, int y0, int w, int h, uint8_t* out, ptrdiff_t stride, int tileWidth) {
   if (w <= 0 || h <= 0) return;
-  const bool useCp = tileWidth > 0 && x0 >= 0 && x0 % tileWidth == 0;
+  // Edge memory grows with rows x tiles across; beyond a sane chart size rows are simply
+  // parsed from their start.
+  const bool useCp = tileWidth > 0 && x0 >= 0 && x0 % tileWidth == 0 &&
+                     (size_t(width_) / size_t(tileWidth) + 1) * size_t(height_) <= (size_t(1) << 24);
   if (useCp && cpTileWidth_ != tileWidth) {
     cpTileWidth_ = tileWidth;
     cpPerRow_ = (width_ + tileWidth - 1) / tileWidth;

@@ -10,7 +10,7 @@ namespace {
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 // A tile set never has pictures this large; a header that claims more is broken.
-constexpr int64_t kMaxPixels = int64_t(1) << 28;
+constexpr int64_t kMaxPixels = int64_t(1) << 26;
 
 struct Header {
   int bits = 0, planes = 0, bytesPerLine = 0, width = 0, height = 0;

@@ -132,6 +132,7 @@ TEST(KapDecoder, BrokenFilesFailTheOpenWithTheSdkErrorText) {
       {"no picture", good.left(good.indexOf('\x1a')), "picture"},
       {"not a chart", QByteArray("hello world\r\n"), "not a BSB chart"},
       {"no size", QByteArray(makeKap(s)).replace("RA=64,40", "RA=0,40"), "size"},
+      {"more rows than bytes", QByteArray(makeKap(s)).replace("RA=64,40", "RA=64,999999"), "more rows"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
