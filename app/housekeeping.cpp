@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "nmea/handlersupport.h"
+#include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
@@ -51,8 +53,7 @@ void Housekeeping::tick(const QDateTime& now) {
   auto& nav = shared().nav;
   auto& win = shared().mainwin;
 
-  // Distance run, integrated from the speed while no log sentence gives it.
-  if (nav.SentenceCount[SlotVLW] == 0) nav.LogDistance += nav.Sog / 3600.0f;
+  nmea::IntegrateLogDistance();
 
   if (!win.TripStartTime.isValid() && nav.InputSeen) {
     win.TripStartLat = nav.CurrentLat;
@@ -60,41 +61,18 @@ void Housekeeping::tick(const QDateTime& now) {
     win.TripStartTime = now;
   }
 
-  nav.InputWatchdogTicks += 1;
-
   if ((win.GotoLat != 0 || win.GotoLon != 0) && hooks_.reopenGoto) hooks_.reopenGoto();
 
   if (!win.InputLabel.isEmpty()) {
-    if (nav.UsePcTime) win.PanelTime = now.time().toString(QStringLiteral("HH:mm:ss"));
-    if (nav.UsePcDate) win.PanelDate = now.date().toString(QStringLiteral("MM-dd-yyyy"));
+    if (nav.UsePcTime) win.PanelTime = nmea::FormatLongTime(now.time());
+    if (nav.UsePcDate) win.PanelDate = nmea::FormatReceiverDate(now.date());
   }
 
-  if (nav.InputWatchdogTicks > 9) {
-    if (!nav.InputSeen) {
-      win.InputLabel.clear();
-      nav.SentenceCount[SlotVLW] = 0;
-      nav.UsePcTime = true;
-      nav.UsePcDate = true;
-    }
-    nav.InputSeen = false;
-    nav.InputWatchdogTicks = 0;
-  }
-
-  bool lost = false;
-  const int targets = std::min<int>(nav.RadarTargetCount, static_cast<int>(nav.RadarTargets.size()));
-  for (int i = 0; i < targets; ++i) {
-    RadarTarget& t = nav.RadarTargets[i];
-    if (t.TargetReceived.isValid() && t.TargetReceived.secsTo(now) > 10) {
-      t.TargetCondition = QStringLiteral("L");
-      lost = true;
-    }
-  }
-  shared().chart.RequestPlotRadar = lost;
-
-  if (!nav.RsdTime.isValid() || nav.RsdTime.secsTo(now) > 10) {
-    nav.SentenceCount[SlotRSD] = 0;
-    nav.SentenceErrors[SlotRSD] = 0;
-  }
+  // Counts this tick and, every tenth one, drops the input label when nothing arrived.
+  // The go-to and clock steps before it do not read the count, so it may count here.
+  nmea::InputWatchdogTick();
+  nmea::AgeRadarTargets(now);
+  nmea::ExpireRsd(now);
 
   if (hooks_.positionText) win.PanelPosition = hooks_.positionText(nav.CurrentLat, nav.CurrentLon);
 
