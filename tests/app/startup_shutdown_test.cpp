@@ -167,6 +167,16 @@ TEST(Shutdown, RunsItsStepsInOrderAndStoresEverything) {
   EXPECT_TRUE(settings::HasKey(QStringLiteral("GPS"), QStringLiteral("GPS"), QStringLiteral("Width")));
 }
 
+TEST(Shutdown, MinimisedWindowKeepsItsStoredPlacement) {
+  Fixture f;
+  ASSERT_TRUE(f.w->Load());
+  f.w->showMinimized();
+  if (!f.w->isMinimized()) GTEST_SKIP() << "this platform does not minimise windows";
+  f.w->Unload();
+  EXPECT_FALSE(settings::HasKey(QStringLiteral("GPS"), QStringLiteral("GPS"), QStringLiteral("Width")));
+  EXPECT_TRUE(f.calls.contains(QStringLiteral("save settings")));
+}
+
 TEST(Shutdown, StoresTheLastPositionInTheSystemRow) {
   Fixture f;
   auto db = jet::Database::Create(QDir(f.home.programFolder()).filePath(QStringLiteral("gps.mdb")));
