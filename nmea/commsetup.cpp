@@ -25,8 +25,9 @@ CommSetup ReadCommSetup(const SettingsMirrors& s) {
     c.port = port.size() == 1 && port[0] >= QLatin1Char('1') && port[0] <= QLatin1Char('4') ? port.toInt() : 0;
     c.bits7 = s.PortBits[size_t(i)] == QLatin1String("7");
     const QString& parity = s.PortParity[size_t(i)];
-    c.parity = parity == QLatin1String("N") ? QLatin1Char('N') : parity == QLatin1String("E") ? QLatin1Char('E')
-                                                                                               : QLatin1Char('O');
+    c.parity = parity == QLatin1String("N")   ? QLatin1Char('N')
+               : parity == QLatin1String("E") ? QLatin1Char('E')
+                                              : QLatin1Char('O');
     c.stop1 = s.PortParitybits[size_t(i)] == QLatin1String("1");
     const int h = s.PortHandshake[size_t(i)];
     c.handshake = h >= 0 && h <= 2 ? h : -1;
@@ -55,7 +56,7 @@ StoreOutcome StoreCommSetup(const CommSetup& setup, SettingsMirrors& s) {
     s.PortBits[size_t(i)] = c.bits7 ? QStringLiteral("7") : QStringLiteral("8");
     s.PortParity[size_t(i)] = c.parity == QLatin1Char('N')   ? QStringLiteral("N")
                               : c.parity == QLatin1Char('O') ? QStringLiteral("O")
-                                                              : QStringLiteral("E");
+                                                             : QStringLiteral("E");
     s.PortParitybits[size_t(i)] = c.stop1 ? QStringLiteral("1") : QStringLiteral("2");
     if (c.handshake >= 0 && c.handshake <= 2) s.PortHandshake[size_t(i)] = int16_t(c.handshake);
     if (c.nmeaOutput) s.NmeaOutputPort = int16_t(i + 1);

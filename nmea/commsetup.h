@@ -16,12 +16,12 @@ const QStringList& BaudRates();
 
 // One channel as its page shows it.
 struct ChannelSetup {
-  int baudIndex = -1;    // index in BaudRates(); -1 when the stored rate is not offered
-  int port = 0;          // the selected COM port option 1..4; 0 when none is selected
-  bool bits7 = false;    // otherwise 8 data bits
+  int baudIndex = -1;               // index in BaudRates(); -1 when the stored rate is not offered
+  int port = 0;                     // the selected COM port option 1..4; 0 when none is selected
+  bool bits7 = false;               // otherwise 8 data bits
   QChar parity = QLatin1Char('N');  // 'N', 'E' or 'O'
-  bool stop1 = true;     // otherwise 2 stop bits
-  int handshake = -1;    // 0 none, 1 XON/XOFF, 2 RTS/CTS; -1 when none is selected
+  bool stop1 = true;                // otherwise 2 stop bits
+  int handshake = -1;               // 0 none, 1 XON/XOFF, 2 RTS/CTS; -1 when none is selected
   bool nmeaOutput = false;
   bool autopilot = false;
 };

@@ -111,8 +111,8 @@ void gpscauto::Load() {
   SetTexts_gpscauto(this);
   combo1_->addItems({QStringLiteral("II"), QStringLiteral("GP"), QStringLiteral("LC"), QStringLiteral("DE")});
   combo1_->setCurrentIndex(0);
-  const QString unit = s.Units == QLatin1String("Nm")  ? sh.texts.WordNm
-                       : s.Units == QLatin1String("M") ? sh.texts.WordM
+  const QString unit = s.Units == QLatin1String("Nm")   ? sh.texts.WordNm
+                       : s.Units == QLatin1String("M")  ? sh.texts.WordM
                        : s.Units == QLatin1String("Km") ? sh.texts.WordKm
                                                         : label5_->text();
   label5_->setText(unit);
@@ -164,8 +164,10 @@ void gpscauto::Command3_Click() {
 void gpscauto::Command2_Click() { closeWindow(); }
 
 void gpscauto::closeWindow() {
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-  else close();
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    sub->close();
+  else
+    close();
 }
 
 bool gpscauto::eventFilter(QObject* watched, QEvent* event) {

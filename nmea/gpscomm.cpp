@@ -71,9 +71,9 @@ gpscomm::gpscomm(QWidget* parent) : QDialog(parent) {
   cancel->setObjectName(QStringLiteral("Command2"));
   // The fixed buffer settings are shown nowhere; their labels stay hidden.
   for (const char* name : {"Label14", "Label15"}) {
-    auto* hidden = new QLabel(QLatin1String(name) == QLatin1String("Label14") ? QStringLiteral("Rbuffer")
-                                                                               : QStringLiteral("RThreshold"),
-                              this);
+    auto* hidden = new QLabel(
+        QLatin1String(name) == QLatin1String("Label14") ? QStringLiteral("Rbuffer") : QStringLiteral("RThreshold"),
+        this);
     hidden->setObjectName(QLatin1String(name));
     hidden->hide();
   }
@@ -213,7 +213,9 @@ nmea::CommSetup gpscomm::pages() const {
     for (int n = 0; n < 4; ++n)
       if (p.port[size_t(n)]->isChecked()) c.port = n + 1;
     c.bits7 = p.bits7->isChecked();
-    c.parity = p.parityno->isChecked() ? QLatin1Char('N') : p.parityodd->isChecked() ? QLatin1Char('O') : QLatin1Char('E');
+    c.parity = p.parityno->isChecked()    ? QLatin1Char('N')
+               : p.parityodd->isChecked() ? QLatin1Char('O')
+                                          : QLatin1Char('E');
     c.stop1 = p.stopbits1->isChecked();
     c.handshake = -1;
     for (int h = 0; h < 3; ++h)

@@ -74,7 +74,8 @@ gpssimul::gpssimul(QWidget* parent, nmea::NmeaInput* input)
   g2->addWidget(wplist_, 0, 0, 1, 3);
   position1_ = new position(frame2_);
   position1_->setObjectName(QStringLiteral("Position1"));
-  position1_->setMinimumSize(position1_->size());
+  // Two rows of fields: the control needs no more than their height.
+  position1_->setFixedSize(3870 / 15, 900 / 15);
   g2->addWidget(position1_, 1, 0, 1, 3);
   g2->addWidget(addLabel(frame2_, "Label5", QStringLiteral("Course")), 2, 0);
   course_ = addField(frame2_, "course", QStringLiteral("0"));
@@ -401,9 +402,12 @@ void gpssimul::wplist_Click(int index) {
 
 bool gpssimul::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
-    if (watched == course_) focusMark_ = QStringLiteral("course");
-    else if (watched == courseM_) focusMark_ = QStringLiteral("course_m");
-    else if (watched == slider1_ || watched == slider2_) focusMark_ = QStringLiteral("slider");
+    if (watched == course_)
+      focusMark_ = QStringLiteral("course");
+    else if (watched == courseM_)
+      focusMark_ = QStringLiteral("course_m");
+    else if (watched == slider1_ || watched == slider2_)
+      focusMark_ = QStringLiteral("slider");
     if (auto* field = qobject_cast<QLineEdit*>(watched))
       QTimer::singleShot(0, field, [field] { SelectAllText(field); });
   } else if (event->type() == QEvent::MouseButtonDblClick) {
@@ -420,8 +424,10 @@ bool gpssimul::eventFilter(QObject* watched, QEvent* event) {
 void gpssimul::cancel_Click() { closeWindow(); }
 
 void gpssimul::closeWindow() {
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-  else close();
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    sub->close();
+  else
+    close();
 }
 
 void gpssimul::closeEvent(QCloseEvent* event) {

@@ -103,8 +103,8 @@ QStringList SimulatorSentences(const SimulatedVessel& v, const SimulatorClock& c
   const QString dbt = QStringLiteral("$GPDBT,") + NmeaNumber(double(v.depth) / 0.3048) + QStringLiteral(",f,") +
                       NmeaNumber(v.depth) + QStringLiteral(",M,") + NmeaNumber(double(v.depth) / 1.829) +
                       QStringLiteral(",F");
-  return {withChecksum(rmc), withChecksum(mtw), withChecksum(vhw), withChecksum(vwr), withChecksum(mmb),
-          withChecksum(dbt)};
+  return {withChecksum(rmc), withChecksum(mtw), withChecksum(vhw),
+          withChecksum(vwr), withChecksum(mmb), withChecksum(dbt)};
 }
 
 }  // namespace bw::nmea

@@ -9,11 +9,11 @@
 namespace bw::nmea {
 
 struct SimulatedVessel {
-  double latitude = 50;  // degrees, north positive
-  double longitude = 0;  // degrees, east positive
-  float trueCourse = 0;  // degrees, the course steered and made good
-  float magCourse = 0;   // degrees magnetic
-  float speed = 0;       // knots
+  double latitude = 50;     // degrees, north positive
+  double longitude = 0;     // degrees, east positive
+  float trueCourse = 0;     // degrees, the course steered and made good
+  float magCourse = 0;      // degrees magnetic
+  float speed = 0;          // knots
   float windDirection = 0;  // apparent, degrees magnetic
   float windSpeed = 0;      // knots
   float pressure = 0;       // millibars

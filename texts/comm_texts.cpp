@@ -66,8 +66,8 @@ void SetTexts_gpscomm(QWidget* window) {
     items.push_back(texts::Text(QStringLiteral("autopilot"), i, QStringLiteral("Autopilot")));
     // The device a port number opens on this machine.
     items.push_back(texts::Text(QStringLiteral("Label16"), i, QStringLiteral("Device")));
-    items.push_back(texts::ToolTip(QStringLiteral("device"), i,
-                                   QStringLiteral("Serial device of the selected port number")));
+    items.push_back(
+        texts::ToolTip(QStringLiteral("device"), i, QStringLiteral("Serial device of the selected port number")));
   }
   items.push_back(texts::Text(QStringLiteral("Command1"), t.WordOk));
   items.push_back(texts::Text(QStringLiteral("Command2"), t.WordCancel));

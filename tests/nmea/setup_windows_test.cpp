@@ -139,7 +139,8 @@ TEST_F(SetupWindows, StoredValuesOutsideTheListsSurviveOk) {
   EXPECT_TRUE(child<QRadioButton>(&w, el("bits7", 0))->isChecked());
   EXPECT_TRUE(child<QRadioButton>(&w, el("stopbits2", 0))->isChecked());
   EXPECT_TRUE(child<QRadioButton>(&w, el("hand3", 0))->isChecked());
-  for (int n = 1; n <= 4; ++n) EXPECT_FALSE(child<QRadioButton>(&w, el(("port" + std::to_string(n)).c_str(), 0))->isChecked());
+  for (int n = 1; n <= 4; ++n)
+    EXPECT_FALSE(child<QRadioButton>(&w, el(("port" + std::to_string(n)).c_str(), 0))->isChecked());
   // Labels of every page, in use or not.
   EXPECT_EQ(child<QRadioButton>(&w, el("parityodd", 3))->text(), QStringLiteral("O"));
   EXPECT_EQ(child<QRadioButton>(&w, el("parityeven", 3))->text(), QStringLiteral("E"));
@@ -163,8 +164,8 @@ TEST_F(SetupWindows, SerialDevicesAreListedStableNamesFirst) {
   }
   QStringList names;
   for (const QString& path : nmea::ListSerialDevices(dev.path())) names << path.mid(dev.path().size() + 1);
-  EXPECT_EQ(names, QStringList({"serial/by-id/usb-FTDI_AIS-if00-port0", "serial/by-id/usb-u-blox_GNSS-if00",
-                                "ttyUSB0", "ttyUSB1", "ttyACM0", "ttyS0", "ttyS2", "ttyS10"}));
+  EXPECT_EQ(names, QStringList({"serial/by-id/usb-FTDI_AIS-if00-port0", "serial/by-id/usb-u-blox_GNSS-if00", "ttyUSB0",
+                                "ttyUSB1", "ttyACM0", "ttyS0", "ttyS2", "ttyS10"}));
 }
 
 TEST_F(SetupWindows, TheDeviceOfAPortNumberIsStoredOnOkOnly) {
@@ -190,9 +191,9 @@ TEST_F(SetupWindows, TheDeviceOfAPortNumberIsStoredOnOkOnly) {
   EXPECT_EQ(comm::DevicePathForPort(1), QStringLiteral("/dev/ttyUSB0"));
   EXPECT_EQ(s.PortNumber[0], QStringLiteral("3"));
   // Untouched port numbers keep no entry of their own.
-  EXPECT_EQ(settings::GetSetting(QStringLiteral("GPS"), QStringLiteral("Ports"), QStringLiteral("2"),
-                                 QStringLiteral("none")),
-            QStringLiteral("none"));
+  EXPECT_EQ(
+      settings::GetSetting(QStringLiteral("GPS"), QStringLiteral("Ports"), QStringLiteral("2"), QStringLiteral("none")),
+      QStringLiteral("none"));
 }
 
 // ---- Sentence filters ----------------------------------------------------------------

@@ -62,8 +62,8 @@ TEST_F(SimulatorSentencesTest, UtcComesFromTheLocalClockLessTheLocalTimeSetting)
     const char* time;
     const char* date;
   } cases[] = {
-      {QDateTime(QDate(2023, 3, 1), QTime(1, 30, 0)), 2, "233000", "280223"},    // back over midnight into February
-      {QDateTime(QDate(2024, 3, 1), QTime(1, 30, 0)), 2, "233000", "290224"},    // leap year
+      {QDateTime(QDate(2023, 3, 1), QTime(1, 30, 0)), 2, "233000", "280223"},     // back over midnight into February
+      {QDateTime(QDate(2024, 3, 1), QTime(1, 30, 0)), 2, "233000", "290224"},     // leap year
       {QDateTime(QDate(2023, 12, 31), QTime(22, 0, 5)), -3, "010005", "010124"},  // forward into the new year
       {QDateTime(QDate(2023, 6, 15), QTime(12, 0, 0)), 0, "120000", "150623"},
   };
@@ -98,11 +98,8 @@ TEST(SimulatorNumbers, MinutesCarryIntoTheDegreeInsteadOfReadingSixty) {
     const char* text;
   } cases[] = {
       {52.99999999, 2, 3, "5300.000"},  // 59.9999994' rounds up: the next degree
-      {4.9999999, 3, 3, "00500.000"},
-      {179.99999, 3, 2, "18000.00"},
-      {0.5, 2, 3, "0030.000"},
-      {52.508333, 2, 4, "5230.5000"},
-      {7.25, 3, 0, "00715"},  // no decimals: no trailing point
+      {4.9999999, 3, 3, "00500.000"},  {179.99999, 3, 2, "18000.00"}, {0.5, 2, 3, "0030.000"},
+      {52.508333, 2, 4, "5230.5000"},  {7.25, 3, 0, "00715"},  // no decimals: no trailing point
   };
   for (const Case& c : cases)
     EXPECT_EQ(NmeaDegreesMinutes(c.degrees, c.digits, c.decimals), QLatin1String(c.text)) << c.degrees;
@@ -113,13 +110,8 @@ TEST(SimulatorNumbers, RelativeWindIsFoldedToOneSideOfTheBow) {
     float direction, heading, angle;
     const char* side;
   } cases[] = {
-      {350, 10, 20, "L"},   // 340 to starboard is 20 to port
-      {10, 40, 30, "L"},
-      {100, 10, 90, "R"},
-      {190, 10, 180, "R"},
-      {10, 350, 20, "R"},
-      {0, 0, 0, "R"},
-      {720, 0, 0, "R"},
+      {350, 10, 20, "L"},  // 340 to starboard is 20 to port
+      {10, 40, 30, "L"},  {100, 10, 90, "R"}, {190, 10, 180, "R"}, {10, 350, 20, "R"}, {0, 0, 0, "R"}, {720, 0, 0, "R"},
   };
   for (const Case& c : cases) {
     const RelativeWind w = RelativeWindAngle(c.direction, c.heading);

@@ -55,9 +55,7 @@ class SimulatorWindow : public ::testing::Test {
     EXPECT_NE(c, nullptr) << name;
     return c;
   }
-  static void setText(QWidget* w, const char* field, const QString& text) {
-    child<QLineEdit>(w, field)->setText(text);
-  }
+  static void setText(QWidget* w, const char* field, const QString& text) { child<QLineEdit>(w, field)->setText(text); }
   // One tick whose sentences the dispatcher then takes, as the two timers would.
   void tick(gpssimul& w) {
     now = now.addSecs(1);
@@ -244,8 +242,9 @@ TEST_F(SimulatorWindow, WaypointListChoosesTheStartPosition) {
   auto db = jet::Database::Create(dir.filePath(QStringLiteral("w.mdb")));
   db->ExecuteNative(QStringLiteral(
       "CREATE TABLE Waypoints (Waypoint INTEGER PRIMARY KEY, description TEXT, latitude REAL, longitude REAL)"));
-  db->ExecuteNative(QStringLiteral("INSERT INTO Waypoints VALUES (1, 'Texel', 53.0, 4.75), (2, 'Ameland', 53.45, "
-                                   "5.7), (3, 'Den Helder', 52.96, 4.78)"));
+  db->ExecuteNative(
+      QStringLiteral("INSERT INTO Waypoints VALUES (1, 'Texel', 53.0, 4.75), (2, 'Ameland', 53.45, "
+                     "5.7), (3, 'Den Helder', 52.96, 4.78)"));
   shared().db.WaypointSql = QStringLiteral("SELECT * FROM Waypoints");
   shared().db.WaypointRs = std::shared_ptr<jet::Recordset>(db->OpenRecordset(shared().db.WaypointSql));
   auto w = open();
@@ -339,7 +338,8 @@ TEST_F(SimulatorWindow, GpsBabelReadsAMinuteOfOutput) {
   while (!xml.atEnd()) {
     if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("trkpt")) {
       Fix f{xml.attributes().value(QLatin1String("lat")).toDouble(),
-            xml.attributes().value(QLatin1String("lon")).toDouble(), {}};
+            xml.attributes().value(QLatin1String("lon")).toDouble(),
+            {}};
       while (!(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == QLatin1String("trkpt")) && !xml.atEnd())
         if (xml.isStartElement() && xml.name() == QLatin1String("time"))
           f.utc = QDateTime::fromString(xml.readElementText(), Qt::ISODate);

@@ -49,13 +49,14 @@ class TelephoneLinkTest : public ::testing::Test {
     comm::SetDevicePathForPort(1, pty.slavePath());
     shared().mainwin.CommOn = false;
     db = jet::Database::Create(dir.filePath(QStringLiteral("t.mdb")));
-    db->ExecuteNative(QStringLiteral(
-        "CREATE TABLE Telephone (Nr INTEGER PRIMARY KEY, Name TEXT, Telephone TEXT, [Dial string] TEXT, "
-        "[Init string] TEXT)"));
-    db->ExecuteNative(QStringLiteral("INSERT INTO Telephone VALUES (1, 'Base', '0123', NULL, NULL), "
-                                     "(2, 'Harbour', ' 555 ', 'ATDP', 'AT&F'), (3, 'Quiet', '99', '  ', '  ')"));
-    shared().db.TelephoneRs = std::shared_ptr<jet::Recordset>(
-        db->OpenRecordset(QStringLiteral("SELECT * FROM Telephone ORDER BY Name")));
+    db->ExecuteNative(
+        QStringLiteral("CREATE TABLE Telephone (Nr INTEGER PRIMARY KEY, Name TEXT, Telephone TEXT, [Dial string] TEXT, "
+                       "[Init string] TEXT)"));
+    db->ExecuteNative(
+        QStringLiteral("INSERT INTO Telephone VALUES (1, 'Base', '0123', NULL, NULL), "
+                       "(2, 'Harbour', ' 555 ', 'ATDP', 'AT&F'), (3, 'Quiet', '99', '  ', '  ')"));
+    shared().db.TelephoneRs =
+        std::shared_ptr<jet::Recordset>(db->OpenRecordset(QStringLiteral("SELECT * FROM Telephone ORDER BY Name")));
     link.setPicker([this] { pick(); });
     link.setCallTimeout(400);
   }
