@@ -4,7 +4,8 @@
 
 namespace bw {
 
-// Trims sentence in place, drops anything from the first "*" and appends "*HH".
+// Returns the sentence cut at its first "*" with "*HH" appended. The argument itself is
+// only trimmed (it keeps any old checksum): send the result, not the argument.
 QString AppendNmeaChecksum(QString& sentence);
 
 // Checks the four position fields, converts from the receiver's datum to the chart's
