@@ -99,10 +99,14 @@ void KrGetBSBMargin(const void* header, int32_t* minX, int32_t* minY, int32_t* m
     y0 = y1 = py(count - 1);
     for (int i = count - 2; i >= 0; --i) {
       int32_t x = px(i), y = py(i);
-      if (x < x0) x0 = x;
-      else if (x > x1) x1 = x;
-      if (y < y0) y0 = y;
-      else if (y > y1) y1 = y;
+      if (x < x0)
+        x0 = x;
+      else if (x > x1)
+        x1 = x;
+      if (y < y0)
+        y0 = y;
+      else if (y > y1)
+        y1 = y;
     }
   }
   if (minX) *minX = x0;

@@ -25,13 +25,20 @@ struct Row {
   bool number;
 };
 constexpr Row kRows[14] = {
-    {14, "Chart Name", 276, false},       {32, "Chart Number", 280, false},
-    {58, "Inset KAPP Name", 284, false},  {76, "Inset KAPP Number", 292, false},
-    {94, "Number of KAPP Insets", 296, true}, {120, "Geodetic Datum", 124, false},
-    {138, "Scale", 24, true},             {164, "Chart Width [pixels]", 8, true},
-    {182, "Chart Height [pixels]", 12, true}, {208, "Edition Number", 308, false},
-    {226, "Edition Date", 312, false},    {244, "Expiration Date", 328, false},
-    {262, "Agency Name", 356, false},     {280, "Digital Vendor", 360, false},
+    {14, "Chart Name", 276, false},
+    {32, "Chart Number", 280, false},
+    {58, "Inset KAPP Name", 284, false},
+    {76, "Inset KAPP Number", 292, false},
+    {94, "Number of KAPP Insets", 296, true},
+    {120, "Geodetic Datum", 124, false},
+    {138, "Scale", 24, true},
+    {164, "Chart Width [pixels]", 8, true},
+    {182, "Chart Height [pixels]", 12, true},
+    {208, "Edition Number", 308, false},
+    {226, "Edition Date", 312, false},
+    {244, "Expiration Date", 328, false},
+    {262, "Agency Name", 356, false},
+    {280, "Digital Vendor", 360, false},
 };
 
 std::function<void(QDialog&)>& infoHook() {
@@ -60,8 +67,10 @@ FormBSBInfo::FormBSBInfo(QWidget* parent) : QDialog(parent) {
     v->setObjectName(QString("Label%1").arg(i + 1));
     v->setFont(bold);
     v->move(150, kRows[i].y);
-    if (i < 9) v->setFixedWidth(245);
-    else v->adjustSize();
+    if (i < 9)
+      v->setFixedWidth(245);
+    else
+      v->adjustSize();
     values_[i] = v;
   }
   auto* bevel = new QFrame(this);
@@ -103,8 +112,10 @@ extern "C" void KrShowBSBInfo(const char* path) {
   {
     bw::bridge::FormBSBInfo form;
     bw::bridge::fillBsbInfo(form, static_cast<const uint8_t*>(header), QString::fromLocal8Bit(path));
-    if (auto& hook = bw::bridge::infoHook()) hook(form);
-    else form.exec();
+    if (auto& hook = bw::bridge::infoHook())
+      hook(form);
+    else
+      form.exec();
   }
   MT_Close(handle);
 }

@@ -6,13 +6,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStringList>
 #include <QWidget>
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -90,7 +90,8 @@ bool ForceDirectoryPath(const QString& path) {
 }
 
 // Files (not folders) of `folder` matching one of the ";"-separated masks.
-void ListFilesByMask(const QString& folder, const QString& masks, bool recurse, QStringList* list, bool letMessagesRun) {
+void ListFilesByMask(const QString& folder, const QString& masks, bool recurse, QStringList* list,
+                     bool letMessagesRun) {
   if (!list) return;
   list->clear();
   std::function<void(const QString&)> walk = [&](const QString& f) {
@@ -103,7 +104,8 @@ void ListFilesByMask(const QString& folder, const QString& masks, bool recurse, 
         list->append(fi.filePath());
     }
     if (recurse) {
-      for (const QFileInfo& sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) walk(sub.filePath());
+      for (const QFileInfo& sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        walk(sub.filePath());
     }
   };
   QString f = folder;

@@ -75,8 +75,16 @@ bool fit(const std::vector<std::array<double, 3>>& pts, int order, Polynomial& o
   std::vector<double> s(n);
   for (int i = 0; i < n; ++i) s[i] = m[i * (n + 1) + n] / m[i * (n + 1) + i];
   // Undo the input scaling so the polynomial takes plain values.
-  double sc[10] = {1, 1 / ma, 1 / mb, 1 / (ma * ma), 1 / (ma * mb), 1 / (mb * mb),
-                   1 / (ma * ma * ma), 1 / (ma * ma * mb), 1 / (ma * mb * mb), 1 / (mb * mb * mb)};
+  double sc[10] = {1,
+                   1 / ma,
+                   1 / mb,
+                   1 / (ma * ma),
+                   1 / (ma * mb),
+                   1 / (mb * mb),
+                   1 / (ma * ma * ma),
+                   1 / (ma * ma * mb),
+                   1 / (ma * mb * mb),
+                   1 / (mb * mb * mb)};
   out.order = order;
   out.c.assign(10, 0.0);
   for (int i = 0; i < n; ++i) out.c[i] = s[i] * sc[i];

@@ -23,7 +23,7 @@ class Georef {
   bool valid_ = false;
   bool fromChart_ = false;
   bool mercator_ = false;
-  double lonRef_ = 0;  // fitted longitudes are taken relative to this, so they stay small
+  double lonRef_ = 0;         // fitted longitudes are taken relative to this, so they stay small
   Polynomial toX_, toY_;      // (lon, lat) -> pixel
   Polynomial toLon_, toLat_;  // (x, y) -> position
 };

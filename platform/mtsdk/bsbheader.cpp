@@ -159,9 +159,12 @@ std::string parseBsbHeader(std::span<const uint8_t> data, BsbHeader& h, size_t* 
     if (key.size() == 3 && (k3 == "BSB" || k3 == "NOS")) {
       sawBsb = true;
       for (const auto& [f, v] : fields(value)) {
-        if (iequals(f, "NA")) h.name = v;
-        else if (iequals(f, "NU")) h.number = v;
-        else if (iequals(f, "DU")) h.drawingUnits = intOr(v, 0);
+        if (iequals(f, "NA"))
+          h.name = v;
+        else if (iequals(f, "NU"))
+          h.number = v;
+        else if (iequals(f, "DU"))
+          h.drawingUnits = intOr(v, 0);
         else if (iequals(f, "RA")) {
           std::vector<std::string> t = tokens(v);
           // NOS files give four numbers, the size in the last two.
@@ -170,28 +173,42 @@ std::string parseBsbHeader(std::span<const uint8_t> data, BsbHeader& h, size_t* 
             h.width = intOr(t[base], 0);
             h.height = intOr(t[base + 1], 0);
           }
-        } else if (iequals(f, "FN")) h.fileNameField = v;
+        } else if (iequals(f, "FN"))
+          h.fileNameField = v;
       }
     } else if (k3 == "KNP" && key.size() == 3) {
       for (const auto& [f, v] : fields(value)) {
-        if (iequals(f, "SC")) h.scale = intOr(v, 0);
-        else if (iequals(f, "GD")) h.datum = v;
-        else if (iequals(f, "PR")) h.projection = v;
-        else if (iequals(f, "PP")) h.projectionParameter = numberOr(v, 0);
-        else if (iequals(f, "PI")) h.projectionInterval = numberOr(v, 0);
-        else if (iequals(f, "SK")) h.skew = numberOr(v, 0);
-        else if (iequals(f, "TA")) h.textAngle = numberOr(v, 0);
-        else if (iequals(f, "UN")) h.depthUnits = v;
-        else if (iequals(f, "SD")) h.soundingDatum = v;
+        if (iequals(f, "SC"))
+          h.scale = intOr(v, 0);
+        else if (iequals(f, "GD"))
+          h.datum = v;
+        else if (iequals(f, "PR"))
+          h.projection = v;
+        else if (iequals(f, "PP"))
+          h.projectionParameter = numberOr(v, 0);
+        else if (iequals(f, "PI"))
+          h.projectionInterval = numberOr(v, 0);
+        else if (iequals(f, "SK"))
+          h.skew = numberOr(v, 0);
+        else if (iequals(f, "TA"))
+          h.textAngle = numberOr(v, 0);
+        else if (iequals(f, "UN"))
+          h.depthUnits = v;
+        else if (iequals(f, "SD"))
+          h.soundingDatum = v;
       }
     } else if (k3 == "KNQ" && key.size() == 3) {
       double p2 = 0, p3 = 0;
       bool has2 = false, has3 = false;
       for (const auto& [f, v] : fields(value)) {
-        if (iequals(f, "VC")) h.verticalDatum = v;
-        else if (iequals(f, "SC") && h.soundingDatum.empty()) h.soundingDatum = v;
-        else if (iequals(f, "P2")) has2 = toDouble(v, p2);
-        else if (iequals(f, "P3")) has3 = toDouble(v, p3);
+        if (iequals(f, "VC"))
+          h.verticalDatum = v;
+        else if (iequals(f, "SC") && h.soundingDatum.empty())
+          h.soundingDatum = v;
+        else if (iequals(f, "P2"))
+          has2 = toDouble(v, p2);
+        else if (iequals(f, "P3"))
+          has3 = toDouble(v, p3);
       }
       if (has2 && has3) {
         h.stdParallel1 = p2;
@@ -200,13 +217,17 @@ std::string parseBsbHeader(std::span<const uint8_t> data, BsbHeader& h, size_t* 
       }
     } else if (k3 == "CED" && key.size() == 3) {
       for (const auto& [f, v] : fields(value)) {
-        if (iequals(f, "SE")) h.editionNumber = v;
-        else if (iequals(f, "ED")) h.editionDate = v;
+        if (iequals(f, "SE"))
+          h.editionNumber = v;
+        else if (iequals(f, "ED"))
+          h.editionDate = v;
       }
     } else if (k3 == "NTM" && key.size() == 3) {
       for (const auto& [f, v] : fields(value)) {
-        if (iequals(f, "NE")) h.ntmEdition = v;
-        else if (iequals(f, "ND")) h.ntmDate = v;
+        if (iequals(f, "NE"))
+          h.ntmEdition = v;
+        else if (iequals(f, "ND"))
+          h.ntmDate = v;
       }
     } else if (k3 == "VER" && key.size() == 3) {
       h.version = trim(value);
@@ -231,8 +252,7 @@ std::string parseBsbHeader(std::span<const uint8_t> data, BsbHeader& h, size_t* 
     } else if (k3 == "REF" && key.size() == 3) {
       std::vector<std::string> t = tokens(value);
       RefPoint r;
-      if (t.size() >= 5 && toDouble(t[1], r.x) && toDouble(t[2], r.y) && toDouble(t[3], r.lat) &&
-          toDouble(t[4], r.lon))
+      if (t.size() >= 5 && toDouble(t[1], r.x) && toDouble(t[2], r.y) && toDouble(t[3], r.lat) && toDouble(t[4], r.lon))
         h.refs.push_back(r);
     } else if (k3 == "PLY" && key.size() == 3) {
       std::vector<std::string> t = tokens(value);

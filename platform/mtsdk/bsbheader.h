@@ -24,8 +24,8 @@ const char* paletteName(PaletteKind k);
 
 // A palette: entry n is colour n as the header numbers it (from 1); entry 0 is unused.
 struct Palette {
-  std::vector<Rgb> entries;     // size = highest index + 1
-  std::vector<bool> present;    // which indices the header gave
+  std::vector<Rgb> entries;   // size = highest index + 1
+  std::vector<bool> present;  // which indices the header gave
   int count() const { return entries.empty() ? 0 : int(entries.size()) - 1; }
 };
 
@@ -50,33 +50,33 @@ struct BsbHeader {
   // Every record as read, continuation lines joined with "," (key = first three letters).
   std::vector<std::pair<std::string, std::string>> records;
 
-  std::string name;            // BSB/NA
-  std::string number;          // BSB/NU
-  int width = 0, height = 0;   // BSB/RA
-  int drawingUnits = 0;        // BSB/DU (pixels per inch)
-  int scale = 0;               // KNP/SC
-  std::string datum;           // KNP/GD
-  std::string projection;      // KNP/PR
-  double projectionParameter = 0;  // KNP/PP
-  double projectionInterval = 0;   // KNP/PI
-  double skew = 0;                 // KNP/SK, degrees
-  double textAngle = 0;            // KNP/TA
-  std::string depthUnits;          // KNP/UN
-  std::string soundingDatum;       // KNP/SD or KNQ/SC
-  std::string verticalDatum;       // KNQ/VC
+  std::string name;                           // BSB/NA
+  std::string number;                         // BSB/NU
+  int width = 0, height = 0;                  // BSB/RA
+  int drawingUnits = 0;                       // BSB/DU (pixels per inch)
+  int scale = 0;                              // KNP/SC
+  std::string datum;                          // KNP/GD
+  std::string projection;                     // KNP/PR
+  double projectionParameter = 0;             // KNP/PP
+  double projectionInterval = 0;              // KNP/PI
+  double skew = 0;                            // KNP/SK, degrees
+  double textAngle = 0;                       // KNP/TA
+  std::string depthUnits;                     // KNP/UN
+  std::string soundingDatum;                  // KNP/SD or KNQ/SC
+  std::string verticalDatum;                  // KNQ/VC
   double stdParallel1 = 0, stdParallel2 = 0;  // KNQ/P2, P3 (conic projections)
   bool hasStdParallels = false;
-  std::string editionNumber;   // CED/SE
-  std::string editionDate;     // CED/ED
-  std::string ntmEdition;      // NTM/NE
-  std::string ntmDate;         // NTM/ND
-  std::string version;         // VER
-  std::string copyright;       // CRR (all its lines)
-  std::string agency;          // ORG
-  std::string vendor;          // MFR
-  std::string fileNameField;   // FN= of any record (a PCX set may name its tiles' base)
-  int colourBits = 0;          // IFM
-  int ost = 0;                 // OST
+  std::string editionNumber;      // CED/SE
+  std::string editionDate;        // CED/ED
+  std::string ntmEdition;         // NTM/NE
+  std::string ntmDate;            // NTM/ND
+  std::string version;            // VER
+  std::string copyright;          // CRR (all its lines)
+  std::string agency;             // ORG
+  std::string vendor;             // MFR
+  std::string fileNameField;      // FN= of any record (a PCX set may name its tiles' base)
+  int colourBits = 0;             // IFM
+  int ost = 0;                    // OST
   double dtmLat = 0, dtmLon = 0;  // DTM, seconds of arc
   std::array<Palette, kPaletteKinds> palettes;
   std::vector<RefPoint> refs;

@@ -14,8 +14,7 @@ constexpr uint64_t kCountCap = uint64_t(1) << 40;
 
 }  // namespace
 
-std::string KapRaster::open(std::span<const uint8_t> file, size_t headerEnd, int width, int height,
-                            int paletteCount) {
+std::string KapRaster::open(std::span<const uint8_t> file, size_t headerEnd, int width, int height, int paletteCount) {
   file_ = file;
   width_ = width;
   height_ = height;

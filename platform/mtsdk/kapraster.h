@@ -53,7 +53,7 @@ class KapRaster {
   int width_ = 0, height_ = 0, colourBits_ = 0, paletteCount_ = 0;
   int valueShift_ = 0;
   uint8_t valueMask_ = 0, countMask_ = 0;
-  size_t dataLimit_ = 0;           // rows end before this offset
+  size_t dataLimit_ = 0;            // rows end before this offset
   std::vector<uint32_t> rowStart_;  // offset of each row's first run byte
   bool usedTable_ = false;
   int cpTileWidth_ = 0, cpPerRow_ = 0;

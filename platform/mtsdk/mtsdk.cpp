@@ -73,9 +73,9 @@ int32_t MT_GetHeaderAndOpen(const char* path, int32_t* handle, const void** head
   auto c = std::make_unique<OpenChart>();
   std::string e = c->chart.open(path, (flags & kOpenWithTiles) != 0);
   if (!e.empty()) {
-    int32_t code = e.rfind("Cannot open", 0) == 0 ? kSdkCannotOpen
+    int32_t code = e.rfind("Cannot open", 0) == 0                   ? kSdkCannotOpen
                    : e.find("not a BSB chart") != std::string::npos ? kSdkNotAChart
-                                                                   : kSdkBadChart;
+                                                                    : kSdkBadChart;
     return fail(s, code, e);
   }
   c->header = buildSdkHeader(c->chart);
@@ -113,7 +113,8 @@ int32_t MT_GetPaletteFromChart(int32_t handle, int32_t palette, int32_t) {
   std::lock_guard lock(s.mutex);
   auto it = s.charts.find(handle);
   if (it == s.charts.end()) return fail(s, kSdkBadHandle, "No chart is open with handle " + std::to_string(handle));
-  if (palette < 0 || palette >= kPaletteCount) return fail(s, kSdkNoPalette, "There is no palette " + std::to_string(palette));
+  if (palette < 0 || palette >= kPaletteCount)
+    return fail(s, kSdkNoPalette, "There is no palette " + std::to_string(palette));
   BsbChart& c = it->second->chart;
   if (!c.selectPalette(PaletteKind(palette)))
     return fail(s, kSdkNoPalette, std::string("The chart has no ") + paletteName(PaletteKind(palette)) + " palette");

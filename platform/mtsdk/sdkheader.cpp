@@ -174,9 +174,12 @@ int32_t makeTileBitmap(const Tile& t, const Palette& palette, PaletteKind kind) 
     const bool dark = kind == PaletteKind::DSK || kind == PaletteKind::NGT || kind == PaletteKind::NGR;
     for (int i = 0; i < clr; ++i) {
       Rgb c;
-      if (!t.palette.empty()) c = t.palette[i];
-      else if (i == 0) c = dark ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
-      else if (i < int(palette.entries.size())) c = palette.entries[i];
+      if (!t.palette.empty())
+        c = t.palette[i];
+      else if (i == 0)
+        c = dark ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
+      else if (i < int(palette.entries.size()))
+        c = palette.entries[i];
       table[4 * i] = c.b;
       table[4 * i + 1] = c.g;
       table[4 * i + 2] = c.r;

@@ -132,7 +132,9 @@ TEST(AdapterKit, RealChartThroughTheKitWrappers) {
                                             reinterpret_cast<intptr_t>(&kitHeader), r.data());
   ASSERT_NE(h, 0);
   ASSERT_NE(kitHeader, nullptr);
-  auto le32 = [&](int off) { return int32_t(r[off] | r[off + 1] << 8 | r[off + 2] << 16 | uint32_t(r[off + 3]) << 24); };
+  auto le32 = [&](int off) {
+    return int32_t(r[off] | r[off + 1] << 8 | r[off + 2] << 16 | uint32_t(r[off + 3]) << 24);
+  };
   EXPECT_EQ(le32(8), 637);  // "RA=637,665"
   EXPECT_EQ(le32(12), 665);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r[504])), "BASSWOOD LAKE EASTERN PART EXTENSION  A");
@@ -157,7 +159,8 @@ TEST(AdapterKit, RealChartThroughTheKitWrappers) {
   EXPECT_EQ(vbRMI_GEO_XYToLatLon2NoTest(reinterpret_cast<intptr_t>(outside), reinterpret_cast<intptr_t>(kitHeader)), 1);
 
   intptr_t record = 0;
-  EXPECT_EQ(vbRMI_TCHEADEXT2GEOHEAD2(reinterpret_cast<intptr_t>(kitHeader), reinterpret_cast<intptr_t>(&record), 0, 0), 30);
+  EXPECT_EQ(vbRMI_TCHEADEXT2GEOHEAD2(reinterpret_cast<intptr_t>(kitHeader), reinterpret_cast<intptr_t>(&record), 0, 0),
+            30);
   EXPECT_EQ(vbRMI_GEOHEAD2TCHEADEXT2(record, reinterpret_cast<intptr_t>(kitHeader)), 1);
   EXPECT_EQ(vbRMI_FreeGEOHEAD2(record), 1);
   EXPECT_EQ(vbRMI_FreeGEOHEAD2(record), 0);

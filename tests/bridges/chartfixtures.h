@@ -16,7 +16,7 @@ namespace bw::test::charts {
 struct KapSpec {
   std::string headerExtra;  // more header records, each ending in "\r\n"
   int bits = 3;
-  int colours = 4;  // RGB/1 .. RGB/colours
+  int colours = 4;                         // RGB/1 .. RGB/colours
   std::vector<std::vector<uint8_t>> rows;  // colour indices from 1
   bool index = true;
   int scale = 20000;

@@ -1,18 +1,21 @@
 // FlatChartHeader and AdapterChartHeader from header blocks made on purpose, and the
 // bridge routines that read the SDK's header (margin, tile names).
+#include "bridges/KrMTsdkTools/flatheader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "bridges/KrMTsdkTools/flatheader.h"
 #include "bridges/KrMTsdkTools/krmtsdktools.h"
 #include "bridges/zbkrmtc/zbkrmtc.h"
 
 namespace {
 
-int32_t le32(const uint8_t* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
+int32_t le32(const uint8_t* p) {
+  return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
 
 // An SDK header block: fixed part, then texts and points appended.
 struct SdkBlock {
@@ -56,11 +59,11 @@ TEST(FlatChartHeader, TextsFillTheirOwnSlots) {
   s.i32(16, 64);
   s.i32(20, 64);
   s.i32(24, 25000);
-  s.text(308, "123456789");                 // edition number, longer than the date
-  s.text(312, "04/2014");                   // edition date
-  s.text(124, std::string(256, 'D'));       // exactly one slot
-  s.text(276, std::string(300, 'N'));       // longer than its slot
-  s.text(280, "nr");                        // the slot after the cut one
+  s.text(308, "123456789");            // edition number, longer than the date
+  s.text(312, "04/2014");              // edition date
+  s.text(124, std::string(256, 'D'));  // exactly one slot
+  s.text(276, std::string(300, 'N'));  // longer than its slot
+  s.text(280, "nr");                   // the slot after the cut one
   std::vector<uint8_t> r(bw::bridge::kFlatChartHeaderSize, 0xEE);
   bw::bridge::flattenSdkHeader(s.done(), r.data());
 
@@ -84,8 +87,8 @@ TEST(FlatChartHeader, TextsFillTheirOwnSlots) {
 TEST(FlatChartHeader, TilesAcrossRoundUpAfterSinglePrecision) {
   struct Case {
     int32_t size, tile, tiles;
-  } cases[] = {{1000, 64, 16}, {1024, 64, 16}, {640, 64, 10}, {643, 64, 11}, {644, 64, 11}, {448, 64, 7},
-               {461, 64, 8},   {1, 256, 1},    {10517, 256, 42}, {5, 0, 0}};
+  } cases[] = {{1000, 64, 16}, {1024, 64, 16}, {640, 64, 10}, {643, 64, 11},    {644, 64, 11},
+               {448, 64, 7},   {461, 64, 8},   {1, 256, 1},   {10517, 256, 42}, {5, 0, 0}};
   for (const Case& c : cases) EXPECT_EQ(bw::bridge::tilesFor(c.size, c.tile), c.tiles) << c.size << "/" << c.tile;
 }
 
@@ -95,8 +98,8 @@ TEST(FlatChartHeader, BorderPointsAndMargin) {
     int32_t minX, minY, maxX, maxY;
   } cases[] = {
       {{}, 0, 0, 500, 400},
-      {{{10, 20}}, 0, 0, 500, 400},                       // one point: the whole chart
-      {{{30, 40}, {10, 90}}, 10, 40, 30, 90},              // two points: their box
+      {{{10, 20}}, 0, 0, 500, 400},                                  // one point: the whole chart
+      {{{30, 40}, {10, 90}}, 10, 40, 30, 90},                        // two points: their box
       {{{10.5, 11.5}, {11.5, 10.5}, {300, 200}}, 10, 10, 300, 200},  // halves to even
   };
   for (const Case& c : cases) {
@@ -140,11 +143,17 @@ TEST(PcxTileName, BaseNameColumnLetterAndRow) {
     int col, row;
     std::string name;
   } cases[] = {
-      {"ABC", 2, 7, "ABC.B07"},  {"ABC", 2, 12, "ABC.B12"}, {"ABC", 1, 100, "ABC.A100"},
+      {"ABC", 2, 7, "ABC.B07"},
+      {"ABC", 2, 12, "ABC.B12"},
+      {"ABC", 1, 100, "ABC.A100"},
       {"ABC", 26, 1, "ABC.Z01"},
       // Names that would leave the tile folder give nothing.
-      {"../ABC", 1, 1, ""},      {"sub/ABC", 1, 1, ""},     {"C:ABC", 1, 1, ""},
-      {"A..B", 1, 1, ""},        {"ABC", 28, 1, ""},        {"", 1, 1, ""},
+      {"../ABC", 1, 1, ""},
+      {"sub/ABC", 1, 1, ""},
+      {"C:ABC", 1, 1, ""},
+      {"A..B", 1, 1, ""},
+      {"ABC", 28, 1, ""},
+      {"", 1, 1, ""},
   };
   for (const Case& c : cases) {
     SdkBlock s;

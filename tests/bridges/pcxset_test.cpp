@@ -18,7 +18,9 @@ using namespace bw::test::charts;
 
 namespace {
 
-int32_t le32(const uint8_t* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
+int32_t le32(const uint8_t* p) {
+  return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
 
 void write(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());
@@ -34,7 +36,8 @@ struct TileSet {
   QString root = dir.path() + "/src";
   QString header = root + "/CHARTHDR/ABC.HDR";
   explicit TileSet(const std::string& extra = "", int tileWidth = 40) {
-    std::string hdr = "VER/1.0\r\nBSB/NA=PCX TEST,NU=P1,RA=120,60,DU=254\r\nKNP/SC=50000,GD=WGS84,PR=MERCATOR\r\n" + extra;
+    std::string hdr =
+        "VER/1.0\r\nBSB/NA=PCX TEST,NU=P1,RA=120,60,DU=254\r\nKNP/SC=50000,GD=WGS84,PR=MERCATOR\r\n" + extra;
     write(header, QByteArray::fromStdString(hdr));
     for (int c = 1; c <= 3; ++c) {
       for (int r = 1; r <= 2; ++r) {
@@ -198,7 +201,8 @@ TEST(PcxInstall, RenameFile) {
   KrRenameFile(QFile::encodeName(dir.filePath("ABC.A01")).constData(),
                QFile::encodeName(dir.filePath("ABC.A01.PCX")).constData());
   EXPECT_TRUE(QFile::exists(dir.filePath("ABC.A01.PCX")));
-  KrRenameFile(QFile::encodeName(dir.filePath("missing")).constData(), QFile::encodeName(dir.filePath("x")).constData());
+  KrRenameFile(QFile::encodeName(dir.filePath("missing")).constData(),
+               QFile::encodeName(dir.filePath("x")).constData());
   EXPECT_FALSE(QFile::exists(dir.filePath("x")));
 }
 

@@ -19,9 +19,9 @@ using namespace bw::test::charts;
 
 namespace {
 
-const char* kCharts[] = {"noaa/14988_2.KAP", "noaa/12205_12.KAP", "noaa/12205_7.KAP",
-                         "noaa/12205_8.KAP", "noaa/11361_3.KAP",  "noaa/11370_2.KAP",
-                         "noaa/SanDiego_2.KAP", "noaa/14771_1.KAP", "linz/NZ61401.KAP"};
+const char* kCharts[] = {"noaa/14988_2.KAP",    "noaa/12205_12.KAP", "noaa/12205_7.KAP",
+                         "noaa/12205_8.KAP",    "noaa/11361_3.KAP",  "noaa/11370_2.KAP",
+                         "noaa/SanDiego_2.KAP", "noaa/14771_1.KAP",  "linz/NZ61401.KAP"};
 
 // Where our conversion may differ from GDAL's: GDAL fits its own polynomial to the REF
 // points, the chart's polynomials were fitted by its maker. Measured at most 2.1 pixels at
@@ -29,7 +29,9 @@ const char* kCharts[] = {"noaa/14988_2.KAP", "noaa/12205_12.KAP", "noaa/12205_7.
 // rest; 2.5 pixels leaves room without hiding a wrong axis or sign.
 constexpr double kPixelTolerance = 2.5;
 
-int32_t le32(const uint8_t* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
+int32_t le32(const uint8_t* p) {
+  return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
 
 struct Opened {
   int32_t handle = 0;
@@ -188,7 +190,8 @@ TEST_P(RealCharts, RefPointFitAgreesWithGdal) {
       input += QByteArray::number(lon, 'f', 10) + " " + QByteArray::number(lat, 'f', 10) + "\n";
     }
   }
-  const QList<QByteArray> lines = runTool("gdaltransform", {"-i", "-t_srs", "EPSG:4326", path_}, input).trimmed().split('\n');
+  const QList<QByteArray> lines =
+      runTool("gdaltransform", {"-i", "-t_srs", "EPSG:4326", path_}, input).trimmed().split('\n');
   ASSERT_EQ(lines.size(), qsizetype(px.size()));
   for (size_t k = 0; k < px.size(); ++k) {
     const QList<QByteArray> v = lines[qsizetype(k)].simplified().split(' ');
@@ -210,7 +213,9 @@ TEST(RealChartHeader, FlatRecordCarriesTheHeaderTexts) {
   BW_REQUIRE_REALDATA(path);
   Opened c;
   ASSERT_EQ(KrGetHeaderAndOpen(path.toLocal8Bit().constData(), 1, &c.handle, &c.header, c.flat.data()), 0);
-  auto text = [&](int off) { return std::string(reinterpret_cast<const char*>(&c.flat[off]), size_t(le32(&c.flat[off + 256]))); };
+  auto text = [&](int off) {
+    return std::string(reinterpret_cast<const char*>(&c.flat[off]), size_t(le32(&c.flat[off + 256])));
+  };
   // "BSB/NA=Tasman Bay,NU=NZ61401,RA=10517,6966" and "KNP/SC=100000,GD=WGS84,..." and
   // "CED/SE=20090401,RE=1,ED=04/01/2009".
   EXPECT_EQ(text(bw::bridge::flat::kChartName), "Tasman Bay");

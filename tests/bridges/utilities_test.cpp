@@ -35,9 +35,14 @@ TEST(BridgeUtilities, DegreesToSemicircles) {
   struct Case {
     double deg;
     int32_t semi;
-  } cases[] = {{90, 1073741824}, {-90, -1073741824}, {180, INT32_MIN}, {-180, INT32_MIN}, {0, 0},
+  } cases[] = {{90, 1073741824},
+               {-90, -1073741824},
+               {180, INT32_MIN},
+               {-180, INT32_MIN},
+               {0, 0},
                // 52.5 degrees: 626349397.33; 1e-7 degrees: 1.19 rounds to 1.
-               {52.5, 626349397}, {1e-7, 1}};
+               {52.5, 626349397},
+               {1e-7, 1}};
   for (const Case& c : cases) {
     int32_t s = 12345;
     KrDegToSemiStr(c.deg, &s);
