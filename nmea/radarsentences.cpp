@@ -151,7 +151,8 @@ void processships() {
   //  6 longitude  7 E/W  8 speed  9 speed unit: M statute, K km/h, else knots
   //  10 course, degrees  11 wind speed  12 its unit, as 9  13 wind direction, degrees
   SharedState& s = shared();
-  if (s.nav.SentenceFields.size() < 14) return;
+  // Thirteen fields after the address; the checksum element does not count.
+  if (DataFieldCount() < 13) return;
   try {
     const QString name = Field(1);
     double lat = 0, lon = 0;
