@@ -104,12 +104,12 @@ Database::~Database() {
   }
 }
 
-std::shared_ptr<Database> Database::Open(const QString& path) {
+std::shared_ptr<Database> Database::Open(const QString& path, bool readOnly) {
   if (path.trimmed().isEmpty()) Raise(err::InvalidPath, path);
   const QFileInfo info(path);
   if (!info.exists() || info.isDir()) Raise(err::FileNotFound, path);
   std::shared_ptr<Database> db(new Database(path));
-  db->OpenConnection(false);
+  db->OpenConnection(false, readOnly);
   return db;
 }
 
@@ -122,8 +122,8 @@ std::shared_ptr<Database> Database::Create(const QString& path) {
   return db;
 }
 
-void Database::OpenConnection(bool create) {
-  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+void Database::OpenConnection(bool create, bool readOnly) {
+  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   const int rc = sqlite3_open_v2(Utf8(path_).constData(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(db_);
@@ -137,8 +137,10 @@ void Database::OpenConnection(bool create) {
   char* msg = nullptr;
   int erc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &msg);
   if (erc == SQLITE_OK)
-    erc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", nullptr,
-                       nullptr, &msg);
+    erc = sqlite3_exec(db_,
+                       readOnly ? "PRAGMA foreign_keys=ON; PRAGMA query_only=ON;"
+                                : "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;",
+                       nullptr, nullptr, &msg);
   sqlite3_free(msg);
   if (erc != SQLITE_OK) {
     const int primary = erc & 0xff;

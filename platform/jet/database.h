@@ -31,8 +31,9 @@ class Recordset;
 class Database : public std::enable_shared_from_this<Database> {
  public:
   // Opens an existing file: 3024 when it does not exist, 3343 when it is no database,
-  // 3051 when it cannot be opened.
-  static std::shared_ptr<Database> Open(const QString& path);
+  // 3051 when it cannot be opened. Read-only, nothing in the file changes (not even its
+  // journal mode), so a file can be looked at before it is accepted.
+  static std::shared_ptr<Database> Open(const QString& path, bool readOnly = false);
   // Creates a new, empty file: 3204 when the file already exists.
   static std::shared_ptr<Database> Create(const QString& path);
 
@@ -91,7 +92,7 @@ class Database : public std::enable_shared_from_this<Database> {
   struct Stmt;  // a prepared statement borrowed from the cache, reset when released
 
   explicit Database(QString path);
-  void OpenConnection(bool create);
+  void OpenConnection(bool create, bool readOnly = false);
   void CheckOpen() const;
   [[noreturn]] void Fail(int rc, const QString& context, bool deleting = false) const;
 

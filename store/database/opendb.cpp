@@ -96,9 +96,10 @@ bool OpenMainDatabase(bool firstRun) {
                        !systemDb.trimmed().isEmpty();
   if (secured && st.mainwin.LogonUser.isEmpty() && !ui.logon()) return false;
 
-  // 2. Log on and open, asking for another file while the file cannot be opened.
+  // 2. Log on and open, asking for another file while the file cannot be opened. The file
+  // is first only read: nothing is written to it before its version has been accepted.
   std::shared_ptr<jet::Workspace> workspace;
-  std::shared_ptr<jet::Database> db;
+  int version = -1;
   for (;;) {
     try {
       workspace = LogOn(secured);
@@ -108,7 +109,9 @@ bool OpenMainDatabase(bool firstRun) {
       continue;
     }
     try {
-      db = workspace->OpenDatabase(LocalDatabasePath(st.settings.DatabasePath));
+      auto look = jet::Database::Open(LocalDatabasePath(st.settings.DatabasePath), true);
+      version = database::ReadSchemaVersion(*look);
+      look->Close();
       break;
     } catch (const jet::Error&) {
       FileChoice c;
@@ -122,12 +125,16 @@ bool OpenMainDatabase(bool firstRun) {
   }
   st.mainwin.LogonPassword.clear();  // it has done its work
 
-  // 3. Version check: nothing is written before it has passed, and a refused file is left
-  // as it was.
-  const int version = database::ReadSchemaVersion(*db);
+  // 3. Version check; a refused file is left as it was.
   if (version < database::kOldestSchemaVersion || version > database::kSchemaVersion) {
-    db->Close();
     ui::ShowMessage(st.texts.MsgDatabaseHasWrongVersion, ui::Icon::Stop);
+    return false;
+  }
+  std::shared_ptr<jet::Database> db;
+  try {
+    db = workspace->OpenDatabase(LocalDatabasePath(st.settings.DatabasePath));
+  } catch (const jet::Error& e) {
+    ShowErrorMessage(e);  // readable but not writable
     return false;
   }
 

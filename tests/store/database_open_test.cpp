@@ -1,0 +1,299 @@
+// Opening the main database at start-up: the file dialog loop, the first run, the log-on,
+// and the start-up and log-on windows.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "database_layout.h"
+#include "platform/jet/workspace.h"
+#include "platform/settings/settingsstore.h"
+#include "platform/ui/messagebox.h"
+#include "store/database/databaseui.h"
+#include "store/database/gpslogo.h"
+#include "store/database/gpspassw.h"
+#include "store/database/opendb.h"
+#include "store/database/schema.h"
+#include "store/registry.h"
+#include "store/state.h"
+#include "testsupport.h"
+
+namespace bw::test {
+namespace {
+
+QByteArray FileHash(const QString& path) {
+  QFile f(path);
+  f.open(QIODevice::ReadOnly);
+  return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void MakeMainDatabase(const QString& path) {
+  auto db = jet::Database::Create(path);
+  database::CreateMainSchema(*db);
+  database::InsertDeliveredRows(*db);
+  db->ExecuteNative("PRAGMA journal_mode=DELETE");
+  db->Close();
+}
+
+QString FirstValue() {
+  Registry r;
+  r.setKeyRoot(static_cast<int32_t>(0x80000002u));
+  r.setKeyCompanyName("Korrel");
+  r.setKeyProductName("Brimwave Pro");
+  QString section = "3.0", value = "First";
+  return r.GetSetting(section, value).toString();
+}
+
+void SetFirstValue(const QString& text) {
+  Registry r;
+  r.setKeyRoot(static_cast<int32_t>(0x80000002u));
+  r.setKeyCompanyName("Korrel");
+  r.setKeyProductName("Brimwave Pro");
+  QString section = "3.0", value = "First";
+  r.SaveSetting(section, value, text);
+}
+
+class OpenMain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetShared();
+    resetDatabaseUi();
+    databaseUi().chooseFile = [this](const FileChoice& c) {
+      choices_.push_back(c);
+      return chosen_;
+    };
+    databaseUi().logon = [this] {
+      ++logons_;
+      if (logonAnswers_.empty()) return false;
+      shared().mainwin.LogonUser = logonAnswers_.front();
+      logonAnswers_.erase(logonAnswers_.begin());
+      return true;
+    };
+  }
+  void TearDown() override {
+    CloseMainDatabase();
+    resetDatabaseUi();
+  }
+  QString folder() const { return home_.programFolder(); }
+
+  ScopedHome home_;
+  ui::ScopedRecordingSink sink_;
+  std::vector<FileChoice> choices_;
+  QString chosen_;
+  int logons_ = 0;
+  std::vector<QString> logonAnswers_;
+};
+
+TEST_F(OpenMain, AskedForAnotherFileWhileTheFileCannotBeOpened) {
+  const QString good = folder() + "/Sub/nav.mdb";
+  QDir().mkpath(folder() + "/Sub");
+  MakeMainDatabase(good);
+  QFile junk(folder() + "/junk.mdb");
+  junk.open(QIODevice::WriteOnly);
+  junk.write(QByteArray(2048, 'j'));
+  junk.close();
+
+  shared().settings.DatabasePath = folder() + "/junk.mdb";  // not a database
+  chosen_ = good;
+  ASSERT_TRUE(OpenMainDatabase(false));
+  ASSERT_EQ(choices_.size(), 1u);
+  EXPECT_FALSE(choices_[0].save);
+  EXPECT_EQ(choices_[0].initialDir, folder());
+  EXPECT_EQ(choices_[0].filter, "Database (*.mdb)|*.mdb");
+  EXPECT_EQ(settings::GetSetting("GPS", "GPS", "Database"), good);
+  EXPECT_EQ(logons_, 0);  // no user-level security: no log-on dialog
+  const auto& d = shared().db;
+  ASSERT_TRUE(d.MainDb && d.MainWorkspace);
+  for (const auto* rs : {&d.ChartRs, &d.DatumRs, &d.TargetDatumRs, &d.EllipsoidRs, &d.LogRs, &d.LogEntryTypeRs,
+                         &d.ShipRs, &d.TelephoneRs})
+    EXPECT_TRUE(*rs && (*rs)->IsOpen());
+  EXPECT_TRUE(sink_.messages.empty());
+}
+
+TEST_F(OpenMain, GivingUpEndsTheProgram) {
+  shared().settings.DatabasePath = folder() + "/missing.mdb";
+  chosen_.clear();
+  EXPECT_FALSE(OpenMainDatabase(false));
+  EXPECT_EQ(choices_.size(), 1u);
+  EXPECT_FALSE(shared().db.MainDb);
+  EXPECT_EQ(settings::GetSetting("GPS", "GPS", "Database"), QString());
+}
+
+TEST_F(OpenMain, Version13KeepsItsDateLastUsed) {
+  const QString path = folder() + "/gps.mdb";
+  MakeMainDatabase(path);
+  {
+    auto db = jet::Database::Open(path);
+    db->ExecuteNative("UPDATE Version SET \"Date last used\" = 37621.5");
+  }
+  shared().settings.DatabasePath = path;
+  ASSERT_TRUE(OpenMainDatabase(false));
+  EXPECT_DOUBLE_EQ(shared().db.MainDb->OpenRecordset("Version")->Field("Date last used").toDate(), 37621.5);
+}
+
+TEST_F(OpenMain, FirstRunInstallsTheTemplateAndFixesItsPaths) {
+  const QString tmpl = folder() + "/GPS_INS.MDB";
+  MakeMainDatabase(tmpl);
+  {
+    auto db = jet::Database::Open(tmpl);
+    db->Execute("INSERT INTO Charts (description, bitmap) VALUES (\"Sea\", \"maps\\sea.bmp\")");
+    db->Execute("INSERT INTO Charts (description, bitmap) VALUES (\"Abs\", \"D:\\charts\\a.kap\")");
+    db->Execute("INSERT INTO Charts (description, bitmap) VALUES (\"Blank\", \" \")");
+    db->Execute("INSERT INTO [Waypoint types] (description, Icon) VALUES (\"Buoy\", \"buoy.bmp\")");
+    db->Execute("INSERT INTO [Waypoint types] (description, Icon) VALUES (\"None\", \" \")");
+    db->ExecuteNative("PRAGMA journal_mode=DELETE");
+  }
+  SetFirstValue("YES");
+  settings::SaveSetting("GPS", "GPS", "InstDir", "C:\\Brimwave");
+
+  ASSERT_TRUE(FirstRunSwap());
+  EXPECT_TRUE(QFile::exists(folder() + "/gps.mdb"));
+  EXPECT_TRUE(QFile::exists(tmpl));  // the template is kept
+  shared().settings.DatabasePath = folder() + "\\GPS.MDB";  // any case finds the one file
+  ASSERT_TRUE(OpenMainDatabase(true));
+  auto& db = *shared().db.MainDb;
+  auto charts = db.OpenRecordset("Charts");
+  charts->FindFirst("description = \"Sea\"");
+  EXPECT_EQ(charts->Field("bitmap").toString(), "C:\\Brimwave\\charts\\maps\\sea.bmp");
+  charts->FindFirst("description = \"Abs\"");
+  EXPECT_EQ(charts->Field("bitmap").toString(), "D:\\charts\\a.kap");
+  charts->FindFirst("description = \"Blank\"");
+  EXPECT_EQ(charts->Field("bitmap").toString(), " ");
+  auto types = db.OpenRecordset("[Waypoint types]");
+  types->FindFirst("description = \"Buoy\"");
+  EXPECT_EQ(types->Field("Icon").toString(), "C:\\Brimwave\\icons\\buoy.bmp");
+  types->FindFirst("description = \"None\"");
+  EXPECT_EQ(types->Field("Icon").toString(), " ");
+  EXPECT_EQ(FirstValue(), "No");
+  EXPECT_FALSE(FirstRunSwap());
+}
+
+TEST_F(OpenMain, FirstRunKeepsAnExistingDatabase) {
+  MakeMainDatabase(folder() + "/GPS_INS.MDB");
+  MakeMainDatabase(folder() + "/GPS.MDB");
+  {
+    auto db = jet::Database::Open(folder() + "/GPS.MDB");
+    db->Execute("INSERT INTO Routes (description) VALUES (\"Mine\")");
+    db->ExecuteNative("PRAGMA journal_mode=DELETE");
+  }
+  const QByteArray before = FileHash(folder() + "/GPS.MDB");
+  SetFirstValue("yes");
+  EXPECT_TRUE(FirstRunSwap());
+  EXPECT_EQ(FileHash(folder() + "/GPS.MDB"), before);
+  EXPECT_FALSE(QFile::exists(folder() + "/gps.mdb"));  // no second main database beside it
+
+  // Without InstDir the program folder goes in front.
+  {
+    auto db = jet::Database::Open(folder() + "/GPS.MDB");
+    db->Execute("INSERT INTO Charts (description, bitmap) VALUES (\"Rel\", \"rel.kap\")");
+  }
+  shared().settings.DatabasePath = folder() + "/GPS.MDB";
+  ASSERT_TRUE(OpenMainDatabase(true));
+  EXPECT_EQ(shared().db.MainDb->OpenRecordset("Charts")->Field("bitmap").toString(),
+            folder() + "\\charts\\rel.kap");
+}
+
+TEST_F(OpenMain, LogOnOnlyUnderUserLevelSecurity) {
+  const QString path = folder() + "/gps.mdb";
+  MakeMainDatabase(path);
+  shared().settings.DatabasePath = path;
+  settings::SaveSetting("GPS", "Engines", "SystemDB", "C:\\Brimwave\\system.mdw");
+
+  shared().mainwin.LogonUser = "skipper";  // "/u" on the command line
+  shared().mainwin.LogonPassword = "secret";
+  ASSERT_TRUE(OpenMainDatabase(false));
+  EXPECT_EQ(logons_, 0);
+  EXPECT_TRUE(shared().mainwin.LogonPassword.isEmpty());  // not kept once the file is open
+  EXPECT_EQ(shared().db.MainWorkspace->UserName(), "skipper");
+  CloseMainDatabase();
+
+  // No user: the dialog; an empty name is refused and the dialog comes again.
+  shared().mainwin.LogonUser.clear();
+  logonAnswers_ = {"", "mate"};
+  ASSERT_TRUE(OpenMainDatabase(false));
+  EXPECT_EQ(logons_, 2);  // asked once, and again after the empty name was refused
+  EXPECT_EQ(shared().db.MainWorkspace->UserName(), "mate");
+  CloseMainDatabase();
+
+  logons_ = 0;
+  shared().mainwin.LogonUser.clear();
+  logonAnswers_.clear();  // Cancel
+  EXPECT_FALSE(OpenMainDatabase(false));
+  EXPECT_EQ(logons_, 1);
+}
+
+TEST(LogonWindow, KeepsTheUserButNeverThePassword) {
+  ScopedHome home;
+  resetShared();
+  settings::SaveSetting("GPS", "GPS", "User", "old");
+  gpspassw w;
+  auto* user = w.findChild<QLineEdit*>("username");
+  auto* pass = w.findChild<QLineEdit*>("passw");
+  ASSERT_TRUE(user && pass);
+  EXPECT_EQ(w.windowTitle(), "Logon");
+  EXPECT_EQ(user->text(), "old");
+  EXPECT_EQ(user->maxLength(), 8);
+  EXPECT_EQ(pass->maxLength(), 8);
+  EXPECT_EQ(pass->echoMode(), QLineEdit::Password);
+  user->setText("skipper");
+  pass->setText("s3cr3t");
+  w.findChild<QPushButton*>("Command1")->click();
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  EXPECT_EQ(shared().mainwin.LogonUser, "skipper");
+  EXPECT_EQ(shared().mainwin.LogonPassword, "s3cr3t");
+  EXPECT_EQ(settings::GetSetting("GPS", "GPS", "User"), "skipper");
+  QDirIterator it(home.path(), QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile file(it.next());
+    if (file.fileName().endsWith(".mdb", Qt::CaseInsensitive)) continue;
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("s3cr3t")) << file.fileName().toStdString();
+  }
+}
+
+TEST(StartWindow, FacesAndButtons) {
+  ScopedHome home;
+  resetShared();
+  shared().settings.DatabasePath = "/data/gps.mdb";
+  shared().db.SplashMode = true;
+  {
+    gpslogo w;
+    w.Load();
+    EXPECT_EQ(w.windowTitle(), "Brimwave Pro 3.3");
+    EXPECT_EQ(w.findChild<QLabel*>("Label3")->text(),
+              "Brimwave Pro is a program to help you with your navigational tasks.  Brimwave Pro cannot replace "
+              "official printed charts.  It remains the navigator's responsibility to check all calculations and to "
+              "keep a dead reckoning next to this computer program.");
+    auto* path = w.findChild<QLineEdit*>("Label10");
+    EXPECT_EQ(path->text(), "/data/gps.mdb");
+    EXPECT_EQ(path->toolTip(), "Double click here to change database");
+    EXPECT_FALSE(w.findChild<QWidget*>("Command1")->isHidden());
+    EXPECT_TRUE(w.findChild<QWidget*>("LabelBuild")->isHidden());
+    path->setText("/other/nav.mdb");
+    w.findChild<QPushButton*>("Command1")->click();
+    EXPECT_FALSE(w.canceled());
+    EXPECT_EQ(shared().settings.DatabasePath, "/other/nav.mdb");
+  }
+  {
+    gpslogo w;
+    w.Load();
+    w.findChild<QPushButton*>("Command2")->click();
+    EXPECT_TRUE(w.canceled());
+  }
+  shared().db.SplashMode = false;
+  gpslogo about;
+  about.Load();
+  EXPECT_TRUE(about.findChild<QWidget*>("Command1")->isHidden());
+  EXPECT_TRUE(about.findChild<QWidget*>("Label10")->isHidden());
+  EXPECT_FALSE(about.findChild<QWidget*>("LabelBuild")->isHidden());
+  EXPECT_EQ(about.findChild<QLabel*>("LabelBuild")->text(), "Build: 3.3.1 (27-mar-2003)");
+  EXPECT_EQ(about.findChild<QLabel*>("Label12")->text(), "For support visit our homepage:");
+}
+
+}  // namespace
+}  // namespace bw::test
