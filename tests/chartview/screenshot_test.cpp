@@ -1,0 +1,89 @@
+// Pictures of the moving map for a person to look at: set BW_SCREENSHOT_DIR and run under
+// a display (xvfb-run). Without it these tests skip.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+
+#include "chartview/chartlibs.h"
+#include "chartview/sdkbridge.h"
+#include "chartwindow_support.h"
+#include "platform/ui/messagebox.h"
+
+namespace bw {
+namespace {
+
+QString ShotDir() { return qEnvironmentVariable("BW_SCREENSHOT_DIR"); }
+
+// Sails a curve of `ticks` track ticks from the present position.
+void Sail(gpschart& w, int ticks, double stepLat, double stepLon) {
+  auto& nav = shared().nav;
+  shared().mainwin.InputLabel = QStringLiteral("Simul");
+  for (int i = 0; i < ticks; ++i) {
+    nav.CurrentLat = static_cast<float>(nav.CurrentLat + stepLat * std::cos(i / 15.0));
+    nav.CurrentLon = static_cast<float>(nav.CurrentLon + stepLon);
+    nav.Cog = static_cast<float>(std::fmod(90 - std::atan2(stepLat * std::cos(i / 15.0), stepLon * 0.6) * 180 / M_PI + 360, 360));
+    w.Timer1_Timer();
+  }
+  w.Timer2_Timer();
+  QCoreApplication::processEvents();
+}
+
+TEST(ChartWindowScreenshot, TracksheetAndLibraryChart) {
+  if (ShotDir().isEmpty()) GTEST_SKIP() << "BW_SCREENSHOT_DIR is not set";
+  test::ScopedHome home;
+  ui::ScopedRecordingSink messages;
+  resetShared();
+  test::ChartSettings();
+  QDir().mkpath(ShotDir());
+  {
+    shared().nav.CurrentLat = 52.85f;
+    shared().nav.CurrentLon = 5.31f;
+    test::ChartWindow w(1024, 700);
+    w.window->Load();
+    Sail(*w.window, 120, 0.004, 0.006);
+    ASSERT_TRUE(w.frame->grab().save(ShotDir() + "/tracksheet.png"));
+    w.window->Unload();
+  }
+
+  const QString kap = test::realData(QStringLiteral("charts/linz/NZ61401.KAP"));
+  if (kap.isEmpty()) return;
+  resetShared();
+  test::ChartSettings();
+  chartlibs::reset();
+  chartlibs::setLibraryFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../../lib"));
+  auto db = test::ChartDatabase(home.programFolder());
+  shared().db.MainDb = db;
+  int32_t h = 0;
+  const void* hdr = nullptr;
+  sdk::ChartInfo info;
+  ASSERT_GE(sdk::Open(kap, h, hdr, info), 0);
+  test::RefPoint p[3];
+  const double px[3][2] = {{0, 0}, {double(info.width), 0}, {0, double(info.height)}};
+  for (int i = 0; i < 3; ++i) {
+    double lat = 0, lon = 0;
+    sdk::XYToLatLon(px[i][0], px[i][1], hdr, lat, lon);
+    p[i] = {lat, lon, px[i][0], px[i][1]};
+  }
+  double lat = 0, lon = 0;
+  sdk::XYToLatLon(info.width * 0.45, info.height * 0.5, hdr, lat, lon);
+  sdk::Close(h);
+  test::AddChart(*db, 1, QStringLiteral("NZ61401"), kap, true, 0, p);
+  shared().chart.ChartName = QStringLiteral("NZ61401");
+  shared().nav.CurrentLat = static_cast<float>(lat);
+  shared().nav.CurrentLon = static_cast<float>(lon);
+  test::ChartWindow w(1024, 700);
+  w.window->Load();
+  Sail(*w.window, 120, 0.0006, 0.0012);
+  shared().chart.RequestCenter = true;
+  w.window->Timer2_Timer();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(w.frame->grab().save(ShotDir() + "/bsbchart.png"));
+  w.window->Unload();
+  chartlibs::reset();
+  resetShared();
+}
+
+}  // namespace
+}  // namespace bw
