@@ -31,6 +31,10 @@ struct DatabaseState {
   // (empty when there is none) and its open dynaset over table Waypoints.
   QString WaypointSql;
   std::shared_ptr<jet::Recordset> WaypointRs;
+  // The active route, built by the route selection window: its SQL text (empty when no
+  // route is active) and its open dynaset over table Route points.
+  QString RouteSql;
+  std::shared_ptr<jet::Recordset> RoutePointRs;
 
   // The information database: at most one open; none at start-up.
   std::shared_ptr<jet::Database> InfoDb;
