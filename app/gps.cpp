@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -15,6 +16,7 @@
 
 #include "app/chartlist.h"
 #include "app/instancelock.h"
+#include "app/menutree.h"
 #include "app/navigationlog.h"
 #include "geodesy/position.h"
 #include "nmea/nmeainput.h"
@@ -30,39 +32,6 @@ namespace {
 gps* g_instance = nullptr;
 
 constexpr int kTwipsPerPixel = 15;
-
-// Top menus and the items start-up, housekeeping and the input need; the rest of the menu
-// tree hangs on these names.
-struct MenuEntry {
-  const char* top;
-  const char* item;
-  bool checkable;
-};
-constexpr const char* kTopMenus[] = {"m_file", "m_chart", "f_tracks",      "m_folders",       "m_waypoints", "f_route",
-                                     "m_log",  "m_extra", "m_instruments", "m_communication", "w_window",    "gpshelp"};
-constexpr MenuEntry kMenuItems[] = {
-    {"m_file", "pr_setup", false},
-    {"m_file", "prch_screen", false},
-    {"m_file", "MenuTip", true},
-    {"m_file", "c_exit", false},
-    {"m_chart", "ch_search", false},
-    {"m_chart", "ch_circles", true},
-    {"f_tracks", "t_tracking", true},
-    {"f_tracks", "t_start", false},
-    {"f_tracks", "t_stop", false},
-    {"m_waypoints", "w_goto", false},
-    {"m_log", "l_start", false},
-    {"m_log", "l_stop", false},
-    {"m_extra", "e_toolbar", true},
-    {"m_extra", "e_rulers", true},
-    {"m_extra", "e_crosshairs", true},
-    {"m_communication", "c_start", false},
-    {"m_communication", "c_telephone", false},
-    {"m_communication", "c_stop", false},
-    {"m_communication", "t_input", true},
-    {"m_communication", "t_output", true},
-    {"m_communication", "t_simulate", false},
-};
 
 }  // namespace
 
@@ -121,6 +90,7 @@ gps::gps(QWidget* parent)
   chartslist_->setEditable(false);
   chartslist_->setFixedSize(2880 / kTwipsPerPixel, 315 / kTwipsPerPixel + 4);
   chartslist_->hide();
+  buildChartsPlace();
   connect(chartslist_, qOverload<int>(&QComboBox::activated), this, [this](int) { chartslist_Click(); });
 
   picture1_ = new QWidget(this);
@@ -131,6 +101,7 @@ gps::gps(QWidget* parent)
   position1_->hide();
 
   buildMenus();
+  buildCommands();
   buildStatusBar();
 
   Housekeeping::Hooks hooks;
@@ -152,6 +123,8 @@ gps::gps(QWidget* parent)
   housekeeping_ = std::make_unique<Housekeeping>(std::move(hooks));
 
   fillDefaultServices();
+  fillWindowOpeners();
+  updateAvailability();
 }
 
 gps::~gps() {
@@ -161,29 +134,74 @@ gps::~gps() {
 void gps::buildMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MenuBar"));
-  for (const char* name : kTopMenus) {
-    QMenu* menu = bar->addMenu(QString());
-    menu->setObjectName(QLatin1String(name));
-    menu->menuAction()->setObjectName(QLatin1String(name));
-    menu->menuAction()->setVisible(false);  // shown at the end of start-up
-    topMenus_.append(menu);
+  std::map<QString, QMenu*> menus;
+  auto& states = shared().mainwin;
+  for (const MenuNode& n : MenuTree()) {
+    const QString name = QLatin1String(n.name);
+    if (n.kind == MenuKind::Top) {
+      QMenu* menu = nullptr;
+      if (name == QLatin1String("w_popup")) {
+        menu = new QMenu(this);
+        popup_ = menu;
+      } else {
+        menu = bar->addMenu(QString());
+        topMenus_.append(menu);
+      }
+      menu->setObjectName(name);
+      menu->menuAction()->setObjectName(name);
+      menu->menuAction()->setVisible(false);  // shown at the end of start-up
+      menus[name] = menu;
+      continue;
+    }
+    QMenu* parent = menus.at(QLatin1String(n.parent));
+    QAction* a = nullptr;
+    if (n.kind == MenuKind::Submenu) {
+      QMenu* sub = parent->addMenu(QString());
+      sub->setObjectName(name);
+      menus[name] = sub;
+      a = sub->menuAction();
+    } else if (n.kind == MenuKind::Separator) {
+      a = parent->addSeparator();
+    } else {
+      a = parent->addAction(QString());
+      connect(a, &QAction::triggered, this, [this, name] { menu_Click(name); });
+    }
+    a->setObjectName(name);
+    if (*n.shortcut) a->setShortcut(QKeySequence(QLatin1String(n.shortcut)));
+    if (n.kind == MenuKind::Check) {
+      a->setCheckable(true);
+      a->setChecked(n.checked);
+      states.menu(name).checked = n.checked;
+    }
+    if (n.hidden) a->setVisible(false);
+    if (n.disabled) setMenuEnabled(name, false);
   }
-  for (const MenuEntry& e : kMenuItems) {
-    QMenu* top = findChild<QMenu*>(QLatin1String(e.top));
-    QAction* a = top->addAction(QString());
-    a->setObjectName(QLatin1String(e.item));
-    a->setCheckable(e.checkable);
-    // The shared menu states follow a check mark the user changes.
-    if (e.checkable)
-      connect(a, &QAction::toggled, this,
-              [name = QString::fromLatin1(e.item)](bool on) { shared().mainwin.menu(name).checked = on; });
+  QMenu* window = menus.at(QStringLiteral("w_window"));
+  connect(window, &QMenu::aboutToShow, this, &gps::fillWindowMenu);
+}
+
+void gps::fillWindowMenu() {
+  // The open child windows follow the two arranging commands.
+  QMenu* window = findChild<QMenu*>(QStringLiteral("w_window"));
+  for (QAction* a : window->actions())
+    if (a->property("childWindow").toBool()) {
+      window->removeAction(a);
+      a->deleteLater();
+    }
+  const QList<QMdiSubWindow*> children = mdi_->subWindowList();
+  if (children.isEmpty()) return;
+  QAction* line = window->addSeparator();
+  line->setProperty("childWindow", true);
+  int number = 0;
+  for (QMdiSubWindow* child : children) {
+    QAction* a = window->addAction(QStringLiteral("&%1 %2").arg(++number).arg(child->windowTitle()));
+    a->setProperty("childWindow", true);
+    a->setCheckable(true);
+    a->setChecked(child == mdi_->activeSubWindow());
+    connect(a, &QAction::triggered, this, [this, child = QPointer<QMdiSubWindow>(child)] {
+      if (child) mdi_->setActiveSubWindow(child);
+    });
   }
-  // Designed states.
-  menuItem(QStringLiteral("l_stop"))->setEnabled(false);
-  menuItem(QStringLiteral("c_stop"))->setEnabled(false);
-  menuItem(QStringLiteral("e_toolbar"))->setChecked(true);
-  menuItem(QStringLiteral("MenuTip"))->setChecked(true);
-  connect(menuItem(QStringLiteral("c_exit")), &QAction::triggered, this, &QWidget::close);
 }
 
 void gps::buildStatusBar() {
@@ -216,10 +234,9 @@ void gps::setMenuChecked(const QString& item, bool checked) {
 }
 
 bool gps::menuChecked(const QString& item) const {
-  if (QAction* a = menuItem(item)) return a->isChecked();
-  const auto& menus = shared().mainwin.Menus;
-  const auto it = menus.find(item);
-  return it != menus.end() && it->second.checked;
+  // The shared state holds the mark; a click toggles the item's own mark before its
+  // command decides.
+  return shared().mainwin.menuChecked(item);
 }
 
 void gps::setMenuCaption(const QString& item, const QString& caption) {
@@ -228,7 +245,7 @@ void gps::setMenuCaption(const QString& item, const QString& caption) {
 
 void gps::setMenuEnabled(const QString& item, bool enabled) {
   shared().mainwin.menu(item).enabled = enabled;
-  if (QAction* a = menuItem(item)) a->setEnabled(enabled);
+  if (QAction* a = menuItem(item)) a->setEnabled(enabled && !a->property("unavailable").toBool());
 }
 
 settings::MainWindowLink::WindowState gps::windowState() const {
@@ -246,7 +263,7 @@ void gps::refreshFromShared() {
     if (panels_[i]->text() != *texts[i]) panels_[i]->setText(*texts[i]);
   for (const auto& [name, state] : w.Menus) {
     if (QAction* a = menuItem(name)) {
-      a->setEnabled(state.enabled);
+      a->setEnabled(state.enabled && !a->property("unavailable").toBool());
       if (a->isCheckable()) a->setChecked(state.checked);
     }
   }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "app/housekeeping.h"
@@ -22,6 +23,7 @@ class QMenu;
 class QStatusBar;
 class QTimer;
 class QToolBar;
+class QWidgetAction;
 
 namespace bw {
 
@@ -34,6 +36,7 @@ class CommControl;
 }
 namespace nmea {
 class NmeaInput;
+class TelephoneLink;
 }
 
 class gps : public QMainWindow, public settings::MainWindowLink {
@@ -63,7 +66,19 @@ class gps : public QMainWindow, public settings::MainWindowLink {
     std::function<void(const QString& file)> playSound;
     std::function<void()> closeRecordsets;  // the selection recordsets of other windows
     std::function<void()> closeDatabase;    // the long-lived recordsets and the database
+    // The printer set-up dialog of "Printer...": false when cancelled; throws when it
+    // cannot be shown.
+    std::function<bool()> printerSetupDialog;
   };
+
+  // How a command asks for a window: modal or not, the help topic to give it (0: its own)
+  // and, for the track window, the option that sets its mode.
+  struct WindowRequest {
+    bool modal = false;
+    int helpContext = 0;
+    QString option;
+  };
+  using WindowOpener = std::function<void(const WindowRequest&)>;
 
   explicit gps(QWidget* parent = nullptr);
   ~gps() override;
@@ -93,6 +108,31 @@ class gps : public QMainWindow, public settings::MainWindowLink {
   void StartLogging();  // what "Start log" does: the start row, the panel, the log timer
   void setNightScreen(bool on) { colors_.setNight(on); }
   ScreenColors& screenColors() { return colors_; }
+
+  // ---- Menus, toolbar and chart pop-up ----
+  // The way a window of another part of the program is shown. A command whose window has
+  // no opener stays disabled; registering the opener enables it.
+  void setWindowOpener(const QString& window, WindowOpener opener);
+  bool hasWindow(const QString& window) const { return openers_.count(window) > 0; }
+  // Shows the window through its opener; false when there is none.
+  bool showWindow(const QString& window, const WindowRequest& request);
+  bool showWindow(const QString& window);  // modeless
+  // Runs the command of a menu item (a failure is reported and the program goes on).
+  void menu_Click(const QString& item);
+  // Runs the command of a toolbar button by its key ("but1" .. "but30").
+  void Toolbar1_ButtonClick(const QString& key);
+  // Builds the toolbar's buttons from the configured list.
+  void RebuildToolbar();
+  // Whether an item has a command that can run (its window exists).
+  bool menuAvailable(const QString& item) const;
+  void setMenuVisible(const QString& item, bool visible);
+  // The chart pop-up, prepared by the chart window and shown at a screen position.
+  QMenu* w_popup() const { return popup_; }
+  void ShowChartPopup(const QPoint& globalPos);
+  // Commands shared by the menus and the toolbar.
+  void NightScreen(bool on);
+  bool nightScreen() const;
+  void SetupPrinter();
 
   // Controls.
   QMdiArea* mdiArea() const { return mdi_; }
@@ -133,9 +173,17 @@ class gps : public QMainWindow, public settings::MainWindowLink {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildMenus();
+  void buildCommands();
+  void fillWindowOpeners();
+  void updateAvailability();
+  void runCommand(const QString& item, const std::function<void()>& fn);
+  void fillWindowMenu();
+  void installChartPopup();
+  void buildChartsPlace();
   void buildStatusBar();
   void fillDefaultServices();
   void step(const QString& name);
@@ -159,6 +207,16 @@ class gps : public QMainWindow, public settings::MainWindowLink {
   QStatusBar* statusbar_ = nullptr;
   QList<QLabel*> panels_;
   QList<QMenu*> topMenus_;
+  QMenu* popup_ = nullptr;
+  QWidgetAction* chartsAction_ = nullptr;  // the chart list's place on the toolbar
+  struct Command {
+    QStringList windows;  // the windows it needs
+    std::function<void()> run;
+    bool (*available)() = nullptr;  // further condition (a chart-window member)
+  };
+  std::map<QString, Command> commands_;
+  std::map<QString, WindowOpener> openers_;
+  QPointer<nmea::TelephoneLink> telephone_;
   QWidget* picture1_ = nullptr;
   position* position1_ = nullptr;
   QTimer* timer1_;
@@ -203,5 +261,13 @@ void SetTexts_gps(QWidget* window);
 // The tip window's and the zoom dialog's texts.
 void SetTexts_FormTip(QWidget* window);
 void SetTexts_gpszoom(QWidget* window);
+// The captions of every item of the main window's menus and of the chart pop-up; null
+// addresses the one main window.
+void SetMenuTexts(QWidget* window = nullptr);
+// The thirty toolbar texts in command order (tool tips of "but1" .. "but30").
+QStringList ToolbarTexts();
+// Messages of the help pages and of the zoom window's range.
+QString HelpNotInstalledText(const QString& folder);
+QString ZoomRangeText(int smallest, int largest);
 
 }  // namespace bw

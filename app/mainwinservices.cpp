@@ -39,6 +39,7 @@ void gps::fillDefaultServices() {
     chartWindow_->setAutomationServer(shared().mainwin.StartedByAutomation);
     chartWindow_->Load();
     chartWindow_->show();
+    installChartPopup();
   };
   services_.closeChartWindow = [this] {
     if (!chartWindow_) return;

@@ -280,14 +280,6 @@ void gps::printerMetrics() {
   w.PrinterOk = true;
 }
 
-void gps::defaultToolbar() {
-  // Until the configured buttons are built, the toolbar holds the chart list.
-  if (!toolbar_->actions().isEmpty()) return;
-  // The list was hidden until now; its toolbar action decides its visibility from here on.
-  toolbar_->addWidget(chartslist_)->setVisible(true);
-  toolbar_->setVisible(menuChecked(QStringLiteral("e_toolbar")));
-}
-
 void gps::showMenusAndStatusBar() {
   if (shared().mainwin.StartedByAutomation) return;
   for (QMenu* m : topMenus_) m->menuAction()->setVisible(true);

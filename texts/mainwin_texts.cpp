@@ -1,5 +1,7 @@
-// English texts of the main window, the tip window and the zoom-factor dialog.
+// English texts of the main window, its toolbar, the tip window and the zoom-factor dialog.
+#include "app/formtip.h"
 #include "app/gps.h"
+#include "app/gpszoom.h"
 #include "store/state.h"
 #include "texts/textbinding.h"
 #include "texts/textwindows.h"
@@ -54,6 +56,50 @@ void SetTexts_gpszoom(QWidget* window) {
                             });
 }
 
+QStringList ToolbarTexts() {
+  const auto& t = shared().texts;
+  return {t.WordMarkActualPosition,
+          t.WordSelectFolder,
+          t.WordCalculations,
+          t.WordShowWind,
+          t.WordShowWaypoints,
+          t.WordLogEntry,
+          t.WordShowLog,
+          t.WordInstruments,
+          t.WordWaterTemperatureGraph,
+          t.WordDepthGraph,
+          t.WordBarograph,
+          t.WordMOB,
+          t.WordShowOverview,
+          t.WordSelectWaypoints,
+          t.WordCenterChart,
+          t.WordZoom,
+          t.WordShowCircles,
+          t.WordRefreshChart,
+          t.WordGoToWaypoint,
+          t.WordSetPCTime,
+          t.WordSelectRoute,
+          t.WordShowRoute,
+          t.WordAnchorWatch,
+          t.WordCallShips,
+          t.WordPlotShips,
+          t.WordCommunication,
+          t.WordSearchChart,
+          t.WordNightScreen,
+          t.WordAutomaticPositioning,
+          t.WordFindAlternateChart};
+}
+
+QString HelpNotInstalledText(const QString& folder) {
+  return QStringLiteral("Help is not installed. The help pages belong in the folder ") + folder;
+}
+
+QString ZoomRangeText(int smallest, int largest) {
+  return QStringLiteral("Zoomfactor must be between %1 and %2").arg(smallest).arg(largest);
+}
+
 BW_REGISTER_TEXT_WINDOW(gps);
+BW_REGISTER_TEXT_WINDOW(gpszoom);
+BW_REGISTER_TEXT_WINDOW(FormTip);
 
 }  // namespace bw

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -32,6 +33,10 @@ struct MainWindowState {
   bool menuEnabled(const QString& name) const {
     const auto it = Menus.find(name);
     return it == Menus.end() || it->second.enabled;
+  }
+  bool menuChecked(const QString& name) const {
+    const auto it = Menus.find(name);
+    return it != Menus.end() && it->second.checked;
   }
 
   // --- The pending log row of the navigation log: raised by setting the values, then
@@ -77,6 +82,23 @@ struct MainWindowState {
   // --- Printer metrics taken at start-up (millimetres); without a printer a fixed page.
   float PrintPageHeight = 280, PrintPageWidth = 190, PrintLineHeight = 0;
   bool PrinterOk = false;
+
+  // --- Commands of the menus, toolbar and chart pop-up. MarkLat/MarkLon: the point the
+  // --- mark, log-entry and go-to commands act on (the right-clicked point, or the vessel);
+  // --- MarkCurrentPosition: the mark window proposes the vessel's position rather than
+  // --- that point. PopupZoneId and InfoPointId: the zone and information point under the
+  // --- right-click, set by the chart window as it prepares the pop-up.
+  float MarkLat = 0, MarkLon = 0;
+  bool MarkCurrentPosition = false;
+  int32_t PopupZoneId = 0;
+  int32_t InfoPointId = 0;
+  // Man overboard: the position the man-overboard window takes when it opens.
+  float MobLat = 0, MobLon = 0;
+  // The waypoint selection window limits its choice to an area.
+  bool WaypointSearchArea = false;
+  // The log selection window: "Show" or "Plot", and the selection it leaves (empty: none).
+  QString LogSelectMode;
+  QString LogSql;
 
   // --- Navigation log: seconds counted by the log timer since its last row, and the mark
   // --- of the row that starts the log: it takes the input label as its type when written.
