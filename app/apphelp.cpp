@@ -16,9 +16,9 @@ void show(const QString& page) {
     case help::Result::Opened:
       return;
     case help::Result::NotInstalled:
-      ui::ShowMessage(HelpNotInstalledText(QDir::toNativeSeparators(QDir(paths::programFolder()).filePath(
-                          QStringLiteral("help")))),
-                      ui::Icon::Information);
+      ui::ShowMessage(
+          HelpNotInstalledText(QDir::toNativeSeparators(QDir(paths::programFolder()).filePath(QStringLiteral("help")))),
+          ui::Icon::Information);
       return;
     case help::Result::NotOpened:
       // The desktop has no browser for the page: say where it lies.

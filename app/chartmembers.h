@@ -9,11 +9,11 @@ namespace bw::chartmembers {
 
 template <typename C = gpschart>
 constexpr bool hasFindAlternateChart() {
-  return requires(C& c) { c.FindAlternateChart(); };
+  return requires(C & c) { c.FindAlternateChart(); };
 }
 template <typename C = gpschart>
 constexpr bool hasDumpChartToPrinter() {
-  return requires(C& c) { c.DumpChartToPrinter(); };
+  return requires(C & c) { c.DumpChartToPrinter(); };
 }
 
 template <typename C = gpschart>

@@ -37,7 +37,7 @@ class CommControl;
 namespace nmea {
 class NmeaInput;
 class TelephoneLink;
-}
+}  // namespace nmea
 
 class gps : public QMainWindow, public settings::MainWindowLink {
   Q_OBJECT

@@ -129,7 +129,9 @@ void gps::SetupPrinter() {
 
 void gps::buildCommands() {
   auto add = [this](const QString& name, QStringList windows, std::function<void()> run,
-                    bool (*available)() = nullptr) { commands_[name] = Command{windows, std::move(run), available}; };
+                    bool (*available)() = nullptr) {
+    commands_[name] = Command{windows, std::move(run), available};
+  };
   // Commands that only show a window.
   auto show = [this, add](const QString& name, const QString& window, Request r = {}) {
     add(name, {window}, [this, window, r] { showWindow(window, r); });
@@ -137,97 +139,62 @@ void gps::buildCommands() {
 
   // ---- File ----
   for (const auto& [item, window] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"fl_folder", "gpsfl"},
-           {"wp_types", "gpstype"},
-           {"wp_groups", "gpsgrp"},
-           {"wp_waypoints", "gpswps"},
-           {"rt_routes", "gpsrt"},
-           {"f_logentries", "gpsentr"},
-           {"ships", "gpsship"},
-           {"e_zones", "gpszn"},
-           {"e_telephone", "gpstel"},
-           {"el_elipse", "gpselips"},
-           {"dt_datums", "gpsdatum"},
-           {"m_cinfo", "gpscinfo"},
-           {"ch_export", "gpsexpch"},
-           {"ch_calibrate", "gpscalib"},
-           {"s_deflection", "gpsdev"},
-           {"s_comm", "gpscomm"},
-           {"s_nmea", "gpscnmea"},
-           {"s_gsm", "gpsgsm"},
-           {"s_goto", "gpscauto"},
-           {"f_sound", "gpssound"},
-           {"s_colors", "gpscolor"},
-           {"t_conv", "gpstrrt"},
-           {"w_goto", "gpsgoto"},
-           {"wp_wshow", "gpswshow"},
-           {"rt_select", "gpsselrt"},
-           {"wp_rshow", "gpsrshow"},
-           {"c_anchor", "gpswatch"},
-           {"e_autopilot", "gpsauto"},
-           {"w_calc", "gpscalc"},
-           {"w_gcalc", "gpsgcalc"},
-           {"w_wind", "gpswind"},
-           {"w_conversion", "gpsconv"},
-           {"w_datum", "gpsdconv"},
-           {"t_sships", "gpssshow"},
-           {"t_cships", "gpscship"},
-           {"t_telephone", "gpspshow"},
-           {"c_instr", "gpsinstr"},
-           {"ch_wind", "gpsswind"},
-           {"w_status", "gpsstatus"},
-           {"c_disp", "gpsmess"},
-           {"c_show", "gpsnmea"},
-           {"t_simulate", "gpssimul"},
+           {"fl_folder", "gpsfl"},     {"wp_types", "gpstype"},      {"wp_groups", "gpsgrp"},
+           {"wp_waypoints", "gpswps"}, {"rt_routes", "gpsrt"},       {"f_logentries", "gpsentr"},
+           {"ships", "gpsship"},       {"e_zones", "gpszn"},         {"e_telephone", "gpstel"},
+           {"el_elipse", "gpselips"},  {"dt_datums", "gpsdatum"},    {"m_cinfo", "gpscinfo"},
+           {"ch_export", "gpsexpch"},  {"ch_calibrate", "gpscalib"}, {"s_deflection", "gpsdev"},
+           {"s_comm", "gpscomm"},      {"s_nmea", "gpscnmea"},       {"s_gsm", "gpsgsm"},
+           {"s_goto", "gpscauto"},     {"f_sound", "gpssound"},      {"s_colors", "gpscolor"},
+           {"t_conv", "gpstrrt"},      {"w_goto", "gpsgoto"},        {"wp_wshow", "gpswshow"},
+           {"rt_select", "gpsselrt"},  {"wp_rshow", "gpsrshow"},     {"c_anchor", "gpswatch"},
+           {"e_autopilot", "gpsauto"}, {"w_calc", "gpscalc"},        {"w_gcalc", "gpsgcalc"},
+           {"w_wind", "gpswind"},      {"w_conversion", "gpsconv"},  {"w_datum", "gpsdconv"},
+           {"t_sships", "gpssshow"},   {"t_cships", "gpscship"},     {"t_telephone", "gpspshow"},
+           {"c_instr", "gpsinstr"},    {"ch_wind", "gpsswind"},      {"w_status", "gpsstatus"},
+           {"c_disp", "gpsmess"},      {"c_show", "gpsnmea"},        {"t_simulate", "gpssimul"},
        })
     show(QLatin1String(item), QLatin1String(window));
   for (const auto& [item, window] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"ch_delete", "gpsdelch"},
-           {"l_delete", "gpsldel"},
-           {"prch_list", "gpsprtch"},
-           {"wp_print", "gpspwps"},
-           {"rt_print", "gpsprt"},
-           {"fl_print", "gpsprtfl"},
-           {"l_print", "gpsplog"},
-           {"zn_print", "gpspzn"},
-           {"m_importbsb", "FormBSB"},
-           {"MenuMarvessa", "FormImportMarvessa"},
-           {"s_navigation", "gpssetup"},
-           {"s_toolbar", "gpsstool"},
-           {"s_statusbar", "gpsstat"},
-           {"s_graph", "gpsgset"},
-           {"ch_load", "gpsselch"},
-           {"MenuChartManager", "FormChartManager"},
-           {"ch_zoom", "gpszoom"},
-           {"t_show", "gpstshow"},
-           {"fl_select", "gpsselfl"},
-           {"c_set", "gpstime"},
-           {"MenuItemTidora", "FormTidora"},
-           {"p_chinfo", "gpschinf"},
+           {"ch_delete", "gpsdelch"},        {"l_delete", "gpsldel"},
+           {"prch_list", "gpsprtch"},        {"wp_print", "gpspwps"},
+           {"rt_print", "gpsprt"},           {"fl_print", "gpsprtfl"},
+           {"l_print", "gpsplog"},           {"zn_print", "gpspzn"},
+           {"m_importbsb", "FormBSB"},       {"MenuMarvessa", "FormImportMarvessa"},
+           {"s_navigation", "gpssetup"},     {"s_toolbar", "gpsstool"},
+           {"s_statusbar", "gpsstat"},       {"s_graph", "gpsgset"},
+           {"ch_load", "gpsselch"},          {"MenuChartManager", "FormChartManager"},
+           {"ch_zoom", "gpszoom"},           {"t_show", "gpstshow"},
+           {"fl_select", "gpsselfl"},        {"c_set", "gpstime"},
+           {"MenuItemTidora", "FormTidora"}, {"p_chinfo", "gpschinf"},
            {"p_entry", "gpsltext"},
        })
     show(QLatin1String(item), QLatin1String(window), modal());
   // The exchange commands are procedures of the receiver exchange, registered by name.
-  for (const char* item : {"w_imp_wp", "w_imp_rt", "w_imp_tr", "g_imp_wp", "g_imp_prox", "g_imp_rt", "g_imp_tr",
-                           "g_exp_wp", "g_exp_prox", "g_exp_rt", "m_imp_wp", "m_imp_rt", "m_imp_tr", "m_exp_wp",
-                           "m_exp_rt", "u_waypoints", "ch_import"})
+  for (const char* item :
+       {"w_imp_wp", "w_imp_rt", "w_imp_tr", "g_imp_wp", "g_imp_prox", "g_imp_rt", "g_imp_tr", "g_exp_wp", "g_exp_prox",
+        "g_exp_rt", "m_imp_wp", "m_imp_rt", "m_imp_tr", "m_exp_wp", "m_exp_rt", "u_waypoints", "ch_import"})
     show(QLatin1String(item), QLatin1String(item));
   auto track = [this, add](const QString& name, const QString& option) {
-    add(name, {QStringLiteral("gpstrack")},
-        [this, option] { showWindow(QStringLiteral("gpstrack"), {true, 0, option}); });
+    add(name, {QStringLiteral("gpstrack")}, [this, option] {
+      showWindow(QStringLiteral("gpstrack"), {true, 0, option});
+    });
   };
   track(QStringLiteral("t_delete"), QStringLiteral("deletetrack"));
   track(QStringLiteral("t_load"), QStringLiteral("loadtrack"));
   track(QStringLiteral("t_save"), QStringLiteral("savetrack"));
 
-  add(QStringLiteral("prch_screen"), {}, [this] {
-    bool printed = false;
-    try {
-      printed = chartmembers::DumpChartToPrinter(chartWindow_.data());
-    } catch (...) {
-    }
-    if (!printed) ui::ShowMessage(QStringLiteral("Printer error"), ui::Icon::Stop, ui::Buttons::Ok);
-  }, &canPrintChart);
+  add(
+      QStringLiteral("prch_screen"), {},
+      [this] {
+        bool printed = false;
+        try {
+          printed = chartmembers::DumpChartToPrinter(chartWindow_.data());
+        } catch (...) {
+        }
+        if (!printed) ui::ShowMessage(QStringLiteral("Printer error"), ui::Icon::Stop, ui::Buttons::Ok);
+      },
+      &canPrintChart);
   add(QStringLiteral("m_cdb"), {}, [] { newdb(); });
   add(QStringLiteral("m_info"), {}, [] { OpenInfoDatabase(); });
   add(QStringLiteral("pr_setup"), {}, [this] { SetupPrinter(); });
@@ -252,7 +219,8 @@ void gps::buildCommands() {
   add(QStringLiteral("ch_clear"), {}, [] { ClearChart(); });
   add(QStringLiteral("ch_zoomout"), {}, [] { shared().chart.ZoomRequest = -1; });
   add(QStringLiteral("ch_zoomin"), {}, [] { shared().chart.ZoomRequest = 100; });
-  for (const char* item : {"ch_refresh", "p_refresh", "but18"}) add(QLatin1String(item), {}, [] { shared().chart.RequestRedraw = true; });
+  for (const char* item : {"ch_refresh", "p_refresh", "but18"})
+    add(QLatin1String(item), {}, [] { shared().chart.RequestRedraw = true; });
   for (const char* item : {"ch_position", "p_position", "but15"})
     add(QLatin1String(item), {}, [] { shared().chart.RequestCenter = true; });
   auto circles = [this] { setMenuChecked(QStringLiteral("ch_circles"), ToggleShowCircles()); };
@@ -278,8 +246,7 @@ void gps::buildCommands() {
   add(QStringLiteral("t_stop"), {}, [this] {
     // Without the track window there is nothing to save the track with, so nothing is asked.
     if (hasWindow(QStringLiteral("gpstrack"))) {
-      const auto answer =
-          ui::ShowMessage(shared().texts.MsgDoYouWantToSave, ui::Icon::Question, ui::Buttons::YesNo);
+      const auto answer = ui::ShowMessage(shared().texts.MsgDoYouWantToSave, ui::Icon::Question, ui::Buttons::YesNo);
       if (answer == ui::Answer::Yes && shared().settings.Tracking != 0)
         showWindow(QStringLiteral("gpstrack"), {true, 0, QStringLiteral("savetrack")});
     }
@@ -456,7 +423,8 @@ void gps::buildCommands() {
   show(QStringLiteral("but24"), QStringLiteral("gpscship"));
   add(QStringLiteral("but29"), {}, [this] {
     shared().settings.Positioning = shared().settings.Positioning != 0 ? 0 : -1;
-    if (QAction* b = toolbar_->findChild<QAction*>(QStringLiteral("but29"))) b->setChecked(shared().settings.Positioning != 0);
+    if (QAction* b = toolbar_->findChild<QAction*>(QStringLiteral("but29")))
+      b->setChecked(shared().settings.Positioning != 0);
   });
 }
 

@@ -59,8 +59,8 @@ void draw(QPainter& p, int n) {
       break;
     case 2:  // select folder
       p.setBrush(kYellow);
-      p.drawPolygon(QPolygonF({QPointF(2, 7), QPointF(9, 7), QPointF(11, 9), QPointF(22, 9), QPointF(22, 20),
-                               QPointF(2, 20)}));
+      p.drawPolygon(
+          QPolygonF({QPointF(2, 7), QPointF(9, 7), QPointF(11, 9), QPointF(22, 9), QPointF(22, 20), QPointF(2, 20)}));
       break;
     case 3:  // calculations: a calculator
       sheet(p, QRectF(5, 2, 14, 20), QColor(200, 200, 200));

@@ -1,0 +1,52 @@
+#pragma once
+// A main window built but not started, with its texts, for the tests of its menus,
+// toolbar and commands. Message boxes are recorded.
+#include <QAction>
+#include <memory>
+
+#include "app/gps.h"
+#include "platform/settings/settingsstore.h"
+#include "platform/ui/messagebox.h"
+#include "store/state.h"
+#include "testsupport.h"
+#include "texts/commontexts.h"
+
+namespace bw::test {
+
+struct AppWindow {
+  ScopedHome home;
+  ui::ScopedRecordingSink sink;
+  std::unique_ptr<gps> w;
+  // The windows commands asked for, as "name" or "name modal 1085 option".
+  QStringList opened;
+
+  AppWindow() {
+    resetShared();
+    settings::reloadAll();
+    SetMessageTexts();
+    SetCommonTexts();
+    w = std::make_unique<gps>();
+    SetMenuTexts(w.get());
+  }
+  ~AppWindow() {
+    w.reset();
+    resetShared();
+  }
+
+  QAction* item(const QString& name) const { return w->menuItem(name); }
+  void click(const QString& name) const { item(name)->trigger(); }
+
+  // Registers a recording opener for each window.
+  void provide(const QStringList& windows) {
+    for (const QString& name : windows)
+      w->setWindowOpener(name, [this, name](const gps::WindowRequest& r) {
+        QString entry = name;
+        if (r.modal) entry += QStringLiteral(" modal");
+        if (r.helpContext) entry += QLatin1Char(' ') + QString::number(r.helpContext);
+        if (!r.option.isEmpty()) entry += QLatin1Char(' ') + r.option;
+        opened << entry;
+      });
+  }
+};
+
+}  // namespace bw::test

@@ -1,0 +1,462 @@
+// The main menu: its tree, captions, shortcuts and design states, and what its commands do.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/menutree.h"
+#include "appwindow.h"
+#include "chartview/trackfile.h"
+#include "nmea/nmeainput.h"
+#include "platform/help/help.h"
+#include "platform/jet/error.h"
+#include "texts/textbinding.h"
+
+namespace bw {
+namespace {
+
+using test::AppWindow;
+
+QString parentMenuOf(QAction* a) {
+  for (QObject* o : a->associatedObjects())
+    if (auto* m = qobject_cast<QMenu*>(o); m && m->menuAction() != a) return m->objectName();
+  return {};
+}
+
+TEST(MenuTree, EveryItemHasItsCaptionWhereTheMenuTableHangsIt) {
+  AppWindow f;
+  texts::MissingTextRecorder missing;
+  SetMenuTexts(f.w.get());
+  EXPECT_TRUE(missing.missing.empty()) << missing.missing.front().target.toStdString();
+  struct Case {
+    const char* item;
+    const char* parent;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"f_customize", "m_file", "&Edit"},
+      {"e_telephone", "f_customize", "Tele&phone numbers..."},
+      {"prch_screen", "ch_print", "&Screen..."},
+      {"ch_print", "m_reports", "&Charts"},
+      {"g_imp_prox", "m_dervon", "Download &proximity waypoints..."},
+      {"m_exp_rt", "m_magellan", "Upload ro&utes..."},
+      {"MenuMarvessa", "m_impexp", "Import WDF/Marvessa charts..."},
+      {"s_gsm", "c_setup", "Modem..."},
+      {"MenuTip", "c_setup", "Show tip at startup"},
+      {"c_exit", "m_file", "E&xit program"},
+      {"ch_clear", "m_chart", "C&lear chart"},
+      {"t_stop", "f_tracks", "St&op tracking"},
+      {"wp_wshow", "m_waypoints", "S&how waypoints..."},
+      {"MenuItemTidora", "m_extra", "Tidora..."},
+      {"e_graph(0)", "m_instruments", "&Temperature..."},
+      {"e_graph(1)", "m_instruments", "&Pressure..."},
+      {"e_graph(2)", "m_instruments", "&Depths..."},
+      {"c_show", "m_communication", "Show &NMEA status..."},
+      {"w_cascade", "w_window", "&Cascade"},
+      {"w_info", "gpshelp", "&Info..."},
+      {"p_FindAlternateChart", "w_popup", "Find alternate chart"},
+      {"p_alarm", "w_popup", "Proximity &alarm"},
+  };
+  for (const Case& c : cases) {
+    QAction* a = f.item(QLatin1String(c.item));
+    ASSERT_NE(a, nullptr) << c.item;
+    EXPECT_EQ(a->text(), QLatin1String(c.caption)) << c.item;
+    EXPECT_EQ(parentMenuOf(a), QLatin1String(c.parent)) << c.item;
+  }
+  // The twelve menus of the bar, in order, with their captions; the pop-up is not among them.
+  const char* bar[][2] = {{"m_file", "&File"},
+                          {"m_chart", "&Charts"},
+                          {"f_tracks", "Trac&ks"},
+                          {"m_folders", "F&olders"},
+                          {"m_waypoints", "Way&points"},
+                          {"f_route", "&Routes"},
+                          {"m_log", "&Log"},
+                          {"m_extra", "&Tools"},
+                          {"m_instruments", "&Instruments"},
+                          {"m_communication", "Co&mmunication"},
+                          {"w_window", "&Window"},
+                          {"gpshelp", "&Help"}};
+  const QList<QAction*> menus = f.w->menuBar()->actions();
+  ASSERT_EQ(menus.size(), 12);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(menus[i]->objectName(), QLatin1String(bar[i][0]));
+    EXPECT_EQ(menus[i]->text(), QLatin1String(bar[i][1]));
+  }
+  EXPECT_EQ(f.w->w_popup()->title(), QStringLiteral("&Popup"));
+}
+
+TEST(MenuTree, FileMenuAndChartPopupKeepTheirOrder) {
+  AppWindow f;
+  auto names = [](QMenu* m) {
+    QStringList n;
+    for (QAction* a : m->actions()) n << a->objectName();
+    return n;
+  };
+  EXPECT_EQ(names(f.w->findChild<QMenu*>(QStringLiteral("m_file"))),
+            (QStringList{"f_customize", "f_delete", "m_reports", "m_cdb", "m_cinfo", "m_info", "m_impexp", "line8",
+                         "ch_calibrate", "c_setup", "line1", "c_exit"}));
+  EXPECT_EQ(names(f.w->w_popup()), (QStringList{"p_refresh", "p_position",  "p_search", "p_FindAlternateChart",
+                                                "p_setpos",  "p_chinfo",    "line_24",  "p_drawtrack",
+                                                "p_drawfix", "p_drawroute", "p_region", "p_delregion",
+                                                "line_21",   "p_entry",     "p_mark",   "p_goto",
+                                                "p_addinfo", "p_editinfo",  "line6",    "p_alarm"}));
+}
+
+TEST(MenuTree, ShortcutsOfTheMenuTable) {
+  AppWindow f;
+  const char* keys[][2] = {{"ch_load", "F2"},        {"FindAlternateChart", "Ctrl+F2"},
+                           {"ch_clear", "Shift+F2"}, {"ch_zoom", "Ctrl+Z"},
+                           {"ch_zoomout", "Ctrl+F"}, {"ch_zoomin", "Ctrl+A"},
+                           {"fl_select", "F3"},      {"fl_clear", "Shift+F3"},
+                           {"wp_select", "F4"},      {"wp_clear", "Shift+F4"},
+                           {"w_goto", "Ctrl+G"},     {"w_mark", "Ctrl+M"},
+                           {"wp_wshow", "Ctrl+Y"},   {"rt_select", "F5"},
+                           {"rt_clear", "Shift+F5"}, {"l_start", "Ctrl+L"},
+                           {"l_stop", "Ctrl+O"},     {"l_text", "Ctrl+E"},
+                           {"e_mob", "Ctrl+B"},      {"c_set", "Ctrl+P"},
+                           {"c_instr", "Ctrl+I"},    {"ch_wind", "Ctrl+W"},
+                           {"c_start", "Ctrl+N"},    {"c_stop", "Ctrl+S"}};
+  int withKey = 0;
+  for (QAction* a : f.w->findChildren<QAction*>())
+    if (!a->shortcut().isEmpty()) ++withKey;
+  EXPECT_EQ(withKey, int(std::size(keys)));
+  for (const auto& k : keys)
+    EXPECT_EQ(f.item(QLatin1String(k[0]))->shortcut(), QKeySequence(QLatin1String(k[1]))) << k[0];
+}
+
+TEST(MenuTree, DesignStates) {
+  AppWindow f;
+  EXPECT_FALSE(f.item(QStringLiteral("l_stop"))->isEnabled());
+  EXPECT_FALSE(f.item(QStringLiteral("c_stop"))->isEnabled());
+  EXPECT_TRUE(f.item(QStringLiteral("e_toolbar"))->isChecked());
+  EXPECT_TRUE(f.item(QStringLiteral("MenuTip"))->isChecked());
+  for (const char* n : {"ch_circles", "t_tracking", "e_rulers", "e_crosshairs", "e_night"}) {
+    EXPECT_TRUE(f.item(QLatin1String(n))->isCheckable()) << n;
+    EXPECT_FALSE(f.item(QLatin1String(n))->isChecked()) << n;
+  }
+  for (const char* n : {"line16", "c_showinfo", "c_clearinfo", "p_setpos", "p_delregion", "p_addinfo", "p_editinfo",
+                        "line6", "p_alarm"})
+    EXPECT_FALSE(f.item(QLatin1String(n))->isVisible()) << n;
+  for (const QString& top : MenuBarMenus())
+    EXPECT_FALSE(f.w->findChild<QMenu*>(top)->menuAction()->isVisible()) << top.toStdString();
+}
+
+TEST(MenuTree, SearchItemsFollowTheSearchScale) {
+  AppWindow f;
+  for (const auto& [scale, caption] :
+       {std::pair{int16_t(-1), "Search chart (detail)"}, std::pair{int16_t(0), "Search chart (overview)"}}) {
+    shared().settings.SearchScale = scale;
+    SetMenuTexts(f.w.get());
+    EXPECT_EQ(f.item(QStringLiteral("ch_search"))->text(), QLatin1String(caption));
+    EXPECT_EQ(f.item(QStringLiteral("p_search"))->text(), QLatin1String(caption));
+  }
+}
+
+TEST(MenuCommands, RequestsOfTheChartWindow) {
+  struct Case {
+    const char* item;
+    bool ChartState::*flag;
+  };
+  const Case cases[] = {
+      {"ch_refresh", &ChartState::RequestRedraw},     {"p_refresh", &ChartState::RequestRedraw},
+      {"ch_position", &ChartState::RequestCenter},    {"p_position", &ChartState::RequestCenter},
+      {"t_pships", &ChartState::RequestPlotShips},    {"p_drawtrack", &ChartState::RequestToolDrawTrack},
+      {"p_drawfix", &ChartState::RequestToolDrawFix}, {"p_drawroute", &ChartState::RequestToolDrawRoute},
+      {"p_region", &ChartState::RequestToolRegion},   {"ch_search", &ChartState::RequestChartChoice},
+      {"p_search", &ChartState::RequestChartChoice},  {"t_clear", &ChartState::RequestRedraw}};
+  for (const Case& c : cases) {
+    AppWindow f;
+    f.click(QLatin1String(c.item));
+    EXPECT_TRUE(shared().chart.*c.flag) << c.item;
+  }
+  AppWindow f;
+  f.click(QStringLiteral("ch_zoomout"));
+  EXPECT_EQ(shared().chart.ZoomRequest, -1);
+  f.click(QStringLiteral("ch_zoomin"));
+  EXPECT_EQ(shared().chart.ZoomRequest, 100);
+  shared().chart.RequestRedraw = false;
+  f.click(QStringLiteral("c_showinfo"));
+  EXPECT_TRUE(shared().db.ShowInfoPoints);
+  EXPECT_TRUE(shared().chart.RequestRedraw);
+  f.click(QStringLiteral("c_clearinfo"));
+  EXPECT_FALSE(shared().db.ShowInfoPoints);
+}
+
+TEST(MenuCommands, CheckItemsFollowTheirSettingAndSwitchBack) {
+  AppWindow f;
+  auto& s = shared().settings;
+  struct Case {
+    const char* item;
+    std::function<bool()> value;
+  };
+  const Case cases[] = {{"ch_circles", [&] { return s.ShowCircles != 0; }},
+                        {"t_tracking", [&] { return s.ShowTrack != 0; }},
+                        {"e_rulers", [&] { return s.ShowRulers; }},
+                        {"e_crosshairs", [&] { return s.ShowCrosshairs; }},
+                        {"MenuTip", [&] { return s.ShowTip; }}};
+  for (const Case& c : cases) {
+    QAction* a = f.item(QLatin1String(c.item));
+    const bool before = a->isChecked();
+    f.click(QLatin1String(c.item));
+    EXPECT_EQ(a->isChecked(), !before) << c.item;
+    EXPECT_EQ(c.value(), !before) << c.item;
+    f.click(QLatin1String(c.item));
+    EXPECT_EQ(a->isChecked(), before) << c.item;
+    EXPECT_EQ(c.value(), before) << c.item;
+  }
+  EXPECT_TRUE(shared().chart.RequestDrawCircles);
+  EXPECT_TRUE(shared().chart.RequestDrawTrack);
+  EXPECT_TRUE(shared().chart.RequestLayout);
+}
+
+TEST(MenuCommands, ToolbarItemHidesAndShowsTheToolbar) {
+  AppWindow f;
+  f.w->show();
+  f.w->RebuildToolbar();
+  ASSERT_TRUE(f.w->Toolbar1()->isVisible());
+  f.click(QStringLiteral("e_toolbar"));
+  EXPECT_FALSE(f.w->Toolbar1()->isVisible());
+  EXPECT_FALSE(f.item(QStringLiteral("e_toolbar"))->isChecked());
+  f.click(QStringLiteral("e_toolbar"));
+  EXPECT_TRUE(f.w->Toolbar1()->isVisible());
+}
+
+TEST(MenuCommands, NightScreenGivesEveryColourItsStartColourBack) {
+  AppWindow f;
+  const QPalette day = QApplication::palette();
+  f.w->screenColors().save();
+  for (const char* command : {"e_night", "but28"}) {
+    shared().chart.RequestNightScreen = false;
+    if (QLatin1String(command) == QLatin1String("e_night"))
+      f.click(QStringLiteral("e_night"));
+    else
+      f.w->Toolbar1_ButtonClick(QStringLiteral("but28"));
+    EXPECT_TRUE(f.item(QStringLiteral("e_night"))->isChecked()) << command;
+    EXPECT_TRUE(shared().chart.RequestNightScreen);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window).green(), 0) << command;
+    f.click(QStringLiteral("e_night"));
+    EXPECT_FALSE(f.item(QStringLiteral("e_night"))->isChecked());
+    EXPECT_EQ(QApplication::palette(), day) << command;
+  }
+}
+
+TEST(MenuCommands, StopTrackingAsksResetsTheCountAndReopensTheScratchFile) {
+  for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+    AppWindow f;
+    f.provide({QStringLiteral("gpstrack")});
+    auto& c = shared().chart;
+    c.TrackFile = std::make_shared<ScratchTrackFile>();
+    ASSERT_TRUE(c.TrackFile->open(ScratchTrackFilePath()));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(AppendTrackPoint(45000.5, 52.f + i, 4.f));
+    shared().settings.Tracking = 0;
+    f.click(QStringLiteral("t_start"));
+    EXPECT_EQ(shared().settings.Tracking, -1);
+    EXPECT_FALSE(f.item(QStringLiteral("t_start"))->isEnabled());
+    ASSERT_TRUE(f.item(QStringLiteral("t_stop"))->isEnabled());
+
+    f.sink.answers.push_back(answer);
+    f.click(QStringLiteral("t_stop"));
+    ASSERT_EQ(f.sink.messages.size(), 1u);
+    EXPECT_EQ(f.sink.messages[0].text, QStringLiteral("Do you want to save the track?"));
+    EXPECT_EQ(f.opened, answer == ui::Answer::Yes ? QStringList{"gpstrack modal savetrack"} : QStringList{});
+    EXPECT_EQ(shared().settings.Tracking, 0);
+    EXPECT_EQ(c.TrackPointCount, 0);
+    EXPECT_TRUE(c.TrackFile->isOpen());
+    EXPECT_EQ(QFile(ScratchTrackFilePath()).size(), 3 * kTrackRecordSize);  // reopened, not deleted
+    EXPECT_TRUE(f.item(QStringLiteral("t_start"))->isEnabled());
+    EXPECT_FALSE(f.item(QStringLiteral("t_stop"))->isEnabled());
+    c.TrackFile->remove();
+  }
+}
+
+TEST(MenuCommands, ClearTrackKeepsTrackingOn) {
+  AppWindow f;
+  shared().settings.Tracking = -1;
+  shared().chart.TrackPointCount = 12;
+  f.click(QStringLiteral("t_clear"));
+  EXPECT_EQ(shared().chart.TrackPointCount, 0);
+  EXPECT_EQ(shared().settings.Tracking, -1);
+}
+
+TEST(MenuCommands, StartAndStopLog) {
+  AppWindow f;
+  auto& w = shared().mainwin;
+  f.click(QStringLiteral("l_start"));
+  EXPECT_EQ(w.PanelLogFile, QStringLiteral("Log is running"));
+  EXPECT_TRUE(w.LogEntryPending);
+  EXPECT_EQ(w.LogEntryMemo, QStringLiteral("Start logging"));
+  EXPECT_TRUE(f.w->logtimer()->isActive());
+  EXPECT_FALSE(f.item(QStringLiteral("l_start"))->isEnabled());
+  ASSERT_TRUE(f.item(QStringLiteral("l_stop"))->isEnabled());
+  w.LogEntryPending = false;
+  f.click(QStringLiteral("l_stop"));
+  EXPECT_EQ(w.PanelLogFile, QStringLiteral("Log is stopped"));
+  EXPECT_FALSE(w.LogEntryPending);  // stopping writes no row
+  EXPECT_FALSE(f.w->logtimer()->isActive());
+  EXPECT_TRUE(f.item(QStringLiteral("l_start"))->isEnabled());
+  EXPECT_FALSE(f.item(QStringLiteral("l_stop"))->isEnabled());
+}
+
+TEST(MenuCommands, ClearFolderAlwaysClearsTheChart) {
+  for (const bool folderSelected : {false, true}) {
+    AppWindow f;
+    auto& w = shared().mainwin;
+    auto& c = shared().chart;
+    if (folderSelected) {
+      w.FolderChartSql = QStringLiteral("SELECT * FROM Charts");
+      w.PanelFolder = QStringLiteral("North Sea");
+      shared().settings.FolderName = QStringLiteral("North Sea");
+    }
+    c.ZoomFactor = 2.5f;
+    c.ChartId = 7;
+    c.ChartName = QStringLiteral("Texel");
+    f.click(QStringLiteral("fl_clear"));
+    EXPECT_TRUE(w.FolderChartSql.isEmpty());
+    EXPECT_TRUE(w.PanelFolder.isEmpty());
+    EXPECT_TRUE(shared().settings.FolderName.isEmpty());
+    EXPECT_EQ(c.ZoomFactor, 1.0f);
+    EXPECT_EQ(c.ChartId, -1);
+    EXPECT_TRUE(c.ChartName.isEmpty());
+    EXPECT_TRUE(c.RequestLoadChart);
+  }
+}
+
+TEST(MenuCommands, ClearingAnEmptySelectionDoesNothing) {
+  AppWindow f;
+  f.click(QStringLiteral("wp_clear"));
+  f.click(QStringLiteral("rt_clear"));
+  EXPECT_FALSE(shared().chart.RequestRedraw);
+  shared().db.WaypointSql = QStringLiteral("SELECT * FROM Waypoints");
+  shared().chart.MovingWaypoint = true;
+  f.click(QStringLiteral("wp_clear"));
+  EXPECT_TRUE(shared().db.WaypointSql.isEmpty());
+  EXPECT_FALSE(shared().chart.MovingWaypoint);
+  EXPECT_TRUE(shared().chart.RequestRedraw);
+  shared().chart.RequestRedraw = false;
+  shared().db.RouteSql = QStringLiteral("SELECT * FROM [Route points]");
+  f.click(QStringLiteral("rt_clear"));
+  EXPECT_TRUE(shared().db.RouteSql.isEmpty());
+  EXPECT_TRUE(shared().chart.RequestRedraw);
+  EXPECT_TRUE(f.sink.messages.empty());
+}
+
+TEST(MenuCommands, WindowOfALaterPartKeepsItsItemDisabledUntilItExists) {
+  AppWindow f;
+  for (const char* n : {"w_calc", "wp_select", "l_show", "fl_folder", "g_imp_wp", "t_load", "e_graph(1)"})
+    EXPECT_FALSE(f.item(QLatin1String(n))->isEnabled()) << n;
+  f.item(QStringLiteral("w_calc"))->trigger();
+  EXPECT_TRUE(f.opened.isEmpty());
+  f.provide({QStringLiteral("gpscalc")});
+  ASSERT_TRUE(f.item(QStringLiteral("w_calc"))->isEnabled());
+  f.click(QStringLiteral("w_calc"));
+  EXPECT_EQ(f.opened, QStringList{"gpscalc"});
+  // Something else enabling the item does not make it runnable.
+  shared().mainwin.menu(QStringLiteral("w_goto")).enabled = true;
+  f.w->refreshFromShared();
+  EXPECT_FALSE(f.item(QStringLiteral("w_goto"))->isEnabled());
+}
+
+TEST(MenuCommands, LogSelectionShowsTheListOrRaisesThePlotOnlyWithASelection) {
+  for (const bool selected : {false, true}) {
+    AppWindow f;
+    f.provide({QStringLiteral("gpslshow")});
+    f.w->setWindowOpener(QStringLiteral("gpspllog"), [&](const gps::WindowRequest& r) {
+      f.opened
+          << QStringLiteral("gpspllog %1 %2 %3").arg(shared().mainwin.LogSelectMode).arg(r.modal).arg(r.helpContext);
+      if (selected) shared().mainwin.LogSql = QStringLiteral("SELECT * FROM Log");
+    });
+    f.click(QStringLiteral("l_show"));
+    f.w->Toolbar1_ButtonClick(QStringLiteral("but7"));
+    f.click(QStringLiteral("l_plot"));
+    const QStringList list = selected ? QStringList{"gpslshow"} : QStringList{};
+    EXPECT_EQ(f.opened, QStringList{"gpspllog Show 1 0"} + list + QStringList{"gpspllog Show 1 1084"} + list +
+                            QStringList{"gpspllog Plot 1 1085"});
+    EXPECT_EQ(shared().chart.RequestPlotLog, selected);
+  }
+}
+
+TEST(MenuCommands, MenuAndToolbarTwinsDifferAsTheirTablesSay) {
+  AppWindow f;
+  f.provide(
+      {QStringLiteral("gpsswps"), QStringLiteral("gpsselrt"), QStringLiteral("gpsmark"), QStringLiteral("gpsmob")});
+  auto& w = shared().mainwin;
+  f.click(QStringLiteral("wp_search"));
+  EXPECT_TRUE(w.WaypointSearchArea);
+  f.w->Toolbar1_ButtonClick(QStringLiteral("but14"));  // keeps the area choice
+  EXPECT_TRUE(w.WaypointSearchArea);
+  f.click(QStringLiteral("wp_select"));
+  EXPECT_FALSE(w.WaypointSearchArea);
+  f.click(QStringLiteral("rt_select"));
+  f.w->Toolbar1_ButtonClick(QStringLiteral("but21"));
+  shared().nav.CurrentLat = 53.5f;
+  shared().nav.CurrentLon = -4.25f;
+  f.click(QStringLiteral("w_mark"));
+  EXPECT_EQ(w.MarkLat, 53.5f);
+  EXPECT_EQ(w.MarkLon, -4.25f);
+  EXPECT_TRUE(w.MarkCurrentPosition);
+  f.click(QStringLiteral("e_mob"));
+  EXPECT_EQ(w.MobLat, 53.5f);
+  EXPECT_EQ(w.MobLon, -4.25f);
+  EXPECT_EQ(f.opened, (QStringList{"gpsswps modal", "gpsswps modal", "gpsswps modal", "gpsselrt", "gpsselrt modal",
+                                   "gpsmark modal", "gpsmob"}));
+}
+
+TEST(MenuCommands, FailureInsideACommandIsReportedAndTheProgramGoesOn) {
+  AppWindow f;
+  f.w->setWindowOpener(QStringLiteral("gpscalc"), [](const gps::WindowRequest&) {
+    throw jet::Error(jet::err::Reserved, QStringLiteral("the window could not be loaded"));
+  });
+  f.click(QStringLiteral("w_calc"));
+  ASSERT_EQ(f.sink.messages.size(), 1u);
+  EXPECT_TRUE(f.sink.messages[0].text.startsWith(QStringLiteral("Error:  3000 / "))) << f.sink.lastText().toStdString();
+  EXPECT_EQ(f.sink.messages[0].icon, ui::Icon::Exclamation);
+  f.click(QStringLiteral("ch_refresh"));
+  EXPECT_TRUE(shared().chart.RequestRedraw);
+}
+
+TEST(MenuCommands, CancelledTestFileLeavesNoCheckMark) {
+  AppWindow f;
+  f.w->input()->setFileChooser([](bool) { return QString(); });
+  f.click(QStringLiteral("t_input"));
+  f.click(QStringLiteral("t_output"));
+  EXPECT_FALSE(f.item(QStringLiteral("t_input"))->isChecked());
+  EXPECT_FALSE(f.item(QStringLiteral("t_output"))->isChecked());
+}
+
+TEST(MenuCommands, CommunicationButtonStopsWhateverInputRuns) {
+  AppWindow f;
+  shared().mainwin.CommOn = true;  // a test file, the simulator or an automation client
+  f.w->Toolbar1_ButtonClick(QStringLiteral("but26"));
+  EXPECT_FALSE(shared().mainwin.CommOn);
+}
+
+TEST(MenuCommands, HelpOpensItsPageOrSaysItIsNotInstalled) {
+  AppWindow f;
+  QList<QUrl> urls;
+  help::setOpener([&](const QUrl& u) {
+    urls << u;
+    return true;
+  });
+  f.click(QStringLiteral("w_help"));
+  ASSERT_EQ(f.sink.messages.size(), 1u);
+  EXPECT_TRUE(f.sink.messages[0].text.startsWith(QStringLiteral("Help is not installed")));
+  EXPECT_TRUE(urls.isEmpty());
+  QDir(f.home.programFolder()).mkpath(QStringLiteral("help"));
+  QFile page(help::ContentsPage());
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.close();
+  f.click(QStringLiteral("w_help"));
+  ASSERT_EQ(urls.size(), 1);
+  EXPECT_EQ(urls[0].toLocalFile(), QFileInfo(help::ContentsPage()).absoluteFilePath());
+  EXPECT_EQ(f.sink.messages.size(), 1u);
+  help::setOpener({});
+}
+
+}  // namespace
+}  // namespace bw
