@@ -6,12 +6,15 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <stdexcept>
 
 #include "chartview/calibration.h"
 #include "chartview/chartkind.h"
 #include "chartview/chartlayout.h"
 #include "chartview/chartpicture.h"
+#include "chartview/pcxpicture.h"
+#include "chartview/rulers.h"
 #include "chartview/gpschart.h"
 #include "chartview/screenconvert.h"
 #include "chartview/sdkbridge.h"
@@ -156,8 +159,9 @@ void gpschart::OpenCurrentChart() {
             break;
           }
           case ChartKind::Marvessa:
-            // Tiled charts are drawn by their own reader.
-            throw LoadError(5, QStringLiteral("Invalid procedure call or argument"));
+            if (const auto f = marvessa_.Draw(*chart_, local, shared().nav.CurrentLat, shared().nav.CurrentLon))
+              throw LoadError(f->number, f->description);  // number 0: the user has been told
+            break;
         }
       } catch (const LoadError& e) {
         if (e.number != 0) ShowErrorMessage(e.number, QString::fromStdString(e.what()));
@@ -177,9 +181,10 @@ void gpschart::OpenCurrentChart() {
   loadCalibration();
   if (c.ClickCount > 1) {
     for (int i = 0; i < c.ClickCount && i < static_cast<int>(c.ClickLat.size()); ++i) {
-      LatLonToScreen(static_cast<float>(c.ClickLat[i]), static_cast<float>(c.ClickLon[i]), c.ClickX[i], c.ClickY[i]);
+      LatLonToPicture(static_cast<float>(c.ClickLat[i]), static_cast<float>(c.ClickLon[i]), c.ClickX[i], c.ClickY[i]);
     }
   }
+  sizeRulers();
   LayoutChartWindow();
   drawrulers();
   showBusy(false);
@@ -189,6 +194,43 @@ void gpschart::OpenCurrentChart() {
   chart_->lower();
   timer2_->start();
   timer1_->start();
+
+  // Palette displays show metafiles in their own colours; every other chart can take the
+  // night palette.
+  UseNightPalette = ExtensionPart(path).toUpper() == QLatin1String(".WMF") ? false : PaletteMode;
+  CreateNightPalette();
+  if (shared().mainwin.menuChecked(QStringLiteral("e_night"))) SetNightPalette();
+}
+
+void gpschart::sizeRulers() {
+  // The strips reach 384 twips beyond the picture.
+  hruler_->resize(static_cast<int>((chart_->widthTwips() + 384) / kTpp), kRulerThickness / kTpp);
+  vruler_->resize(kRulerThickness / kTpp, static_cast<int>((chart_->heightTwips() + 384) / kTpp));
+}
+
+// After a tiled chart's block was painted at the zoom in force: the calibration at that
+// zoom and the layout for the new picture.
+void gpschart::afterMarvessaDrawing() {
+  loadCalibration();
+  scaleCalibrationByZoom();
+  sizeRulers();
+  LayoutChartWindow();
+  RedrawOverlays();
+}
+
+void gpschart::MoveMarvessa() {
+  if (marvessa_.AtChartEdge(SearchDirection)) {
+    searchnext();
+    return;
+  }
+  showBusy(true);
+  const bool ok = marvessa_.Redraw(*chart_, paths::resolveExisting(chartPath_), PointerLat, PointerLon);
+  showBusy(false);
+  if (!ok) return;
+  afterMarvessaDrawing();
+  const auto& nav = shared().nav;
+  LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+  DrawVesselSymbol(ScreenPointX, ScreenPointY);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -319,8 +361,7 @@ void gpschart::KrDrawPCX() {
       for (int col = block_.firstCol; col <= block_.firstCol + block_.shownCols - 1; ++col) {
         // Each tile is read where it lies, under its own name.
         const QString tile = paths::resolveExisting(folder + sdk::PcxTileName(col, r, fhdr_));
-        QImageReader reader(tile, "pcx");
-        const QImage picture = tile.isEmpty() ? QImage() : reader.read();
+        const QImage picture = tile.isEmpty() ? QImage() : ReadChartPicture(tile);
         if (picture.isNull()) return;  // a tile that cannot be read stops the painting
         painter.drawImage(QRectF(x, y, stepX, stepY), picture);
         x += stepX;
@@ -334,6 +375,17 @@ void gpschart::KrDrawPCX() {
 // ---------------------------------------------------------------------------------------
 // Zoom
 
+void gpschart::scrollToCentre(double lat, double lon) {
+  float px = 0, py = 0;
+  LatLonToPicture(static_cast<float>(lat), static_cast<float>(lon), px, py);
+  const auto place = [](QScrollBar* bar, double twips) {
+    const double v = std::clamp(twips / kTpp - bar->pageStep() / 2.0, 0.0, static_cast<double>(bar->maximum()));
+    bar->setValue(static_cast<int>(RoundToWhole(v)));
+  };
+  place(hscroll_, px);
+  place(vscroll_, py);
+}
+
 void gpschart::ZoomChart() {
   auto& c = shared().chart;
   const auto& nav = shared().nav;
@@ -342,13 +394,23 @@ void gpschart::ZoomChart() {
   if (request == 0) return;
   const float previous = c.ZoomFactor;
   const bool fit = request == -1;
-  double centreLat = nav.CurrentLat, centreLon = nav.CurrentLon;
-  if (shared().settings.ZoomMode == 1) {
-    const float x = static_cast<float>((hscroll_->pageStep() / 2.0 + hscroll_->value()) * kTpp);
-    const float y = static_cast<float>((vscroll_->pageStep() / 2.0 + vscroll_->value()) * kTpp);
-    ScreenToLatLon(x, y, centreLat, centreLon);
-  } else if (shared().settings.ZoomMode != 0) {
-    centreLat = centreLon = 0;
+  double centreLat = 0, centreLon = 0;
+  switch (shared().settings.ZoomMode) {
+    case 0:
+      centreLat = nav.CurrentLat, centreLon = nav.CurrentLon;
+      break;
+    case 1: {
+      // The middle of the view (on a tiled chart counted from the whole chart's corner).
+      const float x = static_cast<float>((hscroll_->pageStep() / 2.0 + hscroll_->value()) * kTpp);
+      const float y = static_cast<float>((vscroll_->pageStep() / 2.0 + vscroll_->value()) * kTpp);
+      PictureToLatLon(x, y, centreLat, centreLon);
+      break;
+    }
+    case 2:
+      centreLat = PointerLat, centreLon = PointerLon;
+      break;
+    default:
+      break;
   }
   showBusy(true);
   try {
@@ -369,10 +431,21 @@ void gpschart::ZoomChart() {
       c.SdkOriginX = block_.originX;
       c.SdkOriginY = block_.originY;
       KrUpdateBSB(true);
+    } else if (c.ChartIsMarvessa) {
+      chart_->hide();
+      // A new block around the centre at the new scale.
+      if (const auto f = marvessa_.Draw(*chart_, paths::resolveExisting(chartPath_), centreLat, centreLon))
+        throw LoadError(f->number, f->description);
+      loadCalibration();
+      scaleCalibrationByZoom();
+      sizeRulers();
+      LayoutChartWindow();
+      scrollToCentre(centreLat, centreLon);
     } else {
       chart_->hide();
       if (!c.TracksheetShown) {
         chart_->setSizeTwips(c.ZoomFactor * c.ChartBaseWidth, c.ZoomFactor * c.ChartBaseHeight);
+        sizeRulers();
         LayoutChartWindow();
       }
       loadCalibration();
@@ -383,10 +456,14 @@ void gpschart::ZoomChart() {
     if (!c.TracksheetShown) RedrawOverlays();
     currentposition(true);
   } catch (const LoadError& e) {
-    ShowErrorMessage(e.number, QString::fromStdString(e.what()));
-    // The previous zoom stays.
+    if (e.number != 0) ShowErrorMessage(e.number, QString::fromStdString(e.what()));
+    // The picture on screen stays, with the zoom and calibration it was drawn at.
     c.ZoomFactor = previous;
-    if (!c.ChartBySdk) {
+    if (c.ChartIsMarvessa) {
+      if (marvessa_.MarvessaZoomDivisor() > 0) c.ZoomFactor = static_cast<float>(1.0 / marvessa_.MarvessaZoomDivisor());
+      loadCalibration();
+      scaleCalibrationByZoom();
+    } else if (!c.ChartBySdk) {
       chart_->setSizeTwips(c.ZoomFactor * c.ChartBaseWidth, c.ZoomFactor * c.ChartBaseHeight);
       loadCalibration();
       scaleCalibrationByZoom();

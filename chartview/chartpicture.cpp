@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "chartview/nightpalette.h"
 #include "chartview/screenconvert.h"
 
 namespace bw {
@@ -40,6 +41,14 @@ void DrawLine(QPainter& p, const OverlayLine& l) {
   p.setPen(pen);
   const double s = 1.0 / kTwipsPerPixel;
   p.drawLine(QLineF(l.line.p1() * s, l.line.p2() * s));
+}
+
+void DrawShape(QPainter& p, const OverlayShape& c) {
+  if (!c.visible) return;
+  p.setPen(QPen(c.color, std::max(1, c.width), c.style));
+  p.setBrush(Qt::NoBrush);
+  const double s = 1.0 / kTwipsPerPixel;
+  p.drawEllipse(QRectF(c.rect.topLeft() * s, c.rect.size() * s));
 }
 
 }  // namespace
@@ -80,6 +89,16 @@ void ChartPicture::paintEvent(QPaintEvent* event) {
   DrawLine(p, w_line);
   DrawLine(p, d_line);
   for (const auto& l : Line1) DrawLine(p, l);
+  DrawShape(p, cursor);
+  DrawShape(p, range);
+  DrawLine(p, cursorline);
+  DrawLine(p, ole_line);
+  if (dark.visible) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setCompositionMode(QPainter::RasterOp_NotSourceAndDestination);
+    const QRectF r(dark.rect.topLeft() * s, dark.rect.size() * s);
+    p.fillRect(r.intersected(QRectF(exposed)), QColor::fromRgb(kDarkFill));
+  }
 }
 
 }  // namespace bw

@@ -20,6 +20,15 @@ struct OverlayLine {
   bool visible = false;
 };
 
+// A circle (or ellipse) drawn within a rectangle of the picture, twips.
+struct OverlayShape {
+  QRectF rect;
+  QColor color;
+  int width = 1;  // pixels
+  Qt::PenStyle style = Qt::SolidLine;
+  bool visible = false;
+};
+
 struct OverlayCircle {
   QPointF centre;  // twips
   double radius = 0;
@@ -50,6 +59,16 @@ class ChartPicture : public QWidget {
   OverlayLine d_line;                   // the go-to line
   std::vector<OverlayCircle> circles;   // range circles
   bool SymbolShown = false;
+  OverlayShape cursor, range;           // the radar's range circle and cursor range
+  OverlayLine cursorline;               // the radar cursor's bearing
+  OverlayLine ole_line;                 // the automation client's line
+
+  // The night shape over everything else: each pixel under it keeps its red and loses
+  // most of its green and blue (pixel AND NOT the fill colour).
+  struct DarkShape {
+    QRectF rect;  // twips
+    bool visible = false;
+  } dark;
 
   // Repaints the part of the widget that a twips rectangle covers.
   void updateTwips(const QRectF& twips);

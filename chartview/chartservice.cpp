@@ -8,7 +8,13 @@
 #include <cmath>
 #include <exception>
 
+#include "chartview/chartchoice.h"
+#include "chartview/chartlibs.h"
+#include "chartview/chartlayout.h"
 #include "chartview/chartpicture.h"
+#include "chartview/nightpalette.h"
+#include "chartview/radarcursor.h"
+#include "chartview/rulers.h"
 #include "chartview/gpschart.h"
 #include "chartview/screenconvert.h"
 #include "chartview/trackfile.h"
@@ -42,18 +48,171 @@ double Normalise(double degrees) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------
-// Procedures whose full form belongs to the chart's other features; each clears its request.
-
-void gpschart::NightScreen() { shared().chart.RequestNightScreen = false; }
-void gpschart::SearchChartInDatabase() {}
-void gpschart::SearchChartInFolder() {}
-void gpschart::drawoleline() { shared().chart.RequestOleLine = false; }
 void gpschart::plotradar() { shared().chart.RequestPlotRadar = false; }
 void gpschart::SetChartTool() {
   DrawRouteMode = false;
   DrawFixMode = false;
   DrawRegionMode = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Automatic chart choice
+
+void gpschart::SearchChartInDatabase() { bw::SearchChartInDatabase(); }
+void gpschart::SearchChartInFolder() { bw::SearchChartInFolder(HoldChart); }
+void gpschart::SearchDetailChartInFolder() { bw::SearchDetailChartInFolder(HoldChart); }
+void gpschart::SearchOverviewChartInFolder() { bw::SearchOverviewChartInFolder(HoldChart); }
+void gpschart::FindAlternateChart() { bw::FindAlternateChart(HoldChart); }
+void gpschart::searchnext() { SearchNextChart(SearchDirection, PointerLat, PointerLon); }
+void gpschart::SearchChartAhead() { bw::SearchChartAhead(); }
+
+// ---------------------------------------------------------------------------------------
+// Night palette and printing
+
+long gpschart::GetIntensity(int aR, int aG, int ab) { return bw::GetIntensity(aR, aG, ab); }
+
+void gpschart::CreateNightPalette() {
+  const QImage& picture = chart_->picture();
+  if (!UseNightPalette || picture.isNull()) return;
+  DayPaletteEntries = picture.colorTable().mid(0, 256);
+  NightPaletteEntries = NightPaletteOf(DayPaletteEntries);
+  PaletteEntryCount = static_cast<int>(DayPaletteEntries.size());
+}
+
+namespace {
+
+void WritePalette(ChartPicture& chart, const QList<QRgb>& entries, int count) {
+  QImage picture = chart.picture();
+  if (picture.isNull() || count <= 0 || picture.colorCount() == 0) return;
+  QList<QRgb> table = picture.colorTable();
+  for (int i = 0; i < count && i < table.size() && i < entries.size(); ++i) table[i] = entries[i];
+  picture.setColorTable(table);
+  chart.setPicture(std::move(picture));
+}
+
+}  // namespace
+
+void gpschart::SetNightPalette() {
+  if (!UseNightPalette || chart_->picture().isNull()) return;
+  WritePalette(*chart_, NightPaletteEntries, PaletteEntryCount);
+}
+
+void gpschart::SetOriginalPalette() {
+  if (!UseNightPalette || chart_->picture().isNull()) return;
+  WritePalette(*chart_, DayPaletteEntries, PaletteEntryCount);
+}
+
+void gpschart::NightScreen() {
+  shared().chart.RequestNightScreen = false;
+  if (UseNightPalette) return;  // the palette methods serve palette displays
+  auto& dark = chart_->dark;
+  if (!dark.visible) {
+    // Taken when shown: a chart resized meanwhile keeps the old size until shown again.
+    dark.rect = QRectF(0, 0, chart_->widthTwips() + 15, chart_->heightTwips() + 15);
+    dark.visible = true;
+  } else {
+    dark.visible = false;
+  }
+  chart_->update();
+}
+
+bool gpschart::DumpChartToPrinter() {
+  const int width = static_cast<int>(RoundToWhole((outer()->width() * kTpp - kScrollBarThickness) / double(kTpp)));
+  const int height = static_cast<int>(RoundToWhole((outer()->height() * kTpp - kScrollBarThickness) / double(kTpp)));
+  return chartlibs::callVoid(chartlibs::Library::Bridge, "KrPrintScreen", reinterpret_cast<intptr_t>(outer()),
+                             int32_t{width}, int32_t{height});
+}
+
+// ---------------------------------------------------------------------------------------
+// Rulers
+
+void gpschart::drawrulers() {
+  const auto& c = shared().chart;
+  const Rulers r = ComputeRulers(c.ChartCal, c.ChartIsMarvessa, &LatLonToScreen, hruler_->width() * kTpp,
+                                 vruler_->height() * kTpp, kTpp);
+  // Labels are measured with the window's own font, as the layout of the ticks assumes.
+  const QFontMetricsF fm(font());
+  const auto measure = [&fm](const QString& text) { return fm.horizontalAdvance(text) * kTpp; };
+  hruler_->draw(r.longitudes, measure);
+  vruler_->draw(r.latitudes, measure);
+}
+
+void gpschart::vruler_Click() { vruler_->clear(); }
+
+// ---------------------------------------------------------------------------------------
+// Radar cursor and automation line
+
+double gpschart::TwipsPerMile() const {
+  const auto& c = shared().chart;
+  const auto& nav = shared().nav;
+  if (c.ChartCal.mercator != 0 && !c.ChartBySdk) {
+    if (nav.CurrentLat == 0) return c.ChartCal.milelat;
+    return (MeridionalParts(nav.CurrentLat + 1) - MeridionalParts(nav.CurrentLat)) / 60.0 * c.ChartCal.milelat;
+  }
+  // One mile north of reference point 1, measured on the whole chart.
+  NavCalcRecord nc;
+  nc.FromLat = c.ChartCal.latitude1;
+  nc.FromLon = c.ChartCal.longitude1;
+  nc.Course = 0;
+  nc.Distance = 1;
+  RhumbLineDestination(nc);
+  float X = 0, Y = 0;
+  LatLonToScreen(static_cast<float>(nc.ToLat), static_cast<float>(nc.ToLon), X, Y);
+  if (c.ChartBySdk) {
+    // The library chart's reference points are chart pixels at zoom 1.
+    const double z = c.ZoomFactor;
+    return z * std::hypot(c.ChartCal.x1 - c.SdkOriginX * kTpp - X / z, c.ChartCal.y1 - c.SdkOriginY * kTpp - Y / z);
+  }
+  return std::hypot(c.ChartCal.x1 - X, c.ChartCal.y1 - Y);
+}
+
+void gpschart::drawradarcursor() {
+  const auto& nav = shared().nav;
+  const auto& s = shared().settings;
+  const bool wasShown = chart_->cursor.visible || chart_->range.visible || chart_->cursorline.visible;
+  chart_->cursor.visible = chart_->range.visible = chart_->cursorline.visible = false;
+  if (nav.SentenceCount[SlotRSD] == 0) {
+    if (wasShown) chart_->update();
+    return;
+  }
+  RadarCursorInput in;
+  in.rangeScale = nav.RsdRangeScale;
+  in.cursorRange = nav.RsdCursorRange;
+  in.cursorBearing = nav.RsdCursorBearing;
+  in.rangeUnits = nav.RsdRangeUnits;
+  in.displayRotation = nav.RsdDisplayRotation;
+  in.cog = nav.Cog;
+  in.chartAngle = shared().chart.ChartCal.Angle;
+  in.twipsPerMile = TwipsPerMile();
+  float cx = 0, cy = 0;
+  LatLonToPicture(nav.RsdLat, nav.RsdLon, cx, cy);
+  in.centre = QPointF(cx, cy);
+  const RadarCursorShapes r = ComputeRadarCursor(in);
+  const QColor colour = RgbSetting(s.ColorRadar);
+  const int width = std::max<int32_t>(1, s.WidthRadar);
+  chart_->cursor = OverlayShape{QRectF(cx - r.R, cy - r.R, 2 * r.R, 2 * r.R), colour, width, Qt::SolidLine, true};
+  chart_->cursorline = OverlayLine{QLineF(in.centre, r.lineEnd), colour, width, Qt::SolidLine, true};
+  if (r.r > 0) chart_->range = OverlayShape{QRectF(cx - r.r, cy - r.r, 2 * r.r, 2 * r.r), colour, width, Qt::DotLine, true};
+  chart_->update();
+}
+
+void gpschart::drawoleline() {
+  auto& c = shared().chart;
+  const auto& nav = shared().nav;
+  const auto& s = shared().settings;
+  c.RequestOleLine = false;
+  auto& line = chart_->ole_line;
+  if ((nav.CurrentLat == 0 && nav.CurrentLon == 0) || (c.OleLineLat == 0 && c.OleLineLon == 0)) {
+    line.visible = false;
+    chart_->update();
+    return;
+  }
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  LatLonToPicture(nav.CurrentLat, nav.CurrentLon, x1, y1);
+  LatLonToPicture(c.OleLineLat, c.OleLineLon, x2, y2);
+  line = OverlayLine{QLineF(x1, y1, x2, y2), RgbSetting(s.ColorDrawTrack), std::max<int32_t>(1, s.WidthDrawTrack),
+                     Qt::DotLine, true};
+  chart_->update();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -86,7 +245,13 @@ void gpschart::Timer2_Timer() {
   }
   if (c.RequestNightScreen) serveStep("night screen", [this] { NightScreen(); });
   if (c.RequestChartChoice) {
-    serveStep("chart choice", [this] { SearchChartInDatabase(); });
+    serveStep("chart choice", [this] {
+      if (shared().mainwin.FolderChartSql.isEmpty()) {
+        SearchChartInDatabase();
+      } else {
+        SearchChartInFolder();
+      }
+    });
     c.RequestChartChoice = false;
   }
   if (c.RequestOleLine) serveStep("automation line", [this] { drawoleline(); });
@@ -139,7 +304,7 @@ void gpschart::Timer2_Timer() {
   if (c.RequestDrawCircles) {
     serveStep("vectors", [this] {
       const auto& nav = shared().nav;
-      LatLonToScreen(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+      LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
       DrawVesselVectors(ScreenPointX, ScreenPointY);
     });
     c.RequestDrawCircles = false;
@@ -230,7 +395,7 @@ void gpschart::Timer1_Timer() {
     if (s.Positioning == 0 && timer5_->isActive()) timer5_->stop();
 
     if (TrackPenUp) {
-      LatLonToScreen(nav.CurrentLat, nav.CurrentLon, TrackLastX, TrackLastY);
+      LatLonToPicture(nav.CurrentLat, nav.CurrentLon, TrackLastX, TrackLastY);
       TrackPenUp = false;
     }
     TrackLat = nav.CurrentLat;
@@ -250,13 +415,13 @@ void gpschart::Timer1_Timer() {
 
     DrawTracks(RgbSetting(s.ColorCurrentTrack), s.WidthCurrentTrack, s.Tracking == -1 && s.ShowTrack == -1);
 
-    LatLonToScreen(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+    LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
     if (c.TracksheetShown && !(ScreenPointX > 0 && ScreenPointX < chart_->widthTwips() && ScreenPointY > 0 &&
                                ScreenPointY < chart_->heightTwips())) {
       // The sheet has no edge to sail off: it follows a vessel that left it.
       currentposition(false);
-      LatLonToScreen(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
-      LatLonToScreen(static_cast<float>(TrackLat), static_cast<float>(TrackLon), TrackLastX, TrackLastY);
+      LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+      LatLonToPicture(static_cast<float>(TrackLat), static_cast<float>(TrackLon), TrackLastX, TrackLastY);
     }
     DrawVesselVectors(ScreenPointX, ScreenPointY);
     DrawVesselSymbol(ScreenPointX, ScreenPointY);
@@ -264,6 +429,8 @@ void gpschart::Timer1_Timer() {
     drawradarcursor();
     if (s.Tracking != 0) write(TrackDateNow(), static_cast<float>(TrackLat), static_cast<float>(TrackLon));
     CheckVesselInZones();
+    // The chart follows the vessel through the current folder.
+    if (!shared().mainwin.FolderChartSql.isEmpty() && s.Positioning != 0) SearchChartInFolder();
     shared().mainwin.menu(QStringLiteral("t_save")).enabled = true;
   } catch (const std::exception& e) {
     ShowErrorMessage(5, QString::fromUtf8(e.what()));
@@ -299,7 +466,7 @@ void gpschart::RedrawOverlays() {
       continue;
     }
     float x = 0, y = 0;
-    LatLonToScreen(r.latitude, r.longitude, x, y);
+    LatLonToPicture(r.latitude, r.longitude, x, y);
     TrackLat = r.latitude;
     TrackLon = r.longitude;
     if (penUp) {
@@ -323,7 +490,7 @@ void gpschart::RedrawOverlays() {
 void gpschart::DrawTracks(const QColor& color, int width, bool visible) {
   if (minimized()) return;
   float x = 0, y = 0;
-  LatLonToScreen(static_cast<float>(TrackLat), static_cast<float>(TrackLon), x, y);
+  LatLonToPicture(static_cast<float>(TrackLat), static_cast<float>(TrackLon), x, y);
   ScreenPointX = x;
   ScreenPointY = y;
   if (std::hypot(x - TrackLastX, y - TrackLastY) <= shared().settings.ChartAccuracy) return;
@@ -388,23 +555,7 @@ void gpschart::DrawVesselVectors(float x, float y) {
     return;
   }
   // Twips per nautical mile at the vessel.
-  double U = 0;
-  if (c.ChartCal.mercator == -1 && !c.ChartBySdk) {
-    U = nav.CurrentLat == 0
-            ? c.ChartCal.milelat
-            : (MeridionalParts(nav.CurrentLat + 1) - MeridionalParts(nav.CurrentLat)) / 60.0 * c.ChartCal.milelat;
-  } else {
-    NavCalcRecord nc;
-    nc.FromLat = c.ChartCal.latitude1;
-    nc.FromLon = c.ChartCal.longitude1;
-    nc.Course = 0;
-    nc.Distance = 1;
-    RhumbLineDestination(nc);
-    float X = 0, Y = 0;
-    LatLonToScreen(static_cast<float>(nc.ToLat), static_cast<float>(nc.ToLon), X, Y);
-    const double z = c.ZoomFactor;
-    U = z * std::hypot(c.ChartCal.x1 - c.SdkOriginX * kTpp - X / z, c.ChartCal.y1 - c.SdkOriginY * kTpp - Y / z);
-  }
+  const double U = TwipsPerMile();
   const double unit = s.UnitFactor != 0 ? s.UnitFactor : 1;
   const double r = s.GridDistance / unit * U;
   const QColor colour = RgbSetting(s.ColorCircles);
@@ -439,7 +590,7 @@ void gpschart::drawgoto() {
     return;
   }
   float X = 0, Y = 0;
-  LatLonToScreen(c.GotoLineLat, c.GotoLineLon, X, Y);
+  LatLonToPicture(c.GotoLineLat, c.GotoLineLon, X, Y);
   d = OverlayLine{QLineF(VesselAnchorX, VesselAnchorY, X, Y), palette().color(QPalette::WindowText), 1, Qt::DotLine,
                   true};
   chart_->update();

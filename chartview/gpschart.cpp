@@ -7,7 +7,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <cmath>
@@ -15,9 +18,11 @@
 #include "chartview/chartlayout.h"
 #include "chartview/chartpicture.h"
 #include "chartview/keepinview.h"
+#include "chartview/rulers.h"
 #include "chartview/screenconvert.h"
 #include "chartview/trackfile.h"
 #include "chartview/zoomsteps.h"
+#include "platform/paths/winpath.h"
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
@@ -39,12 +44,12 @@ gpschart::gpschart(QWidget* frameArea, QWidget* parent) : QWidget(parent), frame
   setObjectName(QStringLiteral("gpschart"));
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 
-  hruler_ = new QWidget(this);
-  hruler_->setObjectName(QStringLiteral("hruler"));
-  vruler_ = new QWidget(this);
-  vruler_->setObjectName(QStringLiteral("vruler"));
+  hruler_ = new RulerStrip(QStringLiteral("hruler"), false, this);
+  vruler_ = new RulerStrip(QStringLiteral("vruler"), true, this);
   hruler_->hide();
   vruler_->hide();
+  connect(vruler_, &RulerStrip::clicked, this, &gpschart::vruler_Click);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) PaletteMode = screen->depth() <= 8;
 
   bg_ = new QWidget(this);
   bg_->setObjectName(QStringLiteral("bg"));
@@ -98,6 +103,7 @@ gpschart::gpschart(QWidget* frameArea, QWidget* parent) : QWidget(parent), frame
   setFocusPolicy(Qt::StrongFocus);
   chart_->setFocusPolicy(Qt::ClickFocus);
   chart_->installEventFilter(this);
+  chart_->setMouseTracking(true);
 }
 
 gpschart::~gpschart() {
@@ -140,6 +146,7 @@ void gpschart::showBusy(bool on) {
 void gpschart::Load() {
   auto& c = shared().chart;
   const auto& s = shared().settings;
+  HoldChart = false;
 
   // Crosshairs out of sight until the mouse moves them.
   const QColor cross = RgbSetting(s.CrosshairColor);
@@ -161,6 +168,7 @@ void gpschart::Load() {
     outer()->setGeometry(left / kTpp, top / kTpp, std::max(1, width / kTpp), std::max(1, height / kTpp));
   }
 
+  if (shared().mainwin.menuChecked(QStringLiteral("e_night"))) c.RequestNightScreen = true;
   SetTexts_gpschart(this);
 
   // The scratch track file: an existing one is reused from record 1.
@@ -270,6 +278,14 @@ bool gpschart::eventFilter(QObject* watched, QEvent* e) {
     keyReleaseEvent(static_cast<QKeyEvent*>(e));
     return true;
   }
+  if (watched == chart_ && e->type() == QEvent::MouseMove) {
+    chartMouseMove(static_cast<QMouseEvent*>(e)->position());
+  }
+  if (watched == chart_ && e->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+    chartMouseMove(static_cast<QMouseEvent*>(e)->position());
+    chartClick();
+  }
   return QWidget::eventFilter(watched, e);
 }
 
@@ -291,7 +307,7 @@ void gpschart::keyPressEvent(QKeyEvent* e) {
       movebsb(QString::fromLatin1(pan));
     } else {
       SearchDirection = QString::fromLatin1(search);
-      // The adjacent-chart search comes with the automatic chart choice.
+      searchnext();
     }
   };
 
@@ -459,14 +475,15 @@ void gpschart::currentposition(bool ForceCenter) {
     c.RequestCenter = false;
     return;
   }
-  LatLonToScreen(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+  LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
   if (c.ChartBySdk) {
     c.RequestCenter = false;
     movebsb(QStringLiteral("C"));
     LatLonToScreen(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
   }
-  const double X = ScreenPointX, Y = ScreenPointY;
-  if (X > 0 && X < chart_->widthTwips() && Y > 0 && Y < chart_->heightTwips()) {
+  const auto keepInView = [&](bool centre) {
+    const double X = ScreenPointX, Y = ScreenPointY;
+    if (!(X > 0 && X < chart_->widthTwips() && Y > 0 && Y < chart_->heightTwips())) return false;
     ViewState view;
     view.bgWidth = bg_->width() * kTpp;
     view.bgHeight = bg_->height() * kTpp;
@@ -474,13 +491,55 @@ void gpschart::currentposition(bool ForceCenter) {
     view.vscrollWidth = kScrollBarThickness;
     view.h = {hscroll_->value(), hscroll_->maximum(), hscroll_->isEnabled(), hscroll_->isVisible()};
     view.v = {vscroll_->value(), vscroll_->maximum(), vscroll_->isEnabled(), vscroll_->isVisible()};
-    KeepVesselInView(view, X, Y, ForceCenter || s.CenterChart, s.ViewMargin, c.ChartCal.Angle, nav.Cog);
+    KeepVesselInView(view, X, Y, centre, s.ViewMargin, c.ChartCal.Angle, nav.Cog);
     vscroll_->setValue(view.v.value);
     hscroll_->setValue(view.h.value);
+    return true;
+  };
+  if (keepInView(ForceCenter || s.CenterChart) && c.ChartIsMarvessa && !c.RequestCenter &&
+      marvessa_.NeedsRetiling(hscroll_->value(), hscroll_->maximum(), vscroll_->value(), vscroll_->maximum())) {
+    // The view reached the painted block's edge while the chart goes on beyond it: a new
+    // block around the vessel, the vessel centred on it.
+    if (marvessa_.Redraw(*chart_, paths::resolveExisting(chartPath_), nav.CurrentLat, nav.CurrentLon)) {
+      afterMarvessaDrawing();
+      LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+      keepInView(true);
+    }
   }
   DrawVesselSymbol(ScreenPointX, ScreenPointY);
   DrawVesselVectors(ScreenPointX, ScreenPointY);
   c.RequestCenter = false;
+}
+
+// The mouse over the chart picture: the position under it, and the edge zone in which a
+// click opens or pans to the neighbouring part of the chart.
+void gpschart::chartMouseMove(const QPointF& pixel) {
+  const float x = static_cast<float>(pixel.x() * kTpp), y = static_cast<float>(pixel.y() * kTpp);
+  PictureToLatLon(x, y, PointerLat, PointerLon);
+  constexpr float kEdge = 150;
+  QString d;
+  if (x < kEdge) d = QStringLiteral("W");
+  if (x > chart_->widthTwips() - kEdge) d = QStringLiteral("E");
+  if (y < kEdge) d = QStringLiteral("N");
+  if (y > chart_->heightTwips() - kEdge) d = QStringLiteral("S");
+  edgeZone_ = !d.isEmpty();
+  SearchDirection = d;
+}
+
+void gpschart::chartClick() {
+  if (!edgeZone_) return;
+  const auto& c = shared().chart;
+  if (c.ChartBySdk) {
+    const QString d = SearchDirection == QLatin1String("N")   ? QStringLiteral("U")
+                      : SearchDirection == QLatin1String("S") ? QStringLiteral("D")
+                      : SearchDirection == QLatin1String("E") ? QStringLiteral("R")
+                                                              : QStringLiteral("L");
+    movebsb(d);
+  } else if (c.ChartIsMarvessa) {
+    MoveMarvessa();
+  } else {
+    searchnext();
+  }
 }
 
 void gpschart::Timer5_Timer() {

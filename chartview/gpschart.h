@@ -6,6 +6,8 @@
 //
 // It needs nothing of the main window's start-up: give it the widget whose inner area it
 // fills (the MDI area's viewport, or any widget in a test) and call Load().
+#include <QColor>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -13,6 +15,7 @@
 #include <optional>
 
 #include "chartview/chartrow.h"
+#include "chartview/marvessachart.h"
 #include "chartview/sdktiles.h"
 
 class QLabel;
@@ -24,6 +27,7 @@ class QTimer;
 namespace bw {
 
 class ChartPicture;
+class RulerStrip;
 
 class gpschart : public QWidget {
   Q_OBJECT
@@ -53,17 +57,53 @@ class gpschart : public QWidget {
   void DrawVesselVectors(float x, float y);
   void drawgoto();
 
-  // Procedures served by the request timer whose full form is built elsewhere; each
-  // clears its request.
-  void NightScreen();
-  void SearchChartInDatabase();
-  void SearchChartInFolder();
+  // Procedures served by the request timer; each clears its request.
   void drawoleline();
   void plotradar();
   void SetChartTool();
-  void drawrulers() {}
-  void drawradarcursor() {}
   void CheckVesselInZones() {}
+
+  // ---- automatic chart choice ----
+  // The chart was chosen by "Find alternate chart" and stays while it holds the vessel.
+  bool HoldChart = false;
+  void SearchChartInDatabase();
+  void SearchChartInFolder();
+  void SearchDetailChartInFolder();
+  void SearchOverviewChartInFolder();
+  void FindAlternateChart();
+  // The neighbouring chart in SearchDirection from (PointerLat, PointerLon).
+  void searchnext();
+  void SearchChartAhead();
+
+  // ---- tiled charts ----
+  const MarvessaChart& marvessa() const { return marvessa_; }
+  // Pans a tiled chart to the point under the pointer, or at the chart's own edge opens
+  // the neighbouring chart.
+  void MoveMarvessa();
+  // The position under the mouse pointer, kept by the mouse-move handler.
+  double PointerLat = 0, PointerLon = 0;
+
+  // ---- night palette and printing ----
+  static long GetIntensity(int aR, int aG, int ab);
+  void CreateNightPalette();
+  void SetNightPalette();
+  void SetOriginalPalette();
+  void NightScreen();
+  // Prints the window's chart area; false when the printing library could not be called.
+  bool DumpChartToPrinter();
+  // The display works with palettes (8 bits a pixel or fewer): the night screen rewrites
+  // the chart's palette instead of laying the dark shape over it.
+  bool PaletteMode = false;
+  bool UseNightPalette = false;
+  QList<QRgb> DayPaletteEntries, NightPaletteEntries;
+  int PaletteEntryCount = 0;
+
+  // ---- rulers, radar cursor ----
+  void drawrulers();
+  void vruler_Click();
+  void drawradarcursor();
+  // The chart's scale at the vessel, twips per nautical mile.
+  double TwipsPerMile() const;
 
   // ---- library charts ----
   void loadbsbchart(const QString& filename);
@@ -87,6 +127,8 @@ class gpschart : public QWidget {
   QScrollBar* HScroll1() const { return hscroll_; }
   QScrollBar* VScroll1() const { return vscroll_; }
   QWidget* bg() const { return bg_; }
+  RulerStrip* hruler() const { return hruler_; }
+  RulerStrip* vruler() const { return vruler_; }
   QTimer* Timer1() const { return timer1_; }
   QTimer* Timer2() const { return timer2_; }
   QTimer* Timer5() const { return timer5_; }
@@ -124,12 +166,17 @@ class gpschart : public QWidget {
   void computeSdkAngle();
   void serveStep(const char* step, const std::function<void()>& fn);
   void stopTracking(int errorNumber);
+  void sizeRulers();
+  void afterMarvessaDrawing();
+  void scrollToCentre(double lat, double lon);
+  void chartMouseMove(const QPointF& pixel);
+  void chartClick();
 
   QWidget* frameArea_ = nullptr;
   QWidget* bg_ = nullptr;
   ChartPicture* chart_ = nullptr;
-  QWidget* hruler_ = nullptr;
-  QWidget* vruler_ = nullptr;
+  RulerStrip* hruler_ = nullptr;
+  RulerStrip* vruler_ = nullptr;
   QScrollBar* hscroll_ = nullptr;
   QScrollBar* vscroll_ = nullptr;
   QLineEdit* blok_ = nullptr;
@@ -159,6 +206,9 @@ class gpschart : public QWidget {
   const void* fhdr_ = nullptr;
   QString SdkChartPath;
   SdkTileBlock block_;
+
+  MarvessaChart marvessa_;
+  bool edgeZone_ = false;  // the pointer is within the edge zone of the chart picture
 };
 
 // The chart window's English texts.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "chartview/chartpicture.h"
+#include "chartview/pcxpicture.h"
 #include "chartview/screenconvert.h"
 #include "platform/paths/winpath.h"
 #include "store/numbers.h"
@@ -59,10 +60,9 @@ bool GetHDIBfromWDFChart(QImage& chart, const WdfHeader& header, int XKap_1, int
     for (int c = XKap_1, j = 0; c <= lastColumn; ++c, ++j) {
       const QString path = tiles.find(WdfTileFileName(stem, r, c, extension));
       if (path.isEmpty()) return false;
-      QImageReader reader(path);
-      // ".dib" and tiles whose extension belies their content are read by what they hold.
-      reader.setDecideFormatFromContent(true);
-      const QImage tile = reader.read();
+      // ".dib", ".pcx" and tiles whose extension belies their content are read by what
+      // they hold.
+      const QImage tile = ReadChartPicture(path);
       if (tile.isNull()) return false;
       painter.drawImage(QRect(j * w, i * hh, w, hh), tile);
     }
@@ -120,6 +120,8 @@ std::optional<MarvessaFailure> MarvessaChart::Draw(ChartPicture& chart, const QS
   originY_ = static_cast<int32_t>(RoundToWhole(block_.TileOriginY * zoom));
   originTwipsX_ = static_cast<int32_t>(RoundToWhole(RoundToWhole(block_.TileOriginX * double(kTwipsPerPixel)) * zoom));
   originTwipsY_ = static_cast<int32_t>(RoundToWhole(RoundToWhole(block_.TileOriginY * double(kTwipsPerPixel)) * zoom));
+  c.TileOriginTwipsX = originTwipsX_;
+  c.TileOriginTwipsY = originTwipsY_;
   const QSize size = painted->picture.size();
   chart.setSizeTwips(double(size.width()) * kTwipsPerPixel, double(size.height()) * kTwipsPerPixel);
   chart.setPicture(std::move(painted->picture));

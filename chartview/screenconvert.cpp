@@ -38,4 +38,22 @@ void ScreenToLatLon(float x, float y, double& lat, double& lon) {
   sdk::XYToLatLon(px, py, c.FHdrPtr, lat, lon);
 }
 
+void LatLonToPicture(float lat, float lon, float& x, float& y) {
+  LatLonToScreen(lat, lon, x, y);
+  const auto& c = shared().chart;
+  if (c.ChartIsMarvessa) {
+    x -= static_cast<float>(c.TileOriginTwipsX);
+    y -= static_cast<float>(c.TileOriginTwipsY);
+  }
+}
+
+void PictureToLatLon(float x, float y, double& lat, double& lon) {
+  const auto& c = shared().chart;
+  if (c.ChartIsMarvessa) {
+    x += static_cast<float>(c.TileOriginTwipsX);
+    y += static_cast<float>(c.TileOriginTwipsY);
+  }
+  ScreenToLatLon(x, y, lat, lon);
+}
+
 }  // namespace bw

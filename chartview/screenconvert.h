@@ -13,6 +13,11 @@ inline constexpr int kTwipsPerPixel = 15;
 void LatLonToScreen(float lat, float lon, float& x, float& y);
 void ScreenToLatLon(float x, float y, double& lat, double& lon);
 
+// The same for a point of the picture that is shown: on a tiled chart only a block of
+// tiles is painted, so its origin is subtracted (added back the other way).
+void LatLonToPicture(float lat, float lon, float& x, float& y);
+void PictureToLatLon(float x, float y, double& lat, double& lon);
+
 // The bridge chart's pixel arithmetic alone: chart pixel <-> twips of the picture, with
 // the picture showing chart pixel `origin` at its edge at the given zoom.
 inline double SdkPixelToTwips(double pixel, int32_t origin, double zoom) {

@@ -96,6 +96,15 @@ struct ChartState : CurrentChartRecord {
 
   // --- Go-to line: the destination written by the go-to window; both 0 = no line.
   float GotoLineLat = 0, GotoLineLon = 0;
+
+  // --- Automation line: its end point, set by the automation class before it raises
+  // --- RequestOleLine; both 0 = no line.
+  float OleLineLat = 0, OleLineLon = 0;
+
+  // --- Tiled (Marvessa) charts: the shown block's top-left corner in twips of the whole
+  // --- chart at the zoom in force. While ChartIsMarvessa, a point LatLonToScreen gives
+  // --- lies on the picture at that point minus this origin.
+  int32_t TileOriginTwipsX = 0, TileOriginTwipsY = 0;
 };
 
 }  // namespace bw

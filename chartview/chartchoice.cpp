@@ -1,0 +1,281 @@
+#include "chartview/chartchoice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/jet/database.h"
+#include "platform/jet/dialect.h"
+#include "platform/ui/messagebox.h"
+#include "store/state.h"
+
+namespace bw {
+
+namespace {
+
+constexpr char kColumns[] = "chart, description, latmin, latmax, lonmin, lonmax, maxx, maxy, milelat, milelon";
+
+std::optional<double> Opt(const jet::Value& v) {
+  if (v.isNull()) return std::nullopt;
+  return v.toDouble();
+}
+
+// The rows to choose from: the whole table, or the folder's query as a sub-query so that
+// SQLite filters it with the table's bounds index.
+QString Source(const QString& folderSql) {
+  if (folderSql.isEmpty()) return QStringLiteral("Charts");
+  return QStringLiteral("(") + jet::TranslateSql(folderSql) + QStringLiteral(")");
+}
+
+std::vector<CatalogueRow> Query(jet::Database& db, const QString& folderSql, const QString& where,
+                                const QList<jet::Value>& params) {
+  const QString sql = QStringLiteral("SELECT ") + QLatin1String(kColumns) + QStringLiteral(" FROM ") +
+                      Source(folderSql) + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY chart");
+  const auto rows = db.QueryNative(sql, params);
+  std::vector<CatalogueRow> out;
+  out.reserve(static_cast<size_t>(rows.size()));
+  for (const auto& v : rows) {
+    CatalogueRow r;
+    r.chart = static_cast<int32_t>(v[0].toLong());
+    r.description = v[1].toString();
+    r.latmin = Opt(v[2]);
+    r.latmax = Opt(v[3]);
+    r.lonmin = Opt(v[4]);
+    r.lonmax = Opt(v[5]);
+    r.maxx = Opt(v[6]);
+    r.maxy = Opt(v[7]);
+    r.milelat = Opt(v[8]);
+    r.milelon = Opt(v[9]);
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+std::shared_ptr<jet::Database> MainDb() {
+  const auto& db = shared().db.MainDb;
+  return db && db->IsOpen() ? db : nullptr;
+}
+
+// Names the chosen chart and asks the chart window to open it.
+void NameChart(const QString& description, int32_t chart) {
+  auto& c = shared().chart;
+  c.ChartName = description.trimmed().left(50);
+  c.ChartId = chart;
+  c.RequestLoadChart = true;
+}
+
+bool DetailSetting() { return shared().settings.SearchScale != 0; }
+
+}  // namespace
+
+bool RowContains(const CatalogueRow& row, double lat, double lon) {
+  if (!row.latmin || !row.latmax || !row.lonmin || !row.lonmax) return false;
+  return *row.latmin < lat && lat < *row.latmax && *row.lonmin < lon && lon < *row.lonmax;
+}
+
+std::optional<double> DetailMeasure(const CatalogueRow& row) {
+  double m = 0;
+  if (row.milelat && row.milelon && *row.milelat > 0 && *row.milelon > 0) {
+    if (!row.maxx || !row.maxy) return std::nullopt;
+    m = (*row.maxx / *row.milelon) * (*row.maxy / *row.milelat);
+  } else {
+    if (!row.maxx || !row.maxy || !row.latmin || !row.latmax || !row.lonmin || !row.lonmax) return std::nullopt;
+    if (*row.maxx == 0 || *row.maxy == 0) return std::nullopt;
+    m = (std::abs(*row.latmax - *row.latmin) / *row.maxy) * (std::abs(*row.lonmax - *row.lonmin) / *row.maxx);
+  }
+  if (!(m > 0) || !std::isfinite(m)) return std::nullopt;
+  return m;
+}
+
+std::vector<ChartCandidate> CandidateList(const std::vector<CatalogueRow>& rows) {
+  std::vector<ChartCandidate> list;
+  for (const auto& r : rows) {
+    if (const auto m = DetailMeasure(r)) list.push_back({r.description, r.chart, *m});
+  }
+  std::stable_sort(list.begin(), list.end(),
+                   [](const ChartCandidate& a, const ChartCandidate& b) { return a.measure < b.measure; });
+  if (list.size() > static_cast<size_t>(kMaxCandidates)) list.resize(kMaxCandidates);
+  return list;
+}
+
+QString DirectionOfCourse(double cog) {
+  if (cog > 315 || cog <= 45) return QStringLiteral("N");
+  if (cog <= 135) return QStringLiteral("E");
+  if (cog <= 225) return QStringLiteral("S");
+  return QStringLiteral("W");
+}
+
+double NeighbourDistance(const CatalogueRow& row, const QString& direction, double lat, double lon) {
+  if (!row.latmin || !row.latmax || !row.lonmin || !row.lonmax) return 0;
+  const bool acrossMeridian = *row.lonmin < lon && lon < *row.lonmax;
+  const bool acrossParallel = *row.latmin < lat && lat < *row.latmax;
+  if (direction == QLatin1String("N")) return acrossMeridian && *row.latmax > lat ? *row.latmin - lat : 0;
+  if (direction == QLatin1String("S")) return acrossMeridian && *row.latmin < lat ? lat - *row.latmax : 0;
+  if (direction == QLatin1String("E")) return acrossParallel && *row.lonmax > lon ? *row.lonmin - lon : 0;
+  if (direction == QLatin1String("W")) return acrossParallel && *row.lonmin < lon ? lon - *row.lonmax : 0;
+  return 0;
+}
+
+std::optional<double> RoomAhead(const CatalogueRow& row, const QString& direction, double lat, double lon) {
+  if (!RowContains(row, lat, lon)) return std::nullopt;
+  if (direction == QLatin1String("N") || direction == QLatin1String("S")) {
+    if (!row.milelat) return std::nullopt;
+    return (direction == QLatin1String("N") ? *row.latmax - lat : lat - *row.latmin) * *row.milelat;
+  }
+  if (!row.milelon) return std::nullopt;
+  return (direction == QLatin1String("E") ? *row.lonmax - lon : lon - *row.lonmin) * *row.milelon;
+}
+
+std::vector<CatalogueRow> ContainingCharts(jet::Database& db, const QString& folderSql, double lat, double lon) {
+  return Query(db, folderSql, QStringLiteral("latmin < ?1 AND latmax > ?1 AND lonmin < ?2 AND lonmax > ?2"),
+               {jet::Value(lat), jet::Value(lon)});
+}
+
+std::vector<CatalogueRow> NeighbourCandidates(jet::Database& db, const QString& folderSql, const QString& direction,
+                                              double lat, double lon) {
+  QString where;
+  if (direction == QLatin1String("N")) {
+    where = QStringLiteral("lonmin < ?2 AND lonmax > ?2 AND latmax > ?1 AND latmin IS NOT NULL");
+  } else if (direction == QLatin1String("S")) {
+    where = QStringLiteral("lonmin < ?2 AND lonmax > ?2 AND latmin < ?1 AND latmax IS NOT NULL");
+  } else if (direction == QLatin1String("E")) {
+    where = QStringLiteral("latmin < ?1 AND latmax > ?1 AND lonmax > ?2 AND lonmin IS NOT NULL");
+  } else if (direction == QLatin1String("W")) {
+    where = QStringLiteral("latmin < ?1 AND latmax > ?1 AND lonmin < ?2 AND lonmax IS NOT NULL");
+  } else {
+    return {};
+  }
+  return Query(db, folderSql, where, {jet::Value(lat), jet::Value(lon)});
+}
+
+bool CatalogueHasCharts(jet::Database& db, const QString& folderSql) {
+  return !db.QueryNative(QStringLiteral("SELECT 1 FROM ") + Source(folderSql) + QStringLiteral(" LIMIT 1")).isEmpty();
+}
+
+// ---------------------------------------------------------------------------------------
+
+void SearchChartInDatabase() {
+  const auto db = MainDb();
+  if (!db || !CatalogueHasCharts(*db, {})) return;
+  const auto& nav = shared().nav;
+  const bool detail = DetailSetting();
+  // No upper bound on the measure: a chart of any size can be the most detailed one.
+  std::optional<CatalogueRow> chosen;
+  double best = 0;
+  for (const auto& row : ContainingCharts(*db, {}, nav.CurrentLat, nav.CurrentLon)) {
+    const auto m = DetailMeasure(row);
+    if (!m) continue;
+    if (!chosen || (detail ? *m < best : *m > best)) {
+      chosen = row;
+      best = *m;
+    }
+  }
+  if (!chosen) {
+    ui::ShowMessage(shared().texts.MsgNoChartFoundInDatabase, ui::Icon::Exclamation);
+    return;
+  }
+  if (chosen->description.trimmed() != shared().chart.ChartName.trimmed()) NameChart(chosen->description, chosen->chart);
+}
+
+void SearchChartInFolder(bool& HoldChart) {
+  if (DetailSetting()) {
+    SearchDetailChartInFolder(HoldChart);
+  } else {
+    SearchOverviewChartInFolder(HoldChart);
+  }
+}
+
+namespace {
+
+void SearchFolder(bool& HoldChart, bool detail) {
+  const auto db = MainDb();
+  const QString& sql = shared().mainwin.FolderChartSql;
+  if (!db || sql.isEmpty()) return;
+  const auto& nav = shared().nav;
+  auto& c = shared().chart;
+  const auto rows = ContainingCharts(*db, sql, nav.CurrentLat, nav.CurrentLon);
+  if (HoldChart) {
+    // The held chart still holds the vessel: it stays.
+    for (const auto& r : rows)
+      if (r.chart == c.ChartId) return;
+  }
+  HoldChart = false;
+  // The widest chart is looked for among all candidates, not only the smallest kept.
+  std::optional<ChartCandidate> target;
+  for (const auto& r : rows) {
+    const auto m = DetailMeasure(r);
+    if (!m) continue;
+    // Equal measures: the earlier row for the detail choice, the later for the overview.
+    if (!target || (detail ? *m < target->measure : *m >= target->measure)) target = ChartCandidate{r.description, r.chart, *m};
+  }
+  // No chart of the folder holds the vessel: the chart on screen stays.
+  if (!target || target->chart == c.ChartId) return;
+  NameChart(target->description, target->chart);
+}
+
+}  // namespace
+
+void SearchDetailChartInFolder(bool& HoldChart) { SearchFolder(HoldChart, true); }
+void SearchOverviewChartInFolder(bool& HoldChart) { SearchFolder(HoldChart, false); }
+
+void FindAlternateChart(bool& HoldChart) {
+  const auto db = MainDb();
+  if (!db) return;
+  const auto& nav = shared().nav;
+  auto& c = shared().chart;
+  const auto list = CandidateList(ContainingCharts(*db, shared().mainwin.FolderChartSql, nav.CurrentLat, nav.CurrentLon));
+  const auto it = std::find_if(list.begin(), list.end(), [&](const ChartCandidate& e) { return e.chart == c.ChartId; });
+  if (it == list.end()) {
+    HoldChart = false;
+    return;
+  }
+  const size_t n = list.size();
+  size_t i = static_cast<size_t>(it - list.begin());
+  i = DetailSetting() ? (i + 1) % n : (i + n - 1) % n;
+  NameChart(list[i].description, list[i].chart);
+  HoldChart = true;
+}
+
+void SearchNextChart(const QString& SearchDirection, double PointerLat, double PointerLon) {
+  const auto db = MainDb();
+  if (!db) return;
+  const QString& sql = shared().mainwin.FolderChartSql;
+  auto& c = shared().chart;
+  const QString current = c.ChartName.trimmed();
+  std::optional<CatalogueRow> chosen;
+  double best = 1000000000;
+  for (const auto& row : NeighbourCandidates(*db, sql, SearchDirection, PointerLat, PointerLon)) {
+    if (row.description.trimmed() == current) continue;
+    const double d = NeighbourDistance(row, SearchDirection, PointerLat, PointerLon);
+    if (d != 0 && d < best) {
+      chosen = row;
+      best = d;
+    }
+  }
+  if (chosen && chosen->description.trimmed() != current) {
+    NameChart(chosen->description, chosen->chart);
+    return;
+  }
+  const auto& t = shared().texts;
+  ui::ShowMessage(sql.isEmpty() ? t.MsgNoChartFoundInDatabase : t.MsgNoChartFoundInFolder, ui::Icon::Information);
+}
+
+void SearchChartAhead() {
+  auto& c = shared().chart;
+  c.RequestChartChoice = false;
+  const auto db = MainDb();
+  if (!db) return;
+  const auto& nav = shared().nav;
+  const QString direction = DirectionOfCourse(nav.Cog);
+  std::optional<CatalogueRow> chosen;
+  double best = 0;
+  for (const auto& row : ContainingCharts(*db, {}, nav.CurrentLat, nav.CurrentLon)) {
+    const auto r = RoomAhead(row, direction, nav.CurrentLat, nav.CurrentLon);
+    if (r && *r > best) {
+      chosen = row;
+      best = *r;
+    }
+  }
+  if (chosen && chosen->description.trimmed() != c.ChartName.trimmed()) NameChart(chosen->description, chosen->chart);
+}
+
+}  // namespace bw

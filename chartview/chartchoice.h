@@ -1,0 +1,92 @@
+#pragma once
+// Choosing the chart to show from the catalogue (table Charts) by a position: the most
+// detailed or the widest chart that contains the vessel, the next alternate chart, the
+// neighbouring chart in a compass direction, and the chart with most room ahead.
+//
+// Each choice only names the new chart (ChartName, ChartId) and raises RequestLoadChart;
+// the chart window opens it at its next request tick. The catalogue is asked only for
+// the rows that can qualify, so a choice costs one indexed query, not a walk over every
+// chart, however large the catalogue.
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace bw::jet {
+class Database;
+}
+
+namespace bw {
+
+// The fields of a Charts row a choice reads; a field that is empty (null) is absent.
+struct CatalogueRow {
+  int32_t chart = 0;
+  QString description;
+  std::optional<double> latmin, latmax, lonmin, lonmax;
+  std::optional<double> maxx, maxy;        // size of the chart picture, twips
+  std::optional<double> milelat, milelon;  // twips per minute of latitude, of longitude
+};
+
+// Strictly inside the row's bounds; a row with an empty bound contains nothing.
+bool RowContains(const CatalogueRow& row, double lat, double lon);
+
+// Smaller means more detailed: the area the chart covers in square minutes when both
+// scales are positive, else square degrees per square twip of its picture. Nothing for
+// a row whose extent is missing or comes out as zero, negative or not finite: such a row
+// cannot be compared and is left out of every choice.
+std::optional<double> DetailMeasure(const CatalogueRow& row);
+
+struct ChartCandidate {
+  QString description;
+  int32_t chart = 0;
+  double measure = 0;
+};
+
+// The candidate list: ascending by measure, a candidate of equal measure after the ones
+// before it; at most kMaxCandidates, keeping the smallest measures.
+inline constexpr int kMaxCandidates = 100;
+std::vector<ChartCandidate> CandidateList(const std::vector<CatalogueRow>& rows);
+
+// Compass direction of a course for the chart ahead: "N", "E", "S" or "W".
+QString DirectionOfCourse(double cog);
+
+// How far the row's near edge lies from (lat, lon) in `direction` ("N", "S", "E", "W"),
+// when the row lies across the point's meridian (N, S) or parallel (E, W) and reaches
+// beyond the point that way; 0 when it does not qualify.
+double NeighbourDistance(const CatalogueRow& row, const QString& direction, double lat, double lon);
+
+// Room on the chart picture from (lat, lon) to the row's edge in `direction`; nothing
+// when the scale it needs is empty.
+std::optional<double> RoomAhead(const CatalogueRow& row, const QString& direction, double lat, double lon);
+
+// ---- reading the catalogue ----
+
+// The rows of the current folder (folderSql: the folder's SQL text; empty: all charts)
+// that contain (lat, lon), in key order.
+std::vector<CatalogueRow> ContainingCharts(jet::Database& db, const QString& folderSql, double lat, double lon);
+// The rows that can qualify as the neighbour in `direction` of (lat, lon), in key order.
+std::vector<CatalogueRow> NeighbourCandidates(jet::Database& db, const QString& folderSql, const QString& direction,
+                                              double lat, double lon);
+// Whether the folder (or the whole catalogue) holds any chart.
+bool CatalogueHasCharts(jet::Database& db, const QString& folderSql);
+
+// ---- the choices, on shared().chart, the vessel position and the settings ----
+// `HoldChart`: the chart window's hold of "Find alternate chart".
+
+// The best chart over all rows of Charts; "No chart found in database" when none holds
+// the vessel.
+void SearchChartInDatabase();
+// The most detailed (detail) or the widest chart of the current folder that holds the
+// vessel. The held chart stays while it holds the vessel; when no chart of the folder
+// holds it, the chart on screen stays.
+void SearchChartInFolder(bool& HoldChart);
+void SearchDetailChartInFolder(bool& HoldChart);
+void SearchOverviewChartInFolder(bool& HoldChart);
+// The next wider (detail setting) or next more detailed (overview setting) chart that
+// holds the vessel, cycling; holds it.
+void FindAlternateChart(bool& HoldChart);
+// The neighbouring chart in SearchDirection from the point under the pointer.
+void SearchNextChart(const QString& SearchDirection, double PointerLat, double PointerLon);
+// The chart holding the vessel with the most room ahead along the course.
+void SearchChartAhead();
+
+}  // namespace bw

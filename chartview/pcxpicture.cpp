@@ -1,0 +1,55 @@
+#include "chartview/pcxpicture.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <cstring>
+#include <span>
+
+#include "platform/mtsdk/pcxreader.h"
+
+namespace bw {
+
+QImage DecodePcxPicture(const QByteArray& bytes) {
+  const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                      static_cast<size_t>(bytes.size()));
+  mtsdk::PcxImage pcx;
+  if (!mtsdk::decodePcx(data, pcx).empty() || pcx.width <= 0 || pcx.height <= 0) return {};
+  const size_t count = static_cast<size_t>(pcx.width) * static_cast<size_t>(pcx.height);
+  if (pcx.indexed) {
+    if (pcx.pixels.size() < count) return {};
+    QImage image(pcx.width, pcx.height, QImage::Format_Indexed8);
+    if (image.isNull()) return {};
+    QList<QRgb> table;
+    for (const auto& c : pcx.palette) table.push_back(qRgb(c.r, c.g, c.b));
+    // Indices past the palette's end show black rather than reading beyond it.
+    while (table.size() < 256) table.push_back(qRgb(0, 0, 0));
+    image.setColorTable(table);
+    for (int y = 0; y < pcx.height; ++y)
+      std::memcpy(image.scanLine(y), pcx.pixels.data() + static_cast<size_t>(y) * pcx.width, pcx.width);
+    return image;
+  }
+  if (pcx.pixels.size() < count * 3) return {};
+  QImage image(pcx.width, pcx.height, QImage::Format_RGB888);
+  if (image.isNull()) return {};
+  for (int y = 0; y < pcx.height; ++y)
+    std::memcpy(image.scanLine(y), pcx.pixels.data() + static_cast<size_t>(y) * pcx.width * 3,
+                static_cast<size_t>(pcx.width) * 3);
+  return image;
+}
+
+QImage ReadChartPicture(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  // A PCX file starts with the manufacturer byte 10; Qt has no reader for it.
+  const QByteArray head = file.peek(1);
+  if (!head.isEmpty() && static_cast<uint8_t>(head[0]) == 0x0A) {
+    const QImage pcx = DecodePcxPicture(file.readAll());
+    if (!pcx.isNull()) return pcx;
+    file.seek(0);
+  }
+  QImageReader reader(&file);
+  reader.setDecideFormatFromContent(true);
+  return reader.read();
+}
+
+}  // namespace bw

@@ -1,0 +1,74 @@
+#pragma once
+// The graduation strips along the chart window: longitudes along the top, latitudes along
+// the left edge, one tick per whole minute, labelled by degrees and (when there is room)
+// minutes, with finer unlabelled ticks on large-scale charts.
+//
+// The ticks are computed without widgets (ComputeRulers), then painted into the strips'
+// kept pictures (RulerStrip).
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "store/state/chart.h"
+
+namespace bw {
+
+// Strip thickness in twips, and where a point of the chart lies on a strip: the strips
+// begin 348 twips before the chart picture, less one pixel.
+inline constexpr double kRulerStrip = 348;
+
+struct RulerTick {
+  double at = 0;      // along the strip, twips
+  double length = 0;  // twips
+  QString label;      // empty: no label
+};
+
+struct RulerMarks {
+  std::vector<RulerTick> ticks;  // whole minutes, in drawing order
+  std::vector<double> fine;      // finer ticks (50 twips long), positions along the strip
+};
+
+struct Rulers {
+  RulerMarks longitudes, latitudes;
+};
+
+using PositionToScreen = std::function<void(float lat, float lon, float& x, float& y)>;
+
+// The ticks for the chart calibrated by `cal` on strips `hLength` and `vLength` twips long
+// (their scale width and height); `pixel`: one pixel in twips. Empty unless both scales
+// are at least 1 and the chart is not tiled. Every loop ends: the minutes step the way
+// the chart's picture runs (also on upside-down charts), and a strip never takes more
+// ticks than it has room for.
+Rulers ComputeRulers(const ChartCalibration& cal, bool tiledChart, const PositionToScreen& toScreen, double hLength,
+                     double vLength, double pixel);
+
+// A strip that keeps what was drawn on it (a persistent bitmap) until it is cleared.
+class RulerStrip : public QWidget {
+  Q_OBJECT
+ public:
+  explicit RulerStrip(const QString& name, bool vertical, QWidget* parent = nullptr);
+  void clear();
+  // Draws the marks with labels in Arial: across the strip for the top ruler, reading
+  // upwards for the left one. `measure` gives a label's width in twips.
+  void draw(const RulerMarks& marks, const std::function<double(const QString&)>& measure);
+  const QImage& picture() const { return picture_; }
+  const RulerMarks& marks() const { return marks_; }
+
+ signals:
+  void clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  bool vertical_;
+  QImage picture_;
+  RulerMarks marks_;
+};
+
+}  // namespace bw
