@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "nmea/handlersupport.h"
+#include "store/nmeafields.h"
 #include "store/numbers.h"
 
 namespace bw::nmea {
@@ -177,34 +178,9 @@ QDate LocalDate(int day, int month, int year, int utcHours) {
 
 QString FormatReceiverDate(const QDate& d) { return d.toString(QStringLiteral("MM-dd-yyyy")); }
 
-namespace {
-QString fillDecimals(QString t) {
-  const qsizetype p = t.indexOf(QLatin1Char('.')) + 1;  // 1-based, 0 when absent
-  if (t.size() - p == 3) t += QStringLiteral("0");
-  if (t.size() - p == 2) t += QStringLiteral("00");
-  if (t.size() - p == 1) t += QStringLiteral("000");
-  if (p == t.size()) t += QStringLiteral("0000");
-  return t;
-}
-}  // namespace
-
 bool ReadPositionFields(QString lat, const QString& ns, QString lon, const QString& ew, double& latOut,
                         double& lonOut) {
-  lat = fillDecimals(lat);
-  lon = fillDecimals(lon);
-  if (lat.size() < 9) lat = lat.rightJustified(9, QLatin1Char('0'));
-  if (lon.size() < 10) lon = lon.rightJustified(10, QLatin1Char('0'));
-  const double latDeg = Val(lat.left(2)), latMin = Val(lat.mid(2, 7));
-  const double lonDeg = Val(lon.left(3)), lonMin = Val(lon.mid(3, 7));
-  if (latDeg > 89 || latMin > 60 || (ns != QLatin1String("N") && ns != QLatin1String("S"))) return false;
-  if (lonDeg > 179 || lonMin > 60 || (ew != QLatin1String("E") && ew != QLatin1String("W"))) return false;
-  // A sign or a second point inside the text reads as a negative or odd number.
-  if (latDeg < 0 || latMin < 0 || lonDeg < 0 || lonMin < 0) return false;
-  latOut = latDeg + latMin / 60.0;
-  lonOut = lonDeg + lonMin / 60.0;
-  if (ns == QLatin1String("S")) latOut = -latOut;
-  if (ew == QLatin1String("W")) lonOut = -lonOut;
-  return true;
+  return ReadNmeaPositionFields(std::move(lat), ns, std::move(lon), ew, latOut, lonOut);
 }
 
 }  // namespace bw::nmea

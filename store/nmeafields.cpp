@@ -53,7 +53,8 @@ bool inRange(const Field& f, double maxDegrees) {
 
 }  // namespace
 
-bool ParseNmeaPosition(QString lat, QString ns, QString lon, QString ew) {
+bool ReadNmeaPositionFields(QString lat, const QString& ns, QString lon, const QString& ew, double& latOut,
+                            double& lonOut) {
   lat = fillDecimals(lat);
   lon = fillDecimals(lon);
   if (lat.size() < 9) lat = lat.rightJustified(9, QLatin1Char('0'));
@@ -65,15 +66,26 @@ bool ParseNmeaPosition(QString lat, QString ns, QString lon, QString ew) {
   const Field lo = split(lon, 3);
   if (!inRange(lo, 180.0)) return false;
   if (ew != QLatin1String("E") && ew != QLatin1String("W")) return false;
+  // A sign or a stray character inside a field reads as a negative or odd number.
+  if (la.degrees < 0 || la.minutes < 0 || lo.degrees < 0 || lo.minutes < 0) return false;
 
-  SharedState& s = shared();
-  const QString nsWord = ns == QLatin1String("N") ? s.texts.WordN : s.texts.WordS;
-  const QString ewWord = ew == QLatin1String("E") ? s.texts.WordE : s.texts.WordW;
+  const TextTables& t = shared().texts;
+  const QString nsWord = ns == QLatin1String("N") ? t.WordN : t.WordS;
+  const QString ewWord = ew == QLatin1String("E") ? t.WordE : t.WordW;
   double latValue = la.degrees + la.minutes / 60.0;
   double lonValue = lo.degrees + lo.minutes / 60.0;
-  if (nsWord == s.texts.WordS) latValue = -latValue;
-  if (ewWord == s.texts.WordW) lonValue = -lonValue;
+  if (nsWord == t.WordS) latValue = -latValue;
+  if (ewWord == t.WordW) lonValue = -lonValue;
   if (latValue > 90.0 || latValue < -90.0 || lonValue > 180.0 || lonValue < -180.0) return false;
+  latOut = latValue;
+  lonOut = lonValue;
+  return true;
+}
+
+bool ParseNmeaPosition(QString lat, QString ns, QString lon, QString ew) {
+  double latValue = 0, lonValue = 0;
+  if (!ReadNmeaPositionFields(lat, ns, lon, ew, latValue, lonValue)) return false;
+  SharedState& s = shared();
   s.nav.CurrentLat = float(latValue);
   s.nav.CurrentLon = float(lonValue);
 

@@ -13,4 +13,9 @@ QString AppendNmeaChecksum(QString& sentence);
 // pass; false leaves the position untouched.
 bool ParseNmeaPosition(QString lat, QString ns, QString lon, QString ew);
 
+// The field checks of ParseNmeaPosition alone: degrees north and east positive, on the
+// receiver's datum. False when a field is refused; lat and lon are then untouched.
+bool ReadNmeaPositionFields(QString lat, const QString& ns, QString lon, const QString& ew, double& latOut,
+                            double& lonOut);
+
 }  // namespace bw
