@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/jet/database.h"
 #include "platform/jet/dialect.h"
@@ -125,9 +126,83 @@ std::optional<double> RoomAhead(const CatalogueRow& row, const QString& directio
   return (direction == QLatin1String("E") ? *row.lonmax - lon : lon - *row.lonmin) * *row.milelon;
 }
 
+namespace {
+
+// The bounds of every chart of a source (the whole table or one folder), read once and
+// kept until the database is written to, with a grid of one-degree cells so that a
+// position is tested only against the charts of its cell. A write anywhere in the
+// database (rare beside the track tick) makes the next choice read the source again.
+class BoundsIndex {
+ public:
+  std::vector<CatalogueRow> containing(jet::Database& db, const QString& folderSql, double lat, double lon) {
+    refresh(db, folderSql);
+    std::vector<size_t> hits;
+    const auto test = [&](size_t i) {
+      if (RowContains(rows_[i], lat, lon)) hits.push_back(i);
+    };
+    for (size_t i : wide_) test(i);
+    if (const auto it = cells_.find(Cell(lat, lon)); it != cells_.end())
+      for (size_t i : it->second) test(i);
+    // Rows are kept in key order: the choices see them as the table gives them.
+    std::sort(hits.begin(), hits.end());
+    std::vector<CatalogueRow> out;
+    out.reserve(hits.size());
+    for (size_t i : hits) out.push_back(rows_[i]);
+    return out;
+  }
+
+ private:
+  static constexpr double kCell = 1.0;  // degrees
+  static constexpr int kMostCells = 64;  // a chart over more cells is tested at every position
+
+  static long long Cell(double lat, double lon) {
+    return static_cast<long long>(std::floor(lat / kCell)) * 100000 + static_cast<long long>(std::floor(lon / kCell));
+  }
+
+  void refresh(jet::Database& db, const QString& folderSql) {
+    if (&db == db_ && db.Name() == name_ && db.changeCount() == version_ && folderSql == source_ && loaded_) return;
+    rows_ = Query(db, folderSql, QStringLiteral("1"), {});
+    cells_.clear();
+    wide_.clear();
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      const auto& r = rows_[i];
+      if (!r.latmin || !r.latmax || !r.lonmin || !r.lonmax) continue;  // contains nothing
+      if (!(*r.latmin < *r.latmax) || !(*r.lonmin < *r.lonmax)) continue;
+      const double la0 = std::floor(*r.latmin / kCell), la1 = std::floor(*r.latmax / kCell);
+      const double lo0 = std::floor(*r.lonmin / kCell), lo1 = std::floor(*r.lonmax / kCell);
+      if (!std::isfinite(la0 + la1 + lo0 + lo1) || (la1 - la0 + 1) * (lo1 - lo0 + 1) > kMostCells) {
+        wide_.push_back(i);
+        continue;
+      }
+      for (double a = la0; a <= la1; ++a)
+        for (double o = lo0; o <= lo1; ++o) cells_[Cell(a * kCell, o * kCell)].push_back(i);
+    }
+    db_ = &db;
+    name_ = db.Name();
+    version_ = db.changeCount();
+    source_ = folderSql;
+    loaded_ = true;
+  }
+
+  const jet::Database* db_ = nullptr;
+  QString name_, source_;
+  quint64 version_ = 0;
+  bool loaded_ = false;
+  std::vector<CatalogueRow> rows_;
+  std::unordered_map<long long, std::vector<size_t>> cells_;
+  std::vector<size_t> wide_;
+};
+
+BoundsIndex& IndexFor(const QString& folderSql) {
+  // One for the whole catalogue, one for the current folder.
+  static BoundsIndex all, folder;
+  return folderSql.isEmpty() ? all : folder;
+}
+
+}  // namespace
+
 std::vector<CatalogueRow> ContainingCharts(jet::Database& db, const QString& folderSql, double lat, double lon) {
-  return Query(db, folderSql, QStringLiteral("latmin < ?1 AND latmax > ?1 AND lonmin < ?2 AND lonmax > ?2"),
-               {jet::Value(lat), jet::Value(lon)});
+  return IndexFor(folderSql).containing(db, folderSql, lat, lon);
 }
 
 std::vector<CatalogueRow> NeighbourCandidates(jet::Database& db, const QString& folderSql, const QString& direction,

@@ -4,9 +4,10 @@
 // neighbouring chart in a compass direction, and the chart with most room ahead.
 //
 // Each choice only names the new chart (ChartName, ChartId) and raises RequestLoadChart;
-// the chart window opens it at its next request tick. The catalogue is asked only for
-// the rows that can qualify, so a choice costs one indexed query, not a walk over every
-// chart, however large the catalogue.
+// the chart window opens it at its next request tick. The bounds of the catalogue's
+// charts are read once and kept, with a grid of cells, until the database is written to,
+// so the choice at every track tick tests only the charts near the vessel, however large
+// the catalogue.
 #include <QString>
 #include <optional>
 #include <vector>
@@ -61,7 +62,8 @@ std::optional<double> RoomAhead(const CatalogueRow& row, const QString& directio
 // ---- reading the catalogue ----
 
 // The rows of the current folder (folderSql: the folder's SQL text; empty: all charts)
-// that contain (lat, lon), in key order.
+// that contain (lat, lon), in key order. Served from the kept bounds; a write to the
+// database since the last call makes it read the source again.
 std::vector<CatalogueRow> ContainingCharts(jet::Database& db, const QString& folderSql, double lat, double lon);
 // The rows that can qualify as the neighbour in `direction` of (lat, lon), in key order.
 std::vector<CatalogueRow> NeighbourCandidates(jet::Database& db, const QString& folderSql, const QString& direction,
