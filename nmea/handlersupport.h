@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <algorithm>
 #include <cstdint>
 
 #include "store/state.h"
@@ -17,7 +18,8 @@ struct BadSentence {};
 inline NavigationState& nav() { return shared().nav; }
 
 // Data fields, not counting the trailing checksum element.
-inline int DataFieldCount() { return int(nav().SentenceFields.size()) - 1; }
+// Element 0 is the address and the last one the checksum (empty when the line has none).
+inline int DataFieldCount() { return std::max(0, int(nav().SentenceFields.size()) - 2); }
 inline bool HasField(int n) { return n >= 1 && n <= DataFieldCount(); }
 const QString& Field(int n);  // throws BadSentence when absent
 inline bool FieldEmpty(int n) { return Field(n).isEmpty(); }

@@ -390,7 +390,8 @@ TEST_F(Sentences, TllStoresTheTargetPosition) {
   EXPECT_NEAR(t.TargetDistance, 6.0, 0.01);  // 6 minutes of latitude due south
   EXPECT_NEAR(t.TargetBearing, 180.0, 0.1);
   EXPECT_EQ(t.TargetUnits, QStringLiteral("N"));
-  Handle(QStringLiteral("$RATLL,08,5206.000,S,18000.000,E,BUOY,094736,T,"));
+  // The antimeridian itself is a position; anything past it is not.
+  Handle(QStringLiteral("$RATLL,08,5206.000,S,18000.100,E,BUOY,094736,T,"));
   EXPECT_EQ(Bad(SlotTLL), 1);
   EXPECT_EQ(n.RadarTargetCount, 2);
 }
