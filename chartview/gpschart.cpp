@@ -284,7 +284,8 @@ bool gpschart::eventFilter(QObject* watched, QEvent* e) {
   if (watched == chart_ && e->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
     chartMouseMove(static_cast<QMouseEvent*>(e)->position());
-    chartClick();
+    // A failure of the search or the drawing is told; the event loop goes on.
+    serveStep("chart click", [this] { chartClick(); });
   }
   return QWidget::eventFilter(watched, e);
 }
@@ -307,7 +308,7 @@ void gpschart::keyPressEvent(QKeyEvent* e) {
       movebsb(QString::fromLatin1(pan));
     } else {
       SearchDirection = QString::fromLatin1(search);
-      searchnext();
+      serveStep("search", [this] { searchnext(); });
     }
   };
 

@@ -39,7 +39,7 @@ inline std::shared_ptr<jet::Database> ChartDatabase(const QString& folder) {
       "CREATE TABLE Charts (chart INTEGER PRIMARY KEY, description TEXT COLLATE NOCASE UNIQUE, bitmap TEXT, "
       "Scale TEXT, bsb INTEGER, mercator INTEGER, latitude1 REAL, longitude1 REAL, x1 REAL, y1 REAL, "
       "latitude2 REAL, longitude2 REAL, x2 REAL, y2 REAL, latitude3 REAL, longitude3 REAL, x3 REAL, y3 REAL, "
-      "milelat REAL, milelon REAL, datum INTEGER, latmin REAL, latmax REAL, lonmin REAL, lonmax REAL, "
+      "milelat REAL, milelon REAL, datum INTEGER, latmin REAL, latmax REAL, lonmin REAL, lonmax REAL, maxx REAL, maxy REAL, "
       "depth TEXT, revised TEXT)"));
   db->ExecuteNative(QStringLiteral("CREATE TABLE Datums (datum INTEGER PRIMARY KEY, ellipse INTEGER, description TEXT)"));
   return db;
