@@ -37,10 +37,11 @@ struct Catalogue {
     for (int i = 1; i <= kCharts; ++i) {
       const double la = lat(rng), lo = lon(rng), h = size(rng), w = h * 1.6;
       const double maxx = 15.0 * 3000, maxy = 15.0 * 2000;
-      db->ExecuteNative(QStringLiteral("INSERT INTO Charts (chart, description, bitmap, latmin, latmax, lonmin, lonmax, "
-                                       "maxx, maxy, milelat, milelon) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
-                        {i, QStringLiteral("Chart %1").arg(i), QStringLiteral("C:\\charts\\%1.kap").arg(i), la,
-                         la + h, lo, lo + w, maxx, maxy, maxy / (h * 60), maxx / (w * 60)});
+      db->ExecuteNative(
+          QStringLiteral("INSERT INTO Charts (chart, description, bitmap, latmin, latmax, lonmin, lonmax, "
+                         "maxx, maxy, milelat, milelon) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
+          {i, QStringLiteral("Chart %1").arg(i), QStringLiteral("C:\\charts\\%1.kap").arg(i), la, la + h, lo, lo + w,
+           maxx, maxy, maxy / (h * 60), maxx / (w * 60)});
       db->ExecuteNative(QStringLiteral("INSERT INTO [Folder charts] (folder, chart) VALUES (1, ?1)"), {i});
     }
     db->CommitTrans();
@@ -60,9 +61,9 @@ struct Catalogue {
 };
 
 void SetFolder() {
-  shared().mainwin.FolderChartSql =
-      QStringLiteral("SELECT Charts.* FROM [Folder charts], Charts  WHERE [Folder charts].Chart = Charts.chart AND "
-                     "[Folder charts].Folder = 1");
+  shared().mainwin.FolderChartSql = QStringLiteral(
+      "SELECT Charts.* FROM [Folder charts], Charts  WHERE [Folder charts].Chart = Charts.chart AND "
+      "[Folder charts].Folder = 1");
 }
 
 void BM_ChoiceOverTheCatalogue(benchmark::State& state) {

@@ -152,7 +152,7 @@ class BoundsIndex {
   }
 
  private:
-  static constexpr double kCell = 1.0;  // degrees
+  static constexpr double kCell = 1.0;   // degrees
   static constexpr int kMostCells = 64;  // a chart over more cells is tested at every position
 
   static long long Cell(double lat, double lon) {
@@ -248,7 +248,8 @@ void SearchChartInDatabase() {
     ui::ShowMessage(shared().texts.MsgNoChartFoundInDatabase, ui::Icon::Exclamation);
     return;
   }
-  if (chosen->description.trimmed() != shared().chart.ChartName.trimmed()) NameChart(chosen->description, chosen->chart);
+  if (chosen->description.trimmed() != shared().chart.ChartName.trimmed())
+    NameChart(chosen->description, chosen->chart);
 }
 
 void SearchChartInFolder(bool& HoldChart) {
@@ -280,7 +281,8 @@ void SearchFolder(bool& HoldChart, bool detail) {
     const auto m = DetailMeasure(r);
     if (!m) continue;
     // Equal measures: the earlier row for the detail choice, the later for the overview.
-    if (!target || (detail ? *m < target->measure : *m >= target->measure)) target = ChartCandidate{r.description, r.chart, *m};
+    if (!target || (detail ? *m < target->measure : *m >= target->measure))
+      target = ChartCandidate{r.description, r.chart, *m};
   }
   // No chart of the folder holds the vessel: the chart on screen stays.
   if (!target || target->chart == c.ChartId) return;
@@ -297,7 +299,8 @@ void FindAlternateChart(bool& HoldChart) {
   if (!db) return;
   const auto& nav = shared().nav;
   auto& c = shared().chart;
-  const auto list = CandidateList(ContainingCharts(*db, shared().mainwin.FolderChartSql, nav.CurrentLat, nav.CurrentLon));
+  const auto list =
+      CandidateList(ContainingCharts(*db, shared().mainwin.FolderChartSql, nav.CurrentLat, nav.CurrentLon));
   const auto it = std::find_if(list.begin(), list.end(), [&](const ChartCandidate& e) { return e.chart == c.ChartId; });
   if (it == list.end()) {
     HoldChart = false;

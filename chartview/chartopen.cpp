@@ -13,9 +13,9 @@
 #include "chartview/chartkind.h"
 #include "chartview/chartlayout.h"
 #include "chartview/chartpicture.h"
+#include "chartview/gpschart.h"
 #include "chartview/pcxpicture.h"
 #include "chartview/rulers.h"
-#include "chartview/gpschart.h"
 #include "chartview/screenconvert.h"
 #include "chartview/sdkbridge.h"
 #include "chartview/zoomsteps.h"
@@ -298,7 +298,8 @@ void gpschart::KrUpdateBSB(bool ReloadTiles) {
   const auto& nav = shared().nav;
   if (ReloadTiles) {
     chart_->hide();
-    chart_->setSizeTwips(static_cast<double>(block_.mosaicWidth) * kTpp, static_cast<double>(block_.mosaicHeight) * kTpp);
+    chart_->setSizeTwips(static_cast<double>(block_.mosaicWidth) * kTpp,
+                         static_cast<double>(block_.mosaicHeight) * kTpp);
     LayoutChartWindow();
     showBusy(true);
     QImage mosaic(std::max(1, block_.mosaicWidth), std::max(1, block_.mosaicHeight), QImage::Format_RGB32);

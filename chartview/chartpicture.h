@@ -53,15 +53,15 @@ class ChartPicture : public QWidget {
   double heightTwips() const { return heightTwips_; }
 
   // Overlays.
-  std::vector<OverlayLine> tracks;      // the current track, one piece a line
-  std::array<OverlayLine, 7> Line1;     // the vessel symbol
+  std::vector<OverlayLine> tracks;             // the current track, one piece a line
+  std::array<OverlayLine, 7> Line1;            // the vessel symbol
   OverlayLine c_line, m_line, w_line, t_line;  // course, heading, wind, other tack
-  OverlayLine d_line;                   // the go-to line
-  std::vector<OverlayCircle> circles;   // range circles
+  OverlayLine d_line;                          // the go-to line
+  std::vector<OverlayCircle> circles;          // range circles
   bool SymbolShown = false;
-  OverlayShape cursor, range;           // the radar's range circle and cursor range
-  OverlayLine cursorline;               // the radar cursor's bearing
-  OverlayLine ole_line;                 // the automation client's line
+  OverlayShape cursor, range;  // the radar's range circle and cursor range
+  OverlayLine cursorline;      // the radar cursor's bearing
+  OverlayLine ole_line;        // the automation client's line
 
   // The night shape over everything else: each pixel under it keeps its red and loses
   // most of its green and blue (pixel AND NOT the fill colour).

@@ -1,21 +1,21 @@
 // The chart window's timers: the 100 ms request service, the one-second track timer and
 // the alarm sound; and the overlays they draw (current track, vessel, vectors, go-to line).
 #include <QAction>
-#include <QLabel>
 #include <QApplication>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
 #include <cmath>
 #include <exception>
 
 #include "chartview/chartchoice.h"
-#include "chartview/chartlibs.h"
 #include "chartview/chartlayout.h"
+#include "chartview/chartlibs.h"
 #include "chartview/chartpicture.h"
+#include "chartview/gpschart.h"
 #include "chartview/nightpalette.h"
 #include "chartview/radarcursor.h"
 #include "chartview/rulers.h"
-#include "chartview/gpschart.h"
 #include "chartview/screenconvert.h"
 #include "chartview/trackfile.h"
 #include "geodesy/sailing.h"
@@ -192,7 +192,8 @@ void gpschart::drawradarcursor() {
   const int width = std::max<int32_t>(1, s.WidthRadar);
   chart_->cursor = OverlayShape{QRectF(cx - r.R, cy - r.R, 2 * r.R, 2 * r.R), colour, width, Qt::SolidLine, true};
   chart_->cursorline = OverlayLine{QLineF(in.centre, r.lineEnd), colour, width, Qt::SolidLine, true};
-  if (r.r > 0) chart_->range = OverlayShape{QRectF(cx - r.r, cy - r.r, 2 * r.r, 2 * r.r), colour, width, Qt::DotLine, true};
+  if (r.r > 0)
+    chart_->range = OverlayShape{QRectF(cx - r.r, cy - r.r, 2 * r.r, 2 * r.r), colour, width, Qt::DotLine, true};
   chart_->update();
 }
 
@@ -574,8 +575,8 @@ void gpschart::DrawVesselVectors(float x, float y) {
   const double angle = c.ChartCal.Angle;
   chart_->c_line = {QLineF(QPointF(x, y), Towards(x, y, nav.Cog + angle, L)), colour, width, Qt::SolidLine, true};
   if (nav.SentenceCount[SlotVHW] > 0 || nav.SentenceCount[SlotHDT] > 0) {
-    chart_->m_line = {QLineF(QPointF(x, y), Towards(x, y, nav.HeadingTrue + angle, L)), colour, width,
-                      Qt::SolidLine, true};
+    chart_->m_line = {QLineF(QPointF(x, y), Towards(x, y, nav.HeadingTrue + angle, L)), colour, width, Qt::SolidLine,
+                      true};
   }
   chart_->update();
 }

@@ -4,10 +4,10 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScreen>
@@ -161,8 +161,7 @@ void gpschart::Load() {
     const QSize inner = frame()->size() * kTpp;
     const int top = ReadInt(QStringLiteral("Chart"), QStringLiteral("Top"), QStringLiteral("0"));
     const int left = ReadInt(QStringLiteral("Chart"), QStringLiteral("Left"), QStringLiteral("0"));
-    const int width =
-        ReadInt(QStringLiteral("Chart"), QStringLiteral("Width"), QString::number(inner.width() - 384));
+    const int width = ReadInt(QStringLiteral("Chart"), QStringLiteral("Width"), QString::number(inner.width() - 384));
     const int height =
         ReadInt(QStringLiteral("Chart"), QStringLiteral("Height"), QString::number(inner.height() - 384));
     outer()->setGeometry(left / kTpp, top / kTpp, std::max(1, width / kTpp), std::max(1, height / kTpp));
@@ -215,8 +214,7 @@ void gpschart::Load() {
 bool gpschart::QueryUnload() {
   auto& c = shared().chart;
   if (c.TrackPointCount > 0 && !automationServer_) {
-    if (ui::ShowMessage(shared().texts.MsgCancelTracking, ui::Icon::Question, ui::Buttons::YesNo) ==
-        ui::Answer::No) {
+    if (ui::ShowMessage(shared().texts.MsgCancelTracking, ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::No) {
       return false;
     }
   }
@@ -237,8 +235,7 @@ void gpschart::Unload() {
   if (!outer()->isMinimized()) {
     const QRect g = outer()->geometry();
     const QString app = QStringLiteral("GPS"), sec = QStringLiteral("Chart");
-    settings::SaveSetting(app, sec, QStringLiteral("WindowState"),
-                          QString::number(outer()->isMaximized() ? 2 : 0));
+    settings::SaveSetting(app, sec, QStringLiteral("WindowState"), QString::number(outer()->isMaximized() ? 2 : 0));
     settings::SaveSetting(app, sec, QStringLiteral("Top"), QString::number(g.top() * kTpp));
     settings::SaveSetting(app, sec, QStringLiteral("Left"), QString::number(g.left() * kTpp));
     settings::SaveSetting(app, sec, QStringLiteral("Width"), QString::number(g.width() * kTpp));

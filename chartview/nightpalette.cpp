@@ -13,7 +13,8 @@ long GetIntensity(int aR, int aG, int ab) {
 QList<QRgb> NightPaletteOf(const QList<QRgb>& day) {
   QList<QRgb> night;
   night.reserve(day.size());
-  for (QRgb c : day) night.push_back(qRgba(static_cast<int>(GetIntensity(qRed(c), qGreen(c), qBlue(c))), 0, 0, qAlpha(c)));
+  for (QRgb c : day)
+    night.push_back(qRgba(static_cast<int>(GetIntensity(qRed(c), qGreen(c), qBlue(c))), 0, 0, qAlpha(c)));
   return night;
 }
 

@@ -106,8 +106,8 @@ Rulers ComputeRulers(const ChartCalibration& cal, bool tiledChart, const Positio
   const double dy = cal.y1 - (pixel - kRulerStrip);
   const auto latitudeAt = [&](double along) {
     if (cal.mercator != 0) {
-      return static_cast<double>(
-          LatFromMeridionalParts(static_cast<float>(MeridionalParts(static_cast<float>(cal.latitude1)) + along / cal.milelat)));
+      return static_cast<double>(LatFromMeridionalParts(
+          static_cast<float>(MeridionalParts(static_cast<float>(cal.latitude1)) + along / cal.milelat)));
     }
     return cal.latitude1 + along / cal.milelat / 60;
   };

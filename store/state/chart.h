@@ -33,9 +33,9 @@ struct ChartCalibration {
 // information import) when they convert positions for another chart.
 struct CurrentChartRecord {
   ChartCalibration ChartCal;
-  bool ChartBySdk = false;  // read through the chart library bridge
-  QString ChartName;        // at most 50 characters, kept trimmed; "" or "Tracksheet": the sheet
-  QString ChartDatumName;   // at most 50 characters
+  bool ChartBySdk = false;                       // read through the chart library bridge
+  QString ChartName;                             // at most 50 characters, kept trimmed; "" or "Tracksheet": the sheet
+  QString ChartDatumName;                        // at most 50 characters
   QString ChartScale, ChartDepth, ChartRevised;  // at most 15 characters each
   int32_t ChartId = -1;                          // Charts key; -1 none
 };
@@ -51,14 +51,14 @@ struct TrackRecord {
 struct ChartState : CurrentChartRecord {
   void restoreCurrentChart(const CurrentChartRecord& r) { static_cast<CurrentChartRecord&>(*this) = r; }
 
-  int32_t ChartDatum = 0;      // Datums key of the chart on screen
-  int32_t ChartEllipsoid = 39; // Ellipsoids key of that datum
+  int32_t ChartDatum = 0;       // Datums key of the chart on screen
+  int32_t ChartEllipsoid = 39;  // Ellipsoids key of that datum
   bool ChartIsMarvessa = false;
   bool TracksheetShown = false;
-  bool CalibrationOk = true;  // false: the chart's calibration cannot place positions
-  int32_t SdkOriginX = 0, SdkOriginY = 0;  // chart pixel at the picture's left/top edge
-  const void* FHdrPtr = nullptr;            // header of the open library chart; null when none
-  float ZoomFactor = 1.0f;                  // 1.0 = one chart pixel per screen pixel
+  bool CalibrationOk = true;                       // false: the chart's calibration cannot place positions
+  int32_t SdkOriginX = 0, SdkOriginY = 0;          // chart pixel at the picture's left/top edge
+  const void* FHdrPtr = nullptr;                   // header of the open library chart; null when none
+  float ZoomFactor = 1.0f;                         // 1.0 = one chart pixel per screen pixel
   double ChartBaseWidth = 0, ChartBaseHeight = 0;  // the chart picture at zoom 1, twips
 
   // --- Chart-window requests, served in this order by the request service.

@@ -1,9 +1,10 @@
 // The automatic chart choice over a catalogue in the program's own database layout: the
 // most detailed and the widest chart, the alternate chart and its hold, the neighbouring
 // chart and the chart ahead.
+#include "chartview/chartchoice.h"
+
 #include <gtest/gtest.h>
 
-#include "chartview/chartchoice.h"
 #include "platform/jet/database.h"
 #include "platform/ui/messagebox.h"
 #include "store/database/schema.h"
@@ -14,7 +15,8 @@ namespace bw {
 namespace {
 
 constexpr char kFolderSql[] =
-    "SELECT Charts.* FROM [Folder charts], Charts  WHERE [Folder charts].Chart = Charts.chart AND [Folder charts].Folder = 1";
+    "SELECT Charts.* FROM [Folder charts], Charts  WHERE [Folder charts].Chart = Charts.chart AND [Folder "
+    "charts].Folder = 1";
 
 class ChartChoice : public ::testing::Test {
  protected:
@@ -35,9 +37,10 @@ class ChartChoice : public ::testing::Test {
   // is `measure`: maxx / milelon x maxy / milelat.
   void Add(int id, const QString& name, double latmin, double latmax, double lonmin, double lonmax, double measure,
            bool inFolder = true) {
-    db->ExecuteNative(QStringLiteral("INSERT INTO Charts (chart, description, latmin, latmax, lonmin, lonmax, maxx, maxy, "
-                                     "milelat, milelon) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 100, 10, 10)"),
-                      {id, name, latmin, latmax, lonmin, lonmax, measure});
+    db->ExecuteNative(
+        QStringLiteral("INSERT INTO Charts (chart, description, latmin, latmax, lonmin, lonmax, maxx, maxy, "
+                       "milelat, milelon) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 100, 10, 10)"),
+        {id, name, latmin, latmax, lonmin, lonmax, measure});
     if (inFolder) db->ExecuteNative(QStringLiteral("INSERT INTO [Folder charts] (folder, chart) VALUES (1, ?1)"), {id});
   }
   void UseFolder() { shared().mainwin.FolderChartSql = QLatin1String(kFolderSql); }
@@ -71,7 +74,7 @@ TEST(ChartChoiceRows, ContainmentAndMeasure) {
       {3000, 2000, 20, 30, 10000},                   // (3000 / 30) x (2000 / 20) square minutes
       {3000, 2000, 0, 30, 1.0 / 2000 * 1.0 / 3000},  // no scale: degrees per twip, both ways
       {3000, 2000, std::nullopt, std::nullopt, 1.0 / 6e6},
-      {0, 2000, 20, 30, std::nullopt},              // no extent: cannot be compared
+      {0, 2000, 20, 30, std::nullopt},  // no extent: cannot be compared
       {3000, 0, 0, 0, std::nullopt},
       {std::nullopt, 2000, 20, 30, std::nullopt},
       {-3000, 2000, 20, 30, std::nullopt},

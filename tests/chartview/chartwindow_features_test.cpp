@@ -6,8 +6,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPrinter>
+#include <QProcess>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -43,7 +43,8 @@ class ChartFeatures : public ::testing::Test {
   void PictureChart(const QImage& image) {
     const QString path = home.programFolder() + QStringLiteral("/harbour.png");
     ASSERT_TRUE(image.save(path));
-    const test::RefPoint p[3] = {{52.5, 4.5, 200, 150}, {52.5, 4.5 + 1 / 60.0, 300, 150}, {52.5 + 1 / 60.0, 4.5, 200, 50}};
+    const test::RefPoint p[3] = {
+        {52.5, 4.5, 200, 150}, {52.5, 4.5 + 1 / 60.0, 300, 150}, {52.5 + 1 / 60.0, 4.5, 200, 50}};
     test::AddChart(*db, 7, QStringLiteral("Harbour"), path, false, 0, p, 100, 100);
     shared().chart.ChartName = QStringLiteral("Harbour");
     shared().nav.CurrentLat = 52.5f;
@@ -269,8 +270,8 @@ TEST_F(ChartFeatures, PrintingPutsTheChartOnAPdfPage) {
   bridge::setPrintDialogHook(nullptr);
   ASSERT_TRUE(printed) << chartlibs::lastError().toStdString();
   QProcess render;
-  render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                          pdf, dir.filePath(QStringLiteral("page"))});
+  render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"),
+                          QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
   ASSERT_TRUE(render.waitForFinished(60000));
   const QImage page(dir.filePath(QStringLiteral("page.png")));
   ASSERT_FALSE(page.isNull());
@@ -292,8 +293,8 @@ TEST(RadarCursor, CirclesAndBearingLine) {
     const char* units;
     const char* rotation;
     double cog, bearing, cursorRange;
-    double R, r;           // miles
-    double lineBearing;    // true degrees
+    double R, r;         // miles
+    double lineBearing;  // true degrees
   };
   const Case cases[] = {
       {"N", "N", 0, 90, 1.5, 3, 1.5, 90},
@@ -396,15 +397,17 @@ TEST_F(ChartFeatures, TrackTickChoosesTheFolderChartWhilePositioning) {
   QImage image(400, 300, QImage::Format_RGB32);
   image.fill(Qt::white);
   PictureChart(image);
-  db->ExecuteNative(QStringLiteral("UPDATE Charts SET latmin = 52, latmax = 53, lonmin = 4, lonmax = 5, maxx = 6000, "
-                                   "maxy = 4500"));
+  db->ExecuteNative(
+      QStringLiteral("UPDATE Charts SET latmin = 52, latmax = 53, lonmin = 4, lonmax = 5, maxx = 6000, "
+                     "maxy = 4500"));
   db->ExecuteNative(QStringLiteral("INSERT INTO [Folder charts] VALUES (1, 7)"));
   shared().chart.ChartName.clear();
   test::ChartWindow w(300, 250);
   w.window->Load();
   ASSERT_TRUE(shared().chart.TracksheetShown);
   shared().mainwin.FolderChartSql = QStringLiteral(
-      "SELECT Charts.* FROM [Folder charts], Charts WHERE [Folder charts].Chart = Charts.chart AND [Folder charts].Folder = 1");
+      "SELECT Charts.* FROM [Folder charts], Charts WHERE [Folder charts].Chart = Charts.chart AND [Folder "
+      "charts].Folder = 1");
   shared().mainwin.InputLabel = QStringLiteral("Gps");
   shared().settings.Positioning = -1;
   w.window->Timer1_Timer();

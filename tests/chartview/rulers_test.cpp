@@ -1,10 +1,11 @@
 // The graduation of the rulers on calibrated charts: tick lengths, labels and finer ticks
 // by scale, across the prime meridian, the equator and 180 degrees, and charts on which
 // the strips must stay empty or must still end.
+#include "chartview/rulers.h"
+
 #include <gtest/gtest.h>
 
 #include "chartview/calibration.h"
-#include "chartview/rulers.h"
 
 namespace bw {
 namespace {

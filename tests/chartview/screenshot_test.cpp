@@ -4,9 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPainter>
 #include <QTimer>
 
 #include "chartview/chartlibs.h"
+#include "chartview/formtidora.h"
 #include "chartview/sdkbridge.h"
 #include "chartwindow_support.h"
 #include "platform/ui/messagebox.h"
@@ -23,7 +25,8 @@ void Sail(gpschart& w, int ticks, double stepLat, double stepLon) {
   for (int i = 0; i < ticks; ++i) {
     nav.CurrentLat = static_cast<float>(nav.CurrentLat + stepLat * std::cos(i / 15.0));
     nav.CurrentLon = static_cast<float>(nav.CurrentLon + stepLon);
-    nav.Cog = static_cast<float>(std::fmod(90 - std::atan2(stepLat * std::cos(i / 15.0), stepLon * 0.6) * 180 / M_PI + 360, 360));
+    nav.Cog = static_cast<float>(
+        std::fmod(90 - std::atan2(stepLat * std::cos(i / 15.0), stepLon * 0.6) * 180 / M_PI + 360, 360));
     w.Timer1_Timer();
   }
   w.Timer2_Timer();
@@ -82,6 +85,72 @@ TEST(ChartWindowScreenshot, TracksheetAndLibraryChart) {
   ASSERT_TRUE(w.frame->grab().save(ShotDir() + "/bsbchart.png"));
   w.window->Unload();
   chartlibs::reset();
+  resetShared();
+}
+
+// A calibrated picture chart with both rulers, the vessel, its track and the radar
+// cursor; and the wave-chart window.
+TEST(ChartWindowScreenshot, RulersAndWaveChartWindow) {
+  if (ShotDir().isEmpty()) GTEST_SKIP() << "BW_SCREENSHOT_DIR is not set";
+  test::ScopedHome home;
+  ui::ScopedRecordingSink messages;
+  resetShared();
+  test::ChartSettings();
+  QDir().mkpath(ShotDir());
+  // 20 pixels a minute of latitude and longitude, 52°20' N 4°10' E at the top-left corner.
+  QImage image(1600, 1200, QImage::Format_RGB32);
+  image.fill(QColor(200, 225, 245));
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(245, 230, 180));
+    p.setPen(QPen(QColor(120, 100, 60), 2));
+    p.drawPolygon(QPolygon({{0, 0}, {520, 0}, {460, 300}, {300, 520}, {140, 640}, {0, 700}}));
+    p.drawEllipse(QRect(1100, 700, 260, 160));
+    p.setPen(QPen(QColor(120, 160, 200), 1, Qt::DashLine));
+    for (int x = 0; x < 1600; x += 200) p.drawLine(x, 0, x, 1200);
+    for (int y = 0; y < 1200; y += 200) p.drawLine(0, y, 1600, y);
+  }
+  const QString path = home.programFolder() + QStringLiteral("/approach.png");
+  ASSERT_TRUE(image.save(path));
+  auto db = test::ChartDatabase(home.programFolder());
+  shared().db.MainDb = db;
+  const double lat0 = 52 + 20 / 60.0, lon0 = 4 + 10 / 60.0;
+  const test::RefPoint p[3] = {{lat0, lon0, 0, 0}, {lat0, lon0 + 1, 1200, 0}, {lat0 - 1, lon0, 0, 1200}};
+  test::AddChart(*db, 1, QStringLiteral("Approach"), path, false, 0, p, 20, 20);
+  shared().chart.ChartName = QStringLiteral("Approach");
+  shared().settings.ShowRulers = true;
+  shared().settings.WidthRadar = 2;
+  shared().settings.ColorRadar = 0x00a000;
+  shared().settings.ShowCircles = 0;
+  shared().nav.CurrentLat = static_cast<float>(lat0 - 25 / 60.0);
+  shared().nav.CurrentLon = static_cast<float>(lon0 + 30 / 60.0);
+  {
+    test::ChartWindow w(1024, 700);
+    w.window->Load();
+    Sail(*w.window, 60, -0.0015, 0.004);
+    auto& nav = shared().nav;
+    nav.SentenceCount[SlotRSD] = 1;
+    nav.RsdRangeScale = 3;
+    nav.RsdCursorRange = 1.5f;
+    nav.RsdCursorBearing = 60;
+    nav.RsdRangeUnits = QStringLiteral("N");
+    nav.RsdDisplayRotation = QStringLiteral("N");
+    nav.RsdLat = nav.CurrentLat;
+    nav.RsdLon = nav.CurrentLon;
+    w.window->drawradarcursor();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.frame->grab().save(ShotDir() + "/rulers.png"));
+    w.window->Unload();
+  }
+  shared().settings.TidoraPath = QStringLiteral("D:\\waves\\");
+  shared().settings.TidoraParameter = QStringLiteral("ST");
+  shared().settings.TidoraWindSpeed = 6;
+  shared().settings.TidoraWindDir = QStringLiteral("ZW");
+  FormTidora tidora;
+  tidora.show();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(tidora.grab().save(ShotDir() + "/formtidora.png"));
   resetShared();
 }
 
