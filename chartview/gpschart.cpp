@@ -388,13 +388,14 @@ void gpschart::movePositionLabel() {
 
 void gpschart::onHScroll(int value) {
   placeChart(value, vscroll_->value());
-  hruler_->move(vruler_->isVisible() ? vruler_->width() - value : -value, hruler_->y());
+  // The strips move with the picture; a chart point lies on them 348 twips further on.
+  hruler_->move(-value, hruler_->y());
   movePositionLabel();
 }
 
 void gpschart::onVScroll(int value) {
   placeChart(hscroll_->value(), value);
-  vruler_->move(vruler_->x(), hruler_->isVisible() ? hruler_->height() - value : -value);
+  vruler_->move(vruler_->x(), -value);
   movePositionLabel();
 }
 
@@ -438,8 +439,8 @@ void gpschart::LayoutChartWindow() {
   blok_->show();
   blok_->raise();
   if (s.ShowRulers) {
-    hruler_->setGeometry(l.bgLeft / kTpp - hscroll_->value(), 0, hruler_->width(), kRulerThickness / kTpp);
-    vruler_->setGeometry(0, l.bgTop / kTpp - vscroll_->value(), kRulerThickness / kTpp, vruler_->height());
+    hruler_->setGeometry(-hscroll_->value(), 0, hruler_->width(), kRulerThickness / kTpp);
+    vruler_->setGeometry(0, -vscroll_->value(), kRulerThickness / kTpp, vruler_->height());
     hruler_->show();
     vruler_->show();
   } else {
