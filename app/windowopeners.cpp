@@ -16,6 +16,7 @@
 #include "nmea/gpsnmea.h"
 #include "nmea/gpssimul.h"
 #include "nmea/gpstime.h"
+#include "chartview/formtidora.h"
 
 namespace bw {
 
@@ -73,6 +74,11 @@ void gps::fillWindowOpeners() {
   };
   openers_[QStringLiteral("gpstime")] = [this](const WindowRequest& r) {
     showDialog<gpstime>(this, QStringLiteral("gpstime"), r);
+  };
+  openers_[QStringLiteral("FormTidora")] = [this](const WindowRequest&) {
+    // The wave-chart window is modal whatever the command.
+    FormTidora w(this);
+    w.exec();
   };
   openers_[QStringLiteral("gpszoom")] = [this](const WindowRequest& r) {
     showDialog<gpszoom>(this, QStringLiteral("gpszoom"), r);
