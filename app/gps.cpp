@@ -297,6 +297,12 @@ void gps::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
+  // "Cancel tracking?" answered No keeps the program running with nothing closed.
+  if (!chartCloseConfirmed_ && services_.queryCloseChartWindow && !services_.queryCloseChartWindow()) {
+    e->ignore();
+    return;
+  }
+  chartCloseConfirmed_ = true;
   Unload();
   e->accept();
 }

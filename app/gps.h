@@ -58,7 +58,9 @@ class gps : public QMainWindow, public settings::MainWindowLink {
     std::function<void()> setMenuTexts;
     std::function<void()> rebuildToolbar;
     std::function<void()> showChartWindow;
-    std::function<void()> closeChartWindow;  // asks "Cancel tracking?" and ends the scratch track
+    // Asks "Cancel tracking?" when a track was recorded; false: the user keeps the program.
+    std::function<bool()> queryCloseChartWindow;
+    std::function<void()> closeChartWindow;  // ends the scratch track and closes the window
     std::function<void()> startCommunication;
     std::function<void()> showTip;
     std::function<void()> showAutoImport;
@@ -230,6 +232,7 @@ class gps : public QMainWindow, public settings::MainWindowLink {
   QPointer<gpschart> chartWindow_;
   std::unique_ptr<Housekeeping> housekeeping_;
   std::unique_ptr<InstanceLock> lock_;
+  bool chartCloseConfirmed_ = false;  // the chart window agreed to close
   std::unique_ptr<Registry> registry_;
   ScreenColors colors_;
   bool firstRun_ = false;

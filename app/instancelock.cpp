@@ -1,25 +1,110 @@
 #include "app/instancelock.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <cerrno>
+#include <cstring>
 
 namespace bw {
 
-InstanceLock::InstanceLock(const QString& folder)
-    : path_(QDir(folder).filePath(QStringLiteral("brimwave.lock"))), lock_(std::make_unique<QLockFile>(path_)) {
-  lock_->setStaleLockTime(0);  // only a dead owner makes the lock stale
+namespace {
+
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// One name per program folder, short enough for a socket path.
+QString serverName(const QString& folder) {
+  const QString canonical = QFileInfo(folder).canonicalFilePath().isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath())
+                                                                             : QFileInfo(folder).canonicalFilePath();
+  const QByteArray hash = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+  return QStringLiteral("brimwave-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
 }
+
+const QByteArray kComeForward = "forward\n";
+
+}  // namespace
+
+InstanceLock::InstanceLock(const QString& folder)
+    : folder_(folder), path_(QDir(folder).filePath(QStringLiteral("brimwave.lock"))) {}
 
 InstanceLock::~InstanceLock() {
-  if (held_) lock_->unlock();
+  server_.reset();
+  if (fd_ >= 0) {
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+  }
 }
 
-bool InstanceLock::acquire() {
-  if (held_) return true;
-  QDir().mkpath(QFileInfo(path_).absolutePath());
-  held_ = lock_->tryLock(0);
-  return held_;
+InstanceLock::Result InstanceLock::acquire() {
+  if (fd_ >= 0) return Result::Acquired;
+  error_.clear();
+  if (!QDir().mkpath(folder_)) {
+    const QFileInfo info(folder_);
+    error_ = info.exists() && !info.isDir() ? systemError(ENOTDIR) : QStringLiteral("the folder cannot be made");
+    return Result::Failed;
+  }
+  const QByteArray file = QFile::encodeName(path_);
+  const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) {
+    error_ = systemError(errno);
+    return Result::Failed;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int code = errno;
+    ::close(fd);
+    if (code == EWOULDBLOCK) return Result::HeldByOther;
+    error_ = systemError(code);
+    return Result::Failed;
+  }
+  // The process id is only for the curious; what it says is never trusted. Writing it
+  // also proves that the folder has room.
+  const QByteArray pid = QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
+  if (::ftruncate(fd, 0) != 0 || ::write(fd, pid.constData(), pid.size()) != pid.size()) {
+    error_ = systemError(errno ? errno : ENOSPC);
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return Result::Failed;
+  }
+  fd_ = fd;
+  return Result::Acquired;
+}
+
+void InstanceLock::listenForLaterStarts(std::function<void()> raise) {
+  if (fd_ < 0 || server_) return;
+  const QString name = serverName(folder_);
+  // We hold the lock, so a socket of that name is a leftover of a program that ended.
+  QLocalServer::removeServer(name);
+  server_ = std::make_unique<QLocalServer>();
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!server_->listen(name)) {
+    server_.reset();  // bringing forward is a courtesy; the program runs without it
+    return;
+  }
+  QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this, raise] {
+    while (QLocalSocket* s = server_->nextPendingConnection()) {
+      QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+      QObject::connect(s, &QLocalSocket::readyRead, s, [s, raise] {
+        if (s->readAll().startsWith(kComeForward.trimmed())) raise();
+        s->disconnectFromServer();
+      });
+    }
+  });
+}
+
+bool InstanceLock::askHolderToComeForward(const QString& folder) {
+  QLocalSocket s;
+  s.connectToServer(serverName(folder));
+  if (!s.waitForConnected(1000)) return false;
+  s.write(kComeForward);
+  const bool sent = s.waitForBytesWritten(1000);
+  s.disconnectFromServer();
+  return sent;
 }
 
 }  // namespace bw

@@ -1,4 +1,5 @@
 // The program's own routines behind the main window's start-up and shutdown steps.
+#include <QDir>
 #include <QMdiArea>
 
 #include "app/gps.h"
@@ -7,17 +8,36 @@
 #include "chartview/gpschart.h"
 #include "nmea/nmeainput.h"
 #include "platform/paths/programfolder.h"
+#include "platform/ui/messagebox.h"
 #include "store/database/opendb.h"
 #include "store/numbers.h"
 #include "store/settings/loadsettings.h"
 #include "store/state.h"
+#include "texts/startup_texts.h"
 
 namespace bw {
 
 void gps::fillDefaultServices() {
   services_.otherInstanceRunning = [this] {
-    lock_ = std::make_unique<InstanceLock>(paths::programFolder());
-    return !lock_->acquire();
+    const QString folder = paths::programFolder();
+    lock_ = std::make_unique<InstanceLock>(folder);
+    switch (lock_->acquire()) {
+      case InstanceLock::Result::Acquired:
+        lock_->listenForLaterStarts([this] {
+          if (isMinimized()) showNormal();
+          raise();
+          activateWindow();
+        });
+        return false;
+      case InstanceLock::Result::HeldByOther:
+        InstanceLock::askHolderToComeForward(folder);
+        ui::ShowMessage(TextAlreadyRunning(QDir::toNativeSeparators(folder)), ui::Icon::Information);
+        return true;
+      case InstanceLock::Result::Failed:
+        ui::ShowMessage(TextProgramFolderUnusable(QDir::toNativeSeparators(folder), lock_->error()), ui::Icon::Stop);
+        return true;
+    }
+    return true;
   };
   services_.getLocaleSeparators = [] { GetLocaleSeparators(); };
   // The SDK's answers are not needed: a missing library is reported by the bridge call.
@@ -41,9 +61,12 @@ void gps::fillDefaultServices() {
     chartWindow_->show();
     installChartPopup();
   };
+  services_.queryCloseChartWindow = [this] { return !chartWindow_ || chartWindow_->QueryUnload(); };
   services_.closeChartWindow = [this] {
     if (!chartWindow_) return;
-    chartWindow_->QueryUnload();
+    // Asked already when the user closed the main window; otherwise the answer cannot
+    // stop the shutdown, so the track file simply ends.
+    if (!chartCloseConfirmed_) chartWindow_->QueryUnload();
     chartWindow_->Unload();
     delete chartWindow_.data();
   };

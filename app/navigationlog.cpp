@@ -5,7 +5,9 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "store/numbers.h"
+#include "platform/ui/messagebox.h"
 #include "store/state.h"
+#include "texts/startup_texts.h"
 
 namespace bw {
 
@@ -38,15 +40,16 @@ void clearPendingRow() {
 
 }  // namespace
 
-bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now) {
+bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now, QString* error) {
   const std::shared_ptr<jet::Database> db = shared().db.MainDb;
   if (!db || !db->IsOpen() || entryType.isEmpty()) return false;
   const QString type = entryType.left(kDescriptionWidth);
   const auto& n = shared().nav;
   const auto& w = shared().mainwin;
   std::unique_ptr<jet::Recordset> log;
-  db->BeginTrans();
   try {
+    // Begun inside the handler: a database locked by another program only loses this row.
+    db->BeginTrans();
     const jet::Value key = entryTypeKey(*db, type, now);
     log = db->OpenRecordset(QStringLiteral("SELECT * FROM [Log] WHERE 1 = 0"));
     log->AddNew();
@@ -74,9 +77,10 @@ bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now
     log.reset();
     db->CommitTrans();
     return true;
-  } catch (const jet::Error&) {
-    // A log writer runs from a timer: a failed row is left out without a message, and
-    // nothing of it (not even a new entry type) stays behind.
+  } catch (const jet::Error& e) {
+    // A log writer runs from a timer: a failed row is left out, and nothing of it (not
+    // even a new entry type) stays behind.
+    if (error) *error = e.description;
     try {
       if (log && log->editMode() != jet::Recordset::EditMode::None) log->CancelUpdate();
       log.reset();
@@ -87,6 +91,24 @@ bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now
   }
 }
 
+// While rows cannot be stored (disk full, database locked) the status bar says so, and
+// the user is told once; the next stored row puts the panel back.
+static void WriteAndReport(const QString& type, bool pendingRow, const QDateTime& now) {
+  auto& w = shared().mainwin;
+  QString error;
+  if (WriteLogRow(type, pendingRow, now, &error)) {
+    if (w.LogWriteFailing) {
+      w.LogWriteFailing = false;
+      w.PanelLogFile = shared().texts.WordLogIsRunning;
+    }
+    return;
+  }
+  if (w.LogWriteFailing || error.isEmpty()) return;  // empty: no database or no type, nothing failed
+  w.LogWriteFailing = true;
+  w.PanelLogFile = TextLogPanelFailing();
+  ui::ShowMessage(TextLogNotWritten(error), ui::Icon::Exclamation);
+}
+
 void LogTimerTick(const QDateTime& now) {
   auto& w = shared().mainwin;
   w.LogTicks += 1;
@@ -94,7 +116,7 @@ void LogTimerTick(const QDateTime& now) {
   w.LogTicks = 0;
   const QString type = w.InputLabel.trimmed();
   if (type.isEmpty()) return;  // no input: no row
-  WriteLogRow(type, false, now);
+  WriteAndReport(type, false, now);
 }
 
 void WritePendingLogEntry(const QDateTime& now) {
@@ -105,7 +127,7 @@ void WritePendingLogEntry(const QDateTime& now) {
     if (type.isEmpty()) return;  // stays pending until input arrives
   }
   w.LogEntryPending = false;
-  if (!type.isEmpty()) WriteLogRow(type, true, now);
+  if (!type.isEmpty()) WriteAndReport(type, true, now);
   clearPendingRow();
 }
 

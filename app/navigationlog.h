@@ -23,7 +23,8 @@ void RaiseStartLoggingRow();
 
 // Writes one Log row of the entry type: the navigation state of the moment and, for a
 // pending row, its position and memo. The row is written whole or not at all; the entry
-// type is created on first use. Returns false when nothing could be written.
-bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now);
+// type is created on first use. Returns false when nothing could be written; `error` then
+// says why.
+bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now, QString* error = nullptr);
 
 }  // namespace bw

@@ -1,5 +1,6 @@
 // The main window's shutdown, in its fixed order.
 #include <QApplication>
+#include <QDir>
 #include <QMdiArea>
 #include <QTimer>
 #include <exception>
@@ -11,9 +12,11 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/settings/settingsstore.h"
+#include "platform/ui/messagebox.h"
 #include "store/registry.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
+#include "texts/startup_texts.h"
 
 namespace bw {
 
@@ -68,6 +71,9 @@ void gps::Unload() {
   // A start-up that failed half-way releases everything but stores nothing, so settings
   // it could not read are not written back as defaults.
   const bool store = release && !startupFailed_;
+
+  // Everything shutdown stores reaches the settings file in one write, at the end.
+  settings::Batch settingsBatch;
 
   if (release) {
     if (store) shutdownStep(QStringLiteral("last position"), [&] { storeLastPosition(); });
@@ -142,6 +148,8 @@ void gps::Unload() {
     }
     shutdownStep(QStringLiteral("registry"), [&] { registry_.reset(); });
   }
+  if (!settingsBatch.commit())
+    ui::ShowMessage(TextSettingsNotSaved(QDir::toNativeSeparators(settings::storeFile(kApp))), ui::Icon::Exclamation);
 
   step(QStringLiteral("colours"));
   colors_.restore();

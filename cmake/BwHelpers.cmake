@@ -1,7 +1,7 @@
 # bw_library(<folder-name> [DEPS lib...])
 # One static library per source folder: bw_<name> from every .cpp of the folder
 # (sub-folders included), so adding a file needs no CMake edit.
-set(BW_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::SerialPort Qt6::Multimedia Qt6::DBus)
+set(BW_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::SerialPort Qt6::Multimedia Qt6::DBus Qt6::Network)
 
 function(bw_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

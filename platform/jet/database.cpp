@@ -130,6 +130,13 @@ void Database::OpenConnection(bool create, bool readOnly) {
     db_ = nullptr;
     Raise(rc == SQLITE_NOMEM ? err::OutOfMemory : err::CannotOpenFile, path_);
   }
+  // SQLite quietly opens a file it may not write for reading only; a database opened for
+  // writing must be writable, or every edit would fail later.
+  if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    Raise(err::ReadOnly, path_);
+  }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 5000);
   RegisterEngineFunctions(db_);

@@ -31,7 +31,8 @@ class Recordset;
 class Database : public std::enable_shared_from_this<Database> {
  public:
   // Opens an existing file: 3024 when it does not exist, 3343 when it is no database,
-  // 3051 when it cannot be opened. Read-only, nothing in the file changes (not even its
+  // 3051 when it cannot be opened, 3027 when it is opened for writing but cannot be
+  // written. Read-only, nothing in the file changes (not even its
   // journal mode), so a file can be looked at before it is accepted.
   static std::shared_ptr<Database> Open(const QString& path, bool readOnly = false);
   // Creates a new, empty file: 3204 when the file already exists.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -83,10 +84,24 @@ QString escape(const QString& v) {
   return out;
 }
 
+// A save that was interrupted (a kill or power cut between writing and renaming) leaves
+// its temporary file "<name>.XXXXXX" beside the store; the store itself is whole.
+void removeInterruptedSaves(const QString& file) {
+  const QFileInfo info(file);
+  const QString prefix = info.fileName() + QLatin1Char('.');
+  const QDir dir = info.absoluteDir();
+  for (const QString& name : dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
+    const QString tail = name.mid(prefix.size());
+    if (std::all_of(tail.begin(), tail.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+      QFile::remove(dir.filePath(name));
+  }
+}
+
 Store& load(const QString& app) {
   const QString file = storeFile(app);
   auto& slot = g_stores[file];
   if (slot) return *slot;
+  removeInterruptedSaves(file);
   slot = std::make_unique<Store>();
   slot->file = file;
   QFile f(file);

@@ -18,6 +18,7 @@
 #include "store/registry.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
+#include "texts/startup_texts.h"
 
 namespace bw {
 
@@ -57,6 +58,24 @@ std::shared_ptr<jet::Workspace> LogOn(bool secured) {
   auto& win = shared().mainwin;
   if (secured && win.LogonUser.trimmed().isEmpty()) jet::Raise(jet::err::LogonRefused);
   return std::make_shared<jet::Workspace>(secured ? win.LogonUser : QString());
+}
+
+// Why a database file that reads cannot be used as the program's database; empty when it
+// can. The program writes its database all the time, and SQLite also writes beside it.
+QString WriteProblem(const QString& file) {
+  const QFileInfo info(file);
+  if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
+    return TextDatabaseReadOnly(QDir::toNativeSeparators(file));
+  return QString();
+}
+
+QString OpenProblem(const QString& file, const jet::Error& e) {
+  const QString shown = QDir::toNativeSeparators(file);
+  const QFileInfo info(file);
+  if (info.isDir()) return TextDatabaseUnusable(shown, QStringLiteral("it is a folder, not a database file."));
+  if (!info.exists()) return TextDatabaseMissing(shown);
+  if (e.number == jet::err::ReadOnly) return TextDatabaseReadOnly(shown);
+  return TextDatabaseUnusable(shown, e.description);
 }
 
 }  // namespace
@@ -108,20 +127,30 @@ bool OpenMainDatabase(bool firstRun) {
       if (!ui.logon()) return false;
       continue;
     }
+    const QString file = LocalDatabasePath(st.settings.DatabasePath);
+    QString problem;
     try {
-      auto look = jet::Database::Open(LocalDatabasePath(st.settings.DatabasePath), true);
+      auto look = jet::Database::Open(file, true);
       version = database::ReadSchemaVersion(*look);
       look->Close();
-      break;
-    } catch (const jet::Error&) {
-      FileChoice c;
-      c.initialDir = paths::programFolder();
-      c.filter = QStringLiteral("Database (*.mdb)|*.mdb");
-      c.defaultExt = QStringLiteral("mdb");
-      const QString chosen = ui.chooseFile(c);
-      if (chosen.isEmpty()) return false;
-      st.settings.DatabasePath = chosen;
+      problem = WriteProblem(file);
+      if (problem.isEmpty()) break;
+    } catch (const jet::Error& e) {
+      problem = OpenProblem(file, e);
     }
+    // Say what is wrong with which file before another is asked for.
+    ui::ShowMessage(problem, ui::Icon::Exclamation);
+    FileChoice c;
+    c.mustExist = true;
+    c.initialDir = paths::programFolder();
+    c.filter = QStringLiteral("Database (*.mdb)|*.mdb");
+    c.defaultExt = QStringLiteral("mdb");
+    const QString chosen = ui.chooseFile(c);
+    if (chosen.isEmpty()) {
+      ui::ShowMessage(TextNoDatabaseChosen(), ui::Icon::Stop);
+      return false;
+    }
+    st.settings.DatabasePath = chosen;
   }
   st.mainwin.LogonPassword.clear();  // it has done its work
 
@@ -134,7 +163,7 @@ bool OpenMainDatabase(bool firstRun) {
   try {
     db = workspace->OpenDatabase(LocalDatabasePath(st.settings.DatabasePath));
   } catch (const jet::Error& e) {
-    ShowErrorMessage(e);  // readable but not writable
+    ui::ShowMessage(OpenProblem(LocalDatabasePath(st.settings.DatabasePath), e), ui::Icon::Stop);
     return false;
   }
 

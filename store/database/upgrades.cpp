@@ -154,7 +154,9 @@ int ReadSchemaVersion(jet::Database& db) {
     if (rs->NoMatch()) return -1;
     const jet::Value v = rs->Field(QStringLiteral("version"));
     return v.isNull() ? -1 : static_cast<int>(v.toLong());
-  } catch (const jet::Error&) {
+  } catch (const jet::Error& e) {
+    // A damaged file is not a database of another version: the caller says what it is.
+    if (e.number == jet::err::CorruptDatabase || e.number == jet::err::NotADatabase) throw;
     return -1;
   }
 }

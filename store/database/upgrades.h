@@ -23,6 +23,7 @@ void conv12to13(jet::Database& db);
 namespace database {
 
 // `version` of the Version row with Id 1; -1 when the table, the row or a number is missing.
+// Throws when the file is damaged or no database at all.
 int ReadSchemaVersion(jet::Database& db);
 
 // Runs every step from `fromVersion` up to 13, each in its own transaction that also

@@ -6,6 +6,7 @@
 
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/messagebox.h"
 #include "store/database/schema.h"
 #include "store/state.h"
 #include "testsupport.h"
@@ -14,6 +15,7 @@ namespace bw::test {
 
 struct AppDatabase {
   ScopedHome home;
+  ui::ScopedRecordingSink sink;  // a message must never wait for a click in a test
   std::shared_ptr<jet::Database> db;
 
   AppDatabase() {

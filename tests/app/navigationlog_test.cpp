@@ -162,6 +162,30 @@ TEST(NavigationLog, ARowThatCannotBeWrittenLeavesNothingBehind) {
   EXPECT_EQ(t.db->TransactionLevel(), 0);
 }
 
+TEST(NavigationLog, ALockedDatabaseIsToldOnceAndLoggingGoesOn) {
+  test::AppDatabase t;
+  auto& w = shared().mainwin;
+  shared().settings.LogInterval = 1;
+  w.InputLabel = QStringLiteral("Gps");
+  RaiseStartLoggingRow();
+  w.LogEntryPending = false;
+  {
+    // Another program holds the database's write lock.
+    auto other = jet::Database::Open(t.db->Name());
+    other->BeginTrans();
+    EXPECT_NO_THROW(ticks(2));
+    EXPECT_EQ(w.PanelLogFile, QStringLiteral("Log not written"));
+    ASSERT_EQ(t.sink.messages.size(), 1u);  // once, not at every tick
+    EXPECT_TRUE(t.sink.messages[0].text.contains(QStringLiteral("navigation log cannot be written")));
+    EXPECT_EQ(t.db->TransactionLevel(), 0);
+    other->Rollback();
+  }
+  ticks(1);
+  EXPECT_EQ(logRows(t), 1);
+  EXPECT_EQ(w.PanelLogFile, QStringLiteral("Log is running"));
+  EXPECT_EQ(t.sink.messages.size(), 1u);
+}
+
 TEST(NavigationLog, NoDatabaseNoRowNoFailure) {
   resetShared();
   shared().settings.LogInterval = 1;

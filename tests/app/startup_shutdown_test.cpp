@@ -6,9 +6,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -33,12 +35,14 @@ struct Fixture {
   std::unique_ptr<gps> w;
   QStringList calls;
   QString passwordAtLogon;
+  std::function<bool()> programsInstanceTest;  // the program's own, for the tests of the lock
 
   Fixture() {
     resetShared();
     settings::reloadAll();
     w = std::make_unique<gps>();
     auto& sv = w->services();
+    programsInstanceTest = sv.otherInstanceRunning;
     auto rec = [this](const char* name) { return [this, name] { calls << QLatin1String(name); }; };
     sv.otherInstanceRunning = [this] {
       calls << "instance test";
@@ -96,7 +100,43 @@ struct Fixture {
 
 TEST(Startup, RunsItsStepsInOrder) {
   Fixture f;
+  // What each outside step finds done when it runs: the effects of the steps before it.
+  QStringList seen;
+  const QString folder = QFileInfo(paths::programFolder()).canonicalFilePath();
+  settings::SaveSetting(QStringLiteral("GPS"), QStringLiteral("GPS"), QStringLiteral("Database"),
+                        QStringLiteral("/charts/nav.mdb"));
+  auto& sv = f.w->services();
+  sv.firstRunSwap = [&] {
+    f.calls << "first run";
+    if (QFileInfo(QDir::currentPath()).canonicalFilePath() == folder) seen << "in the program folder";
+    return false;
+  };
+  sv.showStartWindow = [&] {
+    f.calls << "start window";
+    if (shared().texts.MsgCancelTracking == QStringLiteral("Cancel tracking?")) seen << "messages loaded";
+    if (shared().settings.DatabasePath == QStringLiteral("/charts/nav.mdb")) seen << "database path read";
+    if (!f.w->isVisible()) seen << "main window not yet shown";
+    return true;
+  };
+  sv.openMainDatabase = [&](bool) {
+    f.calls << "open database";
+    if (f.w->isVisible()) seen << "main window shown";
+    return true;
+  };
+  const auto load = sv.loadSettings;
+  sv.loadSettings = [&](settings::MainWindowLink* link) {
+    if (shared().chart.ChartId == -1 && shared().nav.UsePcTime) seen << "start values set";
+    load(link);
+  };
+  sv.showChartWindow = [&] {
+    f.calls << "chart window";
+    if (f.w->Timer1()->isActive()) seen << "housekeeping running";
+    if (f.w->StatusBar1()->isVisibleTo(f.w.get())) seen << "status bar shown";
+  };
   ASSERT_TRUE(f.w->Load());
+  EXPECT_EQ(seen, (QStringList{"in the program folder", "messages loaded", "database path read",
+                               "main window not yet shown", "main window shown", "start values set",
+                               "housekeeping running", "status bar shown"}));
   const QStringList expected{"second instance",
                              "program folder",
                              "locale separators",
@@ -226,11 +266,120 @@ TEST(Startup, InstanceLockRefusesASecondHolderOfTheFolder) {
   test::ScopedHome home;
   const QString folder = paths::programFolder();
   auto first = std::make_unique<InstanceLock>(folder);
-  ASSERT_TRUE(first->acquire());
+  ASSERT_EQ(first->acquire(), InstanceLock::Result::Acquired);
+  bool cameForward = false;
+  first->listenForLaterStarts([&] { cameForward = true; });
   InstanceLock second(folder);
-  EXPECT_FALSE(second.acquire());
+  EXPECT_EQ(second.acquire(), InstanceLock::Result::HeldByOther);
+  EXPECT_TRUE(InstanceLock::askHolderToComeForward(folder));
+  QTRY_VERIFY_WITH_TIMEOUT(cameForward, 5000);
   first.reset();  // the first program ended
-  EXPECT_TRUE(second.acquire());
+  EXPECT_EQ(second.acquire(), InstanceLock::Result::Acquired);
+}
+
+TEST(Startup, ALockFileLeftEmptyOrDamagedIsStale) {
+  test::ScopedHome home;
+  const QString folder = paths::programFolder();
+  for (const QByteArray& content : {QByteArray(), QByteArray("\0\0\xff garbage"), QByteArray("99999999\nother-host\n")}) {
+    QFile f(QDir(folder).filePath(QStringLiteral("brimwave.lock")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+    f.close();
+    InstanceLock lock(folder);
+    EXPECT_EQ(lock.acquire(), InstanceLock::Result::Acquired) << content.toStdString();
+  }
+}
+
+TEST(Startup, AProgramFolderThatCannotBeUsedIsNamedWithTheReason) {
+  Fixture f;
+  // A plain file stands where the folder should be made.
+  const QString blocked = f.home.path() + QStringLiteral("/blocked");
+  {
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  qputenv("BRIMWAVE_HOME", (blocked + QStringLiteral("/program")).toLocal8Bit());
+  f.w->services().otherInstanceRunning = f.programsInstanceTest;
+  EXPECT_FALSE(f.w->Load());
+  EXPECT_TRUE(f.w->canceled());
+  ASSERT_EQ(f.sink.messages.size(), 1u);
+  EXPECT_TRUE(f.sink.messages[0].text.contains(QDir::toNativeSeparators(blocked + QStringLiteral("/program"))));
+  EXPECT_EQ(f.sink.messages[0].icon, ui::Icon::Stop);
+}
+
+TEST(Startup, ASecondCopySaysSoInsteadOfEndingSilently) {
+  Fixture f;
+  InstanceLock running(paths::programFolder());
+  ASSERT_EQ(running.acquire(), InstanceLock::Result::Acquired);
+  f.w->services().otherInstanceRunning = f.programsInstanceTest;
+  EXPECT_FALSE(f.w->Load());
+  EXPECT_TRUE(f.w->canceled());
+  ASSERT_EQ(f.sink.messages.size(), 1u);
+  EXPECT_TRUE(f.sink.messages[0].text.contains(QStringLiteral("already running")));
+}
+
+TEST(Shutdown, AnsweringNoToCancelTrackingKeepsTheProgramRunning) {
+  Fixture f;
+  ASSERT_TRUE(f.w->Load());
+  int asked = 0;
+  bool keepTracking = true;
+  f.w->services().queryCloseChartWindow = [&] {
+    ++asked;
+    return !keepTracking;
+  };
+  EXPECT_FALSE(f.w->close());
+  EXPECT_TRUE(f.w->isVisible());
+  EXPECT_FALSE(f.w->steps().contains(QStringLiteral("communication off")));
+  EXPECT_FALSE(f.calls.contains(QStringLiteral("close chart window")));
+  EXPECT_TRUE(f.w->Timer1()->isActive());
+
+  keepTracking = false;
+  EXPECT_TRUE(f.w->close());
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(f.w->steps().contains(QStringLiteral("communication off")));
+  EXPECT_TRUE(f.calls.contains(QStringLiteral("close chart window")));
+}
+
+TEST(Shutdown, SettingsAreWrittenOnceAtTheEnd) {
+  Fixture f;
+  ASSERT_TRUE(f.w->Load());
+  const QString store = settings::storeFile(QStringLiteral("GPS"));
+  QFile::remove(store);
+  settings::reloadAll();
+  bool writtenEarly = true;
+  f.w->services().saveSettings = [&](settings::MainWindowLink*) {
+    // The placement is stored before the settings: it waits in memory too.
+    writtenEarly = QFile::exists(store);
+    for (int i = 0; i < 50; ++i)
+      settings::SaveSetting(QStringLiteral("GPS"), QStringLiteral("Keys"), QString::number(i), QStringLiteral("x"));
+    return true;
+  };
+  f.w->Unload();
+  EXPECT_FALSE(writtenEarly);
+  settings::reloadAll();
+  EXPECT_EQ(settings::GetSetting(QStringLiteral("GPS"), QStringLiteral("Keys"), QStringLiteral("49")), QStringLiteral("x"));
+  EXPECT_TRUE(settings::HasKey(QStringLiteral("GPS"), QStringLiteral("GPS"), QStringLiteral("Top")));
+  EXPECT_TRUE(f.sink.messages.empty());
+}
+
+TEST(Shutdown, SettingsThatCannotBeWrittenNameTheFile) {
+  Fixture f;
+  ASSERT_TRUE(f.w->Load());
+  f.w->services().saveSettings = [](settings::MainWindowLink*) {
+    for (int i = 0; i < 50; ++i) settings::SaveSetting(QStringLiteral("GPS"), QStringLiteral("Keys"), QString::number(i), QStringLiteral("x"));
+    return true;
+  };
+  // The settings folder cannot be made: a plain file stands in its place.
+  const QString store = settings::storeFile(QStringLiteral("GPS"));
+  const QString folder = QFileInfo(store).absolutePath();
+  QDir(folder).removeRecursively();
+  {
+    QFile block(folder);
+    ASSERT_TRUE(block.open(QIODevice::WriteOnly));
+  }
+  f.w->Unload();
+  ASSERT_EQ(f.sink.messages.size(), 1u);
+  EXPECT_TRUE(f.sink.messages[0].text.contains(QDir::toNativeSeparators(store)));
 }
 
 TEST(Startup, ACloseDuringStartUpWaitsUntilStartUpHasEnded) {

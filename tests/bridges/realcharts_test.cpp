@@ -47,7 +47,7 @@ class RealCharts : public ::testing::TestWithParam<const char*> {
   void SetUp() override {
     path_ = bw::test::realData(QString("charts/") + GetParam());
     BW_REQUIRE_REALDATA(path_);
-    if (!haveGdal()) GTEST_SKIP() << "GDAL (gdal-bin) is not installed";
+    ASSERT_TRUE(haveGdal()) << "GDAL (gdal-bin) is missing: scripts/setup installs it";
     ASSERT_EQ(KrGetHeaderAndOpen(path_.toLocal8Bit().constData(), 1, &c_.handle, &c_.header, c_.flat.data()), 0);
     ASSERT_GT(c_.handle, 0);
   }

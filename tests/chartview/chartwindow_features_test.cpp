@@ -251,7 +251,7 @@ TEST_F(ChartFeatures, NightPaletteOnPaletteDisplaysAndTheDarkShapeOnOthers) {
 
 TEST_F(ChartFeatures, PrintingPutsTheChartOnAPdfPage) {
   const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-  if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  ASSERT_FALSE(pdftoppm.isEmpty()) << "pdftoppm (poppler-utils) is missing: scripts/setup installs it";
   chartlibs::reset();
   chartlibs::setLibraryFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../../lib"));
   QImage image(400, 300, QImage::Format_RGB32);

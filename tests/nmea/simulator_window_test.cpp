@@ -293,7 +293,7 @@ TEST_F(SimulatorWindow, AMissingOutputPortIsReportedAndTheSimulationRuns) {
 // reader: every fix must come back where the simulator put the vessel.
 TEST_F(SimulatorWindow, GpsBabelReadsAMinuteOfOutput) {
   const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
-  if (gpsbabel.isEmpty()) GTEST_SKIP() << "gpsbabel is not installed";
+  ASSERT_FALSE(gpsbabel.isEmpty()) << "gpsbabel is missing: scripts/setup installs it";
   shared().settings.PositionDecimals = 4;
   auto w = open();
   child<position>(w.get(), "Position1")->setLatitude(52.97);

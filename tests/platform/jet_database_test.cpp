@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QProcess>
+#include <unistd.h>
 #include <QTemporaryDir>
 
 #include "platform/jet/database.h"
@@ -73,6 +75,21 @@ TEST_F(JetDb, FilesOpenWithCrashSafeSettings) {
   EXPECT_EQ(again->QueryNative("PRAGMA journal_mode").value(0).value(0).toString().toLower(), "wal");
   EXPECT_EQ(again->QueryNative("PRAGMA synchronous").value(0).value(0).toLong(), 2);  // FULL
   EXPECT_EQ(again->QueryNative("PRAGMA foreign_keys").value(0).value(0).toLong(), 1);
+}
+
+// SQLite falls back to reading a file it may not write; the database layer refuses that
+// instead, so no edit is lost later on a connection that silently cannot write.
+TEST_F(JetDb, AFileThatCannotBeWrittenIsNotOpenedForWriting) {
+  db_->Close();
+  const bool root = ::geteuid() == 0;
+  // Root writes any file by its mode; the immutable flag stops root too.
+  const bool locked = root ? QProcess::execute("chattr", {"+i", path()}) == 0
+                           : QFile::setPermissions(path(), QFile::ReadOwner);
+  ASSERT_TRUE(locked) << "cannot make a file unwritable here";
+  EXPECT_EQ(ErrorOf([&] { Database::Open(path()); }), err::ReadOnly);
+  EXPECT_EQ(ErrorOf([&] { Database::Open(path(), true); }), 0);  // looking at it is fine
+  if (root) QProcess::execute("chattr", {"-i", path()});
+  else QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST_F(JetDb, NavigationFollowsTheEngine) {

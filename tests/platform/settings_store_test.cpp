@@ -140,6 +140,23 @@ TEST(SettingsStore, BatchWritesOnceAndReportsAFailedWrite) {
   for (const char* k : {"A", "B", "C", "D", "E"}) EXPECT_TRUE(HasKey(kApp, "GPS", k)) << k;
 }
 
+TEST(SettingsStore, TemporaryFilesOfAnInterruptedSaveAreRemovedAtTheNextStart) {
+  test::ScopedHome home;
+  ASSERT_TRUE(SaveSetting(kApp, "GPS", "Decimals", "3"));
+  const QDir dir = QFileInfo(storeFile(kApp)).absoluteDir();
+  const QString leftover = dir.filePath(QFileInfo(storeFile(kApp)).fileName() + ".Ab12Cd");
+  const QString other = dir.filePath("notes.txt");  // not the store's: stays
+  for (const QString& name : {leftover, other}) {
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[GPS]\nDecim");
+  }
+  reloadAll();  // the next start
+  EXPECT_EQ(GetSetting(kApp, "GPS", "Decimals"), "3");
+  EXPECT_FALSE(QFile::exists(leftover));
+  EXPECT_TRUE(QFile::exists(other));
+}
+
 TEST(SettingsStore, AFileThatCannotBeReadIsNeverOverwritten) {
   test::ScopedHome home;
   // A folder where the file should be stands for a file that exists but cannot be read.

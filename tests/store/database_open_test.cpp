@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <unistd.h>
 
 #include "database_layout.h"
 #include "platform/jet/workspace.h"
@@ -89,39 +92,84 @@ class OpenMain : public ::testing::Test {
   std::vector<QString> logonAnswers_;
 };
 
-TEST_F(OpenMain, AskedForAnotherFileWhileTheFileCannotBeOpened) {
+// Makes a file unwritable even for root (the immutable flag), or by its mode for others;
+// false when neither works here.
+bool MakeUnwritable(const QString& path, bool on) {
+  if (::geteuid() != 0) {
+    return QFile::setPermissions(path, on ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
+  }
+  return QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), path}) == 0;
+}
+
+TEST_F(OpenMain, SaysWhatIsWrongWithWhichFileBeforeAskingForAnother) {
   const QString good = folder() + "/Sub/nav.mdb";
   QDir().mkpath(folder() + "/Sub");
   MakeMainDatabase(good);
-  QFile junk(folder() + "/junk.mdb");
-  junk.open(QIODevice::WriteOnly);
-  junk.write(QByteArray(2048, 'j'));
-  junk.close();
 
-  shared().settings.DatabasePath = folder() + "/junk.mdb";  // not a database
-  chosen_ = good;
-  ASSERT_TRUE(OpenMainDatabase(false));
-  ASSERT_EQ(choices_.size(), 1u);
-  EXPECT_FALSE(choices_[0].save);
-  EXPECT_EQ(choices_[0].initialDir, folder());
-  EXPECT_EQ(choices_[0].filter, "Database (*.mdb)|*.mdb");
-  EXPECT_EQ(settings::GetSetting("GPS", "GPS", "Database"), good);
+  const QString junk = folder() + "/junk.mdb";  // random bytes
+  {
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 4096; ++i) f.putChar(char((i * 7919 + 13) & 0xff));
+  }
+  const QString truncated = folder() + "/truncated.mdb";  // a database cut short by a failed copy
+  MakeMainDatabase(truncated);
+  ASSERT_TRUE(QFile::resize(truncated, 4096));
+  const QString aFolder = folder() + "/folder.mdb";
+  QDir().mkpath(aFolder);
+  const QString readOnly = folder() + "/readonly.mdb";
+  MakeMainDatabase(readOnly);
+  const bool canLock = MakeUnwritable(readOnly, true);
+
+  struct Case {
+    QString file;
+    const char* says;
+  };
+  std::vector<Case> cases = {{junk, "cannot be used"},
+                             {truncated, "cannot be used"},
+                             {aFolder, "folder"},
+                             {folder() + "/missing.mdb", "does not exist"}};
+  if (canLock) cases.push_back({readOnly, "cannot be written"});
+  else ADD_FAILURE() << "cannot make a file unwritable here (chattr)";
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    CloseMainDatabase();
+    sink_.clear();
+    choices_.clear();
+    const QByteArray before = QFileInfo(c.file).isFile() ? FileHash(c.file) : QByteArray();
+    shared().settings.DatabasePath = c.file;
+    chosen_ = good;
+    ASSERT_TRUE(OpenMainDatabase(false));
+    ASSERT_EQ(sink_.messages.size(), 1u);
+    EXPECT_TRUE(sink_.messages[0].text.contains(QDir::toNativeSeparators(c.file))) << sink_.messages[0].text.toStdString();
+    EXPECT_TRUE(sink_.messages[0].text.contains(QLatin1String(c.says))) << sink_.messages[0].text.toStdString();
+    ASSERT_EQ(choices_.size(), 1u);
+    EXPECT_TRUE(choices_[0].mustExist);
+    EXPECT_FALSE(choices_[0].save);
+    EXPECT_EQ(choices_[0].initialDir, folder());
+    EXPECT_EQ(choices_[0].filter, "Database (*.mdb)|*.mdb");
+    EXPECT_EQ(settings::GetSetting("GPS", "GPS", "Database"), good);
+    if (!before.isEmpty()) EXPECT_EQ(FileHash(c.file), before) << "a refused file is left as it was";
+  }
+  if (canLock) MakeUnwritable(readOnly, false);
   EXPECT_EQ(logons_, 0);  // no user-level security: no log-on dialog
   const auto& d = shared().db;
   ASSERT_TRUE(d.MainDb && d.MainWorkspace);
   for (const auto* rs : {&d.ChartRs, &d.DatumRs, &d.TargetDatumRs, &d.EllipsoidRs, &d.LogRs, &d.LogEntryTypeRs,
                          &d.ShipRs, &d.TelephoneRs})
     EXPECT_TRUE(*rs && (*rs)->IsOpen());
-  EXPECT_TRUE(sink_.messages.empty());
 }
 
-TEST_F(OpenMain, GivingUpEndsTheProgram) {
+TEST_F(OpenMain, GivingUpEndsTheProgramWithAWord) {
   shared().settings.DatabasePath = folder() + "/missing.mdb";
   chosen_.clear();
   EXPECT_FALSE(OpenMainDatabase(false));
   EXPECT_EQ(choices_.size(), 1u);
   EXPECT_FALSE(shared().db.MainDb);
   EXPECT_EQ(settings::GetSetting("GPS", "GPS", "Database"), QString());
+  ASSERT_EQ(sink_.messages.size(), 2u);
+  EXPECT_TRUE(sink_.messages[1].text.contains(QStringLiteral("Brimwave ends")));
 }
 
 TEST_F(OpenMain, Version13KeepsItsDateLastUsed) {

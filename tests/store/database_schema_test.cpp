@@ -215,7 +215,7 @@ TEST_F(NewMainDatabase, DeletingAParentTakesItsRowsAlong) {
 
 TEST(TemplateDatabase, ShippedFileIsSchema13) {
   const QString path = QStringLiteral(BW_SHARE_DIR "/GPS_INS.MDB");
-  if (!QFileInfo::exists(path)) GTEST_SKIP() << "the template database is not built";
+  ASSERT_TRUE(QFileInfo::exists(path)) << "the template database is not built";
   QTemporaryDir dir;
   const QString copy = dir.filePath("GPS_INS.MDB");
   ASSERT_TRUE(QFile::copy(path, copy));

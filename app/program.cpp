@@ -1,0 +1,41 @@
+#include "app/program.h"
+
+#include <QApplication>
+
+#include "app/commandline.h"
+#include "app/gps.h"
+#include "platform/paths/programfolder.h"
+#include "store/registry.h"
+
+namespace bw {
+
+namespace {
+
+// A program folder made from the shipped files for the first time is a fresh
+// installation: the first start swaps in the template database and rebases its paths.
+void markFreshInstallation() {
+  Registry registry;
+  registry.setKeyRoot(static_cast<int32_t>(0x80000002u));  // HKEY_LOCAL_MACHINE
+  registry.setKeyCompanyName(QStringLiteral("Korrel"));
+  registry.setKeyProductName(QStringLiteral("Brimwave Pro"));
+  QString section = QStringLiteral("3.0"), value = QStringLiteral("First");
+  registry.SaveSetting(section, value, QStringLiteral("yes"));
+}
+
+}  // namespace
+
+int RunProgram(const std::function<void(gps&)>& created) {
+  if (paths::ensureProgramFolder()) markFreshInstallation();
+  int result = 0;
+  gps w;
+  if (created) created(w);
+  if (w.Load(CommandLineText(QApplication::arguments()))) {
+    if (!w.closeRequested()) result = QApplication::exec();
+  } else {
+    result = w.startupFailed() ? 1 : 0;
+  }
+  w.Unload();
+  return result;
+}
+
+}  // namespace bw
