@@ -28,6 +28,10 @@ constexpr double kDefaultMinor = 6356752.3;
 
 int toPixels(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
 
+// An axis of 0 has not been set yet: a read converts on the default ellipsoid then, as a
+// fill would (which also stores it).
+double axisOr(double axis, double fallback) { return axis == 0 ? fallback : axis; }
+
 const char* const kFieldNames[] = {"latd",    "latm", "lats", "latns", "lond", "lonm", "lons", "lonew", "zone",
                                    "zonedes", "utmx", "utmy", "rdpx",  "rdpy", "ngrz", "ngrx", "ngry"};
 const char* const kLetterFields[] = {"latns", "lonew", "zonedes", "ngrz"};
@@ -529,7 +533,8 @@ void position::ReadUtmFields() {
     return;
   }
   double lat = 0, lon = 0;
-  if (!UtmToLatLon(int16_t(in->zone), in->band, in->easting, in->northing, majoraxis_, minoraxis_, lat, lon)) {
+  if (!UtmToLatLon(int16_t(in->zone), in->band, in->easting, in->northing, axisOr(majoraxis_, kDefaultMajor),
+                   axisOr(minoraxis_, kDefaultMinor), lat, lon)) {
     ui::Beep();
     return;
   }
@@ -545,7 +550,8 @@ void position::ReadRdFields() {
     return;
   }
   double lat = 0, lon = 0;
-  if (!RdToLatLon(in->x, in->y, lat, lon) || !BesselShift(lat, lon, +1, majoraxis_, minoraxis_)) {
+  if (!RdToLatLon(in->x, in->y, lat, lon) ||
+      !BesselShift(lat, lon, +1, axisOr(majoraxis_, kDefaultMajor), axisOr(minoraxis_, kDefaultMinor))) {
     ui::Beep();
     return;
   }

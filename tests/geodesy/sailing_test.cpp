@@ -57,6 +57,10 @@ TEST(MeridionalParts, SphericalMercator) {
   EXPECT_FLOAT_EQ(MeridionalParts(-52), -MeridionalParts(52));
   EXPECT_NEAR(LatFromMeridionalParts(MeridionalParts(52)), 52, 1e-4);
   EXPECT_NEAR(LatFromMeridionalParts(MeridionalParts(-75.5f)), -75.5, 1e-4);
+  // Both poles alike: finite, of opposite sign, and back to the pole.
+  EXPECT_TRUE(std::isfinite(MeridionalParts(-90)));
+  EXPECT_EQ(MeridionalParts(-90), -MeridionalParts(90));
+  EXPECT_NEAR(LatFromMeridionalParts(MeridionalParts(-90)), -90, 1e-4);
 }
 
 TEST(RhumbLine, CourseAndDistance) {
