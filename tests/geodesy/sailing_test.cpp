@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "outsidetool.h"
@@ -323,6 +324,44 @@ TEST(RhumbLine, AgreesWithRhumbSolve) {
     NavCalcRecord nc = Leg(p.lat1, p.lon1, p.lat2, p.lon2);
     ASSERT_TRUE(RhumbLineCourseDistance(nc));
     EXPECT_NEAR(nc.Course, course, 1e-9) << input[i].toStdString();
+    EXPECT_NEAR(nc.Distance, ref[1], 1e-9) << input[i].toStdString();
+  }
+}
+
+TEST(RhumbLine, AgreesWithRhumbSolveOverTheGlobe) {
+  // Legs spread over the globe by a fixed sequence, half of them nearly east-west (the
+  // latitudes a hair apart) and some near the poles; both ways round, the antimeridian
+  // crossed.
+  uint64_t state = 12345;
+  auto next = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return double(state >> 11) / double(1ULL << 53);
+  };
+  std::vector<Pair> legs;
+  const double hairs[] = {1e-9, 1e-6, 1e-3, 0.5};
+  for (int i = 0; i < 120; ++i) {
+    const double lat1 = (next() * 2 - 1) * (i % 10 == 0 ? 89.999 : 80);
+    const double lon1 = (next() * 2 - 1) * 180, lon2 = (next() * 2 - 1) * 180;
+    double lat2 = (next() * 2 - 1) * 80;
+    if (i % 2 == 0) lat2 = std::clamp(lat1 + (next() * 2 - 1) * hairs[(i / 2) % 4], -89.9999, 89.9999);
+    legs.push_back({lat1, lon1, lat2, lon2});
+  }
+  QStringList input;
+  for (const auto& p : legs)
+    input << QStringLiteral("%1 %2 %3 %4")
+                 .arg(p.lat1, 0, 'g', 17)
+                 .arg(p.lon1, 0, 'g', 17)
+                 .arg(p.lat2, 0, 'g', 17)
+                 .arg(p.lon2, 0, 'g', 17);
+  const auto out = test::RunTool(QStringLiteral("RhumbSolve"), {"-i", "-e", kSphereRadius, "0", "-p", "12"}, input);
+  BW_REQUIRE_TOOL(out, "RhumbSolve");
+  ASSERT_EQ(out->size(), input.size());
+  for (int i = 0; i < input.size(); ++i) {
+    const auto ref = test::Numbers(out->at(i));
+    ASSERT_GE(ref.size(), 2u);
+    NavCalcRecord nc = Leg(legs[i].lat1, legs[i].lon1, legs[i].lat2, legs[i].lon2);
+    ASSERT_TRUE(RhumbLineCourseDistance(nc));
+    EXPECT_NEAR(std::remainder(nc.Course - ref[0], 360.0), 0, 1e-9) << input[i].toStdString();
     EXPECT_NEAR(nc.Distance, ref[1], 1e-9) << input[i].toStdString();
   }
 }
