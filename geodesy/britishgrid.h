@@ -1,9 +1,9 @@
 #pragma once
 // British national grid references of the position display: two letters naming a 100 km
-// square and the easting and northing inside it in whole metres. Short formulas of their
-// own: a transverse Mercator series about 49 N, 2 W forward and a spherical inverse, so a
-// reference read back moves the position slightly. Latitude and longitude go in and come
-// out as they are; no datum is shifted.
+// square and the easting and northing inside it in whole metres. The national grid's
+// transverse Mercator on the Airy ellipsoid about 49 N, 2 W, by the Ordnance Survey's
+// series both ways (the inverse through the footpoint latitude), to a millimetre.
+// Latitude and longitude go in and come out as they are; no datum is shifted.
 #include <QString>
 #include <optional>
 
@@ -23,7 +23,17 @@ struct NgrReference {
   QString Northing;
 };
 
-NgrGridPosition NgrGridFromLatLon(double latitude, double longitude);
+// Latitude/longitude -> grid position; nothing for input that is not finite, a pole, or
+// a place too far from the grid for the series.
+std::optional<NgrGridPosition> NgrGridFromLatLon(double latitude, double longitude);
+
+// Grid position -> latitude/longitude, for the grid's lettered area only (easting 0 to
+// 1000 km, northing 0 to 1500 km).
+struct LatLonDegrees {
+  double Latitude = 0;
+  double Longitude = 0;
+};
+std::optional<LatLonDegrees> NgrGridToLatLon(double eastingKm, double northingKm);
 
 // Latitude/longitude -> reference. A position whose grid easting or northing lies outside
 // what the letters can name (below 0, from 1000 km east or from 1500 km north) has no
@@ -31,9 +41,9 @@ NgrGridPosition NgrGridFromLatLon(double latitude, double longitude);
 std::optional<NgrReference> FillNgrFields(double latitude, double longitude);
 
 // Reference -> latitude/longitude. The first two characters of the square must be capital
-// letters other than I, and easting and northing numbers in the locale's format; otherwise
-// (and for a result that is no position) the result is false and latitude and longitude
-// are left as they were. The caller beeps.
+// letters other than I, and easting and northing numbers in the locale's format from 0 up
+// to 100000 (exclusive) naming a place of the lettered grid; otherwise the result is false
+// and latitude and longitude are left as they were. The caller beeps.
 bool ReadNgrFields(const QString& square, const QString& easting, const QString& northing, double& latitude,
                    double& longitude);
 

@@ -89,6 +89,14 @@ bool MolodenskyTransform(NavCalcRecord& nc, const MolodenskyParams& p) {
       !DescribesEllipsoid(p.TargetMajorAxis, p.TargetFlattening)) {
     return false;
   }
+  const float shifts[] = {p.SourceX, p.SourceY, p.SourceZ, p.TargetX, p.TargetY, p.TargetZ};
+  for (float v : shifts)
+    if (!std::isfinite(v)) return false;
+  // The height is carried as a single: one beyond its range is no height.
+  if (!std::isfinite(nc.FromLat) || !std::isfinite(nc.FromLon) || std::fabs(nc.FromLat) > 90 ||
+      !std::isfinite(static_cast<float>(nc.FromHeight))) {
+    return false;
+  }
 
   const double phi = nc.FromLat * kPi / 180;
   const double lambda = nc.FromLon * kPi / 180;
@@ -116,9 +124,17 @@ bool MolodenskyTransform(NavCalcRecord& nc, const MolodenskyParams& p) {
   const double dH = dx * cosPhi * cosLambda + dy * cosPhi * sinLambda + dz * sinPhi - a * da / rn +
                     df * (1 - f) * rn * sinPhi * sinPhi;
 
-  nc.ToLat = (phi + dPhi) * 180 / kPi;
-  nc.ToLon = NormalizeLongitude((lambda + dLambda) * 180 / kPi);
-  nc.ToHeight = h + dH;
+  // A shift that carries the position over a pole, or a height that swallows the radius,
+  // gives no position.
+  const double toLat = (phi + dPhi) * 180 / kPi;
+  const double toLon = (lambda + dLambda) * 180 / kPi;
+  const double toHeight = h + dH;
+  if (!std::isfinite(toLat) || !std::isfinite(toLon) || !std::isfinite(toHeight) || std::fabs(toLat) > 90) {
+    return false;
+  }
+  nc.ToLat = toLat;
+  nc.ToLon = NormalizeLongitude(toLon);
+  nc.ToHeight = toHeight;
   return true;
 }
 

@@ -13,7 +13,9 @@ struct MolodenskyParams {
 
 // FromLat/FromLon/FromHeight -> ToLat/ToLon/ToHeight; the longitude comes back in
 // -180..180. An ellipsoid with a major axis of 0 or less, or a flattening of 1 or more,
-// describes no ellipsoid: then the position is left unchanged and the result is false.
+// describes no ellipsoid, and so do a shift, position or height that is not finite (or a
+// latitude beyond a pole, in or out): then the position is left unchanged and the result
+// is false.
 bool MolodenskyTransform(NavCalcRecord& nc, const MolodenskyParams& params);
 
 // FromDatum -> ToDatum through tables Datums and Ellipsoids (the shared recordsets

@@ -11,6 +11,10 @@ const double kPi = 4.0 * std::atan(1.0);
 constexpr double kUtmScale = 0.9996;
 constexpr double kUtmFalseEasting = 500000;
 constexpr double kUtmFalseNorthingSouth = 10000000;
+// What a typed easting may be: the zone's own six degrees lie within 166 to 834 km at the
+// equator; a little more is taken for positions just over a zone edge.
+constexpr double kUtmMinEasting = 100000, kUtmMaxEasting = 900000;
+constexpr double kUtmMaxFromMeridian = 9;
 
 // Latitude bands of 8 degrees, tested from the north; "X" has no upper limit and "C" no
 // lower one, and a latitude on a boundary belongs to the band north of it.
@@ -25,35 +29,109 @@ QString UtmBand(double latitude) {
 
 }  // namespace
 
-void BesselShift(double& latitude, double& longitude, int16_t direction, double majorAxis, double minorAxis) {
-  const float k = direction;
-  float a, e2;
-  if (direction == -1) {
-    a = static_cast<float>(majorAxis);
-    e2 = static_cast<float>(2 * (majorAxis - minorAxis) / majorAxis);
-  } else {
-    a = 6377397.0f;
-    e2 = 0.00667372f;
+namespace {
+
+// Bessel 1841, the ellipsoid of the Amersfoort datum.
+constexpr double kBesselMajor = 6377397.155;
+constexpr double kBesselInverseFlattening = 299.1528128;
+
+// Amersfoort -> WGS 84, seven parameters in the coordinate-frame convention (EPSG
+// "Amersfoort to WGS 84 (4)"): metres, rotations in microradians, scale in ppm.
+constexpr double kTx = 565.4171, kTy = 50.3319, kTz = 465.5524;
+constexpr double kRx = 1.9342e-6, kRy = -1.6677e-6, kRz = 9.1019e-6;
+constexpr double kScale = 1 + 4.0725e-6;
+
+// The RD box of the position control: outside it the polynomials describe no place.
+constexpr double kRdMinX = 0, kRdMaxX = 280000, kRdMinY = 300000, kRdMaxY = 625000;
+
+struct Ellipsoid {
+  double a, e2;
+};
+
+bool EllipsoidOf(double majorAxis, double minorAxis, Ellipsoid& out) {
+  if (!std::isfinite(majorAxis) || !std::isfinite(minorAxis) || majorAxis <= 0 || minorAxis <= 0 ||
+      minorAxis > majorAxis) {
+    return false;
   }
-  const float rho = static_cast<float>(360 / (2 * kPi));
-  const float dX = 676.51f * k, dY = 121.57f * k, dZ = 595.27f * k;
-  const float c1 = 990.845f * k, c2 = 0.000048298f * k;
-
-  const float phi = static_cast<float>(latitude) / rho;
-  const float lambda = static_cast<float>(longitude) / rho;
-  const float sinPhi = std::sin(phi), cosPhi = std::cos(phi);
-  const float sinLambda = std::sin(lambda), cosLambda = std::cos(lambda);
-
-  const float A = -dY * sinPhi * sinLambda - dX * sinPhi * cosLambda + dZ * cosPhi + c2 * a * sinPhi * cosPhi +
-                  c1 * e2 * sinPhi * cosPhi;
-  const float B = -dX * sinLambda + dY * cosLambda;
-  const float dPhiSeconds = A / a * rho * 3600;
-  const float dLambdaSeconds = B / (a * cosPhi) * rho * 3600;
-  latitude += dPhiSeconds / 3600.0f;
-  longitude += dLambdaSeconds / 3600.0f;
+  out.a = majorAxis;
+  out.e2 = (majorAxis * majorAxis - minorAxis * minorAxis) / (majorAxis * majorAxis);
+  return true;
 }
 
-void RdFromLatLon(double latitude, double longitude, float& x, float& y) {
+Ellipsoid Bessel() {
+  const double f = 1 / kBesselInverseFlattening;
+  return {kBesselMajor, 2 * f - f * f};
+}
+
+struct Cartesian {
+  double x, y, z;
+};
+
+// A point on the ellipsoid's surface (height 0) in earth-centred coordinates.
+Cartesian ToCartesian(double latitude, double longitude, const Ellipsoid& e) {
+  const double phi = latitude * kPi / 180, lambda = longitude * kPi / 180;
+  const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+  const double n = e.a / std::sqrt(1 - e.e2 * sinPhi * sinPhi);
+  return {n * cosPhi * std::cos(lambda), n * cosPhi * std::sin(lambda), n * (1 - e.e2) * sinPhi};
+}
+
+// Latitude and longitude of an earth-centred point; the height is dropped. The latitude
+// iteration gains two to three digits a step, also at the poles.
+void FromCartesian(const Cartesian& c, const Ellipsoid& e, double& latitude, double& longitude) {
+  const double p = std::hypot(c.x, c.y);
+  double phi = std::atan2(c.z, p * (1 - e.e2));
+  for (int i = 0; i < 10; ++i) {
+    const double sinPhi = std::sin(phi);
+    const double n = e.a / std::sqrt(1 - e.e2 * sinPhi * sinPhi);
+    phi = std::atan2(c.z + e.e2 * n * sinPhi, p);
+  }
+  latitude = phi * 180 / kPi;
+  longitude = std::atan2(c.y, c.x) * 180 / kPi;
+}
+
+// Amersfoort -> WGS 84 (forward) and back: X' = T + s R X, R the coordinate-frame rotation
+// of small angles; back by the transpose.
+Cartesian Helmert(const Cartesian& c, bool forward) {
+  if (forward) {
+    return {kTx + kScale * (c.x + kRz * c.y - kRy * c.z), kTy + kScale * (-kRz * c.x + c.y + kRx * c.z),
+            kTz + kScale * (kRy * c.x - kRx * c.y + c.z)};
+  }
+  const double x = (c.x - kTx) / kScale, y = (c.y - kTy) / kScale, z = (c.z - kTz) / kScale;
+  return {x - kRz * y + kRy * z, kRz * x + y - kRx * z, -kRy * x + kRx * y + z};
+}
+
+bool ValidPosition(double latitude, double longitude) {
+  return std::isfinite(latitude) && std::isfinite(longitude) && std::fabs(latitude) <= 90;
+}
+
+bool InRdBox(double x, double y) { return x >= kRdMinX && x <= kRdMaxX && y >= kRdMinY && y <= kRdMaxY; }
+
+}  // namespace
+
+bool BesselShift(double& latitude, double& longitude, int16_t direction, double majorAxis, double minorAxis) {
+  Ellipsoid own;
+  if ((direction != -1 && direction != 1) || !ValidPosition(latitude, longitude) ||
+      !EllipsoidOf(majorAxis, minorAxis, own)) {
+    return false;
+  }
+  const Ellipsoid bessel = Bessel();
+  double lat, lon;
+  if (direction == -1) {
+    FromCartesian(Helmert(ToCartesian(latitude, longitude, own), false), bessel, lat, lon);
+  } else {
+    FromCartesian(Helmert(ToCartesian(latitude, longitude, bessel), true), own, lat, lon);
+  }
+  if (!ValidPosition(lat, lon)) return false;
+  latitude = lat;
+  longitude = lon;
+  return true;
+}
+
+bool RdFromLatLon(double latitude, double longitude, float& x, float& y) {
+  // Far from the Netherlands the polynomials run away: only a place near the grid is taken.
+  if (!ValidPosition(latitude, longitude) || std::fabs(latitude - 52) > 5 || std::fabs(longitude - 5) > 7) {
+    return false;
+  }
   const double p = (latitude * 3600 - 187762.178) / 10000;
   const double l = (longitude * 3600 - 19395.5) / 10000;
   const double p2 = p * p, p3 = p2 * p, l2 = l * l, l3 = l2 * l;
@@ -63,17 +141,20 @@ void RdFromLatLon(double latitude, double longitude, float& x, float& y) {
   sx = static_cast<float>(sx - 114.2 * p2 * l - 32.39 * l3);
   sx = static_cast<float>(sx - 2.33 * p3 * l);
   sx = static_cast<float>(sx - 0.61 * p * l3);
-  x = sx;
 
   float sy = static_cast<float>(463000 + 3638.36 * l2 + 309020.34 * p);
   sy = static_cast<float>(sy + 72.92 * p2 - 157.97 * p * l2);
   sy = static_cast<float>(sy + 59.77 * p3 + 0.09000001 * l2 * l2);
   sy = static_cast<float>(sy - 6.45 * p2 * l2);
   sy = static_cast<float>(sy + 0.07 * p2 * p2);
+  if (!InRdBox(sx, sy)) return false;
+  x = sx;
   y = sy;
+  return true;
 }
 
-void RdToLatLon(float x, float y, double& latitude, double& longitude) {
+bool RdToLatLon(float x, float y, double& latitude, double& longitude) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !InRdBox(x, y)) return false;
   const double dx = (x - 155000.0) / 100000;
   const double dy = (y - 463000.0) / 100000;
   const double dx2 = dx * dx, dy2 = dy * dy;
@@ -83,10 +164,16 @@ void RdToLatLon(float x, float y, double& latitude, double& longitude) {
                         0.056f * dx * dy2 * dy - 0.056f * dx2 * dx * dy;
   latitude = phi / 3600;
   longitude = lambda / 3600;
+  return true;
 }
 
-void UtmFromLatLon(double latitude, double longitude, double majorAxis, double minorAxis, int16_t& zone, QString& band,
+bool UtmFromLatLon(double latitude, double longitude, double majorAxis, double minorAxis, int16_t& zone, QString& band,
                    float& easting, float& northing) {
+  Ellipsoid checked;
+  // At a pole the transverse Mercator of a zone has no easting of its own.
+  if (!ValidPosition(latitude, longitude) || std::fabs(latitude) == 90 || !EllipsoidOf(majorAxis, minorAxis, checked)) {
+    return false;
+  }
   const double a = majorAxis;
   const double f = (majorAxis - minorAxis) / majorAxis;
   const double e2 = 2 * f - f * f;
@@ -101,14 +188,15 @@ void UtmFromLatLon(double latitude, double longitude, double majorAxis, double m
     if (lon < -180) lon += 360;
   }
   double centralMeridian;
+  int16_t zoneNumber;
   if (lon >= 0) {
     const int sector = std::min(static_cast<int>(std::trunc(lon / 6)), 29);
     centralMeridian = 6.0 * sector + 3;
-    zone = static_cast<int16_t>(sector + 31);
+    zoneNumber = static_cast<int16_t>(sector + 31);
   } else {
     const int sector = std::min(static_cast<int>(std::trunc(-lon / 6)), 29);
     centralMeridian = -(6.0 * sector + 3);
-    zone = static_cast<int16_t>(30 - sector);
+    zoneNumber = static_cast<int16_t>(30 - sector);
   }
 
   // Meridian arc by its series in the third flattening.
@@ -139,18 +227,28 @@ void UtmFromLatLon(double latitude, double longitude, double majorAxis, double m
                                                  (1 + L2 * (5 - t2 + 9 * eta2 + 4 * eta2 * eta2) / 12 +
                                                   L4 * (61 - 58 * t2 + t2 * t2 + (270 - 330 * t2) * eta2) / 360));
   if (latitude < 0) north = static_cast<float>(north + kUtmFalseNorthingSouth);
-  northing = north;
 
   const float series =
       static_cast<float>(nu * L *
                          (1 + L2 * (1 - t2 + eta2) / 6 + L4 * (5 - 18 * t2 + t2 * t2 + (14 - 58 * t2) * eta2) / 120 +
                           L4 * L2 * (61 - 479 * t2 + 179 * t2 * t2 - t2 * t2 * t2) / 5040));
-  easting = static_cast<float>(kUtmFalseEasting + series);
+  const float east = static_cast<float>(kUtmFalseEasting + series);
+  if (!std::isfinite(north) || !std::isfinite(east)) return false;
+  zone = zoneNumber;
   band = UtmBand(latitude);
+  easting = east;
+  northing = north;
+  return true;
 }
 
-void UtmToLatLon(int16_t zone, const QString& band, float easting, float northing, double majorAxis, double minorAxis,
+bool UtmToLatLon(int16_t zone, const QString& band, float easting, float northing, double majorAxis, double minorAxis,
                  double& latitude, double& longitude) {
+  Ellipsoid checked;
+  if (zone < 1 || zone > 60 || band.size() != 1 || band < QLatin1String("C") || band > QLatin1String("X") ||
+      !std::isfinite(easting) || !std::isfinite(northing) || easting < kUtmMinEasting || easting > kUtmMaxEasting ||
+      northing < 0 || northing > kUtmFalseNorthingSouth || !EllipsoidOf(majorAxis, minorAxis, checked)) {
+    return false;
+  }
   const double a = majorAxis, b = minorAxis;
   const double x = easting - kUtmFalseEasting;
   double y = northing;
@@ -186,9 +284,14 @@ void UtmToLatLon(int16_t zone, const QString& band, float easting, float northin
   const double lambda = (D - (1 + 2 * T1 + C1) * D2 * D / 6 +
                          (5 - 2 * C1 + 28 * T1 - 3 * C1 * C1 + 8 * ep2 + 24 * T1 * T1) * D4 * D / 120) /
                         cosPhi1;
-  latitude = phi * 180 / kPi;
-  if (south) latitude = -latitude;
-  longitude = centralMeridian + lambda * 180 / kPi;
+  double lat = phi * 180 / kPi;
+  if (south) lat = -lat;
+  const double lon = centralMeridian + lambda * 180 / kPi;
+  // Far from the central meridian the series no longer describe a place.
+  if (!ValidPosition(lat, lon) || std::fabs(lon - centralMeridian) > kUtmMaxFromMeridian) return false;
+  latitude = lat;
+  longitude = lon > 180 ? lon - 360 : lon < -180 ? lon + 360 : lon;
+  return true;
 }
 
 }  // namespace bw

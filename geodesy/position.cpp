@@ -28,6 +28,10 @@ constexpr double kDefaultMinor = 6356752.3;
 
 int toPixels(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
 
+// An axis of 0 has not been set yet: a read converts on the default ellipsoid then, as a
+// fill would (which also stores it).
+double axisOr(double axis, double fallback) { return axis == 0 ? fallback : axis; }
+
 const char* const kFieldNames[] = {"latd",    "latm", "lats", "latns", "lond", "lonm", "lons", "lonew", "zone",
                                    "zonedes", "utmx", "utmy", "rdpx",  "rdpy", "ngrz", "ngrx", "ngry"};
 const char* const kLetterFields[] = {"latns", "lonew", "zonedes", "ngrz"};
@@ -447,22 +451,23 @@ void position::FillUtmFields() {
   int16_t zone = 0;
   QString band;
   float easting = 0, northing = 0;
-  UtmFromLatLon(latitude_, longitude_, majoraxis_, minoraxis_, zone, band, easting, northing);
-  setFieldText("zone", QString::number(zone));
-  setFieldText("zonedes", band);
-  setFieldText("utmy", posfields::FormatPattern(northing, decimals_));
-  setFieldText("utmx", posfields::FormatPattern(easting, decimals_));
+  // A position with no UTM coordinates (a pole, no position at all) leaves the fields empty.
+  const bool ok = UtmFromLatLon(latitude_, longitude_, majoraxis_, minoraxis_, zone, band, easting, northing);
+  setFieldText("zone", ok ? QString::number(zone) : QString());
+  setFieldText("zonedes", ok ? band : QString());
+  setFieldText("utmy", ok ? posfields::FormatPattern(northing, decimals_) : QString());
+  setFieldText("utmx", ok ? posfields::FormatPattern(easting, decimals_) : QString());
 }
 
 void position::FillRdFields() {
   if (majoraxis_ == 0) majoraxis_ = kDefaultMajor;
   if (minoraxis_ == 0) minoraxis_ = kDefaultMinor;
   double lat = latitude_, lon = longitude_;
-  BesselShift(lat, lon, -1, majoraxis_, minoraxis_);
   float x = 0, y = 0;
-  RdFromLatLon(lat, lon, x, y);
-  setFieldText("rdpx", posfields::FormatPattern(x, decimals_));
-  setFieldText("rdpy", posfields::FormatPattern(y, decimals_));
+  // Outside the RD grid there are no coordinates: the fields are left empty.
+  const bool ok = BesselShift(lat, lon, -1, majoraxis_, minoraxis_) && RdFromLatLon(lat, lon, x, y);
+  setFieldText("rdpx", ok ? posfields::FormatPattern(x, decimals_) : QString());
+  setFieldText("rdpy", ok ? posfields::FormatPattern(y, decimals_) : QString());
 }
 
 void position::FillNgrFields() {
@@ -527,7 +532,14 @@ void position::ReadUtmFields() {
     ui::Beep();
     return;
   }
-  UtmToLatLon(int16_t(in->zone), in->band, in->easting, in->northing, majoraxis_, minoraxis_, latitude_, longitude_);
+  double lat = 0, lon = 0;
+  if (!UtmToLatLon(int16_t(in->zone), in->band, in->easting, in->northing, axisOr(majoraxis_, kDefaultMajor),
+                   axisOr(minoraxis_, kDefaultMinor), lat, lon)) {
+    ui::Beep();
+    return;
+  }
+  latitude_ = lat;
+  longitude_ = lon;
 }
 
 void position::ReadRdFields() {
@@ -538,8 +550,11 @@ void position::ReadRdFields() {
     return;
   }
   double lat = 0, lon = 0;
-  RdToLatLon(in->x, in->y, lat, lon);
-  BesselShift(lat, lon, +1, majoraxis_, minoraxis_);
+  if (!RdToLatLon(in->x, in->y, lat, lon) ||
+      !BesselShift(lat, lon, +1, axisOr(majoraxis_, kDefaultMajor), axisOr(minoraxis_, kDefaultMinor))) {
+    ui::Beep();
+    return;
+  }
   latitude_ = lat;
   longitude_ = lon;
 }
@@ -565,10 +580,17 @@ void position::enterField(QLineEdit* f) {
 void position::leaveField(QLineEdit* f) {
   const posfields::LeaveResult r = posfields::LeaveField(f->objectName(), f->text(), grid_, decimals_, hemi_);
   if (r.text != f->text()) f->setText(r.text);
-  if (r.refuse) {
-    ui::Beep();
-    QTimer::singleShot(0, f, [f] { f->setFocus(Qt::OtherFocusReason); });
-  }
+  if (!r.refuse) return;
+  // The focus leaves this field because the control is sending it back to another refused
+  // one: that one is corrected first, and this one beeps when the user leaves it in turn.
+  // Otherwise two refused fields would hand the focus to each other for ever.
+  if (returningFocus_) return;
+  ui::Beep();
+  returningFocus_ = true;
+  QTimer::singleShot(0, f, [this, f] {
+    f->setFocus(Qt::OtherFocusReason);
+    returningFocus_ = false;
+  });
 }
 
 bool position::stepKey(QKeyEvent* ke) {

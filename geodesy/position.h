@@ -192,6 +192,8 @@ class position : public QWidget {
 
   // What the last fill wrote, to tell the user's edits from the control's own texts.
   int filledGrid_ = -1;
+  // A refused field is getting the focus back; leaving another field meanwhile is no refusal.
+  bool returningFocus_ = false;
   QHash<QString, QString> filledTexts_;
 };
 

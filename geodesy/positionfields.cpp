@@ -71,6 +71,8 @@ QString FormatPattern(double value, int decimals, bool withSeparator) {
 }
 
 DegreeTexts SplitDegrees(double value, int grid, int decimals) {
+  // A value that is no angle has no texts (and must not reach the whole-number cast).
+  if (!(value >= 0 && value < 1e6)) return DegreeTexts{};
   int d = int(std::trunc(value));
   double m = (value - d) * 60.0;
   double s = 0;
@@ -129,7 +131,7 @@ std::optional<LatLon> ReadDegrees(DegreeFields& f, int grid, const Hemispheres& 
   for (const Check& c : checks) {
     if (!IsNumeric(*c.text)) *c.text = QStringLiteral("0");
     const double v = valueOf(*c.text);
-    if (v < 0 || v > c.limit || (!c.limitIncluded && v == c.limit)) return std::nullopt;
+    if (!(v >= 0 && v <= c.limit) || (!c.limitIncluded && v == c.limit)) return std::nullopt;
   }
   const double latd = valueOf(f.latd), latm = valueOf(f.latm), lats = grid == 1 ? valueOf(f.lats) : 0;
   const double lond = valueOf(f.lond), lonm = valueOf(f.lonm), lons = grid == 1 ? valueOf(f.lons) : 0;
@@ -186,7 +188,8 @@ LeaveResult LeaveField(const QString& field, const QString& text, int grid, int 
   } else if (field == u"lonew") {
     if (text != h.West && text != h.East) r.text = h.East;
   } else if (field == u"utmx" || field == u"utmy") {
-    numberOrZero();
+    const double v = numberOrZero();
+    if (grid == 2) r.refuse = field == u"utmx" ? !UtmEastingInRange(v) : !UtmNorthingInRange(v);
   } else if (field == u"zone") {
     if (grid == 2) {
       const double v = numberOrZero();
@@ -276,6 +279,10 @@ std::optional<QString> StepField(const QString& focusField, const QString& text,
   return std::nullopt;
 }
 
+bool UtmEastingInRange(double easting) { return easting >= 100000 && easting <= 900000; }
+
+bool UtmNorthingInRange(double northing) { return northing >= 0 && northing <= 10000000; }
+
 std::optional<UtmInput> CheckUtm(const QString& zone, const QString& zonedes, const QString& utmx,
                                  const QString& utmy) {
   // "5x" is no zone: only a number counts, not the digits it starts with.
@@ -284,18 +291,20 @@ std::optional<UtmInput> CheckUtm(const QString& zone, const QString& zonedes, co
   if (!(z >= 1 && z <= 60)) return std::nullopt;
   if (!IsNumeric(utmx) || !IsNumeric(utmy)) return std::nullopt;
   if (zonedes.size() != 1 || zonedes < u"C" || zonedes > u"X") return std::nullopt;
+  const double easting = valueOf(utmx), northing = valueOf(utmy);
+  if (!UtmEastingInRange(easting) || !UtmNorthingInRange(northing)) return std::nullopt;
   UtmInput in;
   in.zone = int(RoundToWhole(z));
   in.band = zonedes;
-  in.easting = float(valueOf(utmx));
-  in.northing = float(valueOf(utmy));
+  in.easting = float(easting);
+  in.northing = float(northing);
   return in;
 }
 
 std::optional<RdInput> CheckRd(const QString& rdpx, const QString& rdpy) {
   if (!IsNumeric(rdpx) || !IsNumeric(rdpy)) return std::nullopt;
   const double x = valueOf(rdpx), y = valueOf(rdpy);
-  if (x < 0 || x > 280000 || y < 300000 || y > 625000) return std::nullopt;
+  if (!std::isfinite(x) || !std::isfinite(y) || x < 0 || x > 280000 || y < 300000 || y > 625000) return std::nullopt;
   return RdInput{float(x), float(y)};
 }
 

@@ -22,7 +22,8 @@ struct Hemispheres {
 // decimals: 5 gives "05,"). Halves round away from zero, on the 15-digit decimal text.
 QString FormatPattern(double value, int decimals, bool withSeparator = true);
 
-// The degree, minute and second texts of an angle of 0 or more in grid 0 or 1.
+// The degree, minute and second texts of an angle of 0 or more in grid 0 or 1; all empty
+// for a value that is not finite or not below 1000000.
 struct DegreeTexts {
   QString degrees, minutes, seconds;
 };
@@ -66,8 +67,13 @@ double StepFor(bool shift, bool alt, bool ctrl);
 std::optional<QString> StepField(const QString& focusField, const QString& text, double step, bool up,
                                  const Hemispheres& h);
 
-// Checks of the UTM read: zone a plain number from 1 to 60, easting and northing numbers,
-// band one letter from "C" to "X".
+// What a typed UTM easting and northing may be (metres): easting 100000..900000, northing
+// 0..10000000 (the southern false northing).
+bool UtmEastingInRange(double easting);
+bool UtmNorthingInRange(double northing);
+
+// Checks of the UTM read: zone a plain number from 1 to 60, easting and northing numbers
+// in range, band one letter from "C" to "X".
 struct UtmInput {
   int zone = 0;
   QString band;

@@ -4,8 +4,9 @@
 //
 // Angles are degrees, north and east positive, courses degrees true; distances are
 // nautical miles (one minute of latitude). The degree functions work in single precision
-// and round their results, so the rhumb-line results carry single-precision accuracy and
-// that rounding; the great circle is computed in double precision throughout.
+// and round their results; the sailings are computed in double precision throughout on the
+// sphere of one nautical mile per minute of arc. A sailing refuses (false) a latitude
+// beyond a pole and any input that is not finite, and never returns one that is not.
 #include "store/state/navcalc.h"
 
 namespace bw {
@@ -25,23 +26,28 @@ float ArcSin(float value);
 // second - first, both taken in 0..360, brought into -180..180.
 float BearingDifference(float first, float second);
 
-// Meridional parts (minutes of arc) of a latitude on the sphere, and back.
+// Meridional parts (minutes of arc) of a latitude on the sphere, and back, in single
+// precision for the Mercator charts. Both poles give the same finite figure.
 float MeridionalParts(float latitude);
 float LatFromMeridionalParts(float parts);
 
 // FromLat/FromLon -> ToLat/ToLon: fills Course (0..360) and Distance (>= 0) along the
-// rhumb line, the shorter way round the globe.
-void RhumbLineCourseDistance(NavCalcRecord& nc);
+// rhumb line, the shorter way round the globe. Along a parallel (the same point included)
+// the course is 90 or 270; from or to a pole the rhumb line is the meridian (course 0 or
+// 180). Refused: Course and Distance 0.
+bool RhumbLineCourseDistance(NavCalcRecord& nc);
 
-// FromLat/FromLon, Course, Distance -> ToLat/ToLon. A rhumb line ends at a pole, so a
-// distance that would carry it past one has no destination: then the result is false and
-// ToLat/ToLon are the start position.
+// FromLat/FromLon, Course, Distance -> ToLat/ToLon. Only a meridian reaches or leaves a
+// pole (and at the pole the longitude stays); any other course winds round it without
+// end, and nothing goes past one: such a destination is refused, and then ToLat/ToLon are
+// the start position.
 bool RhumbLineDestination(NavCalcRecord& nc);
 
 // FromLat/FromLon -> ToLat/ToLon: initial great-circle Course and Distance on the sphere of
 // one nautical mile per minute. Due north reads 360, due south 180; the same point gives
 // course 0 and distance 0. From the north pole the course is 180, from the south pole 0,
-// and between antipodes (where every course is a great circle) 0.
-void GreatCircleCourseDistance(NavCalcRecord& nc);
+// and between antipodes (where every course is a great circle) 0. Refused: Course and
+// Distance 0.
+bool GreatCircleCourseDistance(NavCalcRecord& nc);
 
 }  // namespace bw

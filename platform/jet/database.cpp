@@ -359,6 +359,11 @@ Value Database::Column(sqlite3_stmt* stmt, int i, FieldType type, bool typed) co
 }
 
 long long Database::Run(const QString& sql, const QList<Value>& params, bool deleting) {
+  // SQLite would store a NaN as Null and report success; an infinity is no figure either.
+  for (const Value& v : params) {
+    if ((v.kind() == Value::Kind::Double || v.kind() == Value::Kind::Date) && !std::isfinite(v.toDouble()))
+      Raise(err::NumericOverflow);
+  }
   bool cached = false;
   sqlite3_stmt* stmt = Prepare(sql, &cached);
   for (int i = 0; i < params.size(); ++i) Bind(stmt, i + 1, params[i]);

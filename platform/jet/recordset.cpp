@@ -359,6 +359,11 @@ Value Recordset::Coerce(const Column& col, const Value& v) const {
     if (v.kind() == Value::Kind::Blob) Raise(err::ConversionError);
     return v.toDouble();
   };
+  // A number column holds figures only: NaN or an infinity is refused, not stored as Null.
+  auto finite = [&](double d) {
+    if (!std::isfinite(d)) Raise(err::NumericOverflow);
+    return d;
+  };
   auto whole = [&](double lo, double hi) -> Value {
     const double d = std::nearbyint(number());
     if (!(d >= lo && d <= hi)) Raise(err::NumericOverflow);
@@ -382,21 +387,21 @@ Value Recordset::Coerce(const Column& col, const Value& v) const {
     case FieldType::Counter:
       return whole(-2147483648.0, 2147483647.0);
     case FieldType::Single: {
-      const double d = number();
-      if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) Raise(err::NumericOverflow);
+      const double d = finite(number());
+      if (std::fabs(d) > std::numeric_limits<float>::max()) Raise(err::NumericOverflow);
       return Value(static_cast<double>(static_cast<float>(d)));
     }
     case FieldType::Currency:
-      return Value(std::nearbyint(number() * 10000.0) / 10000.0);
+      return Value(std::nearbyint(finite(number()) * 10000.0) / 10000.0);
     case FieldType::Double:
-      return Value(number());
+      return Value(finite(number()));
     case FieldType::Date:
       if (v.kind() == Value::Kind::Text) {
         double day = 0;
         if (ParseDateLiteral(v.toString(), &day)) return Value::Date(day);
         Raise(err::ConversionError);
       }
-      return Value::Date(v.toDouble());
+      return Value::Date(finite(v.toDouble()));
     case FieldType::Binary:
       return Value(v.toBlob());
   }

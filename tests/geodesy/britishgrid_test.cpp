@@ -34,29 +34,32 @@ NgrReference ReferenceOf(double east, double north) {
 }
 
 TEST(BritishGrid, GridPositionAndReference) {
-  const NgrGridPosition origin = NgrGridFromLatLon(49, -2);
-  EXPECT_DOUBLE_EQ(origin.EastingKm, 400);
-  EXPECT_DOUBLE_EQ(origin.NorthingKm, -100);
+  const auto origin = NgrGridFromLatLon(49, -2);
+  ASSERT_TRUE(origin);
+  EXPECT_NEAR(origin->EastingKm, 400, 1e-9);
+  EXPECT_NEAR(origin->NorthingKm, -100, 1e-9);
 
-  const NgrGridPosition g = NgrGridFromLatLon(52, -1);
-  EXPECT_NEAR(g.EastingKm, 468.643, 0.0005);
-  EXPECT_NEAR(g.NorthingKm, 234.029, 0.0005);
+  // cs2cs EPSG:4277 EPSG:27700: 52 N 1 W is 468643.1081, 234025.7899.
+  const auto g = NgrGridFromLatLon(52, -1);
+  ASSERT_TRUE(g);
+  EXPECT_NEAR(g->EastingKm * 1000, 468643.1081, 0.001);
+  EXPECT_NEAR(g->NorthingKm * 1000, 234025.7899, 0.001);
   const auto ref = FillNgrFields(52, -1);
   ASSERT_TRUE(ref);
   EXPECT_EQ(ref->Square, QLatin1String("SP"));
-  EXPECT_EQ(ref->Easting, QStringLiteral("%1").arg(std::lround(g.EastingKm * 1000) % 100000, 5, 10, QLatin1Char('0')));
-  EXPECT_EQ(ref->Northing,
-            QStringLiteral("%1").arg(std::lround(g.NorthingKm * 1000) % 100000, 5, 10, QLatin1Char('0')));
+  EXPECT_EQ(ref->Easting, QLatin1String("68643"));
+  EXPECT_EQ(ref->Northing, QLatin1String("34026"));
 
-  // Reading the reference back moves the position: the two formulas are not inverses.
+  // The reference read back lies within its rounding to whole metres (cs2cs EPSG:27700
+  // EPSG:4277 of 468643, 234026: 52.0000019020, -1.0000015331).
   double lat = 0, lon = 0;
   ASSERT_TRUE(ReadNgrFields(ref->Square, ref->Easting, ref->Northing, lat, lon));
-  EXPECT_NEAR(lat, 51.99962, 5e-6);
-  EXPECT_NEAR(lon, -1.00023, 5e-6);
+  EXPECT_NEAR(lat, 52.0000019020, 1e-9);
+  EXPECT_NEAR(lon, -1.0000015331, 1e-9);
 
   ASSERT_TRUE(ReadNgrFields(QStringLiteral("SV"), QStringLiteral("00000"), QStringLiteral("00000"), lat, lon));
-  EXPECT_NEAR(lat, 49.76636, 5e-6);
-  EXPECT_NEAR(lon, -7.55452, 5e-6);
+  EXPECT_NEAR(lat, 49.7661858107, 9e-8);  // a centimetre, 400 km from the central meridian
+  EXPECT_NEAR(lon, -7.5564485186, 1.4e-7);
 }
 
 TEST(BritishGrid, SquareLetters) {
@@ -79,7 +82,7 @@ TEST(BritishGrid, JustWestOfASquareBoundary) {
   double west = -2, east = 2;
   for (int i = 0; i < 200; ++i) {
     const double mid = (west + east) / 2;
-    (NgrGridFromLatLon(51, mid).EastingKm < 499.7 ? west : east) = mid;
+    (NgrGridFromLatLon(51, mid)->EastingKm < 499.7 ? west : east) = mid;
   }
   const auto ref = FillNgrFields(51, (west + east) / 2);
   ASSERT_TRUE(ref);
@@ -96,7 +99,8 @@ TEST(BritishGrid, NoReferenceOutsideTheLetters) {
       {52, -20},  // west of the origin
       {52, 12},   // 1000 km east and more
       {64, -2},   // 1500 km north and more
-      {std::nan(""), 0},
+      {std::nan(""), 0}, {52, std::nan("")}, {HUGE_VAL, 0}, {52, -HUGE_VAL},
+      {90, -2},          {-90, -2},          {52, 178},  // the far side of the globe
   };
   for (const auto& c : cases) EXPECT_FALSE(FillNgrFields(c.lat, c.lon)) << c.lat << "," << c.lon;
 }
@@ -104,9 +108,27 @@ TEST(BritishGrid, NoReferenceOutsideTheLetters) {
 TEST(BritishGrid, RefusedReferencesLeaveThePosition) {
   struct Case {
     const char *square, *east, *north;
-  } cases[] = {{"sv", "0", "0"}, {"SI", "0", "0"}, {"IS", "0", "0"},   {"S1", "0", "0"},
-               {"S", "0", "0"},  {"", "0", "0"},   {"SV", "12a", "0"}, {"SV", "0", ""},
-               {"S[", "0", "0"}, {"@V", "0", "0"}, {"SV", "0", "x"}};
+  } cases[] = {{"sv", "0", "0"},
+               {"SI", "0", "0"},
+               {"IS", "0", "0"},
+               {"S1", "0", "0"},
+               {"S", "0", "0"},
+               {"", "0", "0"},
+               {"SV", "12a", "0"},
+               {"SV", "0", ""},
+               {"S[", "0", "0"},
+               {"@V", "0", "0"},
+               {"SV", "0", "x"},
+               // Numbers outside the square, or no figure at all.
+               {"SV", "1e400", "0"},
+               {"SV", "0", "-1e400"},
+               {"SV", "100000", "0"},
+               {"SV", "0", "-5"},
+               // Squares outside the lettered grid (west of S, south of V, north of H).
+               {"AA", "0", "0"},
+               {"ZZ", "0", "0"},
+               {"QV", "0", "0"},
+               {"BA", "0", "0"}};
   for (const auto& c : cases) {
     double lat = 12.5, lon = -3.25;
     EXPECT_FALSE(
@@ -115,41 +137,72 @@ TEST(BritishGrid, RefusedReferencesLeaveThePosition) {
     EXPECT_EQ(lat, 12.5);
     EXPECT_EQ(lon, -3.25);
   }
-  // Every square of the table reads, and the numbers may lie outside the square.
+  // Every square of the grid reads, from its south-west corner to the last metre.
   double lat = 0, lon = 0;
-  EXPECT_TRUE(ReadNgrFields(QStringLiteral("AA"), QStringLiteral("0"), QStringLiteral("0"), lat, lon));
-  EXPECT_TRUE(ReadNgrFields(QStringLiteral("ZZ"), QStringLiteral("150000"), QStringLiteral("-5"), lat, lon));
+  EXPECT_TRUE(ReadNgrFields(QStringLiteral("SV"), QStringLiteral("0"), QStringLiteral("0"), lat, lon));
+  EXPECT_TRUE(ReadNgrFields(QStringLiteral("HP"), QStringLiteral("99999"), QStringLiteral("99999"), lat, lon));
+  EXPECT_TRUE(ReadNgrFields(QStringLiteral("JV"), QStringLiteral("0"), QStringLiteral("0"), lat, lon));
   EXPECT_TRUE(ReadNgrFields(QStringLiteral("NCX"), QStringLiteral("1"), QStringLiteral("2"), lat, lon));
 }
 
-// Outside reference: PROJ's National Grid from OSGB36 latitude/longitude.
+// Outside reference: PROJ's National Grid from OSGB36 latitude/longitude and back: the
+// series hold it to a centimetre both ways over Great Britain. First a table made with
+// cs2cs, then the live comparison.
 TEST(BritishGrid, AgreesWithProj) {
+  struct Case {
+    double lat, lon, e, n;
+  } table[] = {
+      {60.5, -7.5, 98132.5003, 1192152.6953},
+      {50, 2, 686600.5248, 18834.8359},
+      {57.1, -3.3, 321250.1166, 801733.0047},
+      {52, -1, 468643.1081, 234025.7899},
+  };
+  for (const auto& c : table) {
+    const auto g = NgrGridFromLatLon(c.lat, c.lon);
+    ASSERT_TRUE(g);
+    EXPECT_NEAR(g->EastingKm * 1000, c.e, 0.01) << c.lat << "," << c.lon;
+    EXPECT_NEAR(g->NorthingKm * 1000, c.n, 0.01) << c.lat << "," << c.lon;
+    const auto p = NgrGridToLatLon(c.e / 1000, c.n / 1000);
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->Latitude, c.lat, 1e-7) << c.lat << "," << c.lon;
+    EXPECT_NEAR(p->Longitude, c.lon, 1e-7 / std::cos(c.lat * M_PI / 180)) << c.lat << "," << c.lon;
+  }
+
   std::vector<std::pair<double, double>> points;
-  for (double lat = 50; lat <= 60.6; lat += 0.5)
-    for (double lon = -7.5; lon <= 2.01; lon += 0.5) points.emplace_back(lat, lon);
+  for (double lat = 49.8; lat <= 60.9; lat += 0.5)
+    for (double lon = -8; lon <= 2.01; lon += 0.5) points.emplace_back(lat, lon);
   QStringList input;
-  for (const auto& [lat, lon] : points) input << QStringLiteral("%1 %2").arg(lat).arg(lon);
-  const auto out = test::RunTool(QStringLiteral("cs2cs"), {"-f", "%.3f", "EPSG:4277", "EPSG:27700"}, input);
+  for (const auto& [lat, lon] : points) input << QStringLiteral("%1 %2").arg(lat, 0, 'f', 9).arg(lon, 0, 'f', 9);
+  const auto out = test::RunTool(QStringLiteral("cs2cs"), {"-f", "%.4f", "EPSG:4277", "EPSG:27700"}, input);
   BW_REQUIRE_TOOL(out, "cs2cs");
   ASSERT_EQ(out->size(), input.size());
   for (size_t i = 0; i < points.size(); ++i) {
     const auto [lat, lon] = points[i];
     const auto ref = test::Numbers(out->at(int(i)));
     ASSERT_GE(ref.size(), 2u);
-    // The short forward series holds the grid to 5 m east and 20 m north over Great
-    // Britain.
-    const NgrGridPosition g = NgrGridFromLatLon(lat, lon);
-    EXPECT_NEAR(g.EastingKm * 1000, ref[0], 5) << lat << "," << lon;
-    EXPECT_NEAR(g.NorthingKm * 1000, ref[1], 20) << lat << "," << lon;
+    const auto g = NgrGridFromLatLon(lat, lon);
+    ASSERT_TRUE(g);
+    EXPECT_NEAR(g->EastingKm * 1000, ref[0], 0.01) << lat << "," << lon;
+    EXPECT_NEAR(g->NorthingKm * 1000, ref[1], 0.01) << lat << "," << lon;
 
-    // The spherical inverse drifts northwards: within 150 m up to 54.5 N, and growing to
-    // some 750 m of latitude at 60.5 N.
-    const NgrReference r = ReferenceOf(ref[0], ref[1]);
-    double la = 0, lo = 0;
-    ASSERT_TRUE(ReadNgrFields(r.Square, r.Easting, r.Northing, la, lo));
-    const double tolerance = (lat <= 54.5 ? 150.0 : 800.0) / 111000;
-    EXPECT_NEAR(la, lat, tolerance) << lat << "," << lon;
-    EXPECT_NEAR(lo, lon, 150.0 / 111000 / std::cos(lat * M_PI / 180)) << lat << "," << lon;
+    // And back from PROJ's grid position: a centimetre is 9e-8 degrees of latitude.
+    const auto p = NgrGridToLatLon(ref[0] / 1000, ref[1] / 1000);
+    if (ref[0] < 0 || ref[1] < 0) {
+      EXPECT_FALSE(p) << lat << "," << lon;  // outside the lettered grid
+      continue;
+    }
+    ASSERT_TRUE(p) << lat << "," << lon;
+    EXPECT_NEAR(p->Latitude, lat, 9e-8) << lat << "," << lon;
+    EXPECT_NEAR(p->Longitude, lon, 9e-8 / std::cos(lat * M_PI / 180)) << lat << "," << lon;
+
+    // A whole reference of the fields: its easting and northing truncated to metres.
+    if (ref[0] < 1000000 && ref[1] < 1500000) {
+      const NgrReference r = ReferenceOf(ref[0], ref[1]);
+      double la = 0, lo = 0;
+      ASSERT_TRUE(ReadNgrFields(r.Square, r.Easting, r.Northing, la, lo)) << lat << "," << lon;
+      EXPECT_NEAR(la, lat, 2e-5) << lat << "," << lon;
+      EXPECT_NEAR(lo, lon, 2e-5 / std::cos(lat * M_PI / 180)) << lat << "," << lon;
+    }
   }
 }
 
@@ -216,8 +269,8 @@ TEST(BritishGrid, AgreesWithGpsbabelTables) {
       ASSERT_TRUE(MolodenskyTransform(nc, Shift(true)));
       const auto ref = FillNgrFields(nc.ToLat, nc.ToLon);
       ASSERT_TRUE(ref) << what;
-      // Shift and forward series together land within 15 m (10 m seen), and in the same
-      // square unless that close to its edge.
+      // The three-parameter shift is good to some 10 m; the grid itself adds nothing. The
+      // square is the same unless that close to its edge.
       const auto [e, n] = GridMetres(ref->Square, ref->Easting.toDouble(), ref->Northing.toDouble());
       const auto [re, rn] = GridMetres(r.square, r.east, r.north);
       EXPECT_NEAR(e, re, 15) << what;
@@ -226,15 +279,14 @@ TEST(BritishGrid, AgreesWithGpsbabelTables) {
         EXPECT_EQ(ref->Square, r.square) << what;
       }
 
-      // Read back and shifted to WGS-84: the spherical inverse's drift, as against PROJ.
+      // Read back and shifted to WGS-84: the shift's error again, no more.
       double lat = 0, lon = 0;
       ASSERT_TRUE(ReadNgrFields(r.square, QString::number(r.east), QString::number(r.north), lat, lon));
       nc.FromLat = lat;
       nc.FromLon = lon;
       ASSERT_TRUE(MolodenskyTransform(nc, Shift(false)));
-      const double tolerance = (r.lat <= 54.5 ? 160.0 : 800.0) / 111000;
-      EXPECT_NEAR(nc.ToLat, r.lat, tolerance) << what;
-      EXPECT_NEAR(nc.ToLon, r.lon, 160.0 / 111000 / std::cos(r.lat * M_PI / 180)) << what;
+      EXPECT_NEAR(nc.ToLat, r.lat, 15.0 / 111000) << what;
+      EXPECT_NEAR(nc.ToLon, r.lon, 15.0 / 111000 / std::cos(r.lat * M_PI / 180)) << what;
       ++checked;
     }
   }

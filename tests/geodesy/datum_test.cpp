@@ -78,6 +78,34 @@ TEST(Molodensky, NoEllipsoidNoShift) {
   EXPECT_EQ(nc.ToLat, 52);
 }
 
+TEST(Molodensky, RefusesWhatIsNoPosition) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  const MolodenskyParams good = Params(kWgs84Major, kWgs84Minor, 0, 0, 0, kIntlMajor, kIntlMinor, -87, -98, -121);
+  struct Case {
+    double lat, lon, h;
+  } cases[] = {{nan, 5, 0}, {52, inf, 0}, {-inf, 5, 0}, {52, 5, nan}, {52, 5, 1e300}, {90.01, 5, 0}};
+  for (const auto& c : cases) {
+    NavCalcRecord nc = From(c.lat, c.lon, c.h);
+    EXPECT_FALSE(MolodenskyTransform(nc, good)) << c.lat << "," << c.lon << "," << c.h;
+    EXPECT_FALSE(std::isfinite(nc.ToLat) && std::isfinite(nc.ToLon) && nc.ToLat != c.lat);
+  }
+  MolodenskyParams noShift = good;
+  noShift.TargetX = float(nan);
+  NavCalcRecord nc = From(52, 5);
+  EXPECT_FALSE(MolodenskyTransform(nc, noShift));
+  EXPECT_EQ(nc.ToLat, 52);
+  noShift = good;
+  noShift.SourceMajorAxis = float(inf);
+  EXPECT_FALSE(MolodenskyTransform(nc, noShift));
+
+  // Both poles convert, to finite figures.
+  for (double pole : {90.0, -90.0}) {
+    nc = From(pole, 5);
+    EXPECT_TRUE(MolodenskyTransform(nc, good)) << pole;
+    EXPECT_TRUE(std::isfinite(nc.ToLat) && std::isfinite(nc.ToLon) && std::fabs(nc.ToLat) <= 90) << pole;
+  }
+}
+
 // PROJ's Molodensky (the full, not the abridged, form) over a table of points.
 TEST(Molodensky, AgreesWithCct) {
   struct Case {
@@ -94,8 +122,6 @@ TEST(Molodensky, AgreesWithCct) {
       {-45, 170, 0, kIntlMajor, kIntlMinor, 84, -22, 209, kWgs84Major, kWgs84Minor, 0, 0, 0},
       {10, 100, 0, 6371000, 6371000, 0, 0, 0, kWgs84Major, kWgs84Minor, 0, 0, 0},  // from a sphere
   };
-  const QString cctPath = QStandardPaths::findExecutable(QStringLiteral("cct"));
-  if (cctPath.isEmpty()) GTEST_SKIP() << "cct is missing (proj-bin)";
   for (const auto& c : cases) {
     const double srcF = float((c.srcMajor - c.srcMinor) / c.srcMajor);
     const double dstF = float((c.dstMajor - c.dstMinor) / c.dstMajor);

@@ -44,15 +44,53 @@ TEST(RdGrid, OriginAndRoundTrip) {
   EXPECT_NEAR(lon, 5, 1e-6);
 }
 
-TEST(RdGrid, BesselShift) {
+TEST(RdGrid, ShiftFromWgs84ToAmersfoort) {
+  // cs2cs EPSG:4326 EPSG:4289 (the Helmert transformation "Amersfoort to WGS 84 (4)"):
+  // 52 N 5 E on WGS 84 is 52.000969436 N, 5.000379184 E on Amersfoort.
   double lat = 52, lon = 5;
-  BesselShift(lat, lon, -1, kWgs84Major, kWgs84Minor);
-  EXPECT_NEAR(lat, 52.000182, 1e-6);
-  EXPECT_NEAR(lon, 4.999093, 1e-6);
-  // There and back agrees to some thousandths of an arc second.
-  BesselShift(lat, lon, +1, 0, 0);
-  EXPECT_NEAR(lat, 52, 0.01 / 3600);
-  EXPECT_NEAR(lon, 5, 0.01 / 3600);
+  ASSERT_TRUE(BesselShift(lat, lon, -1, kWgs84Major, kWgs84Minor));
+  EXPECT_NEAR(lat, 52.000969436, 2e-9);
+  EXPECT_NEAR(lon, 5.000379184, 2e-9);
+  // The transformation is inverted exactly: there and back agrees to a millimetre.
+  ASSERT_TRUE(BesselShift(lat, lon, +1, kWgs84Major, kWgs84Minor));
+  EXPECT_NEAR(lat, 52, 1e-8);
+  EXPECT_NEAR(lon, 5, 1e-8);
+}
+
+TEST(RdGrid, RefusesWhatIsNoPositionOrNoGrid) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  struct Case {
+    double lat, lon;
+    int16_t direction;
+    double major, minor;
+  } shifts[] = {
+      {nan, 5, -1, kWgs84Major, kWgs84Minor},
+      {52, inf, -1, kWgs84Major, kWgs84Minor},
+      {91, 5, -1, kWgs84Major, kWgs84Minor},
+      {52, 5, 0, kWgs84Major, kWgs84Minor},
+      {52, 5, +1, 0, 0},
+      {52, 5, -1, kWgs84Minor, kWgs84Major},
+      {52, 5, -1, nan, kWgs84Minor},
+  };
+  for (const auto& c : shifts) {
+    double lat = c.lat, lon = c.lon;
+    EXPECT_FALSE(BesselShift(lat, lon, c.direction, c.major, c.minor)) << c.lat << "," << c.lon;
+    EXPECT_TRUE(lat == c.lat || (std::isnan(lat) && std::isnan(c.lat)));  // untouched
+  }
+
+  float x = -1, y = -1;
+  for (const auto& [lat, lon] : std::vector<std::pair<double, double>>{{nan, 5}, {52, -inf}, {0, 0}, {-90, 5}, {49, 5}})
+    EXPECT_FALSE(RdFromLatLon(lat, lon, x, y)) << lat << "," << lon;
+  EXPECT_EQ(x, -1);
+  double lat = 7, lon = 7;
+  for (const auto& [rx, ry] : std::vector<std::pair<float, float>>{{float(nan), 463000},
+                                                                   {155000, float(inf)},
+                                                                   {-1, 463000},
+                                                                   {280001, 463000},
+                                                                   {155000, 299999},
+                                                                   {155000, 1e30f}})
+    EXPECT_FALSE(RdToLatLon(rx, ry, lat, lon)) << rx << "," << ry;
+  EXPECT_EQ(lat, 7);
 }
 
 TEST(RdGrid, AgreesWithProjOnBessel) {
@@ -70,7 +108,12 @@ TEST(RdGrid, AgreesWithProjOnBessel) {
     const auto ref = test::Numbers(out->at(int(i)));
     ASSERT_GE(ref.size(), 2u);
     float x = 0, y = 0;
-    RdFromLatLon(points[i].first, points[i].second, x, y);
+    if (!RdFromLatLon(points[i].first, points[i].second, x, y)) {
+      // Only a corner of the box of points lies outside the grid.
+      EXPECT_FALSE(ref[0] >= 0 && ref[0] <= 280000 && ref[1] >= 300000 && ref[1] <= 625000)
+          << input[int(i)].toStdString();
+      continue;
+    }
     EXPECT_NEAR(x, ref[0], 0.25) << input[int(i)].toStdString();
     EXPECT_NEAR(y, ref[1], 0.25) << input[int(i)].toStdString();
     grid << QStringLiteral("%1 %2").arg(ref[0], 0, 'f', 4).arg(ref[1], 0, 'f', 4);
@@ -82,46 +125,62 @@ TEST(RdGrid, AgreesWithProjOnBessel) {
     const auto in = test::Numbers(grid[i]);
     const auto ref = test::Numbers(back->at(i));
     double lat = 0, lon = 0;
-    RdToLatLon(float(in[0]), float(in[1]), lat, lon);
+    ASSERT_TRUE(RdToLatLon(float(in[0]), float(in[1]), lat, lon));
     EXPECT_NEAR(lat, ref[0], 3e-6) << grid[i].toStdString();  // a quarter metre
     EXPECT_NEAR(lon, ref[1], 4e-6) << grid[i].toStdString();
   }
 }
 
-// The fixed shift parameters are those between ED50 (International 1924) and the
-// Amersfoort datum of the grid, so positions on ED50 reach RD through it.
-constexpr double kInternationalMajor = 6378388.0;
-constexpr double kInternationalMinor = 6356911.946;
+// RD from WGS 84 and back against PROJ's transformation (EPSG:4326 to EPSG:28992 picks
+// "Amersfoort to WGS 84 (4)" and the oblique stereographic RD): within a metre over the
+// country. First a table made with cs2cs, then the live comparison over the whole grid of
+// points, both ways.
+TEST(RdGrid, FromWgs84AgreesWithProj) {
+  struct Case {
+    double lat, lon, x, y;
+  } table[] = {
+      {52, 5, 128410.0854, 445806.5088},  {50.8, 3.4, 14909.0764, 314134.2116},  {53.5, 7.2, 275291.7728, 614166.7762},
+      {51.5, 4, 58681.5034, 391025.0854}, {53.2, 5.8, 182585.2185, 579340.5141}, {52.1, 4.3, 80508.1048, 457419.2893},
+  };
+  for (const auto& c : table) {
+    double lat = c.lat, lon = c.lon;
+    float x = 0, y = 0;
+    ASSERT_TRUE(BesselShift(lat, lon, -1, kWgs84Major, kWgs84Minor));
+    ASSERT_TRUE(RdFromLatLon(lat, lon, x, y));
+    EXPECT_NEAR(x, c.x, 1) << c.lat << "," << c.lon;
+    EXPECT_NEAR(y, c.y, 1) << c.lat << "," << c.lon;
+  }
 
-TEST(RdGrid, WithTheShiftFromEd50) {
-  // The church tower of Amersfoort, the origin of the grid, on ED50 (PROJ: 52.15595261 N,
-  // 5.38848853 E).
-  double lat = 52.15595261, lon = 5.38848853;
-  BesselShift(lat, lon, -1, kInternationalMajor, kInternationalMinor);
-  float x = 0, y = 0;
-  RdFromLatLon(lat, lon, x, y);
-  EXPECT_NEAR(x, 155000, 3);
-  EXPECT_NEAR(y, 463000, 3);
-  RdToLatLon(155000, 463000, lat, lon);
-  BesselShift(lat, lon, +1, 0, 0);
-  EXPECT_NEAR(lat, 52.15595261, 3e-5);
-  EXPECT_NEAR(lon, 5.38848853, 3e-5);
-
-  // Against PROJ's own datum shifts (ED50 and Amersfoort each to WGS-84) over the
-  // country: the short shift reaches them to within a metre and a half.
   const auto points = DutchPoints();
   QStringList input;
   for (const auto& [la, lo] : points) input << QStringLiteral("%1 %2").arg(la, 0, 'f', 6).arg(lo, 0, 'f', 6);
-  const auto out = test::RunTool(QStringLiteral("cs2cs"), {"-f", "%.4f", "EPSG:4230", "EPSG:28992"}, input);
+  const auto out = test::RunTool(QStringLiteral("cs2cs"), {"-f", "%.4f", "EPSG:4326", "EPSG:28992"}, input);
   BW_REQUIRE_TOOL(out, "cs2cs");
   ASSERT_EQ(out->size(), input.size());
+  QStringList grid;
   for (size_t i = 0; i < points.size(); ++i) {
     const auto ref = test::Numbers(out->at(int(i)));
+    ASSERT_GE(ref.size(), 2u);
     double la = points[i].first, lo = points[i].second;
-    BesselShift(la, lo, -1, kInternationalMajor, kInternationalMinor);
-    RdFromLatLon(la, lo, x, y);
-    EXPECT_NEAR(x, ref[0], 2) << input[int(i)].toStdString();
-    EXPECT_NEAR(y, ref[1], 2) << input[int(i)].toStdString();
+    float x = 0, y = 0;
+    ASSERT_TRUE(BesselShift(la, lo, -1, kWgs84Major, kWgs84Minor));
+    if (!RdFromLatLon(la, lo, x, y)) continue;  // a corner of the box outside the RD area
+    EXPECT_NEAR(x, ref[0], 1) << input[int(i)].toStdString();
+    EXPECT_NEAR(y, ref[1], 1) << input[int(i)].toStdString();
+    grid << QStringLiteral("%1 %2").arg(ref[0], 0, 'f', 4).arg(ref[1], 0, 'f', 4);
+  }
+  ASSERT_GT(grid.size(), 30);
+  const auto back = test::RunTool(QStringLiteral("cs2cs"), {"-f", "%.9f", "EPSG:28992", "EPSG:4326"}, grid);
+  BW_REQUIRE_TOOL(back, "cs2cs");
+  ASSERT_EQ(back->size(), grid.size());
+  for (int i = 0; i < grid.size(); ++i) {
+    const auto in = test::Numbers(grid[i]);
+    const auto ref = test::Numbers(back->at(i));
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(RdToLatLon(float(in[0]), float(in[1]), lat, lon));
+    ASSERT_TRUE(BesselShift(lat, lon, +1, kWgs84Major, kWgs84Minor));
+    EXPECT_NEAR(lat, ref[0], 9e-6) << grid[i].toStdString();  // a metre
+    EXPECT_NEAR(lon, ref[1], 1.5e-5) << grid[i].toStdString();
   }
 }
 
@@ -195,18 +254,42 @@ TEST(UtmGrid, ForwardAndBack) {
 
 // GeographicLib's exact transverse Mercator, in the plain 6 degree zone of each point.
 TEST(UtmGrid, AgreesWithGeoConvert) {
-  if (QStandardPaths::findExecutable(QStringLiteral("GeoConvert")).isEmpty()) GTEST_SKIP() << "GeoConvert is missing";
   struct Case {
     double lat, lon;
-  } cases[] = {{52, 5},       {-33.9, 18.4}, {40.7, -74},    {-5, 39},      {83.9, 12.7},   {-79.9, -100.5},
-               {60.5, 5.2},   {77, 20},      {-45.5, 170.1}, {12.3, -61.9}, {-0.1, -0.1},   {0.1, 0.1},
-               {36.2, 137.9}, {-68, 77.5},   {48.4, -123.3}, {20, -155.9},  {-23.5, -46.6}, {65, 2.99}};
+  } cases[] = {{52, 5},
+               {-33.9, 18.4},
+               {40.7, -74},
+               {-5, 39},
+               {83.9, 12.7},
+               {-79.9, -100.5},
+               {60.5, 5.2},
+               {77, 20},
+               {-45.5, 170.1},
+               {12.3, -61.9},
+               {-0.1, -0.1},
+               {0.1, 0.1},
+               {36.2, 137.9},
+               {-68, 77.5},
+               {48.4, -123.3},
+               {20, -155.9},
+               {-23.5, -46.6},
+               {65, 2.99},
+               // Zone edges and the antimeridian, three degrees from the central meridian.
+               {10, 6},
+               {10, 5.999999},
+               {-10, -6},
+               {55, -0.000001},
+               {0, 180},
+               {0, -180},
+               {-60, 179.999},
+               {45, -179.999}};
   for (const auto& c : cases) {
     int16_t zone = 0;
     QString band;
     float e = 0, n = 0;
     UtmFromLatLon(c.lat, c.lon, kWgs84Major, kWgs84Minor, zone, band, e, n);
-    const QString point = QStringLiteral("%1 %2").arg(c.lat).arg(c.lon);
+    // Fixed decimals: GeoConvert would read the "e" of "1e-06" as east.
+    const QString point = QStringLiteral("%1 %2").arg(c.lat, 0, 'f', 9).arg(c.lon, 0, 'f', 9);
     const auto out =
         test::RunTool(QStringLiteral("GeoConvert"), {"-u", "-z", QString::number(zone), "-p", "3"}, {point});
     BW_REQUIRE_TOOL(out, "GeoConvert");
@@ -224,7 +307,52 @@ TEST(UtmGrid, AgreesWithGeoConvert) {
     double lat = 0, lon = 0;
     UtmToLatLon(zone, band, float(words[1].toDouble()), float(words[2].toDouble()), kWgs84Major, kWgs84Minor, lat, lon);
     EXPECT_NEAR(lat, c.lat, 1e-5) << point.toStdString();
-    EXPECT_NEAR(lon, c.lon, 1e-5) << point.toStdString();
+    EXPECT_NEAR(std::remainder(lon - c.lon, 360.0), 0, 1e-5) << point.toStdString();
+  }
+}
+
+TEST(UtmGrid, RefusesWhatIsNoPositionOrOutsideTheGrid) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  struct Forward {
+    double lat, lon, major, minor;
+  } forward[] = {
+      {nan, 5, kWgs84Major, kWgs84Minor},
+      {52, nan, kWgs84Major, kWgs84Minor},
+      {52, inf, kWgs84Major, kWgs84Minor},
+      {-inf, 5, kWgs84Major, kWgs84Minor},
+      {90, 0, kWgs84Major, kWgs84Minor},
+      {-90, 0, kWgs84Major, kWgs84Minor},
+      {91, 0, kWgs84Major, kWgs84Minor},
+      {52, 5, 0, 0},
+      {52, 5, kWgs84Major, -1},
+  };
+  for (const auto& c : forward) {
+    int16_t zone = -7;
+    QString band = QStringLiteral("?");
+    float e = -7, n = -7;
+    EXPECT_FALSE(UtmFromLatLon(c.lat, c.lon, c.major, c.minor, zone, band, e, n)) << c.lat << "," << c.lon;
+    EXPECT_EQ(zone, -7);
+    EXPECT_EQ(band, "?");
+    EXPECT_EQ(e, -7);
+  }
+
+  struct Inverse {
+    int16_t zone;
+    const char* band;
+    float easting, northing;
+  } inverse[] = {
+      {0, "U", 500000, 5000000},     {61, "U", 500000, 5000000}, {31, "B", 500000, 5000000},
+      {31, "Y", 500000, 5000000},    {31, "", 500000, 5000000},  {31, "U", float(nan), 5000000},
+      {31, "U", 500000, float(inf)}, {31, "U", 1e30f, 5000000},  {31, "U", 500000, 99999999999.0f},
+      {31, "U", 500000, -1},         {31, "U", 99999, 5000000},  {31, "U", 900001, 5000000},
+      {31, "X", 500000, 9999999},  // beyond the pole
+  };
+  for (const auto& c : inverse) {
+    double lat = 7, lon = 7;
+    EXPECT_FALSE(UtmToLatLon(c.zone, QLatin1String(c.band), c.easting, c.northing, kWgs84Major, kWgs84Minor, lat, lon))
+        << c.zone << c.band << " " << c.easting << " " << c.northing;
+    EXPECT_EQ(lat, 7);
+    EXPECT_EQ(lon, 7);
   }
 }
 

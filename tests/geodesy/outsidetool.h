@@ -1,7 +1,8 @@
 #pragma once
 // Reference tools of the field (GeographicLib's RhumbSolve, GeodSolve, GeoConvert; PROJ's
 // cs2cs and cct), run once per table of cases: one input line per case, one output line
-// back. Tests skip when the tools are not installed.
+// back. A missing tool fails the test: scripts/setup installs them (geographiclib-tools,
+// proj-bin), and a comparison that silently does not run proves nothing.
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -37,7 +38,7 @@ inline std::vector<double> Numbers(const QString& line) {
 
 }  // namespace bw::test
 
-#define BW_REQUIRE_TOOL(result, program)                                                     \
-  do {                                                                                       \
-    if (!(result)) GTEST_SKIP() << program << " is missing (geographiclib-tools, proj-bin)"; \
+#define BW_REQUIRE_TOOL(result, program)                                                        \
+  do {                                                                                          \
+    if (!(result)) FAIL() << program << " did not run (install geographiclib-tools, proj-bin)"; \
   } while (0)

@@ -126,8 +126,9 @@ TEST_F(PositionControl, ABritishReferenceTheUserEditsIsConvertedAndABadSquareBee
   type("ngrx", "00000");
   type("ngry", "00000");
   const double lat = control->latitude();
-  EXPECT_NEAR(lat, 49.76636, 0.000005);
-  EXPECT_NEAR(control->longitude(), -7.55452, 0.000005);
+  // cs2cs EPSG:27700 EPSG:4277 of 0, 0.
+  EXPECT_NEAR(lat, 49.7661858107, 9e-8);  // a centimetre
+  EXPECT_NEAR(control->longitude(), -7.5564485186, 1.4e-7);
   for (const char* square : {"S", "", "sp", "SI", "S1"}) {
     SCOPED_TRACE(square);
     sink.clear();
@@ -157,6 +158,105 @@ TEST_F(PositionControl, LeavingAZoneOutsideOneToSixtyBeepsAndKeepsTheFocus) {
   QApplication::processEvents();
   EXPECT_EQ(sink.beeps, 1);
   EXPECT_EQ(QApplication::focusWidget(), f("zone"));
+}
+
+TEST_F(PositionControl, TwoRefusedUtmFieldsDoNotHandTheFocusToEachOther) {
+  control->setGrid(2);
+  put(52, 5);
+  f("zonedes")->setText("B");
+  type("zone", "0");  // Tab goes on to zonedes, which is refused too
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  EXPECT_EQ(sink.beeps, 1);
+  EXPECT_EQ(QApplication::focusWidget(), f("zone"));
+  // Mended zone: leaving it is fine, and then the band beeps when it is left.
+  type("zone", "31");
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), f("zonedes"));
+  EXPECT_EQ(sink.beeps, 1);
+  QTest::keyClick(f("zonedes"), Qt::Key_Tab);
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  EXPECT_EQ(sink.beeps, 2);
+  EXPECT_EQ(QApplication::focusWidget(), f("zonedes"));
+}
+
+TEST_F(PositionControl, UtmEastingsAndNorthingsOutsideTheGridAreRefused) {
+  control->setGrid(2);
+  put(52, 5);
+  struct Case {
+    const char *field, *text;
+  } cases[] = {{"utmx", "1e40"}, {"utmy", "99999999999"}, {"utmy", "-5"}, {"utmx", "99999"}, {"utmx", "1e400"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.text);
+    put(52, 5);
+    sink.clear();
+    type(c.field, QString::fromLatin1(c.text));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(sink.beeps, 1);  // on leaving the field
+    EXPECT_EQ(QApplication::focusWidget(), f(c.field));
+    EXPECT_EQ(control->latitude(), 52);  // and on the read
+    EXPECT_EQ(control->longitude(), 5);
+    EXPECT_EQ(sink.beeps, 3);
+  }
+  // A position with no UTM coordinates (a pole, no position at all) shows empty fields.
+  for (double lat : {90.0, -90.0, std::nan("")}) {
+    put(lat, 5);
+    EXPECT_TRUE(f("utmx")->text().isEmpty()) << lat;
+    EXPECT_TRUE(f("zone")->text().isEmpty()) << lat;
+  }
+}
+
+TEST_F(PositionControl, AFillReadBackGivesThePositionInEveryGrid) {
+  // The texts one control shows, typed into another, give the first one's position to the
+  // precision of the grid's texts.
+  struct Case {
+    int grid;
+    double lat, lon, tolerance;
+  } cases[] = {
+      {0, 52.123456789, 4.987654321, 1e-4},
+      {0, -89.999, -179.99, 1e-4},
+      {1, -33.912345678, 18.412345678, 2e-6},
+      {1, 90, 0, 2e-6},
+      {1, -90, 0, 2e-6},
+      {2, 52.123456789, 4.987654321, 1e-5},
+      {2, -33.9, 18.4, 1e-5},
+      {2, 10, 5.999999, 1e-5},
+      {2, 10, 6, 1e-5},
+      {2, 0.5, 179.999, 1e-5},
+      {2, -0.5, -179.999, 1e-5},
+      {2, 83.9, -100, 1e-5},
+      {3, 52.123456789, 4.987654321, 1e-5},
+      {3, 53.4, 6.9, 1e-5},
+      {3, 50.9, 5.8, 1e-5},
+      {4, 51.987654321, -1.012345678, 2e-5},
+      {4, 60.7, -0.9, 2e-5},
+      {4, 50.05, -5.7, 2e-5},
+  };
+  position other(&window);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("grid %1: %2, %3").arg(c.grid).arg(c.lat).arg(c.lon).toStdString());
+    control->setGrid(c.grid);
+    put(c.lat, c.lon);
+    other.setGrid(c.grid);
+    other.setLatitude(c.lat > 0 ? c.lat - 1 : c.lat + 1);
+    other.setLongitude(c.lon > 0 ? c.lon - 0.5 : c.lon + 0.5);
+    other.InitGrid();
+    for (QLineEdit* e : control->findChildren<QLineEdit*>())
+      other.findChild<QLineEdit*>(e->objectName())->setText(e->text());
+    EXPECT_NEAR(other.latitude(), c.lat, c.tolerance);
+    EXPECT_NEAR(std::remainder(other.longitude() - c.lon, 360.0), 0,
+                std::fabs(c.lat) == 90 ? 360 : c.tolerance / std::cos(c.lat * M_PI / 180));
+  }
+  EXPECT_EQ(sink.beeps, 0);
+}
+
+TEST_F(PositionControl, NoPositionFillsEveryGridWithoutHarm) {
+  for (int grid = 0; grid <= 4; ++grid) {
+    control->setGrid(grid);
+    for (double v : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300}) {
+      put(v, v);
+      EXPECT_FALSE(control->positionText().contains(QLatin1String("2147483648"))) << grid;
+    }
+  }
 }
 
 TEST_F(PositionControl, ClampsOnLeavingGiveValuesTheNextReadAccepts) {

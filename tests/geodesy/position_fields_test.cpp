@@ -125,6 +125,9 @@ TEST_F(PositionFields, LeavingAFieldClampsToValuesAReadAccepts) {
       {"zonedes", "C", 2, "C", false},        {"rdpx", "300000", 3, "280000", false},
       {"rdpx", "300000", 0, "300000", false}, {"rdpy", "100000", 3, "300000", false},
       {"rdpy", "700000", 3, "625000", false}, {"ngrx", "x", 4, "x", false},
+      {"utmx", "1e40", 2, "1e40", true},      {"utmx", "x", 2, "0", true},
+      {"utmx", "654321", 2, "654321", false}, {"utmy", "99999999999", 2, "99999999999", true},
+      {"utmy", "-1", 2, "-1", true},          {"utmy", "5761038", 2, "5761038", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.field << " '" << c.text << "' grid " << c.grid);
@@ -208,7 +211,13 @@ TEST_F(PositionFields, UtmAndRdReadsRefuseWhatIsNoZoneBandOrGridValue) {
   EXPECT_FALSE(CheckUtm("31", "B", "500000", "5761038"));
   EXPECT_FALSE(CheckUtm("31", "UU", "500000", "5761038"));
   EXPECT_FALSE(CheckUtm("31", "U", "east", "5761038"));
-  EXPECT_TRUE(CheckUtm("31", "I", "1", "1"));  // band letters are not checked further
+  EXPECT_TRUE(CheckUtm("31", "I", "500000", "1"));  // band letters are not checked further
+  // Easting and northing within the grid: a float of 1e40 is infinite, and 99999999999 m
+  // north lies some 900000 degrees beyond the pole.
+  EXPECT_TRUE(CheckUtm("31", "U", "100000", "0"));
+  EXPECT_TRUE(CheckUtm("31", "U", "900000", "10000000"));
+  for (const char* e : {"99999", "900001", "1e40", "-5"}) EXPECT_FALSE(CheckUtm("31", "U", e, "5761038")) << e;
+  for (const char* n : {"-1", "10000001", "99999999999", "1e40"}) EXPECT_FALSE(CheckUtm("31", "U", "500000", n)) << n;
   EXPECT_TRUE(CheckRd("0", "625000"));
   EXPECT_FALSE(CheckRd("-1", "463000"));
   EXPECT_FALSE(CheckRd("155000", "299999"));

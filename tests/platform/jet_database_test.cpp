@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <unistd.h>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -198,6 +199,43 @@ TEST_F(JetDb, TypesAreKeptAsTheEngineKeptThem) {
   EXPECT_DOUBLE_EQ(rs->Field("created").toDate(), 37621.5);
   rs->FindFirst("created >= #12/31/2002# AND approachable = True");
   EXPECT_FALSE(rs->NoMatch());
+}
+
+TEST_F(JetDb, NaNOrInfinityInANumberColumnIsAnError) {
+  // SQLite would keep a NaN as Null and report success: the write is refused instead, and
+  // nothing is stored.
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  auto rs = db_->OpenRecordset("Waypoints");
+  rs->AddNew();
+  rs->SetField("description", "F");
+  for (const char* field : {"latitude", "proximity", "created"}) {
+    for (double v : {nan, inf, -inf}) {
+      SCOPED_TRACE(std::string(field) + " " + std::to_string(v));
+      EXPECT_EQ(ErrorOf([&] { rs->SetField(field, v); }), err::NumericOverflow);
+      EXPECT_EQ(ErrorOf([&] { rs->SetField(field, Value::Date(v)); }), err::NumericOverflow);
+    }
+  }
+  EXPECT_EQ(ErrorOf([&] { rs->SetField("latitude", "nan"); }) != 0, true);
+  EXPECT_EQ(ErrorOf([&] { rs->SetField("latitude", "inf"); }) != 0, true);
+  EXPECT_EQ(ErrorOf([&] { rs->SetField("Type", nan); }), err::NumericOverflow);
+  rs->SetField("latitude", 52.5);
+  rs->Update();
+  rs->MoveFirst();
+  EXPECT_EQ(rs->Field("latitude").toDouble(), 52.5);
+
+  for (double v : {nan, inf}) {
+    EXPECT_EQ(ErrorOf([&] { db_->ExecuteNative("UPDATE Waypoints SET latitude = ?", {Value(v)}); }),
+              err::NumericOverflow);
+    EXPECT_EQ(ErrorOf([&] {
+                db_->ExecuteNative("INSERT INTO Waypoints (description, latitude) VALUES ('G', ?)", {Value(v)});
+              }),
+              err::NumericOverflow);
+  }
+  EXPECT_EQ(db_->QueryNative("SELECT count(*) FROM Waypoints WHERE latitude Is Null").value(0).value(0).toLong(), 0);
+  EXPECT_EQ(db_->QueryNative("SELECT latitude FROM Waypoints").value(0).value(0).toDouble(), 52.5);
+  // The statement is still good for the next write.
+  db_->ExecuteNative("UPDATE Waypoints SET latitude = ?", {Value(53.0)});
+  EXPECT_EQ(db_->QueryNative("SELECT latitude FROM Waypoints").value(0).value(0).toDouble(), 53.0);
 }
 
 TEST_F(JetDb, DuplicateKeyIs3022) {
