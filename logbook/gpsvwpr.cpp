@@ -136,7 +136,10 @@ void gpsvwpr::Load() {
   picVP_->resize(int(std::lround(printing::PrintPageWidthMm() * pxPerMmX())),
                  int(std::lround(printing::PrintPageHeightMm() * pxPerMmY())));
   BusyCursor busy;
-  if (!printing::SpoolReopen()) return;  // no job: no page is shown
+  if (!printing::SpoolReopen()) {
+    EnableControls(true);  // no job: no page is shown and nothing can be printed
+    return;
+  }
   loaded_ = true;
   setWindowTitle(printing::Spool().SpoolPages.Title.trimmed());
   DrawPage(1);

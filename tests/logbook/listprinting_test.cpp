@@ -135,11 +135,11 @@ TEST_F(ListPrinting, LongWaypointListsBreakIntoPagesWithTheHeaderRepeated) {
 TEST_F(ListPrinting, CancelDuringTheListShowsWhatWasWritten) {
   const int t = addType(QStringLiteral("Buoy"));
   const int g = addGroup(QStringLiteral("G"));
-  for (int i = 0; i < 10; ++i) addWaypoint(QStringLiteral("W%1").arg(i), 52, 4, t, g);
+  for (int i = 0; i < 10; ++i) addWaypoint(QStringLiteral("Wp%1").arg(i), 52, 4, t, g);
   // Two yields per waypoint: Cancel after the third waypoint's line.
   ASSERT_EQ(printing::PrintWaypointList(context(6), {}, {t}), ListResult::Printed);
   ASSERT_EQ(previews_, 1);
-  EXPECT_EQ(countLines(pages_[0], QStringLiteral("W")), 3);
+  EXPECT_EQ(countLines(pages_[0], QStringLiteral("Wp")), 3);
 }
 
 TEST_F(ListPrinting, RoutesShowLegsTotalsAndEachRouteOnItsOwnPages) {

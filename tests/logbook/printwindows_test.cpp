@@ -91,6 +91,9 @@ class PrintWindows : public test::PrintFixture {
                             QStringLiteral(".png"));
       }
       QTest::mouseClick(control<QPushButton>(&preview, "CommandPrint"), Qt::LeftButton);
+      if (qEnvironmentVariableIsSet("BW_PRINT_SCREENSHOTS"))
+        QFile::copy(pdf_, qEnvironmentVariable("BW_PRINT_SCREENSHOTS") + QStringLiteral("/") + previewTitle_ +
+                              QStringLiteral(".pdf"));
       preview.close();
     };
   }
