@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "geodesy/sailing.h"
+#include "logbook/listpage.h"
 #include "logbook/printmetrics.h"
 #include "logbook/printspool.h"
 #include "platform/jet/database.h"
@@ -25,56 +26,6 @@ QLocale shownLocale() {
 }
 
 SpoolLineRecord& line() { return Spool().SpoolLine; }
-
-// One piece of a line: at `x` millimetres (0: where the line stands), ending the line or not.
-void piece(int x, const QString& text, bool endOfLine = false) {
-  line().CurrentX = int16_t(x);
-  line().EndOfLine = endOfLine;
-  SpoolPrintLine(text);
-}
-
-void emptyLine() {
-  line().EndOfLine = true;
-  SpoolEmitLine();
-}
-
-bool roomFor(int lines) { return Spool().SpoolLinePos < PrintPageHeightMm() - float(lines) * PrintLineHeightMm(); }
-
-// The page header every list shares: the title word and the date with the page number,
-// an empty line, then the list's own column headings.
-class PageWriter {
- public:
-  PageWriter(const ListContext& c, QString titleWord, std::function<void()> columns, bool leaveBold = false)
-      : c_(c), titleWord_(std::move(titleWord)), columns_(std::move(columns)), leaveBold_(leaveBold) {}
-
-  void header() {
-    if (pages_ > 0) {
-      line().PageBreak = true;
-      SpoolEmitLine();
-    }
-    ++pages_;
-    line().Bold = true;
-    piece(1, titleWord_);
-    piece(150,
-          QLocale().toString(c_.today, QLocale::ShortFormat) + QStringLiteral("  ") + shared().texts.WordPage +
-              QStringLiteral(": ") + KeyText(pages_),
-          true);
-    emptyLine();
-    if (columns_) columns_();
-    if (!leaveBold_) line().Bold = false;
-  }
-  // A new page when fewer than `lines` line heights are left.
-  void ensureRoom(int lines) {
-    if (!roomFor(lines)) header();
-  }
-
- private:
-  const ListContext& c_;
-  QString titleWord_;
-  std::function<void()> columns_;
-  bool leaveBold_;
-  int pages_ = 0;
-};
 
 bool keepGoing(const ListContext& c) { return (!c.keepGoing || c.keepGoing()) && !Spool().full; }
 
@@ -184,7 +135,7 @@ ListResult PrintWaypointList(const ListContext& c, const QList<int>& groups, con
   std::unique_ptr<jet::Recordset> typeRs = openOrNull(c, QStringLiteral("[Waypoint types]"));
   if (!SpoolStartJob()) return ListResult::StartFailed;
   line().FontSize = 8;
-  PageWriter page(c, t.WordWaypoints, [&t] {
+  PageWriter page(c.today, t.WordWaypoints, [&t] {
     piece(0, t.WordDescription);
     piece(70, t.WordPosition);
     piece(130, t.WordTypes, true);
@@ -233,7 +184,7 @@ ListResult PrintRouteList(const ListContext& c, const QList<int>& routes) {
   if (!SpoolStartJob()) return ListResult::StartFailed;
   line().FontSize = 8;
   QString routeName;
-  PageWriter page(c, t.WordRoutes, [&t, &routeName] {
+  PageWriter page(c.today, t.WordRoutes, [&t, &routeName] {
     piece(0, t.WordDescription);
     piece(70, t.WordPosition);
     piece(130, t.WordDistance);
@@ -323,7 +274,7 @@ ListResult PrintZoneList(const ListContext& c, const QList<int>& zones) {
   if (!SpoolStartJob()) return ListResult::StartFailed;
   line().FontSize = 8;
   QString zoneName;
-  PageWriter page(c, t.WordZones, [&t, &zoneName] {
+  PageWriter page(c.today, t.WordZones, [&t, &zoneName] {
     piece(0, t.WordDescription);
     piece(70, t.WordPosition, true);
     emptyLine();
@@ -374,7 +325,7 @@ ListResult PrintChartList(const ListContext& c, const QList<int>& charts) {
   std::unique_ptr<jet::Recordset> rs = openOrNull(c, QStringLiteral("SELECT * FROM Charts"));
   if (!SpoolStartJob()) return ListResult::StartFailed;
   line().FontSize = 8;
-  PageWriter page(c, t.WordCharts, {}, true);
+  PageWriter page(c.today, t.WordCharts, {}, true);
   page.header();
   const QLocale plain = shownLocale();
   auto row = [](const QString& label, const QString& value) {
