@@ -188,6 +188,22 @@ TEST_F(ListPrinting, RouteDistancesFollowTheUnitsAndSumInMiles) {
   EXPECT_EQ(p.back().text, QStringLiteral("Total | 3.7 | Km"));
 }
 
+TEST_F(ListPrinting, PrintedNumbersFollowTheUsersLocale) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  shared().settings.Units = QStringLiteral("Km");
+  shared().settings.UnitFactor = 1.852f;
+  const int t = addType(QStringLiteral("Buoy"));
+  const int a = addWaypoint(QStringLiteral("A"), 0, 0, t, 1);
+  const int b = addWaypoint(QStringLiteral("B"), 0, 1.0 / 60, t, 1);
+  const int route = addRoute(QStringLiteral("Komma"), {a, b});
+  ASSERT_EQ(printing::PrintRouteList(context(), {route}), ListResult::Printed);
+  QLocale::setDefault(before);
+  EXPECT_TRUE(pages_[0][7].text.endsWith(QStringLiteral(" | 1,9 | Km | 90,0\u00B0")))
+      << pages_[0][7].text.toStdString();
+  EXPECT_EQ(pages_[0].back().text, QStringLiteral("Total | 1,9 | Km"));
+}
+
 TEST_F(ListPrinting, ARouteTotalNearThePageEndGoesToAPageWithoutHeader) {
   const int t = addType(QStringLiteral("Buoy"));
   QList<int> points;

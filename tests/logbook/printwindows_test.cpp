@@ -89,6 +89,10 @@ class PrintWindows : public test::PrintFixture {
         QTest::qWait(50);
         preview.grab().save(qEnvironmentVariable("BW_PRINT_SCREENSHOTS") + QStringLiteral("/") + preview.windowTitle() +
                             QStringLiteral(".png"));
+        QTest::mouseClick(control<QPushButton>(&preview, "CommandZoom"), Qt::LeftButton);
+        preview.grab().save(qEnvironmentVariable("BW_PRINT_SCREENSHOTS") + QStringLiteral("/") + preview.windowTitle() +
+                            QStringLiteral(" whole.png"));
+        QTest::mouseClick(control<QPushButton>(&preview, "CommandZoom"), Qt::LeftButton);
       }
       QTest::mouseClick(control<QPushButton>(&preview, "CommandPrint"), Qt::LeftButton);
       if (qEnvironmentVariableIsSet("BW_PRINT_SCREENSHOTS"))
