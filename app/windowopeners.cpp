@@ -4,19 +4,19 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPrintDialog>
-#include <QPrinter>
 
 #include "app/formtip.h"
 #include "app/gps.h"
 #include "app/gpszoom.h"
+#include "chartview/formtidora.h"
+#include "logbook/printlistwindows.h"
+#include "logbook/printspool.h"
 #include "nmea/gpscauto.h"
 #include "nmea/gpscnmea.h"
 #include "nmea/gpscomm.h"
 #include "nmea/gpsnmea.h"
 #include "nmea/gpssimul.h"
 #include "nmea/gpstime.h"
-#include "chartview/formtidora.h"
 
 namespace bw {
 
@@ -80,6 +80,19 @@ void gps::fillWindowOpeners() {
     FormTidora w(this);
     w.exec();
   };
+  // The list printing windows, each modal for its print menu item.
+  openers_[QStringLiteral("gpspwps")] = [this](const WindowRequest& r) {
+    showDialog<gpspwps>(this, QStringLiteral("gpspwps"), r);
+  };
+  openers_[QStringLiteral("gpsprt")] = [this](const WindowRequest& r) {
+    showDialog<gpsprt>(this, QStringLiteral("gpsprt"), r);
+  };
+  openers_[QStringLiteral("gpspzn")] = [this](const WindowRequest& r) {
+    showDialog<gpspzn>(this, QStringLiteral("gpspzn"), r);
+  };
+  openers_[QStringLiteral("gpsprtch")] = [this](const WindowRequest& r) {
+    showDialog<gpsprtch>(this, QStringLiteral("gpsprtch"), r);
+  };
   openers_[QStringLiteral("gpszoom")] = [this](const WindowRequest& r) {
     showDialog<gpszoom>(this, QStringLiteral("gpszoom"), r);
   };
@@ -97,11 +110,8 @@ void gps::fillWindowOpeners() {
     FormTip tip(this);
     tip.exec();
   };
-  services_.printerSetupDialog = [this] {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    return dialog.exec() == QDialog::Accepted;
-  };
+  // The printer chosen here is the one print jobs go to.
+  services_.printerSetupDialog = [this] { return printing::ShowPrinterSetup(this); };
   services_.setMenuTexts = [this] { SetMenuTexts(this); };
   services_.rebuildToolbar = [this] { RebuildToolbar(); };
 }

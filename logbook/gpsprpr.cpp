@@ -1,0 +1,139 @@
+#include "logbook/gpsprpr.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "logbook/printspool.h"
+#include "logbook/spoolrender.h"
+#include "platform/ui/messagebox.h"
+#include "store/state.h"
+#include "texts/printing_texts.h"
+
+namespace bw {
+
+gpsprpr::gpsprpr(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName(QStringLiteral("gpsprpr"));
+  setWindowTitle(QStringLiteral("Printing"));
+  auto* layout = new QVBoxLayout(this);
+  panel_ = new QLabel(QStringLiteral("Printing ... wait"), this);
+  panel_->setObjectName(QStringLiteral("Panel"));
+  panel_->setAlignment(Qt::AlignCenter);
+  QFont big = panel_->font();
+  big.setPointSize(12);
+  panel_->setFont(big);
+  label1_ = new QLabel(this);
+  label1_->setObjectName(QStringLiteral("Label1"));
+  label1_->setAlignment(Qt::AlignCenter);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_->setObjectName(QStringLiteral("CommandCancel"));
+  picVP_ = new QLabel(this);
+  picVP_->setObjectName(QStringLiteral("PicVP"));
+  picVP_->hide();
+  layout->addWidget(panel_);
+  layout->addWidget(label1_);
+  layout->addWidget(cancel_, 0, Qt::AlignHCenter);
+  connect(cancel_, &QPushButton::clicked, this, [this] { CommandCancel_Click(); });
+  setFixedSize(300, 130);
+  Load();
+}
+
+void gpsprpr::Load() {
+  SetTexts_gpsprpr(this);
+  if (const QScreen* s = QGuiApplication::primaryScreen())
+    move(s->geometry().center() - QPoint(width() / 2, height() / 2));
+  const printing::SpoolJob& s = printing::Spool();
+  first_ = s.SpoolFirstPage;
+  last_ = s.SpoolLastPage;
+  if (!printing::SpoolReopen()) return;  // the opener reports it
+  const int count = s.SpoolPages.PageCount;
+  if (first_ < 1 || first_ > count || last_ < first_ || last_ > count) {
+    first_ = 1;
+    last_ = count;
+  }
+  loaded_ = true;
+  setWindowTitle(s.SpoolPages.Title.trimmed());
+  startPending_ = true;
+  QCoreApplication::processEvents();
+}
+
+void gpsprpr::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  cancel_->setFocus();
+  if (startPending_) QTimer::singleShot(0, this, [this] { Run(); });
+}
+
+void gpsprpr::NextPage() {
+  ++counter_;
+  label1_->setText(shared().texts.WordPage + QStringLiteral(" ") + QString::number(counter_));
+  label1_->repaint();
+  QCoreApplication::processEvents();
+}
+
+void gpsprpr::fail() {
+  printerFailed_ = true;
+  ui::ShowMessage(printtexts::PrinterError(), ui::Icon::Exclamation);
+}
+
+void gpsprpr::Run() {
+  if (!startPending_) return;
+  startPending_ = false;
+  printing::SpoolJob& s = printing::Spool();
+  s.SpoolCancel = false;
+  printerFailed_ = false;
+  counter_ = first_ - 1;
+  QPrinter& printer = printing::JobPrinter();
+  QPainter painter;
+  if (!printer.isValid() || !painter.begin(&printer)) {
+    fail();
+    accept();
+    return;
+  }
+  NextPage();
+  // A new page is started only when a record follows the break, so a break at the end
+  // of the range leaves no empty page behind.
+  auto surface = std::make_unique<printing::SpoolSurface>(painter);
+  bool newPagePending = false;
+  const int from = s.SpoolPages.FirstRecord[size_t(first_ - 1)];
+  const int to = s.SpoolPages.LastRecord[size_t(last_ - 1)];
+  for (int n = from; n <= to; ++n) {
+    if (auto& hook = printing::Hooks().beforePrintRecord) hook(n);
+    if (printing::SpoolReadLine(n) && s.SpoolLine.CurrentY >= 0) {
+      if (newPagePending) {
+        if (!printer.newPage()) {
+          fail();
+          break;
+        }
+        surface = std::make_unique<printing::SpoolSurface>(painter);
+        newPagePending = false;
+      }
+      surface->draw(s.SpoolLine);
+      if (printer.printerState() == QPrinter::Error) {
+        fail();
+        break;
+      }
+      if (s.SpoolLine.PageBreak) {
+        newPagePending = true;
+        if (counter_ < last_) NextPage();
+      }
+    }
+    QCoreApplication::processEvents();
+    if (s.SpoolCancel) break;
+  }
+  if (s.SpoolCancel || printerFailed_) printer.abort();
+  if (!painter.end() && !s.SpoolCancel && !printerFailed_) fail();
+  // The preview goes on reading the job.
+  if (!printing::SpoolFileOpen()) printing::SpoolReopen();
+  accept();
+}
+
+void gpsprpr::CommandCancel_Click() { printing::Spool().SpoolCancel = true; }
+
+}  // namespace bw

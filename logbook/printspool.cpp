@@ -1,0 +1,289 @@
+#include "logbook/printspool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "logbook/printmetrics.h"
+#include "platform/ui/messagebox.h"
+#include "texts/printing_texts.h"
+
+namespace bw::printing {
+
+namespace {
+
+void putInt16(QByteArray& b, int offset, int16_t v) { qToLittleEndian<int16_t>(v, b.data() + offset); }
+int16_t getInt16(const QByteArray& b, int offset) { return qFromLittleEndian<int16_t>(b.constData() + offset); }
+void putBool(QByteArray& b, int offset, bool v) { putInt16(b, offset, v ? -1 : 0); }
+bool getBool(const QByteArray& b, int offset) { return getInt16(b, offset) != 0; }
+
+// Left-aligned in `width` characters, cut or padded with blanks. Characters outside
+// Latin-1 become "?".
+void putText(QByteArray& b, int offset, int width, const QString& text) {
+  QByteArray bytes = text.left(width).toLatin1();
+  bytes = bytes.leftJustified(width, ' ', true);
+  std::memcpy(b.data() + offset, bytes.constData(), size_t(width));
+}
+QString getText(const QByteArray& b, int offset, int width) {
+  return QString::fromLatin1(b.constData() + offset, width);
+}
+
+QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
+
+// Whole millimetres of a printer metric, kept in the 16-bit field.
+int16_t wholeMm(double v) { return int16_t(std::clamp<long long>(std::llround(v), 1, 32767)); }
+
+void resetLineFields(SpoolLineRecord& l) {
+  l.EndOfLine = false;
+  l.PageBreak = false;
+  l.CurrentY = 0;
+  l.CurrentX = 0;
+  l.Text = blanks(kTextWidth);
+}
+
+bool writeAt(QFile& f, qint64 offset, const QByteArray& bytes) {
+  return f.seek(offset) && f.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+QByteArray SpoolLineRecord::encode() const {
+  QByteArray b(kLineRecordSize, '\0');
+  putInt16(b, 0, CurrentY);
+  putInt16(b, 2, CurrentX);
+  putText(b, 4, kFontNameWidth, FontName);
+  const float size = std::isfinite(FontSize) ? FontSize : 0.0f;
+  qToLittleEndian<float>(size, b.data() + 24);
+  putBool(b, 28, Bold);
+  putBool(b, 30, Underline);
+  putBool(b, 32, Italic);
+  putBool(b, 34, PageBreak);
+  putBool(b, 36, EndOfLine);
+  putText(b, 38, kTextWidth, Text);
+  return b;
+}
+
+SpoolLineRecord SpoolLineRecord::decode(const QByteArray& b) {
+  SpoolLineRecord r;
+  if (b.size() < kLineRecordSize) {
+    r.CurrentY = -1;  // unreadable: a skip record
+    return r;
+  }
+  r.CurrentY = getInt16(b, 0);
+  r.CurrentX = getInt16(b, 2);
+  r.FontName = getText(b, 4, kFontNameWidth);
+  r.FontSize = qFromLittleEndian<float>(b.constData() + 24);
+  r.Bold = getBool(b, 28);
+  r.Underline = getBool(b, 30);
+  r.Italic = getBool(b, 32);
+  r.PageBreak = getBool(b, 34);
+  r.EndOfLine = getBool(b, 36);
+  r.Text = getText(b, 38, kTextWidth);
+  return r;
+}
+
+QByteArray SpoolPageTable::encode() const {
+  QByteArray b(kPageTableSize, '\0');
+  putInt16(b, 0, PageCount);
+  putInt16(b, 2, PageWidth);
+  putText(b, 4, kTitleWidth, Title);
+  for (int i = 0; i < kMaxPages; ++i) {
+    putInt16(b, 52 + 2 * i, PageHeight[size_t(i)]);
+    putInt16(b, 488 + 2 * i, FirstRecord[size_t(i)]);
+    putInt16(b, 924 + 2 * i, LastRecord[size_t(i)]);
+  }
+  return b;
+}
+
+SpoolPageTable SpoolPageTable::decode(const QByteArray& b) {
+  SpoolPageTable t;
+  if (b.size() < kPageTableSize) return t;
+  t.PageCount = getInt16(b, 0);
+  t.PageWidth = getInt16(b, 2);
+  t.Title = getText(b, 4, kTitleWidth);
+  for (int i = 0; i < kMaxPages; ++i) {
+    t.PageHeight[size_t(i)] = getInt16(b, 52 + 2 * i);
+    t.FirstRecord[size_t(i)] = getInt16(b, 488 + 2 * i);
+    t.LastRecord[size_t(i)] = getInt16(b, 924 + 2 * i);
+  }
+  return t;
+}
+
+bool PageTableValid(const SpoolPageTable& t, int lineRecords) {
+  if (t.PageCount < 1 || t.PageCount > kMaxPages || t.PageWidth < 1) return false;
+  for (int p = 0; p < t.PageCount; ++p) {
+    const int first = t.FirstRecord[size_t(p)], last = t.LastRecord[size_t(p)];
+    if (t.PageHeight[size_t(p)] < 1 || first < 1 || last < first || last > lineRecords) return false;
+  }
+  return true;
+}
+
+SpoolJob& Spool() {
+  static SpoolJob job;
+  return job;
+}
+
+bool SpoolFileOpen() { return Spool().file && Spool().file->isOpen(); }
+
+void SpoolClose() {
+  SpoolJob& s = Spool();
+  if (s.file) {
+    s.file->close();
+    s.file.reset();
+  }
+}
+
+void SpoolDeleteFile() {
+  SpoolClose();
+  const QString& name = Spool().SpoolFileName;
+  if (!name.isEmpty() && QFile::exists(name)) QFile::remove(name);
+}
+
+QString SpoolTempFileName() {
+  QTemporaryFile f(QDir(QDir::tempPath()).filePath(QStringLiteral("VPXXXXXX.tmp")));
+  f.setAutoRemove(false);
+  if (!f.open()) return QString();
+  const QString name = f.fileName();
+  f.close();
+  return name;
+}
+
+bool SpoolStartJob(const QString& fileName) {
+  SpoolJob& s = Spool();
+  SpoolClose();
+  s.SpoolFileName = fileName.isEmpty() ? SpoolTempFileName() : fileName;
+  s.SpoolRecordCount = 0;
+  s.SpoolPages = SpoolPageTable{};
+  s.SpoolPages.PageCount = 1;
+  s.SpoolPages.FirstRecord[0] = 1;
+  s.SpoolPages.LastRecord[0] = 1;
+  s.SpoolLinePos = 0;
+  resetLineFields(s.SpoolLine);
+  s.SpoolLine.CurrentY = 1;  // the first text stands 1 mm below the top of page 1
+  s.SpoolCancel = false;
+  s.writeFailed = false;
+  s.full = false;
+  s.lastPageClosed = false;
+  if (!s.SpoolFileName.isEmpty()) {
+    if (QFile::exists(s.SpoolFileName)) QFile::remove(s.SpoolFileName);
+    auto f = std::make_unique<QFile>(s.SpoolFileName);
+    if (f->open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+      s.file = std::move(f);
+      return true;
+    }
+  }
+  ui::ShowMessage(printtexts::SpoolCannotBeMade(), ui::Icon::Exclamation);
+  s.SpoolFileName.clear();
+  return false;
+}
+
+bool SpoolPrintLine(const QString& text) {
+  Spool().SpoolLine.Text = text.left(kTextWidth).leftJustified(kTextWidth, QLatin1Char(' '));
+  return SpoolEmitLine();
+}
+
+bool SpoolEmitLine() {
+  SpoolJob& s = Spool();
+  SpoolLineRecord& l = s.SpoolLine;
+  if (!SpoolFileOpen() || s.writeFailed || s.full || s.SpoolRecordCount >= kMaxLineRecords) {
+    if (SpoolFileOpen() && s.SpoolRecordCount >= kMaxLineRecords) s.full = true;
+    resetLineFields(l);
+    return false;
+  }
+  if (l.EndOfLine) {
+    if (s.SpoolLinePos == 0 && l.CurrentY != 0) s.SpoolLinePos = l.CurrentY;
+    s.SpoolLinePos += PrintLineHeightMm();
+  }
+  s.SpoolRecordCount += 1;
+  if (!writeAt(*s.file, qint64(s.SpoolRecordCount - 1) * kLineRecordSize, l.encode())) s.writeFailed = true;
+  SpoolPageTable& t = s.SpoolPages;
+  const size_t page = size_t(t.PageCount - 1);
+  t.LastRecord[page] = int16_t(s.SpoolRecordCount);
+  if (l.PageBreak) {
+    t.PageHeight[page] = wholeMm(PrintPageHeightMm());
+    t.PageWidth = wholeMm(PrintPageWidthMm());
+    if (t.PageCount >= kMaxPages) {
+      // No room for another page: the job keeps what it has and refuses the rest.
+      s.full = true;
+      s.lastPageClosed = true;
+    } else {
+      t.PageCount += 1;
+      t.FirstRecord[page + 1] = int16_t(s.SpoolRecordCount + 1);
+      t.LastRecord[page + 1] = int16_t(s.SpoolRecordCount + 1);
+    }
+    s.SpoolLinePos = 0;
+  }
+  resetLineFields(l);
+  return !s.writeFailed;
+}
+
+void SpoolAbandonJob() {
+  SpoolDeleteFile();
+  Spool().SpoolCancel = false;
+}
+
+void SpoolEndJob(const QString& title) {
+  SpoolJob& s = Spool();
+  if (!SpoolFileOpen()) return;  // the start failed and was reported
+  if (s.SpoolRecordCount == 0) {
+    SpoolAbandonJob();
+    return;
+  }
+  bool failed = s.writeFailed;
+  s.SpoolLine.CurrentY = -1;
+  while (s.SpoolRecordCount % kRecordsPerTable != 0) {
+    s.SpoolRecordCount += 1;
+    if (!writeAt(*s.file, qint64(s.SpoolRecordCount - 1) * kLineRecordSize, s.SpoolLine.encode())) failed = true;
+  }
+  s.SpoolLine.CurrentY = 0;
+  SpoolPageTable& t = s.SpoolPages;
+  if (s.SpoolLinePos == 0 && t.PageCount > 1 && !s.lastPageClosed) t.PageCount -= 1;
+  t.PageHeight[size_t(t.PageCount - 1)] = wholeMm(PrintPageHeightMm());
+  t.PageWidth = wholeMm(PrintPageWidthMm());
+  t.Title = title.left(kTitleWidth).leftJustified(kTitleWidth, QLatin1Char(' '));
+  const qint64 tableOffset = qint64(s.SpoolRecordCount) * kLineRecordSize;
+  if (!writeAt(*s.file, tableOffset, t.encode()) || !s.file->flush()) failed = true;
+  SpoolClose();
+
+  if (failed) {
+    SpoolAbandonJob();
+    ui::ShowMessage(printtexts::SpoolWriteFailed(), ui::Icon::Exclamation);
+    return;
+  }
+  if (s.full) ui::ShowMessage(printtexts::JobTooLong(kMaxPages), ui::Icon::Information);
+  SpoolShowPreview();
+}
+
+bool SpoolReopen() {
+  SpoolJob& s = Spool();
+  SpoolClose();
+  if (s.SpoolFileName.isEmpty() || !QFile::exists(s.SpoolFileName)) return false;
+  auto f = std::make_unique<QFile>(s.SpoolFileName);
+  if (!f->open(QIODevice::ReadOnly)) return false;
+  const qint64 tables = f->size() / kPageTableSize;
+  if (tables < 1 || tables * kRecordsPerTable > kMaxLineRecords + kRecordsPerTable) return false;
+  if (!f->seek((tables - 1) * kPageTableSize)) return false;
+  const QByteArray bytes = f->read(kPageTableSize);
+  const SpoolPageTable t = SpoolPageTable::decode(bytes);
+  if (bytes.size() != kPageTableSize || !PageTableValid(t, int(tables - 1) * kRecordsPerTable)) return false;
+  s.SpoolPages = t;
+  s.file = std::move(f);
+  return true;
+}
+
+bool SpoolReadLine(int n) {
+  SpoolJob& s = Spool();
+  if (!SpoolFileOpen() || n < 1) return false;
+  const qint64 offset = qint64(n - 1) * kLineRecordSize;
+  if (offset + kLineRecordSize > s.file->size() - kPageTableSize || !s.file->seek(offset)) return false;
+  const QByteArray bytes = s.file->read(kLineRecordSize);
+  if (bytes.size() != kLineRecordSize) return false;
+  s.SpoolLine = SpoolLineRecord::decode(bytes);
+  return true;
+}
+
+}  // namespace bw::printing

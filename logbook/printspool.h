@@ -1,0 +1,137 @@
+#pragma once
+// The text print spool: every list the program prints is first written as a job of
+// fixed-size line records (one piece of text each) with a page table at the end of the
+// file, shown in the print preview and printed from there.
+//
+// File layout, little-endian, texts in Latin-1 padded with blanks:
+//   line records of 170 bytes, numbered from 1, padded with skip records (CurrentY -1)
+//   to a multiple of 8; then one page table of 1360 bytes (= 8 line records).
+//
+// There is one job at a time; its state is one shared record, Spool(). Writers set the
+// fields of SpoolLine and call SpoolPrintLine or SpoolEmitLine between SpoolStartJob and
+// SpoolEndJob; readers use SpoolReopen, SpoolReadLine and SpoolClose.
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QFile;
+class QPrinter;
+class QWidget;
+
+namespace bw::printing {
+
+inline constexpr int kLineRecordSize = 170;
+inline constexpr int kPageTableSize = 1360;
+inline constexpr int kRecordsPerTable = kPageTableSize / kLineRecordSize;  // 8
+inline constexpr int kTextWidth = 132;
+inline constexpr int kFontNameWidth = 20;
+inline constexpr int kTitleWidth = 48;
+inline constexpr int kMaxPages = 218;
+// Record numbers are signed 16-bit; the padding to a multiple of 8 must fit as well.
+inline constexpr int kMaxLineRecords = 32760;
+
+struct SpoolLineRecord {
+  int16_t CurrentY = 0;  // <0 skip; 0 keep; >0 move there (mm from the top)
+  int16_t CurrentX = 0;  // 0 keep; else move there (mm from the left)
+  QString FontName;      // blank: keep the current font name
+  float FontSize = 0;    // points
+  bool Bold = false, Underline = false, Italic = false;
+  bool PageBreak = false;  // the page ends after this record
+  bool EndOfLine = false;  // the line ends after this record's text
+  QString Text;            // up to 132 characters
+
+  QByteArray encode() const;
+  static SpoolLineRecord decode(const QByteArray& bytes);  // 170 bytes
+};
+
+struct SpoolPageTable {
+  int16_t PageCount = 0;
+  int16_t PageWidth = 0;  // whole millimetres
+  QString Title;
+  std::array<int16_t, kMaxPages> PageHeight{};
+  std::array<int16_t, kMaxPages> FirstRecord{};
+  std::array<int16_t, kMaxPages> LastRecord{};
+
+  QByteArray encode() const;
+  static SpoolPageTable decode(const QByteArray& bytes);  // 1360 bytes
+};
+
+// The one job. Copies and the page range of a print run travel in fields of their own,
+// so a path with a comma prints as well as any other.
+struct SpoolJob {
+  QString SpoolFileName;
+  int SpoolRecordCount = 0;
+  bool SpoolCancel = false;
+  SpoolLineRecord SpoolLine;
+  SpoolPageTable SpoolPages;
+  float SpoolLinePos = 0;
+  int SpoolCopies = 1, SpoolFirstPage = 1, SpoolLastPage = 1;
+
+  // Writing state: a write that failed (the job is not shown), and a job that reached
+  // its page or record limit (further records are refused; the job ends with a message).
+  bool writeFailed = false;
+  bool full = false;
+  // The last page was closed by the page limit: it is complete, not an empty page
+  // opened by a final break.
+  bool lastPageClosed = false;
+  std::unique_ptr<QFile> file;  // open while writing or reading
+};
+
+SpoolJob& Spool();
+bool SpoolFileOpen();
+
+// Starts a job: a new temporary file when fileName is empty. False (with a message)
+// when the file cannot be made; writers then write nothing.
+bool SpoolStartJob(const QString& fileName = QString());
+// Text left-aligned in 132 characters (longer text is cut), then SpoolEmitLine.
+bool SpoolPrintLine(const QString& text);
+// Appends SpoolLine as the next line record and keeps the page bookkeeping. False when
+// the record was refused (no open job, a full job, a failed write).
+bool SpoolEmitLine();
+// Pads, writes the page table and opens the preview; returns when the preview closes.
+// A job that failed is deleted with a message; an empty job is deleted silently.
+void SpoolEndJob(const QString& title);
+// Shows the finished job in the preview, modally (or through Hooks().showPreview); a job
+// whose file cannot be read again is reported and deleted.
+void SpoolShowPreview();
+// Ends a job that must not be shown: closes and deletes its file.
+void SpoolAbandonJob();
+// Makes a finished job readable. False when its file is missing or is no finished job.
+bool SpoolReopen();
+// Reads line record n (1-based) into SpoolLine; false when it cannot be read.
+bool SpoolReadLine(int n);
+void SpoolClose();
+// Deletes the job's file when it exists.
+void SpoolDeleteFile();
+// A new, unique, empty file in the temporary folder, prefix "VP"; empty on failure.
+QString SpoolTempFileName();
+
+// Whether a page table read back from a file is one this spool could have written for
+// a file of `lineRecords` records.
+bool PageTableValid(const SpoolPageTable& t, int lineRecords);
+
+// ---- The printer of print jobs ----
+// One printer for the whole run, set up by the set-up dialog and used by every run.
+QPrinter& JobPrinter();
+// The printer set-up dialog; true when it ended with OK.
+bool ShowPrinterSetup(QWidget* parent = nullptr);
+
+// What the spool and the preview show modally, replaceable by tests: the preview of the
+// finished job, the set-up dialog and the print dialog (which may set the page range and
+// the copies on the printer). An empty function restores the real window.
+struct PrintHooks {
+  std::function<void()> showPreview;
+  std::function<bool(QPrinter&)> setupDialog;
+  std::function<bool(QPrinter&, int minPage, int maxPage)> printDialog;
+  // The preview's page box: returns the answer, empty when cancelled.
+  std::function<QString(const QString& title, const QString& prompt, const QString& answer)> inputBox;
+  // The printing window's run: called before each record is printed, so a test can
+  // press Cancel in the middle of a run.
+  std::function<void(int record)> beforePrintRecord;
+};
+PrintHooks& Hooks();
+
+}  // namespace bw::printing

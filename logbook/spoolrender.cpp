@@ -1,0 +1,69 @@
+#include "logbook/spoolrender.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <cmath>
+
+namespace bw::printing {
+
+QFont PageFont() {
+  QFont f(QStringLiteral("Arial"));
+  f.setStyleHint(QFont::SansSerif);
+  f.setPointSizeF(8);
+  return f;
+}
+
+SpoolSurface::SpoolSurface(QPainter& painter) : painter_(painter), font_(PageFont()) {
+  const QPaintDevice* d = painter.device();
+  pxPerMmX_ = (d && d->logicalDpiX() > 0 ? d->logicalDpiX() : 96) / 25.4;
+  pxPerMmY_ = (d && d->logicalDpiY() > 0 ? d->logicalDpiY() : 96) / 25.4;
+}
+
+void SpoolSurface::draw(const SpoolLineRecord& r) {
+  if (r.CurrentY < 0) return;
+  if (r.CurrentY != 0) y_ = r.CurrentY;
+  if (r.CurrentX != 0) x_ = r.CurrentX;
+  const QString name = r.FontName.trimmed();
+  if (!name.isEmpty()) font_.setFamily(name);
+  // A size from the file is used only when it is a size a printer can set.
+  if (std::isfinite(r.FontSize) && r.FontSize >= 1 && r.FontSize <= 200) font_.setPointSizeF(r.FontSize);
+  font_.setBold(r.Bold);
+  font_.setUnderline(r.Underline);
+  font_.setItalic(r.Italic);
+  const QFontMetricsF fm(font_, painter_.device());
+  QString text = r.Text;
+  int end = int(text.size());
+  while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+  text.truncate(end);
+  if (!text.isEmpty()) {
+    painter_.setFont(font_);
+    painter_.drawText(QPointF(x_ * pxPerMmX_, y_ * pxPerMmY_ + fm.ascent()), text);
+    x_ += fm.horizontalAdvance(text) / pxPerMmX_;
+  }
+  if (r.EndOfLine) {
+    x_ = 0;
+    y_ += fm.height() / pxPerMmY_;
+  }
+}
+
+int DrawSpoolPage(QPainter& painter, int page, const std::function<void(int)>& afterRecord) {
+  SpoolJob& s = Spool();
+  const SpoolPageTable& t = s.SpoolPages;
+  if (page < 1 || page > t.PageCount) return 0;
+  SpoolSurface surface(painter);
+  painter.setPen(Qt::black);
+  int unreadable = 0, drawn = 0;
+  for (int n = t.FirstRecord[size_t(page - 1)]; n <= t.LastRecord[size_t(page - 1)]; ++n) {
+    if (!SpoolReadLine(n)) {
+      ++unreadable;
+      continue;
+    }
+    surface.draw(s.SpoolLine);
+    ++drawn;
+    if (afterRecord) afterRecord(drawn);
+  }
+  return unreadable;
+}
+
+}  // namespace bw::printing

@@ -1,0 +1,195 @@
+// The spool file: record layout, padding, page table, page bookkeeping and limits.
+#include "logbook/printspool.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QtEndian>
+
+#include "printfixture.h"
+
+namespace bw {
+namespace {
+
+using printing::Spool;
+
+class PrintSpool : public test::PrintFixture {
+ protected:
+  // A job of `records` ended lines, kept on disk (the preview is not shown).
+  QByteArray writeJob(int records, bool breakAtEnd = false) {
+    QByteArray bytes;
+    printing::Hooks().showPreview = [&bytes] {
+      QFile f(Spool().SpoolFileName);
+      if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+    };
+    EXPECT_TRUE(printing::SpoolStartJob());
+    for (int i = 0; i < records; ++i) {
+      Spool().SpoolLine.EndOfLine = true;
+      Spool().SpoolLine.PageBreak = breakAtEnd && i == records - 1;
+      printing::SpoolPrintLine(QStringLiteral("line %1").arg(i + 1));
+    }
+    printing::SpoolEndJob(QStringLiteral("Title"));
+    return bytes;
+  }
+};
+
+TEST_F(PrintSpool, LinesArePaddedToWholeTablesAndTheTableFollows) {
+  struct Case {
+    int records;
+    int fileSize;
+    int tableOffset;
+  };
+  // 3 records get 5 skip records; 8 records get none; 9 get 7.
+  for (const Case& c : {Case{3, 2720, 1360}, Case{8, 2720, 1360}, Case{9, 4080, 2720}}) {
+    SCOPED_TRACE(c.records);
+    const QByteArray bytes = writeJob(c.records);
+    ASSERT_EQ(bytes.size(), c.fileSize);
+    for (int n = c.records + 1; n * 170 <= c.tableOffset; ++n)
+      EXPECT_EQ(qFromLittleEndian<int16_t>(bytes.constData() + (n - 1) * 170), -1) << "skip record " << n;
+    const auto t = printing::SpoolPageTable::decode(bytes.mid(c.tableOffset));
+    EXPECT_EQ(t.PageCount, 1);
+    EXPECT_EQ(t.FirstRecord[0], 1);
+    EXPECT_EQ(t.LastRecord[0], c.records);
+    EXPECT_EQ(t.PageHeight[0], 280);
+    EXPECT_EQ(t.PageWidth, 190);
+    EXPECT_EQ(t.Title, QStringLiteral("Title").leftJustified(48));
+  }
+}
+
+TEST_F(PrintSpool, LineRecordFieldsSitAtTheirOffsets) {
+  printing::SpoolLineRecord r;
+  r.CurrentY = 12;
+  r.CurrentX = 150;
+  r.FontSize = 8;
+  r.Bold = true;
+  r.EndOfLine = true;
+  r.Text = QString(140, QLatin1Char('x'));
+  const QByteArray b = r.encode();
+  ASSERT_EQ(b.size(), 170);
+  EXPECT_EQ(qFromLittleEndian<int16_t>(b.constData()), 12);
+  EXPECT_EQ(qFromLittleEndian<int16_t>(b.constData() + 2), 150);
+  EXPECT_EQ(b.mid(4, 20), QByteArray(20, ' '));
+  EXPECT_EQ(qFromLittleEndian<float>(b.constData() + 24), 8.0f);
+  EXPECT_EQ(qFromLittleEndian<int16_t>(b.constData() + 28), -1);  // bold
+  EXPECT_EQ(qFromLittleEndian<int16_t>(b.constData() + 30), 0);   // underline
+  EXPECT_EQ(qFromLittleEndian<int16_t>(b.constData() + 34), 0);   // page break
+  EXPECT_EQ(qFromLittleEndian<int16_t>(b.constData() + 36), -1);  // end of line
+  EXPECT_EQ(b.mid(38), QByteArray(132, 'x'));                     // 140 characters keep their first 132
+  const auto back = printing::SpoolLineRecord::decode(b);
+  EXPECT_EQ(back.CurrentX, 150);
+  EXPECT_TRUE(back.Bold);
+  EXPECT_EQ(back.Text.size(), 132);
+}
+
+TEST_F(PrintSpool, PageBookkeepingFollowsLineHeightsAndBreaks) {
+  ASSERT_TRUE(printing::SpoolStartJob());
+  auto& l = Spool().SpoolLine;
+  EXPECT_EQ(l.CurrentY, 1);  // the first text stands 1 mm below the top
+  l.EndOfLine = true;
+  printing::SpoolPrintLine(QStringLiteral("a"));
+  EXPECT_FLOAT_EQ(Spool().SpoolLinePos, 1 + 5);
+  printing::SpoolPrintLine(QStringLiteral("piece without end of line"));
+  EXPECT_FLOAT_EQ(Spool().SpoolLinePos, 6);  // records without EndOfLine don't move it
+  l.PageBreak = true;
+  printing::SpoolEmitLine();
+  EXPECT_EQ(Spool().SpoolLinePos, 0);
+  EXPECT_EQ(Spool().SpoolPages.PageCount, 2);
+  EXPECT_EQ(Spool().SpoolPages.LastRecord[0], 3);
+  EXPECT_EQ(Spool().SpoolPages.FirstRecord[1], 4);
+  // Every field but the font is reset after a record.
+  l.FontSize = 6;
+  l.Bold = true;
+  l.CurrentX = 20;
+  l.EndOfLine = true;
+  printing::SpoolPrintLine(QStringLiteral("b"));
+  EXPECT_EQ(l.CurrentX, 0);
+  EXPECT_FALSE(l.EndOfLine);
+  EXPECT_TRUE(l.Bold);
+  EXPECT_EQ(l.FontSize, 6.0f);
+  // A final break opens a page with no ended line: it is dropped at the end.
+  l.PageBreak = true;
+  printing::SpoolEmitLine();
+  printing::SpoolPrintLine(QStringLiteral("bare piece"));
+  printing::SpoolEndJob(QStringLiteral("Job"));
+  ASSERT_EQ(previews_, 1);
+  ASSERT_EQ(pages_.size(), 2u);
+  EXPECT_EQ(title_, QStringLiteral("Job"));
+  // The font of the last record stays for the next job.
+  EXPECT_TRUE(Spool().SpoolLine.Bold);
+  EXPECT_EQ(Spool().SpoolLine.FontSize, 6.0f);
+}
+
+TEST_F(PrintSpool, AnEmptyJobShowsNoPreviewAndLeavesNoFile) {
+  ASSERT_TRUE(printing::SpoolStartJob());
+  const QString file = Spool().SpoolFileName;
+  EXPECT_TRUE(QFile::exists(file));
+  printing::SpoolEndJob(QStringLiteral("Nothing"));
+  EXPECT_EQ(previews_, 0);
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_TRUE(messages_.messages.empty());
+}
+
+TEST_F(PrintSpool, ThePageLimitEndsTheJobWithAMessageInsteadOfWrapping) {
+  ASSERT_TRUE(printing::SpoolStartJob());
+  auto& l = Spool().SpoolLine;
+  int refused = 0;
+  for (int page = 1; page <= 230; ++page) {
+    l.EndOfLine = true;
+    if (!printing::SpoolPrintLine(QStringLiteral("page %1").arg(page))) ++refused;
+    l.PageBreak = true;
+    if (!printing::SpoolEmitLine()) ++refused;
+  }
+  EXPECT_TRUE(Spool().full);
+  EXPECT_EQ(Spool().SpoolPages.PageCount, 218);
+  EXPECT_EQ(refused, 2 * (230 - 218));
+  printing::SpoolEndJob(QStringLiteral("Long"));
+  ASSERT_EQ(previews_, 1);
+  ASSERT_EQ(pages_.size(), 218u);  // the last, closed page is not dropped as empty
+  EXPECT_EQ(PageText(pages_.back()), QStringLiteral("page 218"));
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_TRUE(messages_.lastText().contains(QStringLiteral("218")));
+}
+
+TEST_F(PrintSpool, TheRecordLimitRefusesFurtherRecords) {
+  ASSERT_TRUE(printing::SpoolStartJob());
+  auto& l = Spool().SpoolLine;
+  for (int i = 0; i < printing::kMaxLineRecords; ++i) {
+    l.EndOfLine = (i % 40) != 39;
+    l.PageBreak = (i % 2000) == 1999;
+    ASSERT_TRUE(printing::SpoolEmitLine()) << i;
+  }
+  EXPECT_FALSE(printing::SpoolPrintLine(QStringLiteral("one too many")));
+  EXPECT_TRUE(Spool().full);
+  printing::SpoolEndJob(QStringLiteral("Records"));
+  ASSERT_EQ(previews_, 1);
+  EXPECT_EQ(messages_.messages.size(), 1u);
+}
+
+TEST_F(PrintSpool, AFailedStartIsReportedAndTheJobStaysEmpty) {
+  const QString impossible = QDir(home_.path()).filePath(QStringLiteral("no/such/folder/job.tmp"));
+  EXPECT_FALSE(printing::SpoolStartJob(impossible));
+  EXPECT_EQ(messages_.messages.size(), 1u);
+  EXPECT_FALSE(printing::SpoolPrintLine(QStringLiteral("lost")));
+  printing::SpoolEndJob(QStringLiteral("Never"));
+  EXPECT_EQ(previews_, 0);
+  EXPECT_EQ(messages_.messages.size(), 1u);
+}
+
+TEST_F(PrintSpool, ReopenOfAMissingOrForeignFileFailsAndKeepsThePageTable) {
+  writeJob(3);
+  const printing::SpoolPageTable before = Spool().SpoolPages;
+  QFile::remove(Spool().SpoolFileName);
+  EXPECT_FALSE(printing::SpoolReopen());
+  EXPECT_FALSE(printing::SpoolFileOpen());
+  EXPECT_EQ(Spool().SpoolPages.PageCount, before.PageCount);
+  // A file that is no job (its last 1360 bytes are no page table) is not read either.
+  QFile junk(Spool().SpoolFileName);
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write(QByteArray(2720, '\x7f'));
+  junk.close();
+  EXPECT_FALSE(printing::SpoolReopen());
+  QFile::remove(Spool().SpoolFileName);
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,530 @@
+// The preview, the printing window, the list printing windows and the file exists
+// dialog, driven as a user would; printed pages are read back from PDF files.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
+
+#include "logbook/gpsmlog.h"
+#include "logbook/gpsprpr.h"
+#include "logbook/gpsvwpr.h"
+#include "logbook/printlistwindows.h"
+#include "platform/settings/settingsstore.h"
+#include "printfixture.h"
+
+namespace bw {
+namespace {
+
+using printing::Spool;
+
+template <typename T = QWidget>
+T* control(QWidget* w, const char* name) {
+  T* c = w->findChild<T*>(QLatin1String(name));
+  EXPECT_NE(c, nullptr) << name;
+  return c;
+}
+
+class PrintWindows : public test::PrintFixture {
+ protected:
+  void SetUp() override {
+    PrintFixture::SetUp();
+    pdf_ = dir_.filePath(QStringLiteral("out.pdf"));
+    printing::Hooks().printDialog = [this](QPrinter& printer, int minPage, int maxPage) {
+      ++printDialogs_;
+      EXPECT_EQ(minPage, 1);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf_);
+      printer.setCopyCount(copies_);
+      if (from_ > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(from_, std::min(to_, maxPage));
+      }
+      return true;
+    };
+  }
+  void TearDown() override {
+    printing::JobPrinter().setOutputFileName(QString());
+    PrintFixture::TearDown();
+  }
+
+  // A finished job of `pages` pages, each "Line p.i" for i = 1..lines; left on disk.
+  void writeJob(int pages, int lines = 3) {
+    printing::Hooks().showPreview = [] {};
+    ASSERT_TRUE(printing::SpoolStartJob());
+    auto& l = Spool().SpoolLine;
+    l.FontSize = 10;
+    for (int p = 1; p <= pages; ++p) {
+      for (int i = 1; i <= lines; ++i) {
+        l.EndOfLine = true;
+        l.CurrentX = i == 1 ? 10 : 0;
+        printing::SpoolPrintLine(QStringLiteral("Line %1.%2").arg(p).arg(i));
+      }
+      if (p < pages) {
+        l.PageBreak = true;
+        printing::SpoolEmitLine();
+      }
+    }
+    printing::SpoolEndJob(QStringLiteral("Test job"));
+  }
+
+  // Every preview opened by a list window prints the whole job to the PDF and closes.
+  void printEveryPreview() {
+    printing::Hooks().showPreview = [this] {
+      ++previews_;
+      gpsvwpr preview;
+      ASSERT_TRUE(preview.jobLoaded());
+      previewTitle_ = preview.windowTitle();
+      previewLabel_ = control<QLabel>(&preview, "LP")->text();
+      if (qEnvironmentVariableIsSet("BW_PRINT_SCREENSHOTS")) {
+        preview.resize(900, 700);
+        preview.show();
+        QTest::qWait(50);
+        preview.grab().save(qEnvironmentVariable("BW_PRINT_SCREENSHOTS") + QStringLiteral("/") + preview.windowTitle() +
+                            QStringLiteral(".png"));
+        QTest::mouseClick(control<QPushButton>(&preview, "CommandZoom"), Qt::LeftButton);
+        preview.grab().save(qEnvironmentVariable("BW_PRINT_SCREENSHOTS") + QStringLiteral("/") + preview.windowTitle() +
+                            QStringLiteral(" whole.png"));
+        QTest::mouseClick(control<QPushButton>(&preview, "CommandZoom"), Qt::LeftButton);
+      }
+      QTest::mouseClick(control<QPushButton>(&preview, "CommandPrint"), Qt::LeftButton);
+      if (qEnvironmentVariableIsSet("BW_PRINT_SCREENSHOTS"))
+        QFile::copy(pdf_, qEnvironmentVariable("BW_PRINT_SCREENSHOTS") + QStringLiteral("/") + previewTitle_ +
+                              QStringLiteral(".pdf"));
+      preview.close();
+    };
+  }
+
+  QTemporaryDir dir_;
+  QString pdf_;
+  int printDialogs_ = 0, copies_ = 1, from_ = 0, to_ = 0;
+  QString previewTitle_, previewLabel_;
+};
+
+// ---- preview ----
+
+TEST_F(PrintWindows, PreviewPagesThroughTheJob) {
+  writeJob(5);
+  gpsvwpr w;
+  ASSERT_TRUE(w.jobLoaded());
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Test job"));
+  auto* lp = control<QLabel>(&w, "LP");
+  EXPECT_EQ(lp->text(), QStringLiteral("Page1 of 5"));
+  QTest::mouseClick(control<QPushButton>(&w, "PageButton(2)"), Qt::LeftButton);
+  EXPECT_EQ(w.currentPage(), 2);
+  EXPECT_EQ(lp->text(), QStringLiteral("Page2 of 5"));
+  QTest::mouseClick(control<QPushButton>(&w, "PageButton(3)"), Qt::LeftButton);
+  EXPECT_EQ(w.currentPage(), 5);
+  QTest::mouseClick(control<QPushButton>(&w, "PageButton(2)"), Qt::LeftButton);
+  EXPECT_EQ(w.currentPage(), 5);
+  QTest::mouseClick(control<QPushButton>(&w, "PageButton(1)"), Qt::LeftButton);
+  EXPECT_EQ(w.currentPage(), 4);
+  QTest::mouseClick(control<QPushButton>(&w, "PageButton(0)"), Qt::LeftButton);
+  EXPECT_EQ(w.currentPage(), 1);
+  // The page box: nothing happens for 0, too high, the current page, empty or no number.
+  QString answer;
+  int asked = 0;
+  printing::Hooks().inputBox = [&](const QString& title, const QString& prompt, const QString& current) {
+    ++asked;
+    EXPECT_EQ(title, QStringLiteral("Page"));
+    EXPECT_EQ(prompt, QStringLiteral("Pages 1 to 5\r\nGoto Page Number:"));
+    EXPECT_EQ(current, QString::number(w.currentPage()));
+    return answer;
+  };
+  for (const char* a : {"0", "6", "99", "1", "", "abc", "-2"}) {
+    answer = QLatin1String(a);
+    QTest::mouseClick(lp, Qt::LeftButton);
+    EXPECT_EQ(w.currentPage(), 1) << a;
+  }
+  answer = QStringLiteral("2.6");
+  QTest::mouseClick(lp, Qt::LeftButton);
+  EXPECT_EQ(w.currentPage(), 3);
+  EXPECT_EQ(asked, 8);
+  w.close();
+}
+
+TEST_F(PrintWindows, APreviewOfOnePageHasNoPaging) {
+  writeJob(1);
+  gpsvwpr w;
+  int asked = 0;
+  printing::Hooks().inputBox = [&](const QString&, const QString&, const QString&) {
+    ++asked;
+    return QStringLiteral("1");
+  };
+  for (int i = 0; i < 4; ++i)
+    EXPECT_FALSE(control<QPushButton>(&w, QStringLiteral("PageButton(%1)").arg(i).toLatin1().constData())->isEnabled());
+  QTest::mouseClick(control<QLabel>(&w, "LP"), Qt::LeftButton);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(control<QLabel>(&w, "LP")->text(), QStringLiteral("Page1 of 1"));
+  w.close();
+}
+
+TEST_F(PrintWindows, ThePreviewDrawsThePageItsRecordsDescribe) {
+  writeJob(2);
+  gpsvwpr w;
+  const QImage page = w.pageImage();
+  // 190 x 280 mm at the window's resolution.
+  EXPECT_NEAR(page.width() / (w.logicalDpiX() / 25.4), 190, 1);
+  EXPECT_NEAR(page.height() / (w.logicalDpiY() / 25.4), 280, 1);
+  // Ink only near the top, where the three lines stand, starting 10 mm from the left.
+  auto inkIn = [&page](QRect r) {
+    int ink = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) ink += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+    return ink;
+  };
+  const double px = w.logicalDpiX() / 25.4;
+  EXPECT_GT(inkIn(QRect(int(10 * px), 0, int(30 * px), int(20 * px))), 20);
+  EXPECT_EQ(inkIn(QRect(0, int(40 * px), page.width(), page.height() - int(40 * px))), 0);
+  EXPECT_EQ(inkIn(QRect(0, 0, int(9 * px), int(4 * px))), 0);
+  w.close();
+}
+
+TEST_F(PrintWindows, ZoomShowsTheWholePageAndBack) {
+  writeJob(3);
+  gpsvwpr w;
+  w.resize(500, 400);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  auto* v = control<QScrollBar>(&w, "VScroll1");
+  auto* h = control<QScrollBar>(&w, "HScroll1");
+  ASSERT_GE(v->maximum(), 1);
+  v->setValue(v->maximum());
+  QTest::mouseClick(control<QPushButton>(&w, "CommandZoom"), Qt::LeftButton);
+  EXPECT_TRUE(w.wholePageView());
+  EXPECT_TRUE(control<QLabel>(&w, "PicS")->isVisible());
+  EXPECT_FALSE(v->isVisible());
+  // The whole page keeps its proportions inside the window.
+  const QImage whole = w.shownImage();
+  EXPECT_LT(whole.height(), 400);
+  EXPECT_NEAR(double(whole.width()) / whole.height(), 190.0 / 280.0, 0.02);
+  // Another page in the whole-page view is shown whole.
+  QTest::mouseClick(control<QPushButton>(&w, "PageButton(2)"), Qt::LeftButton);
+  EXPECT_EQ(w.currentPage(), 2);
+  EXPECT_TRUE(w.wholePageView());
+  EXPECT_TRUE(control<QLabel>(&w, "PicS")->isVisible());
+  QTest::mouseDClick(control<QLabel>(&w, "PicS"), Qt::LeftButton);
+  EXPECT_FALSE(w.wholePageView());
+  EXPECT_TRUE(v->isVisible());
+  EXPECT_EQ(v->value(), 1);
+  EXPECT_EQ(h->value(), std::min(1, h->maximum()));
+  w.close();
+}
+
+TEST_F(PrintWindows, CopyPutsTheWholePageOnTheClipboard) {
+  writeJob(1);
+  gpsvwpr w;
+  w.resize(400, 300);
+  QTest::mouseClick(control<QPushButton>(&w, "CommandCopy"), Qt::LeftButton);
+  const QImage copied = QApplication::clipboard()->image();
+  EXPECT_EQ(copied.size(), w.pageImage().size());
+  w.close();
+}
+
+TEST_F(PrintWindows, WithoutAPrinterThePreviewSaysSoAndStillWorks) {
+  shared().mainwin.PrinterOk = false;
+  writeJob(2);
+  gpsvwpr w;
+  EXPECT_FALSE(control<QPushButton>(&w, "CommandPrint")->isEnabled());
+  auto* note = control<QLabel>(&w, "NoPrinter");
+  EXPECT_TRUE(note->isVisibleTo(&w));
+  EXPECT_EQ(note->text(), QStringLiteral("No printer installed"));
+  for (const char* name : {"CommandSetup", "CommandZoom", "CommandCopy", "CommandExit", "PageButton(2)"})
+    EXPECT_TRUE(control<QPushButton>(&w, name)->isEnabled()) << name;
+  QTest::mouseClick(control<QPushButton>(&w, "PageButton(2)"), Qt::LeftButton);
+  EXPECT_EQ(w.currentPage(), 2);
+  EXPECT_EQ(printDialogs_, 0);
+  w.close();
+}
+
+TEST_F(PrintWindows, ClosingThePreviewDeletesTheJobAndKeepsItsPlace) {
+  writeJob(1);
+  const QString file = Spool().SpoolFileName;
+  {
+    gpsvwpr w;
+    w.move(30, 45);
+    w.resize(420, 330);
+    QTest::mouseClick(control<QPushButton>(&w, "CommandExit"), Qt::LeftButton);
+  }
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_EQ(settings::GetSetting(QStringLiteral("GPS"), QStringLiteral("Print"), QStringLiteral("Width")),
+            QString::number(420 * 15));
+  EXPECT_EQ(settings::GetSetting(QStringLiteral("GPS"), QStringLiteral("Print"), QStringLiteral("Height")),
+            QString::number(330 * 15));
+  // Opened without a job: no page, nothing to print.
+  gpsvwpr empty;
+  EXPECT_FALSE(empty.jobLoaded());
+  EXPECT_FALSE(control<QPushButton>(&empty, "CommandPrint")->isEnabled());
+  EXPECT_TRUE(empty.pageImage().isNull());
+}
+
+// ---- printing ----
+
+TEST_F(PrintWindows, PrintingARangePrintsThosePagesOnceEach) {
+  writeJob(4);
+  gpsvwpr w;
+  from_ = 2;
+  to_ = 3;
+  copies_ = 2;  // left to the driver: each page is printed once
+  int lastCounter = 0;
+  printing::Hooks().beforePrintRecord = [&](int) {
+    if (auto* run = w.findChild<gpsprpr*>()) lastCounter = run->pageCounter();
+  };
+  QTest::mouseClick(control<QPushButton>(&w, "CommandPrint"), Qt::LeftButton);
+  EXPECT_EQ(printDialogs_, 1);
+  EXPECT_EQ(Spool().SpoolFirstPage, 2);
+  EXPECT_EQ(Spool().SpoolLastPage, 3);
+  EXPECT_EQ(Spool().SpoolCopies, 2);
+  EXPECT_EQ(Spool().SpoolFileName.endsWith(QStringLiteral(".tmp")), true);  // no numbers appended
+  EXPECT_EQ(lastCounter, 3);
+  const QString text = test::PdfText(pdf_);
+  if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  EXPECT_EQ(test::PdfPages(pdf_), 2);
+  EXPECT_FALSE(text.contains(QStringLiteral("Line 1.1")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Line 2.1")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Line 3.3")));
+  EXPECT_FALSE(text.contains(QStringLiteral("Line 4.1")));
+  // After the run the preview goes on showing every page.
+  QTest::mouseClick(control<QPushButton>(&w, "PageButton(3)"), Qt::LeftButton);
+  EXPECT_EQ(w.currentPage(), 4);
+  w.close();
+}
+
+TEST_F(PrintWindows, CancelStopsTheRunAndTheNextRunPrintsEverything) {
+  writeJob(3);
+  gpsvwpr w;
+  int printed = 0;
+  printing::Hooks().beforePrintRecord = [&](int record) {
+    ++printed;
+    if (record == 2)
+      if (auto* run = w.findChild<gpsprpr*>())
+        QTest::mouseClick(run->findChild<QPushButton*>(QStringLiteral("CommandCancel")), Qt::LeftButton);
+  };
+  QTest::mouseClick(control<QPushButton>(&w, "CommandPrint"), Qt::LeftButton);
+  EXPECT_EQ(printed, 2);  // stopped after the record being printed
+  EXPECT_TRUE(messages_.messages.empty());
+  printing::Hooks().beforePrintRecord = nullptr;
+  QFile::remove(pdf_);
+  QTest::mouseClick(control<QPushButton>(&w, "CommandPrint"), Qt::LeftButton);
+  const QString text = test::PdfText(pdf_);
+  if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  EXPECT_EQ(test::PdfPages(pdf_), 3);
+  EXPECT_TRUE(text.contains(QStringLiteral("Line 3.3")));
+  w.close();
+}
+
+TEST_F(PrintWindows, APrinterErrorStopsTheRunAndIsReported) {
+  writeJob(2);
+  gpsvwpr w;
+  printing::Hooks().printDialog = [](QPrinter& printer, int, int) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QStringLiteral("/nonexistent-folder/out.pdf"));
+    return true;
+  };
+  QTest::mouseClick(control<QPushButton>(&w, "CommandPrint"), Qt::LeftButton);
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_TRUE(messages_.lastText().startsWith(QStringLiteral("Printer error")));
+  EXPECT_TRUE(control<QPushButton>(&w, "CommandPrint")->isEnabled());
+  w.close();
+}
+
+TEST_F(PrintWindows, AMissingJobFileIsReportedAndNothingIsPrinted) {
+  writeJob(2);
+  gpsvwpr w;
+  printing::SpoolClose();
+  QFile::remove(Spool().SpoolFileName);
+  QTest::mouseClick(control<QPushButton>(&w, "CommandPrint"), Qt::LeftButton);
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_EQ(messages_.lastText(), QStringLiteral("The print file no longer exists; nothing is printed"));
+  EXPECT_FALSE(QFile::exists(pdf_));
+  w.close();
+}
+
+// ---- list printing windows ----
+
+TEST_F(PrintWindows, OkWithNothingChosenSaysSoAndKeepsTheWindow) {
+  addGroup(QStringLiteral("G"));
+  addType(QStringLiteral("T"));
+  struct Case {
+    std::function<PrintListWindow*()> make;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[] { return new gpspwps; }, "No waypoints selected"},
+      {[] { return new gpsprt; }, "No route selected"},
+      {[] { return new gpspzn; }, "No zone selected"},
+      {[] { return new gpsprtch; }, "No chart selected"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<PrintListWindow> w(c.make());
+    SCOPED_TRACE(w->objectName().toStdString());
+    w->show();
+    if (auto* types = w->findChild<QListWidget*>(QStringLiteral("List2"))) types->clearSelection();
+    messages_.clear();
+    QTest::mouseClick(control<QPushButton>(w.get(), "Command1"), Qt::LeftButton);
+    EXPECT_EQ(messages_.lastText(), QLatin1String(c.message));
+    EXPECT_EQ(messages_.messages.back().icon, ui::Icon::Information);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(previews_, 0);
+  }
+}
+
+TEST_F(PrintWindows, TheListWindowsCarryTheirTexts) {
+  struct Case {
+    std::function<QWidget*()> make;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {[] { return new gpspwps; }, "Print waypoints"},
+      {[] { return new gpsprt; }, "Print routes"},
+      {[] { return new gpspzn; }, "Print zones"},
+      {[] { return new gpsprtch; }, "Print charts"},
+      {[] { return new gpsmlog; }, "GPS"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<QWidget> w(c.make());
+    EXPECT_EQ(w->windowTitle(), QLatin1String(c.caption));
+  }
+  gpspwps wps;
+  EXPECT_EQ(control<QPushButton>(&wps, "Command1")->text(), QStringLiteral("&Ok"));
+  EXPECT_EQ(control<QPushButton>(&wps, "Command2")->text(), QStringLiteral("&Cancel"));
+  EXPECT_EQ(control<QLabel>(&wps, "Label1")->text(), QStringLiteral("Groups"));
+  EXPECT_EQ(control<QLabel>(&wps, "Label2")->text(), QStringLiteral("Types"));
+  writeJob(1);
+  gpsvwpr preview;
+  EXPECT_EQ(control<QPushButton>(&preview, "CommandExit")->text(), QStringLiteral("&Exit"));
+  EXPECT_EQ(control<QPushButton>(&preview, "CommandPrint")->text(), QStringLiteral("&Print"));
+  gpsprpr run;
+  EXPECT_EQ(control<QLabel>(&run, "Panel")->text(), QStringLiteral("Printing...wait"));
+  EXPECT_EQ(run.windowTitle(), QStringLiteral("Test job"));
+  preview.close();
+}
+
+TEST_F(PrintWindows, EachListPrintsToPdfWithHeadersRowsAndPageNumbers) {
+  printEveryPreview();
+  const int buoy = addType(QStringLiteral("Buoy"));
+  const int g = addGroup(QStringLiteral("Coast"));
+  QList<int> points;
+  for (int i = 0; i < 70; ++i)
+    points << addWaypoint(QStringLiteral("Mark%1").arg(i, 2, 10, QLatin1Char('0')), 52 + i / 600.0, 4, buoy, g);
+  addRoute(QStringLiteral("Coastal run"), points.mid(0, 4));
+  addZone(QStringLiteral("Anchorage"), {{52.0, 4.0}, {52.1, 4.0}, {52.1, 4.1}});
+  exec(
+      QStringLiteral("INSERT INTO Charts (description, bitmap, maxx, maxy) VALUES ('Approach', 'a.kap', 15360, "
+                     "15360)"));
+
+  struct Case {
+    std::function<PrintListWindow*()> make;
+    QStringList expected;
+    int pages;
+  };
+  const Case cases[] = {
+      {[] { return new gpspwps; },
+       {QStringLiteral("Waypoints"), QStringLiteral("Description"), QStringLiteral("Group: Coast"),
+        QStringLiteral("Mark00"), QStringLiteral("Mark69"), QStringLiteral("Page: 1"), QStringLiteral("Page: 2")},
+       2},
+      {[] { return new gpsprt; },
+       {QStringLiteral("Routes"), QStringLiteral("Route: Coastal run"), QStringLiteral("Mark03"),
+        QStringLiteral("Total"), QStringLiteral("Page: 1")},
+       1},
+      {[] { return new gpspzn; }, {QStringLiteral("Zones"), QStringLiteral("Zone: Anchorage")}, 1},
+      {[] { return new gpsprtch; },
+       {QStringLiteral("Charts"), QStringLiteral("Approach"), QStringLiteral("a.kap"), QStringLiteral("1024 X 1024")},
+       1},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(pdf_);
+    std::unique_ptr<PrintListWindow> w(c.make());
+    SCOPED_TRACE(w->objectName().toStdString());
+    w->show();
+    w->findChild<QListWidget*>(QStringLiteral("List1"))->selectAll();
+    const int before = previews_;
+    QTest::mouseClick(control<QPushButton>(w.get(), "Command1"), Qt::LeftButton);
+    ASSERT_EQ(previews_, before + 1);
+    EXPECT_EQ(previewTitle_, w->windowTitle());
+    EXPECT_EQ(previewLabel_, QStringLiteral("Page1 of %1").arg(c.pages));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(QFile::exists(Spool().SpoolFileName));  // the preview deleted the job
+    const QString text = test::PdfText(pdf_);
+    if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_EQ(test::PdfPages(pdf_), c.pages);
+    QString flat = text;
+    flat.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    for (const QString& e : c.expected) EXPECT_TRUE(flat.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+    // The header stands on every page.
+    const QStringList pages = text.split(QChar(12), Qt::SkipEmptyParts);
+    for (const QString& page : pages) {
+      if (page.trimmed().isEmpty()) continue;
+      EXPECT_TRUE(page.trimmed().startsWith(c.expected.first())) << page.toStdString();
+    }
+  }
+  // Every waypoint of the list is printed exactly once.
+  QFile::remove(pdf_);
+  gpspwps again;
+  again.Command1_Click();
+  const QString text = test::PdfText(pdf_);
+  for (int i = 0; i < 70; ++i) EXPECT_EQ(text.count(QStringLiteral("Mark%1").arg(i, 2, 10, QLatin1Char('0'))), 1) << i;
+}
+
+TEST_F(PrintWindows, ListWindowsFillTheirListsByKey) {
+  const int a = addGroup(QStringLiteral("Beta")), b = addGroup(QStringLiteral("Alpha"));
+  addType(QStringLiteral("Buoy"));
+  addType(QStringLiteral("Marina"));
+  gpspwps w;
+  auto* groups = control<QListWidget>(&w, "List1");
+  auto* types = control<QListWidget>(&w, "List2");
+  ASSERT_EQ(groups->count(), 2);
+  EXPECT_EQ(groups->item(0)->text(), QStringLiteral("Alpha"));  // sorted
+  EXPECT_EQ(groups->item(0)->data(Qt::UserRole).toInt(), b);
+  EXPECT_EQ(groups->item(1)->data(Qt::UserRole).toInt(), a);
+  EXPECT_EQ(groups->selectedItems().size(), 0);
+  EXPECT_EQ(types->selectedItems().size(), 2);
+  EXPECT_EQ(groups->selectionMode(), QAbstractItemView::ExtendedSelection);
+}
+
+// ---- file exists dialog ----
+
+TEST_F(PrintWindows, FileExistsDialogAnswers) {
+  ExistingFile() = {};
+  {
+    gpsmlog d;
+    d.show();
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_TRUE(ExistingFile().ExistingFileCancel);
+    EXPECT_FALSE(d.isVisible());
+  }
+  {
+    gpsmlog d;  // loading clears the earlier Cancel
+    EXPECT_FALSE(ExistingFile().ExistingFileCancel);
+    d.show();
+    QTest::keyClick(&d, Qt::Key_Return);
+    EXPECT_FALSE(ExistingFile().ExistingFileCancel);
+    EXPECT_FALSE(ExistingFile().ExistingFileAppend);
+  }
+  {
+    gpsmlog d;
+    d.show();
+    QTest::mouseClick(control<QPushButton>(&d, "Command3"), Qt::LeftButton);
+    EXPECT_TRUE(ExistingFile().ExistingFileAppend);
+    EXPECT_FALSE(ExistingFile().ExistingFileCancel);
+  }
+  {
+    gpsmlog d;
+    d.show();
+    QTest::mouseClick(control<QPushButton>(&d, "Command1"), Qt::LeftButton);
+    EXPECT_TRUE(ExistingFile().ExistingFileCancel);
+    EXPECT_TRUE(ExistingFile().ExistingFileAppend);  // Cancel leaves it
+    EXPECT_EQ(control<QLabel>(&d, "Label1")->text(), QStringLiteral("File already exists"));
+    EXPECT_EQ(control<QPushButton>(&d, "Command2")->text(), QStringLiteral("&Overwrite"));
+  }
+}
+
+}  // namespace
+}  // namespace bw

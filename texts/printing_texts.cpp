@@ -1,0 +1,113 @@
+// English texts of the print spool's windows: the preview, the printing window, the list
+// printing windows and the file exists dialog.
+#include "texts/printing_texts.h"
+
+#include "logbook/gpsmlog.h"
+#include "logbook/gpsprpr.h"
+#include "logbook/gpsvwpr.h"
+#include "logbook/printlistwindows.h"
+#include "store/state.h"
+#include "texts/textbinding.h"
+#include "texts/textwindows.h"
+
+namespace bw {
+
+namespace printtexts {
+
+QString PageBoxTitle() { return QStringLiteral("Page"); }
+QString PageBoxPrompt(int pages) {
+  return QStringLiteral("Pages 1 to ") + QString::number(pages) + QChar(13) + QChar(10) +
+         QStringLiteral("Goto Page Number:");
+}
+QString WordBitmap() { return QStringLiteral("Bitmap"); }
+QString WordMercator() { return QStringLiteral("Mercator"); }
+QString NoZoneSelected() { return QStringLiteral("No zone selected"); }
+QString ZoneDoesNotExist() { return QStringLiteral("Zone does not exist"); }
+QString NoPrinterInstalled() { return QStringLiteral("No printer installed"); }
+QString PrinterError() { return QStringLiteral("Printer error: the print was stopped"); }
+QString SpoolCannotBeMade() { return QStringLiteral("The print file cannot be made; nothing is printed"); }
+QString SpoolWriteFailed() { return QStringLiteral("The print file cannot be written; nothing is printed"); }
+QString SpoolMissing() { return QStringLiteral("The print file no longer exists; nothing is printed"); }
+QString JobTooLong(int pages) {
+  return QStringLiteral("The list is too long to print at once: only its first %1 pages are kept").arg(pages);
+}
+
+}  // namespace printtexts
+
+void SetTexts_gpsvwpr(QWidget* window) {
+  // The caption stays: the window puts the job's title there.
+  texts::ApplyTexts(window, {
+                                texts::Text(QStringLiteral("CommandPrint"), QStringLiteral("&Print")),
+                                texts::Text(QStringLiteral("CommandSetup"), QStringLiteral("&Setup")),
+                                texts::Text(QStringLiteral("CommandZoom"), QStringLiteral("&Zoom")),
+                                texts::Text(QStringLiteral("CommandCopy"), QStringLiteral("&Copy")),
+                                texts::Text(QStringLiteral("CommandExit"), QStringLiteral("&Exit")),
+                                texts::Text(QStringLiteral("LP"), QStringLiteral("Pages")),
+                                texts::Text(QStringLiteral("Idle"), QStringLiteral("Idle")),
+                                texts::Text(QStringLiteral("NoPrinter"), printtexts::NoPrinterInstalled()),
+                            });
+}
+
+void SetTexts_gpsprpr(QWidget* window) {
+  texts::ApplyTexts(window, {
+                                texts::Text(QStringLiteral("Panel"), QStringLiteral("Printing...wait")),
+                                texts::Text(QStringLiteral("CommandCancel"), QStringLiteral("Cancel")),
+                            });
+}
+
+void SetTexts_gpsprt(QWidget* window) {
+  const auto& t = shared().texts;
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Print routes")),
+                                texts::Text(QStringLiteral("Command1"), t.WordOk),
+                                texts::Text(QStringLiteral("Command2"), t.WordCancel),
+                            });
+}
+
+void SetTexts_gpsprtch(QWidget* window) {
+  const auto& t = shared().texts;
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Print charts")),
+                                texts::Text(QStringLiteral("Command1"), t.WordOk),
+                                texts::Text(QStringLiteral("Command2"), t.WordCancel),
+                            });
+}
+
+void SetTexts_gpspwps(QWidget* window) {
+  const auto& t = shared().texts;
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Print waypoints")),
+                                texts::Text(QStringLiteral("Command1"), t.WordOk),
+                                texts::Text(QStringLiteral("Command2"), t.WordCancel),
+                            });
+}
+
+void SetTexts_gpspzn(QWidget* window) {
+  const auto& t = shared().texts;
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Print zones")),
+                                texts::Text(QStringLiteral("Command1"), t.WordOk),
+                                texts::Text(QStringLiteral("Command2"), t.WordCancel),
+                            });
+}
+
+void SetTexts_gpsmlog(QWidget* window) {
+  const auto& t = shared().texts;
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("GPS")),
+                                texts::Text(QStringLiteral("Label1"), QStringLiteral("File already exists")),
+                                texts::Text(QStringLiteral("Command1"), t.WordCancel),
+                                texts::Text(QStringLiteral("Command2"), QStringLiteral("&Overwrite")),
+                                texts::Text(QStringLiteral("Command3"), QStringLiteral("&Append")),
+                            });
+}
+
+BW_REGISTER_TEXT_WINDOW(gpsvwpr);
+BW_REGISTER_TEXT_WINDOW(gpsprpr);
+BW_REGISTER_TEXT_WINDOW(gpsprt);
+BW_REGISTER_TEXT_WINDOW(gpsprtch);
+BW_REGISTER_TEXT_WINDOW(gpspwps);
+BW_REGISTER_TEXT_WINDOW(gpspzn);
+BW_REGISTER_TEXT_WINDOW(gpsmlog);
+
+}  // namespace bw

@@ -1,0 +1,22 @@
+#pragma once
+// Texts of the printing windows that are not a control's caption: the page box of the
+// preview, the words of the chart list and the messages of the spool, the preview and
+// the printing run.
+#include <QString>
+
+namespace bw::printtexts {
+
+QString PageBoxTitle();            // "Page"
+QString PageBoxPrompt(int pages);  // "Pages 1 to n", a line break, "Goto Page Number:"
+QString WordBitmap();              // "Bitmap"
+QString WordMercator();            // "Mercator"
+QString NoZoneSelected();
+QString ZoneDoesNotExist();
+QString NoPrinterInstalled();
+QString PrinterError();
+QString SpoolCannotBeMade();
+QString SpoolWriteFailed();
+QString SpoolMissing();
+QString JobTooLong(int pages);
+
+}  // namespace bw::printtexts
