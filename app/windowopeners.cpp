@@ -10,13 +10,15 @@
 #include "app/formtip.h"
 #include "app/gps.h"
 #include "app/gpszoom.h"
+#include "catalogue/gpscalib.h"
+#include "catalogue/gpschinf.h"
+#include "chartview/formtidora.h"
 #include "nmea/gpscauto.h"
 #include "nmea/gpscnmea.h"
 #include "nmea/gpscomm.h"
 #include "nmea/gpsnmea.h"
 #include "nmea/gpssimul.h"
 #include "nmea/gpstime.h"
-#include "chartview/formtidora.h"
 
 namespace bw {
 
@@ -79,6 +81,12 @@ void gps::fillWindowOpeners() {
     // The wave-chart window is modal whatever the command.
     FormTidora w(this);
     w.exec();
+  };
+  openers_[QStringLiteral("gpscalib")] = [this](const WindowRequest&) {
+    showChild<gpscalib>(this, QStringLiteral("gpscalib"), [] { return new gpscalib; });
+  };
+  openers_[QStringLiteral("gpschinf")] = [this](const WindowRequest& r) {
+    showDialog<gpschinf>(this, QStringLiteral("gpschinf"), r);
   };
   openers_[QStringLiteral("gpszoom")] = [this](const WindowRequest& r) {
     showDialog<gpszoom>(this, QStringLiteral("gpszoom"), r);
