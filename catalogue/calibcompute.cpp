@@ -86,7 +86,7 @@ CalibProblem CheckCalibrationPoints(const CalibInput& in) {
     if (p1.x == p2.x || p1.y == p2.y) return CalibProblem::SameXOrY;
     const MercatorFit fit = FitMercator(in);
     if (!std::isfinite(fit.milelat) || !std::isfinite(fit.milelon) || fit.milelat == 0 || fit.milelon == 0)
-      return CalibProblem::SameXOrY;
+      return CalibProblem::TooClose;
     return CalibProblem::None;
   }
   if (!CalibrationUsable(ToChartCalibration(in, MercatorFit{}))) return CalibProblem::PointsOnOneLine;

@@ -38,6 +38,7 @@ enum class CalibProblem {
   Point1NotMarked,
   Point2NotMarked,
   SameXOrY,         // Mercator: points 1 and 2 on one row or one column of the picture
+  TooClose,         // Mercator: latitudes or longitudes too close together to measure a scale
   PointsOnOneLine,  // other chart: the three points on one line, in the picture or on the earth
   OutOfRange,       // a position outside -90..90 / -180..180, or not a number
 };

@@ -769,6 +769,8 @@ void gpscalib::save_Click() {
       return info(t.MsgPosition2NotMarked);
     case CalibProblem::SameXOrY:
       return info(CalibSameRowOrColumnText());
+    case CalibProblem::TooClose:
+      return info(CalibPointsTooCloseText());
     case CalibProblem::PointsOnOneLine:
       return info(CalibPointsOnOneLineText());
     case CalibProblem::OutOfRange:

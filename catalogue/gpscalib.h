@@ -166,6 +166,7 @@ void SetTexts_gpscalib(QWidget* window);
 // Messages of the calibration of our own.
 QString CalibPointsOnOneLineText();
 QString CalibSameRowOrColumnText();
+QString CalibPointsTooCloseText();
 QString CalibPositionOutOfRangeText();
 
 }  // namespace bw

@@ -48,6 +48,9 @@ QString CalibPointsOnOneLineText() { return QStringLiteral("The reference points
 QString CalibSameRowOrColumnText() {
   return QStringLiteral("Reference points 1 and 2 cannot lie on the same row or column of the bitmap");
 }
+QString CalibPointsTooCloseText() {
+  return QStringLiteral("Reference points 1 and 2 are too close together to measure the scale");
+}
 QString CalibPositionOutOfRangeText() { return QStringLiteral("Position out of range"); }
 
 void SetTexts_gpschinf(QWidget* window) {

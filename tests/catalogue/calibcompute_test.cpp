@@ -57,7 +57,9 @@ TEST(CalibrationCheck, RefusesPointsThatGiveNoCalibration) {
       {"good Mercator", true, a, b, {}, CalibProblem::None},
       {"equal latitudes", true, a, {true, 5000, 4000, 52.0, 4.2}, {}, CalibProblem::LatitudesSame},
       {"equal longitudes", true, a, {true, 5000, 4000, 51.9, 4.0}, {}, CalibProblem::LongitudesSame},
-      {"latitudes a hair apart pass", true, a, {true, 5000, 4000, 52.0 + 1e-9, 4.2}, {}, CalibProblem::None},
+      {"latitudes apart pass", true, a, {true, 5000, 4000, 52.0 + 1e-4, 4.2}, {}, CalibProblem::None},
+      // Any difference passes the latitude test; one too small to measure gives no scale.
+      {"latitudes a hair apart", true, a, {true, 5000, 4000, 52.0 + 1e-9, 4.2}, {}, CalibProblem::TooClose},
       {"point 2 unmarked", true, a, {false, 0, 0, 51.9, 4.2}, {}, CalibProblem::Point2NotMarked},
       {"point 1 unmarked", true, {false, 0, 0, 52.0, 4.0}, b, {}, CalibProblem::Point1NotMarked},
       {"same column", true, a, {true, 1000, 4000, 51.9, 4.2}, {}, CalibProblem::SameXOrY},

@@ -559,7 +559,7 @@ TEST_F(Calib, OldCalibrationFileFillsTheWindow) {
   EXPECT_EQ(text(w, "x2"), QStringLiteral("5250"));
   EXPECT_EQ(text(w, "x3"), QString());
   EXPECT_FALSE(Ctl<QCheckBox>(&w, QStringLiteral("mercator"))->isChecked()) << "negative projection value";
-  EXPECT_NEAR(Ctl<position>(&w, QStringLiteral("Position2"))->latitude(), 52.4, 1e-6);
+  EXPECT_NEAR(Ctl<position>(&w, QStringLiteral("Position2"))->latitude(), 52.4, 1e-5) << "single precision";
   EXPECT_DOUBLE_EQ(Ctl<position>(&w, QStringLiteral("Position3"))->latitude(), 1) << "point 3 keeps its position";
   EXPECT_EQ(w.chart()->width(), 400);
 
