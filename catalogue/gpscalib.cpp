@@ -532,9 +532,18 @@ bool gpscalib::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress: {
       auto* ke = static_cast<QKeyEvent*>(event);
-      const bool inText = qobject_cast<QLineEdit*>(watched) != nullptr;
       if (watched == desc_ && (ke->text() == QLatin1String("'") || ke->text() == QLatin1String("\""))) return true;
-      if (Form_KeyDown(ke)) return !inText || ke->key() == Qt::Key_Escape || (ke->modifiers() & Qt::ControlModifier);
+      // A key a control leaves alone travels on to the window: it is handled once only.
+      if (event == seenKey_) break;
+      // The window sees the key first; a control that has a use of its own for the
+      // arrows (a list, a field) still gets them.
+      const bool ownUse = watched != this && !qobject_cast<QScrollBar*>(watched);
+      if (Form_KeyDown(ke)) {
+        if (!ownUse || ke->key() == Qt::Key_Escape || (ke->modifiers() & Qt::ControlModifier)) return true;
+        seenKey_ = event;
+        QMetaObject::invokeMethod(
+            this, [this] { seenKey_ = nullptr; }, Qt::QueuedConnection);
+      }
       break;
     }
     case QEvent::FocusIn:

@@ -131,6 +131,7 @@ class gpscalib : public QWidget {
   float PointerX_ = 0, PointerY_ = 0;
   std::unique_ptr<jet::Recordset> CalibChartRs;
   bool unloaded_ = false;
+  const QEvent* seenKey_ = nullptr;
   int hMax_ = 0, vMax_ = 0;
 
   QWidget* pic1_ = nullptr;

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/apphelp.h"
 #include "nmea/fieldtext.h"
 #include "store/state.h"
 #include "texts/textbinding.h"
@@ -12,7 +11,6 @@
 namespace bw {
 
 namespace {
-constexpr int kHelpTopic = 1040;
 constexpr int kRows = 7;
 }  // namespace
 
@@ -42,7 +40,6 @@ gpschinf::gpschinf(QWidget* parent) : QDialog(parent) {
   connect(ok, &QPushButton::clicked, this, &gpschinf::Command1_Click);
 
   // Load.
-  SetHelpContext(this, kHelpTopic);
   SetTexts_gpschinf(this);
   const auto& c = shared().chart;
   const auto& t = shared().texts;

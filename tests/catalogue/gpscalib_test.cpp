@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/gps.h"
 #include "calib_support.h"
 #include "chartview/screenconvert.h"
 #include "geodesy/position.h"
@@ -281,6 +284,8 @@ TEST_F(Calib, ArrowKeysScrollWholeStepsOnly) {
   EXPECT_EQ(w.vValue(), w.vMaximum());
   key(Qt::Key_Up, Qt::ShiftModifier);
   EXPECT_EQ(w.vValue(), w.vMaximum() + 10);
+  key(Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(w.vValue(), w.vMaximum() + 10) << "Ctrl moves the pointer, not the picture";
   EXPECT_EQ(w.chart()->y(), static_cast<int>(std::lround(w.vValue() * 100 / 15.0)));
   key(Qt::Key_Right);
   EXPECT_EQ(w.hValue(), -1);
@@ -514,6 +519,31 @@ TEST_F(Calib, DescriptionRefusesQuotesAndMenuItemFollowsTheWindow) {
     EXPECT_EQ(Ctl<QComboBox>(&w, QStringLiteral("datum"))->currentIndex(), 0) << "the first datum is chosen";
   }
   EXPECT_TRUE(shared().mainwin.menuEnabled(QStringLiteral("ch_calibrate")));
+}
+
+TEST_F(Calib, MenuItemOpensTheWindowOnceAndTheChartListShowsTheSavedChart) {
+  const QString png = d.picture(QStringLiteral("harbour.png"), 400, 300);
+  gps main;
+  QAction* item = main.menuItem(QStringLiteral("ch_calibrate"));
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
+  auto* w = main.findChild<gpscalib*>(QStringLiteral("gpscalib"));
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(item->isEnabled()) << "one calibration window at a time";
+  load(*w, png);
+  mark(*w, 0, {10, 10});
+  mark(*w, 1, {300, 200});
+  setPosition(*w, 1, 52.0, 4.0);
+  setPosition(*w, 2, 51.9, 4.2);
+  describe(*w, QStringLiteral("Harbour"), true);
+  w->save_Click();
+  ASSERT_TRUE(messages.messages.empty()) << messages.lastText().toStdString();
+  EXPECT_NE(main.chartslist()->findText(QStringLiteral("Harbour")), -1) << "no folder: the list shows the new chart";
+  qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(main.findChild<gpscalib*>(QStringLiteral("gpscalib")));
+  EXPECT_TRUE(item->isEnabled());
 }
 
 // ---------------------------------------------------------------- old calibration files
