@@ -95,6 +95,23 @@ double Metres(double lat1, double lon1, double lat2, double lon2) {
   return std::hypot((lat2 - lat1) * k, dlon * k * std::cos(lat1 * M_PI / 180));
 }
 
+// GDAL's position of each chart pixel (its own fit to the chart's REF points): x the
+// longitude, y the latitude.
+QList<QPointF> GdalPositions(const QString& kap, const QList<QPointF>& pixels) {
+  QByteArray input;
+  for (const QPointF& p : pixels)
+    input += QByteArray::number(p.x(), 'f', 3) + ' ' + QByteArray::number(p.y(), 'f', 3) + '\n';
+  const QList<QByteArray> lines =
+      test::RunTool(QStringLiteral("gdaltransform"), {"-t_srs", "EPSG:4326", kap}, input).trimmed().split('\n');
+  QList<QPointF> out;
+  for (const QByteArray& l : lines) {
+    const QList<QByteArray> f = l.simplified().split(' ');
+    if (f.size() >= 2) out << QPointF(f[0].toDouble(), f[1].toDouble());
+  }
+  EXPECT_EQ(out.size(), pixels.size());
+  return out;
+}
+
 // ---------------------------------------------------------------- a real chart
 
 TEST_F(Calib, RealChartAgreesWithGdalMercatorAndThreePoint) {
@@ -105,19 +122,10 @@ TEST_F(Calib, RealChartAgreesWithGdalMercatorAndThreePoint) {
   test::RunTool(QStringLiteral("gdal_translate"), {"-q", "-of", "PNG", kap, png});
   ASSERT_TRUE(QFile::exists(png));
 
-  // GDAL's position of each pixel (its own fit to the chart's REF points).
   auto gdal = [&](const QList<QPoint>& pixels) {
-    QByteArray input;
-    for (const QPoint& p : pixels) input += QByteArray::number(p.x()) + ' ' + QByteArray::number(p.y()) + '\n';
-    const QList<QByteArray> lines =
-        test::RunTool(QStringLiteral("gdaltransform"), {"-t_srs", "EPSG:4326", kap}, input).trimmed().split('\n');
-    QList<QPointF> out;  // x = longitude, y = latitude
-    for (const QByteArray& l : lines) {
-      const QList<QByteArray> f = l.simplified().split(' ');
-      if (f.size() >= 2) out << QPointF(f[0].toDouble(), f[1].toDouble());
-    }
-    EXPECT_EQ(out.size(), pixels.size());
-    return out;
+    QList<QPointF> at;
+    for (const QPoint& p : pixels) at << QPointF(p);
+    return GdalPositions(kap, at);
   };
   const QList<QPoint> refs{{26, 636}, {612, 18}, {606, 632}};
   const QList<QPointF> refPos = gdal(refs);
@@ -160,6 +168,54 @@ TEST_F(Calib, RealChartAgreesWithGdalMercatorAndThreePoint) {
       EXPECT_LT(Metres(lat, lon, truth[i].y(), truth[i].x()), 3 * kMetresPerPixel)
           << name << " at " << probes[i].x() << "," << probes[i].y();
     }
+  }
+}
+
+// A Mercator chart of the southern hemisphere, shrunk ten times by GDAL so the picture
+// stays small: the calibration is marked on the small picture, GDAL answers for the
+// same points of the full chart.
+TEST_F(Calib, RealSouthernMercatorChartAgreesWithGdal) {
+  const QString kap = test::realData(QStringLiteral("charts/linz/NZ61401.KAP"));
+  BW_REQUIRE_REALDATA(kap);
+  if (!test::HaveTool("gdal_translate") || !test::HaveTool("gdaltransform")) GTEST_SKIP() << "gdal-bin is absent";
+  const QString png = d.file(QStringLiteral("tasman.png"));
+  test::RunTool(QStringLiteral("gdal_translate"), {"-q", "-of", "PNG", "-outsize", "10%", "10%", kap, png});
+  const QImage small(png);
+  ASSERT_FALSE(small.isNull());
+  // Full chart 10517 x 6966 pixels (its RA= field).
+  const double rx = 10517.0 / small.width(), ry = 6966.0 / small.height();
+  auto full = [&](const QList<QPoint>& pixels) {
+    QList<QPointF> at;
+    for (const QPoint& p : pixels) at << QPointF(p.x() * rx, p.y() * ry);
+    return GdalPositions(kap, at);
+  };
+  const QList<QPoint> refs{{60, 640}, {990, 50}};
+  const QList<QPointF> refPos = full(refs);
+  ASSERT_EQ(refPos.size(), 2);
+  ASSERT_LT(refPos[0].y(), -40) << "southern hemisphere";
+
+  gpscalib w;
+  w.resize(900, 700);
+  w.show();
+  load(w, png);
+  for (int i = 0; i < 2; ++i) {
+    mark(w, i, refs[i]);
+    setPosition(w, i + 1, refPos[i].y(), refPos[i].x());
+  }
+  describe(w, QStringLiteral("Tasman Bay"), true);
+  w.save_Click();
+  ASSERT_TRUE(messages.messages.empty()) << messages.lastText().toStdString();
+
+  const QList<QPoint> probes{{0, 0}, {500, 350}, {1000, 600}, {30, 680}, {700, 100}};
+  const QList<QPointF> truth = full(probes);
+  ASSERT_EQ(truth.size(), probes.size());
+  constexpr double kMetresPerPixel = 100;  // 10 m (DX of the header) times 10
+  auto opened = openInChartWindow(QStringLiteral("Tasman Bay"));
+  for (int i = 0; i < probes.size(); ++i) {
+    double lat = 0, lon = 0;
+    ScreenToLatLon(probes[i].x() * 15.0f, probes[i].y() * 15.0f, lat, lon);
+    EXPECT_LT(Metres(lat, lon, truth[i].y(), truth[i].x()), 2 * kMetresPerPixel)
+        << probes[i].x() << "," << probes[i].y();
   }
 }
 
