@@ -474,6 +474,30 @@ TEST_F(Calib, SavingReplacesTheRowOfTheSameDescription) {
   EXPECT_DOUBLE_EQ(Ctl<position>(&w, QStringLiteral("Position2"))->latitude(), 51.9);
 }
 
+TEST_F(Calib, StoredPixelsComeBackUnderACommaLocale) {
+  const QString png = d.picture(QStringLiteral("harbour.png"), 400, 300);
+  d.db->ExecuteNative(
+      QStringLiteral(
+          "INSERT INTO Charts (chart, description, bitmap, mercator, datum, latitude1, longitude1, x1, y1, latitude2, "
+          "longitude2, x2, y2, x3, y3, top_margin, created) VALUES (3, 'Comma', ?1, -1, 0, 52.0, 4.0, 100.5, 20.25, "
+          "51.9, 4.2, 380, 290.5, -1, -1, 2.5, 1)"),
+      {jet::Value(png)});
+  shared().settings.DecimalSeparator = QLatin1Char(',');
+  gpscalib w;
+  w.show();
+  load(w, png);
+  EXPECT_EQ(text(w, "x1"), QStringLiteral("1507,5"));
+  EXPECT_EQ(text(w, "t_marge"), QStringLiteral("37,5"));
+  EXPECT_EQ(text(w, "desc"), QStringLiteral("Comma"));
+  w.save_Click();
+  ASSERT_TRUE(messages.messages.empty()) << messages.lastText().toStdString();
+  const auto r = d.row(QStringLiteral("SELECT x1, y1, y2, top_margin FROM Charts WHERE chart = 3"));
+  EXPECT_DOUBLE_EQ(r[0].toDouble(), 100.5);
+  EXPECT_DOUBLE_EQ(r[1].toDouble(), 20.25);
+  EXPECT_DOUBLE_EQ(r[2].toDouble(), 290.5);
+  EXPECT_DOUBLE_EQ(r[3].toDouble(), 2.5);
+}
+
 TEST_F(Calib, DatabaseFailureKeepsTheInput) {
   const QString png = d.picture(QStringLiteral("harbour.png"), 400, 300);
   gpscalib w;
