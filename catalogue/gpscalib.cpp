@@ -203,7 +203,8 @@ void gpscalib::buildControls() {
   }
 
   pic2_ = named(new QWidget(this), QStringLiteral("pic2"));
-  pic2_->setFixedHeight(ToPixels(kPanelTwips));
+  // The panel leaves the horizontal bar's strip free above it.
+  pic2_->setFixedHeight(ToPixels(kPanelTwips - kBarTwips));
   auto* panel = new QHBoxLayout(pic2_);
   panel->setContentsMargins(4, 4, 4, 4);
   auto* buttons = new QVBoxLayout;
