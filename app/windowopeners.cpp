@@ -8,6 +8,8 @@
 #include "app/formtip.h"
 #include "app/gps.h"
 #include "app/gpszoom.h"
+#include "catalogue/gpscalib.h"
+#include "catalogue/gpschinf.h"
 #include "chartview/formtidora.h"
 #include "logbook/printlistwindows.h"
 #include "logbook/printspool.h"
@@ -92,6 +94,12 @@ void gps::fillWindowOpeners() {
   };
   openers_[QStringLiteral("gpsprtch")] = [this](const WindowRequest& r) {
     showDialog<gpsprtch>(this, QStringLiteral("gpsprtch"), r);
+  };
+  openers_[QStringLiteral("gpscalib")] = [this](const WindowRequest&) {
+    showChild<gpscalib>(this, QStringLiteral("gpscalib"), [] { return new gpscalib; });
+  };
+  openers_[QStringLiteral("gpschinf")] = [this](const WindowRequest& r) {
+    showDialog<gpschinf>(this, QStringLiteral("gpschinf"), r);
   };
   openers_[QStringLiteral("gpszoom")] = [this](const WindowRequest& r) {
     showDialog<gpszoom>(this, QStringLiteral("gpszoom"), r);
