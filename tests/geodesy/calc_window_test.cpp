@@ -109,6 +109,23 @@ TEST_F(CalcWindow, EndPositionFromCourseAndDistance) {
   EXPECT_NEAR(test::ShownLatitude(p2), 20.0 / 60, 1e-6);
 }
 
+TEST_F(CalcWindow, NumbersFollowTheUsersDecimalSeparator) {
+  shared().settings.DecimalSeparator = QLatin1Char(',');
+  shared().settings.Units = QStringLiteral("Km");
+  shared().settings.UnitFactor = 1.852f;
+  open();
+  test::TypePosition(p1, 0, 0);
+  test::TypePosition(p2, 0.5, 0);
+  click("Command1");
+  EXPECT_EQ(text("course"), "0,0");
+  EXPECT_EQ(text("dist"), "55,6");
+  type("course", "0");
+  type("dist", "18,52");
+  click("Command2");
+  EXPECT_NEAR(test::ShownLatitude(p2), 10.0 / 60, 1e-6);
+  EXPECT_TRUE(sink.messages.empty());
+}
+
 TEST_F(CalcWindow, TypingTheCompassCourseRewritesOnlyTheTrueCourse) {
   shared().settings.Variation = -2;  // west
   open();

@@ -242,6 +242,16 @@ TEST_F(Editors, EllipsoidDialogAidsAndChecks) {
   EXPECT_FALSE(shared().db.EllipsoidRs->NoMatch());
 }
 
+TEST_F(Editors, EllipsoidAidsInTheUsersLocale) {
+  shared().settings.DecimalSeparator = QLatin1Char(',');
+  ReferenceValues values{{"description", "Hayford"}, {"majoraxis", "6378388"}, {"minoraxis", "6356911,946"}};
+  gpseelips d(nullptr, values);
+  EXPECT_EQ(test::Field(&d, "df")->text(), "-0,141927223151349");
+  d.Command1_Click();
+  EXPECT_TRUE(sink.messages.empty()) << sink.lastText().toStdString();
+  EXPECT_EQ(values["minoraxis"], "6356911,946");
+}
+
 TEST_F(Editors, DatumDialogWithoutEllipsoidsClosesOnItsOwn) {
   db.db->Execute("DELETE FROM Ellipsoids");
   auto list = std::make_unique<gpsdatum>();

@@ -72,20 +72,29 @@ inline void TypePosition(position* p, double lat, double lon) {
     const double a = std::abs(v);
     const double deg = std::floor(a);
     TypeInto(Field(p, QLatin1String(d)), QString::number(int(deg)));
-    TypeInto(Field(p, QLatin1String(m)), QString::number((a - deg) * 60, 'f', 6));
+    QString minutes = QString::number((a - deg) * 60, 'f', 6);
+    minutes.replace(QLatin1Char('.'), shared().settings.DecimalSeparator);
+    TypeInto(Field(p, QLatin1String(m)), minutes);
     TypeInto(Field(p, QLatin1String(h)), QLatin1String(v < 0 ? neg : pos));
   };
   put("latd", "latm", "latns", lat, "N", "S");
   put("lond", "lonm", "lonew", lon, "E", "W");
 }
 
+// A number shown in the user's locale.
+inline double Shown(QLineEdit* field) {
+  QString t = field->text();
+  t.replace(shared().settings.DecimalSeparator, QLatin1Char('.'));
+  return t.toDouble();
+}
+
 // What a control in grid 0 shows, back as degrees.
 inline double ShownLatitude(position* p) {
-  const double v = Field(p, "latd")->text().toDouble() + Field(p, "latm")->text().toDouble() / 60;
+  const double v = Shown(Field(p, "latd")) + Shown(Field(p, "latm")) / 60;
   return Field(p, "latns")->text() == QLatin1String("S") ? -v : v;
 }
 inline double ShownLongitude(position* p) {
-  const double v = Field(p, "lond")->text().toDouble() + Field(p, "lonm")->text().toDouble() / 60;
+  const double v = Shown(Field(p, "lond")) + Shown(Field(p, "lonm")) / 60;
   return Field(p, "lonew")->text() == QLatin1String("W") ? -v : v;
 }
 
