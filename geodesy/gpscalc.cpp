@@ -80,8 +80,6 @@ gpscalc::gpscalc(QWidget* parent)
   setObjectName(QStringLiteral("gpscalc"));
   position1_->setObjectName(QStringLiteral("Position1"));
   position2_->setObjectName(QStringLiteral("Position2"));
-  position1_->setMinimumSize(position1_->size());
-  position2_->setMinimumSize(position2_->size());
 
   auto* g = new QGridLayout(this);
   g->addWidget(wplist1_, 0, 0, 1, 4);
@@ -131,6 +129,8 @@ gpscalc::gpscalc(QWidget* parent)
     measure_->setText(t.WordKm);
   position1_->InitGrid();
   position2_->InitGrid();
+  FitPositionControl(position1_);
+  FitPositionControl(position2_);
   FillWaypointLists();
 }
 

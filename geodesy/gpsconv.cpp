@@ -33,11 +33,8 @@ bool usableAxes(double major, double minor) {
 gpsconv::gpsconv(QWidget* parent)
     : QWidget(parent), position1_(new position(this)), position2_(new position(this)), datum_(new QComboBox(this)) {
   setObjectName(QStringLiteral("gpsconv"));
-  setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   position1_->setObjectName(QStringLiteral("Position1"));
   position2_->setObjectName(QStringLiteral("Position2"));
-  position1_->setMinimumSize(position1_->size());
-  position2_->setMinimumSize(position2_->size());
   datum_->setObjectName(QStringLiteral("datum"));
   datum_->setMinimumWidth(200);
   auto* label3 = new QLabel(QStringLiteral("Ellipse"), this);
@@ -92,6 +89,8 @@ gpsconv::gpsconv(QWidget* parent)
   if (datum_->currentIndex() < 0 && datum_->count() > 0) datum_->setCurrentIndex(0);
   position1_->InitGrid();
   position2_->InitGrid();
+  FitPositionControl(position1_);
+  FitPositionControl(position2_);
 }
 
 gpsconv::~gpsconv() {
@@ -101,6 +100,11 @@ gpsconv::~gpsconv() {
 void gpsconv::closeEvent(QCloseEvent* event) {
   if (!unloaded_) Unload();
   QWidget::closeEvent(event);
+}
+
+void gpsconv::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  UseFixedDialogFrame(this);
 }
 
 void gpsconv::Unload() {

@@ -22,6 +22,7 @@ class gpsconv : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void ApplySelectedEllipsoid();

@@ -44,11 +44,8 @@ gpsdconv::gpsdconv(QWidget* parent)
       datum2_(new QComboBox(this)),
       aids_(new EntryFieldAids(this)) {
   setObjectName(QStringLiteral("gpsdconv"));
-  setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   position1_->setObjectName(QStringLiteral("Position1"));
   position2_->setObjectName(QStringLiteral("Position2"));
-  position1_->setMinimumSize(position1_->size());
-  position2_->setMinimumSize(position2_->size());
   height1_->setObjectName(QStringLiteral("height1"));
   height2_->setObjectName(QStringLiteral("height2"));
   height2_->setFrameShape(QFrame::Box);
@@ -85,6 +82,7 @@ gpsdconv::gpsdconv(QWidget* parent)
     p->setLatitude(50);
     p->setLongitude(0);
     p->InitGrid();
+    FitPositionControl(p);
   }
 
   struct Entry {
@@ -124,6 +122,11 @@ gpsdconv::~gpsdconv() {
 void gpsdconv::closeEvent(QCloseEvent* event) {
   if (!unloaded_) Unload();
   QWidget::closeEvent(event);
+}
+
+void gpsdconv::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  UseFixedDialogFrame(this);
 }
 
 void gpsdconv::Unload() {

@@ -61,6 +61,7 @@ gpseelips::gpseelips(QWidget* parent, ReferenceValues& values)
     l->setObjectName(QStringLiteral("Label%1").arg(i + 1));
     fields[i] = new QLineEdit(this);
     fields[i]->setObjectName(QLatin1String(names[i]));
+    fields[i]->setMinimumWidth(170);  // room for the 15 digits of DF
     g->addWidget(l, i, 0);
     g->addWidget(fields[i], i, 1);
   }

@@ -74,6 +74,28 @@ void SetMainMenuEnabled(const QString& item, bool enabled) {
   if (gps* main = gps::instance()) main->refreshFromShared();
 }
 
+void UseFixedDialogFrame(QWidget* window) {
+  // After the show: new flags hide a frame, which is then shown again.
+  QTimer::singleShot(0, window, [window] {
+    QWidget* frame = window;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+      frame = sub;
+      const Qt::WindowFlags flags =
+          Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+      if (sub->windowFlags() != flags) {
+        sub->setWindowFlags(flags);
+        sub->show();
+      }
+    }
+    frame->setFixedSize(frame->sizeHint());
+  });
+}
+
+void FitPositionControl(QWidget* control) {
+  const QRect used = control->childrenRect();
+  control->setFixedSize(used.right() + 4, used.bottom() + 4);
+}
+
 void CloseChildWindow(QWidget* window) {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
     sub->close();

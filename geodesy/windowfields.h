@@ -37,6 +37,11 @@ QString FixedNumberText(double value, int decimals);
 
 // Enables or disables a menu item of the main window (while a window is open).
 void SetMainMenuEnabled(const QString& item, bool enabled);
+// A window with a fixed dialog border: no minimise or maximise button, no resizing, also
+// inside the main window's area. Call when the window is shown (its frame exists then).
+void UseFixedDialogFrame(QWidget* window);
+// Gives a position control the room its visible fields take, once its grid is set.
+void FitPositionControl(QWidget* control);
 // Closes a window: its frame when it is a child of the main window's area.
 void CloseChildWindow(QWidget* window);
 

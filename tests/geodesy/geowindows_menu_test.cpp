@@ -16,6 +16,7 @@ TEST(GeodesyMenus, EachItemOpensItsWindowOnceAndIsDisabledWhileItIsOpen) {
   const std::pair<const char*, const char*> items[] = {{"w_calc", "gpscalc"},       {"w_wind", "gpswind"},
                                                        {"w_conversion", "gpsconv"}, {"w_datum", "gpsdconv"},
                                                        {"dt_datums", "gpsdatum"},   {"el_elipse", "gpselips"}};
+  f.w->show();
   QMdiArea* area = f.w->mdiArea();
   for (const auto& [item, window] : items) {
     SCOPED_TRACE(item);
@@ -26,6 +27,15 @@ TEST(GeodesyMenus, EachItemOpensItsWindowOnceAndIsDisabledWhileItIsOpen) {
     EXPECT_FALSE(f.item(QLatin1String(item))->isEnabled());
   }
   EXPECT_EQ(area->subWindowList().size(), int(std::size(items)));
+  // The converters keep a fixed dialog frame, without minimise or maximise buttons.
+  QApplication::processEvents();
+  for (QMdiSubWindow* sub : area->subWindowList()) {
+    EXPECT_TRUE(sub->isVisible()) << sub->widget()->objectName().toStdString();
+    const QString name = sub->widget()->objectName();
+    if (name == "gpsconv" || name == "gpsdconv")
+      EXPECT_FALSE(sub->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+          << name.toStdString();
+  }
   // The toolbar button brings the open calculator forward instead of a second one.
   f.w->Toolbar1_ButtonClick(QStringLiteral("but3"));
   EXPECT_EQ(area->activeSubWindow()->widget()->objectName(), "gpscalc");
