@@ -11,6 +11,12 @@
 #include "catalogue/gpscalib.h"
 #include "catalogue/gpschinf.h"
 #include "chartview/formtidora.h"
+#include "geodesy/gpscalc.h"
+#include "geodesy/gpsconv.h"
+#include "geodesy/gpsdatum.h"
+#include "geodesy/gpsdconv.h"
+#include "geodesy/gpselips.h"
+#include "geodesy/gpswind.h"
 #include "logbook/printlistwindows.h"
 #include "logbook/printspool.h"
 #include "nmea/gpscauto.h"
@@ -109,6 +115,25 @@ void gps::fillWindowOpeners() {
   };
   openers_[QStringLiteral("gpsnmea")] = [this](const WindowRequest&) {
     showChild<gpsnmea>(this, QStringLiteral("gpsnmea"), [] { return new gpsnmea; });
+  };
+  // The geodesy calculators and the editors of the reference tables.
+  openers_[QStringLiteral("gpscalc")] = [this](const WindowRequest&) {
+    showChild<gpscalc>(this, QStringLiteral("gpscalc"), [] { return new gpscalc; });
+  };
+  openers_[QStringLiteral("gpsconv")] = [this](const WindowRequest&) {
+    showChild<gpsconv>(this, QStringLiteral("gpsconv"), [] { return new gpsconv; });
+  };
+  openers_[QStringLiteral("gpsdconv")] = [this](const WindowRequest&) {
+    showChild<gpsdconv>(this, QStringLiteral("gpsdconv"), [] { return new gpsdconv; });
+  };
+  openers_[QStringLiteral("gpswind")] = [this](const WindowRequest&) {
+    showChild<gpswind>(this, QStringLiteral("gpswind"), [] { return new gpswind; });
+  };
+  openers_[QStringLiteral("gpsdatum")] = [this](const WindowRequest&) {
+    showChild<gpsdatum>(this, QStringLiteral("gpsdatum"), [] { return new gpsdatum; });
+  };
+  openers_[QStringLiteral("gpselips")] = [this](const WindowRequest&) {
+    showChild<gpselips>(this, QStringLiteral("gpselips"), [] { return new gpselips; });
   };
   openers_[QStringLiteral("gpssimul")] = [this](const WindowRequest&) {
     showChild<gpssimul>(this, QStringLiteral("gpssimul"), [this] { return new gpssimul(nullptr, input_); });
