@@ -165,26 +165,10 @@ TEST_F(CalcWindow, WaypointListsFollowTheSelectionAndFillTheControls) {
   EXPECT_EQ(l2->currentIndex(), -1);
 }
 
-// Whether the rhumb-line routines are the double-precision ones: a nearly east-west leg
-// shows it at once (the single-precision course and cosine make it thousands of miles short).
-bool RhumbIsExact() {
-  const auto ref = test::RunTool("RhumbSolve", {"-i", "-e", kSphere, "0", "-p", "9"}, {"-33.9 100 -33.901 -140"});
-  if (!ref) return false;
-  NavCalcRecord nc;
-  nc.FromLat = -33.9;
-  nc.FromLon = 100;
-  nc.ToLat = -33.901;
-  nc.ToLon = -140;
-  RhumbLineCourseDistance(nc);
-  return std::abs(nc.Distance - test::Numbers(ref->first())[1]) < 1e-6;
-}
-
 TEST_F(CalcWindow, AgreesWithRhumbSolve) {
-  // On screen a tenth of a degree or mile and a millionth of a minute; single-precision
-  // sailings add their own error until the exact ones are in.
-  const bool exact = RhumbIsExact();
-  const double course = 0.05 + (exact ? 1e-6 : 1e-3), distance = 0.05 + (exact ? 1e-6 : 1e-3);
-  const double degrees = exact ? 1e-7 : 5e-5;
+  // On screen a tenth of a degree or mile and a millionth of a minute.
+  const double course = 0.05 + 1e-6, distance = 0.05 + 1e-6;
+  const double degrees = 1e-7;
   struct Leg {
     double lat1, lon1, lat2, lon2;
   } legs[] = {{52, 4, 53, 5},       {53, 5, 52, 4},      {50, 179, 50.5, -179}, {-33.9, 18.4, -35.5, 20.25},

@@ -146,37 +146,7 @@ TEST_F(GridWindow, AnotherEllipsoidChangesOnlyTheGridSide) {
   EXPECT_NEAR(test::ShownLongitude(p1), 5, 1e-12);
 }
 
-// The national grids are measured against PROJ only once their conversions are the exact
-// ones; a control on its own shows whether they are.
-bool RdIsExact() {
-  const auto ref = test::RunTool("cs2cs", {"-f", "%.4f", "EPSG:4326", "EPSG:28992"}, {"52 5"});
-  if (!ref) return false;
-  position p;
-  p.setGrid(3);
-  p.setLatitude(52);
-  p.setLongitude(5);
-  p.InitGrid();
-  const auto xy = test::Numbers(ref->first());
-  return std::abs(Number(&p, "rdpx") - xy[0]) < 1 && std::abs(Number(&p, "rdpy") - xy[1]) < 1;
-}
-
-bool BritishGridIsExact() {
-  const auto ref = test::RunTool("cs2cs", {"-f", "%.9f", "EPSG:27700", "EPSG:4277"}, {"433938.159 289280.164"});
-  if (!ref) return false;
-  position p;
-  p.setGrid(4);
-  p.setLatitude(0);
-  p.setLongitude(0);
-  p.InitGrid();
-  test::Field(&p, "ngrz")->setText("SP");
-  test::Field(&p, "ngrx")->setText("33938");
-  test::Field(&p, "ngry")->setText("89280");
-  const auto ll = test::Numbers(ref->first());
-  return std::abs(p.latitude() - ll[0]) < 2e-5 && std::abs(p.longitude() - ll[1]) < 2e-5;
-}
-
 TEST_F(GridWindow, RdGridAgreesWithCs2cs) {
-  if (!RdIsExact()) GTEST_SKIP() << "the RD conversion is not yet the exact one";
   shared().settings.PositionGrid = 3;
   const std::pair<double, double> points[] = {{52, 5}, {53.2, 6.5}, {51.45, 3.6}, {52.37, 4.9}, {50.85, 5.7}};
   QStringList in;
@@ -202,7 +172,6 @@ TEST_F(GridWindow, RdGridAgreesWithCs2cs) {
 }
 
 TEST_F(GridWindow, BritishGridAgreesWithCs2cs) {
-  if (!BritishGridIsExact()) GTEST_SKIP() << "the British grid conversion is not yet the exact one";
   shared().settings.PositionGrid = 4;
   const std::pair<double, double> points[] = {{52.5, -1.5}, {50.1, -5.5}, {57.5, -4.25}, {51.5, 0.1}, {55, -2}};
   QStringList in;
