@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -51,7 +52,14 @@ template <typename T = QWidget>
 T* child(QWidget* w, const QString& name) {
   return w->findChild<T*>(name);
 }
-void click(QWidget* w, const QString& name) { QTest::mouseClick(child(w, name), Qt::LeftButton); }
+void click(QWidget* w, const QString& name) {
+  QWidget* c = child(w, name);
+  // A control on a tab behind the others: its tab first.
+  for (QWidget* a = c; a && a != w; a = a->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(a->parentWidget() ? a->parentWidget()->parentWidget() : nullptr))
+      if (tabs->indexOf(a) >= 0) tabs->setCurrentWidget(a);
+  QTest::mouseClick(c, Qt::LeftButton);
+}
 void type(QWidget* w, const QString& name, const QString& text) { child<QLineEdit>(w, name)->setText(text); }
 
 TEST(SetupMenus, TheSixItemsOpenTheirWindows) {
@@ -89,6 +97,8 @@ TEST(SetupMenus, ToolbarAndStatusBarFollowTheStoredChoice) {
   });
   f.click(QStringLiteral("s_statusbar"));
   EXPECT_TRUE(f.w->StatusBar1()->isVisibleTo(f.w.get()));
+  // A status tip shown over the panels hides them only while it is shown.
+  f.w->StatusBar1()->clearMessage();
   for (int n = 1; n <= kStatusPanels; ++n) EXPECT_EQ(f.w->panel(n)->isVisibleTo(f.w.get()), n == 2) << n;
 
   whenShown<gpsstat>([](gpsstat* w) {
@@ -107,6 +117,7 @@ TEST(SetupMenus, ToolbarAndStatusBarFollowTheStoredChoice) {
   ASSERT_EQ(actions.size(), 28);
   EXPECT_EQ(actions[0]->objectName(), QStringLiteral("charts"));
   EXPECT_EQ(actions[27]->objectName(), QStringLiteral("but30"));
+  QApplication::processEvents();  // the toolbar lays its places out
   EXPECT_TRUE(f.w->chartslist()->isVisibleTo(f.w.get()));
 }
 

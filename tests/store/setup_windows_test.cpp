@@ -47,8 +47,8 @@ class SetupWindows : public ::testing::Test {
     resetShared();
     resetSetupLink();
     db = jet::Database::Create(home.path() + "/gps.mdb");
-    CreateMainSchema(*db);
-    InsertDeliveredRows(*db);
+    database::CreateMainSchema(*db);
+    database::InsertDeliveredRows(*db);
     db->Execute(QStringLiteral("INSERT INTO Folders (description) VALUES (\"North Sea\")"));
     db->Execute(QStringLiteral("INSERT INTO Folders (description) VALUES (\"Wadden\")"));
     shared().db.MainDb = db;
@@ -87,7 +87,16 @@ class SetupWindows : public ::testing::Test {
     EXPECT_NE(c, nullptr) << name.toStdString();
     return c;
   }
-  static void click(QWidget* w, const QString& name) { QTest::mouseClick(child(w, name), Qt::LeftButton); }
+  // Clicks where a user would: on the shown window.
+  static void click(QWidget* w, const QString& name) {
+    if (!w->isVisible()) w->show();
+    QWidget* c = child(w, name);
+    // A control on a tab behind the others: its tab first.
+    for (QWidget* a = c; a && a != w; a = a->parentWidget())
+      if (auto* tabs = qobject_cast<QTabWidget*>(a->parentWidget() ? a->parentWidget()->parentWidget() : nullptr))
+        if (tabs->indexOf(a) >= 0) tabs->setCurrentWidget(a);
+    QTest::mouseClick(c, Qt::LeftButton);
+  }
   static void type(QWidget* w, const QString& name, const QString& text) { child<QLineEdit>(w, name)->setText(text); }
   static QString text(QWidget* w, const QString& name) { return child<QLineEdit>(w, name)->text(); }
 };
@@ -230,13 +239,13 @@ TEST_F(SetupWindows, NavigationKeepsTheWindowWhenTheSystemRowCannotBeWritten) {
 }
 
 TEST_F(SetupWindows, VesselIconFromAPictureFileOnly) {
-  const QString png = home.path() + "/boat.ico";
+  const QString png = home.path() + "/boat.png";
   QImage boat(16, 16, QImage::Format_ARGB32);
   boat.fill(Qt::red);
   ASSERT_TRUE(boat.save(png, "PNG"));
-  const QString text = home.path() + "/notes.ico";
+  const QString notes = home.path() + "/notes.ico";
   {
-    QFile f(text);
+    QFile f(notes);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a picture\n");
   }
@@ -248,10 +257,11 @@ TEST_F(SetupWindows, VesselIconFromAPictureFileOnly) {
   };
   const Case cases[] = {
       {png, -1, png, false},
-      {text, 0, "  ", true},  // readable, but no picture: the lines stay
+      {notes, 0, "  ", true},  // readable, but no picture: the lines stay
       {home.path() + "/missing.ico", 0, "  ", true},
   };
   for (const Case& c : cases) {
+    shared().settings.CursorSetting = 0;
     gpssetup w;
     click(&w, "oldcursor");
     EXPECT_TRUE(child(&w, "cursor")->isEnabled());
@@ -262,7 +272,9 @@ TEST_F(SetupWindows, VesselIconFromAPictureFileOnly) {
     EXPECT_EQ(systemColumn("Icon").toString(), c.icon);
     EXPECT_EQ(vesselLines, c.lines);
     EXPECT_EQ(vesselPicture.isNull(), c.lines);
-    if (c.cursor == 0) EXPECT_EQ(text(&w, "cursor"), QString());
+    if (c.cursor == 0) {
+      EXPECT_EQ(text(&w, "cursor"), QString());
+    }
   }
   EXPECT_EQ(calls.count("currentposition"), 1);
   // The next opening shows the icon.
