@@ -104,7 +104,7 @@ NavigationCheck CheckNavigation(NavigationTexts& t) {
   if (!whole(ParseLocaleNumber(t.accuracy), n.ChartAccuracy)) return refuse(NavField::accuracy, ValueOutOfRangeText());
   // Positions are shown with at most eight decimals.
   const double decimals = ParseLocaleNumber(t.decimals);
-  const int16_t held = decimals < 0 ? 0 : decimals > 8 ? 8 : *Whole16(decimals);
+  const int16_t held = decimals < 0 ? 0 : decimals > 8 ? 8 : Whole16(decimals).value_or(0);
   if (QString::number(held) != t.decimals.trimmed()) t.decimals = QString::number(held);
   n.PositionDecimals = held;
   // The speed field is checked when it is left; OK may come first.

@@ -137,6 +137,34 @@ TEST(SetupNavigation, NumbersAreReadAsTheSettingsHoldThem) {
   EXPECT_EQ(CheckNavigation(t).numbers.PositionDecimals, 0);
 }
 
+TEST(SetupNavigation, CommaDecimalLocale) {
+  shared().settings.DecimalSeparator = QLatin1Char(',');
+  EXPECT_EQ(FixedText(9.26, 1), QStringLiteral("9,3"));
+  EXPECT_EQ(CheckedMargin(QStringLiteral("0,333"), 0.25f), QStringLiteral("0,33"));
+  EXPECT_EQ(SteppedOffset(QStringLiteral("3"), 1).value(), QStringLiteral("4"));
+  NavigationTexts t = goodTexts();
+  t.griddist = "1,5";
+  t.vspeed = "10,5";
+  t.variation = "2.5";  // a full stop is no decimal separator here
+  NavigationCheck r = CheckNavigation(t);
+  EXPECT_EQ(r.field, NavField::variation);
+  t.variation = "2,5";
+  r = CheckNavigation(t);
+  ASSERT_EQ(r.field, NavField::None);
+  EXPECT_FLOAT_EQ(r.numbers.GridDistance, 1.5f);
+  EXPECT_FLOAT_EQ(r.numbers.speed, 10.5f);
+  EXPECT_FLOAT_EQ(r.numbers.variation, 2.5f);
+  // Line widths are read with a full stop whatever the locale.
+  EXPECT_EQ(WidthFromText(QStringLiteral("3,5")), 3);
+  std::array<QString, 16> dev;
+  dev.fill(QStringLiteral("0"));
+  dev[1] = "-1,5";
+  std::array<float, 16> out{};
+  ASSERT_EQ(CheckDeviation(dev, out), -1);
+  EXPECT_FLOAT_EQ(out[1], -1.5f);
+  shared().settings.DecimalSeparator = QLatin1Char('.');
+}
+
 TEST(SetupNavigation, UnitFactors) {
   EXPECT_FLOAT_EQ(UnitFor(0).factor, 1.0f);
   EXPECT_EQ(UnitFor(0).units, QStringLiteral("Nm"));
