@@ -29,6 +29,8 @@ gpsdev::gpsdev(QWidget* parent) : QWidget(parent) {
     g->addWidget(MakeLabel(this, QStringLiteral("Label1(%1)").arg(i), QString::number(i * 22.5) + QChar(0xB0)), row,
                  col);
     text1_[size_t(i)] = MakeField(this, QStringLiteral("Text1(%1)").arg(i), this);
+    // Enter is the OK button's, as in a dialog.
+    connect(text1_[size_t(i)], &QLineEdit::returnPressed, this, [this] { Command1_Click(); });
     g->addWidget(text1_[size_t(i)], row, col + 1);
   }
   auto* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("&Ok"));

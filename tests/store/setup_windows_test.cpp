@@ -364,8 +364,15 @@ TEST_F(SetupWindows, DeviationOutOfRangeBeepsWithTheFocusAndStoresNothing) {
   EXPECT_EQ(QApplication::focusWidget(), child(&w, "Text1(5)"));
   EXPECT_EQ(text(&w, "Text1(2)"), QStringLiteral("0"));
   for (float v : table) EXPECT_FLOAT_EQ(v, 1);
+  // Enter works as OK.
   type(&w, "Text1(5)", "-360");
-  click(&w, "Command2");
+  QTest::keyClick(child(&w, "Text1(5)"), Qt::Key_Return);
+  EXPECT_FLOAT_EQ(table[5], -360);
+  EXPECT_FLOAT_EQ(table[2], 0);
+  table.fill(1);
+  gpsdev other;
+  type(&other, "Text1(0)", "9");
+  click(&other, "Command2");
   for (float v : table) EXPECT_FLOAT_EQ(v, 1);
 }
 
