@@ -2,9 +2,14 @@
 // (a second command brings the open one forward), modal ones for the length of the
 // command.
 #include <QApplication>
+#include <QColor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
 
+#include "app/apphelp.h"
 #include "app/formtip.h"
 #include "app/gps.h"
 #include "app/gpszoom.h"
@@ -25,6 +30,8 @@
 #include "nmea/gpsnmea.h"
 #include "nmea/gpssimul.h"
 #include "nmea/gpstime.h"
+#include "store/setup/setuplink.h"
+#include "store/setup/setupwindows.h"
 
 namespace bw {
 
@@ -139,6 +146,26 @@ void gps::fillWindowOpeners() {
     showChild<gpssimul>(this, QStringLiteral("gpssimul"), [this] { return new gpssimul(nullptr, input_); });
   };
 
+  openers_[QStringLiteral("gpssetup")] = [this](const WindowRequest& r) {
+    showDialog<gpssetup>(this, QStringLiteral("gpssetup"), r);
+  };
+  openers_[QStringLiteral("gpsdev")] = [this](const WindowRequest&) {
+    showChild<gpsdev>(this, QStringLiteral("gpsdev"), [] { return new gpsdev; });
+  };
+  openers_[QStringLiteral("gpscolor")] = [this](const WindowRequest& r) {
+    showDialog<gpscolor>(this, QStringLiteral("gpscolor"), r);
+  };
+  openers_[QStringLiteral("gpsstool")] = [this](const WindowRequest& r) {
+    showDialog<gpsstool>(this, QStringLiteral("gpsstool"), r);
+  };
+  openers_[QStringLiteral("gpsstat")] = [this](const WindowRequest& r) {
+    showDialog<gpsstat>(this, QStringLiteral("gpsstat"), r);
+  };
+  openers_[QStringLiteral("gpsgset")] = [this](const WindowRequest& r) {
+    showDialog<gpsgset>(this, QStringLiteral("gpsgset"), r);
+  };
+  fillSetupLink();
+
   services_.showTip = [this] {
     FormTip tip(this);
     tip.exec();
@@ -147,6 +174,31 @@ void gps::fillWindowOpeners() {
   services_.printerSetupDialog = [this] { return printing::ShowPrinterSetup(this); };
   services_.setMenuTexts = [this] { SetMenuTexts(this); };
   services_.rebuildToolbar = [this] { RebuildToolbar(); };
+}
+
+void gps::fillSetupLink() {
+  // What the setup windows change on this window and on the chart window.
+  SetupLink& link = setupLink();
+  link.setMenuEnabled = [this](const QString& item, bool enabled) { setMenuEnabled(item, enabled); };
+  link.setMenuCaption = [this](const QString& item, const QString& caption) { setMenuCaption(item, caption); };
+  link.rebuildToolbar = [this] { RebuildToolbar(); };
+  link.applyStatusbar = [this] { ApplyStatusbar(); };
+  link.graphSampler = [this](bool running) {
+    if (running)
+      timer3_->start();
+    else
+      timer3_->stop();
+  };
+  link.currentposition = [this](bool forceCenter) {
+    if (chartWindow_) chartWindow_->currentposition(forceCenter);
+  };
+  link.crosshair = [this](const QColor& colour, bool) {
+    if (!chartWindow_) return;
+    for (const char* name : {"hc", "vc"})
+      if (auto* line = chartWindow_->findChild<QWidget*>(QLatin1String(name)))
+        line->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
+  };
+  link.showHelp = [](int topic) { ShowHelpTopic(topic); };
 }
 
 }  // namespace bw
