@@ -5,9 +5,6 @@
 #include <QColor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QTimer>
 
 #include "app/apphelp.h"
 #include "app/formtip.h"
