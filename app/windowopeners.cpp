@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include "app/apphelp.h"
 #include "app/formtip.h"
