@@ -35,7 +35,11 @@ T MinOf(T first, T second) {
 double RoundDecimals(double value, int decimals);
 // The same on the shortest text of a single-precision value.
 float RoundDecimalsF(float value, int decimals);
+// Values beyond the range of long long give its limit; callers check narrower ranges.
 long long RoundToWhole(double value);
+
+// A direction in degrees brought into 0 <= d < 360 in constant time; not finite gives 0.
+double NormaliseDegrees(double degrees);
 
 // "text" with inner double quotes doubled; an empty text gives an empty result.
 QString SqlQuote(const QString& text);

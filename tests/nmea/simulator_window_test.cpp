@@ -155,6 +155,24 @@ TEST_F(SimulatorWindow, CourseAboveThreeSixtyIsRefusedAndLeavesTheSimulationStop
   EXPECT_EQ(w->vessel().trueCourse, 0);
 }
 
+TEST_F(SimulatorWindow, NegativeCourseOrSpeedIsRefused) {
+  auto w = open();
+  for (const auto& [course, speed] : {std::pair{"-10", "5"}, std::pair{"10", "-5"}, std::pair{"10", "1e999"}}) {
+    messages.clear();
+    setText(w.get(), "course", QLatin1String(course));
+    setText(w.get(), "speed", QLatin1String(speed));
+    w->ok_Click();
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Course and speed cannot be negative")) << course << " " << speed;
+    EXPECT_FALSE(w->running());
+  }
+  setText(w.get(), "course", QStringLiteral("10"));
+  setText(w.get(), "speed", QStringLiteral("5"));
+  messages.clear();
+  w->ok_Click();
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_TRUE(w->running());
+}
+
 TEST_F(SimulatorWindow, AdjustKeepsCountersAndSpeedZeroKeepsTheVesselInPlace) {
   auto w = open();
   setText(w.get(), "speed", QStringLiteral("0"));
