@@ -58,7 +58,9 @@ TEST_F(Dispatcher, FramingOfLines) {
 }
 
 TEST_F(Dispatcher, TalkerAndSentenceFilters) {
-  // Lines of an unknown talker go nowhere; a slot switched off is not handled.
+  // Lines of an unknown talker go nowhere; a slot switched off is not handled. Without
+  // "$II" in the list no instrument's line finds a family to go with.
+  test::SetTalker(5, "$ZZ");
   Feed(input, QStringLiteral("$SDDBT,18.0,f,5.4,M,3.0,F*3D\r\n"));
   EXPECT_EQ(Count(SlotDBT), 0);
   test::SetTalker(3, "$SD");
@@ -129,7 +131,7 @@ TEST_F(Dispatcher, TodaysTalkersGoWithTheirFamilysLead) {
   } cases[] = {{"$GP", 0}, {"$GN", 3}, {"$GL", 3}, {"$GA", 3}, {"$GB", 3}, {"$BD", 3}, {"$SD", 4},
                {"$II", 5}, {"$VW", 5}, {"$WI", 5}, {"$HC", 5}, {"$HE", 5}, {"$IN", 5}, {"$EC", 5},
                {"$AP", 1}, {"$ZZ", -1}, {"$P", -1}, {"!AI", -1}};
-  for (const auto& c : cases) EXPECT_EQ(TalkerOfLine(QLatin1String(c.prefix), st.TalkerIn), c.talker) << c.prefix;
+  for (const auto& c : cases) EXPECT_EQ(TalkerOfLine(QString::fromLatin1(c.prefix), st.TalkerIn), c.talker) << c.prefix;
 
   // A modern receiver moves the vessel; its filter row is that of "$GN".
   Feed(input, QStringLiteral("$GNRMC,094737,A,5251.0093,N,00518.8170,E,5.6,230.5,200818,1.4,E,A\r\n"));

@@ -17,6 +17,7 @@ namespace {
 
 TEST(NmeaStatus, CountersShowWhatTheDispatcherCounted) {
   test::FreshNmeaState fresh;
+  test::SetTalker(5, "$ZZ");  // no "$II": instruments count only under their own entries
   nmea::NmeaInput input;
   gpsnmea w;
   EXPECT_FALSE(shared().mainwin.menuEnabled(QStringLiteral("c_show")));
