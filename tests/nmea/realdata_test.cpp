@@ -41,7 +41,7 @@ struct Compared {
 // Replays a log as gpsd's .chk lists it and compares each report with what the handlers
 // keep at that moment.
 // With `onlyTalkers` the talker list of a new installation is used and only lines whose
-// prefix is listed there are fed; the reports after other lines are passed over.
+// prefix is listed there are fed.
 Compared replayAgainstGpsd(const QString& chkPath, const QStringList& onlyTalkers = {}) {
   test::ResetNmeaState();
   if (onlyTalkers.isEmpty()) useLogTalkers();
@@ -57,7 +57,10 @@ Compared replayAgainstGpsd(const QString& chkPath, const QStringList& onlyTalker
   for (const QString& line : logLines(chkPath)) {
     if (!line.startsWith(QLatin1Char('{'))) {
       if (!onlyTalkers.isEmpty() && !onlyTalkers.contains(line.left(3))) {
-        last.clear();
+        // A report after a left-out position line is of a position we never saw; after
+        // any other left-out line it still reports the last line fed.
+        const QString id = line.mid(3, 3);
+        if (id == QLatin1String("GGA") || id == QLatin1String("GLL") || id == QLatin1String("RMC")) last.clear();
         continue;
       }
       input.HandleLine(line);
