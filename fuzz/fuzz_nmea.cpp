@@ -3,6 +3,7 @@
 //
 // Set up once; each input starts from the same state by assigning the records the
 // dispatcher and the handlers write, in memory.
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QString>
 #include <cstddef>
@@ -14,7 +15,30 @@
 
 namespace {
 
+// The dispatcher yields to the event loop before each line. Here nothing waits on the
+// loop (no timers run, no ports are open), so the yield returns at once instead of
+// polling the system for events that cannot come.
+class NoEvents : public QAbstractEventDispatcher {
+ public:
+  bool processEvents(QEventLoop::ProcessEventsFlags) override { return false; }
+  void registerSocketNotifier(QSocketNotifier*) override {}
+  void unregisterSocketNotifier(QSocketNotifier*) override {}
+  void registerTimer(int, qint64, Qt::TimerType, QObject*) override {}
+  bool unregisterTimer(int) override { return true; }
+  bool unregisterTimers(QObject*) override { return true; }
+  QList<TimerInfo> registeredTimers(QObject*) const override { return {}; }
+  int remainingTime(int) override { return -1; }
+  void wakeUp() override {}
+  void interrupt() override {}
+};
+
 struct Rig {
+  Rig(const Rig&) = delete;
+  static bool installDispatcher() {
+    QCoreApplication::setEventDispatcher(new NoEvents);
+    return true;
+  }
+  bool installed = installDispatcher();
   int argc = 1;
   char name[10] = "fuzz_nmea";
   char* argv[2] = {name, nullptr};
