@@ -183,8 +183,8 @@ bool processgsv() {
   NavigationState& n = nav();
   const int m = Whole16(Num(2));
   if (m == 1) {
-    const int16_t inView = Whole16(Num(3));
-    if (inView < 0) return false;
+    // No sky holds more satellites than this; the count sizes the table.
+    const int16_t inView = Whole16(NumIn(3, 0, 255));
     n.SatellitesInView = inView;
     n.Satellites.resize(size_t(inView) + 1);
   }

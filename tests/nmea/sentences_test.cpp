@@ -432,6 +432,7 @@ TEST_F(Sentences, HostileNumbersAreRefusedOrBoundedAndChangeNothingElse) {
       // A 25-digit number of satellites or messages is out of range, not undefined.
       {"$GPGSV,3,1,1234567890123456789012345,07,10,333,39", SlotGSV, true},
       {"$GPGSV,3,1234567890123456789012345,12,07,10,333,39", SlotGSV, true},
+      {"$GPGSV,3,1,30000,07,10,333,39", SlotGSV, true},  // more than any sky holds
       {"$RATTM,1e30,2.0,90.0,R,12.5,180.0,T,0.5,4.0,N,TANKER,T,,094736,A", SlotTTM, true},
       {"$SDDPT,1e38,1e38,", SlotDPT, true},
   };
