@@ -2,8 +2,8 @@
 
 #include <QProcess>
 #include <QTimer>
-#include <memory>
 #include <cstdlib>
+#include <memory>
 
 namespace bw::nmea {
 

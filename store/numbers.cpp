@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <system_error>
 #include <string>
+#include <system_error>
 
 #include "store/state.h"
 
@@ -61,8 +61,10 @@ double Val(const QString& text) {
       num.push_back(s[i]);
       digits = true;
       if (s[i] != '0') significant = true;
-      if (!point && significant) ++magnitude;
-      else if (point && !significant) --magnitude;
+      if (!point && significant)
+        ++magnitude;
+      else if (point && !significant)
+        --magnitude;
     } else if (s[i] == '.' && !point) {
       num.push_back('.');
       point = true;

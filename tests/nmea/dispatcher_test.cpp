@@ -128,9 +128,9 @@ TEST_F(Dispatcher, TodaysTalkersGoWithTheirFamilysLead) {
   const struct {
     const char* prefix;
     int talker;
-  } cases[] = {{"$GP", 0}, {"$GN", 3}, {"$GL", 3}, {"$GA", 3}, {"$GB", 3}, {"$BD", 3}, {"$SD", 4},
-               {"$II", 5}, {"$VW", 5}, {"$WI", 5}, {"$HC", 5}, {"$HE", 5}, {"$IN", 5}, {"$EC", 5},
-               {"$AP", 1}, {"$ZZ", -1}, {"$P", -1}, {"!AI", -1}};
+  } cases[] = {{"$GP", 0}, {"$GN", 3}, {"$GL", 3}, {"$GA", 3},  {"$GB", 3}, {"$BD", 3},
+               {"$SD", 4}, {"$II", 5}, {"$VW", 5}, {"$WI", 5},  {"$HC", 5}, {"$HE", 5},
+               {"$IN", 5}, {"$EC", 5}, {"$AP", 1}, {"$ZZ", -1}, {"$P", -1}, {"!AI", -1}};
   for (const auto& c : cases) EXPECT_EQ(TalkerOfLine(QString::fromLatin1(c.prefix), st.TalkerIn), c.talker) << c.prefix;
 
   // A modern receiver moves the vessel; its filter row is that of "$GN".

@@ -59,16 +59,18 @@ class ClockWindow : public ::testing::Test {
   ui::ScopedRecordingSink messages;
   QStringList ran;  // program and arguments of each command the window ran
   bool allow = true;
-  bool hold = false;          // the service has not answered yet
-  nmea::CommandDone held;     // its answer, given by the test
+  bool hold = false;       // the service has not answered yet
+  nmea::CommandDone held;  // its answer, given by the test
   QDateTime pcNow{QDate(2018, 8, 20), QTime(11, 40, 0), Qt::UTC};
 
   std::unique_ptr<gpstime> open() {
     auto w = std::make_unique<gpstime>(nullptr, [this] { return pcNow; });
     w->setCommandRunner([this](const QString& program, const QStringList& args, nmea::CommandDone done) {
       ran << (QStringList{program} + args).join(QLatin1Char(' '));
-      if (hold) held = std::move(done);
-      else done(allow, QString());
+      if (hold)
+        held = std::move(done);
+      else
+        done(allow, QString());
     });
     return w;
   }

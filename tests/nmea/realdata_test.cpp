@@ -7,10 +7,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "store/numbers.h"
-
 #include "commalocale.h"
 #include "nmeatestsupport.h"
+#include "store/numbers.h"
 #include "testsupport.h"
 
 namespace bw::nmea {
@@ -44,7 +43,8 @@ struct Compared {
 // prefix is listed there are fed.
 Compared replayAgainstGpsd(const QString& chkPath, const QStringList& onlyTalkers = {}) {
   test::ResetNmeaState();
-  if (onlyTalkers.isEmpty()) useLogTalkers();
+  if (onlyTalkers.isEmpty())
+    useLogTalkers();
   else {
     const char* fresh[] = {"$GP", "$AP", "$RA", "$GN", "$SD", "$II"};
     for (int t = 0; t < 6; ++t) test::SetTalker(t, fresh[t]);

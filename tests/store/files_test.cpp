@@ -125,7 +125,10 @@ TEST_F(FilesOnDisk, OpenDocumentPassesDocumentsAndRefusesProgramsByNameAndConten
   });
   ui::ScopedRecordingSink sink;
   shared().db.InfoDbPath = base + QStringLiteral("/");
-  const QByteArray elf("\x7f" "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x3e\x00", 20);
+  const QByteArray elf(
+      "\x7f"
+      "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x3e\x00",
+      20);
   const QByteArray ole("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1\x00\x00\x00\x00", 12);
   const QByteArray lnk("L\x00\x00\x00\x01\x14\x02\x00\x00\x00\x00\x00\xc0\x00\x00\x00\x00\x00\x00\x46", 20);
   const struct {
@@ -148,7 +151,7 @@ TEST_F(FilesOnDisk, OpenDocumentPassesDocumentsAndRefusesProgramsByNameAndConten
       {"tide.py", "import os\n", false, false},
       {"pkg.deb", "!<arch>\ndebian-binary   ", false, false},
       {"harbour.pdf", "#!/bin/sh\nrm -rf ~\n", true, false},  // a script whatever its name
-      {"photo.jpg", elf, false, false},                         // a program whatever its name
+      {"photo.jpg", elf, false, false},                       // a program whatever its name
       {"noname", elf, true, false},
   };
   for (const auto& c : cases) {
@@ -175,9 +178,15 @@ TEST_F(FilesOnDisk, OpenDocumentPassesDocumentsAndRefusesProgramsByNameAndConten
     const char* link;
     bool opens;
   } links[] = {
-      {"http://example.org/tides", true},    {"HTTPS://example.org/", true}, {"mailto:harbour@example.org", true},
-      {"apt:sl", false},                     {"steam://run/1", false},       {"smb://host/share/x.exe", false},
-      {"javascript:alert(1)", false},        {"ftp://example.org/x", false}, {"file://host/share/notes.txt", false},
+      {"http://example.org/tides", true},
+      {"HTTPS://example.org/", true},
+      {"mailto:harbour@example.org", true},
+      {"apt:sl", false},
+      {"steam://run/1", false},
+      {"smb://host/share/x.exe", false},
+      {"javascript:alert(1)", false},
+      {"ftp://example.org/x", false},
+      {"file://host/share/notes.txt", false},
   };
   for (const auto& l : links) {
     opened.clear();

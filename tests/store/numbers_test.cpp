@@ -1,13 +1,13 @@
+#include "store/numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-
 #include <clocale>
 #include <cmath>
 #include <limits>
 
 #include "commalocale.h"
-#include "store/numbers.h"
 #include "store/state.h"
 
 namespace bw {
@@ -53,8 +53,9 @@ TEST(Val, CFormWhateverTheLocaleAndOverflowAsInfinity) {
   const struct {
     const char* text;
     double value;
-  } cases[] = {{"5.6", 5.6},       {"5251.0093", 5251.0093}, {"-0.25", -0.25}, {"1.5E2", 150},
-               {"0.000001", 1e-6}, {"1e-400", 0},            {"00.5", 0.5},    {"1.0D-3", 0.001}};
+  } cases[] = {{"5.6", 5.6},   {"5251.0093", 5251.0093}, {"-0.25", -0.25},
+               {"1.5E2", 150}, {"0.000001", 1e-6},       {"1e-400", 0},
+               {"00.5", 0.5},  {"1.0D-3", 0.001}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(QLatin1String(c.text)), c.value) << c.text;
   EXPECT_EQ(Val(QStringLiteral("1e400")), std::numeric_limits<double>::infinity());
   EXPECT_EQ(Val(QStringLiteral("-1e400")), -std::numeric_limits<double>::infinity());
