@@ -104,6 +104,13 @@ double Val(const QString& text) {
   return negative ? -v : v;
 }
 
+int WholeVal(const QString& text, int fallback) {
+  const double v = std::trunc(Val(text));
+  if (!std::isfinite(v) || v < double(std::numeric_limits<int>::min()) || v > double(std::numeric_limits<int>::max()))
+    return fallback;
+  return static_cast<int>(v);
+}
+
 double ParseLocaleNumber(const QString& text) {
   const QChar sep = shared().settings.DecimalSeparator;
   if (sep == QLatin1Char('.')) return Val(text);

@@ -17,6 +17,10 @@ void GetLocaleSeparators();
 // the text does not begin with a number).
 double Val(const QString& text);
 
+// Val cut to a whole number (towards zero, as a cast); a value that is not finite or lies
+// beyond the range of int gives the fallback instead of an undefined cast.
+int WholeVal(const QString& text, int fallback = 0);
+
 // Replaces the first locale decimal separator by "." and reads with Val.
 double ParseLocaleNumber(const QString& text);
 

@@ -63,6 +63,16 @@ TEST(Val, CFormWhateverTheLocaleAndOverflowAsInfinity) {
   EXPECT_EQ(Val(QStringLiteral("0.001e308")), 1e305);
 }
 
+TEST(WholeVal, CutsTowardsZeroAndRefusesWhatIntCannotHold) {
+  EXPECT_EQ(WholeVal(QStringLiteral("3.9")), 3);
+  EXPECT_EQ(WholeVal(QStringLiteral("-3.9")), -3);
+  EXPECT_EQ(WholeVal(QStringLiteral("2147483647")), 2147483647);
+  EXPECT_EQ(WholeVal(QStringLiteral("2147483648"), -1), -1);
+  EXPECT_EQ(WholeVal(QStringLiteral("1e20"), 7), 7);
+  EXPECT_EQ(WholeVal(QStringLiteral("1e999"), 7), 7);
+  EXPECT_EQ(WholeVal(QStringLiteral("abc"), 7), 0);  // Val reads no number as 0
+}
+
 TEST(Rounding, HugeAndTinyValuesStayDefined) {
   EXPECT_EQ(RoundToWhole(1e25), std::numeric_limits<long long>::max());
   EXPECT_EQ(RoundToWhole(-1e25), std::numeric_limits<long long>::min());
