@@ -1,4 +1,6 @@
 // Opening the current chart by its kind, library charts (tile blocks), and the zoom.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <stdexcept>
 
 #include "chartview/calibration.h"
+#include "chartview/chartchoice.h"
 #include "chartview/chartkind.h"
 #include "chartview/chartlayout.h"
 #include "chartview/chartpicture.h"
@@ -37,6 +40,11 @@ struct LoadError : std::runtime_error {
   long number;
   LoadError(long n, const QString& what) : std::runtime_error(what.toStdString()), number(n) {}
 };
+
+bool IsRegularFile(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 QImage ReadPicture(const QString& path) {
   QImageReader reader(path);
@@ -70,9 +78,20 @@ void gpschart::scaleCalibrationByZoom() {
   cal.milelon *= z;
 }
 
+// A library chart's north as its geo-reference draws it: the row's reference points are
+// not needed (and may be absent), so the angle is taken from the chart itself at its
+// middle, from the picture point one minute north of it.
+void gpschart::computeSdkAngle() {
+  auto& c = shared().chart;
+  c.ChartCal.Angle = 0;
+  if (!c.ChartBySdk || !fhdr_) return;
+  if (const auto a = sdk::NorthAngle(fhdr_, block_.chartWidth / 2.0, block_.chartHeight / 2.0)) c.ChartCal.Angle = *a;
+}
+
 void gpschart::loadCalibration() {
   auto& c = shared().chart;
   const bool ok = LoadChartCalibration(c.TracksheetShown || !row_ ? nullptr : &*row_);
+  if (c.ChartBySdk) computeSdkAngle();
   if (!ok && !c.TracksheetShown) {
     // The picture is shown, but nothing can be placed on it.
     ui::ShowMessage(shared().texts.MsgErrorBadCalibrationInfo + QStringLiteral(" : ") + c.ChartName,
@@ -123,8 +142,11 @@ void gpschart::OpenCurrentChart() {
     }
     QString local = paths::resolveExisting(path);
     QFile probe(local);
-    if (local.isEmpty() || !probe.open(QIODevice::ReadOnly)) {
+    // Only a plain file is opened: a pipe or device of the chart's name would block the
+    // opening (and the program) until something writes to it.
+    if (local.isEmpty() || !IsRegularFile(local) || !probe.open(QIODevice::ReadOnly)) {
       ui::ShowMessage(MissingChartFileMessage(path), ui::Icon::Exclamation);
+      RememberChartFailed(row_->chart, row_->bitmap);
       c.ChartName.clear();
       c.ChartId = -1;
       sheet = true;
@@ -163,8 +185,10 @@ void gpschart::OpenCurrentChart() {
               throw LoadError(f->number, f->description);  // number 0: the user has been told
             break;
         }
+        ForgetChartFailed(row_->chart);
       } catch (const LoadError& e) {
         if (e.number != 0) ShowErrorMessage(e.number, QString::fromStdString(e.what()));
+        RememberChartFailed(row_->chart, row_->bitmap);
         showBusy(false);
         showBusy(true);
         c.ChartBySdk = false;
@@ -270,6 +294,8 @@ void gpschart::loadbsbchart(const QString& filename) {
   block_.tileHeight = info.tileHeight;
   block_.tilesAcross = info.tilesAcross;
   block_.tilesDown = info.tilesDown;
+  block_.chartWidth = info.width;
+  block_.chartHeight = info.height;
   c.SdkOriginX = 0;
   c.SdkOriginY = 0;
 }
@@ -296,10 +322,12 @@ void gpschart::movebsb(const QString& d) {
 void gpschart::KrUpdateBSB(bool ReloadTiles) {
   auto& c = shared().chart;
   const auto& nav = shared().nav;
+  const PaintingHeldBack held(outer());
   if (ReloadTiles) {
     chart_->hide();
     chart_->setSizeTwips(static_cast<double>(block_.mosaicWidth) * kTpp,
                          static_cast<double>(block_.mosaicHeight) * kTpp);
+    sizeRulers();
     LayoutChartWindow();
     showBusy(true);
     QImage mosaic(std::max(1, block_.mosaicWidth), std::max(1, block_.mosaicHeight), QImage::Format_RGB32);
@@ -313,6 +341,8 @@ void gpschart::KrUpdateBSB(bool ReloadTiles) {
     chart_->show();
     chart_->lower();
     showBusy(false);
+    // The block shows other chart pixels now: the graduation moves with them.
+    drawrulers();
   }
   RedrawOverlays();
   LatLonToScreen(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
@@ -395,6 +425,7 @@ void gpschart::ZoomChart() {
   if (request == 0) return;
   const float previous = c.ZoomFactor;
   const bool fit = request == -1;
+  const PaintingHeldBack held(outer());
   double centreLat = 0, centreLon = 0;
   switch (shared().settings.ZoomMode) {
     case 0:

@@ -63,8 +63,9 @@ class ChartPicture : public QWidget {
   OverlayLine cursorline;      // the radar cursor's bearing
   OverlayLine ole_line;        // the automation client's line
 
-  // The night shape over everything else: each pixel under it keeps its red and loses
-  // most of its green and blue (pixel AND NOT the fill colour).
+  // The night shape: while shown the chart is painted in dim reds and the overlays above
+  // it in bright amber, so they keep their contrast (a red vessel on a red chart would
+  // vanish).
   struct DarkShape {
     QRectF rect;  // twips
     bool visible = false;
@@ -77,8 +78,31 @@ class ChartPicture : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  const QImage& nightPicture();
+  QColor shown(const QColor& c) const;
+
   QImage picture_;
+  QImage night_;  // the picture at night, made when first painted so
   double widthTwips_ = 0, heightTwips_ = 0;
+};
+
+// Holds back the painting of a window while it is rebuilt (zoom, a new tile block, the
+// layout's shrink and grow), so the screen is painted once, at the end, with what is
+// visible then; nothing when the window's painting is already held back.
+class PaintingHeldBack {
+ public:
+  explicit PaintingHeldBack(QWidget* w) : w_(w), held_(w && w->updatesEnabled()) {
+    if (held_) w_->setUpdatesEnabled(false);
+  }
+  ~PaintingHeldBack() {
+    if (held_) w_->setUpdatesEnabled(true);
+  }
+  PaintingHeldBack(const PaintingHeldBack&) = delete;
+  PaintingHeldBack& operator=(const PaintingHeldBack&) = delete;
+
+ private:
+  QWidget* w_;
+  bool held_;
 };
 
 }  // namespace bw

@@ -49,6 +49,9 @@ class gpschart : public QWidget {
   // ---- public procedures ----
   void OpenCurrentChart();
   void LayoutChartWindow();
+  // Window ▸ Tile and Cascade: the window keeps this part of its frame (pixels) instead
+  // of filling it, until the frame changes its size.
+  void setArrangedArea(const QRect& area);
   void currentposition(bool ForceCenter);
   void ZoomChart();
   void RedrawOverlays();
@@ -195,6 +198,9 @@ class gpschart : public QWidget {
   bool serving_ = false;  // the request tick is running
   bool acting_ = false;   // the track tick is running
   int tickCounter_ = 0;
+  std::optional<QString> lastInputSource_;
+  std::optional<QRect> arranged_;  // the window's place after Tile or Cascade
+  QSize arrangedFrame_;  // the frame's size it was given for  // the source of the last acting tick with input
   int busy_ = 0;
   QString chartPath_;
   std::optional<ChartRow> row_;

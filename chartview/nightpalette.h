@@ -3,6 +3,7 @@
 // picture's palette becomes a red of the same brightness; on any other display a dark
 // shape over the chart keeps the red of each pixel and dims green and blue.
 #include <QColor>
+#include <QImage>
 #include <QList>
 
 namespace bw {
@@ -13,6 +14,18 @@ long GetIntensity(int aR, int aG, int ab);
 // The night palette of a picture's palette: red = the entry's brightness, green and blue
 // 0; the alpha byte (the entry's flags) stays.
 QList<QRgb> NightPaletteOf(const QList<QRgb>& day);
+
+// The chart under the dark shape on a true-colour display: a dim red of each pixel's
+// brightness (at most kNightChartLevel), so that a white chart does not glare at night
+// and the overlays drawn above it stand out.
+inline constexpr int kNightChartLevel = 96;
+QRgb NightChartPixel(QRgb day);
+QImage NightPictureOf(const QImage& day);
+
+// An overlay's colour over the night chart: a bright amber whose green follows the day
+// colour's brightness, so the vessel, its track and the range circles stay far from any
+// chart colour (which has no green at night) and still differ from each other.
+QColor NightOverlayColour(const QColor& day);
 
 // The fill colour of the dark shape (blue 0xD0, green 0xD0, red 0): each pixel under it
 // becomes the pixel AND NOT this colour.
