@@ -451,8 +451,12 @@ void gpschart::Timer1_Timer() {
     LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
     if (c.TracksheetShown && !(ScreenPointX > 0 && ScreenPointX < chart_->widthTwips() && ScreenPointY > 0 &&
                                ScreenPointY < chart_->heightTwips())) {
-      // The sheet has no edge to sail off: it follows a vessel that left it.
+      // The sheet has no edge to sail off: it follows a vessel that left it. Its redraw
+      // walks the recorded track; the point of this tick is still the vessel's.
+      const double lat = TrackLat, lon = TrackLon;
       currentposition(false);
+      TrackLat = lat;
+      TrackLon = lon;
       LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
       LatLonToPicture(static_cast<float>(TrackLat), static_cast<float>(TrackLon), TrackLastX, TrackLastY);
     }

@@ -492,6 +492,7 @@ TEST_F(ChartFeatures, AChartThatFailsToOpenIsToldOnceAndTheNextBestShown) {
       "charts].Folder = 1");
   shared().mainwin.InputLabel = QStringLiteral("Gps");
   shared().settings.Positioning = -1;
+  shared().settings.SearchScale = -1;  // the most detailed chart
   messages.clear();
   for (int tick = 0; tick < 5; ++tick) {
     w.window->Timer1_Timer();

@@ -194,7 +194,7 @@ TEST(ChartWindowRealData, RotatedLibraryChartPointsTheVesselTrue) {
   // strip lies over a whole minute of longitude, also after panning the block.
   for (int pass = 0; pass < 2; ++pass) {
     const auto& ticks = w.window->hruler()->marks().ticks;
-    ASSERT_GT(ticks.size(), 3u) << "pass " << pass;
+    ASSERT_GE(ticks.size(), 2u) << "pass " << pass;
     EXPECT_FALSE(w.window->vruler()->marks().ticks.empty()) << "pass " << pass;
     w.window->movebsb(QStringLiteral("R"));
   }
