@@ -188,7 +188,7 @@ void BM_ZoomStepNZ61401(benchmark::State& state) {
   QString why;
   gpschart* w = OpenRealChart(frame, dir.path(), db, why);
   if (!w) {
-    state.SkipWithError(why.toStdString());
+    state.SkipWithError(why.toStdString().c_str());
     return;
   }
   QImage screen(1920, 1080, QImage::Format_RGB32);

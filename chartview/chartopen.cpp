@@ -117,6 +117,7 @@ void gpschart::OpenCurrentChart() {
   c.ZoomFactor = 1.0f;
   c.CalibrationOk = true;
 
+  holdTilePainting(true);
   c.ChartName = c.ChartName.trimmed().left(50);
   const QString name = c.ChartName;
   bool sheet = name.isEmpty() || name == t.WordTracksheet;
@@ -214,6 +215,7 @@ void gpschart::OpenCurrentChart() {
   showBusy(false);
   if (!c.TracksheetShown) RedrawOverlays();
   currentposition(false);
+  holdTilePainting(false);
   chart_->show();
   chart_->lower();
   timer2_->start();
@@ -329,18 +331,15 @@ void gpschart::KrUpdateBSB(bool ReloadTiles) {
                          static_cast<double>(block_.mosaicHeight) * kTpp);
     sizeRulers();
     LayoutChartWindow();
-    showBusy(true);
-    QImage mosaic(std::max(1, block_.mosaicWidth), std::max(1, block_.mosaicHeight), QImage::Format_RGB32);
-    mosaic.fill(Qt::white);
-    chart_->setPicture(mosaic);  // keeps the size while painting
-    if (SdkChartKind == 5) {
-      KrDrawPCX();
+    // While a zoom or an opening still moves the block, its tiles are painted once at
+    // the end, for the block that is finally shown.
+    if (tilePaintHeld_ > 0) {
+      tilesPending_ = true;
     } else {
-      KrDrawBSB();
+      paintTileBlock();
     }
     chart_->show();
     chart_->lower();
-    showBusy(false);
     // The block shows other chart pixels now: the graduation moves with them.
     drawrulers();
   }
@@ -351,9 +350,42 @@ void gpschart::KrUpdateBSB(bool ReloadTiles) {
   (void)c;
 }
 
+void gpschart::paintTileBlock() {
+  tilesPending_ = false;
+  showBusy(true);
+  // The picture of the last block is painted over when it has the same size: no new
+  // screen-sized buffer for every zoom step or pan.
+  QImage mosaic = chart_->takePicture();
+  const QSize size(std::max(1, block_.mosaicWidth), std::max(1, block_.mosaicHeight));
+  if (mosaic.size() != size || mosaic.format() != QImage::Format_RGB32) mosaic = QImage(size, QImage::Format_RGB32);
+  mosaic.fill(Qt::white);
+  chart_->setPicture(std::move(mosaic));
+  if (SdkChartKind == 5) {
+    KrDrawPCX();
+  } else {
+    KrDrawBSB();
+  }
+  showBusy(false);
+}
+
+void gpschart::holdTilePainting(bool hold) {
+  if (hold) {
+    ++tilePaintHeld_;
+    return;
+  }
+  if (tilePaintHeld_ > 0 && --tilePaintHeld_ == 0 && tilesPending_) {
+    if (shared().chart.ChartBySdk && SdkChartHandle != 0) {
+      paintTileBlock();
+    } else {
+      tilesPending_ = false;
+    }
+  }
+}
+
 void gpschart::KrDrawBSB() {
   const double zoom = shared().chart.ZoomFactor;
-  QImage image = chart_->picture();
+  // Painted in place: the picture is taken from the window and given back, never copied.
+  QImage image = chart_->takePicture();
   {
     QPainter painter(&image);
     const double stepX = zoom * block_.tileWidth;
@@ -381,19 +413,23 @@ void gpschart::KrDrawPCX() {
   const int dot = base.lastIndexOf(QLatin1Char('.'));
   if (dot >= 0) base = base.left(dot);
   const QString folder = dir.left(std::max<qsizetype>(0, dir.size() - 9)) + base + QLatin1Char('/');
-  QImage image = chart_->picture();
+  QImage image = chart_->takePicture();
   {
     QPainter painter(&image);
     const double stepX = zoom * block_.tileWidth;
     const double stepY = zoom * block_.tileHeight;
     double y = 0;
-    for (int r = block_.firstRow; r <= block_.firstRow + block_.shownRows - 1; ++r) {
+    bool stopped = false;
+    for (int r = block_.firstRow; !stopped && r <= block_.firstRow + block_.shownRows - 1; ++r) {
       double x = 0;
       for (int col = block_.firstCol; col <= block_.firstCol + block_.shownCols - 1; ++col) {
         // Each tile is read where it lies, under its own name.
         const QString tile = paths::resolveExisting(folder + sdk::PcxTileName(col, r, fhdr_));
         const QImage picture = tile.isEmpty() ? QImage() : ReadChartPicture(tile);
-        if (picture.isNull()) return;  // a tile that cannot be read stops the painting
+        if (picture.isNull()) {
+          stopped = true;  // a tile that cannot be read stops the painting
+          break;
+        }
         painter.drawImage(QRectF(x, y, stepX, stepY), picture);
         x += stepX;
       }
@@ -426,6 +462,7 @@ void gpschart::ZoomChart() {
   const float previous = c.ZoomFactor;
   const bool fit = request == -1;
   const PaintingHeldBack held(outer());
+  holdTilePainting(true);
   double centreLat = 0, centreLon = 0;
   switch (shared().settings.ZoomMode) {
     case 0:
@@ -501,6 +538,7 @@ void gpschart::ZoomChart() {
       scaleCalibrationByZoom();
     }
   }
+  holdTilePainting(false);
   chart_->show();
   chart_->lower();
   showBusy(false);

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QWidget>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace bw {
@@ -45,6 +46,12 @@ class ChartPicture : public QWidget {
   // size differs). A null image shows the blank sheet.
   void setPicture(QImage image);
   const QImage& picture() const { return picture_; }
+  // The picture handed over for painting in place (the box keeps its size and shows white
+  // until the picture is set again).
+  QImage takePicture() {
+    night_ = QImage();
+    return std::exchange(picture_, QImage());
+  }
   void clearPicture() { setPicture(QImage()); }
 
   // Size in twips (the widget's own size is that divided by 15, rounded).

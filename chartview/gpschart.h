@@ -167,6 +167,8 @@ class gpschart : public QWidget {
   void scaleCalibrationByZoom();
   void loadCalibration();
   void computeSdkAngle();
+  void paintTileBlock();
+  void holdTilePainting(bool hold);
   void serveStep(const char* step, const std::function<void()>& fn);
   void stopTracking(int errorNumber);
   void sizeRulers();
@@ -212,6 +214,8 @@ class gpschart : public QWidget {
   const void* fhdr_ = nullptr;
   QString SdkChartPath;
   SdkTileBlock block_;
+  int tilePaintHeld_ = 0;     // a zoom or opening is moving the block: paint it at the end
+  bool tilesPending_ = false;  // the block moved while painting was held
 
   MarvessaChart marvessa_;
   bool edgeZone_ = false;  // the pointer is within the edge zone of the chart picture
