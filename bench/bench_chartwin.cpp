@@ -264,6 +264,28 @@ void BM_TrackPaint100000Points(benchmark::State& state) {
 }
 BENCHMARK(BM_TrackPaint100000Points)->Unit(benchmark::kMillisecond);
 
+// One zoom step on the plain track sheet with a 10,000-point track, at 1920x1080.
+void BM_ZoomStepTrackSheet(benchmark::State& state) {
+  QTemporaryDir dir;
+  qputenv("BRIMWAVE_HOME", dir.path().toLocal8Bit());
+  resetShared();
+  QWidget frame;
+  gpschart* w = TrackWindow(frame, 10000);
+  QImage screen(1920, 1080, QImage::Format_RGB32);
+  bool out = true;
+  for (auto _ : state) {
+    shared().chart.ZoomRequest = out ? 75 : 100;
+    out = !out;
+    w->ZoomChart();
+    w->chart()->render(&screen, QPoint(), QRegion(QRect(-w->chart()->pos(), QSize(1920, 1080))));
+    benchmark::DoNotOptimize(screen.bits());
+  }
+  w->Unload();
+  delete w;
+  resetShared();
+}
+BENCHMARK(BM_ZoomStepTrackSheet)->Unit(benchmark::kMillisecond);
+
 // Messages are printed, never shown: a benchmark must not wait on a dialog.
 class PrintingSink : public ui::MessageSink {
  public:
