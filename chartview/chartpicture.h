@@ -89,7 +89,7 @@ class ChartPicture : public QWidget {
   QColor shown(const QColor& c) const;
 
   QImage picture_;
-  QImage night_;  // the picture at night, made when first painted so
+  QImage night_;  // the picture in night colours, made when it is first painted at night
   double widthTwips_ = 0, heightTwips_ = 0;
 };
 

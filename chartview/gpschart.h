@@ -200,9 +200,9 @@ class gpschart : public QWidget {
   bool serving_ = false;  // the request tick is running
   bool acting_ = false;   // the track tick is running
   int tickCounter_ = 0;
-  std::optional<QString> lastInputSource_;
-  std::optional<QRect> arranged_;  // the window's place after Tile or Cascade
-  QSize arrangedFrame_;  // the frame's size it was given for  // the source of the last acting tick with input
+  std::optional<QString> lastInputSource_;  // the source of the last acting tick with input
+  std::optional<QRect> arranged_;           // the window's place after Tile or Cascade
+  QSize arrangedFrame_;                     // the frame's size it was given for
   int busy_ = 0;
   QString chartPath_;
   std::optional<ChartRow> row_;
@@ -214,7 +214,7 @@ class gpschart : public QWidget {
   const void* fhdr_ = nullptr;
   QString SdkChartPath;
   SdkTileBlock block_;
-  int tilePaintHeld_ = 0;     // a zoom or opening is moving the block: paint it at the end
+  int tilePaintHeld_ = 0;      // a zoom or opening is moving the block: paint it at the end
   bool tilesPending_ = false;  // the block moved while painting was held
 
   MarvessaChart marvessa_;

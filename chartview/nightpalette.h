@@ -1,7 +1,7 @@
 #pragma once
 // The chart at night, in shades of red: on a palette display every colour of the chart
-// picture's palette becomes a red of the same brightness; on any other display a dark
-// shape over the chart keeps the red of each pixel and dims green and blue.
+// picture's palette becomes a red of the same brightness; on any other display the dark
+// shape turns each pixel into a dim red of its brightness and the overlays over it amber.
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -26,9 +26,5 @@ QImage NightPictureOf(const QImage& day);
 // colour's brightness, so the vessel, its track and the range circles stay far from any
 // chart colour (which has no green at night) and still differ from each other.
 QColor NightOverlayColour(const QColor& day);
-
-// The fill colour of the dark shape (blue 0xD0, green 0xD0, red 0): each pixel under it
-// becomes the pixel AND NOT this colour.
-inline constexpr QRgb kDarkFill = 0xFF00D0D0;  // ARGB: red 0, green 0xD0, blue 0xD0
 
 }  // namespace bw
