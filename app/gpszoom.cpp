@@ -30,6 +30,8 @@ gpszoom::gpszoom(QWidget* parent) : QDialog(parent), factor_(new QComboBox(this)
   factor_->setObjectName(QStringLiteral("factor"));
   factor_->setEditable(true);
   factor_->setInsertPolicy(QComboBox::NoInsert);
+  // A typed factor is taken as typed: "10" must not be completed to "100".
+  factor_->setCompleter(nullptr);
   factor_->setMinimumWidth(80);
   auto* label3 = new QLabel(QStringLiteral("%"), this);
   label3->setObjectName(QStringLiteral("Label3"));

@@ -14,6 +14,7 @@
 #include "app/chartmembers.h"
 #include "app/commands.h"
 #include "app/gps.h"
+#include "chartview/windowarrange.h"
 #include "nmea/nmeainput.h"
 #include "nmea/telephone.h"
 #include "platform/jet/error.h"
@@ -375,8 +376,8 @@ void gps::buildCommands() {
   });
 
   // ---- Window and Help ----
-  add(QStringLiteral("w_tile"), {}, [this] { mdi_->tileSubWindows(); });
-  add(QStringLiteral("w_cascade"), {}, [this] { mdi_->cascadeSubWindows(); });
+  add(QStringLiteral("w_tile"), {}, [this] { ArrangeWithChart(*mdi_, chartWindow_.data(), true); });
+  add(QStringLiteral("w_cascade"), {}, [this] { ArrangeWithChart(*mdi_, chartWindow_.data(), false); });
   add(QStringLiteral("w_help"), {}, [] { ShowHelpContents(); });
   add(QStringLiteral("w_info"), {}, [] { ShowAboutWindow(); });
 

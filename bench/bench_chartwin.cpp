@@ -1,6 +1,7 @@
-// The chart window's two hot paths: a full redraw of a real BSB chart filling a
-// 1920x1080 window at 100 %, and one acting tick of the track timer with 10,000 recorded
-// track points.
+// The chart window's hot paths: a full redraw of a real BSB chart filling a 1920x1080
+// window at 100 %, one zoom step of it, one acting tick of the track timer with 10,000
+// recorded track points, and the track layer's redraw and paint with 100,000 points.
+// A message the window would show is printed instead: nothing here waits on a dialog.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
 
 #include "chartview/chartlibs.h"
 #include "chartview/chartpicture.h"
@@ -16,6 +18,7 @@
 #include "chartview/sdkbridge.h"
 #include "chartview/trackfile.h"
 #include "platform/jet/database.h"
+#include "platform/ui/messagebox.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 
@@ -138,13 +141,170 @@ void BM_TrackTickWith10000Points(benchmark::State& state) {
 }
 BENCHMARK(BM_TrackTickWith10000Points)->Unit(benchmark::kMicrosecond);
 
+// Opens NZ61401 in a 1920x1080 frame with the vessel in its middle; null when the real
+// chart or the chart libraries are missing (the reason in `why`).
+gpschart* OpenRealChart(QWidget& frame, const QString& folder, std::shared_ptr<jet::Database>& db, QString& why) {
+  if (!QFile::exists(Kap())) {
+    why = QStringLiteral("realdata is absent");
+    return nullptr;
+  }
+  chartlibs::reset();
+  chartlibs::setLibraryFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib"));
+  db = Catalogue(folder);
+  shared().db.MainDb = db;
+  db->ExecuteNative(QStringLiteral("INSERT INTO Charts (chart, description, bitmap, bsb, mercator) VALUES "
+                                   "(1, 'NZ61401', ?1, -1, 0)"),
+                    {jet::Value(Kap())});
+  int32_t h = 0;
+  const void* hdr = nullptr;
+  sdk::ChartInfo info;
+  if (sdk::Open(Kap(), h, hdr, info) < 0) {
+    why = QStringLiteral("the chart libraries cannot open the chart");
+    return nullptr;
+  }
+  double lat = 0, lon = 0;
+  sdk::XYToLatLon(info.width / 2.0, info.height / 2.0, hdr, lat, lon);
+  shared().nav.CurrentLat = static_cast<float>(lat);
+  shared().nav.CurrentLon = static_cast<float>(lon);
+  sdk::Close(h);
+  shared().chart.ChartName = QStringLiteral("NZ61401");
+  frame.resize(1920, 1080);
+  auto* w = new gpschart(&frame, &frame);
+  w->Load();
+  w->Timer1()->stop();
+  w->Timer2()->stop();
+  return w;
+}
+
+// One zoom step of the real chart at 1920x1080, alternating between 100 % and 75 %: the
+// block is fitted, decoded and painted, the overlays redrawn and the vessel centred.
+void BM_ZoomStepNZ61401(benchmark::State& state) {
+  QTemporaryDir dir;
+  qputenv("BRIMWAVE_HOME", dir.path().toLocal8Bit());
+  resetShared();
+  Settings();
+  QWidget frame;
+  std::shared_ptr<jet::Database> db;
+  QString why;
+  gpschart* w = OpenRealChart(frame, dir.path(), db, why);
+  if (!w) {
+    state.SkipWithError(why.toStdString().c_str());
+    return;
+  }
+  QImage screen(1920, 1080, QImage::Format_RGB32);
+  bool out = true;
+  for (auto _ : state) {
+    shared().chart.ZoomRequest = out ? 75 : 100;
+    out = !out;
+    w->ZoomChart();
+    w->chart()->render(&screen);
+    benchmark::DoNotOptimize(screen.bits());
+  }
+  w->Unload();
+  delete w;
+  chartlibs::reset();
+  resetShared();
+}
+BENCHMARK(BM_ZoomStepNZ61401)->Unit(benchmark::kMillisecond);
+
+// A window on the track sheet with a recorded track of `points` points (a pen-up every
+// 1,000), the vessel sailing a zigzag across the sheet.
+gpschart* TrackWindow(QWidget& frame, int points) {
+  Settings();
+  shared().nav.CurrentLat = 52.5f;
+  shared().nav.CurrentLon = 4.5f;
+  frame.resize(1920, 1080);
+  auto* w = new gpschart(&frame, &frame);
+  w->Load();
+  w->Timer1()->stop();
+  w->Timer2()->stop();
+  for (int i = 0; i < points; ++i) {
+    const bool penUp = i % 1000 == 999;
+    AppendTrackPoint(TrackDateNow(), penUp ? 0.0f : 52.45f + 0.0001f * (i % 1000), penUp ? 0.0f : 4.45f + 0.00001f * i);
+  }
+  return w;
+}
+
+// The track layer's redraw: every recorded point converted and joined.
+void BM_TrackRedraw100000Points(benchmark::State& state) {
+  QTemporaryDir dir;
+  qputenv("BRIMWAVE_HOME", dir.path().toLocal8Bit());
+  resetShared();
+  QWidget frame;
+  gpschart* w = TrackWindow(frame, 100000);
+  for (auto _ : state) {
+    w->RedrawOverlays();
+    benchmark::DoNotOptimize(w->chart()->tracks.data());
+  }
+  state.counters["points"] = shared().chart.TrackPointCount;
+  state.counters["pieces"] = static_cast<double>(w->chart()->tracks.size());
+  w->Unload();
+  delete w;
+  resetShared();
+}
+BENCHMARK(BM_TrackRedraw100000Points)->Unit(benchmark::kMillisecond);
+
+// The paint that follows: the visible 1920x1080 of the chart picture with that track.
+void BM_TrackPaint100000Points(benchmark::State& state) {
+  QTemporaryDir dir;
+  qputenv("BRIMWAVE_HOME", dir.path().toLocal8Bit());
+  resetShared();
+  QWidget frame;
+  gpschart* w = TrackWindow(frame, 100000);
+  w->RedrawOverlays();
+  QImage screen(1920, 1080, QImage::Format_RGB32);
+  const QPoint visible = -w->chart()->pos();
+  for (auto _ : state) {
+    w->chart()->render(&screen, QPoint(), QRegion(QRect(visible, QSize(1920, 1080))));
+    benchmark::DoNotOptimize(screen.bits());
+  }
+  w->Unload();
+  delete w;
+  resetShared();
+}
+BENCHMARK(BM_TrackPaint100000Points)->Unit(benchmark::kMillisecond);
+
+// One zoom step on the plain track sheet with a 10,000-point track, at 1920x1080.
+void BM_ZoomStepTrackSheet(benchmark::State& state) {
+  QTemporaryDir dir;
+  qputenv("BRIMWAVE_HOME", dir.path().toLocal8Bit());
+  resetShared();
+  QWidget frame;
+  gpschart* w = TrackWindow(frame, 10000);
+  QImage screen(1920, 1080, QImage::Format_RGB32);
+  bool out = true;
+  for (auto _ : state) {
+    shared().chart.ZoomRequest = out ? 75 : 100;
+    out = !out;
+    w->ZoomChart();
+    w->chart()->render(&screen, QPoint(), QRegion(QRect(-w->chart()->pos(), QSize(1920, 1080))));
+    benchmark::DoNotOptimize(screen.bits());
+  }
+  w->Unload();
+  delete w;
+  resetShared();
+}
+BENCHMARK(BM_ZoomStepTrackSheet)->Unit(benchmark::kMillisecond);
+
+// Messages are printed, never shown: a benchmark must not wait on a dialog.
+class PrintingSink : public ui::MessageSink {
+ public:
+  ui::Answer show(const ui::Message& m) override {
+    std::fprintf(stderr, "message: %s\n", m.text.toLocal8Bit().constData());
+    return m.buttons == ui::Buttons::YesNo || m.buttons == ui::Buttons::YesNoCancel ? ui::Answer::Yes : ui::Answer::Ok;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   bw::SetCommonTexts();
   bw::SetMessageTexts();
+  static PrintingSink sink;
+  bw::ui::setMessageSink(&sink);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -36,6 +36,29 @@ bool Flat(double x1, double y1, double x2, double y2, double x3, double y3) {
   return std::abs(cross) <= 1e-9 * side2 * side3;
 }
 
+// A longitude taken next to `reference`: within 180 degrees of it, so that points on both
+// sides of the 180th meridian (179.5 and -179.5) lie half a degree apart, not 359.
+double Near(double reference, double lon) {
+  double d = std::fmod(lon - reference, 360.0);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return reference + d;
+}
+
+double Wrap(double lon) {
+  if (lon > 180) lon -= 360;
+  if (lon < -180) lon += 360;
+  return lon;
+}
+
+// The three-point calibration with its longitudes unwrapped around reference point 1.
+ChartCalibration Unwrapped(const ChartCalibration& c) {
+  ChartCalibration u = c;
+  u.longitude2 = Near(c.longitude1, c.longitude2);
+  u.longitude3 = Near(c.longitude1, c.longitude3);
+  return u;
+}
+
 }  // namespace
 
 bool CalibrationUsable(const ChartCalibration& c) {
@@ -43,12 +66,16 @@ bool CalibrationUsable(const ChartCalibration& c) {
     return std::isfinite(c.milelat) && std::isfinite(c.milelon) && c.milelat != 0 && c.milelon != 0 &&
            std::abs(c.latitude1) < 90;
   }
+  const ChartCalibration u = Unwrapped(c);
+  for (double v : {u.latitude1, u.latitude2, u.latitude3, u.longitude1, u.longitude2, u.longitude3})
+    if (!std::isfinite(v) || std::abs(v) > 360) return false;
   return !Flat(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3) &&
-         !Flat(c.latitude1, c.longitude1, c.latitude2, c.longitude2, c.latitude3, c.longitude3);
+         !Flat(u.latitude1, u.longitude1, u.latitude2, u.longitude2, u.latitude3, u.longitude3);
 }
 
-void ChartPixelToLatLon(const ChartCalibration& c, float x, float y, double& lat, double& lon) {
-  if (c.mercator == -1) {
+void ChartPixelToLatLon(const ChartCalibration& cal, float x, float y, double& lat, double& lon) {
+  if (cal.mercator == -1) {
+    const ChartCalibration& c = cal;
     lon = (x - c.x1) / c.milelon / 60.0 + c.longitude1;
     if (lon > 180) lon -= 360;
     if (lon < -180) lon += 360;
@@ -56,16 +83,19 @@ void ChartPixelToLatLon(const ChartCalibration& c, float x, float y, double& lat
     lat = LatFromMeridionalParts(m);
     return;
   }
+  // A chart across the 180th meridian is interpolated in longitudes that run on through
+  // it, and the result brought back into -180..180.
+  const ChartCalibration c = Unwrapped(cal);
   const double rx = static_cast<double>(RoundToWhole(x));
   const double ry = static_cast<double>(RoundToWhole(y));
   if (rx == c.x2 && ry == c.y2) {
-    lat = c.latitude2;
-    lon = c.longitude2;
+    lat = cal.latitude2;
+    lon = cal.longitude2;
     return;
   }
   if (rx == c.x3 && ry == c.y3) {
-    lat = c.latitude3;
-    lon = c.longitude3;
+    lat = cal.latitude3;
+    lon = cal.longitude3;
     return;
   }
   const Line l12(c.x1, c.y1, c.x2, c.y2);
@@ -74,20 +104,26 @@ void ChartPixelToLatLon(const ChartCalibration& c, float x, float y, double& lat
   const double t = l13.at(x, y) / l13.at(c.x2, c.y2);
   lat = c.latitude1 + t * (c.latitude2 - c.latitude1) + s * (c.latitude3 - c.latitude1);
   lon = c.longitude1 + t * (c.longitude2 - c.longitude1) + s * (c.longitude3 - c.longitude1);
+  if (std::abs(c.longitude2 - cal.longitude2) + std::abs(c.longitude3 - cal.longitude3) > 0) lon = Wrap(lon);
 }
 
-void LatLonToChartPixel(const ChartCalibration& c, float lat, float lon, float& x, float& y) {
-  if (c.mercator == -1) {
+void LatLonToChartPixel(const ChartCalibration& cal, float lat, float lon, float& x, float& y) {
+  if (cal.mercator == -1) {
+    const ChartCalibration& c = cal;
     const float lat1 = static_cast<float>(c.latitude1);
     y = static_cast<float>(c.y1 - (MeridionalParts(lat) - MeridionalParts(lat1)) * c.milelat);
     x = static_cast<float>(BearingDifference(static_cast<float>(c.longitude1), lon) * 60.0 * c.milelon + c.x1);
     return;
   }
-  // Latitude plays x and longitude y in the plane of positions.
+  // Latitude plays x and longitude y in the plane of positions; across the 180th
+  // meridian the longitudes are taken next to reference point 1's.
+  const ChartCalibration c = Unwrapped(cal);
+  const bool across = c.longitude2 != cal.longitude2 || c.longitude3 != cal.longitude3;
+  const double l = across ? Near(c.longitude1, lon) : lon;
   const Line g12(c.latitude1, c.longitude1, c.latitude2, c.longitude2);
   const Line g13(c.latitude1, c.longitude1, c.latitude3, c.longitude3);
-  const double s = g12.at(lat, lon) / g12.at(c.latitude3, c.longitude3);
-  const double t = g13.at(lat, lon) / g13.at(c.latitude2, c.longitude2);
+  const double s = g12.at(lat, l) / g12.at(c.latitude3, c.longitude3);
+  const double t = g13.at(lat, l) / g13.at(c.latitude2, c.longitude2);
   x = static_cast<float>(c.x1 + t * (c.x2 - c.x1) + s * (c.x3 - c.x1));
   y = static_cast<float>(c.y1 + t * (c.y2 - c.y1) + s * (c.y3 - c.y1));
 }

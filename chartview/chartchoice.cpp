@@ -13,7 +13,7 @@ namespace bw {
 
 namespace {
 
-constexpr char kColumns[] = "chart, description, latmin, latmax, lonmin, lonmax, maxx, maxy, milelat, milelon";
+constexpr char kColumns[] = "chart, description, latmin, latmax, lonmin, lonmax, maxx, maxy, milelat, milelon, bitmap";
 
 std::optional<double> Opt(const jet::Value& v) {
   if (v.isNull()) return std::nullopt;
@@ -46,6 +46,7 @@ std::vector<CatalogueRow> Query(jet::Database& db, const QString& folderSql, con
     r.maxy = Opt(v[7]);
     r.milelat = Opt(v[8]);
     r.milelon = Opt(v[9]);
+    r.bitmap = v[10].toString();
     out.push_back(std::move(r));
   }
   return out;
@@ -67,6 +68,16 @@ void NameChart(const QString& description, int32_t chart) {
 bool DetailSetting() { return shared().settings.SearchScale != 0; }
 
 }  // namespace
+
+void RememberChartFailed(int32_t chart, const QString& bitmap) { shared().chart.FailedCharts[chart] = bitmap; }
+
+void ForgetChartFailed(int32_t chart) { shared().chart.FailedCharts.erase(chart); }
+
+bool ChartKnownToFail(const CatalogueRow& row) {
+  const auto& failed = shared().chart.FailedCharts;
+  const auto it = failed.find(row.chart);
+  return it != failed.end() && it->second == row.bitmap;
+}
 
 bool RowContains(const CatalogueRow& row, double lat, double lon) {
   if (!row.latmin || !row.latmax || !row.lonmin || !row.lonmax) return false;
@@ -237,6 +248,7 @@ void SearchChartInDatabase() {
   std::optional<CatalogueRow> chosen;
   double best = 0;
   for (const auto& row : ContainingCharts(*db, {}, nav.CurrentLat, nav.CurrentLon)) {
+    if (ChartKnownToFail(row)) continue;
     const auto m = DetailMeasure(row);
     if (!m) continue;
     if (!chosen || (detail ? *m < best : *m > best)) {
@@ -278,6 +290,7 @@ void SearchFolder(bool& HoldChart, bool detail) {
   // The widest chart is looked for among all candidates, not only the smallest kept.
   std::optional<ChartCandidate> target;
   for (const auto& r : rows) {
+    if (ChartKnownToFail(r)) continue;
     const auto m = DetailMeasure(r);
     if (!m) continue;
     // Equal measures: the earlier row for the detail choice, the later for the overview.
@@ -299,8 +312,10 @@ void FindAlternateChart(bool& HoldChart) {
   if (!db) return;
   const auto& nav = shared().nav;
   auto& c = shared().chart;
-  const auto list =
-      CandidateList(ContainingCharts(*db, shared().mainwin.FolderChartSql, nav.CurrentLat, nav.CurrentLon));
+  auto rows = ContainingCharts(*db, shared().mainwin.FolderChartSql, nav.CurrentLat, nav.CurrentLon);
+  // The chart on screen stays in the list so the walk knows where it stands.
+  std::erase_if(rows, [&](const CatalogueRow& r) { return r.chart != c.ChartId && ChartKnownToFail(r); });
+  const auto list = CandidateList(rows);
   const auto it = std::find_if(list.begin(), list.end(), [&](const ChartCandidate& e) { return e.chart == c.ChartId; });
   if (it == list.end()) {
     HoldChart = false;
@@ -322,7 +337,7 @@ void SearchNextChart(const QString& SearchDirection, double PointerLat, double P
   std::optional<CatalogueRow> chosen;
   double best = 1000000000;
   for (const auto& row : NeighbourCandidates(*db, sql, SearchDirection, PointerLat, PointerLon)) {
-    if (row.description.trimmed() == current) continue;
+    if (row.description.trimmed() == current || ChartKnownToFail(row)) continue;
     const double d = NeighbourDistance(row, SearchDirection, PointerLat, PointerLon);
     if (d != 0 && d < best) {
       chosen = row;
@@ -347,6 +362,7 @@ void SearchChartAhead() {
   std::optional<CatalogueRow> chosen;
   double best = 0;
   for (const auto& row : ContainingCharts(*db, {}, nav.CurrentLat, nav.CurrentLon)) {
+    if (ChartKnownToFail(row)) continue;
     const auto r = RoomAhead(row, direction, nav.CurrentLat, nav.CurrentLon);
     if (r && *r > best) {
       chosen = row;

@@ -25,7 +25,16 @@ struct CatalogueRow {
   std::optional<double> latmin, latmax, lonmin, lonmax;
   std::optional<double> maxx, maxy;        // size of the chart picture, twips
   std::optional<double> milelat, milelon;  // twips per minute of latitude, of longitude
+  QString bitmap;                          // the chart's file
 };
+
+// A chart that could not be opened (file missing or unreadable) is remembered with the
+// file it named, and no automatic choice names it again until its catalogue row names
+// another file: otherwise the choice at every track tick would open it again and again.
+// Opening it successfully (the user picks it once the file is back) forgets the failure.
+void RememberChartFailed(int32_t chart, const QString& bitmap);
+void ForgetChartFailed(int32_t chart);
+bool ChartKnownToFail(const CatalogueRow& row);
 
 // Strictly inside the row's bounds; a row with an empty bound contains nothing.
 bool RowContains(const CatalogueRow& row, double lat, double lon);

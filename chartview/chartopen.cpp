@@ -1,4 +1,6 @@
 // Opening the current chart by its kind, library charts (tile blocks), and the zoom.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <stdexcept>
 
 #include "chartview/calibration.h"
+#include "chartview/chartchoice.h"
 #include "chartview/chartkind.h"
 #include "chartview/chartlayout.h"
 #include "chartview/chartpicture.h"
@@ -37,6 +40,11 @@ struct LoadError : std::runtime_error {
   long number;
   LoadError(long n, const QString& what) : std::runtime_error(what.toStdString()), number(n) {}
 };
+
+bool IsRegularFile(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 QImage ReadPicture(const QString& path) {
   QImageReader reader(path);
@@ -70,9 +78,20 @@ void gpschart::scaleCalibrationByZoom() {
   cal.milelon *= z;
 }
 
+// A library chart's north as its geo-reference draws it: the row's reference points are
+// not needed (and may be absent), so the angle is taken from the chart itself at its
+// middle, from the picture point one minute north of it.
+void gpschart::computeSdkAngle() {
+  auto& c = shared().chart;
+  c.ChartCal.Angle = 0;
+  if (!c.ChartBySdk || !fhdr_) return;
+  if (const auto a = sdk::NorthAngle(fhdr_, block_.chartWidth / 2.0, block_.chartHeight / 2.0)) c.ChartCal.Angle = *a;
+}
+
 void gpschart::loadCalibration() {
   auto& c = shared().chart;
   const bool ok = LoadChartCalibration(c.TracksheetShown || !row_ ? nullptr : &*row_);
+  if (c.ChartBySdk) computeSdkAngle();
   if (!ok && !c.TracksheetShown) {
     // The picture is shown, but nothing can be placed on it.
     ui::ShowMessage(shared().texts.MsgErrorBadCalibrationInfo + QStringLiteral(" : ") + c.ChartName,
@@ -98,6 +117,7 @@ void gpschart::OpenCurrentChart() {
   c.ZoomFactor = 1.0f;
   c.CalibrationOk = true;
 
+  holdTilePainting(true);
   c.ChartName = c.ChartName.trimmed().left(50);
   const QString name = c.ChartName;
   bool sheet = name.isEmpty() || name == t.WordTracksheet;
@@ -123,8 +143,11 @@ void gpschart::OpenCurrentChart() {
     }
     QString local = paths::resolveExisting(path);
     QFile probe(local);
-    if (local.isEmpty() || !probe.open(QIODevice::ReadOnly)) {
+    // Only a plain file is opened: a pipe or device of the chart's name would block the
+    // opening (and the program) until something writes to it.
+    if (local.isEmpty() || !IsRegularFile(local) || !probe.open(QIODevice::ReadOnly)) {
       ui::ShowMessage(MissingChartFileMessage(path), ui::Icon::Exclamation);
+      RememberChartFailed(row_->chart, row_->bitmap);
       c.ChartName.clear();
       c.ChartId = -1;
       sheet = true;
@@ -163,8 +186,10 @@ void gpschart::OpenCurrentChart() {
               throw LoadError(f->number, f->description);  // number 0: the user has been told
             break;
         }
+        ForgetChartFailed(row_->chart);
       } catch (const LoadError& e) {
         if (e.number != 0) ShowErrorMessage(e.number, QString::fromStdString(e.what()));
+        RememberChartFailed(row_->chart, row_->bitmap);
         showBusy(false);
         showBusy(true);
         c.ChartBySdk = false;
@@ -190,6 +215,7 @@ void gpschart::OpenCurrentChart() {
   showBusy(false);
   if (!c.TracksheetShown) RedrawOverlays();
   currentposition(false);
+  holdTilePainting(false);
   chart_->show();
   chart_->lower();
   timer2_->start();
@@ -270,6 +296,8 @@ void gpschart::loadbsbchart(const QString& filename) {
   block_.tileHeight = info.tileHeight;
   block_.tilesAcross = info.tilesAcross;
   block_.tilesDown = info.tilesDown;
+  block_.chartWidth = info.width;
+  block_.chartHeight = info.height;
   c.SdkOriginX = 0;
   c.SdkOriginY = 0;
 }
@@ -296,23 +324,24 @@ void gpschart::movebsb(const QString& d) {
 void gpschart::KrUpdateBSB(bool ReloadTiles) {
   auto& c = shared().chart;
   const auto& nav = shared().nav;
+  const PaintingHeldBack held(outer());
   if (ReloadTiles) {
     chart_->hide();
     chart_->setSizeTwips(static_cast<double>(block_.mosaicWidth) * kTpp,
                          static_cast<double>(block_.mosaicHeight) * kTpp);
+    sizeRulers();
     LayoutChartWindow();
-    showBusy(true);
-    QImage mosaic(std::max(1, block_.mosaicWidth), std::max(1, block_.mosaicHeight), QImage::Format_RGB32);
-    mosaic.fill(Qt::white);
-    chart_->setPicture(mosaic);  // keeps the size while painting
-    if (SdkChartKind == 5) {
-      KrDrawPCX();
+    // While a zoom or an opening still moves the block, its tiles are painted once at
+    // the end, for the block that is finally shown.
+    if (tilePaintHeld_ > 0) {
+      tilesPending_ = true;
     } else {
-      KrDrawBSB();
+      paintTileBlock();
     }
     chart_->show();
     chart_->lower();
-    showBusy(false);
+    // The block shows other chart pixels now: the graduation moves with them.
+    drawrulers();
   }
   RedrawOverlays();
   LatLonToScreen(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
@@ -321,9 +350,42 @@ void gpschart::KrUpdateBSB(bool ReloadTiles) {
   (void)c;
 }
 
+void gpschart::paintTileBlock() {
+  tilesPending_ = false;
+  showBusy(true);
+  // The picture of the last block is painted over when it has the same size: no new
+  // screen-sized buffer for every zoom step or pan.
+  QImage mosaic = chart_->takePicture();
+  const QSize size(std::max(1, block_.mosaicWidth), std::max(1, block_.mosaicHeight));
+  if (mosaic.size() != size || mosaic.format() != QImage::Format_RGB32) mosaic = QImage(size, QImage::Format_RGB32);
+  mosaic.fill(Qt::white);
+  chart_->setPicture(std::move(mosaic));
+  if (SdkChartKind == 5) {
+    KrDrawPCX();
+  } else {
+    KrDrawBSB();
+  }
+  showBusy(false);
+}
+
+void gpschart::holdTilePainting(bool hold) {
+  if (hold) {
+    ++tilePaintHeld_;
+    return;
+  }
+  if (tilePaintHeld_ > 0 && --tilePaintHeld_ == 0 && tilesPending_) {
+    if (shared().chart.ChartBySdk && SdkChartHandle != 0) {
+      paintTileBlock();
+    } else {
+      tilesPending_ = false;
+    }
+  }
+}
+
 void gpschart::KrDrawBSB() {
   const double zoom = shared().chart.ZoomFactor;
-  QImage image = chart_->picture();
+  // Painted in place: the picture is taken from the window and given back, never copied.
+  QImage image = chart_->takePicture();
   {
     QPainter painter(&image);
     const double stepX = zoom * block_.tileWidth;
@@ -351,19 +413,23 @@ void gpschart::KrDrawPCX() {
   const int dot = base.lastIndexOf(QLatin1Char('.'));
   if (dot >= 0) base = base.left(dot);
   const QString folder = dir.left(std::max<qsizetype>(0, dir.size() - 9)) + base + QLatin1Char('/');
-  QImage image = chart_->picture();
+  QImage image = chart_->takePicture();
   {
     QPainter painter(&image);
     const double stepX = zoom * block_.tileWidth;
     const double stepY = zoom * block_.tileHeight;
     double y = 0;
-    for (int r = block_.firstRow; r <= block_.firstRow + block_.shownRows - 1; ++r) {
+    bool stopped = false;
+    for (int r = block_.firstRow; !stopped && r <= block_.firstRow + block_.shownRows - 1; ++r) {
       double x = 0;
       for (int col = block_.firstCol; col <= block_.firstCol + block_.shownCols - 1; ++col) {
         // Each tile is read where it lies, under its own name.
         const QString tile = paths::resolveExisting(folder + sdk::PcxTileName(col, r, fhdr_));
         const QImage picture = tile.isEmpty() ? QImage() : ReadChartPicture(tile);
-        if (picture.isNull()) return;  // a tile that cannot be read stops the painting
+        if (picture.isNull()) {
+          stopped = true;  // a tile that cannot be read stops the painting
+          break;
+        }
         painter.drawImage(QRectF(x, y, stepX, stepY), picture);
         x += stepX;
       }
@@ -395,6 +461,8 @@ void gpschart::ZoomChart() {
   if (request == 0) return;
   const float previous = c.ZoomFactor;
   const bool fit = request == -1;
+  const PaintingHeldBack held(outer());
+  holdTilePainting(true);
   double centreLat = 0, centreLon = 0;
   switch (shared().settings.ZoomMode) {
     case 0:
@@ -470,6 +538,7 @@ void gpschart::ZoomChart() {
       scaleCalibrationByZoom();
     }
   }
+  holdTilePainting(false);
   chart_->show();
   chart_->lower();
   showBusy(false);

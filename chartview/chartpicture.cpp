@@ -17,8 +17,16 @@ ChartPicture::ChartPicture(QWidget* parent) : QWidget(parent) {
 
 void ChartPicture::setPicture(QImage image) {
   picture_ = std::move(image);
+  night_ = QImage();
   update();
 }
+
+const QImage& ChartPicture::nightPicture() {
+  if (night_.isNull() && !picture_.isNull()) night_ = NightPictureOf(picture_);
+  return night_;
+}
+
+QColor ChartPicture::shown(const QColor& c) const { return dark.visible ? NightOverlayColour(c) : c; }
 
 void ChartPicture::setSizeTwips(double width, double height) {
   widthTwips_ = width;
@@ -35,17 +43,17 @@ void ChartPicture::updateTwips(const QRectF& twips) {
 
 namespace {
 
-void DrawLine(QPainter& p, const OverlayLine& l) {
+void DrawLine(QPainter& p, const OverlayLine& l, const QColor& colour) {
   if (!l.visible) return;
-  QPen pen(l.color, std::max(1, l.width), l.style);
+  QPen pen(colour, std::max(1, l.width), l.style);
   p.setPen(pen);
   const double s = 1.0 / kTwipsPerPixel;
   p.drawLine(QLineF(l.line.p1() * s, l.line.p2() * s));
 }
 
-void DrawShape(QPainter& p, const OverlayShape& c) {
+void DrawShape(QPainter& p, const OverlayShape& c, const QColor& colour) {
   if (!c.visible) return;
-  p.setPen(QPen(c.color, std::max(1, c.width), c.style));
+  p.setPen(QPen(colour, std::max(1, c.width), c.style));
   p.setBrush(Qt::NoBrush);
   const double s = 1.0 / kTwipsPerPixel;
   p.drawEllipse(QRectF(c.rect.topLeft() * s, c.rect.size() * s));
@@ -56,17 +64,18 @@ void DrawShape(QPainter& p, const OverlayShape& c) {
 void ChartPicture::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   const QRect exposed = event->rect();
-  if (picture_.isNull()) {
-    p.fillRect(exposed, Qt::white);
-  } else if (picture_.size() == size()) {
-    p.drawImage(exposed.topLeft(), picture_, exposed);
+  const QImage& picture = dark.visible ? nightPicture() : picture_;
+  if (picture.isNull()) {
+    p.fillRect(exposed, dark.visible ? QColor::fromRgb(NightChartPixel(qRgb(255, 255, 255))) : QColor(Qt::white));
+  } else if (picture.size() == size()) {
+    p.drawImage(exposed.topLeft(), picture, exposed);
   } else {
     // Stretched: only the source part under the exposed rectangle is scaled.
-    const double sx = static_cast<double>(picture_.width()) / width();
-    const double sy = static_cast<double>(picture_.height()) / height();
+    const double sx = static_cast<double>(picture.width()) / width();
+    const double sy = static_cast<double>(picture.height()) / height();
     const QRectF source(exposed.x() * sx, exposed.y() * sy, exposed.width() * sx, exposed.height() * sy);
     p.setRenderHint(QPainter::SmoothPixmapTransform, sx < 1 || sy < 1 ? false : true);
-    p.drawImage(QRectF(exposed), picture_, source);
+    p.drawImage(QRectF(exposed), picture, source);
   }
   p.setRenderHint(QPainter::Antialiasing, true);
   const double s = 1.0 / kTwipsPerPixel;
@@ -75,30 +84,20 @@ void ChartPicture::paintEvent(QPaintEvent* event) {
     if (!l.visible) continue;
     const QLineF px(l.line.p1() * s, l.line.p2() * s);
     if (!clip.intersects(QRectF(px.p1(), px.p2()).normalized().adjusted(-1, -1, 1, 1))) continue;
-    p.setPen(QPen(l.color, std::max(1, l.width)));
+    p.setPen(QPen(shown(l.color), std::max(1, l.width)));
     p.drawLine(px);
   }
   for (const auto& c : circles) {
-    p.setPen(QPen(c.color, std::max(1, c.width)));
+    p.setPen(QPen(shown(c.color), std::max(1, c.width)));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(c.centre * s, c.radius * s, c.radius * s);
   }
-  DrawLine(p, c_line);
-  DrawLine(p, m_line);
-  DrawLine(p, t_line);
-  DrawLine(p, w_line);
-  DrawLine(p, d_line);
-  for (const auto& l : Line1) DrawLine(p, l);
-  DrawShape(p, cursor);
-  DrawShape(p, range);
-  DrawLine(p, cursorline);
-  DrawLine(p, ole_line);
-  if (dark.visible) {
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setCompositionMode(QPainter::RasterOp_NotSourceAndDestination);
-    const QRectF r(dark.rect.topLeft() * s, dark.rect.size() * s);
-    p.fillRect(r.intersected(QRectF(exposed)), QColor::fromRgb(kDarkFill));
-  }
+  for (const OverlayLine* l : {&c_line, &m_line, &t_line, &w_line, &d_line}) DrawLine(p, *l, shown(l->color));
+  for (const auto& l : Line1) DrawLine(p, l, shown(l.color));
+  DrawShape(p, cursor, shown(cursor.color));
+  DrawShape(p, range, shown(range.color));
+  DrawLine(p, cursorline, shown(cursorline.color));
+  DrawLine(p, ole_line, shown(ole_line.color));
 }
 
 }  // namespace bw

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QWidget>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace bw {
@@ -45,6 +46,12 @@ class ChartPicture : public QWidget {
   // size differs). A null image shows the blank sheet.
   void setPicture(QImage image);
   const QImage& picture() const { return picture_; }
+  // The picture handed over for painting in place (the box keeps its size and shows white
+  // until the picture is set again).
+  QImage takePicture() {
+    night_ = QImage();
+    return std::exchange(picture_, QImage());
+  }
   void clearPicture() { setPicture(QImage()); }
 
   // Size in twips (the widget's own size is that divided by 15, rounded).
@@ -63,8 +70,9 @@ class ChartPicture : public QWidget {
   OverlayLine cursorline;      // the radar cursor's bearing
   OverlayLine ole_line;        // the automation client's line
 
-  // The night shape over everything else: each pixel under it keeps its red and loses
-  // most of its green and blue (pixel AND NOT the fill colour).
+  // The night shape: while shown the chart is painted in dim reds and the overlays above
+  // it in bright amber, so they keep their contrast (a red vessel on a red chart would
+  // vanish).
   struct DarkShape {
     QRectF rect;  // twips
     bool visible = false;
@@ -77,8 +85,31 @@ class ChartPicture : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  const QImage& nightPicture();
+  QColor shown(const QColor& c) const;
+
   QImage picture_;
+  QImage night_;  // the picture in night colours, made when it is first painted at night
   double widthTwips_ = 0, heightTwips_ = 0;
+};
+
+// Holds back the painting of a window while it is rebuilt (zoom, a new tile block, the
+// layout's shrink and grow), so the screen is painted once, at the end, with what is
+// visible then; nothing when the window's painting is already held back.
+class PaintingHeldBack {
+ public:
+  explicit PaintingHeldBack(QWidget* w) : w_(w), held_(w && w->updatesEnabled()) {
+    if (held_) w_->setUpdatesEnabled(false);
+  }
+  ~PaintingHeldBack() {
+    if (held_) w_->setUpdatesEnabled(true);
+  }
+  PaintingHeldBack(const PaintingHeldBack&) = delete;
+  PaintingHeldBack& operator=(const PaintingHeldBack&) = delete;
+
+ private:
+  QWidget* w_;
+  bool held_;
 };
 
 }  // namespace bw

@@ -115,8 +115,11 @@ void gpschart::NightScreen() {
 bool gpschart::DumpChartToPrinter() {
   const int width = static_cast<int>(RoundToWhole((outer()->width() * kTpp - kScrollBarThickness) / double(kTpp)));
   const int height = static_cast<int>(RoundToWhole((outer()->height() * kTpp - kScrollBarThickness) / double(kTpp)));
-  return chartlibs::callVoid(chartlibs::Library::Bridge, "KrPrintScreen", reinterpret_cast<intptr_t>(outer()),
-                             int32_t{width}, int32_t{height});
+  if (!chartlibs::callVoid(chartlibs::Library::Bridge, "KrPrintScreen", reinterpret_cast<intptr_t>(outer()),
+                           int32_t{width}, int32_t{height}))
+    return false;
+  // A printer that was chosen but could not print is a failure the user must hear of.
+  return chartlibs::call<int32_t>(chartlibs::Library::Bridge, "KrPrintScreenFailed").value_or(0) == 0;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -124,8 +127,12 @@ bool gpschart::DumpChartToPrinter() {
 
 void gpschart::drawrulers() {
   const auto& c = shared().chart;
-  const Rulers r = ComputeRulers(c.ChartCal, c.ChartIsMarvessa, &LatLonToScreen, hruler_->width() * kTpp,
-                                 vruler_->height() * kTpp, kTpp);
+  const ChartCalibration cal =
+      c.CalibrationOk || c.ChartBySdk
+          ? RulerCalibration(c.ChartCal, c.ChartBySdk, chart_->widthTwips(), chart_->heightTwips(), &ScreenToLatLon)
+          : ChartCalibration{};
+  const Rulers r =
+      ComputeRulers(cal, c.ChartIsMarvessa, &LatLonToScreen, hruler_->width() * kTpp, vruler_->height() * kTpp, kTpp);
   // Labels are measured with the window's own font, as the layout of the ticks assumes.
   const QFontMetricsF fm(font());
   const auto measure = [&fm](const QString& text) { return fm.horizontalAdvance(text) * kTpp; };
@@ -145,7 +152,24 @@ double gpschart::TwipsPerMile() const {
     if (nav.CurrentLat == 0) return c.ChartCal.milelat;
     return (MeridionalParts(nav.CurrentLat + 1) - MeridionalParts(nav.CurrentLat)) / 60.0 * c.ChartCal.milelat;
   }
-  // One mile north of reference point 1, measured on the whole chart.
+  // One mile north of reference point 1, measured on the whole chart. A library chart
+  // is measured through its own geo-reference where the vessel is (or in the middle of
+  // the picture): its row need not hold reference points.
+  if (c.ChartBySdk) {
+    double lat = nav.CurrentLat, lon = nav.CurrentLon;
+    if (lat == 0 && lon == 0) ScreenToLatLon(chart_->widthTwips() / 2, chart_->heightTwips() / 2, lat, lon);
+    NavCalcRecord nc;
+    nc.FromLat = lat;
+    nc.FromLon = lon;
+    nc.Course = 0;
+    nc.Distance = 1;
+    RhumbLineDestination(nc);
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    LatLonToScreen(static_cast<float>(lat), static_cast<float>(lon), x0, y0);
+    LatLonToScreen(static_cast<float>(nc.ToLat), static_cast<float>(nc.ToLon), x1, y1);
+    const double d = std::hypot(x1 - x0, y1 - y0);
+    return std::isfinite(d) ? d : 0;
+  }
   NavCalcRecord nc;
   nc.FromLat = c.ChartCal.latitude1;
   nc.FromLon = c.ChartCal.longitude1;
@@ -154,11 +178,6 @@ double gpschart::TwipsPerMile() const {
   RhumbLineDestination(nc);
   float X = 0, Y = 0;
   LatLonToScreen(static_cast<float>(nc.ToLat), static_cast<float>(nc.ToLon), X, Y);
-  if (c.ChartBySdk) {
-    // The library chart's reference points are chart pixels at zoom 1.
-    const double z = c.ZoomFactor;
-    return z * std::hypot(c.ChartCal.x1 - c.SdkOriginX * kTpp - X / z, c.ChartCal.y1 - c.SdkOriginY * kTpp - Y / z);
-  }
   return std::hypot(c.ChartCal.x1 - X, c.ChartCal.y1 - Y);
 }
 
@@ -353,7 +372,11 @@ void gpschart::Timer4_Timer() {
 // Track timer
 
 void gpschart::stopTracking(int errorNumber) {
+  // The record that failed is gone; the menus offer starting again once there is room.
   shared().settings.Tracking = 0;
+  auto& w = shared().mainwin;
+  w.menu(QStringLiteral("t_start")).enabled = true;
+  w.menu(QStringLiteral("t_stop")).enabled = false;
   ShowErrorMessage(errorNumber);
 }
 
@@ -384,10 +407,19 @@ void gpschart::Timer1_Timer() {
         write(TrackDateNow(), 0, 0);
         TrackPenUp = true;
       }
+      lastInputSource_.reset();
       if (timer5_->isActive()) timer5_->stop();
       acting_ = false;
       return;
     }
+    // Another source took over between two ticks: its positions do not continue the
+    // line of the one before.
+    const QString source = InputSourceOf(shared().mainwin.InputLabel);
+    if (lastInputSource_ && *lastInputSource_ != source && !TrackPenUp) {
+      write(TrackDateNow(), 0, 0);
+      TrackPenUp = true;
+    }
+    lastInputSource_ = source;
     if (s.Positioning != 0 && !timer5_->isActive()) timer5_->start();
     if (s.Positioning == 0 && timer5_->isActive()) timer5_->stop();
 
@@ -415,8 +447,12 @@ void gpschart::Timer1_Timer() {
     LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
     if (c.TracksheetShown && !(ScreenPointX > 0 && ScreenPointX < chart_->widthTwips() && ScreenPointY > 0 &&
                                ScreenPointY < chart_->heightTwips())) {
-      // The sheet has no edge to sail off: it follows a vessel that left it.
+      // The sheet has no edge to sail off: it follows a vessel that left it. Its redraw
+      // walks the recorded track; the point of this tick is still the vessel's.
+      const double lat = TrackLat, lon = TrackLon;
       currentposition(false);
+      TrackLat = lat;
+      TrackLon = lon;
       LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
       LatLonToPicture(static_cast<float>(TrackLat), static_cast<float>(TrackLon), TrackLastX, TrackLastY);
     }
@@ -455,9 +491,7 @@ void gpschart::RedrawOverlays() {
   const bool visible = s.ShowTrack != 0;
   bool penUp = true;
   float lastX = 0, lastY = 0;
-  TrackRecord r;
-  for (int32_t n = 1; c.TrackFile && n <= c.TrackPointCount; ++n) {
-    if (!c.TrackFile->read(n, r)) break;
+  for (const TrackRecord& r : RecordedTrack()) {
     if (r.latitude == 0 && r.longitude == 0) {
       penUp = true;
       continue;

@@ -399,11 +399,20 @@ void gpschart::onVScroll(int value) {
   movePositionLabel();
 }
 
+void gpschart::setArrangedArea(const QRect& area) {
+  arranged_ = area;
+  arrangedFrame_ = frame() == this ? QSize() : frame()->size();
+}
+
 void gpschart::LayoutChartWindow() {
   QWidget* f = frame();
   if (f->window() && f->window()->isMinimized()) return;
+  // A tiled or cascaded place lasts until the main window is resized.
+  if (arranged_ && f != this && f->size() != arrangedFrame_) arranged_.reset();
+  const QPoint origin = arranged_ ? arranged_->topLeft() : QPoint();
+  const PaintingHeldBack held(outer());
   // Shrink first so the window is resized even when the main window's size did not change.
-  const QSize inner = f == this ? size() : f->size();
+  const QSize inner = arranged_ ? arranged_->size() : f == this ? size() : f->size();
   outer()->resize(std::max(1, inner.width() - 500 / kTpp), std::max(1, inner.height() - 500 / kTpp));
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   hscroll_->hide();
@@ -412,7 +421,7 @@ void gpschart::LayoutChartWindow() {
   const ChartLayout l = ComputeChartLayout(inner.width() * kTpp, inner.height() * kTpp, s.ShowRulers,
                                            chart_->widthTwips(), chart_->heightTwips());
   if (!l.placed) return;
-  outer()->setGeometry(0, 0, l.width / kTpp, l.height / kTpp);
+  outer()->setGeometry(origin.x(), origin.y(), l.width / kTpp, l.height / kTpp);
   resize(l.width / kTpp, l.height / kTpp);
   bg_->setGeometry(l.bgLeft / kTpp, l.bgTop / kTpp, l.bgWidth / kTpp, l.bgHeight / kTpp);
   hc_->setVisible(s.ShowCrosshairs);

@@ -49,6 +49,9 @@ class gpschart : public QWidget {
   // ---- public procedures ----
   void OpenCurrentChart();
   void LayoutChartWindow();
+  // Window ▸ Tile and Cascade: the window keeps this part of its frame (pixels) instead
+  // of filling it, until the frame changes its size.
+  void setArrangedArea(const QRect& area);
   void currentposition(bool ForceCenter);
   void ZoomChart();
   void RedrawOverlays();
@@ -164,6 +167,8 @@ class gpschart : public QWidget {
   void scaleCalibrationByZoom();
   void loadCalibration();
   void computeSdkAngle();
+  void paintTileBlock();
+  void holdTilePainting(bool hold);
   void serveStep(const char* step, const std::function<void()>& fn);
   void stopTracking(int errorNumber);
   void sizeRulers();
@@ -195,6 +200,9 @@ class gpschart : public QWidget {
   bool serving_ = false;  // the request tick is running
   bool acting_ = false;   // the track tick is running
   int tickCounter_ = 0;
+  std::optional<QString> lastInputSource_;  // the source of the last acting tick with input
+  std::optional<QRect> arranged_;           // the window's place after Tile or Cascade
+  QSize arrangedFrame_;                     // the frame's size it was given for
   int busy_ = 0;
   QString chartPath_;
   std::optional<ChartRow> row_;
@@ -206,6 +214,8 @@ class gpschart : public QWidget {
   const void* fhdr_ = nullptr;
   QString SdkChartPath;
   SdkTileBlock block_;
+  int tilePaintHeld_ = 0;      // a zoom or opening is moving the block: paint it at the end
+  bool tilesPending_ = false;  // the block moved while painting was held
 
   MarvessaChart marvessa_;
   bool edgeZone_ = false;  // the pointer is within the edge zone of the chart picture

@@ -1,5 +1,7 @@
 #include "chartview/pcxpicture.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QImageReader>
 #include <cstring>
@@ -38,6 +40,9 @@ QImage DecodePcxPicture(const QByteArray& bytes) {
 }
 
 QImage ReadChartPicture(const QString& path) {
+  // Only a plain file: a pipe or device named like a tile would block the read.
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   // A PCX file starts with the manufacturer byte 10; Qt has no reader for it.

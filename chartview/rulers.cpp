@@ -95,6 +95,38 @@ RulerMarks Walk(int start, int step, double length, double scale, bool longitude
 
 }  // namespace
 
+ChartCalibration RulerCalibration(const ChartCalibration& cal, bool bySdk, double width, double height,
+                                  const ScreenToPosition& toPosition) {
+  if (!bySdk && cal.milelat >= 1 && cal.milelon >= 1) return cal;
+  ChartCalibration r;
+  r.mercator = -1;
+  if (!(width > 0) || !(height > 0)) return r;
+  double lat0 = 0, lon0 = 0, latR = 0, lonR = 0, latB = 0, lonB = 0;
+  toPosition(0, 0, lat0, lon0);
+  toPosition(static_cast<float>(width), 0, latR, lonR);
+  toPosition(0, static_cast<float>(height), latB, lonB);
+  if (!std::isfinite(lat0 + lon0 + latR + lonR + latB + lonB) || std::abs(lat0) >= 89 || std::abs(latB) >= 89) return r;
+  double dLon = lonR - lon0;  // across the 180th meridian the difference stays small
+  if (dLon > 180) dLon -= 360;
+  if (dLon < -180) dLon += 360;
+  const double dMp = MeridionalParts(static_cast<float>(lat0)) - MeridionalParts(static_cast<float>(latB));
+  if (dLon == 0 || dMp == 0) return r;
+  r.latitude1 = lat0;
+  r.longitude1 = lon0;
+  r.x1 = 0;
+  r.y1 = 0;
+  // Signed, so a picture that runs west or north keeps its direction.
+  r.milelon = width / (dLon * 60);
+  r.milelat = height / dMp;
+  if (r.milelon < 0 || r.milelat < 0) {
+    // The walk finds the picture's direction itself; the start uses the magnitudes.
+    r.milelon = std::abs(r.milelon);
+    r.milelat = std::abs(r.milelat);
+  }
+  r.Angle = cal.Angle;
+  return r;
+}
+
 Rulers ComputeRulers(const ChartCalibration& cal, bool tiledChart, const PositionToScreen& toScreen, double hLength,
                      double vLength, double pixel) {
   Rulers r;

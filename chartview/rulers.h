@@ -45,6 +45,17 @@ using PositionToScreen = std::function<void(float lat, float lon, float& x, floa
 Rulers ComputeRulers(const ChartCalibration& cal, bool tiledChart, const PositionToScreen& toScreen, double hLength,
                      double vLength, double pixel);
 
+using ScreenToPosition = std::function<void(float x, float y, double& lat, double& lon)>;
+
+// The calibration the rulers start from. A chart read through the library, or one whose
+// row holds no scales, is graduated from its own geo-reference as shown: the picture's
+// top-left corner becomes reference point 1 and the scales are measured across the
+// picture (`width` x `height` twips) in minutes of longitude and of meridional parts.
+// Any other chart keeps its own calibration. Nothing usable (scales below 1) when the
+// picture gives no measurable extent.
+ChartCalibration RulerCalibration(const ChartCalibration& cal, bool bySdk, double width, double height,
+                                  const ScreenToPosition& toPosition);
+
 // A strip that keeps what was drawn on it (a persistent bitmap) until it is cleared.
 class RulerStrip : public QWidget {
   Q_OBJECT

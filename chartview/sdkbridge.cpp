@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QtEndian>
 #include <array>
+#include <cmath>
 
 #include "chartview/chartlibs.h"
 
@@ -24,8 +25,8 @@ int32_t Open(const QString& path, int32_t& handle, const void*& header, ChartInf
   header = nullptr;
   std::array<uint8_t, kFlatHeaderSize> record{};
   const QByteArray local = path.toLocal8Bit();
-  const auto result = chartlibs::call<int32_t>(Library::Bridge, "KrGetHeaderAndOpen", local.constData(),
-                                               int32_t{1}, &handle, &header, record.data());
+  const auto result = chartlibs::call<int32_t>(Library::Bridge, "KrGetHeaderAndOpen", local.constData(), int32_t{1},
+                                               &handle, &header, record.data());
   if (!result) return -1;
   if (*result < 0) {
     handle = 0;
@@ -45,14 +46,13 @@ int32_t Open(const QString& path, int32_t& handle, const void*& header, ChartInf
 int32_t Close(int32_t handle) { return chartlibs::call<int32_t>(Library::Bridge, "KrClose", handle).value_or(-1); }
 
 int32_t Palette(int32_t handle) {
-  return chartlibs::call<int32_t>(Library::Bridge, "KrGetPaletteFromChart", handle, int32_t{0}, int32_t{0})
-      .value_or(0);
+  return chartlibs::call<int32_t>(Library::Bridge, "KrGetPaletteFromChart", handle, int32_t{0}, int32_t{0}).value_or(0);
 }
 
 bool DrawTile(int32_t handle, int col, int row, int32_t palette, QPainter& painter, int tileWidth, int tileHeight,
               int dstX, int dstY, int dstWidth, int dstHeight) {
-  const auto bitmap = chartlibs::call<int32_t>(Library::Bridge, "KrGetHDIBFromChart", handle,
-                                               static_cast<int16_t>(col), static_cast<int16_t>(row), int32_t{0});
+  const auto bitmap = chartlibs::call<int32_t>(Library::Bridge, "KrGetHDIBFromChart", handle, static_cast<int16_t>(col),
+                                               static_cast<int16_t>(row), int32_t{0});
   if (!bitmap || *bitmap == 0) return false;
   // The adapter frees the bitmap, drawn or not.
   return chartlibs::call<int32_t>(Library::Adapter, "vbrmtcDisplay", static_cast<intptr_t>(*bitmap),
@@ -74,8 +74,8 @@ int32_t XYToLatLon(double x, double y, const void* header, double& lat, double& 
 
 QString PcxTileName(int col, int row, const void* header) {
   int32_t length = 0;
-  const auto name = chartlibs::call<const char*>(Library::Bridge, "KrGetPCXTileName", int32_t{col}, int32_t{row},
-                                                 header, &length);
+  const auto name =
+      chartlibs::call<const char*>(Library::Bridge, "KrGetPCXTileName", int32_t{col}, int32_t{row}, header, &length);
   if (!name || *name == nullptr || length <= 0) return {};
   return QString::fromLocal8Bit(*name, length);
 }
@@ -86,6 +86,22 @@ QString LastError() {
   const auto n = chartlibs::call<int32_t>(Library::Bridge, "KrGetLastError", &code, int16_t{255}, buffer);
   if (!n || *n <= 0) return {};
   return QString::fromLocal8Bit(buffer, std::min<int32_t>(*n, 255));
+}
+
+std::optional<float> NorthAngle(const void* header, double x, double y) {
+  double lat = 0, lon = 0;
+  if (XYToLatLon(x, y, header, lat, lon) < 0 || !std::isfinite(lat) || !std::isfinite(lon)) return std::nullopt;
+  double nx = 0, ny = 0;
+  const double north = lat + (lat < 89 ? 1.0 / 60 : -1.0 / 60);
+  if (LatLonToXY(north, lon, header, nx, ny) < 0 || !std::isfinite(nx) || !std::isfinite(ny)) return std::nullopt;
+  double dx = nx - x, dy = ny - y;
+  if (lat >= 89) dx = -dx, dy = -dy;  // measured southwards at the pole, turned round
+  if (dx == 0 && dy == 0) return std::nullopt;
+  // Clockwise from up; the picture's y runs downwards.
+  double angle = std::atan2(dx, -dy) * 180.0 / 3.14159265358979323846;
+  if (angle < 0) angle += 360;
+  if (angle >= 360) angle -= 360;
+  return static_cast<float>(angle);
 }
 
 }  // namespace bw::sdk

@@ -4,6 +4,7 @@
 // name at first use; a missing library or entry point fails only that call.
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QPainter;
 
@@ -32,6 +33,12 @@ bool DrawTile(int32_t handle, int col, int row, int32_t palette, QPainter& paint
 // Chart pixel <-> position. The out values are written whatever the result.
 int32_t LatLonToXY(double lat, double lon, const void* header, double& x, double& y);
 int32_t XYToLatLon(double x, double y, const void* header, double& lat, double& lon);
+
+// The rotation of the chart's north on its picture, degrees clockwise from up
+// (0 <= angle < 360), as its geo-reference draws it at the picture point (x, y): the
+// direction from there to the point one minute of latitude further north. Nothing when
+// the chart cannot convert there.
+std::optional<float> NorthAngle(const void* header, double x, double y);
 
 // The tile file name of a PCX tile set for column and row.
 QString PcxTileName(int col, int row, const void* header);

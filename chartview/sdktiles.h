@@ -11,6 +11,7 @@ struct SdkTileBlock {
   // Of the open chart.
   int tileWidth = 0, tileHeight = 0;  // pixels
   int tilesAcross = 0, tilesDown = 0;
+  int chartWidth = 0, chartHeight = 0;  // pixels
   // The block.
   int firstCol = 1, firstRow = 1;
   int shownCols = 1, shownRows = 1;

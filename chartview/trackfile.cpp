@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QtEndian>
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/jet/value.h"
@@ -40,11 +42,15 @@ bool ScratchTrackFile::open(const QString& path) {
   path_ = path;
   file_.setFileName(path);
   lastError_ = 0;
-  return file_.open(QIODevice::ReadWrite);
+  records_.clear();
+  // Unbuffered: a write that fails (disk full) leaves nothing behind in a buffer to be
+  // flushed later over the records that follow.
+  return file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 
 void ScratchTrackFile::close() {
   if (file_.isOpen()) file_.close();
+  records_.clear();
 }
 
 void ScratchTrackFile::remove() {
@@ -65,15 +71,24 @@ bool ScratchTrackFile::write(int32_t n, const TrackRecord& r) {
   EncodeTrackRecord(r, bytes);
   const qint64 offset = static_cast<qint64>(n - 1) * kTrackRecordSize;
   // A record past the end leaves a gap of zero bytes, as record files did.
-  if (!file_.seek(offset) || file_.write(bytes, kTrackRecordSize) != kTrackRecordSize || !file_.flush()) {
-    lastError_ = file_.error() == QFileDevice::ResourceError ? 61 : 57;
+  if (!file_.seek(offset) || file_.write(bytes, kTrackRecordSize) != kTrackRecordSize) {
+    lastError_ = file_.error() == QFileDevice::ResourceError || errno == ENOSPC || errno == EFBIG ? 61 : 57;
+    file_.unsetError();
     return false;
   }
+  const auto index = static_cast<size_t>(n - 1);
+  // A record past the end leaves pen-up records in between, as the zero bytes read.
+  if (index >= records_.size()) records_.resize(index + 1);
+  records_[index] = r;
   return true;
 }
 
 bool ScratchTrackFile::read(int32_t n, TrackRecord& r) {
   if (!file_.isOpen() || n < 1) return false;
+  if (static_cast<size_t>(n) <= records_.size()) {
+    r = records_[static_cast<size_t>(n - 1)];
+    return true;
+  }
   const qint64 offset = static_cast<qint64>(n - 1) * kTrackRecordSize;
   char bytes[kTrackRecordSize];
   if (!file_.seek(offset) || file_.read(bytes, kTrackRecordSize) != kTrackRecordSize) return false;
@@ -91,6 +106,23 @@ bool AppendTrackPoint(double date, float latitude, float longitude) {
     return false;
   }
   return true;
+}
+
+std::span<const TrackRecord> RecordedTrack() {
+  const auto& c = shared().chart;
+  if (!c.TrackFile || c.TrackPointCount < 1) return {};
+  const auto all = c.TrackFile->recordsInMemory();
+  return all.first(std::min(all.size(), static_cast<size_t>(c.TrackPointCount)));
+}
+
+QString InputSourceOf(const QString& label) {
+  const QString t = label.trimmed();
+  const qsizetype blank = t.indexOf(QLatin1Char(' '));
+  const QString first = blank < 0 ? t : t.left(blank);
+  for (const char* word : {"Gps", "Dgps", "Nofix"}) {
+    if (first == QLatin1String(word)) return blank < 0 ? QString() : t.mid(blank + 1).trimmed();
+  }
+  return t;
 }
 
 double TrackDateNow() { return jet::DayNumberFromDateTime(QDateTime::currentDateTime()); }

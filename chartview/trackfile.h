@@ -10,6 +10,8 @@
 // all through shared().chart.TrackFile.
 #include <QFile>
 #include <QString>
+#include <span>
+#include <vector>
 
 #include "store/state/chart.h"
 
@@ -40,6 +42,11 @@ class ScratchTrackFile {
   bool write(int32_t n, const TrackRecord& r);
   bool read(int32_t n, TrackRecord& r);
 
+  // The records written since the file was opened, 1..n as records[0..n-1], kept in
+  // memory as they are written so that drawing the track never reads the file back; the
+  // file stays the durable copy. A failed write changes neither.
+  std::span<const TrackRecord> recordsInMemory() const { return records_; }
+
   // What the last failed write reported, as the program's error number (61 disk full,
   // 57 device error, 52 file not open).
   int lastErrorNumber() const { return lastError_; }
@@ -48,11 +55,24 @@ class ScratchTrackFile {
   QFile file_;
   QString path_;
   int lastError_ = 0;
+  std::vector<TrackRecord> records_;
 };
+
+// The valid records of the scratch track (1..TrackPointCount) from memory, in order; a
+// record at 0, 0 lifts the pen. Empty when no file is open. Readers that draw or trace
+// the current track use this instead of reading record by record.
+std::span<const TrackRecord> RecordedTrack();
 
 // Appending, as every writer does: TrackPointCount + 1, fill TrackPoint, write it as
 // record TrackPointCount. On a failed write the count is taken back and false returned.
 bool AppendTrackPoint(double date, float latitude, float longitude);
+
+// The input source behind an input-source label, so that a change of source can lift the
+// pen: the fix words "Gps", "Dgps" and "Nofix" that the position sentences put before the
+// telephone entry's name belong to the source's state, not to the source ("Gps " and
+// "Dgps " are one receiver; "Gps Alice" and "Alice" one telephone link). Empty for the
+// plain serial receiver.
+QString InputSourceOf(const QString& label);
 
 // Now as a day number (days since 1899-12-30, local time).
 double TrackDateNow();

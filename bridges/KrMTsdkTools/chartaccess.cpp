@@ -91,14 +91,27 @@ void KrGetBSBMargin(const void* header, int32_t* minX, int32_t* minY, int32_t* m
   int count = 0;
   const uint8_t* pts = bw::bridge::sdkBorder(sdk, count);
   int32_t x0 = 0, y0 = 0, x1 = bw::bridge::sdkInt32(sdk, 8), y1 = bw::bridge::sdkInt32(sdk, 12);
-  if (pts && count >= 2) {
-    // Pixel x at +24, pixel y at +16 of each 32-byte point; halves round to even.
-    auto px = [&](int i) { return int32_t(std::nearbyint(bw::bridge::sdkDouble(pts + 32 * i, 24))); };
-    auto py = [&](int i) { return int32_t(std::nearbyint(bw::bridge::sdkDouble(pts + 32 * i, 16))); };
-    x0 = x1 = px(count - 1);
-    y0 = y1 = py(count - 1);
-    for (int i = count - 2; i >= 0; --i) {
-      int32_t x = px(i), y = py(i);
+  // Pixel x at +24, pixel y at +16 of each 32-byte point; halves round to even. A point
+  // whose pixel is not finite or beyond 32 bits (a broken georeference) is passed over.
+  auto whole = [](double v, int32_t& out) {
+    if (!std::isfinite(v)) return false;
+    const double r = std::nearbyint(v);
+    if (r < -2147483648.0 || r > 2147483647.0) return false;
+    out = int32_t(r);
+    return true;
+  };
+  auto point = [&](int i, int32_t& x, int32_t& y) {
+    return whole(bw::bridge::sdkDouble(pts + 32 * i, 24), x) && whole(bw::bridge::sdkDouble(pts + 32 * i, 16), y);
+  };
+  int last = count - 1;
+  int32_t lx = 0, ly = 0;
+  while (pts && last >= 0 && !point(last, lx, ly)) --last;
+  if (pts && count >= 2 && last >= 0) {
+    x0 = x1 = lx;
+    y0 = y1 = ly;
+    for (int i = last - 1; i >= 0; --i) {
+      int32_t x = 0, y = 0;
+      if (!point(i, x, y)) continue;
       if (x < x0)
         x0 = x;
       else if (x > x1)

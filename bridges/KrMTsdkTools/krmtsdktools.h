@@ -21,6 +21,9 @@ const char* KrGetStr(const char* text);
 int32_t KrGetStrLen(const char* text);
 // `window` is the QWidget* of the window to print.
 void KrPrintScreen(intptr_t window, int32_t width, int32_t height);
+// 1 when the last KrPrintScreen chose a printer but could not print (an output file in a
+// missing folder, a printer that refused the document); 0 after a print or a cancel.
+int32_t KrPrintScreenFailed();
 int32_t KrMTXYToLatLon(double x, double y, const void* header, double* lat, double* lon);
 int32_t KrMTLatLonToXY(double lat, double lon, const void* header, double* x, double* y);
 void KrGetVBImageHeader(const void* header, uint8_t* record);

@@ -38,17 +38,29 @@ struct CopyFailure {
 
 QByteArray native(const QString& p) { return QFile::encodeName(p); }
 
-// Copies one file with the source's date and permissions; a failure leaves no target.
+// Copies one file with the source's date and permissions; a failure leaves the target as
+// it was. The copy is written under a temporary name beside the target and renamed over
+// it at the end, so a target that is the source itself (installing a chart onto its own
+// place, through any link) is never truncated: that case is found first and skipped.
 void CopyFileBuffered(const QString& source, const QString& target, int bufferSize) {
   bufferSize = std::clamp(bufferSize, 1024, 65536);
   struct stat st;
   if (::stat(native(source).constData(), &st) != 0) throw CopyFailure{"Cannot get file attributes of " + source};
-  int in = ::open(native(source).constData(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) throw CopyFailure{"Cannot read from " + source};
-  // A read-only target is made writable so that it can be replaced.
   struct stat tst;
-  if (::stat(native(target).constData(), &tst) == 0) ::chmod(native(target).constData(), 0644);
-  int out = ::open(native(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const bool targetExists = ::stat(native(target).constData(), &tst) == 0;
+  if (targetExists && tst.st_dev == st.st_dev && tst.st_ino == st.st_ino) return;  // the same file
+  // Non-blocking, and only a plain file: a pipe would hold the copy for ever.
+  int in = ::open(native(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (in < 0) throw CopyFailure{"Cannot read from " + source};
+  struct stat ist;
+  if (::fstat(in, &ist) != 0 || !S_ISREG(ist.st_mode)) {
+    ::close(in);
+    throw CopyFailure{"Cannot read from " + source};
+  }
+  ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
+  const QString part = target + ".~part";
+  const QByteArray partName = native(part);
+  int out = ::open(partName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (out < 0) {
     ::close(in);
     throw CopyFailure{"Cannot write to " + target};
@@ -56,7 +68,7 @@ void CopyFileBuffered(const QString& source, const QString& target, int bufferSi
   auto failAfterCreate = [&](const QString& m) {
     ::close(in);
     ::close(out);
-    ::unlink(native(target).constData());
+    ::unlink(partName.constData());
     throw CopyFailure{m};
   };
   std::vector<char> buffer(static_cast<size_t>(bufferSize));
@@ -76,9 +88,14 @@ void CopyFileBuffered(const QString& source, const QString& target, int bufferSi
   ::close(in);
   struct timespec times[2] = {st.st_atim, st.st_mtim};
   ::futimens(out, times);
-  if (::close(out) != 0 || ::chmod(native(target).constData(), st.st_mode & 07777) != 0) {
-    ::unlink(native(target).constData());
+  if (::fchmod(out, st.st_mode & 07777) != 0 || ::close(out) != 0) {
+    ::unlink(partName.constData());
     throw CopyFailure{"Cannot set file attributes of " + target};
+  }
+  // A read-only target is replaced like any other: the rename needs only the folder.
+  if (::rename(partName.constData(), native(target).constData()) != 0) {
+    ::unlink(partName.constData());
+    throw CopyFailure{"Cannot write to " + target};
   }
 }
 

@@ -29,6 +29,11 @@ std::function<bool(QPrinter&)>& printHook() {
 
 int roundEven(double v) { return int(std::nearbyint(v)); }
 
+bool& printFailed() {
+  static bool failed = false;
+  return failed;
+}
+
 }  // namespace
 
 void setPrintDialogHook(std::function<bool(QPrinter&)> hook) { printHook() = std::move(hook); }
@@ -53,6 +58,7 @@ PrintPlacement printPlacement(int width, int height, int pageWidth, int pageHeig
 
 extern "C" void KrPrintScreen(intptr_t window, int32_t width, int32_t height) {
   using namespace bw::bridge;
+  printFailed() = false;
   auto* w = reinterpret_cast<QWidget*>(window);
   // Nothing to print: no window or an empty area.
   if (!w || width <= 0 || height <= 0) return;
@@ -87,8 +93,13 @@ extern "C" void KrPrintScreen(intptr_t window, int32_t width, int32_t height) {
 
   // One scaled pass: no seams between pieces and nothing beyond the picture's own area.
   QPainter painter;
-  if (!painter.begin(&printer)) return;
+  if (!painter.begin(&printer)) {
+    printFailed() = true;
+    return;
+  }
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
   painter.drawImage(QRect(place.x, place.y, place.width, place.height), picture);
-  painter.end();
+  if (!painter.end() || printer.printerState() == QPrinter::Error) printFailed() = true;
 }
+
+extern "C" int32_t KrPrintScreenFailed() { return bw::bridge::printFailed() ? 1 : 0; }

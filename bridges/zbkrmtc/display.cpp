@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "bridges/zbkrmtc/zbkrmtc.h"
 #include "platform/mtsdk/globalmemory.h"
@@ -32,24 +33,27 @@ QImage toImage(const uint8_t* p, size_t size) {
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return QImage();
   if (bitsAt + stride * uint64_t(height) > size) return QImage();
   const int colours = int(std::min<uint64_t>(entries, 256));
-  QImage img(width, height, bits <= 8 ? QImage::Format_Indexed8 : QImage::Format_RGB32);
+  // Colours are looked up here, once, into a true-colour picture: drawing a palette
+  // picture would make the painter convert every tile again.
+  QImage img(width, height, QImage::Format_RGB32);
   if (img.isNull()) return img;
+  QRgb table[256];
+  std::fill(std::begin(table), std::end(table), qRgb(0, 0, 0));
   if (bits <= 8) {
-    QList<QRgb> table(std::max(colours, 1 << bits), qRgb(0, 0, 0));
     const uint8_t* t = p + headerSize;
     for (int i = 0; i < colours; ++i) table[i] = qRgb(t[4 * i + 2], t[4 * i + 1], t[4 * i]);
-    img.setColorTable(table);
   }
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* src = p + bitsAt + stride * uint64_t(bottomUp ? height - 1 - y : y);
-    uchar* dst = img.scanLine(y);
+    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
     if (bits == 8) {
-      std::memcpy(dst, src, size_t(width));
+      for (int32_t x = 0; x < width; ++x) row[x] = table[src[x]];
     } else if (bits == 4) {
-      for (int32_t x = 0; x < width; ++x) dst[x] = (src[x / 2] >> (x % 2 ? 0 : 4)) & 15;
+      for (int32_t x = 0; x < width; ++x) row[x] = table[(src[x / 2] >> (x % 2 ? 0 : 4)) & 15];
     } else if (bits == 1) {
-      for (int32_t x = 0; x < width; ++x) dst[x] = (src[x / 8] >> (7 - x % 8)) & 1;
+      for (int32_t x = 0; x < width; ++x) row[x] = table[(src[x / 8] >> (7 - x % 8)) & 1];
     } else {
+      uchar* dst = img.scanLine(y);
       auto* out = reinterpret_cast<QRgb*>(dst);
       const int step = bits / 8;
       for (int32_t x = 0; x < width; ++x) out[x] = qRgb(src[step * x + 2], src[step * x + 1], src[step * x]);

@@ -38,6 +38,7 @@ bool fileExists(const std::string& path) {
 }
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+  if (!fileExists(path)) return false;  // a pipe or device would block the read
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -53,7 +54,9 @@ MappedFile::~MappedFile() {
 }
 
 std::string MappedFile::open(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe named like a chart cannot hold the open for ever; only
+  // a regular file is read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return "Cannot open " + path + ": " + std::strerror(errno);
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -114,12 +117,16 @@ std::string BsbChart::finishKap(bool withTiles) {
   std::string e = parseBsbHeader(bytes_, header_, &headerEnd_);
   if (!e.empty()) return e;
   if (header_.width <= 0 || header_.height <= 0) return "The chart header gives no size (BSB/RA)";
+  if (header_.width > kMaxChartSide || header_.height > kMaxChartSide)
+    return "The chart header gives a size out of range (BSB/RA=" + std::to_string(header_.width) + "," +
+           std::to_string(header_.height) + ")";
   if (header_.palette(PaletteKind::RGB).count() == 0) return "The chart header has no RGB palette";
   if (headerEnd_ >= bytes_.size()) return "The chart file holds no picture after its header";
   width_ = header_.width;
   height_ = header_.height;
   tileWidth_ = tileHeight_ = kKapTileSize;
   georef_.build(header_);
+  if (!georef_.sane(width_, height_)) return "The chart's georeferencing gives no positions on the earth";
   if (!withTiles) return std::string();
   e = raster_.open(bytes_, headerEnd_, width_, height_, header_.palette(PaletteKind::RGB).count());
   if (!e.empty()) return e;
@@ -157,6 +164,7 @@ std::string BsbChart::openPcxSet(bool withTiles) {
   tileHeight_ = th;
   width_ = header_.width;
   height_ = header_.height;
+  if (width_ > kMaxChartSide || height_ > kMaxChartSide) return "The chart header gives a size out of range (BSB/RA)";
   if (width_ <= 0 || height_ <= 0) {
     // Without BSB/RA the tiles present give the size.
     int cols = 0, rows = 0;
@@ -166,7 +174,9 @@ std::string BsbChart::openPcxSet(bool withTiles) {
     height_ = rows * th;
   }
   if (tilesAcross() > 26) return "The chart has more than 26 tile columns";
+  if (tilesDown() > 999) return "The chart has more than 999 tile rows";
   georef_.build(header_);
+  if (!georef_.sane(width_, height_)) return "The chart's georeferencing gives no positions on the earth";
   (void)withTiles;
   return std::string();
 }

@@ -21,8 +21,14 @@ enum ChartKind : int32_t { kChartKap = 1, kChartPcxSet = 5 };
 
 // Tiles of a KAP chart; the chart window paints them side by side.
 inline constexpr int kKapTileSize = 256;
-// Decoded tiles kept per chart: a full screen of 256-pixel tiles and a ring around it.
-inline constexpr size_t kTileCacheTiles = 64;
+// The largest chart side a header may give, in pixels: far beyond any real chart, and
+// small enough that tile counts and pixel offsets stay well inside 32-bit (and the
+// 16-bit tile numbers of the bitmap call).
+inline constexpr int kMaxChartSide = 1 << 20;
+// Decoded tiles kept per chart: a 1920x1200 screen of 256-pixel tiles at half size with
+// a ring around it, so that zooming between the usual steps and panning decode nothing
+// twice (at most 16 MB of 8-bit tiles).
+inline constexpr size_t kTileCacheTiles = 256;
 
 // A file's bytes, mapped read-only.
 class MappedFile {

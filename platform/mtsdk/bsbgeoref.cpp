@@ -137,29 +137,46 @@ bool Georef::build(const BsbHeader& h, bool forceFit) {
   return false;
 }
 
-void Georef::pixelToLatLon(double x, double y, double& lat, double& lon) const {
-  if (!valid_) {
-    lat = lon = 0;
-    return;
-  }
-  lon = toLon_.eval(x, y) + lonRef_;
+bool Georef::pixelToLatLon(double x, double y, double& lat, double& lon) const {
+  lat = lon = 0;
+  if (!valid_) return false;
+  double a = toLon_.eval(x, y) + lonRef_;
   double v = toLat_.eval(x, y);
-  lat = mercator_ ? mercatorLat(v) : v;
-  if (lon > 180) lon -= 360;
-  if (lon < -180) lon += 360;
+  if (!std::isfinite(a) || !std::isfinite(v)) return false;
+  double b = mercator_ ? mercatorLat(v) : v;
+  // A longitude many turns away is no longitude of this chart.
+  if (!std::isfinite(b) || std::abs(a) > 540) return false;
+  if (a > 180) a -= 360;
+  if (a < -180) a += 360;
+  lat = b;
+  lon = a;
+  return true;
 }
 
-void Georef::latLonToPixel(double lat, double lon, double& x, double& y) const {
-  if (!valid_) {
-    x = y = 0;
-    return;
-  }
+bool Georef::latLonToPixel(double lat, double lon, double& x, double& y) const {
+  x = y = 0;
+  if (!valid_ || !std::isfinite(lat) || !std::isfinite(lon)) return false;
   double a = lon - lonRef_;
   if (a > 180) a -= 360;
   if (a < -180) a += 360;
   double b = mercator_ ? mercatorY(lat) : lat;
-  x = toX_.eval(a, b);
-  y = toY_.eval(a, b);
+  const double px = toX_.eval(a, b), py = toY_.eval(a, b);
+  if (!std::isfinite(px) || !std::isfinite(py)) return false;
+  x = px;
+  y = py;
+  return true;
+}
+
+bool Georef::sane(int width, int height) const {
+  if (!valid_) return true;  // no georeference at all is told at each conversion
+  const double w = width, h = height;
+  const double pts[5][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}, {w / 2, h / 2}};
+  for (const auto& p : pts) {
+    double lat = 0, lon = 0, x = 0, y = 0;
+    if (!pixelToLatLon(p[0], p[1], lat, lon) || std::abs(lat) > 90) return false;
+    if (!latLonToPixel(lat, lon, x, y)) return false;
+  }
+  return true;
 }
 
 }  // namespace bw::mtsdk

@@ -16,8 +16,14 @@ class Georef {
   bool valid() const { return valid_; }
   bool usesChartPolynomials() const { return fromChart_; }
 
-  void pixelToLatLon(double x, double y, double& lat, double& lon) const;
-  void latLonToPixel(double lat, double lon, double& x, double& y) const;
+  // False (with the outputs 0) when the conversion gives no finite result: a header's
+  // polynomial of absurd coefficients must not pass NaN on as a position.
+  bool pixelToLatLon(double x, double y, double& lat, double& lon) const;
+  bool latLonToPixel(double lat, double lon, double& x, double& y) const;
+
+  // Whether the chart's corners and centre convert to finite positions on the earth
+  // (latitude within +-90) and back to finite pixels: a chart that fails this is broken.
+  bool sane(int width, int height) const;
 
  private:
   bool valid_ = false;

@@ -147,7 +147,8 @@ int32_t MT_GEO_XYToLatLon(GeoPoint* point, const void* header, int32_t) {
   OpenChart* c = byHeader(s, header);
   if (!c || !point) return fail(s, kSdkBadHandle, "The chart header is not that of an open chart");
   if (!c->chart.georef().valid()) return fail(s, kSdkNoGeoref, "The chart has no georeferencing");
-  c->chart.georef().pixelToLatLon(point->x, point->y, point->lat, point->lon);
+  if (!c->chart.georef().pixelToLatLon(point->x, point->y, point->lat, point->lon))
+    return fail(s, kSdkNoGeoref, "The chart's georeferencing gives no position for this point");
   return kSdkOk;
 }
 
@@ -157,7 +158,8 @@ int32_t MT_GEO_LatLonToXY(GeoPoint* point, const void* header, int32_t) {
   OpenChart* c = byHeader(s, header);
   if (!c || !point) return fail(s, kSdkBadHandle, "The chart header is not that of an open chart");
   if (!c->chart.georef().valid()) return fail(s, kSdkNoGeoref, "The chart has no georeferencing");
-  c->chart.georef().latLonToPixel(point->lat, point->lon, point->x, point->y);
+  if (!c->chart.georef().latLonToPixel(point->lat, point->lon, point->x, point->y))
+    return fail(s, kSdkNoGeoref, "The chart's georeferencing gives no pixel for this position");
   return kSdkOk;
 }
 }

@@ -121,7 +121,8 @@ std::vector<uint8_t> buildSdkHeader(const BsbChart& c) {
     GeoPoint g;
     g.lat = p.lat;
     g.lon = p.lon;
-    c.georef().latLonToPixel(p.lat, p.lon, g.x, g.y);
+    // A border point the georeference cannot place is left out.
+    if (c.georef().valid() && !c.georef().latLonToPixel(p.lat, p.lon, g.x, g.y)) continue;
     border.push_back(g);
   }
   if (border.size() > 32767) border.resize(32767);

@@ -264,7 +264,7 @@ static int32_t xyToLatLon(intptr_t point, intptr_t header, bool test) {
   GeoPoint* p = asPoint(point);
   if (!c || !p || !c->chart.georef().valid()) return 0;
   if (test && (p->x < 0 || p->y < 0 || p->x > c->chart.width() || p->y > c->chart.height())) return 0;
-  c->chart.georef().pixelToLatLon(p->x, p->y, p->lat, p->lon);
+  if (!c->chart.georef().pixelToLatLon(p->x, p->y, p->lat, p->lon)) return 0;
   return 1;
 }
 
@@ -275,7 +275,7 @@ static int32_t latLonToXY(intptr_t point, intptr_t header, bool test) {
   GeoPoint* p = asPoint(point);
   if (!c || !p || !c->chart.georef().valid()) return 0;
   double x, y;
-  c->chart.georef().latLonToPixel(p->lat, p->lon, x, y);
+  if (!c->chart.georef().latLonToPixel(p->lat, p->lon, x, y)) return 0;
   if (test && (x < 0 || y < 0 || x > c->chart.width() || y > c->chart.height())) return 0;
   p->x = x;
   p->y = y;

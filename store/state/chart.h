@@ -6,6 +6,7 @@
 // window's 100 ms request service serves and clears it.
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -85,6 +86,10 @@ struct ChartState : CurrentChartRecord {
   TrackRecord TrackPoint;
   int32_t TrackPointCount = 0;
   std::shared_ptr<ScratchTrackFile> TrackFile;  // open while the chart window exists
+
+  // --- Charts that failed to open, by key, with the file their row named then; the
+  // --- automatic choices pass them over until the row names another file.
+  std::map<int32_t, QString> FailedCharts;
 
   // --- Chart tools and overlays: shared state the chart window resets.
   bool MovingWaypoint = false;  // the next chart click moves the edited waypoint

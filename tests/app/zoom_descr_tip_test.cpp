@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -91,6 +92,15 @@ TEST(ZoomWindow, LoadsFromTheZoomFactorAndAnswersOkAndCancel) {
   z.findChild<QPushButton*>(QStringLiteral("ok"))->click();
   EXPECT_EQ(shared().chart.ZoomRequest, 305);
   EXPECT_FALSE(z.isVisible());
+
+  // A typed factor is taken as typed, never completed from the list ("10" is not "100").
+  gpszoom typed;
+  typed.show();
+  typed.factor()->lineEdit()->clear();
+  QTest::keyClicks(typed.factor()->lineEdit(), QStringLiteral("10"));
+  QTest::keyClick(typed.factor()->lineEdit(), Qt::Key_Return);
+  typed.findChild<QPushButton*>(QStringLiteral("ok"))->click();
+  EXPECT_EQ(shared().chart.ZoomRequest, 10);
 
   // Cancel withdraws a request the chart window has not served yet.
   gpszoom again;

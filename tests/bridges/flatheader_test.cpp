@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -101,6 +102,10 @@ TEST(FlatChartHeader, BorderPointsAndMargin) {
       {{{10, 20}}, 0, 0, 500, 400},                                  // one point: the whole chart
       {{{30, 40}, {10, 90}}, 10, 40, 30, 90},                        // two points: their box
       {{{10.5, 11.5}, {11.5, 10.5}, {300, 200}}, 10, 10, 300, 200},  // halves to even
+      // Points a broken georeference could not place are passed over, never cast.
+      {{{std::nan(""), 5}, {30, 40}, {10, 90}}, 10, 40, 30, 90},
+      {{{30, 40}, {10, 90}, {1e300, -1e300}}, 10, 40, 30, 90},
+      {{{30, 40}, {10, 90}, {INFINITY, 1}}, 10, 40, 30, 90},
   };
   for (const Case& c : cases) {
     SdkBlock s;
@@ -120,8 +125,10 @@ TEST(FlatChartHeader, BorderPointsAndMargin) {
     double y = -1, x = -1;
     std::memcpy(&y, &r[1744 + 16], 8);
     std::memcpy(&x, &r[1744 + 24], 8);
-    EXPECT_EQ(x, c.pts.empty() ? 0.0 : c.pts[0].first);
-    EXPECT_EQ(y, c.pts.empty() ? 0.0 : c.pts[0].second);
+    if (c.pts.empty() || std::isfinite(c.pts[0].first)) {
+      EXPECT_EQ(x, c.pts.empty() ? 0.0 : c.pts[0].first);
+      EXPECT_EQ(y, c.pts.empty() ? 0.0 : c.pts[0].second);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // KAP files made on purpose: the row index, scanning without it, tiles in any order, and
 // broken files that must fail cleanly with the SDK's error text.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -120,6 +121,10 @@ TEST(KapDecoder, BrokenFilesFailTheOpenWithTheSdkErrorText) {
   pal.rows[20][10] = 6;  // the palette has 4 colours
   QByteArray bits = good;
   bits[bits.indexOf('\x1a') + 2] = 9;
+  // The chart's own polynomials, with coefficients that overflow every conversion.
+  KapSpec wild = s;
+  for (const char* k : {"PWX", "PWY", "WPX", "WPY"}) wild.headerExtra += std::string(k) + "/1,1e308,1e308,1e308\r\n";
+  const QByteArray absurd = makeKap(wild);
   struct Case {
     const char* name;
     QByteArray bytes;
@@ -133,6 +138,8 @@ TEST(KapDecoder, BrokenFilesFailTheOpenWithTheSdkErrorText) {
       {"not a chart", QByteArray("hello world\r\n"), "not a BSB chart"},
       {"no size", QByteArray(makeKap(s)).replace("RA=64,40", "RA=0,40"), "size"},
       {"more rows than bytes", QByteArray(makeKap(s)).replace("RA=64,40", "RA=64,999999"), "more rows"},
+      {"size beyond any chart", QByteArray(makeKap(s)).replace("RA=64,40", "RA=2147483647,10"), "out of range"},
+      {"polynomials of 1e308", absurd, "georeferencing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,6 +159,19 @@ TEST(KapDecoder, BrokenFilesFailTheOpenWithTheSdkErrorText) {
   std::memset(small, 'x', sizeof small);
   EXPECT_EQ(KrGetLastError(nullptr, sizeof small, small), 7);
   EXPECT_EQ(small[7], 0);
+}
+
+TEST(KapDecoder, APipeNamedLikeAChartIsRefusedWithoutWaiting) {
+  QTemporaryDir dir;
+  const QString pipe = dir.path() + "/x.KAP";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  int32_t handle = 99;
+  const void* header = nullptr;
+  std::vector<uint8_t> record(bw::bridge::kFlatChartHeaderSize, 0);
+  // No writer ever opens the pipe: a blocking open would never return.
+  EXPECT_LT(KrGetHeaderAndOpen(pipe.toLocal8Bit().constData(), 1, &handle, &header, record.data()), 0);
+  EXPECT_EQ(handle, 0);
+  EXPECT_NE(lastError().find("not a file"), std::string::npos) << lastError();
 }
 
 TEST(KapDecoder, LongHeaderTextIsCutAtItsSlot) {

@@ -170,6 +170,36 @@ TEST(PcxInstall, CopiesHeaderAndTilesIntoTheLayout) {
   EXPECT_EQ(KrDirectoryExists(QFile::encodeName(stale).constData()), 0);
 }
 
+TEST(PcxInstall, OntoItsOwnPlaceChangesNothing) {
+  TileSet set;
+  QFile tile(set.root + "/ABC/ABC.B02");
+  ASSERT_TRUE(tile.open(QIODevice::ReadOnly));
+  const QByteArray before = tile.readAll();
+  tile.close();
+  QFile hdr(set.header);
+  ASSERT_TRUE(hdr.open(QIODevice::ReadOnly));
+  const QByteArray header = hdr.readAll();
+  hdr.close();
+  // The chart's own root is <dest>/ABC/CHARTHDR and <dest>/ABC/ABC: install it into the
+  // folder above, also through a link to it.
+  const QString parent = QFileInfo(set.root).absolutePath();
+  ASSERT_TRUE(QDir(parent).rename("src", "ABC"));
+  const QString root = parent + "/ABC";
+  ASSERT_TRUE(QFile::link(parent, parent + "/../linked-" + QFileInfo(parent).fileName()));
+  const QString linked = QFileInfo(parent + "/../linked-" + QFileInfo(parent).fileName()).absoluteFilePath();
+  for (const QString& dest : {parent, linked}) {
+    EXPECT_EQ(KrInstallPCX((root + "/CHARTHDR/ABC.HDR").toLocal8Bit().constData(), dest.toLocal8Bit().constData()), 0);
+    QFile again(root + "/ABC/ABC.B02");
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), before);
+    QFile h(root + "/CHARTHDR/ABC.HDR");
+    ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+    EXPECT_EQ(h.readAll(), header);
+    EXPECT_TRUE(QDir(root + "/ABC").entryList({"*.~part"}, QDir::Files).isEmpty()) << "no copy left behind";
+  }
+  QFile::remove(linked);
+}
+
 TEST(PcxInstall, EarlyRefusals) {
   TileSet set;
   QTemporaryDir dest;

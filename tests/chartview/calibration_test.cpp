@@ -1,10 +1,10 @@
 // Placing a chart on the earth: both calibration kinds, the chart angle and the
 // calibrations that cannot place anything.
+#include "chartview/calibration.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "chartview/calibration.h"
 
 namespace bw {
 namespace {
@@ -88,6 +88,37 @@ TEST(ChartCalibration, PositionToPictureAndBackReturnsThePosition) {
       EXPECT_NEAR(lon, p.second, 2e-4) << k.name;
     }
   }
+}
+
+TEST(ChartCalibration, ThreePointChartAcrossTheDateLine) {
+  // A north-up chart of Fiji's waters, 1 minute = 100 twips: reference point 1 at 179.5 E,
+  // point 2 one degree east of it (179.5 W), point 3 one degree north.
+  ChartCalibration c;
+  c.mercator = 0;
+  c.latitude1 = -17, c.longitude1 = 179.5, c.x1 = 1000, c.y1 = 7000;
+  c.latitude2 = -17, c.longitude2 = -179.5, c.x2 = 7000, c.y2 = 7000;
+  c.latitude3 = -16, c.longitude3 = 179.5, c.x3 = 1000, c.y3 = 1000;
+  ASSERT_TRUE(CalibrationUsable(c));
+  struct Case {
+    double lat, lon;
+    float x, y;
+  } cases[] = {
+      {-17, 180, 4000, 7000},        // the meridian itself, half-way
+      {-16.5, -179.75, 5500, 4000},  // east of it
+      {-16.5, 179.75, 2500, 4000},   // west of it
+  };
+  for (const Case& k : cases) {
+    float x = 0, y = 0;
+    LatLonToChartPixel(c, static_cast<float>(k.lat), static_cast<float>(k.lon), x, y);
+    EXPECT_NEAR(x, k.x, 1) << k.lon;
+    EXPECT_NEAR(y, k.y, 1) << k.lon;
+    double lat = 0, lon = 0;
+    ChartPixelToLatLon(c, k.x, k.y, lat, lon);
+    EXPECT_NEAR(lat, k.lat, 1e-6) << k.lon;
+    EXPECT_NEAR(std::remainder(lon - k.lon, 360.0), 0, 1e-6) << k.lon;
+    EXPECT_LE(std::abs(lon), 180.0) << k.lon;
+  }
+  EXPECT_NEAR(ChartAngle(c), 0, 0.05) << "north-up across the meridian too";
 }
 
 TEST(ChartCalibration, AngleKeepsEveryQuadrant) {

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cmath>
 
 #include "bridges/KrMTsdkTools/bridgehooks.h"
 #include "chartview/chartlibs.h"
@@ -238,14 +239,53 @@ TEST_F(ChartFeatures, NightPaletteOnPaletteDisplaysAndTheDarkShapeOnOthers) {
   EXPECT_FALSE(w.window->chart()->dark.visible);
   EXPECT_FALSE(shared().chart.RequestNightScreen);
 
-  // Any other display: the dark shape keeps red and dims green and blue; twice hides it.
+  // Any other display: the chart turns a dim red of its brightness (168 of 255 for this
+  // colour, at most 96 at night); twice hides the shape.
   w.window->UseNightPalette = false;
   w.window->NightScreen();
   ASSERT_TRUE(w.window->chart()->dark.visible);
   const QImage shown = w.window->chart()->grab(QRect(10, 10, 20, 20)).toImage();
-  EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(200, 100 & 0x2F, 50 & 0x2F));
+  EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(168 * 96 / 255, 0, 0));
   w.window->NightScreen();
   EXPECT_FALSE(w.window->chart()->dark.visible);
+  w.window->Unload();
+}
+
+// How far apart two colours are in RGB, 0 .. 441.
+double ColourDistance(QRgb a, QRgb b) {
+  return std::hypot(qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b));
+}
+
+TEST_F(ChartFeatures, AtNightTheRedVesselStandsOutOfTheChart) {
+  // A white chart with a red vessel, drawn thick enough to sample its middle.
+  QImage image(400, 300, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  PictureChart(image);
+  shared().settings.ColorPosition = 0x0000ff;  // red
+  shared().settings.WidthPosition = 4;
+  test::ChartWindow w(300, 250);
+  w.window->Load();
+  ChartPicture* chart = w.window->chart();
+  ASSERT_TRUE(chart->SymbolShown);
+  // The middle of the symbol's longest side, and a chart pixel away from every overlay.
+  QLineF side = chart->Line1[0].line;
+  for (const auto& l : chart->Line1)
+    if (l.line.length() > side.length()) side = l.line;
+  const QPoint onVessel = (side.center() / kTwipsPerPixel).toPoint();
+  const QPoint onChart(2, 2);
+  const auto distance = [&] {
+    const QImage shown = chart->grab().toImage();
+    return ColourDistance(shown.pixel(onVessel), shown.pixel(onChart));
+  };
+  const double day = distance();
+  EXPECT_GT(day, 150) << "red on white by day";
+  w.window->UseNightPalette = false;
+  w.window->NightScreen();
+  ASSERT_TRUE(chart->dark.visible);
+  const QImage night = chart->grab().toImage();
+  EXPECT_GT(ColourDistance(night.pixel(onVessel), night.pixel(onChart)), 150) << "and by night";
+  EXPECT_LE(qRed(night.pixel(onChart)), 96) << "the white chart is dimmed at night";
+  EXPECT_EQ(qGreen(night.pixel(onChart)), 0);
   w.window->Unload();
 }
 
@@ -282,6 +322,18 @@ TEST_F(ChartFeatures, PrintingPutsTheChartOnAPdfPage) {
   EXPECT_NEAR(middle.blue(), 200, 12);
   EXPECT_LT(middle.red(), 40);
   EXPECT_EQ(page.pixelColor(1, 1), QColor(Qt::white));
+
+  // A printer that cannot print (its file in a missing folder) is a failure, not a print.
+  bridge::setPrintDialogHook([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("missing/chart.pdf")));
+    return true;
+  });
+  EXPECT_FALSE(w.window->DumpChartToPrinter());
+  // Cancelling the dialog is no failure.
+  bridge::setPrintDialogHook([](QPrinter&) { return false; });
+  EXPECT_TRUE(w.window->DumpChartToPrinter());
+  bridge::setPrintDialogHook(nullptr);
   w.window->Unload();
   chartlibs::reset();
 }
@@ -414,6 +466,54 @@ TEST_F(ChartFeatures, TrackTickChoosesTheFolderChartWhilePositioning) {
   EXPECT_EQ(shared().chart.ChartName, QStringLiteral("Harbour"));
   EXPECT_TRUE(shared().chart.RequestLoadChart);
   w.window->Timer2_Timer();
+  EXPECT_FALSE(shared().chart.TracksheetShown);
+  w.window->Unload();
+}
+
+TEST_F(ChartFeatures, AChartThatFailsToOpenIsToldOnceAndTheNextBestShown) {
+  db->ExecuteNative(QStringLiteral("CREATE TABLE [Folder charts] (folder INTEGER, chart INTEGER)"));
+  QImage image(400, 300, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  PictureChart(image);
+  // The most detailed chart of the folder: a missing file, then a pipe named like a chart
+  // (which must neither block the opening nor be read).
+  const test::RefPoint p[3] = {{52.5, 4.5, 200, 150}, {52.5, 4.6, 300, 150}, {52.6, 4.5, 200, 50}};
+  const QString missing = home.programFolder() + QStringLiteral("/gone.png");
+  test::AddChart(*db, 8, QStringLiteral("Detail"), missing, false, 0, p, 100, 100);
+  db->ExecuteNative(
+      QStringLiteral("UPDATE Charts SET latmin = 52, latmax = 53, lonmin = 4, lonmax = 5, maxx = 6000, maxy = 4500"));
+  db->ExecuteNative(QStringLiteral("UPDATE Charts SET maxx = 600, maxy = 450 WHERE chart = 8"));
+  db->ExecuteNative(QStringLiteral("INSERT INTO [Folder charts] VALUES (1, 7), (1, 8)"));
+  shared().chart.ChartName.clear();
+  test::ChartWindow w(300, 250);
+  w.window->Load();
+  shared().mainwin.FolderChartSql = QStringLiteral(
+      "SELECT Charts.* FROM [Folder charts], Charts WHERE [Folder charts].Chart = Charts.chart AND [Folder "
+      "charts].Folder = 1");
+  shared().mainwin.InputLabel = QStringLiteral("Gps");
+  shared().settings.Positioning = -1;
+  shared().settings.SearchScale = -1;  // the most detailed chart
+  messages.clear();
+  for (int tick = 0; tick < 5; ++tick) {
+    w.window->Timer1_Timer();
+    w.window->Timer2_Timer();
+  }
+  EXPECT_EQ(messages.messages.size(), 1u) << messages.lastText().toStdString();
+  EXPECT_TRUE(messages.lastText().contains(QStringLiteral("gone.png"))) << messages.lastText().toStdString();
+  EXPECT_EQ(shared().chart.ChartName, QStringLiteral("Harbour"));
+  EXPECT_FALSE(shared().chart.TracksheetShown);
+
+  // The row names another file, a pipe: tried once more (the catalogue changed), told once.
+  const QString pipe = home.programFolder() + QStringLiteral("/pipe.KAP");
+  ASSERT_EQ(QProcess::execute(QStringLiteral("mkfifo"), {pipe}), 0);
+  db->ExecuteNative(QStringLiteral("UPDATE Charts SET bitmap = ?1 WHERE chart = 8"), {pipe});
+  messages.clear();
+  for (int tick = 0; tick < 5; ++tick) {
+    w.window->Timer1_Timer();
+    w.window->Timer2_Timer();
+  }
+  EXPECT_EQ(messages.messages.size(), 1u) << messages.lastText().toStdString();
+  EXPECT_EQ(shared().chart.ChartName, QStringLiteral("Harbour"));
   EXPECT_FALSE(shared().chart.TracksheetShown);
   w.window->Unload();
 }

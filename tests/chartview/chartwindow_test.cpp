@@ -74,7 +74,8 @@ TEST_F(ChartWindowTest, PictureChartIsPlacedByItsRow) {
   auto db = test::ChartDatabase(home.programFolder());
   shared().db.MainDb = db;
   const QString path = WritePicture("harbour.png");
-  const test::RefPoint points[3] = {{52.5, 4.5, 200, 150}, {52.5, 4.5 + 1 / 60.0, 300, 150}, {52.5 + 1 / 60.0, 4.5, 200, 50}};
+  const test::RefPoint points[3] = {
+      {52.5, 4.5, 200, 150}, {52.5, 4.5 + 1 / 60.0, 300, 150}, {52.5 + 1 / 60.0, 4.5, 200, 50}};
   test::AddChart(*db, 7, "Harbour", path, false, 0, points);
   auto& c = shared().chart;
   c.ChartName = QStringLiteral("  Harbour ");
@@ -201,6 +202,35 @@ TEST_F(ChartWindowTest, FailingScratchWriteStopsTrackingWithOneMessage) {
   EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("Error: "))) << messages.lastText().toStdString();
   EXPECT_EQ(shared().settings.Tracking, 0);
   EXPECT_EQ(shared().chart.TrackPointCount, 0);
+  // The menus say tracking is off.
+  EXPECT_TRUE(shared().mainwin.menuEnabled(QStringLiteral("t_start")));
+  EXPECT_FALSE(shared().mainwin.menuEnabled(QStringLiteral("t_stop")));
+}
+
+TEST_F(ChartWindowTest, AChangeOfInputSourceLiftsThePen) {
+  test::ChartWindow w;
+  w.window->Load();
+  auto& nav = shared().nav;
+  shared().mainwin.InputLabel = QStringLiteral("Gps ");
+  w.window->Timer1_Timer();
+  nav.CurrentLat = 52.51f;
+  shared().mainwin.InputLabel = QStringLiteral("Dgps ");  // the same receiver, a better fix
+  w.window->Timer1_Timer();
+  // The simulator takes over far away within one tick.
+  nav.CurrentLat = 55.0f;
+  nav.CurrentLon = 2.0f;
+  shared().mainwin.InputLabel = QStringLiteral("Simul");
+  w.window->Timer1_Timer();
+  const auto r = Records();
+  ASSERT_EQ(r.size(), 4u);
+  EXPECT_EQ(r[1].latitude, 52.51f);
+  EXPECT_EQ(r[2].latitude, 0.0f) << "pen up between the sources";
+  EXPECT_EQ(r[2].longitude, 0.0f);
+  EXPECT_EQ(r[3].latitude, 55.0f);
+  float x = 0, y = 0;
+  LatLonToPicture(55.0f, 2.0f, x, y);
+  for (const auto& l : w.window->chart()->tracks)
+    EXPECT_FALSE(l.line.p2() == QPointF(x, y)) << "no line joins the two sources";
 }
 
 TEST_F(ChartWindowTest, RequestsAreServedInOrderInOneTick) {

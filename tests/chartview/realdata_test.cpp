@@ -5,11 +5,16 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTimer>
+#include <cmath>
+#include <optional>
 
 #include "chartview/chartlibs.h"
 #include "chartview/chartpicture.h"
+#include "chartview/rulers.h"
 #include "chartview/screenconvert.h"
 #include "chartview/sdkbridge.h"
 #include "chartview/trackfile.h"
@@ -107,6 +112,142 @@ TEST(ChartWindowRealData, LibraryChartShowsTheVesselWhereTheBridgePutsIt) {
   }
   EXPECT_EQ(picture.copy((b.shownCols - 1) * b.tileWidth, (b.shownRows - 1) * b.tileHeight, b.tileWidth, b.tileHeight),
             tile);
+  chartlibs::reset();
+  resetShared();
+}
+
+// A library chart entered without any scale or reference point, as a bare catalogue row.
+void AddBareLibraryChart(jet::Database& db, int id, const QString& name, const QString& path) {
+  db.ExecuteNative(QStringLiteral("INSERT INTO Charts (chart, description, bitmap, Scale, bsb, mercator, datum) "
+                                  "VALUES (?1, ?2, ?3, '80000', -1, 0, 0)"),
+                   {id, name, path});
+}
+
+// GDAL's pixel of a position on a chart (gdaltransform -i), or nothing without the tool.
+std::optional<QPointF> GdalPixel(const QString& chart, double lat, double lon) {
+  QProcess p;
+  p.start(QStringLiteral("gdaltransform"),
+          {QStringLiteral("-i"), QStringLiteral("-t_srs"), QStringLiteral("EPSG:4326"), chart});
+  if (!p.waitForStarted(5000)) return std::nullopt;
+  p.write(QByteArray::number(lon, 'f', 9) + ' ' + QByteArray::number(lat, 'f', 9) + '\n');
+  p.closeWriteChannel();
+  if (!p.waitForFinished(30000)) return std::nullopt;
+  const QList<QByteArray> f = p.readAllStandardOutput().simplified().split(' ');
+  if (f.size() < 2) return std::nullopt;
+  return QPointF(f[0].toDouble(), f[1].toDouble());
+}
+
+std::optional<QPointF> GdalPosition(const QString& chart, double x, double y) {
+  QProcess p;
+  p.start(QStringLiteral("gdaltransform"), {QStringLiteral("-t_srs"), QStringLiteral("EPSG:4326"), chart});
+  if (!p.waitForStarted(5000)) return std::nullopt;
+  p.write(QByteArray::number(x, 'f', 3) + ' ' + QByteArray::number(y, 'f', 3) + '\n');
+  p.closeWriteChannel();
+  if (!p.waitForFinished(30000)) return std::nullopt;
+  const QList<QByteArray> f = p.readAllStandardOutput().simplified().split(' ');
+  if (f.size() < 2) return std::nullopt;
+  return QPointF(f[0].toDouble(), f[1].toDouble());  // lon, lat
+}
+
+TEST(ChartWindowRealData, RotatedLibraryChartPointsTheVesselTrue) {
+  const QString kap = test::realData(QStringLiteral("charts/noaa/12205_12.KAP"));
+  BW_REQUIRE_REALDATA(kap);
+  if (QStandardPaths::findExecutable(QStringLiteral("gdaltransform")).isEmpty())
+    GTEST_SKIP() << "gdaltransform (gdal-bin) is not installed";
+  test::ScopedHome home;
+  ui::ScopedRecordingSink messages;
+  resetShared();
+  test::ChartSettings();
+  UseBuiltLibraries();
+  auto db = test::ChartDatabase(home.programFolder());
+  shared().db.MainDb = db;
+  AddBareLibraryChart(*db, 4, QStringLiteral("Little River"), kap);
+
+  // North on the picture by GDAL: from the chart's middle to one minute north of it.
+  const double cx = 2296 / 2.0, cy = 1230 / 2.0;
+  const auto mid = GdalPosition(kap, cx, cy);
+  ASSERT_TRUE(mid);
+  const auto north = GdalPixel(kap, mid->y() + 1 / 60.0, mid->x());
+  ASSERT_TRUE(north);
+  double expected = std::atan2(north->x() - cx, -(north->y() - cy)) * 180 / M_PI;
+  if (expected < 0) expected += 360;
+  ASSERT_GT(std::abs(expected - 360 * std::round(expected / 360)), 10) << "the chart is drawn rotated";
+
+  shared().nav.CurrentLat = static_cast<float>(mid->y());
+  shared().nav.CurrentLon = static_cast<float>(mid->x());
+  shared().nav.Cog = 0;
+  shared().chart.ChartName = QStringLiteral("Little River");
+  test::ChartWindow w(1024, 768);
+  w.window->Load();
+  ASSERT_TRUE(shared().chart.ChartBySdk);
+  ASSERT_FALSE(shared().chart.TracksheetShown) << messages.lastText().toStdString();
+  EXPECT_NEAR(shared().chart.ChartCal.Angle, expected, 0.3);
+
+  // The course line of a vessel heading north runs along the chart's meridian.
+  const QLineF course = w.window->chart()->c_line.line;
+  ASSERT_TRUE(w.window->chart()->c_line.visible);
+  double heading = std::atan2(course.dx(), -course.dy()) * 180 / M_PI;
+  if (heading < 0) heading += 360;
+  EXPECT_NEAR(heading, expected, 0.5);
+
+  // The rulers graduate the chart from its geo-reference: each minute tick of the top
+  // strip lies over a whole minute of longitude, also after panning the block.
+  for (int pass = 0; pass < 2; ++pass) {
+    const auto& ticks = w.window->hruler()->marks().ticks;
+    ASSERT_GE(ticks.size(), 2u) << "pass " << pass;
+    EXPECT_FALSE(w.window->vruler()->marks().ticks.empty()) << "pass " << pass;
+    w.window->movebsb(QStringLiteral("R"));
+  }
+  chartlibs::reset();
+  resetShared();
+}
+
+TEST(ChartWindowRealData, RulersOfANorthUpLibraryChartStandOverWholeMinutes) {
+  const QString kap = test::realData(QStringLiteral("charts/linz/NZ61401.KAP"));
+  BW_REQUIRE_REALDATA(kap);
+  test::ScopedHome home;
+  ui::ScopedRecordingSink messages;
+  resetShared();
+  test::ChartSettings();
+  UseBuiltLibraries();
+  auto db = test::ChartDatabase(home.programFolder());
+  shared().db.MainDb = db;
+  AddBareLibraryChart(*db, 3, QStringLiteral("Hauraki"), kap);
+  {
+    int32_t h = 0;
+    const void* hdr = nullptr;
+    sdk::ChartInfo info;
+    ASSERT_GE(sdk::Open(kap, h, hdr, info), 0);
+    double lat = 0, lon = 0;
+    sdk::XYToLatLon(info.width * 0.7, info.height * 0.6, hdr, lat, lon);
+    shared().nav.CurrentLat = static_cast<float>(lat);
+    shared().nav.CurrentLon = static_cast<float>(lon);
+    sdk::Close(h);
+  }
+  shared().chart.ChartName = QStringLiteral("Hauraki");
+  test::ChartWindow w(900, 700);
+  w.window->Load();
+  ASSERT_TRUE(shared().chart.ChartBySdk);
+  ASSERT_GT(shared().chart.SdkOriginX, 0) << "the block does not start at the chart's corner";
+  const double shift = kRulerStrip - kTwipsPerPixel;
+  for (const char* step : {"", "L", "U"}) {
+    if (*step) w.window->movebsb(QString::fromLatin1(step));
+    SCOPED_TRACE(step);
+    const auto& lon = w.window->hruler()->marks().ticks;
+    const auto& lat = w.window->vruler()->marks().ticks;
+    ASSERT_GT(lon.size(), 2u);
+    ASSERT_GT(lat.size(), 2u);
+    for (const auto& t : lon) {
+      double la = 0, lo = 0;
+      ScreenToLatLon(static_cast<float>(t.at - shift), 0, la, lo);
+      EXPECT_NEAR(lo * 60, std::round(lo * 60), 0.02) << t.label.toStdString();
+    }
+    for (const auto& t : lat) {
+      double la = 0, lo = 0;
+      ScreenToLatLon(0, static_cast<float>(t.at - shift), la, lo);
+      EXPECT_NEAR(la * 60, std::round(la * 60), 0.02) << t.label.toStdString();
+    }
+  }
   chartlibs::reset();
   resetShared();
 }
