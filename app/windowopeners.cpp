@@ -17,6 +17,8 @@
 #include "nmea/gpssimul.h"
 #include "nmea/gpstime.h"
 #include "chartview/formtidora.h"
+#include "navobjects/gpsselrt.h"
+#include "navobjects/gpsswps.h"
 
 namespace bw {
 
@@ -82,6 +84,12 @@ void gps::fillWindowOpeners() {
   };
   openers_[QStringLiteral("gpszoom")] = [this](const WindowRequest& r) {
     showDialog<gpszoom>(this, QStringLiteral("gpszoom"), r);
+  };
+  openers_[QStringLiteral("gpsswps")] = [this](const WindowRequest& r) {
+    showDialog<gpsswps>(this, QStringLiteral("gpsswps"), r);
+  };
+  openers_[QStringLiteral("gpsselrt")] = [this](const WindowRequest& r) {
+    showDialog<gpsselrt>(this, QStringLiteral("gpsselrt"), r);
   };
   openers_[QStringLiteral("gpscauto")] = [this](const WindowRequest&) {
     showChild<gpscauto>(this, QStringLiteral("gpscauto"), [] { return new gpscauto; });

@@ -2,6 +2,8 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <cmath>
 
 #include "chartview/nightpalette.h"
@@ -70,14 +72,8 @@ void ChartPicture::paintEvent(QPaintEvent* event) {
   }
   p.setRenderHint(QPainter::Antialiasing, true);
   const double s = 1.0 / kTwipsPerPixel;
-  const QRectF clip = QRectF(exposed).adjusted(-8, -8, 8, 8);
-  for (const auto& l : tracks) {
-    if (!l.visible) continue;
-    const QLineF px(l.line.p1() * s, l.line.p2() * s);
-    if (!clip.intersects(QRectF(px.p1(), px.p2()).normalized().adjusted(-1, -1, 1, 1))) continue;
-    p.setPen(QPen(l.color, std::max(1, l.width)));
-    p.drawLine(px);
-  }
+  // The overlay pass draws under the night shade up to the shade's place, over it after.
+  items.paint(p, exposed, 0, items.shadeIndex());
   for (const auto& c : circles) {
     p.setPen(QPen(c.color, std::max(1, c.width)));
     p.setBrush(Qt::NoBrush);
@@ -89,6 +85,7 @@ void ChartPicture::paintEvent(QPaintEvent* event) {
   DrawLine(p, w_line);
   DrawLine(p, d_line);
   for (const auto& l : Line1) DrawLine(p, l);
+  if (cur.visible && !cur.picture.isNull()) p.drawImage(QRectF(cur.rect.topLeft() * s, cur.rect.size() * s), cur.picture);
   DrawShape(p, cursor);
   DrawShape(p, range);
   DrawLine(p, cursorline);
@@ -98,7 +95,26 @@ void ChartPicture::paintEvent(QPaintEvent* event) {
     p.setCompositionMode(QPainter::RasterOp_NotSourceAndDestination);
     const QRectF r(dark.rect.topLeft() * s, dark.rect.size() * s);
     p.fillRect(r.intersected(QRectF(exposed)), QColor::fromRgb(kDarkFill));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::Antialiasing, true);
   }
+  items.paint(p, exposed, items.shadeIndex(), items.size());
+}
+
+bool ChartPicture::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(e);
+    const int hit = items.hitTest(QPointF(help->pos()) * kTwipsPerPixel);
+    const QString tip = hit >= 0 ? items.at(hit).toolTip : QString();
+    if (tip.isEmpty()) {
+      QToolTip::hideText();
+      e->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
+  }
+  return QWidget::event(e);
 }
 
 }  // namespace bw
