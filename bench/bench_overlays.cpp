@@ -26,7 +26,11 @@ namespace {
 
 using namespace bw;
 
-QString Kap() { return QStringLiteral(BW_SOURCE_DIR "/../shared/realdata/charts/linz/NZ61401.KAP"); }
+QString Kap() {
+  const QString base = qEnvironmentVariableIsEmpty("BW_REALDATA") ? QStringLiteral(BW_SOURCE_DIR "/../shared/realdata")
+                                                                  : qEnvironmentVariable("BW_REALDATA");
+  return base + QStringLiteral("/charts/linz/NZ61401.KAP");
+}
 
 struct Scene {
   QTemporaryDir dir;
@@ -101,6 +105,13 @@ struct Scene {
       }
     }
     db->CommitTrans();
+    // A track winding across the shown part: 50,000 points a few pixels apart.
+    std::vector<QPointF> track;
+    track.reserve(50000);
+    for (int i = 0; i < 50000; ++i) {
+      const double t = i / 50000.0 * 20 * M_PI;
+      track.push_back(at(1400 * std::sin(t * 0.37), 900 * std::cos(t * 0.23)));
+    }
     sdk::Close(h);
 
     ApplyWaypointSelection(WaypointSelectionSql({1}, {1}, false, {}));
@@ -111,10 +122,7 @@ struct Scene {
     w->Load();
     w->Timer1()->stop();
     w->Timer2()->stop();
-    // A track winding across the shown part: 50,000 points a few pixels apart.
-    for (int i = 0; i < 50000; ++i) {
-      const double t = i / 50000.0 * 20 * M_PI;
-      const QPointF p = at(1400 * std::sin(t * 0.37), 900 * std::cos(t * 0.23));
+    for (const QPointF& p : track) {
       AppendTrackPoint(TrackDateNow(), static_cast<float>(p.x()), static_cast<float>(p.y()));
     }
     ok = true;

@@ -64,6 +64,18 @@ class IconPictures {
   QHash<QString, QImage> cache_;
 };
 
+// Twips per nautical mile on a chart whose row gives no scale: the picture distance of
+// one minute of latitude northwards. None near the poles or where the chart places nothing.
+std::optional<double> MeasuredMileScale(double lat, double lon) {
+  if (!(std::abs(lat) < 89)) return std::nullopt;
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  LatLonToPicture(static_cast<float>(lat), static_cast<float>(lon), x1, y1);
+  LatLonToPicture(static_cast<float>(lat + 1 / 60.0), static_cast<float>(lon), x2, y2);
+  const double s = std::hypot(double(x2) - x1, double(y2) - y1);
+  if (!std::isfinite(s) || s <= 0) return std::nullopt;
+  return s;
+}
+
 }  // namespace
 
 OverlayItemList& gpschart::overlays() const { return chart_->items; }
@@ -118,6 +130,9 @@ void gpschart::overlayPass() {
   auto& items = chart_->items;
   passFailure_.clear();
 
+  // The timers rest during the pass and run again after it as they did before (a test
+  // or a benchmark that drives the ticks itself keeps them stopped).
+  const bool timer1Was = timer1_->isActive(), timer2Was = timer2_->isActive();
   timer1_->stop();
   timer2_->stop();
   c.RequestDrawTrack = false;
@@ -135,7 +150,9 @@ void gpschart::overlayPass() {
   items.unload(OverlayArray::marks);
   items.unload(OverlayArray::descr);
 
-  runLayer("zones", [this] { zoneLayer(); });
+  // A database without the table (built before zones existed) has no zones to draw.
+  if (shared().db.MainDb && shared().db.MainDb->TableExists(QStringLiteral("Zones")))
+    runLayer("zones", [this] { zoneLayer(); });
   if (!shared().db.WaypointSql.isEmpty() && !unloaded_) runLayer("waypoints", [this] { waypointLayer(); });
   if (!shared().db.RouteSql.isEmpty() && !unloaded_) runLayer("route", [this] { routeLayer(); });
   if (!unloaded_) runLayer("track", [this] { trackLayer(); });
@@ -161,8 +178,8 @@ void gpschart::overlayPass() {
                                 unit));
 
   if (!unloaded_) {
-    timer1_->start();
-    timer2_->start();
+    if (timer1Was) timer1_->start();
+    if (timer2Was) timer2_->start();
   }
   showBusy(false);
   chart_->update();
@@ -271,7 +288,8 @@ void gpschart::waypointLayer() {
     const double proximity = fProx >= 0 ? rs->Field(fProx).toDouble() : 0;
     if (proximity != 0 && std::isfinite(proximity)) {
       // Near the poles there is no scale: no circle and no region rather than a huge one.
-      if (const auto scale = ProximityScale(static_cast<float>(lat), c.ChartCal.milelat)) {
+      if (const auto scale = c.ChartCal.milelat > 0 ? ProximityScale(static_cast<float>(lat), c.ChartCal.milelat)
+                                                    : MeasuredMileScale(lat, lon)) {
         const double r = proximity * *scale;
         if (DrawableRadius(std::abs(r))) {
           OverlayItem circle;

@@ -134,7 +134,13 @@ TEST_F(Layers, RadarTargetsWithSpeedVectorsAndLostTargetsRemoved) {
   nc.Distance = 1.2;
   RhumbLineDestination(nc);
   EXPECT_NEAR(lines[0]->line.p2().x(), At(nc.ToLat, nc.ToLon).x(), 1);
-  EXPECT_NEAR(lines[1]->line.length(), lines[0]->line.length(), 1);
+  NavCalcRecord nc8;
+  nc8.FromLat = 52.1f;
+  nc8.FromLon = 4.6f;
+  nc8.Course = 90;
+  nc8.Distance = 1.2;
+  RhumbLineDestination(nc8);
+  EXPECT_NEAR(lines[1]->line.p2().x(), At(nc8.ToLat, nc8.ToLon).x(), 1);
   // The overlay pass leaves the radar alone.
   w.window->RedrawOverlays();
   EXPECT_EQ(items.count(OverlayArray::rmarks), 3);

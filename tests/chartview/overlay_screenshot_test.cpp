@@ -57,6 +57,8 @@ TEST(OverlayScreenshot, RealChartWithEveryLayerAtItsPositions) {
   const QPointF vessel = at(0, 0);
   const QPointF wp[4] = {at(-300, -180), at(120, -220), at(330, 90), at(-200, 200)};
   const QPointF zone[4] = {at(-420, 40), at(-260, 20), at(-240, 150), at(-430, 170)};
+  std::vector<QPointF> track;
+  for (int i = 0; i < 80; ++i) track.push_back(at(-600 + i * 7.5, 260 - 120 * std::sin(i / 12.0)));
   double latmin = 90, latmax = -90, lonmin = 180, lonmax = -180;
   for (const auto& c : p) {
     latmin = std::min(latmin, c.lat), latmax = std::max(latmax, c.lat);
@@ -103,8 +105,7 @@ TEST(OverlayScreenshot, RealChartWithEveryLayerAtItsPositions) {
   shared().settings.GridDistance = 0.5f;
   test::ChartWindow w(1024, 700);
   w.window->Load();
-  for (int i = 0; i < 80; ++i) {
-    const QPointF t = at(-600 + i * 7.5, 260 - 120 * std::sin(i / 12.0));
+  for (const QPointF& t : track) {
     ASSERT_TRUE(AppendTrackPoint(TrackDateNow(), static_cast<float>(t.x()), static_cast<float>(t.y())));
   }
   shared().chart.RequestRedraw = true;

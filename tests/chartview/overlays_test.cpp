@@ -164,6 +164,7 @@ TEST_F(OverlayPass, IconsStopAtMaxiconsAndNearTheTopEdge) {
   const auto rs = shared().db.WaypointRs;
   rs->MoveFirst();
   for (const OverlayItem* icon : icons) {
+    if (rs->Field("description").toString() == QLatin1String("Top")) rs->MoveNext();  // no room for its icon
     EXPECT_EQ(icon->tag, QString::number(rs->Field("Waypoint").toLong()));
     rs->MoveNext();
   }
