@@ -348,7 +348,7 @@ TEST(MenuCommands, ClearingAnEmptySelectionDoesNothing) {
 
 TEST(MenuCommands, WindowOfALaterPartKeepsItsItemDisabledUntilItExists) {
   AppWindow f;
-  for (const char* n : {"w_calc", "wp_select", "l_show", "fl_folder", "g_imp_wp", "t_load", "e_graph(1)"})
+  for (const char* n : {"w_calc", "wp_waypoints", "l_show", "fl_folder", "g_imp_wp", "t_load", "e_graph(1)"})
     EXPECT_FALSE(f.item(QLatin1String(n))->isEnabled()) << n;
   f.item(QStringLiteral("w_calc"))->trigger();
   EXPECT_TRUE(f.opened.isEmpty());
