@@ -10,15 +10,15 @@
 #include "app/formtip.h"
 #include "app/gps.h"
 #include "app/gpszoom.h"
+#include "chartview/formtidora.h"
+#include "navobjects/gpsselrt.h"
+#include "navobjects/gpsswps.h"
 #include "nmea/gpscauto.h"
 #include "nmea/gpscnmea.h"
 #include "nmea/gpscomm.h"
 #include "nmea/gpsnmea.h"
 #include "nmea/gpssimul.h"
 #include "nmea/gpstime.h"
-#include "chartview/formtidora.h"
-#include "navobjects/gpsselrt.h"
-#include "navobjects/gpsswps.h"
 
 namespace bw {
 

@@ -83,13 +83,14 @@ struct Scene {
     std::uniform_real_distribution<double> ux(-1500, 1500), uy(-1000, 1000);
     db->BeginTrans();
     db->ExecuteNative(QStringLiteral("INSERT INTO \"Waypoint groups\" (\"Group\", description) VALUES (1, 'All')"));
-    db->ExecuteNative(QStringLiteral("INSERT INTO \"Waypoint types\" (Type, description, Icon) VALUES (1, 'Mark', ' ')"));
+    db->ExecuteNative(
+        QStringLiteral("INSERT INTO \"Waypoint types\" (Type, description, Icon) VALUES (1, 'Mark', ' ')"));
     for (int i = 0; i < 10000; ++i) {
       const QPointF p = at(ux(rng), uy(rng));
-      db->ExecuteNative(QStringLiteral("INSERT INTO Waypoints (Waypoint, description, latitude, longitude, Type, "
-                                       "\"Group\", approachable, proximity) VALUES (?1, ?2, ?3, ?4, 1, 1, 0, ?5)"),
-                        {i + 1, QStringLiteral("WP%1").arg(i, 5, 10, QLatin1Char('0')), p.x(), p.y(),
-                         i % 50 == 0 ? 0.2 : 0.0});
+      db->ExecuteNative(
+          QStringLiteral("INSERT INTO Waypoints (Waypoint, description, latitude, longitude, Type, "
+                         "\"Group\", approachable, proximity) VALUES (?1, ?2, ?3, ?4, 1, 1, 0, ?5)"),
+          {i + 1, QStringLiteral("WP%1").arg(i, 5, 10, QLatin1Char('0')), p.x(), p.y(), i % 50 == 0 ? 0.2 : 0.0});
     }
     db->ExecuteNative(QStringLiteral("INSERT INTO Routes (route, description) VALUES (1, 'Long')"));
     for (int i = 0; i < 500; ++i)
@@ -188,7 +189,8 @@ BENCHMARK(BM_PaintWithOverlays1920x1080)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   bw::SetCommonTexts();
   bw::SetMessageTexts();

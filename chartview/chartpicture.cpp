@@ -1,9 +1,9 @@
 #include "chartview/chartpicture.h"
 
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
-#include <QHelpEvent>
 #include <cmath>
 
 #include "chartview/nightpalette.h"
@@ -85,7 +85,8 @@ void ChartPicture::paintEvent(QPaintEvent* event) {
   DrawLine(p, w_line);
   DrawLine(p, d_line);
   for (const auto& l : Line1) DrawLine(p, l);
-  if (cur.visible && !cur.picture.isNull()) p.drawImage(QRectF(cur.rect.topLeft() * s, cur.rect.size() * s), cur.picture);
+  if (cur.visible && !cur.picture.isNull())
+    p.drawImage(QRectF(cur.rect.topLeft() * s, cur.rect.size() * s), cur.picture);
   DrawShape(p, cursor);
   DrawShape(p, range);
   DrawLine(p, cursorline);

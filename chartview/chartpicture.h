@@ -66,7 +66,7 @@ class ChartPicture : public QWidget {
     QImage picture;
     QRectF rect;  // twips
     bool visible = false;
-  } cur;  // the vessel as a picture
+  } cur;                       // the vessel as a picture
   OverlayShape cursor, range;  // the radar's range circle and cursor range
   OverlayLine cursorline;      // the radar cursor's bearing
   OverlayLine ole_line;        // the automation client's line

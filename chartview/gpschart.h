@@ -234,8 +234,8 @@ class gpschart : public QWidget {
   ZoneRegions zoneRegions_;
   bool passRunning_ = false;
   bool passRerun_ = false;
-  QString passFailure_;     // the first failure of the running pass
-  QString reportedFailure_; // the last failure told, until a pass runs clean
+  QString passFailure_;      // the first failure of the running pass
+  QString reportedFailure_;  // the last failure told, until a pass runs clean
   qint64 lastYield_ = 0;
   bool edgeZone_ = false;  // the pointer is within the edge zone of the chart picture
 };

@@ -33,8 +33,8 @@ enum class OverlayKind { Symbol, Label, Line, Polygon, Circle };
 struct OverlayItem {
   OverlayArray array = OverlayArray::marks;
   OverlayKind kind = OverlayKind::Circle;
-  QRectF rect;  // twips: the box of a circle, label or symbol
-  QLineF line;  // twips: a line
+  QRectF rect;        // twips: the box of a circle, label or symbol
+  QLineF line;        // twips: a line
   QPolygonF polygon;  // twips: a polygon's corners
   QColor color;       // border or line colour
   int width = 1;      // pen width, pixels

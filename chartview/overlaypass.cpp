@@ -174,8 +174,8 @@ void gpschart::overlayPass() {
   } else if (s.Units == QLatin1String("Km")) {
     unit = shared().texts.WordKm;
   }
-  setWindowTitle(OverlayCaption(c.ChartName, c.ZoomFactor, static_cast<double>(shared().nav.LogDistance) * s.UnitFactor,
-                                unit));
+  setWindowTitle(
+      OverlayCaption(c.ChartName, c.ZoomFactor, static_cast<double>(shared().nav.LogDistance) * s.UnitFactor, unit));
 
   if (!unloaded_) {
     if (timer1Was) timer1_->start();
@@ -224,7 +224,8 @@ void gpschart::DrawTracks(const QColor& color, int width, bool visible) {
     line.color = color;
     line.width = width;
     chart_->items.add(std::move(line));
-    if (!passRunning_) chart_->updateTwips(QRectF(QPointF(TrackLastX, TrackLastY), QPointF(ScreenPointX, ScreenPointY)).normalized());
+    if (!passRunning_)
+      chart_->updateTwips(QRectF(QPointF(TrackLastX, TrackLastY), QPointF(ScreenPointX, ScreenPointY)).normalized());
   }
   TrackLastX = ScreenPointX;
   TrackLastY = ScreenPointY;

@@ -131,8 +131,8 @@ void gpschart::plotinfo() {
     const jet::Value vIcon = rs->Field(QStringLiteral("Icon"));
     const QString name = vIcon.toString().trimmed();
     if (!vIcon.isNull() && !name.isEmpty()) {
-      const QString path = name.contains(QLatin1Char(':')) ? paths::resolveExisting(name)
-                                                           : paths::resolveExisting(name, dbs.InfoDbPath);
+      const QString path =
+          name.contains(QLatin1Char(':')) ? paths::resolveExisting(name) : paths::resolveExisting(name, dbs.InfoDbPath);
       icon.picture = ReadPicture(path);
     } else if (!vIcon.isNull()) {
       if (!defaultRead) {

@@ -66,7 +66,8 @@ void gpsselrt::Load() {
   if (!db) return;
   try {
     routes_ = db->OpenRecordset(QStringLiteral("Routes"));
-    for (; !routes_->Eof(); routes_->MoveNext()) list1_->addItem(routes_->Field(QStringLiteral("description")).toString());
+    for (; !routes_->Eof(); routes_->MoveNext())
+      list1_->addItem(routes_->Field(QStringLiteral("description")).toString());
   } catch (const jet::Error& e) {
     routes_.reset();
     ShowErrorMessage(e);

@@ -102,8 +102,7 @@ void gpsswps::Command1_Click() {
     ui::ShowMessage(t.MsgNoWaypointsSelected, ui::Icon::Information);
     return;
   }
-  const QString sql =
-      WaypointSelectionSql(groups, types, shared().mainwin.WaypointSearchArea, shared().chart.ChartCal);
+  const QString sql = WaypointSelectionSql(groups, types, shared().mainwin.WaypointSearchArea, shared().chart.ChartCal);
   try {
     if (!ApplyWaypointSelection(sql)) ui::ShowMessage(t.MsgNoWaypointsSelected, ui::Icon::Exclamation);
   } catch (const jet::Error& e) {

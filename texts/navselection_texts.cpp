@@ -11,14 +11,15 @@ namespace bw {
 
 void SetTexts_gpsswps(QWidget* window) {
   const auto& t = shared().texts;
-  texts::ApplyTexts(window, {
-                                texts::Caption(shared().mainwin.WaypointSearchArea ? QStringLiteral("Search waypoints")
-                                                                                   : QStringLiteral("Select waypoints")),
-                                texts::Text(QStringLiteral("Label1"), QStringLiteral("Groups")),
-                                texts::Text(QStringLiteral("Label2"), QStringLiteral("Types")),
-                                texts::Text(QStringLiteral("Command1"), t.WordOk),
-                                texts::Text(QStringLiteral("Command2"), t.WordCancel),
-                            });
+  texts::ApplyTexts(window,
+                    {
+                        texts::Caption(shared().mainwin.WaypointSearchArea ? QStringLiteral("Search waypoints")
+                                                                           : QStringLiteral("Select waypoints")),
+                        texts::Text(QStringLiteral("Label1"), QStringLiteral("Groups")),
+                        texts::Text(QStringLiteral("Label2"), QStringLiteral("Types")),
+                        texts::Text(QStringLiteral("Command1"), t.WordOk),
+                        texts::Text(QStringLiteral("Command2"), t.WordCancel),
+                    });
 }
 
 BW_REGISTER_TEXT_WINDOW(gpsswps);

@@ -28,8 +28,8 @@ QString ShipDetailsText(const jet::Value& lastUpdated, const jet::Value& speed, 
   const QString crlf = QStringLiteral("\r\n");
   const QString knots = QStringLiteral(" Knts"), degrees = QStringLiteral("\u00B0");
   return t.WordUpdated + updated + crlf + t.WordSpeed2 + number(speed, knots) + crlf + t.WordCourse2 +
-         number(course, degrees) + crlf + t.WordWindSpeed2 + number(windSpeed, knots) + crlf +
-         t.WordWindDirection2 + number(windDirection, degrees);
+         number(course, degrees) + crlf + t.WordWindSpeed2 + number(windSpeed, knots) + crlf + t.WordWindDirection2 +
+         number(windDirection, degrees);
 }
 
 }  // namespace bw

@@ -27,8 +27,7 @@ struct ModalCloser {
 
 TEST(SelectionWindows, MenuItemsAndButtonsOpenThem) {
   test::AppWindow f;
-  for (const char* n : {"wp_select", "wp_search", "rt_select"})
-    EXPECT_TRUE(f.item(QLatin1String(n))->isEnabled()) << n;
+  for (const char* n : {"wp_select", "wp_search", "rt_select"}) EXPECT_TRUE(f.item(QLatin1String(n))->isEnabled()) << n;
   ModalCloser closer;
   closer.arm();
   f.click(QStringLiteral("wp_select"));

@@ -172,7 +172,7 @@ TEST_F(Layers, ShipsOnRequestWithTheirDetails) {
   };
   ins(QStringLiteral("Zero"), 0, 4.5, 5);  // latitude 0: never shown
   ins(QStringLiteral("Nadia"), 52.0, 4.6, 5);
-  ins(jet::Value(), 52.1, 4.7, jet::Value());  // no name, no speed
+  ins(jet::Value(), 52.1, 4.7, jet::Value());                   // no name, no speed
   ins(QStringLiteral("High"), test::kLat0 - 0.1 / 60, 4.8, 3);  // too near the top for an icon
   test::ChartWindow w;
   w.window->Load();
@@ -259,8 +259,8 @@ TEST_F(Layers, LogEntriesOnRequest) {
   add(52.0, 4.5, QStringLiteral("Anchored"));
   add(0.0, 4.6, QStringLiteral("no latitude"));
   add(52.1, 4.7, jet::Value());
-  shared().mainwin.LogSql = QStringLiteral(
-      "SELECT * FROM Log, [Log entry types]  WHERE Log.[Entry type] = [Log entry types].[Entry type] ");
+  shared().mainwin.LogSql =
+      QStringLiteral("SELECT * FROM Log, [Log entry types]  WHERE Log.[Entry type] = [Log entry types].[Entry type] ");
   test::ChartWindow w;
   w.window->Load();
   shared().chart.RequestPlotLog = true;

@@ -79,19 +79,19 @@ TEST(OverlayScreenshot, RealChartWithEveryLayerAtItsPositions) {
   Icon(QColor(230, 40, 40), true).save(chart.folder + QStringLiteral("/buoy.png"));
   Icon(QColor(250, 200, 0), false).save(chart.folder + QStringLiteral("/light.png"));
   const long long group = chart.insert(QStringLiteral("INSERT INTO \"Waypoint groups\" (description) VALUES ('Bay')"));
-  const long long buoy = chart.insert(QStringLiteral("INSERT INTO \"Waypoint types\" (description, Icon) VALUES ('Buoy', ?1)"),
-                                      {chart.folder + QStringLiteral("/buoy.png")});
-  const long long light = chart.insert(
-      QStringLiteral("INSERT INTO \"Waypoint types\" (description, Icon) VALUES ('Light', ?1)"),
-      {chart.folder + QStringLiteral("/light.png")});
+  const long long buoy =
+      chart.insert(QStringLiteral("INSERT INTO \"Waypoint types\" (description, Icon) VALUES ('Buoy', ?1)"),
+                   {chart.folder + QStringLiteral("/buoy.png")});
+  const long long light =
+      chart.insert(QStringLiteral("INSERT INTO \"Waypoint types\" (description, Icon) VALUES ('Light', ?1)"),
+                   {chart.folder + QStringLiteral("/light.png")});
   const char* names[4] = {"Harbour entrance", "North mark", "Light", "Anchorage"};
   long long keys[4];
   for (int i = 0; i < 4; ++i)
-    keys[i] = chart.waypoint(QLatin1String(names[i]), wp[i].x(), wp[i].y(), i == 2 ? light : buoy, group,
-                             i == 3 ? 0.3 : 0);
-  ASSERT_TRUE(ApplyWaypointSelection(WaypointSelectionSql({static_cast<int32_t>(group)},
-                                                          {static_cast<int32_t>(buoy), static_cast<int32_t>(light)},
-                                                          false, {})));
+    keys[i] =
+        chart.waypoint(QLatin1String(names[i]), wp[i].x(), wp[i].y(), i == 2 ? light : buoy, group, i == 3 ? 0.3 : 0);
+  ASSERT_TRUE(ApplyWaypointSelection(WaypointSelectionSql(
+      {static_cast<int32_t>(group)}, {static_cast<int32_t>(buoy), static_cast<int32_t>(light)}, false, {})));
   const long long route = chart.insert(QStringLiteral("INSERT INTO Routes (description) VALUES ('Out')"));
   for (int i : {0, 1, 2})
     chart.insert(QStringLiteral("INSERT INTO \"Route points\" (route, Waypoint) VALUES (?1, ?2)"), {route, keys[i]});

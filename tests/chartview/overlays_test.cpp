@@ -47,10 +47,9 @@ class OverlayPass : public ::testing::Test {
   }
 
   void Select() {
-    ASSERT_TRUE(ApplyWaypointSelection(WaypointSelectionSql({static_cast<int32_t>(group)},
-                                                            {static_cast<int32_t>(buoy), static_cast<int32_t>(plain),
-                                                             static_cast<int32_t>(missing), 99},
-                                                            false, {})));
+    ASSERT_TRUE(ApplyWaypointSelection(WaypointSelectionSql(
+        {static_cast<int32_t>(group)},
+        {static_cast<int32_t>(buoy), static_cast<int32_t>(plain), static_cast<int32_t>(missing), 99}, false, {})));
   }
 };
 
@@ -284,10 +283,12 @@ class ZoneAlarm : public ::testing::Test {
     const auto field = [](double v, int degDigits) {
       const double a = std::abs(v);
       const int d = static_cast<int>(a);
-      return QStringLiteral("%1%2").arg(d, degDigits, 10, QLatin1Char('0')).arg((a - d) * 60, 7, 'f', 4, QLatin1Char('0'));
+      return QStringLiteral("%1%2")
+          .arg(d, degDigits, 10, QLatin1Char('0'))
+          .arg((a - d) * 60, 7, 'f', 4, QLatin1Char('0'));
     };
-    QString gll = QStringLiteral("$GPGLL,%1,%2,%3,%4,120000,A").arg(field(lat, 2), lat < 0 ? "S" : "N", field(lon, 3),
-                                                                 lon < 0 ? "W" : "E");
+    QString gll = QStringLiteral("$GPGLL,%1,%2,%3,%4,120000,A")
+                      .arg(field(lat, 2), lat < 0 ? "S" : "N", field(lon, 3), lon < 0 ? "W" : "E");
     shared().nav.PortBuffer[0] += AppendNmeaChecksum(gll) + QStringLiteral("\r\n");
     input.DispatcherPass();
     ASSERT_NEAR(shared().nav.CurrentLat, lat, 1e-4);
@@ -351,8 +352,8 @@ TEST_F(ZoneAlarm, ZoneLargerThanTheChartAndProximityCircleAlarmToo) {
   const long long g1 = chart.insert(QStringLiteral("INSERT INTO \"Waypoint groups\" (description) VALUES ('G')"));
   const long long t1 = chart.insert(QStringLiteral("INSERT INTO \"Waypoint types\" (description) VALUES ('T')"));
   chart.waypoint("Rock", 51.5, 5.0, t1, g1, 0.5);
-  ASSERT_TRUE(ApplyWaypointSelection(
-      WaypointSelectionSql({static_cast<int32_t>(g1)}, {static_cast<int32_t>(t1)}, false, {})));
+  ASSERT_TRUE(
+      ApplyWaypointSelection(WaypointSelectionSql({static_cast<int32_t>(g1)}, {static_cast<int32_t>(t1)}, false, {})));
   test::ChartWindow w;
   w.window->Load();
   w.window->RedrawOverlays();

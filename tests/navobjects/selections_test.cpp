@@ -1,5 +1,7 @@
 // The waypoint selection and the active route: their SQL texts, the shared operations and
 // the two windows that choose them.
+#include "navobjects/selections.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -12,7 +14,6 @@
 
 #include "navobjects/gpsselrt.h"
 #include "navobjects/gpsswps.h"
-#include "navobjects/selections.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
@@ -81,9 +82,10 @@ class Selections : public ::testing::Test {
     return db->QueryNative(QStringLiteral("SELECT last_insert_rowid()")).first().first().toLong();
   }
   long long waypoint(const char* name, double lat, double lon, long long group, long long type) {
-    return insert("INSERT INTO Waypoints (description, latitude, longitude, \"Group\", Type, approachable, proximity) "
-                  "VALUES (?1, ?2, ?3, ?4, ?5, 0, 0)",
-                  {QString::fromUtf8(name), lat, lon, group, type});
+    return insert(
+        "INSERT INTO Waypoints (description, latitude, longitude, \"Group\", Type, approachable, proximity) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, 0, 0)",
+        {QString::fromUtf8(name), lat, lon, group, type});
   }
   QStringList SelectedNames() {
     QStringList out;
