@@ -178,11 +178,17 @@ void BM_PaintWithOverlays1920x1080(benchmark::State& state) {
   scene.w->Timer1()->stop();
   scene.w->Timer2()->stop();
   QImage screen(1920, 1080, QImage::Format_RGB32);
+  // The part of the picture the window shows, as a paint event of the screen exposes it.
+  ChartPicture* picture = scene.w->chart();
+  QWidget* view = scene.w->bg();
+  const QRegion shown(QRect(picture->mapFrom(view, QPoint(0, 0)), view->size()).intersected(picture->rect()));
   for (auto _ : state) {
-    scene.w->chart()->render(&screen);
+    picture->render(&screen, QPoint(), shown);
     benchmark::DoNotOptimize(screen.bits());
   }
   state.counters["items"] = scene.w->overlays().size();
+  state.counters["shownW"] = shown.boundingRect().width();
+  state.counters["shownH"] = shown.boundingRect().height();
 }
 BENCHMARK(BM_PaintWithOverlays1920x1080)->Unit(benchmark::kMillisecond);
 

@@ -25,17 +25,21 @@ bool Finite(const QRectF& r) {
 
 }  // namespace
 
-OverlayItemList::OverlayItemList() {
-  // The labels' small font, as the chart's tool tips show it.
-  labelFont_ = QFont(QStringLiteral("Small Fonts"));
-  labelFont_.setPointSizeF(6);
-  labelFont_.setStyleHint(QFont::SansSerif);
+namespace {
+// The labels' small font, as the chart's tool tips show it.
+QFont LabelFont() {
+  QFont f(QStringLiteral("Small Fonts"));
+  f.setPointSizeF(6);
+  f.setStyleHint(QFont::SansSerif);
+  return f;
 }
+}  // namespace
+
+OverlayItemList::OverlayItemList() : labelFont_(LabelFont()), labelMetrics_(labelFont_) {}
 
 QSizeF OverlayItemList::labelSize(const QString& text) const {
-  const QFontMetricsF fm(labelFont_);
   // One pixel of border each side and one of space.
-  return QSizeF((fm.horizontalAdvance(text) + 4) * kTpp, (fm.height() + 2) * kTpp);
+  return QSizeF((labelMetrics_.horizontalAdvance(text) + 4) * kTpp, (labelMetrics_.height() + 2) * kTpp);
 }
 
 int OverlayItemList::add(OverlayItem item) {
@@ -112,36 +116,94 @@ void OverlayItemList::paint(QPainter& p, const QRect& exposed, int from, int to)
   const QColor tipBase = pal.color(QPalette::ToolTipBase), tipText = pal.color(QPalette::ToolTipText);
   p.save();
   p.setFont(labelFont_);
+  // Marks and labels are small and square: painted without smoothing, which is several
+  // times faster with thousands of them; lines keep it.
+  bool smooth = true;
+  const auto setSmooth = [&](bool on) {
+    if (on != smooth) p.setRenderHint(QPainter::Antialiasing, smooth = on);
+  };
+  p.setRenderHint(QPainter::Antialiasing, true);
+  QColor penColour;
+  int penWidth = -1;
+  Qt::PenStyle penStyle = Qt::NoPen;
+  const auto setPen = [&](const QColor& c, int w, Qt::PenStyle st) {
+    if (c == penColour && w == penWidth && st == penStyle) return;
+    penColour = c, penWidth = w, penStyle = st;
+    p.setPen(QPen(c, w, st));
+  };
+  p.setBrush(Qt::NoBrush);
+  // Runs of lines with one pen (a track, a route) go to the painter in one call.
+  std::vector<QLineF> run;
+  const auto flush = [&] {
+    if (run.empty()) return;
+    p.drawLines(run.data(), static_cast<int>(run.size()));
+    run.clear();
+  };
   for (int i = from; i < to; ++i) {
     const OverlayItem& it = items_[i];
     if (!it.visible || it.bounds.isNull()) continue;
     const QRectF px = ToPixels(it.bounds);
     if (!clip.intersects(px)) continue;
+    if (it.kind != OverlayKind::Line) flush();
     switch (it.kind) {
       case OverlayKind::Line:
-        p.setPen(QPen(it.color, std::max(1, it.width), it.style));
+        setSmooth(false);
+        setPen(it.color, std::max(1, it.width), it.style);
         p.drawLine(QLineF(it.line.p1() / kTpp, it.line.p2() / kTpp));
         break;
       case OverlayKind::Polygon: {
-        p.setPen(QPen(it.color, std::max(1, it.width), it.style));
-        p.setBrush(Qt::NoBrush);
+        setSmooth(true);
+        setPen(it.color, std::max(1, it.width), it.style);
         QPolygonF poly;
         poly.reserve(it.polygon.size());
         for (const QPointF& c : it.polygon) poly << c / kTpp;
         p.drawPolygon(poly);
         break;
       }
-      case OverlayKind::Circle:
-        p.setPen(QPen(it.color, std::max(1, it.width), it.style));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(ToPixels(it.rect));
-        break;
-      case OverlayKind::Label: {
+      case OverlayKind::Circle: {
         const QRectF r = ToPixels(it.rect);
-        p.setPen(QPen(tipText, 1));
-        p.setBrush(tipBase);
-        p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
-        p.drawText(r, Qt::AlignCenter, it.text);
+        if (r.width() <= 40 && r.height() <= 40 && r.width() >= 1 && r.height() >= 1) {
+          // A mark: one small picture per size and pen, copied to every mark.
+          const QSize size(qRound(r.width()) + 2 * it.width + 2, qRound(r.height()) + 2 * it.width + 2);
+          const quint64 key = (quint64(size.width() & 0xff) << 56) | (quint64(size.height() & 0xff) << 48) |
+                              (quint64(it.width & 0xff) << 40) | (quint64(int(it.style) & 0xff) << 32) |
+                              quint64(it.color.rgba());
+          auto stamp = stamps_.constFind(key);
+          if (stamp == stamps_.constEnd()) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter sp(&image);
+            sp.setRenderHint(QPainter::Antialiasing);
+            sp.setPen(QPen(it.color, std::max(1, it.width), it.style));
+            const double m = it.width + 1;
+            sp.drawEllipse(QRectF(m, m, r.width(), r.height()));
+            sp.end();
+            stamp = stamps_.insert(key, image);
+          }
+          const double m = it.width + 1;
+          p.drawImage(QPointF(qRound(r.left() - m), qRound(r.top() - m)), *stamp);
+          break;
+        }
+        setSmooth(true);
+        setPen(it.color, std::max(1, it.width), it.style);
+        p.drawEllipse(r);
+        break;
+      }
+      case OverlayKind::Label: {
+        // Drawn once into a small picture and copied from then on: thousands of labels
+        // cost little more than their copies.
+        const QRectF r = ToPixels(it.rect);
+        const QSize size(std::max(1, qRound(r.width())), std::max(1, qRound(r.height())));
+        if (it.rendered.size() != size) {
+          it.rendered = QImage(size, QImage::Format_ARGB32_Premultiplied);
+          it.rendered.fill(tipBase);
+          QPainter lp(&it.rendered);
+          lp.setPen(QPen(tipText, 1));
+          lp.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
+          lp.setFont(labelFont_);
+          lp.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, it.text);
+        }
+        p.drawImage(QPointF(qRound(r.left()), qRound(r.top())), it.rendered);
         break;
       }
       case OverlayKind::Symbol:
@@ -149,6 +211,7 @@ void OverlayItemList::paint(QPainter& p, const QRect& exposed, int from, int to)
         break;
     }
   }
+  flush();
   p.restore();
 }
 

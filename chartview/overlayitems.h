@@ -12,6 +12,8 @@
 // under the mouse.
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QLineF>
 #include <QPolygonF>
@@ -45,6 +47,7 @@ struct OverlayItem {
   QImage picture;   // a symbol's picture; null: the symbol shows nothing but is there
   bool visible = true;
   QRectF bounds;  // twips, filled by add(): what painting and hit testing look at
+  mutable QImage rendered;  // a label as painted, drawn once at its first paint
 };
 
 class OverlayItemList {
@@ -84,6 +87,8 @@ class OverlayItemList {
   std::array<int, static_cast<int>(OverlayArray::Count)> counts_{};
   int shade_ = 0;
   QFont labelFont_;
+  QFontMetricsF labelMetrics_;
+  mutable QHash<quint64, QImage> stamps_;  // small marks as painted, by size and pen
 };
 
 }  // namespace bw

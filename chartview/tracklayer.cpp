@@ -1,4 +1,6 @@
 // The current track from the scratch track file, and the log entries of the log query.
+#include <QFile>
+#include <algorithm>
 #include <cmath>
 
 #include "chartview/chartpicture.h"
@@ -25,6 +27,17 @@ std::vector<TrackRecord> RecordedTrack(int32_t count) {
   std::vector<TrackRecord> records;
   auto& c = shared().chart;
   if (!c.TrackFile || count < 1) return records;
+  // The valid records in one read of the file (the writer flushes every record); one
+  // record at a time only when that fails.
+  QFile file(c.TrackFile->path());
+  if (!c.TrackFile->path().isEmpty() && file.open(QIODevice::ReadOnly)) {
+    const qint64 wanted = static_cast<qint64>(count) * kTrackRecordSize;
+    const QByteArray bytes = file.read(std::min(wanted, file.size()));
+    const qsizetype whole = bytes.size() / kTrackRecordSize;
+    records.reserve(static_cast<size_t>(whole));
+    for (qsizetype i = 0; i < whole; ++i) records.push_back(DecodeTrackRecord(bytes.constData() + i * kTrackRecordSize));
+    if (whole > 0) return records;
+  }
   records.reserve(static_cast<size_t>(count));
   TrackRecord r;
   for (int32_t n = 1; n <= count; ++n) {
