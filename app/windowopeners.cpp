@@ -22,6 +22,8 @@
 #include "geodesy/gpswind.h"
 #include "logbook/printlistwindows.h"
 #include "logbook/printspool.h"
+#include "navobjects/gpsselrt.h"
+#include "navobjects/gpsswps.h"
 #include "nmea/gpscauto.h"
 #include "nmea/gpscnmea.h"
 #include "nmea/gpscomm.h"
@@ -114,6 +116,12 @@ void gps::fillWindowOpeners() {
   };
   openers_[QStringLiteral("gpszoom")] = [this](const WindowRequest& r) {
     showDialog<gpszoom>(this, QStringLiteral("gpszoom"), r);
+  };
+  openers_[QStringLiteral("gpsswps")] = [this](const WindowRequest& r) {
+    showDialog<gpsswps>(this, QStringLiteral("gpsswps"), r);
+  };
+  openers_[QStringLiteral("gpsselrt")] = [this](const WindowRequest& r) {
+    showDialog<gpsselrt>(this, QStringLiteral("gpsselrt"), r);
   };
   openers_[QStringLiteral("gpscauto")] = [this](const WindowRequest&) {
     showChild<gpscauto>(this, QStringLiteral("gpscauto"), [] { return new gpscauto; });

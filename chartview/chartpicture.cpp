@@ -1,7 +1,9 @@
 #include "chartview/chartpicture.h"
 
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <cmath>
 
 #include "chartview/nightpalette.h"
@@ -79,14 +81,10 @@ void ChartPicture::paintEvent(QPaintEvent* event) {
   }
   p.setRenderHint(QPainter::Antialiasing, true);
   const double s = 1.0 / kTwipsPerPixel;
-  const QRectF clip = QRectF(exposed).adjusted(-8, -8, 8, 8);
-  for (const auto& l : tracks) {
-    if (!l.visible) continue;
-    const QLineF px(l.line.p1() * s, l.line.p2() * s);
-    if (!clip.intersects(QRectF(px.p1(), px.p2()).normalized().adjusted(-1, -1, 1, 1))) continue;
-    p.setPen(QPen(shown(l.color), std::max(1, l.width)));
-    p.drawLine(px);
-  }
+  // At night the overlays take their night colours over the dimmed chart. Items placed
+  // after the night mark lie over the vessel's lines.
+  const auto colour = [this](const QColor& c) { return shown(c); };
+  items.paint(p, exposed, 0, items.shadeIndex(), colour);
   for (const auto& c : circles) {
     p.setPen(QPen(shown(c.color), std::max(1, c.width)));
     p.setBrush(Qt::NoBrush);
@@ -94,10 +92,29 @@ void ChartPicture::paintEvent(QPaintEvent* event) {
   }
   for (const OverlayLine* l : {&c_line, &m_line, &t_line, &w_line, &d_line}) DrawLine(p, *l, shown(l->color));
   for (const auto& l : Line1) DrawLine(p, l, shown(l.color));
+  if (cur.visible && !cur.picture.isNull())
+    p.drawImage(QRectF(cur.rect.topLeft() * s, cur.rect.size() * s), cur.picture);
   DrawShape(p, cursor, shown(cursor.color));
   DrawShape(p, range, shown(range.color));
   DrawLine(p, cursorline, shown(cursorline.color));
   DrawLine(p, ole_line, shown(ole_line.color));
+  items.paint(p, exposed, items.shadeIndex(), items.size(), colour);
+}
+
+bool ChartPicture::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(e);
+    const int hit = items.hitTest(QPointF(help->pos()) * kTwipsPerPixel);
+    const QString tip = hit >= 0 ? items.at(hit).toolTip : QString();
+    if (tip.isEmpty()) {
+      QToolTip::hideText();
+      e->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
+  }
+  return QWidget::event(e);
 }
 
 }  // namespace bw

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "chartview/overlayitems.h"
+
 namespace bw {
 
 struct OverlayLine {
@@ -60,12 +62,18 @@ class ChartPicture : public QWidget {
   double heightTwips() const { return heightTwips_; }
 
   // Overlays.
-  std::vector<OverlayLine> tracks;             // the current track, one piece a line
+  // The overlay pass's elements (marks, labels, icons, lines) and the radar layer's.
+  OverlayItemList items;
   std::array<OverlayLine, 7> Line1;            // the vessel symbol
   OverlayLine c_line, m_line, w_line, t_line;  // course, heading, wind, other tack
   OverlayLine d_line;                          // the go-to line
   std::vector<OverlayCircle> circles;          // range circles
   bool SymbolShown = false;
+  struct VesselPicture {
+    QImage picture;
+    QRectF rect;  // twips
+    bool visible = false;
+  } cur;                       // the vessel as a picture
   OverlayShape cursor, range;  // the radar's range circle and cursor range
   OverlayLine cursorline;      // the radar cursor's bearing
   OverlayLine ole_line;        // the automation client's line
@@ -83,6 +91,7 @@ class ChartPicture : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   const QImage& nightPicture();

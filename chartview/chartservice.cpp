@@ -14,12 +14,15 @@
 #include "chartview/chartpicture.h"
 #include "chartview/gpschart.h"
 #include "chartview/nightpalette.h"
+#include "chartview/overlaypictures.h"
 #include "chartview/radarcursor.h"
 #include "chartview/rulers.h"
 #include "chartview/screenconvert.h"
 #include "chartview/trackfile.h"
+#include "geodesy/compass.h"
 #include "geodesy/sailing.h"
 #include "platform/jet/error.h"
+#include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/state.h"
@@ -44,7 +47,6 @@ double Normalise(double degrees) { return NormaliseDegrees(degrees); }
 
 }  // namespace
 
-void gpschart::plotradar() { shared().chart.RequestPlotRadar = false; }
 void gpschart::SetChartTool() {
   DrawRouteMode = false;
   DrawFixMode = false;
@@ -360,12 +362,14 @@ void gpschart::Timer2_Timer() {
     }
   } else if (timer4_->isActive()) {
     timer4_->stop();
+    sound::Stop();
   }
   serving_ = false;
 }
 
 void gpschart::Timer4_Timer() {
-  // The alarm sound plays through the sound layer once it is there; a missing file is silent.
+  // A missing sound file or device is silent.
+  sound::Play(shared().settings.SoundProximity);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -474,66 +478,6 @@ void gpschart::Timer1_Timer() {
 // ---------------------------------------------------------------------------------------
 // Overlays
 
-void gpschart::RedrawOverlays() {
-  auto& c = shared().chart;
-  const auto& s = shared().settings;
-  c.RequestDrawTrack = false;
-  c.RequestRedraw = false;
-  c.MovingWaypoint = false;
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  chart_->d_line.visible = false;
-  c.RequestPlotShips = false;
-  c.RequestPlotLog = false;
-
-  // The current track from the scratch file; a record at 0, 0 breaks the line.
-  chart_->tracks.clear();
-  const QColor colour = RgbSetting(s.ColorCurrentTrack);
-  const bool visible = s.ShowTrack != 0;
-  bool penUp = true;
-  float lastX = 0, lastY = 0;
-  for (const TrackRecord& r : RecordedTrack()) {
-    if (r.latitude == 0 && r.longitude == 0) {
-      penUp = true;
-      continue;
-    }
-    float x = 0, y = 0;
-    LatLonToPicture(r.latitude, r.longitude, x, y);
-    TrackLat = r.latitude;
-    TrackLon = r.longitude;
-    if (penUp) {
-      lastX = x, lastY = y;
-      penUp = false;
-      continue;
-    }
-    if (std::hypot(x - lastX, y - lastY) <= s.ChartAccuracy) continue;
-    chart_->tracks.push_back({QLineF(lastX, lastY, x, y), colour, s.WidthCurrentTrack, Qt::SolidLine, visible});
-    lastX = x, lastY = y;
-  }
-  if (c.TrackPointCount < 1) {
-    TrackPenUp = true;
-  } else if (!penUp) {
-    TrackLastX = lastX;
-    TrackLastY = lastY;
-  }
-  chart_->update();
-}
-
-void gpschart::DrawTracks(const QColor& color, int width, bool visible) {
-  if (minimized()) return;
-  float x = 0, y = 0;
-  LatLonToPicture(static_cast<float>(TrackLat), static_cast<float>(TrackLon), x, y);
-  ScreenPointX = x;
-  ScreenPointY = y;
-  if (std::hypot(x - TrackLastX, y - TrackLastY) <= shared().settings.ChartAccuracy) return;
-  if (visible) {
-    const QLineF line(TrackLastX, TrackLastY, x, y);
-    chart_->tracks.push_back({line, color, width, Qt::SolidLine, true});
-    chart_->updateTwips(QRectF(line.p1(), line.p2()).normalized());
-  }
-  TrackLastX = x;
-  TrackLastY = y;
-}
-
 void gpschart::DrawVesselSymbol(float x, float y) {
   const auto& s = shared().settings;
   const auto& c = shared().chart;
@@ -542,8 +486,23 @@ void gpschart::DrawVesselSymbol(float x, float y) {
     if (l.visible) dirty |= QRectF(l.line.p1(), l.line.p2()).normalized();
     l.visible = false;
   }
+  if (chart_->cur.visible) dirty |= chart_->cur.rect;
+  chart_->cur.visible = false;
   chart_->SymbolShown = false;
-  if (x > 0 && x < chart_->widthTwips() && y > 0 && y < chart_->heightTwips()) {
+  if (s.CursorSetting != 0) {
+    // The vessel as a picture, centred on its position, only where it fits the chart.
+    if (chart_->cur.picture.isNull()) chart_->cur.picture = OverlayPicture(OverlayPictureKind::Vessel);
+    const double side = chart_->cur.picture.width() * kTpp;
+    const double left = x - side / 2, top = y - side / 2;
+    if (left > 0 && left < chart_->widthTwips() && top > 0 && top < chart_->heightTwips()) {
+      chart_->cur.rect = QRectF(left, top, side, side);
+      chart_->cur.visible = true;
+      chart_->SymbolShown = true;
+      VesselAnchorX = x;
+      VesselAnchorY = y;
+      dirty |= chart_->cur.rect;
+    }
+  } else if (x > 0 && x < chart_->widthTwips() && y > 0 && y < chart_->heightTwips()) {
     chart_->SymbolShown = true;
     VesselAnchorX = x;
     VesselAnchorY = y;
@@ -593,7 +552,9 @@ void gpschart::DrawVesselVectors(float x, float y) {
   const int width = std::max<int32_t>(1, s.WidthCircles);
   double rho = static_cast<double>(RoundToWhole(r));
   const double W = chart_->widthTwips(), Hh = chart_->heightTwips();
-  if (!(std::abs(x) < W && std::abs(y) < Hh) || r <= 0) {
+  // A spacing that is not a number or beyond any picture draws nothing; the loop below
+  // stops after 101 circles whatever the spacing.
+  if (!(std::abs(x) < W && std::abs(y) < Hh) || !(r > 0) || r >= 1.0e7) {
     chart_->update();
     return;
   }
@@ -604,9 +565,20 @@ void gpschart::DrawVesselVectors(float x, float y) {
   const double L = rho;
   const double angle = c.ChartCal.Angle;
   chart_->c_line = {QLineF(QPointF(x, y), Towards(x, y, nav.Cog + angle, L)), colour, width, Qt::SolidLine, true};
-  if (nav.SentenceCount[SlotVHW] > 0 || nav.SentenceCount[SlotHDT] > 0) {
-    chart_->m_line = {QLineF(QPointF(x, y), Towards(x, y, nav.HeadingTrue + angle, L)), colour, width, Qt::SolidLine,
+  const bool heading = nav.SentenceCount[SlotVHW] > 0 || nav.SentenceCount[SlotHDT] > 0;
+  if (heading) {
+    chart_->m_line = {QLineF(QPointF(x, y), Towards(x, y, nav.HeadingTrue + angle, L)), colour, width, Qt::DotLine,
                       true};
+  }
+  if (nav.SentenceCount[SlotVWR] > 0) {
+    // Without a heading of its own the boat heads its course over ground.
+    if (!heading) nav.HeadingTrue = nav.Cog;
+    const double windTrue = CompassToTrue(nav.WindDirection);
+    const QColor blue(0, 0, 255);
+    // The tack line is the heading mirrored about the wind: the heading on the other tack.
+    chart_->t_line = {QLineF(QPointF(x, y), Towards(x, y, nav.WindDirection - (nav.HeadingTrue - windTrue) + angle, L)),
+                      blue, 1, Qt::DashLine, true};
+    chart_->w_line = {QLineF(QPointF(x, y), Towards(x, y, windTrue + angle, L)), blue, 1, Qt::SolidLine, true};
   }
   chart_->update();
 }

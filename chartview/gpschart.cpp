@@ -224,7 +224,8 @@ bool gpschart::QueryUnload() {
 
 void gpschart::Unload() {
   auto& c = shared().chart;
-  chart_->tracks.clear();
+  chart_->items.clear();
+  zoneRegions_.clear();
   chart_->circles.clear();
   timer1_->stop();
   timer2_->stop();

@@ -17,6 +17,7 @@
 #include "chartview/chartrow.h"
 #include "chartview/marvessachart.h"
 #include "chartview/sdktiles.h"
+#include "chartview/zoneregions.h"
 
 class QLabel;
 class QFrame;
@@ -27,6 +28,7 @@ class QTimer;
 namespace bw {
 
 class ChartPicture;
+class OverlayItemList;
 class RulerStrip;
 
 class gpschart : public QWidget {
@@ -64,7 +66,19 @@ class gpschart : public QWidget {
   void drawoleline();
   void plotradar();
   void SetChartTool();
-  void CheckVesselInZones() {}
+  void CheckVesselInZones();
+
+  // ---- overlay layers (overlaypass.cpp and the layer files) ----
+  // Whether a zone is drawn: a point strictly inside the chart's box, or its bounding box
+  // over the chart.
+  bool checkzone(int32_t z);
+  void DrawLogEntries();
+  void plotships();
+  void plotinfo();
+  OverlayItemList& overlays() const;
+  const ZoneRegions& zoneRegions() const { return zoneRegions_; }
+  // The pass is running (a request during it only marks a rerun).
+  bool overlayPassRunning() const { return passRunning_; }
 
   // ---- automatic chart choice ----
   // The chart was chosen by "Find alternate chart" and stays while it holds the vessel.
@@ -176,6 +190,15 @@ class gpschart : public QWidget {
   void scrollToCentre(double lat, double lon);
   void chartMouseMove(const QPointF& pixel);
   void chartClick();
+  // The overlay pass and its layers.
+  void overlayPass();
+  void runLayer(const char* name, const std::function<void()>& layer);
+  void overlayYield();
+  void zoneLayer();
+  void waypointLayer();
+  void routeLayer();
+  void trackLayer();
+  void toChartDatum(double& lat, double& lon, int32_t datum) const;
 
   QWidget* frameArea_ = nullptr;
   QWidget* bg_ = nullptr;
@@ -218,6 +241,12 @@ class gpschart : public QWidget {
   bool tilesPending_ = false;  // the block moved while painting was held
 
   MarvessaChart marvessa_;
+  ZoneRegions zoneRegions_;
+  bool passRunning_ = false;
+  bool passRerun_ = false;
+  QString passFailure_;      // the first failure of the running pass
+  QString reportedFailure_;  // the last failure told, until a pass runs clean
+  qint64 lastYield_ = 0;
   bool edgeZone_ = false;  // the pointer is within the edge zone of the chart picture
 };
 

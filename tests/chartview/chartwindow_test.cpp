@@ -172,7 +172,7 @@ TEST_F(ChartWindowTest, TrackTimerRecordsActingTicksAndLiftsThePenOnce) {
   EXPECT_EQ(QFile(ScratchTrackFilePath()).size(), 4 * 16);
 
   // The line breaks at the gap: the piece after it starts at the vessel.
-  ASSERT_FALSE(w.window->chart()->tracks.empty());
+  ASSERT_GT(w.window->overlays().count(OverlayArray::tracks), 0);
   float x = 0, y = 0;
   LatLonToScreen(52.52f, 4.5f, x, y);
   EXPECT_NEAR(w.window->TrackLastX, x, 1);

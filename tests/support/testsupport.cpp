@@ -12,7 +12,9 @@
 namespace bw::test {
 
 QString realData(const QString& relative) {
-  const QString base = QStringLiteral(BW_SOURCE_DIR "/../shared/realdata");
+  // BW_REALDATA overrides the place (a worktree lies elsewhere than ../shared).
+  const QString base = qEnvironmentVariableIsEmpty("BW_REALDATA") ? QStringLiteral(BW_SOURCE_DIR "/../shared/realdata")
+                                                                  : qEnvironmentVariable("BW_REALDATA");
   const QString p = QDir::cleanPath(base + QLatin1Char('/') + relative);
   return QFileInfo::exists(p) ? p : QString();
 }

@@ -1,0 +1,35 @@
+// Texts of the chart overlays.
+#include <QDateTime>
+#include <QLocale>
+#include <cmath>
+
+#include "platform/jet/value.h"
+#include "store/state.h"
+#include "texts/overlaytexts.h"
+
+namespace bw {
+
+QString ShipDetailsText(const jet::Value& lastUpdated, const jet::Value& speed, const jet::Value& course,
+                        const jet::Value& windSpeed, const jet::Value& windDirection) {
+  const auto& t = shared().texts;
+  const QLocale locale;
+  const auto number = [&](const jet::Value& v, const QString& after) {
+    if (v.isNull()) return QString();
+    const double d = v.toDouble();
+    if (!std::isfinite(d)) return QString();
+    return locale.toString(d, 'f', 1) + after;
+  };
+  QString updated;
+  if (!lastUpdated.isNull()) {
+    const QDateTime when = lastUpdated.toDateTime();
+    updated = locale.toString(when.date(), QLocale::LongFormat) + QStringLiteral("  ") +
+              locale.toString(when.time(), QLocale::ShortFormat);
+  }
+  const QString crlf = QStringLiteral("\r\n");
+  const QString knots = QStringLiteral(" Knts"), degrees = QStringLiteral("\u00B0");
+  return t.WordUpdated + updated + crlf + t.WordSpeed2 + number(speed, knots) + crlf + t.WordCourse2 +
+         number(course, degrees) + crlf + t.WordWindSpeed2 + number(windSpeed, knots) + crlf + t.WordWindDirection2 +
+         number(windDirection, degrees);
+}
+
+}  // namespace bw
