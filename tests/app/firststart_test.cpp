@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +33,7 @@ namespace {
 
 struct Seen {
   bool startWindow = false;
+  QStringList dialogs;  // the other windows that asked for an answer, by name
   bool mainWindow = false;
   bool chartWindow = false;
   bool trackSheet = false;
@@ -51,6 +53,11 @@ int runOnce(Seen& seen, const std::function<void()>& whileUp = {}) {
     if (auto* logo = qobject_cast<gpslogo*>(QApplication::activeModalWidget())) {
       seen.startWindow = true;
       if (auto* ok = logo->findChild<QPushButton*>(QStringLiteral("Command1"))) QTest::mouseClick(ok, Qt::LeftButton);
+      return;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      seen.dialogs << dialog->objectName();  // the tip of the day: read and closed
+      dialog->accept();
       return;
     }
     if (!main || !main->isVisible() || !shared().db.MainDb || main->steps().last() != QStringLiteral("saved folder"))
@@ -84,6 +91,7 @@ TEST(FirstStart, ReachesTheTrackSheetOnAnEmptyFolderAndKeepsItsStateForTheNextSt
             }),
             0);
   EXPECT_TRUE(first.startWindow);
+  EXPECT_EQ(first.dialogs, QStringList{QStringLiteral("FormTip")});
   EXPECT_TRUE(first.mainWindow);
   EXPECT_TRUE(first.chartWindow);
   EXPECT_TRUE(first.trackSheet);

@@ -229,8 +229,10 @@ TEST_F(ChartWindowTest, AChangeOfInputSourceLiftsThePen) {
   EXPECT_EQ(r[3].latitude, 55.0f);
   float x = 0, y = 0;
   LatLonToPicture(55.0f, 2.0f, x, y);
-  for (const auto& l : w.window->chart()->tracks)
-    EXPECT_FALSE(l.line.p2() == QPointF(x, y)) << "no line joins the two sources";
+  const auto& items = w.window->chart()->items;
+  for (int i = 0; i < items.size(); ++i)
+    if (items.at(i).array == OverlayArray::tracks)
+      EXPECT_FALSE(items.at(i).line.p2() == QPointF(x, y)) << "no line joins the two sources";
 }
 
 TEST_F(ChartWindowTest, RequestsAreServedInOrderInOneTick) {
