@@ -25,6 +25,7 @@
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
+#include "store/setup/setuplink.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 
@@ -35,7 +36,6 @@ namespace {
 constexpr int kTpp = kTwipsPerPixel;
 constexpr double kPi = 3.14159265358979323846;
 
-QColor RgbSetting(int32_t value) { return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff); }
 
 // The point at `length` twips from (x, y) towards a bearing on the picture.
 QPointF Towards(double x, double y, double bearing, double length) {
@@ -205,7 +205,7 @@ void gpschart::drawradarcursor() {
   LatLonToPicture(nav.RsdLat, nav.RsdLon, cx, cy);
   in.centre = QPointF(cx, cy);
   const RadarCursorShapes r = ComputeRadarCursor(in);
-  const QColor colour = RgbSetting(s.ColorRadar);
+  const QColor colour = ColorFromSetting(s.ColorRadar);
   const int width = std::max<int32_t>(1, s.WidthRadar);
   chart_->cursor = OverlayShape{QRectF(cx - r.R, cy - r.R, 2 * r.R, 2 * r.R), colour, width, Qt::SolidLine, true};
   chart_->cursorline = OverlayLine{QLineF(in.centre, r.lineEnd), colour, width, Qt::SolidLine, true};
@@ -228,7 +228,7 @@ void gpschart::drawoleline() {
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   LatLonToPicture(nav.CurrentLat, nav.CurrentLon, x1, y1);
   LatLonToPicture(c.OleLineLat, c.OleLineLon, x2, y2);
-  line = OverlayLine{QLineF(x1, y1, x2, y2), RgbSetting(s.ColorDrawTrack), std::max<int32_t>(1, s.WidthDrawTrack),
+  line = OverlayLine{QLineF(x1, y1, x2, y2), ColorFromSetting(s.ColorDrawTrack), std::max<int32_t>(1, s.WidthDrawTrack),
                      Qt::DotLine, true};
   chart_->update();
 }
@@ -446,7 +446,7 @@ void gpschart::Timer1_Timer() {
                    QString::number(RoundToWhole(c.ZoomFactor * 100.0)) + QStringLiteral("%)  ") +
                    QString::number(s.UnitFactor * nav.LogDistance, 'f', 2) + unit);
 
-    DrawTracks(RgbSetting(s.ColorCurrentTrack), s.WidthCurrentTrack, s.Tracking == -1 && s.ShowTrack == -1);
+    DrawTracks(ColorFromSetting(s.ColorCurrentTrack), s.WidthCurrentTrack, s.Tracking == -1 && s.ShowTrack == -1);
 
     LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
     if (c.TracksheetShown && !(ScreenPointX > 0 && ScreenPointX < chart_->widthTwips() && ScreenPointY > 0 &&
@@ -522,7 +522,7 @@ void gpschart::DrawVesselSymbol(float x, float y) {
       p[i] = QPointF(static_cast<double>(RoundToWhole(x - R * std::sin(theta + phi))),
                      static_cast<double>(RoundToWhole(y + R * std::cos(theta + phi))));
     }
-    const QColor colour = RgbSetting(s.ColorPosition);
+    const QColor colour = ColorFromSetting(s.ColorPosition);
     for (int i = 0; i < 7; ++i) {
       auto& l = chart_->Line1[i];
       l = OverlayLine{QLineF(p[i], p[(i + 1) % 7]), colour, std::max<int32_t>(1, s.WidthPosition), Qt::SolidLine, true};
@@ -548,7 +548,7 @@ void gpschart::DrawVesselVectors(float x, float y) {
   const double U = TwipsPerMile();
   const double unit = s.UnitFactor != 0 ? s.UnitFactor : 1;
   const double r = s.GridDistance / unit * U;
-  const QColor colour = RgbSetting(s.ColorCircles);
+  const QColor colour = ColorFromSetting(s.ColorCircles);
   const int width = std::max<int32_t>(1, s.WidthCircles);
   double rho = static_cast<double>(RoundToWhole(r));
   const double W = chart_->widthTwips(), Hh = chart_->heightTwips();

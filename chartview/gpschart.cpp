@@ -26,6 +26,7 @@
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
+#include "store/setup/setuplink.h"
 #include "store/state.h"
 
 namespace bw {
@@ -33,7 +34,6 @@ namespace bw {
 namespace {
 constexpr int kTpp = kTwipsPerPixel;
 
-QColor RgbSetting(int32_t value) { return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff); }
 
 int ReadInt(const QString& section, const QString& key, const QString& def) {
   return WholeVal(settings::GetSetting(QStringLiteral("GPS"), section, key, def), WholeVal(def));
@@ -149,7 +149,7 @@ void gpschart::Load() {
   HoldChart = false;
 
   // Crosshairs out of sight until the mouse moves them.
-  const QColor cross = RgbSetting(s.CrosshairColor);
+  const QColor cross = ColorFromSetting(s.CrosshairColor);
   for (QFrame* f : {hc_, vc_}) {
     f->setStyleSheet(QStringLiteral("color: %1").arg(cross.name()));
     f->move(-1, -1);

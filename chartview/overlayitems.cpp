@@ -219,4 +219,35 @@ void OverlayItemList::paint(QPainter& p, const QRect& exposed, int from, int to,
   p.restore();
 }
 
+void AddTablePoint(OverlayItemList& items, double x, double y, const QColor& colour, int width, const QString& text,
+                   const QString& tag, const QImage& icon, int maxIcons) {
+  constexpr double kIconHeight = 348;  // the template icon's height, twips
+  OverlayItem mark;
+  mark.array = OverlayArray::marks;
+  mark.kind = OverlayKind::Circle;
+  mark.rect = QRectF(x - 50, y - 50, 100, 100);
+  mark.color = colour;
+  mark.width = width;
+  items.add(std::move(mark));
+
+  OverlayItem label;
+  label.array = OverlayArray::descr;
+  label.kind = OverlayKind::Label;
+  label.text = text;
+  label.rect = QRectF(QPointF(x, y + 100), items.labelSize(label.text));
+  label.tag = tag;
+  items.add(std::move(label));
+
+  if ((maxIcons == 0 || items.count(OverlayArray::Image1) < maxIcons) && y - kIconHeight > 0) {
+    OverlayItem symbol;
+    symbol.array = OverlayArray::Image1;
+    symbol.kind = OverlayKind::Symbol;
+    symbol.picture = icon;
+    const QSizeF size(icon.width() * kTwipsPerPixel, icon.height() * kTwipsPerPixel);
+    symbol.rect = QRectF(QPointF(x - size.width() / 2, y - size.height()), size);
+    symbol.tag = tag;
+    items.add(std::move(symbol));
+  }
+}
+
 }  // namespace bw

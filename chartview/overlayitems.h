@@ -94,4 +94,10 @@ class OverlayItemList {
   mutable QHash<quint64, QImage> stamps_;  // small marks as painted, by size and pen
 };
 
+// A point of a table shown on the chart (a ship, a log entry): a small circle, its label
+// below it with `tag` as its details, and its icon above it while icons may still be added
+// (`maxIcons` 0: no limit) and the icon fits below the chart's top edge.
+void AddTablePoint(OverlayItemList& items, double x, double y, const QColor& colour, int width, const QString& text,
+                   const QString& tag, const QImage& icon, int maxIcons);
+
 }  // namespace bw

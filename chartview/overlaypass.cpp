@@ -21,14 +21,13 @@
 #include "platform/paths/winpath.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
+#include "store/setup/setuplink.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 
 namespace bw {
 
 namespace {
-
-QColor RgbSetting(int32_t value) { return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff); }
 
 // The template icon's size as designed, twips: icons without a picture keep it, and an
 // icon is left out where it would reach above the chart's top edge.
@@ -255,7 +254,7 @@ void gpschart::waypointLayer() {
     types->Close();
   }
   IconPictures pictures;
-  const QColor markColour = RgbSetting(s.ColorWaypoints), proxColour = RgbSetting(s.ColorProximity);
+  const QColor markColour = ColorFromSetting(s.ColorWaypoints), proxColour = ColorFromSetting(s.ColorProximity);
   const double W = chart_->widthTwips(), H = chart_->heightTwips();
   const int fLat = rs->FieldIndex(QStringLiteral("latitude")), fLon = rs->FieldIndex(QStringLiteral("longitude"));
   const int fDatum = rs->FieldIndex(QStringLiteral("datum")), fProx = rs->FieldIndex(QStringLiteral("proximity"));
@@ -343,7 +342,7 @@ void gpschart::routeLayer() {
   auto& items = chart_->items;
   std::shared_ptr<jet::Recordset> rs = shared().db.RoutePointRs;
   if (!rs || !rs->IsOpen()) return;
-  const QColor colour = RgbSetting(s.ColorRoutes);
+  const QColor colour = ColorFromSetting(s.ColorRoutes);
   const double W = chart_->widthTwips(), H = chart_->heightTwips();
   const int fLat = rs->FieldIndex(QStringLiteral("latitude")), fLon = rs->FieldIndex(QStringLiteral("longitude"));
   const int fDatum = rs->FieldIndex(QStringLiteral("datum"));

@@ -7,13 +7,10 @@
 #include "chartview/overlaylogic.h"
 #include "chartview/screenconvert.h"
 #include "geodesy/sailing.h"
+#include "store/setup/setuplink.h"
 #include "store/state.h"
 
 namespace bw {
-
-namespace {
-QColor RgbSetting(int32_t value) { return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff); }
-}  // namespace
 
 void gpschart::plotradar() {
   auto& nav = shared().nav;
@@ -33,7 +30,7 @@ void gpschart::plotradar() {
   } done{this};
 
   RemoveLostTargets(nav.RadarTargets, nav.RadarTargetCount);
-  const QColor colour = RgbSetting(s.ColorRadar);
+  const QColor colour = ColorFromSetting(s.ColorRadar);
   const double W = chart_->widthTwips(), H = chart_->heightTwips();
   const int32_t count = nav.RadarTargetCount;
   for (int32_t i = 0; i < count; ++i) {

@@ -10,14 +10,13 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/paths/winpath.h"
+#include "store/setup/setuplink.h"
 #include "store/state.h"
 #include "texts/overlaytexts.h"
 
 namespace bw {
 
 namespace {
-
-QColor RgbSetting(int32_t value) { return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff); }
 
 constexpr double kIconHeight = 348;  // the template icon's height, twips
 
@@ -46,7 +45,7 @@ void gpschart::plotships() {
     gpschart* w;
     ~Done() { w->showBusy(false); }
   } done{this};
-  const QColor colour = RgbSetting(s.ColorWaypoints);
+  const QColor colour = ColorFromSetting(s.ColorWaypoints);
   const double W = chart_->widthTwips(), H = chart_->heightTwips();
   auto rs = db->OpenRecordset(QStringLiteral("Ships"));
   for (; !rs->Eof() && !unloaded_; rs->MoveNext()) {
@@ -61,33 +60,8 @@ void gpschart::plotships() {
                         rs->Field(QStringLiteral("course")), rs->Field(QStringLiteral("wind speed")),
                         rs->Field(QStringLiteral("wind direction")));
 
-    OverlayItem mark;
-    mark.array = OverlayArray::marks;
-    mark.kind = OverlayKind::Circle;
-    mark.rect = QRectF(x - 50, y - 50, 100, 100);
-    mark.color = colour;
-    mark.width = s.WidthWaypoints;
-    items.add(std::move(mark));
-
-    OverlayItem label;
-    label.array = OverlayArray::descr;
-    label.kind = OverlayKind::Label;
-    // A ship without a name is shown with an empty caption.
-    label.text = rs->Field(QStringLiteral("name")).toString();
-    label.rect = QRectF(QPointF(x, y + 100), items.labelSize(label.text));
-    label.tag = details;
-    items.add(std::move(label));
-
-    if ((s.Maxicons == 0 || items.count(OverlayArray::Image1) < s.Maxicons) && y - kIconHeight > 0) {
-      OverlayItem icon;
-      icon.array = OverlayArray::Image1;
-      icon.kind = OverlayKind::Symbol;
-      icon.picture = OverlayPicture(OverlayPictureKind::Ship);
-      const QSizeF size(icon.picture.width() * kTwipsPerPixel, icon.picture.height() * kTwipsPerPixel);
-      icon.rect = QRectF(QPointF(x - size.width() / 2, y - size.height()), size);
-      icon.tag = details;
-      items.add(std::move(icon));
-    }
+    AddTablePoint(items, x, y, colour, s.WidthWaypoints, rs->Field(QStringLiteral("name")).toString(), details,
+                  OverlayPicture(OverlayPictureKind::Ship), s.Maxicons);
   }
   rs->Close();
 }

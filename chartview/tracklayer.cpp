@@ -11,15 +11,12 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "store/numbers.h"
+#include "store/setup/setuplink.h"
 #include "store/state.h"
 
 namespace bw {
 
 namespace {
-
-QColor RgbSetting(int32_t value) { return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff); }
-
-constexpr double kIconHeight = 348;  // the template icon's height, twips
 
 }  // namespace
 
@@ -38,7 +35,7 @@ void gpschart::trackLayer() {
   const std::span<const TrackRecord> all = RecordedTrack();
   const std::vector<TrackRecord> records(all.begin(),
                                          all.begin() + std::min<size_t>(all.size(), static_cast<size_t>(count)));
-  const QColor colour = RgbSetting(s.ColorCurrentTrack);
+  const QColor colour = ColorFromSetting(s.ColorCurrentTrack);
   const bool penDown = s.Tracking == -1 && s.ShowTrack == -1;
   bool up = true;
   for (const TrackRecord& r : records) {
@@ -72,7 +69,7 @@ void gpschart::DrawLogEntries() {
     gpschart* w;
     ~Done() { w->showBusy(false); }
   } done{this};
-  const QColor colour = RgbSetting(s.ColorWaypoints);
+  const QColor colour = ColorFromSetting(s.ColorWaypoints);
   const double W = chart_->widthTwips(), H = chart_->heightTwips();
   auto rs = db->OpenRecordset(sql);
   for (; !rs->Eof() && !unloaded_; rs->MoveNext()) {
@@ -89,32 +86,8 @@ void gpschart::DrawLogEntries() {
     const jet::Value memo = rs->Field(QStringLiteral("memo"));
     const QString tag = memo.isNull() ? QString() : memo.toString();
 
-    OverlayItem mark;
-    mark.array = OverlayArray::marks;
-    mark.kind = OverlayKind::Circle;
-    mark.rect = QRectF(x - 50, y - 50, 100, 100);
-    mark.color = colour;
-    mark.width = s.WidthWaypoints;
-    items.add(std::move(mark));
-
-    OverlayItem label;
-    label.array = OverlayArray::descr;
-    label.kind = OverlayKind::Label;
-    label.text = rs->Field(QStringLiteral("description")).toString();
-    label.rect = QRectF(QPointF(x, y + 100), items.labelSize(label.text));
-    label.tag = tag;
-    items.add(std::move(label));
-
-    if ((s.Maxicons == 0 || items.count(OverlayArray::Image1) < s.Maxicons) && y - kIconHeight > 0) {
-      OverlayItem icon;
-      icon.array = OverlayArray::Image1;
-      icon.kind = OverlayKind::Symbol;
-      icon.picture = OverlayPicture(OverlayPictureKind::Log);
-      const QSizeF size(icon.picture.width() * kTwipsPerPixel, icon.picture.height() * kTwipsPerPixel);
-      icon.rect = QRectF(QPointF(x - size.width() / 2, y - size.height()), size);
-      icon.tag = tag;
-      items.add(std::move(icon));
-    }
+    AddTablePoint(items, x, y, colour, s.WidthWaypoints, rs->Field(QStringLiteral("description")).toString(), tag,
+                  OverlayPicture(OverlayPictureKind::Log), s.Maxicons);
   }
   rs->Close();
 }

@@ -10,13 +10,12 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "store/numbers.h"
+#include "store/setup/setuplink.h"
 #include "store/state.h"
 
 namespace bw {
 
 namespace {
-
-QColor RgbSetting(int32_t value) { return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff); }
 
 // A zone's points in the order they were added (the database numbers them as they come).
 std::vector<ZonePoint> ReadZonePoints(jet::Database& db, long long zone) {
@@ -48,7 +47,7 @@ void gpschart::zoneLayer() {
   auto& items = chart_->items;
   auto db = shared().db.MainDb;
   if (!db) return;
-  const QColor colour = RgbSetting(s.ColorProximity);
+  const QColor colour = ColorFromSetting(s.ColorProximity);
   auto zones = db->OpenRecordset(QStringLiteral("Zones"));
   for (; !zones->Eof() && !unloaded_; zones->MoveNext()) {
     const long long zone = zones->Field(QStringLiteral("zone")).toLong();

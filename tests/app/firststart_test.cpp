@@ -16,6 +16,7 @@
 
 #include "app/gps.h"
 #include "app/program.h"
+#include "chartview/chartlibs.h"
 #include "chartview/gpschart.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -82,6 +83,9 @@ TEST(FirstStart, ReachesTheTrackSheetOnAnEmptyFolderAndKeepsItsStateForTheNextSt
   ui::ScopedRecordingSink sink;  // any message would mean the start did not go as a new user expects
   const QString folder = paths::programFolder();
   QDir(folder).removeRecursively();  // nothing there yet, as on a new machine
+  // The chart libraries stand beside the program's bin/ folder, as the build puts them.
+  chartlibs::reset();
+  chartlibs::setLibraryFolder(QStringLiteral(BW_SHARE_DIR "/../../lib"));
 
   Seen first;
   EXPECT_EQ(runOnce(first, [] {
@@ -127,6 +131,7 @@ TEST(FirstStart, ReachesTheTrackSheetOnAnEmptyFolderAndKeepsItsStateForTheNextSt
     EXPECT_FALSE(rs->Eof());
   }
   EXPECT_TRUE(sink.messages.empty());
+  chartlibs::reset();
 }
 
 }  // namespace

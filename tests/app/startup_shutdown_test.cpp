@@ -373,6 +373,7 @@ TEST(Shutdown, SettingsThatCannotBeWrittenNameTheFile) {
   const QString store = settings::storeFile(QStringLiteral("GPS"));
   const QString folder = QFileInfo(store).absolutePath();
   QDir(folder).removeRecursively();
+  QDir().mkpath(QFileInfo(folder).absolutePath());
   {
     QFile block(folder);
     ASSERT_TRUE(block.open(QIODevice::WriteOnly));
