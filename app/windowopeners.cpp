@@ -10,13 +10,15 @@
 #include "app/formtip.h"
 #include "app/gps.h"
 #include "app/gpszoom.h"
+#include "chartview/formtidora.h"
+#include "navobjects/gpstype.h"
+#include "navobjects/gpswps.h"
 #include "nmea/gpscauto.h"
 #include "nmea/gpscnmea.h"
 #include "nmea/gpscomm.h"
 #include "nmea/gpsnmea.h"
 #include "nmea/gpssimul.h"
 #include "nmea/gpstime.h"
-#include "chartview/formtidora.h"
 
 namespace bw {
 
@@ -92,6 +94,20 @@ void gps::fillWindowOpeners() {
   openers_[QStringLiteral("gpssimul")] = [this](const WindowRequest&) {
     showChild<gpssimul>(this, QStringLiteral("gpssimul"), [this] { return new gpssimul(nullptr, input_); });
   };
+
+  openers_[QStringLiteral("gpswps")] = [this](const WindowRequest&) {
+    showChild<gpswps>(this, QStringLiteral("gpswps"), [] { return new gpswps; });
+  };
+  openers_[QStringLiteral("gpsgrp")] = [this](const WindowRequest&) {
+    showChild<gpsgrp>(this, QStringLiteral("gpsgrp"), [] { return new gpsgrp; });
+  };
+  openers_[QStringLiteral("gpstype")] = [this](const WindowRequest&) {
+    showChild<gpstype>(this, QStringLiteral("gpstype"), [] { return new gpstype; });
+  };
+  // The groups and types windows open the waypoint list through the same opener.
+  navobjects::SetWindowShower([](const QString& window) {
+    if (gps* main = gps::instance()) main->showWindow(window);
+  });
 
   services_.showTip = [this] {
     FormTip tip(this);

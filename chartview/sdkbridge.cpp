@@ -24,8 +24,8 @@ int32_t Open(const QString& path, int32_t& handle, const void*& header, ChartInf
   header = nullptr;
   std::array<uint8_t, kFlatHeaderSize> record{};
   const QByteArray local = path.toLocal8Bit();
-  const auto result = chartlibs::call<int32_t>(Library::Bridge, "KrGetHeaderAndOpen", local.constData(),
-                                               int32_t{1}, &handle, &header, record.data());
+  const auto result = chartlibs::call<int32_t>(Library::Bridge, "KrGetHeaderAndOpen", local.constData(), int32_t{1},
+                                               &handle, &header, record.data());
   if (!result) return -1;
   if (*result < 0) {
     handle = 0;
@@ -45,14 +45,13 @@ int32_t Open(const QString& path, int32_t& handle, const void*& header, ChartInf
 int32_t Close(int32_t handle) { return chartlibs::call<int32_t>(Library::Bridge, "KrClose", handle).value_or(-1); }
 
 int32_t Palette(int32_t handle) {
-  return chartlibs::call<int32_t>(Library::Bridge, "KrGetPaletteFromChart", handle, int32_t{0}, int32_t{0})
-      .value_or(0);
+  return chartlibs::call<int32_t>(Library::Bridge, "KrGetPaletteFromChart", handle, int32_t{0}, int32_t{0}).value_or(0);
 }
 
 bool DrawTile(int32_t handle, int col, int row, int32_t palette, QPainter& painter, int tileWidth, int tileHeight,
               int dstX, int dstY, int dstWidth, int dstHeight) {
-  const auto bitmap = chartlibs::call<int32_t>(Library::Bridge, "KrGetHDIBFromChart", handle,
-                                               static_cast<int16_t>(col), static_cast<int16_t>(row), int32_t{0});
+  const auto bitmap = chartlibs::call<int32_t>(Library::Bridge, "KrGetHDIBFromChart", handle, static_cast<int16_t>(col),
+                                               static_cast<int16_t>(row), int32_t{0});
   if (!bitmap || *bitmap == 0) return false;
   // The adapter frees the bitmap, drawn or not.
   return chartlibs::call<int32_t>(Library::Adapter, "vbrmtcDisplay", static_cast<intptr_t>(*bitmap),
@@ -74,8 +73,8 @@ int32_t XYToLatLon(double x, double y, const void* header, double& lat, double& 
 
 QString PcxTileName(int col, int row, const void* header) {
   int32_t length = 0;
-  const auto name = chartlibs::call<const char*>(Library::Bridge, "KrGetPCXTileName", int32_t{col}, int32_t{row},
-                                                 header, &length);
+  const auto name =
+      chartlibs::call<const char*>(Library::Bridge, "KrGetPCXTileName", int32_t{col}, int32_t{row}, header, &length);
   if (!name || *name == nullptr || length <= 0) return {};
   return QString::fromLocal8Bit(*name, length);
 }

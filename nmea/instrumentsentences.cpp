@@ -4,9 +4,9 @@
 #include <QDateTime>
 
 #include "geodesy/compass.h"
-#include "store/numbers.h"
 #include "nmea/handlersupport.h"
 #include "nmea/sentences.h"
+#include "store/numbers.h"
 
 namespace bw::nmea {
 
@@ -98,7 +98,8 @@ bool processhsc() {
     w.LogEntryPosition.clear();
     w.LogEntryLat = n.CurrentLat;
     w.LogEntryLon = n.CurrentLon;
-    w.LogEntryMemo = x == -1 ? QStringLiteral("Autopilot unlocked") : QStringLiteral("Autopilot locked on ") + Fixed(x, 1);
+    w.LogEntryMemo =
+        x == -1 ? QStringLiteral("Autopilot unlocked") : QStringLiteral("Autopilot locked on ") + Fixed(x, 1);
     w.LogEntryPending = true;
   }
   n.LastHscHeading = x;
@@ -159,8 +160,10 @@ bool processvhw() {
   NavigationState& n = nav();
   n.HeadingMag = FieldEmpty(3) ? 0.0f : float(Num(3));
   n.HeadingTrue = FieldEmpty(1) ? CompassToTrue(n.HeadingMag) : float(Num(1));
-  if (!FieldEmpty(5)) n.SpeedWater = float(Num(5));
-  else if (HasField(7) && !FieldEmpty(7)) n.SpeedWater = float(Num(7) / 1.852);
+  if (!FieldEmpty(5))
+    n.SpeedWater = float(Num(5));
+  else if (HasField(7) && !FieldEmpty(7))
+    n.SpeedWater = float(Num(7) / 1.852);
   shared().mainwin.PanelCourseWater = Fixed(n.HeadingMag, 1) + QStringLiteral("°");
   shared().mainwin.PanelSpeedWater = speedWithUnit(n.SpeedWater);
   return true;
@@ -184,11 +187,14 @@ bool processvwr() {
   NavigationState& n = nav();
   n.WindAngle = float(Num(1));
   n.WindSide = Field(2);
-  if (!FieldEmpty(3)) n.WindSpeed = float(Num(3));
-  else if (HasField(5) && !FieldEmpty(5)) n.WindSpeed = float(Num(5) * 3.6 / 1.852);
-  else if (HasField(7) && !FieldEmpty(7)) n.WindSpeed = float(Num(7) / 1.852);
-  float dir = n.WindSide.trimmed().toUpper() == QLatin1String("L") ? n.HeadingMag - n.WindAngle
-                                                                    : n.HeadingMag + n.WindAngle;
+  if (!FieldEmpty(3))
+    n.WindSpeed = float(Num(3));
+  else if (HasField(5) && !FieldEmpty(5))
+    n.WindSpeed = float(Num(5) * 3.6 / 1.852);
+  else if (HasField(7) && !FieldEmpty(7))
+    n.WindSpeed = float(Num(7) / 1.852);
+  float dir =
+      n.WindSide.trimmed().toUpper() == QLatin1String("L") ? n.HeadingMag - n.WindAngle : n.HeadingMag + n.WindAngle;
   if (dir < 0) dir += 360;
   if (dir > 360) dir -= 360;
   n.WindDirection = dir;

@@ -8,14 +8,12 @@
 // menu states and status-bar panels are written to shared().mainwin for it to show.
 #include <QFile>
 #include <QObject>
-#include <QTimer>
 #include <QString>
+#include <QTimer>
 #include <array>
 #include <functional>
 
 #include "platform/comm/commcontrol.h"
-
-
 
 namespace bw::nmea {
 

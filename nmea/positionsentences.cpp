@@ -71,9 +71,12 @@ bool processgga() {
   QString& label = shared().mainwin.InputLabel;
   if (label != QLatin1String("OLE") && label != QLatin1String("Test") && label != QLatin1String("Ole")) {
     const QString& call = n.CallName;
-    if (quality == QLatin1String("0")) label = QStringLiteral("Nofix ") + call;
-    else if (quality == QLatin1String("1")) label = QStringLiteral("Gps ") + call;
-    else if (quality == QLatin1String("2")) label = QStringLiteral("Dgps ") + call;
+    if (quality == QLatin1String("0"))
+      label = QStringLiteral("Nofix ") + call;
+    else if (quality == QLatin1String("1"))
+      label = QStringLiteral("Gps ") + call;
+    else if (quality == QLatin1String("2"))
+      label = QStringLiteral("Dgps ") + call;
   }
   return true;
 }
@@ -141,8 +144,10 @@ bool processvtg() {
   //  5 speed, knots  6 "N"  7 speed, km/h  8 "K"  9 mode (not used)
   NavigationState& n = nav();
   if (!FieldEmpty(1)) n.Cog = float(Num(1));
-  if (!FieldEmpty(5)) n.Sog = float(Num(5));
-  else if (HasField(7) && !FieldEmpty(7)) n.Sog = float(Num(7) / 1.852);
+  if (!FieldEmpty(5))
+    n.Sog = float(Num(5));
+  else if (HasField(7) && !FieldEmpty(7))
+    n.Sog = float(Num(7) / 1.852);
   SpeedPanel();
   CoursePanel();
   return true;

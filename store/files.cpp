@@ -95,8 +95,8 @@ QString SelectedFilesDirectory(const QString& dialogResult) {
   QString folder = dialogResult.left(dialogResult.indexOf(QChar(0)));
   if (folder.isEmpty() || !isSeparator(folder.back())) {
     // Keep the separator style of the folder itself.
-    folder += folder.contains(QLatin1Char('/')) && !folder.contains(QLatin1Char('\\')) ? QLatin1Char('/')
-                                                                                         : QLatin1Char('\\');
+    folder +=
+        folder.contains(QLatin1Char('/')) && !folder.contains(QLatin1Char('\\')) ? QLatin1Char('/') : QLatin1Char('\\');
   }
   return folder;
 }
@@ -138,7 +138,8 @@ void OpenDocument(const QString& name) {
   }
   const QFileInfo info(local);
   // Data never starts a program: executables and desktop launchers are refused.
-  if (info.isFile() && (info.isExecutable() || info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)) {
+  if (info.isFile() &&
+      (info.isExecutable() || info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)) {
     fail(QStringLiteral("Access denied"));
     return;
   }

@@ -17,6 +17,7 @@
 #include "app/program.h"
 #include "chartview/gpschart.h"
 #include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
 #include "platform/paths/programfolder.h"
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/messagebox.h"
@@ -76,11 +77,12 @@ TEST(FirstStart, ReachesTheTrackSheetOnAnEmptyFolderAndKeepsItsStateForTheNextSt
   QDir(folder).removeRecursively();  // nothing there yet, as on a new machine
 
   Seen first;
-  EXPECT_EQ(runOnce(first, [] {
-              // Where the vessel was when the program ended.
-              shared().nav.CurrentLat = 52.5f;
-              shared().nav.CurrentLon = 4.25f;
-            }),
+  EXPECT_EQ(runOnce(first,
+                    [] {
+                      // Where the vessel was when the program ended.
+                      shared().nav.CurrentLat = 52.5f;
+                      shared().nav.CurrentLon = 4.25f;
+                    }),
             0);
   EXPECT_TRUE(first.startWindow);
   EXPECT_TRUE(first.mainWindow);
@@ -101,7 +103,8 @@ TEST(FirstStart, ReachesTheTrackSheetOnAnEmptyFolderAndKeepsItsStateForTheNextSt
   // A waypoint of the user's, to see that the second start opens the same database.
   {
     auto db = jet::Database::Open(QDir(folder).filePath(QStringLiteral("gps.mdb")));
-    db->ExecuteNative(QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude) VALUES ('Home', 52.5, 4.25)"));
+    db->ExecuteNative(
+        QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude) VALUES ('Home', 52.5, 4.25)"));
   }
 
   Seen second;

@@ -1,10 +1,10 @@
 // Placing a chart on the earth: both calibration kinds, the chart angle and the
 // calibrations that cannot place anything.
+#include "chartview/calibration.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "chartview/calibration.h"
 
 namespace bw {
 namespace {

@@ -74,7 +74,8 @@ TEST_F(ChartWindowTest, PictureChartIsPlacedByItsRow) {
   auto db = test::ChartDatabase(home.programFolder());
   shared().db.MainDb = db;
   const QString path = WritePicture("harbour.png");
-  const test::RefPoint points[3] = {{52.5, 4.5, 200, 150}, {52.5, 4.5 + 1 / 60.0, 300, 150}, {52.5 + 1 / 60.0, 4.5, 200, 50}};
+  const test::RefPoint points[3] = {
+      {52.5, 4.5, 200, 150}, {52.5, 4.5 + 1 / 60.0, 300, 150}, {52.5 + 1 / 60.0, 4.5, 200, 50}};
   test::AddChart(*db, 7, "Harbour", path, false, 0, points);
   auto& c = shared().chart;
   c.ChartName = QStringLiteral("  Harbour ");

@@ -1,9 +1,10 @@
 // The scratch track file's records on disk.
+#include "chartview/trackfile.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 
-#include "chartview/trackfile.h"
 #include "store/state.h"
 #include "testsupport.h"
 
