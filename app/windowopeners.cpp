@@ -11,8 +11,10 @@
 #include "app/gps.h"
 #include "app/gpszoom.h"
 #include "chartview/formtidora.h"
+#include "navobjects/gpsmark.h"
 #include "navobjects/gpstype.h"
 #include "navobjects/gpswps.h"
+#include "navobjects/gpswshow.h"
 #include "nmea/gpscauto.h"
 #include "nmea/gpscnmea.h"
 #include "nmea/gpscomm.h"
@@ -103,6 +105,14 @@ void gps::fillWindowOpeners() {
   };
   openers_[QStringLiteral("gpstype")] = [this](const WindowRequest&) {
     showChild<gpstype>(this, QStringLiteral("gpstype"), [] { return new gpstype; });
+  };
+  openers_[QStringLiteral("gpswshow")] = [this](const WindowRequest&) {
+    showChild<gpswshow>(this, QStringLiteral("gpswshow"), [] { return new gpswshow; });
+  };
+  openers_[QStringLiteral("gpsmark")] = [this](const WindowRequest&) {
+    // Modal whatever the command: it stores one waypoint and closes.
+    gpsmark w(this);
+    w.exec();
   };
   // The groups and types windows open the waypoint list through the same opener.
   navobjects::SetWindowShower([](const QString& window) {

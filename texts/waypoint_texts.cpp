@@ -3,7 +3,11 @@
 // seen from the vessel.
 #include <QWidget>
 
+#include "navobjects/gpsewp.h"
+#include "navobjects/gpsmark.h"
+#include "navobjects/gpstype.h"
 #include "navobjects/gpswps.h"
+#include "navobjects/gpswshow.h"
 #include "navobjects/tablelist.h"
 #include "store/state.h"
 #include "texts/textbinding.h"
@@ -110,6 +114,8 @@ void SetTexts_gpswshow(QWidget* window) {
   texts::ApplyTexts(window, {texts::Caption(QStringLiteral("Waypoints from current position"))});
 }
 
+QString CurrentPositionRowText() { return QStringLiteral("Current position"); }
+
 namespace {
 
 WaypointResult& scratchResult() {
@@ -132,6 +138,17 @@ DescriptionResult& scratchDescription() {
     texts::RegisterTextWindow(
         QStringLiteral("gpsewps"), [] { return std::unique_ptr<QWidget>(new gpsewps(scratchResult())); },
         &SetTexts_gpsewps),
+    texts::RegisterTextWindow(
+        QStringLiteral("gpstype"), [] { return std::unique_ptr<QWidget>(new gpstype); }, &SetTexts_gpstype),
+    texts::RegisterTextWindow(
+        QStringLiteral("gpsetype"), [] { return std::unique_ptr<QWidget>(new gpsetype(scratchDescription())); },
+        &SetTexts_gpsetype),
+    texts::RegisterTextWindow(
+        QStringLiteral("gpsewp"), [] { return std::unique_ptr<QWidget>(new gpsewp(0)); }, &SetTexts_gpsewp),
+    texts::RegisterTextWindow(
+        QStringLiteral("gpsmark"), [] { return std::unique_ptr<QWidget>(new gpsmark); }, &SetTexts_gpsmark),
+    texts::RegisterTextWindow(
+        QStringLiteral("gpswshow"), [] { return std::unique_ptr<QWidget>(new gpswshow); }, &SetTexts_gpswshow),
 };
 
 }  // namespace
