@@ -20,8 +20,9 @@ QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code
 
 // One name per program folder, short enough for a socket path.
 QString serverName(const QString& folder) {
-  const QString canonical = QFileInfo(folder).canonicalFilePath().isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath())
-                                                                             : QFileInfo(folder).canonicalFilePath();
+  const QString canonical = QFileInfo(folder).canonicalFilePath().isEmpty()
+                                ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath())
+                                : QFileInfo(folder).canonicalFilePath();
   const QByteArray hash = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
   return QStringLiteral("brimwave-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
 }

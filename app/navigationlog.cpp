@@ -4,8 +4,8 @@
 
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
-#include "store/numbers.h"
 #include "platform/ui/messagebox.h"
+#include "store/numbers.h"
 #include "store/state.h"
 #include "texts/startup_texts.h"
 

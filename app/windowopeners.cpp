@@ -22,8 +22,12 @@
 #include "geodesy/gpswind.h"
 #include "logbook/printlistwindows.h"
 #include "logbook/printspool.h"
+#include "navobjects/gpsmark.h"
 #include "navobjects/gpsselrt.h"
 #include "navobjects/gpsswps.h"
+#include "navobjects/gpstype.h"
+#include "navobjects/gpswps.h"
+#include "navobjects/gpswshow.h"
 #include "nmea/gpscauto.h"
 #include "nmea/gpscnmea.h"
 #include "nmea/gpscomm.h"
@@ -171,6 +175,27 @@ void gps::fillWindowOpeners() {
     showDialog<gpsgset>(this, QStringLiteral("gpsgset"), r);
   };
   fillSetupLink();
+  openers_[QStringLiteral("gpswps")] = [this](const WindowRequest&) {
+    showChild<gpswps>(this, QStringLiteral("gpswps"), [] { return new gpswps; });
+  };
+  openers_[QStringLiteral("gpsgrp")] = [this](const WindowRequest&) {
+    showChild<gpsgrp>(this, QStringLiteral("gpsgrp"), [] { return new gpsgrp; });
+  };
+  openers_[QStringLiteral("gpstype")] = [this](const WindowRequest&) {
+    showChild<gpstype>(this, QStringLiteral("gpstype"), [] { return new gpstype; });
+  };
+  openers_[QStringLiteral("gpswshow")] = [this](const WindowRequest&) {
+    showChild<gpswshow>(this, QStringLiteral("gpswshow"), [] { return new gpswshow; });
+  };
+  openers_[QStringLiteral("gpsmark")] = [this](const WindowRequest&) {
+    // Modal whatever the command: it stores one waypoint and closes.
+    gpsmark w(this);
+    w.exec();
+  };
+  // The groups and types windows open the waypoint list through the same opener.
+  navobjects::SetWindowShower([](const QString& window) {
+    if (gps* main = gps::instance()) main->showWindow(window);
+  });
 
   services_.showTip = [this] {
     FormTip tip(this);

@@ -19,15 +19,14 @@ struct ScrollBarLayout {
 };
 
 struct ChartLayout {
-  bool placed = false;  // false: the main window has no inner area; nothing was placed
-  int width = 0, height = 0;                      // the chart window
+  bool placed = false;                                   // false: the main window has no inner area; nothing was placed
+  int width = 0, height = 0;                             // the chart window
   int bgLeft = 0, bgTop = 0, bgWidth = 0, bgHeight = 0;  // the viewport
   ScrollBarLayout vscroll, hscroll;
   int blokLeft = 0, blokTop = 0;
 };
 
 // innerWidth, innerHeight: the main window's inner area; picture: the chart picture.
-ChartLayout ComputeChartLayout(int innerWidth, int innerHeight, bool rulers, double pictureWidth,
-                               double pictureHeight);
+ChartLayout ComputeChartLayout(int innerWidth, int innerHeight, bool rulers, double pictureWidth, double pictureHeight);
 
 }  // namespace bw

@@ -15,12 +15,11 @@ std::optional<ChartRow> FindChartRow(const QString& description) {
   if (!db || !db->IsOpen()) return std::nullopt;
   QList<QList<jet::Value>> rows;
   try {
-    rows = db->QueryNative(QStringLiteral(
-                               "SELECT chart, description, bitmap, Scale, bsb, mercator, "
-                               "latitude1, longitude1, x1, y1, latitude2, longitude2, x2, y2, "
-                               "latitude3, longitude3, x3, y3, milelat, milelon, datum, "
-                               "latmin, latmax, lonmin, lonmax, depth, revised "
-                               "FROM Charts WHERE description = ?1 COLLATE NOCASE LIMIT 1"),
+    rows = db->QueryNative(QStringLiteral("SELECT chart, description, bitmap, Scale, bsb, mercator, "
+                                          "latitude1, longitude1, x1, y1, latitude2, longitude2, x2, y2, "
+                                          "latitude3, longitude3, x3, y3, milelat, milelon, datum, "
+                                          "latmin, latmax, lonmin, lonmax, depth, revised "
+                                          "FROM Charts WHERE description = ?1 COLLATE NOCASE LIMIT 1"),
                            {jet::Value(description)});
   } catch (const jet::Error&) {
     return std::nullopt;

@@ -55,10 +55,10 @@ void PanTileBlock(SdkTileBlock& b, const QString& d, double x, double y, double 
   } else if (d == QLatin1String("R")) {
     b.firstCol += b.colStep;
   } else if (d == QLatin1String("C") && zoom > 0 && b.tileWidth > 0 && b.tileHeight > 0) {
-    b.firstCol = static_cast<int>(
-        RoundToWhole((x / zoom / kTwipsPerPixel + b.originX) / b.tileWidth - b.shownCols / 2.0 + 1));
-    b.firstRow = static_cast<int>(
-        RoundToWhole((y / zoom / kTwipsPerPixel + b.originY) / b.tileHeight - b.shownRows / 2.0 + 1));
+    b.firstCol =
+        static_cast<int>(RoundToWhole((x / zoom / kTwipsPerPixel + b.originX) / b.tileWidth - b.shownCols / 2.0 + 1));
+    b.firstRow =
+        static_cast<int>(RoundToWhole((y / zoom / kTwipsPerPixel + b.originY) / b.tileHeight - b.shownRows / 2.0 + 1));
   }
   int dummy = 0;
   ClampFirst({b.firstCol, b.shownCols, dummy, dummy, b.tileWidth, b.tilesAcross});

@@ -128,12 +128,17 @@ int main(int argc, char** argv) {
   // The start window lays its own texts over the upper part: no title there.
   ok &= writePicture(out.filePath(QStringLiteral("splash.jpg")), QSize(497, 398), QString());
   ok &= writePicture(out.filePath(QStringLiteral("logo.jpg")), QSize(160, 120), QStringLiteral("Brimwave"));
-  ok &= writeWav(out.filePath(QStringLiteral("WELCOME.WAV")), {{523, 523, 0.15, 0.4}, {659, 659, 0.15, 0.4}, {784, 784, 0.3, 0.4}}, 0.02);
-  ok &= writeWav(out.filePath(QStringLiteral("GOODBYE.WAV")), {{784, 784, 0.15, 0.4}, {659, 659, 0.15, 0.4}, {523, 523, 0.3, 0.4}}, 0.02);
+  ok &= writeWav(out.filePath(QStringLiteral("WELCOME.WAV")),
+                 {{523, 523, 0.15, 0.4}, {659, 659, 0.15, 0.4}, {784, 784, 0.3, 0.4}}, 0.02);
+  ok &= writeWav(out.filePath(QStringLiteral("GOODBYE.WAV")),
+                 {{784, 784, 0.15, 0.4}, {659, 659, 0.15, 0.4}, {523, 523, 0.3, 0.4}}, 0.02);
   // Alarms: loud, short and unlike each other, so a sailor tells them apart below deck.
-  ok &= writeWav(out.filePath(QStringLiteral("ANCHOR.WAV")), {{880, 880, 0.25, 0.9}, {880, 880, 0.25, 0.9}, {880, 880, 0.25, 0.9}}, 0.12);
+  ok &= writeWav(out.filePath(QStringLiteral("ANCHOR.WAV")),
+                 {{880, 880, 0.25, 0.9}, {880, 880, 0.25, 0.9}, {880, 880, 0.25, 0.9}}, 0.12);
   ok &= writeWav(out.filePath(QStringLiteral("APPROACH.WAV")), {{600, 1200, 0.4, 0.8}, {600, 1200, 0.4, 0.8}}, 0.1);
-  ok &= writeWav(out.filePath(QStringLiteral("PROXIM.WAV")), {{1000, 1000, 0.12, 0.9}, {750, 750, 0.12, 0.9}, {1000, 1000, 0.12, 0.9}, {750, 750, 0.12, 0.9}}, 0.03);
+  ok &=
+      writeWav(out.filePath(QStringLiteral("PROXIM.WAV")),
+               {{1000, 1000, 0.12, 0.9}, {750, 750, 0.12, 0.9}, {1000, 1000, 0.12, 0.9}, {750, 750, 0.12, 0.9}}, 0.03);
   if (!ok) std::fprintf(stderr, "bw_makeshare: cannot write into %s\n", argv[1]);
   return ok ? 0 : 1;
 }

@@ -56,14 +56,13 @@ UtcTime UtcTimeField(int n);
 void SetReceiverTime(const UtcTime& utc);
 // A date moved by the local-time shift of a UTC hour; invalid when the parts are.
 QDate LocalDate(int day, int month, int year, int utcHours);
-int FullYear(int twoDigitYear);  // 0-29 2000s, 30-99 1900s
+int FullYear(int twoDigitYear);              // 0-29 2000s, 30-99 1900s
 QString FormatReceiverDate(const QDate& d);  // mm-dd-yyyy
 QString FormatLongTime(const QTime& t);
 
 // The same checks as the vessel's position fields, without storing anything: degrees
 // and minutes in range and hemisphere letters N/S and E/W. Degrees south and west are
 // negative.
-bool ReadPositionFields(QString lat, const QString& ns, QString lon, const QString& ew, double& latOut,
-                        double& lonOut);
+bool ReadPositionFields(QString lat, const QString& ns, QString lon, const QString& ew, double& latOut, double& lonOut);
 
 }  // namespace bw::nmea

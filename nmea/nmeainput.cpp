@@ -135,8 +135,10 @@ void NmeaInput::DispatcherPass() {
       QString& after = shared().nav.PortBuffer[size_t(j)];
       if (p != 0) {
         // The handler may have yielded nothing, but a reset may have emptied the buffer.
-        if (p >= after.size()) after.clear();
-        else after.remove(0, p);
+        if (p >= after.size())
+          after.clear();
+        else
+          after.remove(0, p);
       }
       if (after.size() > kLineBufferLimit) after.clear();
       if (p == 0) break;
@@ -339,7 +341,8 @@ bool NmeaInput::OpenTestInput(const QString& path) {
   MainWindowState& w = s.mainwin;
   w.menu(QStringLiteral("t_input")).checked = true;
   s.settings.TestDir = QFileInfo(path).absolutePath() + QLatin1Char('/');
-  for (const char* item : {"t_output", "t_simulate", "c_start", "c_telephone"}) w.menu(QLatin1String(item)).enabled = false;
+  for (const char* item : {"t_output", "t_simulate", "c_start", "c_telephone"})
+    w.menu(QLatin1String(item)).enabled = false;
   w.CommOn = true;
   ResetInputData();
   const int perSecond = s.settings.TestInterval > 0 ? s.settings.TestInterval : 1;

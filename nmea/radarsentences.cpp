@@ -122,8 +122,10 @@ bool processttm() {
   }
   bearing = float(NormaliseDegrees(bearing));
   double distance = t.TargetDistance;
-  if (t.TargetUnits == QLatin1String("S")) distance /= 1.15078;
-  else if (t.TargetUnits == QLatin1String("K")) distance /= 1.852;
+  if (t.TargetUnits == QLatin1String("S"))
+    distance /= 1.15078;
+  else if (t.TargetUnits == QLatin1String("K"))
+    distance /= 1.852;
 
   NavCalcRecord& nc = s.navcalc;
   nc.FromLat = n.CurrentLat;
@@ -169,8 +171,8 @@ void processships() {
     if (secs < 0) secs += 86400;
     const QTime localTime = QTime(0, 0).addSecs(int(secs));
     const QString& date = Field(3);
-    const QDate localDate = LocalDate(int(Val(date.mid(0, 2))), int(Val(date.mid(2, 2))),
-                                      FullYear(int(Val(date.mid(4, 2)))), utc.hours);
+    const QDate localDate =
+        LocalDate(int(Val(date.mid(0, 2))), int(Val(date.mid(2, 2))), FullYear(int(Val(date.mid(4, 2)))), utc.hours);
     if (!localDate.isValid()) return;
 
     if (!s.db.MainDb) return;

@@ -14,30 +14,14 @@ const std::array<SentenceEntry, 24>& SentenceTable() {
   // GSV needs only its three header fields: the last message of a cycle carries fewer
   // than four satellites, and each group present is read.
   static const std::array<SentenceEntry, 24> table = {{
-      {"DBS", SlotDBS, 4, processdbs},
-      {"DBK", SlotDBS, 4, processdbs},
-      {"DBT", SlotDBT, 4, processdbt},
-      {"GGA", SlotGGA, 7, processgga},
-      {"GLL", SlotGLL, 5, processgll},
-      {"GSA", SlotGSA, 18, processgsa},
-      {"GSV", SlotGSV, 5, processgsv},
-      {"HDM", SlotHDM, 2, processhdm},
-      {"HDT", SlotHDT, 2, processhdt},
-      {"HSC", SlotHSC, 4, processhsc},
-      {"MMB", SlotMMB, 4, processmmb},
-      {"MTW", SlotMTW, 2, processmtw},
-      {"RMA", SlotRMA, 12, processrma},
-      {"RMB", SlotRMB, 14, processrmb},
-      {"RMC", SlotRMC, 12, processrmc},
-      {"RSD", SlotRSD, 15, processrsd},
-      {"TLL", SlotTLL, 10, processtll},
-      {"TTM", SlotTTM, 15, processttm},
-      {"VHW", SlotVHW, 6, processvhw},
-      {"VLW", SlotVLW, 5, processvlw},
-      {"VTG", SlotVTG, 6, processvtg},
-      {"VWR", SlotVWR, 4, processvwr},
-      {"ZDA", SlotZDA, 5, processzda},
-      {"DPT", SlotDPT, 4, processdpt},
+      {"DBS", SlotDBS, 4, processdbs},  {"DBK", SlotDBS, 4, processdbs},  {"DBT", SlotDBT, 4, processdbt},
+      {"GGA", SlotGGA, 7, processgga},  {"GLL", SlotGLL, 5, processgll},  {"GSA", SlotGSA, 18, processgsa},
+      {"GSV", SlotGSV, 5, processgsv},  {"HDM", SlotHDM, 2, processhdm},  {"HDT", SlotHDT, 2, processhdt},
+      {"HSC", SlotHSC, 4, processhsc},  {"MMB", SlotMMB, 4, processmmb},  {"MTW", SlotMTW, 2, processmtw},
+      {"RMA", SlotRMA, 12, processrma}, {"RMB", SlotRMB, 14, processrmb}, {"RMC", SlotRMC, 12, processrmc},
+      {"RSD", SlotRSD, 15, processrsd}, {"TLL", SlotTLL, 10, processtll}, {"TTM", SlotTTM, 15, processttm},
+      {"VHW", SlotVHW, 6, processvhw},  {"VLW", SlotVLW, 5, processvlw},  {"VTG", SlotVTG, 6, processvtg},
+      {"VWR", SlotVWR, 4, processvwr},  {"ZDA", SlotZDA, 5, processzda},  {"DPT", SlotDPT, 4, processdpt},
   }};
   return table;
 }
@@ -205,8 +189,10 @@ QDate LocalDate(int day, int month, int year, int utcHours) {
   QDate d(year, month, day);
   if (!d.isValid()) return d;
   const int local = utcHours + shared().settings.LocalTime;
-  if (local >= 24) d = d.addDays(1);
-  else if (local < 0) d = d.addDays(-1);
+  if (local >= 24)
+    d = d.addDays(1);
+  else if (local < 0)
+    d = d.addDays(-1);
   return d;
 }
 

@@ -128,9 +128,12 @@ bool IsNumeric(const QString& text) {
   if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
   bool digits = false, point = false;
   for (; i < n; ++i) {
-    if (t[i].isDigit()) digits = true;
-    else if (t[i] == sep && !point) point = true;
-    else break;
+    if (t[i].isDigit())
+      digits = true;
+    else if (t[i] == sep && !point)
+      point = true;
+    else
+      break;
   }
   if (!digits) return false;
   if (i < n && (t[i] == QLatin1Char('E') || t[i] == QLatin1Char('e'))) {
@@ -225,12 +228,16 @@ QString SqlQuote(const QString& text) {
 }
 
 void SelectAllText(QWidget* field) {
-  if (auto* e = qobject_cast<QLineEdit*>(field)) e->selectAll();
+  if (auto* e = qobject_cast<QLineEdit*>(field))
+    e->selectAll();
   else if (auto* c = qobject_cast<QComboBox*>(field)) {
     if (c->lineEdit()) c->lineEdit()->selectAll();
-  } else if (auto* s = qobject_cast<QAbstractSpinBox*>(field)) s->selectAll();
-  else if (auto* t = qobject_cast<QTextEdit*>(field)) t->selectAll();
-  else if (auto* p = qobject_cast<QPlainTextEdit*>(field)) p->selectAll();
+  } else if (auto* s = qobject_cast<QAbstractSpinBox*>(field))
+    s->selectAll();
+  else if (auto* t = qobject_cast<QTextEdit*>(field))
+    t->selectAll();
+  else if (auto* p = qobject_cast<QPlainTextEdit*>(field))
+    p->selectAll();
 }
 
 static bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
@@ -248,9 +255,12 @@ QString FormatIdent(QString& text, int width, int mode) {
     }
     if (mode < 0 || mode > 3) continue;
     const QChar u = ch.toUpper();
-    if (isAsciiDigit(u) || isAsciiUpper(u)) out += u;
-    else if (mode == 2 && u == QLatin1Char('-')) out += u;
-    else if (mode == 1 || mode == 2) out += QLatin1Char(' ');
+    if (isAsciiDigit(u) || isAsciiUpper(u))
+      out += u;
+    else if (mode == 2 && u == QLatin1Char('-'))
+      out += u;
+    else if (mode == 1 || mode == 2)
+      out += QLatin1Char(' ');
   }
   if (out.size() > width) out.truncate(width);
   return out.leftJustified(width, QLatin1Char(' '));
@@ -263,8 +273,10 @@ QString FormatNmeaName(const QString& text, int width, QString& filler) {
   if (text.isEmpty()) return QString(width, pad);
   QString out;
   for (QChar ch : text.toUpper()) {
-    if (isAsciiDigit(ch) || isAsciiUpper(ch)) out += ch;
-    else out += filler;
+    if (isAsciiDigit(ch) || isAsciiUpper(ch))
+      out += ch;
+    else
+      out += filler;
   }
   if (out.size() >= width) return out.left(width);
   return out.leftJustified(width, pad);

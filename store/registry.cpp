@@ -36,11 +36,15 @@ Registry::Registry()
       product_(QStringLiteral("Brimwave Pro")) {}
 
 void Registry::remember(QString& section, QString* valueName) {
-  if (!section.isEmpty()) section_ = section;
-  else section = section_;
+  if (!section.isEmpty())
+    section_ = section;
+  else
+    section = section_;
   if (valueName) {
-    if (!valueName->isEmpty()) valueName_ = *valueName;
-    else *valueName = valueName_;
+    if (!valueName->isEmpty())
+      valueName_ = *valueName;
+    else
+      *valueName = valueName_;
   }
 }
 
@@ -215,9 +219,12 @@ QVariant Registry::GetWindowSetting(QWidget* frm, bool blnNoMove) {
   frm->setGeometry(numbers[0] / kTwipsPerPixel, numbers[1] / kTwipsPerPixel, numbers[2] / kTwipsPerPixel,
                    numbers[3] / kTwipsPerPixel);
   const int state = int(Val(text.right(1)));
-  if (state == 1) frm->showMinimized();
-  else if (state == 2) frm->setWindowState(frm->windowState() | Qt::WindowMaximized);
-  else frm->setWindowState(frm->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+  if (state == 1)
+    frm->showMinimized();
+  else if (state == 2)
+    frm->setWindowState(frm->windowState() | Qt::WindowMaximized);
+  else
+    frm->setWindowState(frm->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
   return QVariant();
 }
 

@@ -12,18 +12,20 @@
 #include "store/state/navigation.h"
 #include "store/state/settings.h"
 #include "store/state/texts.h"
+#include "store/state/waypointlists.h"
 
 namespace bw {
 
 struct SharedState {
-  NavigationState nav;      // nmea/
-  NavCalcRecord navcalc;    // geodesy/
-  SettingsMirrors settings; // store/ (settings)
-  DatabaseState db;         // store/ (database)
-  TextTables texts;         // texts/
-  ChartState chart;         // chartview/
-  MainWindowState mainwin;  // app/
-  KeypadState keypads;      // store/ (keypads)
+  NavigationState nav;              // nmea/
+  NavCalcRecord navcalc;            // geodesy/
+  SettingsMirrors settings;         // store/ (settings)
+  DatabaseState db;                 // store/ (database)
+  TextTables texts;                 // texts/
+  ChartState chart;                 // chartview/
+  MainWindowState mainwin;          // app/
+  KeypadState keypads;              // store/ (keypads)
+  WaypointListState waypointlists;  // navobjects/
 };
 
 // The one instance. Tests reset it with resetShared(), which keeps the texts.

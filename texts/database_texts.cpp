@@ -26,21 +26,21 @@ void SetTexts_gpslogo(QWidget* window) {
   disclaimer += QStringLiteral(
       " It remains the navigator's responsibility to check all calculations and to keep a dead reckoning next to "
       "this computer program.");
-  texts::ApplyTexts(window, {
-                                texts::Text(QStringLiteral("LabelBuild"),
-                                            QStringLiteral("Build: ") + QStringLiteral("3.3.1 (27-mar-2003)")),
-                                texts::Caption(QStringLiteral("Brimwave Pro ") + QStringLiteral("3.3")),
-                                texts::Text(QStringLiteral("Label4"), QStringLiteral("WARNING")),
-                                texts::Text(QStringLiteral("Label3"), disclaimer),
-                                texts::Text(QStringLiteral("Command1"), t.WordOk),
-                                texts::Text(QStringLiteral("Command2"), t.WordCancel),
-                                texts::Text(QStringLiteral("Label7"), QStringLiteral("Phone: ") + kSupplierPhone),
-                                texts::Text(QStringLiteral("Label8"), QStringLiteral("Fax: ") + kSupplierFax),
-                                texts::Text(QStringLiteral("Label9"), QStringLiteral("Database")),
-                                texts::ToolTip(QStringLiteral("Label10"),
-                                               QStringLiteral("Double click here to change database")),
-                                texts::Text(QStringLiteral("Label12"), QStringLiteral("For support visit our homepage:")),
-                            });
+  texts::ApplyTexts(
+      window,
+      {
+          texts::Text(QStringLiteral("LabelBuild"), QStringLiteral("Build: ") + QStringLiteral("3.3.1 (27-mar-2003)")),
+          texts::Caption(QStringLiteral("Brimwave Pro ") + QStringLiteral("3.3")),
+          texts::Text(QStringLiteral("Label4"), QStringLiteral("WARNING")),
+          texts::Text(QStringLiteral("Label3"), disclaimer),
+          texts::Text(QStringLiteral("Command1"), t.WordOk),
+          texts::Text(QStringLiteral("Command2"), t.WordCancel),
+          texts::Text(QStringLiteral("Label7"), QStringLiteral("Phone: ") + kSupplierPhone),
+          texts::Text(QStringLiteral("Label8"), QStringLiteral("Fax: ") + kSupplierFax),
+          texts::Text(QStringLiteral("Label9"), QStringLiteral("Database")),
+          texts::ToolTip(QStringLiteral("Label10"), QStringLiteral("Double click here to change database")),
+          texts::Text(QStringLiteral("Label12"), QStringLiteral("For support visit our homepage:")),
+      });
 }
 
 void SetTexts_gpspassw(QWidget* window) {

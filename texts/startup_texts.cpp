@@ -19,8 +19,9 @@ QString TextDatabaseUnusable(const QString& file, const QString& reason) {
 }
 
 QString TextDatabaseReadOnly(const QString& file) {
-  return QStringLiteral("The database %1 cannot be written (the file or its folder is read-only). "
-                        "Choose a database you can write to.")
+  return QStringLiteral(
+             "The database %1 cannot be written (the file or its folder is read-only). "
+             "Choose a database you can write to.")
       .arg(file);
 }
 

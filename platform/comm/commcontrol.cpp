@@ -24,20 +24,30 @@ bool ParseLineSettings(const QString& text, LineSettings& out) {
   LineSettings s;
   s.baud = baud;
   const QString parity = parts[1].trimmed().toUpper();
-  if (parity == QLatin1String("N")) s.parity = QSerialPort::NoParity;
-  else if (parity == QLatin1String("E")) s.parity = QSerialPort::EvenParity;
-  else if (parity == QLatin1String("O")) s.parity = QSerialPort::OddParity;
-  else if (parity == QLatin1String("M")) s.parity = QSerialPort::MarkParity;
-  else if (parity == QLatin1String("S")) s.parity = QSerialPort::SpaceParity;
-  else return false;
+  if (parity == QLatin1String("N"))
+    s.parity = QSerialPort::NoParity;
+  else if (parity == QLatin1String("E"))
+    s.parity = QSerialPort::EvenParity;
+  else if (parity == QLatin1String("O"))
+    s.parity = QSerialPort::OddParity;
+  else if (parity == QLatin1String("M"))
+    s.parity = QSerialPort::MarkParity;
+  else if (parity == QLatin1String("S"))
+    s.parity = QSerialPort::SpaceParity;
+  else
+    return false;
   const int bits = parts[2].trimmed().toInt(&ok);
   if (!ok || bits < 5 || bits > 8) return false;
   s.dataBits = static_cast<QSerialPort::DataBits>(bits);
   const QString stop = parts[3].trimmed();
-  if (stop == QLatin1String("1")) s.stopBits = QSerialPort::OneStop;
-  else if (stop == QLatin1String("1.5")) s.stopBits = QSerialPort::OneAndHalfStop;
-  else if (stop == QLatin1String("2")) s.stopBits = QSerialPort::TwoStop;
-  else return false;
+  if (stop == QLatin1String("1"))
+    s.stopBits = QSerialPort::OneStop;
+  else if (stop == QLatin1String("1.5"))
+    s.stopBits = QSerialPort::OneAndHalfStop;
+  else if (stop == QLatin1String("2"))
+    s.stopBits = QSerialPort::TwoStop;
+  else
+    return false;
   out = s;
   return true;
 }
@@ -96,10 +106,9 @@ bool CommControl::openDevice() {
   // asking the file system first tells the two apart.
   const QByteArray path = device_.toLocal8Bit();
   if (::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES) {
-    setFailure(OpenFailure::Permission,
-               QStringLiteral("No permission to open %1: add your user to the dialout group "
-                              "(sudo usermod -aG dialout $USER) and log in again.")
-                   .arg(device_));
+    setFailure(OpenFailure::Permission, QStringLiteral("No permission to open %1: add your user to the dialout group "
+                                                       "(sudo usermod -aG dialout $USER) and log in again.")
+                                            .arg(device_));
     return false;
   }
   port_->setPortName(device_);

@@ -60,7 +60,7 @@ class CommControl : public QObject {
   // The device is open right now (false while a pulled-out device is awaited).
   bool DeviceConnected() const;
 
-  QString Input();                      // takes what waits, at most InputLen characters
+  QString Input();                       // takes what waits, at most InputLen characters
   bool Output(const QByteArray& bytes);  // false when the port is not open or the write fails
   bool Output(const QString& text) { return Output(text.toLatin1()); }
   int InBufferCount() const;

@@ -45,18 +45,30 @@ QString QuoteName(const QString& name) {
 
 QString DeclFromField(const FieldDef& f) {
   switch (f.type) {
-    case FieldType::Boolean: return QStringLiteral("BOOLEAN");
-    case FieldType::Byte: return QStringLiteral("TINYINT");
-    case FieldType::Integer: return QStringLiteral("SMALLINT");
-    case FieldType::Long: return QStringLiteral("INTEGER");
-    case FieldType::Counter: return QStringLiteral("INTEGER");
-    case FieldType::Currency: return QStringLiteral("CURRENCY");
-    case FieldType::Single: return QStringLiteral("FLOAT");
-    case FieldType::Double: return QStringLiteral("DOUBLE");
-    case FieldType::Date: return QStringLiteral("DATETIME");
-    case FieldType::Binary: return QStringLiteral("BLOB");
-    case FieldType::Text: return QStringLiteral("VARCHAR(%1)").arg(f.size > 0 ? f.size : 255);
-    case FieldType::Memo: return QStringLiteral("LONGTEXT");
+    case FieldType::Boolean:
+      return QStringLiteral("BOOLEAN");
+    case FieldType::Byte:
+      return QStringLiteral("TINYINT");
+    case FieldType::Integer:
+      return QStringLiteral("SMALLINT");
+    case FieldType::Long:
+      return QStringLiteral("INTEGER");
+    case FieldType::Counter:
+      return QStringLiteral("INTEGER");
+    case FieldType::Currency:
+      return QStringLiteral("CURRENCY");
+    case FieldType::Single:
+      return QStringLiteral("FLOAT");
+    case FieldType::Double:
+      return QStringLiteral("DOUBLE");
+    case FieldType::Date:
+      return QStringLiteral("DATETIME");
+    case FieldType::Binary:
+      return QStringLiteral("BLOB");
+    case FieldType::Text:
+      return QStringLiteral("VARCHAR(%1)").arg(f.size > 0 ? f.size : 255);
+    case FieldType::Memo:
+      return QStringLiteral("LONGTEXT");
   }
   return QStringLiteral("LONGTEXT");
 }
@@ -321,15 +333,19 @@ Value Database::Column(sqlite3_stmt* stmt, int i, FieldType type, bool typed) co
   const int storage = sqlite3_column_type(stmt, i);
   if (storage == SQLITE_NULL) return Value();
   auto text = [&] {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                             sqlite3_column_bytes(stmt, i));
   };
   if (!typed) {
     switch (storage) {
-      case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(stmt, i)));
-      case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, i));
+      case SQLITE_INTEGER:
+        return Value(static_cast<long long>(sqlite3_column_int64(stmt, i)));
+      case SQLITE_FLOAT:
+        return Value(sqlite3_column_double(stmt, i));
       case SQLITE_BLOB:
         return Value(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
-      default: return Value(text());
+      default:
+        return Value(text());
     }
   }
   switch (type) {
@@ -389,8 +405,10 @@ long long Database::Run(const QString& sql, const QList<Value>& params, bool del
 
 void Database::SchemaChanged() {
   for (auto c = cache_.begin(); c != cache_.end(); c = cache_.erase(c)) {
-    if (sqlite3_stmt_busy(c.value())) orphans_.insert(c.value());
-    else sqlite3_finalize(c.value());
+    if (sqlite3_stmt_busy(c.value()))
+      orphans_.insert(c.value());
+    else
+      sqlite3_finalize(c.value());
   }
   defCache_.clear();
   defCacheVersion_ = -1;
@@ -475,8 +493,8 @@ void Database::BeginTrans() {
 void Database::CommitTrans() {
   CheckOpen();
   if (transactionLevel_ == 0) Raise(err::NoTransaction);
-  const QString sql = transactionLevel_ == 1 ? QStringLiteral("COMMIT")
-                                             : QStringLiteral("RELEASE bw_t%1").arg(transactionLevel_);
+  const QString sql =
+      transactionLevel_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE bw_t%1").arg(transactionLevel_);
   const int rc = sqlite3_exec(db_, Utf8(sql).constData(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) Fail(rc, sql);
   --transactionLevel_;
@@ -530,7 +548,8 @@ TableDef Database::GetTableDef(const QString& name) const {
           .toString();
   const bool autoIncrement = createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
   const auto cols = self->QueryNative(
-      QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1) ORDER BY cid"), {table});
+      QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1) ORDER BY cid"),
+      {table});
   QStringList pk;
   QMap<int, QString> pkOrder;
   for (const auto& c : cols) {
@@ -564,8 +583,8 @@ TableDef Database::GetTableDef(const QString& name) const {
     const int bar = stored.indexOf(QLatin1Char('|'));
     index.name = bar < 0 ? stored : stored.mid(bar + 1);
     index.unique = ix[1].toLong() != 0;
-    const auto fields = self->QueryNative(
-        QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"), {stored});
+    const auto fields =
+        self->QueryNative(QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"), {stored});
     index.required = !fields.isEmpty();
     for (const auto& f : fields) {
       index.fields << f.first().toString();
@@ -687,9 +706,9 @@ QString Database::CreateTableSql(const QString& name, const TableDef& def, const
   for (const RelationDef& r : foreign) {
     QStringList from, to;
     for (const auto& p : r.fields) to << QuoteName(p.first), from << QuoteName(p.second);
-    QString c = QStringLiteral("CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3 (%4)")
-                    .arg(QuoteName(r.name), from.join(QLatin1String(", ")), QuoteName(r.table),
-                         to.join(QLatin1String(", ")));
+    QString c =
+        QStringLiteral("CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3 (%4)")
+            .arg(QuoteName(r.name), from.join(QLatin1String(", ")), QuoteName(r.table), to.join(QLatin1String(", ")));
     if (r.cascadeUpdate) c += QLatin1String(" ON UPDATE CASCADE");
     if (r.cascadeDelete) c += QLatin1String(" ON DELETE CASCADE");
     parts << c;
@@ -780,7 +799,8 @@ void Database::RenameField(const QString& tableName, const QString& from, const 
   const FieldDef* f = def.field(from);
   if (!f) Raise(err::ItemNotFound, from);
   if (def.field(to) && from.compare(to, Qt::CaseInsensitive) != 0) Raise(err::FieldExists);
-  Run(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(QuoteName(def.name), QuoteName(f->name), QuoteName(to)),
+  Run(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+          .arg(QuoteName(def.name), QuoteName(f->name), QuoteName(to)),
       {});
 }
 

@@ -66,10 +66,10 @@ class Database : public std::enable_shared_from_this<Database> {
 
   // ---- definitions (names compared without regard to case) ----
   bool TableExists(const QString& name) const;
-  QStringList TableNames() const;                  // user tables, in creation order
+  QStringList TableNames() const;                   // user tables, in creation order
   TableDef GetTableDef(const QString& name) const;  // 3265 when there is no such table
   QList<RelationDef> Relations() const;
-  void CreateTable(const TableDef& def);           // with its fields and indexes; 3010 when it exists
+  void CreateTable(const TableDef& def);  // with its fields and indexes; 3010 when it exists
   void DeleteTable(const QString& name);
   void RenameTable(const QString& from, const QString& to);
   void AppendField(const QString& table, const FieldDef& field);  // appended after the last column
@@ -107,7 +107,7 @@ class Database : public std::enable_shared_from_this<Database> {
   void UnreserveKey(const QString& table, long long key);
 
   QString ResolveTable(const QString& name) const;  // stored spelling, empty when none
-  long long ReserveKey(const QString& table);        // next automatic number
+  long long ReserveKey(const QString& table);       // next automatic number
   void Rebuild(const QString& table, const TableDef& def, const QList<RelationDef>& foreign,
                const QHash<QString, QString>& renamed);
   QString CreateTableSql(const QString& name, const TableDef& def, const QList<RelationDef>& foreign) const;

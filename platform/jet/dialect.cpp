@@ -30,9 +30,10 @@ QString QuoteIdentifier(const QString& name) {
 
 // Words SQLite will not take as a column name where the engine did.
 const QSet<QString>& ReservedAfterDot() {
-  static const QSet<QString> words = {"group", "order", "by", "select", "from", "where", "table", "index", "key",
-                                      "values", "set", "default", "check", "references", "transaction", "limit",
-                                      "offset", "union", "join", "on", "as", "in", "is", "not", "null", "and", "or"};
+  static const QSet<QString> words = {"group",       "order", "by",     "select", "from",    "where", "table",
+                                      "index",       "key",   "values", "set",    "default", "check", "references",
+                                      "transaction", "limit", "offset", "union",  "join",    "on",    "as",
+                                      "in",          "is",    "not",    "null",   "and",     "or"};
   return words;
 }
 
@@ -311,12 +312,24 @@ void RegisterEngineFunctions(sqlite3* db) {
     bool deterministic;
   };
   static const Fn fns[] = {
-      {"UCase", 1, FnUCase, true},  {"LCase", 1, FnLCase, true},      {"Len", 1, FnLen, true},
-      {"JetLeft", 2, FnLeft, true}, {"JetRight", 2, FnRight, true},   {"Mid", 2, FnMid, true},
-      {"Mid", 3, FnMid, true},      {"Val", 1, FnVal, true},          {"Int", 1, FnInt, true},
-      {"Fix", 1, FnFix, true},      {"Sqr", 1, FnSqr, true},          {"IIf", 3, FnIIf, true},
-      {"Nz", 1, FnNz, true},        {"Nz", 2, FnNz, true},            {"Now", 0, FnNow, false},
-      {"Year", 1, FnDatePart<0>, true}, {"Month", 1, FnDatePart<1>, true}, {"Day", 1, FnDatePart<2>, true},
+      {"UCase", 1, FnUCase, true},
+      {"LCase", 1, FnLCase, true},
+      {"Len", 1, FnLen, true},
+      {"JetLeft", 2, FnLeft, true},
+      {"JetRight", 2, FnRight, true},
+      {"Mid", 2, FnMid, true},
+      {"Mid", 3, FnMid, true},
+      {"Val", 1, FnVal, true},
+      {"Int", 1, FnInt, true},
+      {"Fix", 1, FnFix, true},
+      {"Sqr", 1, FnSqr, true},
+      {"IIf", 3, FnIIf, true},
+      {"Nz", 1, FnNz, true},
+      {"Nz", 2, FnNz, true},
+      {"Now", 0, FnNow, false},
+      {"Year", 1, FnDatePart<0>, true},
+      {"Month", 1, FnDatePart<1>, true},
+      {"Day", 1, FnDatePart<2>, true},
   };
   for (const Fn& f : fns) {
     const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);

@@ -26,28 +26,32 @@ QString ErrorDescription(long number) {
       {err::NoTransaction, "You tried to commit or rollback a transaction without first beginning a transaction."},
       {err::DiskError, "Disk or network error."},
       {err::InvalidPath, "'|' is not a valid path."},
-      {err::CannotOpenFile, "The database engine could not open the file '|'. It is already opened by another "
-                            "program, or you need permission to view its data."},
+      {err::CannotOpenFile,
+       "The database engine could not open the file '|'. It is already opened by another "
+       "program, or you need permission to view its data."},
       {err::CorruptDatabase, "Cannot open database '|'. It may not be a database, or the file may be corrupt."},
       {err::TooFewParameters, "Too few parameters. Expected 1. (|)"},
       {err::CannotExecuteSelect, "Cannot execute a select query."},
       {err::SyntaxError, "Syntax error in query expression '|'."},
       {err::SyntaxErrorInExpression, "Syntax error in expression '|'."},
-      {err::TableNotFound, "The database engine cannot find the input table or query '|'. Make sure it exists and "
-                           "that its name is spelled correctly."},
+      {err::TableNotFound,
+       "The database engine cannot find the input table or query '|'. Make sure it exists and "
+       "that its name is spelled correctly."},
       {err::FieldTooSmall, "The field is too small to accept the amount of data you attempted to add."},
       {err::FieldNotUpdatable, "Field cannot be updated."},
       {err::RecordDeleted, "Record is deleted."},
       {err::CannotDeleteRelated, "The record cannot be deleted or changed because table '|' includes related records."},
-      {err::RelatedRecordRequired, "You cannot add or change a record because a related record is required in table "
-                                   "'|'."},
+      {err::RelatedRecordRequired,
+       "You cannot add or change a record because a related record is required in table "
+       "'|'."},
       {err::DatabaseExists, "Database already exists."},
       {err::TableInUse, "The database engine could not lock table '|' because it is already in use."},
       {err::RecordLocked, "Could not update; currently locked."},
       {err::ItemNotFound, "Item not found in this collection."},
       {err::PrimaryKeyExists, "Primary key already exists."},
-      {err::FieldRequired, "The field '|' cannot contain a Null value because the Required property for this field "
-                           "is set to True. Enter a value in this field."},
+      {err::FieldRequired,
+       "The field '|' cannot contain a Null value because the Required property for this field "
+       "is set to True. Enter a value in this field."},
       {err::ValidationRule, "One or more values are prohibited by the validation rule set for '|'."},
       {err::NotADatabase, "Unrecognized database format '|'."},
       {err::NumericOverflow, "Numeric field overflow."},

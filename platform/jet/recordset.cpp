@@ -89,7 +89,8 @@ void Recordset::Prepare() {
   ridCount_ = 0;
   loadSql_ = sql_;
   if (!tables_.isEmpty()) {
-    static const QRegularExpression selectRe(QStringLiteral("^\\s*SELECT\\s"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression selectRe(QStringLiteral("^\\s*SELECT\\s"),
+                                             QRegularExpression::CaseInsensitiveOption);
     const auto m = selectRe.match(sql_);
     bool injected = false;
     if (m.hasMatch()) {
@@ -117,7 +118,8 @@ void Recordset::Prepare() {
             t.ridField = i;
             break;
           }
-        if (t.ridField >= 0) keep.append(t);
+        if (t.ridField >= 0)
+          keep.append(t);
         else
           for (Column& c : columns_)
             if (c.tableIndex == k) c.tableIndex = -2;  // marked: not writable
@@ -234,11 +236,15 @@ void Recordset::EnsureFresh() {
     Row& r = rows_[i];
     bool alive = true;
     auto it = where.find(r.rowids);
-    if (it != where.end()) r.values = fresh[it->second].values;
-    else alive = RefetchRow(r);
+    if (it != where.end())
+      r.values = fresh[it->second].values;
+    else
+      alive = RefetchRow(r);
     if (i == pos_) {
-      if (alive) newPos = static_cast<int>(kept.size());
-      else currentGone = true, newPos = static_cast<int>(kept.size());
+      if (alive)
+        newPos = static_cast<int>(kept.size());
+      else
+        currentGone = true, newPos = static_cast<int>(kept.size());
     }
     if (alive) kept.push_back(std::move(r));
   }
@@ -477,9 +483,10 @@ void Recordset::Update() {
       marks << QStringLiteral("?%1").arg(params.size());
     }
     const QString table = QuoteName(tables_.first().name);
-    const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                             .arg(table, cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    const QString sql = cols.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(table, cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
     db_->Run(sql, params);
     Row row;
     row.id = nextId_++;
@@ -488,7 +495,8 @@ void Recordset::Update() {
     row.rowids[0] = sqlite3_last_insert_rowid(db_->handle());
     for (int i = 0; i < columns_.size(); ++i)
       if (columns_[i].tableIndex != 0) row.values[i] = buffer_.values[i];
-    if (tables_.size() == 1) RefetchRow(row);
+    if (tables_.size() == 1)
+      RefetchRow(row);
     else {
       for (int i = 0; i < columns_.size(); ++i) row.values[i] = buffer_.values[i];
     }
@@ -518,8 +526,10 @@ void Recordset::Update() {
                params);
       current.rowids[k] = newRowid;
     }
-    if (tables_.size() == 1) RefetchRow(current);
-    else current.values = buffer_.values;
+    if (tables_.size() == 1)
+      RefetchRow(current);
+    else
+      current.values = buffer_.values;
     lastModified_ = current.id;
   }
   if (wasFresh) seen_ = db_->changeCount();
@@ -566,7 +576,8 @@ void Recordset::Find(const QString& criterion, int start, int step) {
   };
 
   // The common search for a key: "Datum = 5".
-  static const QRegularExpression keyRe(QStringLiteral("^\\s*\"?([A-Za-z_][A-Za-z0-9_ ]*?)\"?\\s*=\\s*(-?[0-9]+(\\.[0-9]+)?)\\s*$"));
+  static const QRegularExpression keyRe(
+      QStringLiteral("^\\s*\"?([A-Za-z_][A-Za-z0-9_ ]*?)\"?\\s*=\\s*(-?[0-9]+(\\.[0-9]+)?)\\s*$"));
   const auto km = keyRe.match(translated);
   if (km.hasMatch()) {
     const int col = ResolveField(km.captured(1));
@@ -596,8 +607,7 @@ void Recordset::Find(const QString& criterion, int start, int step) {
                 .arg(bound.size())
                 .arg(text ? QStringLiteral(" COLLATE NOCASE") : QString(), QuoteName(columns_[i].name));
   }
-  const QString sql =
-      QStringLiteral("SELECT (%1) FROM (SELECT %2)").arg(translated, cols.join(QLatin1String(", ")));
+  const QString sql = QStringLiteral("SELECT (%1) FROM (SELECT %2)").arg(translated, cols.join(QLatin1String(", ")));
   bool cached = false;
   sqlite3_stmt* stmt = nullptr;
   try {
@@ -611,7 +621,8 @@ void Recordset::Find(const QString& criterion, int start, int step) {
   for (int i = start; i >= 0 && i < count; i += step) {
     for (int b = 0; b < bound.size(); ++b) db_->Bind(stmt, b + 1, rows_[i].values[bound[b]]);
     const int rc = sqlite3_step(stmt);
-    const bool hit = rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL && sqlite3_column_double(stmt, 0) != 0;
+    const bool hit =
+        rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL && sqlite3_column_double(stmt, 0) != 0;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
       try {
         db_->Fail(rc, criterion);

@@ -92,7 +92,7 @@ class Recordset {
   };
   struct Table {
     QString name;
-    QString rowidColumn;   // the column that is the table's rowid, empty when none
+    QString rowidColumn;    // the column that is the table's rowid, empty when none
     QString counterColumn;  // the automatic number, empty when none
     int ridField = -1;      // field holding the rowid when none is selected in front
   };

@@ -8,26 +8,26 @@
 namespace bw::jet {
 
 enum class FieldType {
-  Boolean,   // stored -1 / 0
-  Byte,      // 0..255
-  Integer,   // 16 bits
-  Long,      // 32 bits
+  Boolean,  // stored -1 / 0
+  Byte,     // 0..255
+  Integer,  // 16 bits
+  Long,     // 32 bits
   Currency,
-  Single,    // kept at single precision
+  Single,  // kept at single precision
   Double,
-  Date,      // day number, see value.h
+  Date,  // day number, see value.h
   Binary,
-  Text,      // at most `size` characters
-  Memo,      // text of any length
-  Counter,   // 32-bit automatic number, the table's primary key
+  Text,     // at most `size` characters
+  Memo,     // text of any length
+  Counter,  // 32-bit automatic number, the table's primary key
 };
 
 struct FieldDef {
   QString name;
   FieldType type = FieldType::Text;
-  int size = 0;              // characters, for Text (0: 255)
-  bool required = false;     // no Null
-  QString defaultValue;      // an expression in the engine's dialect, e.g. "0" or "\" \""
+  int size = 0;           // characters, for Text (0: 255)
+  bool required = false;  // no Null
+  QString defaultValue;   // an expression in the engine's dialect, e.g. "0" or "\" \""
 
   FieldDef() = default;
   FieldDef(QString n, FieldType t, int s = 0) : name(std::move(n)), type(t), size(s) {}
@@ -46,8 +46,8 @@ struct IndexDef {
 // update changes the foreign rows' values with the key; cascading delete deletes them.
 struct RelationDef {
   QString name;
-  QString table;         // referenced (primary) table
-  QString foreignTable;  // referencing table
+  QString table;                          // referenced (primary) table
+  QString foreignTable;                   // referencing table
   QList<QPair<QString, QString>> fields;  // (field of table, field of foreign table)
   bool cascadeUpdate = false;
   bool cascadeDelete = false;

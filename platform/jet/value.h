@@ -29,7 +29,9 @@ class Value {
 
   Kind kind() const { return kind_; }
   bool isNull() const { return kind_ == Kind::Null; }
-  bool isNumeric() const { return kind_ == Kind::Long || kind_ == Kind::Double || kind_ == Kind::Bool || kind_ == Kind::Date; }
+  bool isNumeric() const {
+    return kind_ == Kind::Long || kind_ == Kind::Double || kind_ == Kind::Bool || kind_ == Kind::Date;
+  }
 
   // Conversions as the program's own language made them. Null gives 0, false or the
   // empty text; a text that does not begin with a number gives 0. toLong rounds halves

@@ -40,7 +40,8 @@ static QString matchSteps(const QString& root, const QString& rel, bool requireA
       continue;
     }
     QString found;
-    const QStringList entries = QDir(cur).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QStringList entries =
+        QDir(cur).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QString& e : entries) {
       if (e.compare(step, Qt::CaseInsensitive) == 0) {
         found = e;

@@ -160,9 +160,9 @@ QStringList subKeys(uint32_t root, const QString& path) {
     if (k.root != root) continue;
     const QString p = norm(k.path);
     const QString lower = p.toLower();
-    if (base.isEmpty() ? !lower.contains(QLatin1Char('\\')) && !lower.isEmpty()
-                       : lower.startsWith(base + QLatin1Char('\\')) &&
-                             !lower.mid(base.size() + 1).contains(QLatin1Char('\\')))
+    if (base.isEmpty()
+            ? !lower.contains(QLatin1Char('\\')) && !lower.isEmpty()
+            : lower.startsWith(base + QLatin1Char('\\')) && !lower.mid(base.size() + 1).contains(QLatin1Char('\\')))
       out << p.mid(base.isEmpty() ? 0 : base.size() + 1);
   }
   return out;

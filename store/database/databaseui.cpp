@@ -48,8 +48,10 @@ DatabaseUi Defaults() {
   ui.setInfoMenusVisible = [](bool) {};
   ui.busy = [](bool on) {
     if (!QApplication::instance()) return;
-    if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    if (on)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
   };
   return ui;
 }

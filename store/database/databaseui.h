@@ -19,10 +19,10 @@ struct FileChoice {
 
 struct DatabaseUi {
   std::function<QString(const FileChoice&)> chooseFile;  // empty when cancelled
-  std::function<bool()> logon;                         // gpspassw; false: Cancel ends the program
-  std::function<void(gpsinf&)> showInfoWindow;         // shows the filled gpsinf modally
-  std::function<void(bool)> setInfoMenusVisible;       // c_showinfo, c_clearinfo, line16, p_addinfo
-  std::function<void(bool)> busy;                      // the hourglass on or off
+  std::function<bool()> logon;                           // gpspassw; false: Cancel ends the program
+  std::function<void(gpsinf&)> showInfoWindow;           // shows the filled gpsinf modally
+  std::function<void(bool)> setInfoMenusVisible;         // c_showinfo, c_clearinfo, line16, p_addinfo
+  std::function<void(bool)> busy;                        // the hourglass on or off
 };
 
 DatabaseUi& databaseUi();

@@ -15,8 +15,8 @@ class gpsinf : public QDialog {
 
   void Load();  // texts; "Show info on chart" ticked
 
-  void Command1_Click();  // Open
-  void Command2_Click();  // Cancel: closes the information database
+  void Command1_Click();   // Open
+  void Command2_Click();   // Cancel: closes the information database
   void reject() override;  // Esc and the close box cancel too
 
  private:

@@ -111,11 +111,12 @@ void gpslogo::Load() {
   const bool splash = shared().db.SplashMode;
   for (const char* name : {"Label4", "Label3", "Label9", "Label10", "Command1", "Command2", "Command3"})
     if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(splash);
-  for (const char* name :
-       {"Image1", "LabelBuild", "Label1", "Label2", "Label5", "Label6", "Label7", "Label8", "Label11", "Label12", "Label13"})
+  for (const char* name : {"Image1", "LabelBuild", "Label1", "Label2", "Label5", "Label6", "Label7", "Label8",
+                           "Label11", "Label12", "Label13"})
     if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(!splash);
   if (!splash)
-    if (auto* image = findChild<QLabel*>(QStringLiteral("Image1"))) image->setPixmap(Picture(QStringLiteral("logo.jpg")));
+    if (auto* image = findChild<QLabel*>(QStringLiteral("Image1")))
+      image->setPixmap(Picture(QStringLiteral("logo.jpg")));
   Label10_->setText(shared().settings.DatabasePath);
   if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
   Timer1_->start();

@@ -19,9 +19,9 @@ class gpslogo : public QDialog {
   // True after Cancel of the start-up face: the program ends.
   bool canceled() const { return canceled_; }
 
-  void Command1_Click();  // Ok: the path in Label10 becomes DatabasePath
-  void Command2_Click();  // Cancel
-  void Command3_Click();  // choose another database file (also Label10's double click)
+  void Command1_Click();   // Ok: the path in Label10 becomes DatabasePath
+  void Command2_Click();   // Cancel
+  void Command3_Click();   // choose another database file (also Label10's double click)
   void reject() override;  // Esc: Cancel in the start-up face
 
  protected:

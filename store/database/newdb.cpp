@@ -51,10 +51,11 @@ void CreateDatabaseFrom(jet::Database& source, const QString& path) {
           cols << jet::QuoteName(f.name);
           marks << QStringLiteral("?%1").arg(marks.size() + 1);
         }
-        const QString select = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QLatin1String(", ")), jet::QuoteName(def.name));
-        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(jet::QuoteName(def.name), cols.join(QLatin1String(", ")),
-                                        marks.join(QLatin1String(", ")));
+        const QString select =
+            QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QLatin1String(", ")), jet::QuoteName(def.name));
+        const QString insert =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(jet::QuoteName(def.name), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
         for (const QList<jet::Value>& row : source.QueryNative(select)) target->ExecuteNative(insert, row);
       }
       target->CommitTrans();
@@ -84,9 +85,8 @@ void newdb() {
     ui::ShowMessage(OpenDatabaseCannotBeReplacedText(), ui::Icon::Exclamation);
     return;
   }
-  if (QFileInfo::exists(path) &&
-      ui::ShowMessage(st.texts.MsgDatabaseAlreadyExistsDoYou, ui::Icon::Exclamation, ui::Buttons::YesNo) !=
-          ui::Answer::Yes)
+  if (QFileInfo::exists(path) && ui::ShowMessage(st.texts.MsgDatabaseAlreadyExistsDoYou, ui::Icon::Exclamation,
+                                                 ui::Buttons::YesNo) != ui::Answer::Yes)
     return;
   if (!st.db.MainDb) return;
 

@@ -107,12 +107,13 @@ bool OpenMainDatabase(bool firstRun) {
   // given on the command line.
   QString systemDb;
   try {
-    systemDb = settings::GetSetting(kApp, QStringLiteral("Engines"), QStringLiteral("SystemDB"), QStringLiteral("None"));
+    systemDb =
+        settings::GetSetting(kApp, QStringLiteral("Engines"), QStringLiteral("SystemDB"), QStringLiteral("None"));
   } catch (...) {
     systemDb = QStringLiteral("None");
   }
-  const bool secured = systemDb.trimmed().compare(QLatin1String("None"), Qt::CaseInsensitive) != 0 &&
-                       !systemDb.trimmed().isEmpty();
+  const bool secured =
+      systemDb.trimmed().compare(QLatin1String("None"), Qt::CaseInsensitive) != 0 && !systemDb.trimmed().isEmpty();
   if (secured && st.mainwin.LogonUser.isEmpty() && !ui.logon()) return false;
 
   // 2. Log on and open, asking for another file while the file cannot be opened. The file

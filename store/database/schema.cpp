@@ -50,28 +50,44 @@ QList<TableDef> MainTables() {
   QList<TableDef> t;
   t << TableDef{"Version", {F("Id", Int32), F("version", Int16), F("Date last used", Date)}, {}};
   t << TableDef{"System",
-                {F("ID", Int32), F("grid", Int16), F("utm", YesNo), F("rd", YesNo), F("ngr", YesNo),
-                 F("ellipse", Int32), F("Track interval", Int16), F("Test interval", Int16), F("units", Text),
-                 F("speed", Single), F("variation", Single), F("Local time", Int16), F("Grid distance", Single),
-                 F("Start log", YesNo), F("folder", Int32), F("Folder name", Text), F("GPS datum", Int32),
-                 F("latitude", Single), F("longitude", Single), F("cursor", YesNo), F("Icon", Text),
-                 F("Positioning", YesNo), F("Log interval", Int16)},
+                {F("ID", Int32),
+                 F("grid", Int16),
+                 F("utm", YesNo),
+                 F("rd", YesNo),
+                 F("ngr", YesNo),
+                 F("ellipse", Int32),
+                 F("Track interval", Int16),
+                 F("Test interval", Int16),
+                 F("units", Text),
+                 F("speed", Single),
+                 F("variation", Single),
+                 F("Local time", Int16),
+                 F("Grid distance", Single),
+                 F("Start log", YesNo),
+                 F("folder", Int32),
+                 F("Folder name", Text),
+                 F("GPS datum", Int32),
+                 F("latitude", Single),
+                 F("longitude", Single),
+                 F("cursor", YesNo),
+                 F("Icon", Text),
+                 F("Positioning", YesNo),
+                 F("Log interval", Int16)},
                 {}};
-  t << TableDef{"Charts",
-                {F("chart", Auto),          F("description", Text, 50), F("bitmap", Text),
-                 F("mercator", YesNo),      F("datum", Int32),          F("latitude1", Number),
-                 F("longitude1", Number),   F("x1", Number),            F("y1", Number),
-                 F("latitude2", Number),    F("longitude2", Number),    F("x2", Number),
-                 F("y2", Number),           F("latitude3", Single),     F("longitude3", Single),
-                 F("x3", Single),           F("y3", Single),            F("latmin", Number),
-                 F("latmax", Number),       F("lonmin", Number),        F("lonmax", Number),
-                 F("maxx", Number),         F("maxy", Number),          F("milelat", Number),
-                 F("milelon", Number),      F("Bottom_margin", Single), F("Top_margin", Single),
-                 F("Left_margin", Single),  F("Right_margin", Single),  F("Scale", Text, 15),
-                 F("Depth", Text, 15),      F("Revised", Text, 15),     F("BSB", YesNo),
-                 F("created", Date)},
-                {Primary("chart")}};
-  t << TableDef{"Folders", {F("folder", Auto), F("description", Text, 50), F("created", Date)},
+  t << TableDef{
+      "Charts",
+      {F("chart", Auto),          F("description", Text, 50), F("bitmap", Text),       F("mercator", YesNo),
+       F("datum", Int32),         F("latitude1", Number),     F("longitude1", Number), F("x1", Number),
+       F("y1", Number),           F("latitude2", Number),     F("longitude2", Number), F("x2", Number),
+       F("y2", Number),           F("latitude3", Single),     F("longitude3", Single), F("x3", Single),
+       F("y3", Single),           F("latmin", Number),        F("latmax", Number),     F("lonmin", Number),
+       F("lonmax", Number),       F("maxx", Number),          F("maxy", Number),       F("milelat", Number),
+       F("milelon", Number),      F("Bottom_margin", Single), F("Top_margin", Single), F("Left_margin", Single),
+       F("Right_margin", Single), F("Scale", Text, 15),       F("Depth", Text, 15),    F("Revised", Text, 15),
+       F("BSB", YesNo),           F("created", Date)},
+      {Primary("chart")}};
+  t << TableDef{"Folders",
+                {F("folder", Auto), F("description", Text, 50), F("created", Date)},
                 {Primary("folder"), Unique("description")}};
   t << TableDef{"Folder charts", {F("folder", Int32), F("chart", Int32), F("created", Date)}, {}};
   t << TableDef{"Ellipsoids",
@@ -83,32 +99,36 @@ QList<TableDef> MainTables() {
                 {Primary("datum")}};
   t << TableDef{"Waypoints",
                 {F("Waypoint", Auto), F("description", Text, 25), F("latitude", Number), F("longitude", Number),
-                 F("Type", Int32), F("Group", Int32), F("approachable", YesNo), F("proximity", Number),
-                 F("memo", Memo), F("Datum", Int32), F("created", Date)},
+                 F("Type", Int32), F("Group", Int32), F("approachable", YesNo), F("proximity", Number), F("memo", Memo),
+                 F("Datum", Int32), F("created", Date)},
                 {Primary("Waypoint"), Unique("description")}};
-  t << TableDef{"Waypoint types", {F("Type", Auto), F("description", Text, 50), F("Icon", Text), F("created", Date)},
+  t << TableDef{"Waypoint types",
+                {F("Type", Auto), F("description", Text, 50), F("Icon", Text), F("created", Date)},
                 {Primary("Type"), Unique("description")}};
-  t << TableDef{"Waypoint groups", {F("Group", Auto), F("description", Text, 50), F("created", Date)},
+  t << TableDef{"Waypoint groups",
+                {F("Group", Auto), F("description", Text, 50), F("created", Date)},
                 {Primary("Group"), Unique("description")}};
-  t << TableDef{"Routes", {F("route", Auto), F("description", Text, 50), F("created", Date)},
+  t << TableDef{"Routes",
+                {F("route", Auto), F("description", Text, 50), F("created", Date)},
                 {Primary("route"), Unique("description")}};
-  t << TableDef{"Route points", {F("route", Int32), F("Waypoint", Int32), F("created", Date), F("Sequence", Auto)},
+  t << TableDef{"Route points",
+                {F("route", Int32), F("Waypoint", Int32), F("created", Date), F("Sequence", Auto)},
                 {Primary("Sequence")}};
-  t << TableDef{"Zones", {F("zone", Auto), F("name", Text, 50), F("created", Date)},
-                {Primary("zone"), Unique("name")}};
+  t << TableDef{"Zones", {F("zone", Auto), F("name", Text, 50), F("created", Date)}, {Primary("zone"), Unique("name")}};
   t << TableDef{"Zone points",
                 {F("zone", Int32), F("Point", Auto), F("latitude", Single), F("longitude", Single), F("Datum", Int32)},
                 {Primary("Point")}};
   t << TableDef{"Tracks", {F("track", Auto), F("description", Text), F("created", Date)}, {Primary("track")}};
   t << TableDef{"Track data", {F("Track", Int32), F("date", Date), F("latitude", Single), F("longitude", Single)}, {}};
-  t << TableDef{"Log",
-                {F("Entry type", Int32), F("date", Date), F("SOG", Single), F("COG", Single), F("speed", Single),
-                 F("course", Single), F("distance", Single), F("temperature", Single), F("depth", Single),
-                 F("pressure", Single), F("wind direction", Single), F("wind speed", Single),
-                 F("latitude", Single), F("longitude", Single), F("position", Text), F("position lat", Single),
-                 F("position lon", Single), F("memo", Memo)},
-                {}};
-  t << TableDef{"Log entry types", {F("Entry type", Auto), F("description", Text, 50), F("created", Date)},
+  t << TableDef{
+      "Log",
+      {F("Entry type", Int32), F("date", Date), F("SOG", Single), F("COG", Single), F("speed", Single),
+       F("course", Single), F("distance", Single), F("temperature", Single), F("depth", Single), F("pressure", Single),
+       F("wind direction", Single), F("wind speed", Single), F("latitude", Single), F("longitude", Single),
+       F("position", Text), F("position lat", Single), F("position lon", Single), F("memo", Memo)},
+      {}};
+  t << TableDef{"Log entry types",
+                {F("Entry type", Auto), F("description", Text, 50), F("created", Date)},
                 {Primary("Entry type"), Unique("description")}};
   t << TableDef{"Telephone",
                 {F("Nr", Auto), F("Name", Text, 50), F("Telephone", Text, 50), F("Dial string", Text, 50),

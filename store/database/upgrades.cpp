@@ -163,7 +163,7 @@ int ReadSchemaVersion(jet::Database& db) {
 
 void UpgradeMainDatabase(jet::Database& db, int fromVersion) {
   using Step = void (*)(jet::Database&);
-  static const Step steps[] = {conv4to5, conv5to6,   conv6to7,   conv7to8,  conv8to9,
+  static const Step steps[] = {conv4to5,  conv5to6,   conv6to7,   conv7to8,  conv8to9,
                                conv9to10, conv10to11, conv11to12, conv12to13};
   for (int target = kOldestSchemaVersion + 1; target <= kSchemaVersion; ++target) {
     if (fromVersion >= target) continue;

@@ -18,14 +18,14 @@ struct DatabaseState {
   std::shared_ptr<jet::Database> MainDb;
 
   // Long-lived dynasets, opened in this order after the database is open.
-  std::shared_ptr<jet::Recordset> ChartRs;        // table Charts
-  std::shared_ptr<jet::Recordset> DatumRs;        // table Datums
-  std::shared_ptr<jet::Recordset> TargetDatumRs;  // a second one on Datums
-  std::shared_ptr<jet::Recordset> EllipsoidRs;    // table Ellipsoids
-  std::shared_ptr<jet::Recordset> LogRs;          // table Log
-  std::shared_ptr<jet::Recordset> LogEntryTypeRs; // table Log entry types
-  std::shared_ptr<jet::Recordset> ShipRs;         // table Ships
-  std::shared_ptr<jet::Recordset> TelephoneRs;    // "SELECT * FROM Telephone OrdER BY NAME"
+  std::shared_ptr<jet::Recordset> ChartRs;         // table Charts
+  std::shared_ptr<jet::Recordset> DatumRs;         // table Datums
+  std::shared_ptr<jet::Recordset> TargetDatumRs;   // a second one on Datums
+  std::shared_ptr<jet::Recordset> EllipsoidRs;     // table Ellipsoids
+  std::shared_ptr<jet::Recordset> LogRs;           // table Log
+  std::shared_ptr<jet::Recordset> LogEntryTypeRs;  // table Log entry types
+  std::shared_ptr<jet::Recordset> ShipRs;          // table Ships
+  std::shared_ptr<jet::Recordset> TelephoneRs;     // "SELECT * FROM Telephone OrdER BY NAME"
 
   // The current waypoint selection, built by the waypoint selection window: its SQL text
   // (empty when there is none) and its open dynaset over table Waypoints.
@@ -40,9 +40,9 @@ struct DatabaseState {
   std::shared_ptr<jet::Database> InfoDb;
   std::shared_ptr<jet::Recordset> InfoRs;  // table Info points, open after gpsinf's Open
   bool InfoDbOpen = false;
-  QString InfoDbFile;     // full path of its file
-  QString InfoDbPath;     // folder of the open information database, with its final separator
-  QString InfoIconPath;   // its picture file, empty when none
+  QString InfoDbFile;           // full path of its file
+  QString InfoDbPath;           // folder of the open information database, with its final separator
+  QString InfoIconPath;         // its picture file, empty when none
   bool ShowInfoPoints = false;  // the chart draws the points of InfoRs (only while InfoDbOpen)
 
   // The start-up window shows its start-up face (true) or its about face (false).

@@ -49,12 +49,12 @@ struct SatelliteRecord {
 
 struct RadarTarget {
   int32_t TargetNumber = 0;
-  float TargetDistance = 0;  // TargetUnits for TTM, nautical miles for TLL
-  float TargetBearing = 0;   // degrees, relative or true by TargetBearingRef
-  QString TargetBearingRef;  // "T" true, "R" relative
-  float TargetSpeed = 0;     // TargetUnits per hour; 0 for TLL
-  float TargetCourse = 0;    // degrees; 0 for TLL
-  QString TargetCourseRef;   // as received; "0" for TLL
+  float TargetDistance = 0;            // TargetUnits for TTM, nautical miles for TLL
+  float TargetBearing = 0;             // degrees, relative or true by TargetBearingRef
+  QString TargetBearingRef;            // "T" true, "R" relative
+  float TargetSpeed = 0;               // TargetUnits per hour; 0 for TLL
+  float TargetCourse = 0;              // degrees; 0 for TLL
+  QString TargetCourseRef;             // as received; "0" for TLL
   float TargetLat = 0, TargetLon = 0;  // degrees, north and east positive
   float TargetCpa = 0;                 // closest point of approach; 0 for TLL
   float TargetTcpa = 0;                // minutes to it; 0 for TLL

@@ -88,11 +88,12 @@ TEST(FirstStart, ReachesTheTrackSheetOnAnEmptyFolderAndKeepsItsStateForTheNextSt
   chartlibs::setLibraryFolder(QStringLiteral(BW_SHARE_DIR "/../../lib"));
 
   Seen first;
-  EXPECT_EQ(runOnce(first, [] {
-              // Where the vessel was when the program ended.
-              shared().nav.CurrentLat = 52.5f;
-              shared().nav.CurrentLon = 4.25f;
-            }),
+  EXPECT_EQ(runOnce(first,
+                    [] {
+                      // Where the vessel was when the program ended.
+                      shared().nav.CurrentLat = 52.5f;
+                      shared().nav.CurrentLon = 4.25f;
+                    }),
             0);
   EXPECT_TRUE(first.startWindow);
   EXPECT_EQ(first.dialogs, QStringList{QStringLiteral("FormTip")});
@@ -114,7 +115,8 @@ TEST(FirstStart, ReachesTheTrackSheetOnAnEmptyFolderAndKeepsItsStateForTheNextSt
   // A waypoint of the user's, to see that the second start opens the same database.
   {
     auto db = jet::Database::Open(QDir(folder).filePath(QStringLiteral("gps.mdb")));
-    db->ExecuteNative(QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude) VALUES ('Home', 52.5, 4.25)"));
+    db->ExecuteNative(
+        QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude) VALUES ('Home', 52.5, 4.25)"));
   }
 
   Seen second;

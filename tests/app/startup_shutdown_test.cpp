@@ -134,9 +134,9 @@ TEST(Startup, RunsItsStepsInOrder) {
     if (f.w->StatusBar1()->isVisibleTo(f.w.get())) seen << "status bar shown";
   };
   ASSERT_TRUE(f.w->Load());
-  EXPECT_EQ(seen, (QStringList{"in the program folder", "messages loaded", "database path read",
-                               "main window not yet shown", "main window shown", "start values set",
-                               "housekeeping running", "status bar shown"}));
+  EXPECT_EQ(seen,
+            (QStringList{"in the program folder", "messages loaded", "database path read", "main window not yet shown",
+                         "main window shown", "start values set", "housekeeping running", "status bar shown"}));
   const QStringList expected{"second instance",
                              "program folder",
                              "locale separators",
@@ -280,7 +280,8 @@ TEST(Startup, InstanceLockRefusesASecondHolderOfTheFolder) {
 TEST(Startup, ALockFileLeftEmptyOrDamagedIsStale) {
   test::ScopedHome home;
   const QString folder = paths::programFolder();
-  for (const QByteArray& content : {QByteArray(), QByteArray("\0\0\xff garbage"), QByteArray("99999999\nother-host\n")}) {
+  for (const QByteArray& content :
+       {QByteArray(), QByteArray("\0\0\xff garbage"), QByteArray("99999999\nother-host\n")}) {
     QFile f(QDir(folder).filePath(QStringLiteral("brimwave.lock")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(content);
@@ -357,7 +358,8 @@ TEST(Shutdown, SettingsAreWrittenOnceAtTheEnd) {
   f.w->Unload();
   EXPECT_FALSE(writtenEarly);
   settings::reloadAll();
-  EXPECT_EQ(settings::GetSetting(QStringLiteral("GPS"), QStringLiteral("Keys"), QStringLiteral("49")), QStringLiteral("x"));
+  EXPECT_EQ(settings::GetSetting(QStringLiteral("GPS"), QStringLiteral("Keys"), QStringLiteral("49")),
+            QStringLiteral("x"));
   EXPECT_TRUE(settings::HasKey(QStringLiteral("GPS"), QStringLiteral("GPS"), QStringLiteral("Top")));
   EXPECT_TRUE(f.sink.messages.empty());
 }
@@ -366,7 +368,8 @@ TEST(Shutdown, SettingsThatCannotBeWrittenNameTheFile) {
   Fixture f;
   ASSERT_TRUE(f.w->Load());
   f.w->services().saveSettings = [](settings::MainWindowLink*) {
-    for (int i = 0; i < 50; ++i) settings::SaveSetting(QStringLiteral("GPS"), QStringLiteral("Keys"), QString::number(i), QStringLiteral("x"));
+    for (int i = 0; i < 50; ++i)
+      settings::SaveSetting(QStringLiteral("GPS"), QStringLiteral("Keys"), QString::number(i), QStringLiteral("x"));
     return true;
   };
   // The settings folder cannot be made: a plain file stands in its place.

@@ -39,9 +39,11 @@ inline std::shared_ptr<jet::Database> ChartDatabase(const QString& folder) {
       "CREATE TABLE Charts (chart INTEGER PRIMARY KEY, description TEXT COLLATE NOCASE UNIQUE, bitmap TEXT, "
       "Scale TEXT, bsb INTEGER, mercator INTEGER, latitude1 REAL, longitude1 REAL, x1 REAL, y1 REAL, "
       "latitude2 REAL, longitude2 REAL, x2 REAL, y2 REAL, latitude3 REAL, longitude3 REAL, x3 REAL, y3 REAL, "
-      "milelat REAL, milelon REAL, datum INTEGER, latmin REAL, latmax REAL, lonmin REAL, lonmax REAL, maxx REAL, maxy REAL, "
+      "milelat REAL, milelon REAL, datum INTEGER, latmin REAL, latmax REAL, lonmin REAL, lonmax REAL, maxx REAL, maxy "
+      "REAL, "
       "depth TEXT, revised TEXT)"));
-  db->ExecuteNative(QStringLiteral("CREATE TABLE Datums (datum INTEGER PRIMARY KEY, ellipse INTEGER, description TEXT)"));
+  db->ExecuteNative(
+      QStringLiteral("CREATE TABLE Datums (datum INTEGER PRIMARY KEY, ellipse INTEGER, description TEXT)"));
   return db;
 }
 
@@ -56,8 +58,8 @@ inline void AddChart(jet::Database& db, int id, const QString& name, const QStri
                                   "longitude3, x3, y3, milelat, milelon, datum, depth, revised) VALUES "
                                   "(?1, ?2, ?3, '50000', ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
                                   "?16, ?17, ?18, ?19, 0, 'Meters', '2024')"),
-                   {id, name, bitmap, bsb ? -1 : 0, mercator, p[0].lat, p[0].lon, p[0].x, p[0].y, p[1].lat,
-                    p[1].lon, p[1].x, p[1].y, p[2].lat, p[2].lon, p[2].x, p[2].y, milelat, milelon});
+                   {id, name, bitmap, bsb ? -1 : 0, mercator, p[0].lat, p[0].lon, p[0].x, p[0].y, p[1].lat, p[1].lon,
+                    p[1].x, p[1].y, p[2].lat, p[2].lon, p[2].x, p[2].y, milelat, milelon});
 }
 
 // The window in a frame of the given size, loaded.

@@ -17,7 +17,7 @@ TEST(ChartLayout, ScrollRangeLeavesRoomForTheOtherBar) {
   // 2000-pixel picture in a 600-pixel (9000 twips) viewport, rulers off.
   const ChartLayout l = ComputeChartLayout(9000, 6000, false, 2000 * 15, 100 * 15);
   ASSERT_TRUE(l.placed);
-  EXPECT_EQ(l.hscroll.max, 1418);  // 1417.6
+  EXPECT_EQ(l.hscroll.max, 1418);         // 1417.6
   EXPECT_EQ(l.hscroll.largeChange, 582);  // 582.4
   EXPECT_TRUE(l.hscroll.enabled);
   EXPECT_EQ(l.vscroll.max, 0) << "the picture is lower than the view";
@@ -152,14 +152,10 @@ TEST(ChartKind, FromThePathAndTheRow) {
     bool bsb;
     ChartKind kind;
   } cases[] = {
-      {R"(C:\CHARTS.JPG\NORTH.KAP)", false, ChartKind::Sdk},
-      {R"(C:\charts\scan.BMP)", true, ChartKind::Sdk},
-      {R"(C:\charts\scan.bmp)", false, ChartKind::Picture},
-      {"/charts/harbour.jpg", false, ChartKind::Picture},
-      {R"(C:\charts\x\CHARTHDR\NZ.HDR)", false, ChartKind::Sdk},
-      {R"(C:\charts\north.wdf)", false, ChartKind::Marvessa},
-      {R"(C:\charts\scan.TIF)", false, ChartKind::ImageBox},
-      {"/charts/scan.png", false, ChartKind::ImageBox},
+      {R"(C:\CHARTS.JPG\NORTH.KAP)", false, ChartKind::Sdk},     {R"(C:\charts\scan.BMP)", true, ChartKind::Sdk},
+      {R"(C:\charts\scan.bmp)", false, ChartKind::Picture},      {"/charts/harbour.jpg", false, ChartKind::Picture},
+      {R"(C:\charts\x\CHARTHDR\NZ.HDR)", false, ChartKind::Sdk}, {R"(C:\charts\north.wdf)", false, ChartKind::Marvessa},
+      {R"(C:\charts\scan.TIF)", false, ChartKind::ImageBox},     {"/charts/scan.png", false, ChartKind::ImageBox},
   };
   for (const auto& k : cases) EXPECT_EQ(DecideChartKind(k.path, k.bsb), k.kind) << k.path;
 }

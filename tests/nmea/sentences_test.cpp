@@ -51,8 +51,8 @@ TEST(SentenceTable, SlotsAndMinimumParts) {
     SentenceSlot slot;
     int minParts;
   };
-  const Case cases[] = {{"DBS", SlotDBS, 4},  {"DBK", SlotDBS, 4},  {"GGA", SlotGGA, 7},  {"RMC", SlotRMC, 12},
-                        {"TTM", SlotTTM, 15}, {"DPT", SlotDPT, 4},  {"ZDA", SlotZDA, 5},  {"RSD", SlotRSD, 15}};
+  const Case cases[] = {{"DBS", SlotDBS, 4},  {"DBK", SlotDBS, 4}, {"GGA", SlotGGA, 7}, {"RMC", SlotRMC, 12},
+                        {"TTM", SlotTTM, 15}, {"DPT", SlotDPT, 4}, {"ZDA", SlotZDA, 5}, {"RSD", SlotRSD, 15}};
   for (const Case& c : cases) {
     const SentenceEntry* e = FindSentence(QString::fromLatin1(c.id));
     ASSERT_NE(e, nullptr) << c.id;
@@ -85,14 +85,19 @@ TEST_F(Sentences, GgaFixQualityDrivesTheInputLabel) {
     const char* label;
   };
   const Case cases[] = {
-      {"", "1", "", "Gps "},          {"", "2", "", "Dgps "},       {"Gps ", "0", "", "Nofix "},
-      {"Gps ", "6", "", "Gps "},      {"Test", "1", "", "Test"},    {"OLE", "2", "", "OLE"},
+      {"", "1", "", "Gps "},
+      {"", "2", "", "Dgps "},
+      {"Gps ", "0", "", "Nofix "},
+      {"Gps ", "6", "", "Gps "},
+      {"Test", "1", "", "Test"},
+      {"OLE", "2", "", "OLE"},
       {"", "1", "Harbour", "Gps Harbour"},
   };
   for (const Case& c : cases) {
     w.InputLabel = QLatin1String(c.startLabel);
     n.CallName = QLatin1String(c.call);
-    Handle(QStringLiteral("$GPGGA,123519,4807.038,N,01131.000,E,%1,08,0.9,545.4,M,46.9,M,,").arg(QLatin1String(c.quality)));
+    Handle(QStringLiteral("$GPGGA,123519,4807.038,N,01131.000,E,%1,08,0.9,545.4,M,46.9,M,,")
+               .arg(QLatin1String(c.quality)));
     EXPECT_EQ(w.InputLabel, QLatin1String(c.label)) << c.quality << " from " << c.startLabel;
   }
 }
@@ -233,10 +238,8 @@ TEST_F(Sentences, DepthFromFeetMetresAndOffset) {
     const char* panel;
   };
   const Case cases[] = {
-      {"Nm", "$SDDBT,10.0,f,3.0,M,,F", 3.0f, 10.0f, "10.0Ft"},
-      {"Nm", "$SDDBT,,f,3.048,M,,F", 3.048f, 10.0f, "10.0Ft"},
-      {"Nm", "$SDDBS,,f,2.0,M,,F", 2.0f, 6.5617f, "6.6Ft"},
-      {"Nm", "$SDDBK,20.0,f,,M,,F", 6.096f, 20.0f, "20.0Ft"},
+      {"Nm", "$SDDBT,10.0,f,3.0,M,,F", 3.0f, 10.0f, "10.0Ft"}, {"Nm", "$SDDBT,,f,3.048,M,,F", 3.048f, 10.0f, "10.0Ft"},
+      {"Nm", "$SDDBS,,f,2.0,M,,F", 2.0f, 6.5617f, "6.6Ft"},    {"Nm", "$SDDBK,20.0,f,,M,,F", 6.096f, 20.0f, "20.0Ft"},
       {"Km", "$SDDPT,5.0,0.5", 5.5f, 18.0446f, "5.5m"},
   };
   for (const Case& c : cases) {
@@ -399,7 +402,7 @@ TEST_F(Sentences, TllStoresTheTargetPosition) {
 TEST_F(Sentences, HandlerFailuresAreCountedNeverThrown) {
   const char* lines[] = {
       "$GPGSA,A,99999999,,,,,,,,,,,,,,,",  // fix type too large for its field
-      "$GPTTM,1e400,,,,,,,,,,,,,,",         // target number beyond any range
+      "$GPTTM,1e400,,,,,,,,,,,,,,",        // target number beyond any range
   };
   for (const char* line : lines) {
     EXPECT_NO_THROW(Handle(QLatin1String(line))) << line;

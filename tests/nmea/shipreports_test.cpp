@@ -42,8 +42,7 @@ TEST(ShipReports, AddThenUpdateOneRowPerName) {
   EXPECT_NEAR(r[1][5].toDouble(), 270, 1e-4);
   EXPECT_NEAR(r[1][6].toDouble(), 12 / 1.15078, 1e-4);
   // 23:30 UTC on the last day of 2018, one hour ahead: 00:30 on the first of 2019.
-  EXPECT_EQ(jet::Value::Date(r[1][7].toDouble()).toDateTime(),
-            QDateTime(QDate(2019, 1, 1), QTime(0, 30)));
+  EXPECT_EQ(jet::Value::Date(r[1][7].toDouble()).toDateTime(), QDateTime(QDate(2019, 1, 1), QTime(0, 30)));
 
   handle("$SHIPS,ALBATROS,120000,010119,5252.0000,N,00518.8172,E,6,N,90,5,N,180*00");
   r = rows();

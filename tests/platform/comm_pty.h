@@ -66,8 +66,10 @@ class PtyPair {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
       char buf[512];
       const ssize_t n = ::read(master_, buf, sizeof buf);
-      if (n > 0) out.append(buf, n);
-      else ::usleep(2000);
+      if (n > 0)
+        out.append(buf, n);
+      else
+        ::usleep(2000);
     }
     return out;
   }

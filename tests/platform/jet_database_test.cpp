@@ -1,10 +1,10 @@
 // The database layer over SQLite: files, recordsets, errors, transactions and definitions.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QProcess>
-#include <unistd.h>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -30,15 +30,16 @@ class JetDb : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     db_ = Database::Create(path());
-    TableDef datums{"Datums", {{"datum", FieldType::Counter}, {"description", FieldType::Text, 25}, {"x", FieldType::Double}}, {}};
+    TableDef datums{
+        "Datums", {{"datum", FieldType::Counter}, {"description", FieldType::Text, 25}, {"x", FieldType::Double}}, {}};
     db_->CreateTable(datums);
     TableDef wps;
     wps.name = "Waypoints";
-    wps.fields = {{"Waypoint", FieldType::Counter},   {"description", FieldType::Text, 25},
-                  {"latitude", FieldType::Double},    {"Type", FieldType::Long},
-                  {"Group", FieldType::Long},         {"approachable", FieldType::Boolean},
-                  {"proximity", FieldType::Single},   {"memo", FieldType::Memo},
-                  {"Datum", FieldType::Long},         {"created", FieldType::Date}};
+    wps.fields = {{"Waypoint", FieldType::Counter}, {"description", FieldType::Text, 25},
+                  {"latitude", FieldType::Double},  {"Type", FieldType::Long},
+                  {"Group", FieldType::Long},       {"approachable", FieldType::Boolean},
+                  {"proximity", FieldType::Single}, {"memo", FieldType::Memo},
+                  {"Datum", FieldType::Long},       {"created", FieldType::Date}};
     IndexDef unique;
     unique.name = "description";
     unique.fields = {"description"};
@@ -84,13 +85,15 @@ TEST_F(JetDb, AFileThatCannotBeWrittenIsNotOpenedForWriting) {
   db_->Close();
   const bool root = ::geteuid() == 0;
   // Root writes any file by its mode; the immutable flag stops root too.
-  const bool locked = root ? QProcess::execute("chattr", {"+i", path()}) == 0
-                           : QFile::setPermissions(path(), QFile::ReadOwner);
+  const bool locked =
+      root ? QProcess::execute("chattr", {"+i", path()}) == 0 : QFile::setPermissions(path(), QFile::ReadOwner);
   ASSERT_TRUE(locked) << "cannot make a file unwritable here";
   EXPECT_EQ(ErrorOf([&] { Database::Open(path()); }), err::ReadOnly);
   EXPECT_EQ(ErrorOf([&] { Database::Open(path(), true); }), 0);  // looking at it is fine
-  if (root) QProcess::execute("chattr", {"-i", path()});
-  else QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+  if (root)
+    QProcess::execute("chattr", {"-i", path()});
+  else
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST_F(JetDb, NavigationFollowsTheEngine) {
@@ -250,7 +253,8 @@ TEST_F(JetDb, DuplicateKeyIs3022) {
   EXPECT_EQ(db_->RecordsAffected(), 0);
   AddWaypoint("Other");
   db_->Execute("UPDATE Waypoints SET description = \"Same\"");
-  EXPECT_EQ(db_->QueryNative("SELECT count(*) FROM Waypoints WHERE description = 'Other'").value(0).value(0).toLong(), 1);
+  EXPECT_EQ(db_->QueryNative("SELECT count(*) FROM Waypoints WHERE description = 'Other'").value(0).value(0).toLong(),
+            1);
 }
 
 TEST_F(JetDb, TransactionsNestAndRollBack) {
@@ -311,8 +315,15 @@ TEST_F(JetDb, RelationCascadesKeyChanges) {
 }
 
 TEST_F(JetDb, QuotedTextStaysALiteral) {
-  const QStringList texts = {"description", "Say \"hi\"", "it's", "x\"; DROP TABLE Waypoints; --", "a'); DELETE FROM Waypoints; --",
-                             "50% off_", "[Type]", "#1/1/2000#", "True"};
+  const QStringList texts = {"description",
+                             "Say \"hi\"",
+                             "it's",
+                             "x\"; DROP TABLE Waypoints; --",
+                             "a'); DELETE FROM Waypoints; --",
+                             "50% off_",
+                             "[Type]",
+                             "#1/1/2000#",
+                             "True"};
   for (const QString& t : texts)
     db_->Execute("INSERT INTO Waypoints (description, latitude) VALUES (" + SqlQuote(t) + ", 1)",
                  Database::ExecMode::FailOnError);
@@ -366,7 +377,8 @@ TEST_F(JetDb, JoinOverOneTableCanBeEdited) {
   rs->Update();
   EXPECT_EQ(db_->QueryNative("SELECT latitude FROM Waypoints").value(0).value(0).toDouble(), 52.5);
 
-  auto joined = db_->OpenRecordset("SELECT * FROM Waypoints, [Waypoint types] WHERE Waypoints.Type = [Waypoint types].Type");
+  auto joined =
+      db_->OpenRecordset("SELECT * FROM Waypoints, [Waypoint types] WHERE Waypoints.Type = [Waypoint types].Type");
   EXPECT_EQ(joined->Field("Waypoint types.description").toString(), "Buoy");
   EXPECT_EQ(joined->Field("description").toString(), "W1");
   auto counted = db_->OpenRecordset("SELECT count(*) AS n FROM Waypoints");

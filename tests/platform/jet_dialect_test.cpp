@@ -20,8 +20,7 @@ TEST(JetDialect, TranslatesTheEngineDialect) {
       {"name = \"it's\"", "name = 'it''s'"},
       {"UPDATE Charts SET Scale = ' '", "UPDATE Charts SET Scale = ' '"},
       {"SELECT * FROM [Route points] WHERE Route = 5", "SELECT * FROM \"Route points\" WHERE Route = 5"},
-      {"Log.[Entry type] = [Log entry types].[Entry type]",
-       "Log.\"Entry type\" = \"Log entry types\".\"Entry type\""},
+      {"Log.[Entry type] = [Log entry types].[Entry type]", "Log.\"Entry type\" = \"Log entry types\".\"Entry type\""},
       {"approachable = True AND mercator = false", "approachable = -1 AND mercator = 0"},
       {"a & b", "a  ||  b"},
       {"description Like \"Har*\"", "description LIKE 'Har%' ESCAPE '\\'"},
@@ -38,7 +37,8 @@ TEST(JetDialect, TranslatesTheEngineDialect) {
       {"Date = #1899-12-30#", "Date = 0"},
       {"description = \"True & [x]\"", "description = 'True & [x]'"},
   };
-  for (const Case& c : cases) EXPECT_EQ(TranslateSql(QString::fromUtf8(c.engine)), QString::fromUtf8(c.sqlite)) << c.engine;
+  for (const Case& c : cases)
+    EXPECT_EQ(TranslateSql(QString::fromUtf8(c.engine)), QString::fromUtf8(c.sqlite)) << c.engine;
 }
 
 TEST(JetDialect, RefusesUnterminatedPieces) {
@@ -58,9 +58,14 @@ TEST(JetDialect, DateLiteralsAndDayNumbers) {
     double day;
   };
   // Day numbers of the engine: 1899-12-30 is 0, 2000-01-01 is 36526.
-  const D cases[] = {{"1/1/2000", 36526},         {"2000-01-01", 36526},        {"1/1/00", 36526},
-                     {"12/31/99", 36525},          {"1/1/2000 6:00 PM", 36526.75}, {"12:00:00 PM", 0.5},
-                     {"1/1/2000 12:00:00 AM", 36526}, {"12/29/1899 6:00", -1.25}};
+  const D cases[] = {{"1/1/2000", 36526},
+                     {"2000-01-01", 36526},
+                     {"1/1/00", 36526},
+                     {"12/31/99", 36525},
+                     {"1/1/2000 6:00 PM", 36526.75},
+                     {"12:00:00 PM", 0.5},
+                     {"1/1/2000 12:00:00 AM", 36526},
+                     {"12/29/1899 6:00", -1.25}};
   for (const D& c : cases) {
     double day = -999;
     ASSERT_TRUE(ParseDateLiteral(QString::fromUtf8(c.text), &day)) << c.text;

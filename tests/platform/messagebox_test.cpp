@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/ui/messagebox.h"
+
+#include <gtest/gtest.h>
 
 namespace bw {
 namespace {

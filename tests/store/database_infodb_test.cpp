@@ -26,7 +26,10 @@ using T = jet::FieldType;
 void MakeVersion1(const QString& path, bool withRow, const QString& icon = QString()) {
   auto db = jet::Database::Create(path);
   jet::TableDef version{"Version",
-                        {{"Name", T::Text, 50}, {"Version", T::Text, 50}, {"Copyright", T::Text, 50}, {"Area", T::Text, 50},
+                        {{"Name", T::Text, 50},
+                         {"Version", T::Text, 50},
+                         {"Copyright", T::Text, 50},
+                         {"Area", T::Text, 50},
                          {"dbVersion", T::Long}},
                         {}};
   if (!icon.isNull()) version.fields.insert(4, jet::FieldDef("Icon", T::Text, 50));
@@ -36,13 +39,18 @@ void MakeVersion1(const QString& path, bool withRow, const QString& icon = QStri
   pk.fields = {"Info"};
   pk.primary = true;
   db->CreateTable({"Info points",
-                   {{"Info", T::Counter}, {"Name", T::Text, 50}, {"File", T::Text, 100}, {"Latitude", T::Single},
-                    {"Longitude", T::Single}, {"Created", T::Date}},
+                   {{"Info", T::Counter},
+                    {"Name", T::Text, 50},
+                    {"File", T::Text, 100},
+                    {"Latitude", T::Single},
+                    {"Longitude", T::Single},
+                    {"Created", T::Date}},
                    {pk}});
   if (withRow) {
-    db->ExecuteNative("INSERT INTO Version (Name, Version, Copyright, Area, dbVersion) VALUES ('Harbours', '1.0', "
-                      "'(c) nobody', 'North Sea', ?1)",
-                      {icon.isNull() ? 1 : 2});
+    db->ExecuteNative(
+        "INSERT INTO Version (Name, Version, Copyright, Area, dbVersion) VALUES ('Harbours', '1.0', "
+        "'(c) nobody', 'North Sea', ?1)",
+        {icon.isNull() ? 1 : 2});
     if (!icon.isNull()) db->ExecuteNative("UPDATE Version SET Icon = ?1", {icon});
   }
   db->ExecuteNative("INSERT INTO [Info points] (Name, File, Latitude, Longitude) VALUES ('Lock', 'lock.txt', 52, 4)");
@@ -68,8 +76,10 @@ class InfoDb : public ::testing::Test {
       const auto* image = w.findChild<QLabel*>("Image1");
       hadPicture_ = !image->pixmap().isNull();
       EXPECT_TRUE(w.findChild<QCheckBox*>("showinfo")->isChecked());
-      if (confirm_) w.Command1_Click();
-      else w.Command2_Click();
+      if (confirm_)
+        w.Command1_Click();
+      else
+        w.Command2_Click();
     };
     databaseUi().setInfoMenusVisible = [this](bool on) { menus_.push_back(on); };
   }

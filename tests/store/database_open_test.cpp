@@ -1,6 +1,7 @@
 // Opening the main database at start-up: the file dialog loop, the first run, the log-on,
 // and the start-up and log-on windows.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <unistd.h>
 
 #include "database_layout.h"
 #include "platform/jet/workspace.h"
@@ -129,8 +129,10 @@ TEST_F(OpenMain, SaysWhatIsWrongWithWhichFileBeforeAskingForAnother) {
                              {truncated, "cannot be used"},
                              {aFolder, "folder"},
                              {folder() + "/missing.mdb", "does not exist"}};
-  if (canLock) cases.push_back({readOnly, "cannot be written"});
-  else ADD_FAILURE() << "cannot make a file unwritable here (chattr)";
+  if (canLock)
+    cases.push_back({readOnly, "cannot be written"});
+  else
+    ADD_FAILURE() << "cannot make a file unwritable here (chattr)";
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.toStdString());
@@ -142,7 +144,8 @@ TEST_F(OpenMain, SaysWhatIsWrongWithWhichFileBeforeAskingForAnother) {
     chosen_ = good;
     ASSERT_TRUE(OpenMainDatabase(false));
     ASSERT_EQ(sink_.messages.size(), 1u);
-    EXPECT_TRUE(sink_.messages[0].text.contains(QDir::toNativeSeparators(c.file))) << sink_.messages[0].text.toStdString();
+    EXPECT_TRUE(sink_.messages[0].text.contains(QDir::toNativeSeparators(c.file)))
+        << sink_.messages[0].text.toStdString();
     EXPECT_TRUE(sink_.messages[0].text.contains(QLatin1String(c.says))) << sink_.messages[0].text.toStdString();
     ASSERT_EQ(choices_.size(), 1u);
     EXPECT_TRUE(choices_[0].mustExist);
@@ -201,7 +204,7 @@ TEST_F(OpenMain, FirstRunInstallsTheTemplateAndFixesItsPaths) {
 
   ASSERT_TRUE(FirstRunSwap());
   EXPECT_TRUE(QFile::exists(folder() + "/gps.mdb"));
-  EXPECT_TRUE(QFile::exists(tmpl));  // the template is kept
+  EXPECT_TRUE(QFile::exists(tmpl));                         // the template is kept
   shared().settings.DatabasePath = folder() + "\\GPS.MDB";  // any case finds the one file
   ASSERT_TRUE(OpenMainDatabase(true));
   auto& db = *shared().db.MainDb;
@@ -242,8 +245,7 @@ TEST_F(OpenMain, FirstRunKeepsAnExistingDatabase) {
   }
   shared().settings.DatabasePath = folder() + "/GPS.MDB";
   ASSERT_TRUE(OpenMainDatabase(true));
-  EXPECT_EQ(shared().db.MainDb->OpenRecordset("Charts")->Field("bitmap").toString(),
-            folder() + "\\charts\\rel.kap");
+  EXPECT_EQ(shared().db.MainDb->OpenRecordset("Charts")->Field("bitmap").toString(), folder() + "\\charts\\rel.kap");
 }
 
 TEST_F(OpenMain, LogOnOnlyUnderUserLevelSecurity) {

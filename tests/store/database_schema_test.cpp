@@ -34,7 +34,8 @@ void ExpectLayout13(jet::Database& db, bool exactCase) {
       if (c.type == jet::FieldType::Counter) {
         bool primary = false;
         for (const jet::IndexDef& ix : def.indexes)
-          primary |= ix.primary && ix.fields.size() == 1 && ix.fields.first().compare(f->name, Qt::CaseInsensitive) == 0;
+          primary |=
+              ix.primary && ix.fields.size() == 1 && ix.fields.first().compare(f->name, Qt::CaseInsensitive) == 0;
         EXPECT_TRUE(primary) << c.name;
       }
     }
@@ -113,8 +114,9 @@ TEST_F(NewMainDatabase, DeliveredRows) {
   EXPECT_EQ(datums->Field("ellipse").toLong(), 39);
   EXPECT_EQ(datums->Field("x").toDouble(), 0.0);
   // European 1950, the datum of the conversion example: -87, -98, -121 on International 1924.
-  auto ed50 = db_->OpenRecordset("SELECT Datums.*, Ellipsoids.majoraxis FROM Datums, Ellipsoids WHERE "
-                                 "Datums.ellipse = Ellipsoids.ellipse AND x = -87 AND y = -98 AND z = -121");
+  auto ed50 = db_->OpenRecordset(
+      "SELECT Datums.*, Ellipsoids.majoraxis FROM Datums, Ellipsoids WHERE "
+      "Datums.ellipse = Ellipsoids.ellipse AND x = -87 AND y = -98 AND z = -121");
   ASSERT_EQ(ed50->RecordCount(), 1);
   EXPECT_DOUBLE_EQ(ed50->Field("majoraxis").toDouble(), 6378388.0);
   // The chart importers select the 117th datum in description order by default.
@@ -154,9 +156,10 @@ TEST_F(NewMainDatabase, KeysOrderAndUniqueNames) {
   };
   auto read = [&] {
     QList<long long> got;
-    auto rs = db_->OpenRecordset("SELECT Waypoints.* FROM [Route points], Waypoints  WHERE [Route points].Waypoint = "
-                                 "Waypoints.Waypoint AND [Route points].Route = " +
-                                 QString::number(route) + " OrdER BY [Route points].Sequence");
+    auto rs = db_->OpenRecordset(
+        "SELECT Waypoints.* FROM [Route points], Waypoints  WHERE [Route points].Waypoint = "
+        "Waypoints.Waypoint AND [Route points].Route = " +
+        QString::number(route) + " OrdER BY [Route points].Sequence");
     for (; !rs->Eof(); rs->MoveNext()) got << rs->Field("Waypoint").toLong();
     return got;
   };
@@ -169,16 +172,18 @@ TEST_F(NewMainDatabase, KeysOrderAndUniqueNames) {
     const char* table;
     const char* column;
   };
-  for (const Unique& u : {Unique{"Waypoints", "description"}, Unique{"Waypoint types", "description"},
-                          Unique{"Waypoint groups", "description"}, Unique{"Routes", "description"},
-                          Unique{"Zones", "name"}, Unique{"Folders", "description"},
-                          Unique{"Log entry types", "description"}, Unique{"Ships", "name"}}) {
+  for (const Unique& u :
+       {Unique{"Waypoints", "description"}, Unique{"Waypoint types", "description"},
+        Unique{"Waypoint groups", "description"}, Unique{"Routes", "description"}, Unique{"Zones", "name"},
+        Unique{"Folders", "description"}, Unique{"Log entry types", "description"}, Unique{"Ships", "name"}}) {
     auto rs = db_->OpenRecordset(QStringLiteral("[%1]").arg(QLatin1String(u.table)));
     for (int i = 0; i < 2; ++i) {
       rs->AddNew();
       rs->SetField(QString::fromLatin1(u.column), i == 0 ? "Same" : "SAME");
-      if (i == 0) rs->Update();
-      else EXPECT_EQ(ErrorOf([&] { rs->Update(); }), jet::err::DuplicateKey) << u.table;
+      if (i == 0)
+        rs->Update();
+      else
+        EXPECT_EQ(ErrorOf([&] { rs->Update(); }), jet::err::DuplicateKey) << u.table;
     }
   }
 }

@@ -30,11 +30,13 @@ TEST(DatabaseUpgrade, Version4RunsEveryStep) {
     auto db = BuildOldMainDatabase(path, 4);
     db->ExecuteNative("INSERT INTO System (ID, utm, ngr, \"Grid distance\") VALUES (1, -1, -1, 2.5)");
     // A non-Mercator chart, a Mercator chart, and one never given a scale.
-    db->ExecuteNative("INSERT INTO Charts (description, mercator, x1, y1, x2, y2, latitude1, longitude1, milelat, "
-                      "milelon) VALUES ('Plan', 0, 100, 200, 300, 400, 52, 4, 10, 20)");
+    db->ExecuteNative(
+        "INSERT INTO Charts (description, mercator, x1, y1, x2, y2, latitude1, longitude1, milelat, "
+        "milelon) VALUES ('Plan', 0, 100, 200, 300, 400, 52, 4, 10, 20)");
     db->ExecuteNative("INSERT INTO Charts (description, mercator, x1, y1, x2, y2) VALUES ('Merc', -1, 1, 2, 3, 4)");
-    db->ExecuteNative("INSERT INTO Charts (description, mercator, x1, y1, x2, y2, milelat, milelon) VALUES "
-                      "('Unscaled', 0, 1, 2, 3, 4, 0, 0)");
+    db->ExecuteNative(
+        "INSERT INTO Charts (description, mercator, x1, y1, x2, y2, milelat, milelon) VALUES "
+        "('Unscaled', 0, 1, 2, 3, 4, 0, 0)");
     db->ExecuteNative("INSERT INTO Waypoints (description, latitude) VALUES ('W', 52)");
     db->ExecuteNative("INSERT INTO [Zone points] (zone, latitude) VALUES (1, 52)");
     ASSERT_EQ(database::ReadSchemaVersion(*db), 4);
@@ -73,7 +75,8 @@ TEST(DatabaseUpgrade, Version4RunsEveryStep) {
     }
     EXPECT_EQ(db->OpenRecordset("Waypoints")->Field("Datum").toLong(), 0);
     EXPECT_EQ(db->OpenRecordset("[Zone points]")->Field("Datum").toLong(), 0);
-    EXPECT_EQ(db->QueryNative("SELECT description FROM Datums WHERE datum = 0").value(0).value(0).toString(), "Default");
+    EXPECT_EQ(db->QueryNative("SELECT description FROM Datums WHERE datum = 0").value(0).value(0).toString(),
+              "Default");
     EXPECT_EQ(db->QueryNative("SELECT description FROM Ellipsoids WHERE ellipse = 0").value(0).value(0).toString(),
               "Default");
     db->Close();
@@ -110,8 +113,9 @@ TEST(DatabaseUpgrade, Version9RunsTheLastFourStepsOnly) {
   // A version-9 file already has Telephone, the Datum columns and the relations: any
   // earlier step would fail on them.
   db->ExecuteNative("INSERT INTO Telephone (Name) VALUES ('Harbour master')");
-  db->ExecuteNative("INSERT INTO Charts (description, mercator, x1, y1, x2, y2, milelat, milelon) VALUES "
-                    "('Plan', 0, 100, 200, 300, 400, 1, 1)");
+  db->ExecuteNative(
+      "INSERT INTO Charts (description, mercator, x1, y1, x2, y2, milelat, milelon) VALUES "
+      "('Plan', 0, 100, 200, 300, 400, 1, 1)");
   database::UpgradeMainDatabase(*db, 9);
   ExpectLayout13(*db, false);
   EXPECT_EQ(database::ReadSchemaVersion(*db), 13);

@@ -1,3 +1,5 @@
+#include "store/files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -5,7 +7,6 @@
 #include <QUrl>
 
 #include "platform/ui/messagebox.h"
-#include "store/files.h"
 #include "store/state.h"
 #include "testsupport.h"
 

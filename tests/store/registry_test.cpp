@@ -1,10 +1,11 @@
+#include "store/registry.h"
+
 #include <gtest/gtest.h>
 
 #include <QWidget>
 
 #include "platform/registry/registrystore.h"
 #include "platform/ui/messagebox.h"
-#include "store/registry.h"
 #include "testsupport.h"
 
 namespace bw {

@@ -9,7 +9,8 @@
 #include "texts/commontexts.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QTemporaryDir home;
   qputenv("BRIMWAVE_HOME", (home.path() + "/program").toLocal8Bit());
   qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());

@@ -25,7 +25,7 @@ class ScopedHome {
 
 }  // namespace bw::test
 
-#define BW_REQUIRE_REALDATA(path)                                          \
-  do {                                                                     \
+#define BW_REQUIRE_REALDATA(path)                                         \
+  do {                                                                    \
     if ((path).isEmpty()) GTEST_SKIP() << "../shared/realdata is absent"; \
   } while (0)

@@ -83,8 +83,8 @@ TEST(CommunicationTexts, EveryWindowShowsItsTexts) {
                {"Check1", "RMB"},
                {"Label5", "Nm"}});
 
-  std::vector<Expected> cnmea =
-      onPages(0, 5, {{"Frame1", "NMEA input"}, {"Frame2", "NMEA output"}, {"allnmea", "All NMEA"}, {"Label1", "Talker id"}});
+  std::vector<Expected> cnmea = onPages(
+      0, 5, {{"Frame1", "NMEA input"}, {"Frame2", "NMEA output"}, {"allnmea", "All NMEA"}, {"Label1", "Talker id"}});
   cnmea.push_back({"Command1", "&Ok"});
   cnmea.push_back({"Command2", "&Cancel"});
   cnmea.push_back({"nmeain(0)", "DBS/K"});
@@ -93,23 +93,24 @@ TEST(CommunicationTexts, EveryWindowShowsItsTexts) {
   expectTexts(QStringLiteral("gpscnmea"), QStringLiteral("Setup NMEA"), cnmea);
 
   // All four channel pages alike, in use or not; the parity letters match the buttons' names.
-  std::vector<Expected> comm = onPages(0, 3, {{"Label1", "Baudrate"},
-                                              {"Label2", "Parity"},
-                                              {"Label3", "Bits"},
-                                              {"Label4", "Stopbits"},
-                                              {"Label5", "Port"},
-                                              {"Label13", "Handshaking"},
-                                              {"parityodd", "O"},
-                                              {"parityno", "N"},
-                                              {"parityeven", "E"},
-                                              {"hand1", "None"},
-                                              {"hand2", "XON/XOFF"},
-                                              {"hand3", "RTS/CTS"},
-                                              {"nmeaoutput", "NMEA output"},
-                                              {"autopilot", "Autopilot"},
-                                              {"bits7", "7"},
-                                              {"stopbits2", "2"},
-                                              {"port4", "4"}});
+  std::vector<Expected> comm = onPages(0, 3,
+                                       {{"Label1", "Baudrate"},
+                                        {"Label2", "Parity"},
+                                        {"Label3", "Bits"},
+                                        {"Label4", "Stopbits"},
+                                        {"Label5", "Port"},
+                                        {"Label13", "Handshaking"},
+                                        {"parityodd", "O"},
+                                        {"parityno", "N"},
+                                        {"parityeven", "E"},
+                                        {"hand1", "None"},
+                                        {"hand2", "XON/XOFF"},
+                                        {"hand3", "RTS/CTS"},
+                                        {"nmeaoutput", "NMEA output"},
+                                        {"autopilot", "Autopilot"},
+                                        {"bits7", "7"},
+                                        {"stopbits2", "2"},
+                                        {"port4", "4"}});
   for (const Expected& e : std::vector<Expected>{
            {"Command1", "&Ok"}, {"Command2", "&Cancel"}, {"Command3", "&Add"}, {"Command4", "&Delete"}})
     comm.push_back(e);

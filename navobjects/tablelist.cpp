@@ -1,0 +1,394 @@
+#include "navobjects/tablelist.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/apphelp.h"
+#include "navobjects/waypointrows.h"
+#include "platform/jet/database.h"
+#include "platform/jet/dialect.h"
+#include "platform/jet/recordset.h"
+#include "platform/ui/messagebox.h"
+#include "store/keypads/keypads.h"
+#include "store/numbers.h"
+#include "store/state.h"
+#include "texts/commontexts.h"
+
+namespace bw::navobjects {
+
+namespace {
+
+constexpr int kTwip = 15;
+std::function<void(const QString&)>& shower() {
+  static std::function<void(const QString&)> s;
+  return s;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, int left, int top) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QLatin1String(name));
+  b->setGeometry(left / kTwip, top / kTwip, 1188 / kTwip, 348 / kTwip);
+  return b;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- model
+
+TableListModel::TableListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void TableListModel::setQuery(std::shared_ptr<jet::Database> db, const QString& engineSql, const QString& column) {
+  beginResetModel();
+  db_ = std::move(db);
+  rows_.clear();
+  lastError_ = 0;
+  atEnd_ = true;
+  sql_.clear();
+  try {
+    // The window's query, in the dialect, wrapped so that rows come in pages.
+    sql_ = QStringLiteral("SELECT %1 FROM (%2) LIMIT ?1 OFFSET ?2")
+               .arg(jet::QuoteName(column), jet::TranslateSql(engineSql));
+    atEnd_ = false;
+    rows_ = fetch(0);
+    atEnd_ = rows_.size() < kBatch;
+  } catch (const jet::Error& e) {
+    lastError_ = e.number;
+    rows_.clear();
+    atEnd_ = true;
+  }
+  endResetModel();
+}
+
+QStringList TableListModel::fetch(int offset) const {
+  QStringList out;
+  if (!db_ || sql_.isEmpty()) return out;
+  for (const auto& row : db_->QueryNative(sql_, {jet::Value(kBatch), jet::Value(offset)}))
+    out << (row.isEmpty() ? QString() : row.first().toString());
+  return out;
+}
+
+int TableListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+QVariant TableListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rows_.size()) return {};
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return rows_[index.row()];
+  return {};
+}
+
+bool TableListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !atEnd_; }
+
+void TableListModel::fetchMore(const QModelIndex& parent) {
+  if (parent.isValid() || atEnd_) return;
+  QStringList more;
+  try {
+    more = fetch(int(rows_.size()));
+  } catch (const jet::Error& e) {
+    lastError_ = e.number;
+  }
+  atEnd_ = more.size() < kBatch;
+  if (more.isEmpty()) return;
+  beginInsertRows({}, int(rows_.size()), int(rows_.size() + more.size() - 1));
+  rows_ += more;
+  endInsertRows();
+}
+
+// ---------------------------------------------------------------- list window
+
+TableListWindow::TableListWindow(Setup setup, QWidget* parent) : QWidget(parent), setup_(std::move(setup)) {
+  setObjectName(setup_.name);
+  setFixedSize(3840 / kTwip, 3120 / kTwip);
+  list_ = new QListView(this);
+  list_->setObjectName(QStringLiteral("List1"));
+  list_->setGeometry(84 / kTwip, 84 / kTwip, 2448 / kTwip, 2790 / kTwip);
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setUniformItemSizes(true);
+  model_ = new TableListModel(this);
+  list_->setModel(model_);
+  const auto& t = shared().texts;
+  Command1_ = button(this, "Command1", t.WordNew, 2604, 84);
+  Command2_ = button(this, "Command2", t.WordEdit, 2604, 504);
+  Command3_ = button(this, "Command3", t.WordDelete, 2604, 924);
+  if (!setup_.fourthButton.isEmpty()) Command4_ = button(this, "Command4", setup_.fourthButton, 2604, 1680);
+  connect(Command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(Command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  connect(Command3_, &QPushButton::clicked, this, [this] { Command3_Click(); });
+  if (Command4_) connect(Command4_, &QPushButton::clicked, this, [this] { Command4_Click(); });
+  connect(list_, &QListView::doubleClicked, this, [this] { Command2_Click(); });
+}
+
+TableListWindow::~TableListWindow() = default;
+
+void TableListWindow::Load() {
+  SetWindowHelp(this, setup_.helpTopic);
+  for (const QString& m : setup_.menus) shared().mainwin.menu(m).enabled = false;
+  setTexts();
+  Refill();
+}
+
+void TableListWindow::Refill() {
+  model_->setQuery(shared().db.MainDb, listQuery(), setup_.entryColumn);
+  list_->selectionModel()->clearSelection();
+  if (model_->rowCount() > 0)
+    list_->selectionModel()->setCurrentIndex(model_->index(0), QItemSelectionModel::ClearAndSelect);
+  else
+    list_->selectionModel()->setCurrentIndex({}, QItemSelectionModel::Clear);
+}
+
+QString TableListWindow::currentEntry() const {
+  const QModelIndex i = list_->currentIndex();
+  return i.isValid() ? model_->entry(i.row()) : QString();
+}
+
+QStringList TableListWindow::selectedEntries() const {
+  QModelIndexList rows = list_->selectionModel()->selectedRows();
+  std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  QStringList out;
+  for (const QModelIndex& i : rows) out << model_->entry(i.row());
+  return out;
+}
+
+bool TableListWindow::requireCurrent() const {
+  if (list_->currentIndex().isValid()) return true;
+  ui::ShowMessage(shared().texts.MsgNoRecordSelected, ui::Icon::Information);
+  return false;
+}
+
+std::unique_ptr<jet::Recordset> TableListWindow::findRow(const QString& entry) const {
+  const auto& db = shared().db.MainDb;
+  if (!db) return nullptr;
+  try {
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE %2 = %3")
+                                    .arg(setup_.table, setup_.entryColumn, SqlQuote(entry)));
+    if (rs->Eof()) return nullptr;
+    return rs;
+  } catch (const jet::Error& e) {
+    ShowErrorMessage(e);
+    return nullptr;
+  }
+}
+
+std::unique_ptr<jet::Recordset> TableListWindow::openForAdding() const {
+  const auto& db = shared().db.MainDb;
+  if (!db) return nullptr;
+  return db->OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(setup_.table));
+}
+
+bool TableListWindow::saveRow(jet::Recordset& rs) const {
+  try {
+    rs.Update();
+    return true;
+  } catch (const jet::Error& e) {
+    rs.CancelUpdate();
+    ReportSaveError(e, setup_.duplicateMessage);
+    return false;
+  }
+}
+
+void TableListWindow::Command3_Click() {
+  const QStringList entries = selectedEntries();
+  const auto& t = shared().texts;
+  if (entries.isEmpty()) {
+    ui::ShowMessage(t.MsgNoRecordSelected, ui::Icon::Information);
+    return;
+  }
+  const QString question = entries.size() == 1 ? t.MsgAreYouSureYouWant + entries.first() : t.MsgAreYouSureYouWant2;
+  if (ui::ShowMessage(question, ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) return;
+  for (const QString& entry : entries) {
+    // An entry whose row is gone meanwhile is passed over: nothing else may be deleted.
+    auto rs = findRow(entry);
+    if (!rs) continue;
+    try {
+      rs->Delete();
+    } catch (const jet::Error& e) {
+      ShowErrorMessage(e);
+    }
+  }
+  afterDelete();
+  Refill();
+}
+
+void TableListWindow::Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  unloadSteps();
+  for (const QString& m : setup_.menus) shared().mainwin.menu(m).enabled = true;
+}
+
+void TableListWindow::closeEvent(QCloseEvent* e) {
+  Unload();
+  QWidget::closeEvent(e);
+}
+
+// ---------------------------------------------------------------- field behaviour
+
+namespace {
+
+class FieldFilter : public QObject {
+ public:
+  FieldFilter(QLineEdit* field, FieldKind kind) : QObject(field), field_(field), kind_(kind) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != field_) return false;
+    switch (event->type()) {
+      case QEvent::FocusIn:
+        // After the focus change has settled, or the click that gave it deselects again.
+        QTimer::singleShot(0, field_, [f = field_] { SelectAllText(f); });
+        break;
+      case QEvent::KeyPress: {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (kind_ == FieldKind::Description &&
+            (typed == QLatin1String("'") || typed == QLatin1String("\"")))
+          return true;
+        break;
+      }
+      case QEvent::MouseButtonDblClick:
+        if (kind_ == FieldKind::Number)
+          OpenNumberPad(field_);
+        else
+          OpenKeyboard(field_);
+        return true;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QLineEdit* field_;
+  FieldKind kind_;
+};
+
+}  // namespace
+
+void InstallFieldBehaviour(QLineEdit* field, FieldKind kind) {
+  if (field) field->installEventFilter(new FieldFilter(field, kind));
+}
+
+void SetWindowShower(std::function<void(const QString&)> show) { shower() = std::move(show); }
+void ShowProgramWindow(const QString& name) {
+  if (shower()) shower()(name);
+}
+
+void SetWindowHelp(QWidget* window, int topic) { SetHelpContext(window, topic); }
+
+// ---------------------------------------------------------------- groups
+
+gpsegrp::gpsegrp(DescriptionResult& result, QWidget* parent) : QDialog(parent), result_(result) {
+  setObjectName(QStringLiteral("gpsegrp"));
+  setFixedSize(4995 / kTwip, 1095 / kTwip + 30);
+  auto* label = new QLabel(this);
+  label->setObjectName(QStringLiteral("Label1"));
+  label->setGeometry(8, 8, 90, 22);
+  description_ = new QLineEdit(this);
+  description_->setObjectName(QStringLiteral("description"));
+  description_->setMaxLength(50);
+  description_->setGeometry(100, 8, 220, 22);
+  InstallFieldBehaviour(description_, FieldKind::Description);
+  auto* ok = new QPushButton(this);
+  ok->setObjectName(QStringLiteral("Command1"));
+  ok->setGeometry(8, 40, 80, 24);
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(this);
+  cancel->setObjectName(QStringLiteral("Command2"));
+  cancel->setGeometry(96, 40, 80, 24);
+  connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc does the same
+
+  SetWindowHelp(this, 1003);
+  SetTexts_gpsegrp(this);
+  description_->setText(result_.description);
+  result_.cancel = true;
+}
+
+void gpsegrp::Command1_Click() {
+  if (description_->text().isEmpty()) {
+    ui::ShowMessage(shared().texts.MsgDescriptionMustHaveAValue, ui::Icon::Information);
+    description_->setFocus();
+    return;
+  }
+  result_.description = description_->text();
+  result_.cancel = false;
+  accept();
+}
+
+gpsgrp::gpsgrp(QWidget* parent)
+    : TableListWindow({QStringLiteral("gpsgrp"), QStringLiteral("Waypoint groups"), QStringLiteral("description"), 1003,
+                       QStringLiteral("&Waypoints"), {QStringLiteral("wp_groups")},
+                       shared().texts.MsgGroupAlreadyExists},
+                      parent) {
+  showDialog = [this](DescriptionResult& r) {
+    gpsegrp d(r, this);
+    d.exec();
+  };
+  Load();
+}
+
+gpsgrp::~gpsgrp() { Unload(); }
+
+QString gpsgrp::listQuery() const { return QStringLiteral("SELECT * FROM [Waypoint groups] OrdER BY description"); }
+
+void gpsgrp::setTexts() { SetTexts_gpsgrp(this); }
+
+void gpsgrp::Command1_Click() {
+  result.description.clear();
+  result.cancel = true;
+  showDialog(result);
+  if (result.cancel) return;
+  try {
+    auto rs = openForAdding();
+    if (!rs) return;
+    rs->AddNew();
+    rs->SetField(QStringLiteral("description"), result.description);
+    rs->SetField(QStringLiteral("created"), jet::Value::Date(QDateTime::currentDateTime()));
+    saveRow(*rs);
+  } catch (const jet::Error& e) {
+    ReportSaveError(e, setup_.duplicateMessage);
+  }
+  Refill();
+}
+
+void gpsgrp::Command2_Click() {
+  if (!requireCurrent()) return;
+  auto rs = findRow(currentEntry());
+  if (!rs) {
+    Refill();
+    return;
+  }
+  result.description = rs->Field(QStringLiteral("description")).toString();
+  result.cancel = true;
+  showDialog(result);
+  if (result.cancel) return;
+  try {
+    rs->Edit();
+    rs->SetField(QStringLiteral("description"), result.description);
+    saveRow(*rs);
+  } catch (const jet::Error& e) {
+    ReportSaveError(e, setup_.duplicateMessage);
+  }
+  Refill();
+}
+
+void gpsgrp::afterDelete() {
+  ReopenWaypointSelection();
+  ReopenRouteSelection();
+}
+
+void gpsgrp::Command4_Click() {
+  if (!requireCurrent()) return;
+  auto rs = findRow(currentEntry());
+  if (!rs) {
+    Refill();
+    return;
+  }
+  shared().waypointlists.WaypointListGroup = int32_t(rs->Field(QStringLiteral("Group")).toLong());
+  ShowProgramWindow(QStringLiteral("gpswps"));
+  close();
+}
+
+}  // namespace bw::navobjects

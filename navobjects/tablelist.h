@@ -1,0 +1,183 @@
+#pragma once
+// The list windows over one table (groups, types, waypoints, and later routes and zones):
+// a sorted list of the rows' descriptions with New, Edit and Delete and sometimes a fourth
+// button, and a small modal dialog that carries one row through a result record. The
+// pattern lives here once; each window gives only its query, its dialog and its messages.
+//
+// The list is a view over a model that fetches rows as they are shown, so a table of
+// 100 000 rows opens at once. Every command finds its row again by the entry text (the
+// description is unique) through a query of its own and acts on that row only.
+#include <QAbstractListModel>
+#include <QDialog>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QListView;
+class QPushButton;
+
+namespace bw::jet {
+class Database;
+class Recordset;
+}  // namespace bw::jet
+
+namespace bw::navobjects {
+
+// One column of a query's rows, fetched in batches as the view asks for them.
+class TableListModel : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  static constexpr int kBatch = 256;
+  explicit TableListModel(QObject* parent = nullptr);
+  // Runs `engineSql` (the program's dialect) and shows its column `column`. A query that
+  // fails gives an empty list and its error (0 when none).
+  void setQuery(std::shared_ptr<jet::Database> db, const QString& engineSql, const QString& column);
+  long lastError() const { return lastError_; }
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
+  QString entry(int row) const { return row >= 0 && row < rows_.size() ? rows_[row] : QString(); }
+
+ private:
+  QStringList fetch(int offset) const;
+  std::shared_ptr<jet::Database> db_;
+  QString sql_;
+  QStringList rows_;
+  bool atEnd_ = true;
+  long lastError_ = 0;
+};
+
+// The common list window.
+class TableListWindow : public QWidget {
+  Q_OBJECT
+ public:
+  struct Setup {
+    QString name;               // objectName, the window's name
+    QString table;              // the table the rows live in
+    QString entryColumn;        // the column shown and looked up ("description")
+    int helpTopic = 0;
+    QString fourthButton;       // empty: no Command4
+    QStringList menus;          // main-window menu items disabled while the window is open
+    QString duplicateMessage;   // shown for error 3022 on New and Edit
+  };
+  ~TableListWindow() override;
+
+  // Commands, public so that tests and the menus drive them as a user does.
+  virtual void Command1_Click() = 0;  // New
+  virtual void Command2_Click() = 0;  // Edit
+  virtual void Command3_Click();      // Delete
+  virtual void Command4_Click() {}
+
+  // The list query, run again by every refill.
+  virtual QString listQuery() const = 0;
+  // Rebuilds the list from the table: the first entry becomes current and selected alone.
+  void Refill();
+  // The current entry's text; empty when there is none.
+  QString currentEntry() const;
+  // The selected entries' texts, top down.
+  QStringList selectedEntries() const;
+
+  QListView* List1() const { return list_; }
+  TableListModel* model() const { return model_; }
+  const Setup& setup() const { return setup_; }
+
+ protected:
+  TableListWindow(Setup setup, QWidget* parent);
+  // Call at the end of the subclass's constructor: texts set, list filled.
+  void Load();
+  // The one row of the table whose entry column equals `entry` (through SqlQuote), or null
+  // when none matches; a failing query is reported and gives null.
+  std::unique_ptr<jet::Recordset> findRow(const QString& entry) const;
+  // An updatable recordset without rows, for adding a row.
+  std::unique_ptr<jet::Recordset> openForAdding() const;
+  // What a Delete does after its rows are gone (re-opening the shared selections).
+  virtual void afterDelete() {}
+  // Unload: the window's own last steps, before the menus are enabled again.
+  virtual void unloadSteps() {}
+  // Sets the texts (the window's text procedure).
+  virtual void setTexts() = 0;
+  // "No record selected" and false when the list has no current entry.
+  bool requireCurrent() const;
+  // Saves the added or edited row; reports 3022 with the duplicate message and other
+  // errors with the error box. False when nothing was stored.
+  bool saveRow(jet::Recordset& rs) const;
+  void closeEvent(QCloseEvent* e) override;
+  // The last steps, once, whether the window is closed or destroyed; every subclass's
+  // destructor calls it so that its own unloadSteps run.
+  void Unload();
+
+  Setup setup_;
+  QListView* list_ = nullptr;
+  TableListModel* model_ = nullptr;
+  QPushButton* Command1_ = nullptr;
+  QPushButton* Command2_ = nullptr;
+  QPushButton* Command3_ = nullptr;
+  QPushButton* Command4_ = nullptr;
+  bool unloaded_ = false;
+};
+
+// Field behaviour shared by the edit dialogs: the whole text selected on focus, the
+// apostrophe and the double quote refused in a description, the on-screen keyboard (or
+// number pad) on a double-click.
+enum class FieldKind { Description, Number, Text };
+void InstallFieldBehaviour(QLineEdit* field, FieldKind kind);
+
+// How a window of this folder shows another window of the program by name (set by the
+// main window; without it nothing is shown).
+void SetWindowShower(std::function<void(const QString&)> show);
+void ShowProgramWindow(const QString& name);
+
+// Help: gives the window its topic.
+void SetWindowHelp(QWidget* window, int topic);
+
+// ---- The waypoint groups: list window and its dialog ----
+struct DescriptionResult {
+  QString description;
+  QString filenaam;  // the types window's icon file
+  bool cancel = false;
+};
+
+class gpsegrp : public QDialog {
+  Q_OBJECT
+ public:
+  gpsegrp(DescriptionResult& result, QWidget* parent = nullptr);
+  void Command1_Click();
+  QLineEdit* description() const { return description_; }
+
+ private:
+  DescriptionResult& result_;
+  QLineEdit* description_ = nullptr;
+};
+
+class gpsgrp : public TableListWindow {
+  Q_OBJECT
+ public:
+  explicit gpsgrp(QWidget* parent = nullptr);
+  ~gpsgrp() override;
+  void Command1_Click() override;
+  void Command2_Click() override;
+  void Command4_Click() override;
+  QString listQuery() const override;
+  DescriptionResult result;
+  // Shows the dialog on the result record; tests replace it to answer without a dialog.
+  std::function<void(DescriptionResult&)> showDialog;
+
+ protected:
+  void afterDelete() override;
+  void setTexts() override;
+};
+
+void SetTexts_gpsgrp(QWidget* window);
+void SetTexts_gpsegrp(QWidget* window);
+
+}  // namespace bw::navobjects
+
+namespace bw {
+using navobjects::gpsegrp;
+using navobjects::gpsgrp;
+using navobjects::SetTexts_gpsegrp;
+using navobjects::SetTexts_gpsgrp;
+}  // namespace bw

@@ -1,0 +1,230 @@
+// The mark window, the chart waypoint window and the table of waypoints from the vessel.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "navdb.h"
+#include "navobjects/gpsewp.h"
+#include "navobjects/gpsmark.h"
+#include "navobjects/gpswshow.h"
+#include "nmea/nmeatestsupport.h"
+#include "store/numbers.h"
+
+namespace bw::test {
+namespace {
+
+TEST(MarkWaypoint, AveragesTheFixesOfARealLog) {
+  const QString log = realData(QStringLiteral("nmea/gpsd/bundg_zeus_9.log"));
+  BW_REQUIRE_REALDATA(log);
+  NavDatabase d;
+  ResetNmeaState();
+  shared().db.MainDb = d.db;
+  nmea::NmeaInput input;
+  QFile f(log);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = f.readAll().split('\n');
+
+  // Feed until the first fix: that is the vessel position the window starts from.
+  int i = 0;
+  for (; i < lines.size() && shared().nav.CurrentLat == 0; ++i) Feed(input, QString::fromLatin1(lines[i]) + "\r\n");
+  ASSERT_NE(shared().nav.CurrentLat, 0.f);
+  shared().mainwin.MarkCurrentPosition = true;
+  gpsmark w;
+  EXPECT_FALSE(shared().mainwin.menuEnabled("w_mark"));
+  EXPECT_TRUE(w.findChild<QPushButton*>("Command1")->isVisibleTo(&w));
+  double sumLat = shared().nav.CurrentLat, sumLon = shared().nav.CurrentLon;
+  int n = 1;
+  w.findChild<QPushButton*>("Command1")->click();
+  EXPECT_TRUE(w.Timer1()->isActive());
+  for (; i < lines.size(); ++i) {
+    const QString line = QString::fromLatin1(lines[i]).trimmed();
+    Feed(input, line + "\r\n");
+    if (line.startsWith("$GPRMC")) {  // one tick a second, as the receiver reports
+      w.Timer1_Timer();
+      sumLat += shared().nav.CurrentLat;
+      sumLon += shared().nav.CurrentLon;
+      ++n;
+    }
+  }
+  ASSERT_GT(n, 100);
+  w.findChild<QLineEdit*>("desc")->setText("Averaged");
+  w.c_ok_Click();
+  const auto row = d.row("SELECT latitude, longitude, created, Datum FROM Waypoints WHERE description = 'Averaged'");
+  ASSERT_FALSE(row.isEmpty());
+  EXPECT_NEAR(row[0].toDouble(), sumLat / n, 1e-9);
+  EXPECT_NEAR(row[1].toDouble(), sumLon / n, 1e-9);
+  EXPECT_FALSE(row[2].isNull());
+  EXPECT_EQ(shared().mainwin.MarkLat, 0.f);
+  EXPECT_TRUE(shared().mainwin.menuEnabled("w_mark"));
+}
+
+TEST(MarkWaypoint, HandedOverPositionAndNoAverageButton) {
+  NavDatabase d;
+  shared().mainwin.MarkLat = 52.1f;
+  shared().mainwin.MarkLon = 4.3f;
+  shared().mainwin.MarkCurrentPosition = false;
+  shared().settings.Units = "Km";
+  shared().settings.UnitFactor = 1.852f;
+  gpsmark w;
+  EXPECT_FALSE(w.findChild<QPushButton*>("Command1")->isVisibleTo(&w));
+  EXPECT_FALSE(w.findChild<QLineEdit*>("desc")->text().isEmpty());  // date and time of opening
+  w.findChild<QLineEdit*>("desc")->setText("Click");
+  w.findChild<QCheckBox*>("approachable")->setChecked(false);
+  w.findChild<QLineEdit*>("proximity")->setText(QLocale().toString(1.852, 'f', 3));
+  w.c_ok_Click();
+  const auto row = d.row("SELECT latitude, longitude, proximity, Type, \"Group\" FROM Waypoints");
+  ASSERT_FALSE(row.isEmpty());
+  EXPECT_NEAR(row[0].toDouble(), 52.1, 1e-5);
+  EXPECT_NEAR(row[1].toDouble(), 4.3, 1e-5);
+  EXPECT_NEAR(row[2].toDouble(), 1.0, 1e-6);
+  EXPECT_TRUE(row[3].isNull());  // no types: none set
+  EXPECT_TRUE(row[4].isNull());
+  EXPECT_FALSE(shared().chart.RequestRedraw);  // no selection: no redraw asked
+}
+
+TEST(MarkWaypoint, DuplicateKeepsTheWindowAndStaleGroupIndexFallsBack) {
+  NavDatabase d;
+  d.addGroup("A");
+  d.addGroup("B");
+  d.addWaypoint("Home", 1, 1);
+  shared().waypointlists.MarkGroupIndex = 7;  // groups deleted since
+  shared().mainwin.MarkLat = 10;
+  shared().mainwin.MarkLon = 20;
+  shared().db.WaypointSql = "SELECT * FROM Waypoints";
+  shared().db.WaypointRs = d.db->OpenRecordset(shared().db.WaypointSql);
+  gpsmark w;
+  EXPECT_EQ(w.findChild<QComboBox*>("group")->currentText(), "A");
+  w.findChild<QLineEdit*>("desc")->setText("home");
+  w.c_ok_Click();
+  EXPECT_EQ(d.sink.lastText(), "Waypoint already exists");
+  EXPECT_EQ(w.result(), 0);  // still open
+  EXPECT_EQ(w.findChild<QLineEdit*>("desc")->text(), "home");
+  EXPECT_FLOAT_EQ(shared().mainwin.MarkLat, 10);
+  w.findChild<QLineEdit*>("desc")->setText("Away");
+  w.c_ok_Click();
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  EXPECT_EQ(shared().db.WaypointRs->RecordCount(), 2);
+  EXPECT_TRUE(shared().chart.RequestRedraw);
+}
+
+// ---- chart waypoint window
+
+TEST(ChartWaypoint, OkSavesWithoutReroundingAndDeleteRedraws) {
+  NavDatabase d;
+  const long t = d.addType("Buoy");
+  d.addGroup("North");
+  d.addWaypoint("a", 10, 20, t, 0, 0.1234);
+  d.addWaypoint("b", 11, 21);
+  const int32_t key = (int32_t)d.count("SELECT Waypoint FROM Waypoints WHERE description = 'a'");
+  shared().db.WaypointSql = "SELECT * FROM Waypoints ORDER BY description";
+  shared().db.WaypointRs = d.db->OpenRecordset(shared().db.WaypointSql);
+  {
+    gpsewp w(key);
+    ASSERT_TRUE(w.loaded());
+    EXPECT_EQ(w.findChild<QLineEdit*>("proximity")->text(), QLocale().toString(0.123, 'f', 3));
+    EXPECT_EQ(w.findChild<QComboBox*>("types")->currentText(), "Buoy");
+    EXPECT_EQ(w.findChild<QComboBox*>("group")->currentIndex(), -1);
+    // The shared selection moves meanwhile (a chart redraw): the window keeps its row.
+    shared().db.WaypointRs->MoveLast();
+    w.findChild<QPlainTextEdit*>("memo")->setPlainText("note");
+    w.findChild<QCheckBox*>("approachable")->setChecked(false);
+    w.c_ok_Click();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+  }
+  auto row = d.row("SELECT memo, proximity, Type FROM Waypoints WHERE description = 'a'");
+  EXPECT_EQ(row[0].toString(), "note");
+  EXPECT_DOUBLE_EQ(row[1].toDouble(), 0.1234);
+  EXPECT_EQ(row[2].toLong(), t);
+  EXPECT_EQ(d.count("SELECT count(*) FROM Waypoints WHERE description = 'b' AND memo IS NULL"), 1);
+
+  {
+    gpsewp w(key);
+    w.findChild<QLineEdit*>("desc")->setText("B");
+    w.c_ok_Click();
+    EXPECT_EQ(d.sink.lastText(), "Waypoint already exists");
+    EXPECT_EQ(w.result(), 0);
+  }
+  {
+    gpsewp w(key);
+    w.c_delete_Click();
+  }
+  EXPECT_EQ(d.count("SELECT count(*) FROM Waypoints"), 1);
+  EXPECT_TRUE(shared().chart.RequestRedraw);
+  EXPECT_EQ(shared().db.WaypointRs->RecordCount(), 1);
+}
+
+TEST(ChartWaypoint, MoveMakesTheWaypointTheSelectionsCurrentRow) {
+  NavDatabase d;
+  d.addWaypoint("a", 10, 20);
+  d.addWaypoint("b", 11, 21);
+  const int32_t key = (int32_t)d.count("SELECT Waypoint FROM Waypoints WHERE description = 'b'");
+  shared().db.WaypointSql = "SELECT * FROM Waypoints ORDER BY description";
+  shared().db.WaypointRs = d.db->OpenRecordset(shared().db.WaypointSql);
+  gpsewp w(key);
+  w.c_move_Click();
+  EXPECT_TRUE(shared().chart.MovingWaypoint);
+  EXPECT_EQ(shared().db.WaypointRs->Field("description").toString(), "b");
+  EXPECT_FALSE(gpsewp(9999).loaded());
+}
+
+// ---- waypoints from the current position
+
+TEST(WaypointsFromPosition, TimesDistancesAndOrder) {
+  NavDatabase d;
+  shared().settings.PlanSpeed = 3.5f;
+  shared().nav.CurrentLat = 50;
+  shared().nav.CurrentLon = 0;
+  d.addWaypoint("Far", 50 + 7.0 / 60, 0, 0, 0, 0.5);   // 7 miles north
+  d.addWaypoint("Near", 50 + 1.75 / 60, 0);            // 1.75 miles north
+  shared().db.WaypointSql = "SELECT * FROM Waypoints ORDER BY description";
+  shared().db.WaypointRs = d.db->OpenRecordset(shared().db.WaypointSql);
+  gpswshow w;
+  EXPECT_FALSE(shared().mainwin.menuEnabled("wp_wshow"));
+  auto* g = w.Grid1();
+  ASSERT_EQ(g->rowCount(), 3);
+  EXPECT_EQ(g->horizontalHeaderItem(5)->text(), "Time");
+  EXPECT_EQ(g->item(0, 0)->text(), "Current position");
+  EXPECT_EQ(g->item(1, 0)->text(), "Near");
+  EXPECT_EQ(g->item(1, 5)->text(), "0:30");
+  EXPECT_EQ(g->item(2, 0)->text(), "Far");
+  EXPECT_EQ(g->item(2, 5)->text(), "2:00");
+  EXPECT_EQ(g->item(2, 3)->text(), QLocale().toString(0.0, 'f', 1) + QChar(0xB0));
+  EXPECT_EQ(g->item(2, 4)->text(), QLocale().toString(7.0, 'f', 1));
+  EXPECT_EQ(g->item(2, 6)->text(), QLocale().toString(0.5, 'f', 1));
+  w.close();
+  EXPECT_TRUE(shared().mainwin.menuEnabled("wp_wshow"));
+}
+
+TEST(WaypointsFromPosition, KilometresAndNoSpeed) {
+  NavDatabase d;
+  shared().settings.Units = "Km";
+  shared().settings.UnitFactor = 1.852f;
+  shared().nav.CurrentLat = 0;
+  shared().nav.CurrentLon = 0;
+  d.addWaypoint("Ten", 10.0 / 60, 0, 0, 0, 2);
+  shared().db.WaypointSql = "SELECT * FROM Waypoints";
+  shared().db.WaypointRs = d.db->OpenRecordset(shared().db.WaypointSql);
+  gpswshow w;
+  auto* g = w.Grid1();
+  ASSERT_EQ(g->rowCount(), 2);
+  EXPECT_EQ(g->horizontalHeaderItem(4)->text(), "Km");
+  EXPECT_EQ(g->item(1, 4)->text(), QLocale().toString(18.5, 'f', 1));
+  EXPECT_EQ(g->item(1, 6)->text(), QLocale().toString(2.0, 'f', 1));  // range not converted
+  EXPECT_TRUE(g->item(1, 5)->text().isEmpty());
+}
+
+TEST(WaypointsFromPosition, NoSelectionShowsOneEmptyRow) {
+  NavDatabase d;
+  gpswshow w;
+  EXPECT_EQ(w.Grid1()->rowCount(), 1);
+}
+
+}  // namespace
+}  // namespace bw::test
