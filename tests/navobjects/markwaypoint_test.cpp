@@ -36,6 +36,7 @@ TEST(MarkWaypoint, AveragesTheFixesOfARealLog) {
   for (; i < lines.size() && shared().nav.CurrentLat == 0; ++i) Feed(input, QString::fromLatin1(lines[i]) + "\r\n");
   ASSERT_NE(shared().nav.CurrentLat, 0.f);
   shared().mainwin.MarkCurrentPosition = true;
+  shared().mainwin.MarkLat = shared().mainwin.MarkLon = 0;  // no position handed over: the vessel's
   gpsmark w;
   EXPECT_FALSE(shared().mainwin.menuEnabled("w_mark"));
   EXPECT_TRUE(w.findChild<QPushButton*>("Command1")->isVisibleTo(&w));
