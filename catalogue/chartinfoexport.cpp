@@ -15,12 +15,11 @@ namespace {
 const QString kNoDatum = QStringLiteral("WGS-84");
 
 // The fields a chart record is written from, in one row.
-const char* const kColumns[] = {"description", "bitmap",    "mercator",  "latitude1",     "longitude1",   "latitude2",
-                                "longitude2",  "latitude3", "longitude3", "x1",           "y1",           "x2",
-                                "y2",          "x3",        "y3",        "maxx",          "maxy",         "latmin",
-                                "lonmin",      "latmax",    "lonmax",    "milelat",       "milelon",      "top_margin",
-                                "bottom_margin", "left_margin", "right_margin", "Scale",  "Depth",        "Revised",
-                                "datum"};
+const char* const kColumns[] = {
+    "description",   "bitmap",      "mercator",     "latitude1", "longitude1", "latitude2", "longitude2", "latitude3",
+    "longitude3",    "x1",          "y1",           "x2",        "y2",         "x3",        "y3",         "maxx",
+    "maxy",          "latmin",      "lonmin",       "latmax",    "lonmax",     "milelat",   "milelon",    "top_margin",
+    "bottom_margin", "left_margin", "right_margin", "Scale",     "Depth",      "Revised",   "datum"};
 
 struct Chart {
   QHash<QString, jet::Value> v;
@@ -34,9 +33,9 @@ struct Chart {
 bool readChart(jet::Database& db, int key, Chart* chart) {
   QStringList cols;
   for (const char* c : kColumns) cols << QLatin1String(c);
-  const auto rows = db.QueryNative(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
-                                       QStringLiteral(" FROM Charts WHERE chart = ?1"),
-                                   {key});
+  const auto rows = db.QueryNative(
+      QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM Charts WHERE chart = ?1"),
+      {key});
   if (rows.isEmpty()) return false;
   for (int i = 0; i < cols.size(); ++i) chart->v.insert(cols[i], rows.first().value(i));
   return true;
@@ -47,8 +46,8 @@ void datumOf(jet::Database& db, const Chart& c, long long* number, QString* desc
   *number = 0;
   *description = kNoDatum;
   if (c["datum"].isNull()) return;
-  const auto rows = db.QueryNative(QStringLiteral("SELECT description FROM Datums WHERE datum = ?1"),
-                                   {c["datum"].toLong()});
+  const auto rows =
+      db.QueryNative(QStringLiteral("SELECT description FROM Datums WHERE datum = ?1"), {c["datum"].toLong()});
   if (rows.isEmpty()) return;
   *number = c["datum"].toLong();
   *description = rows.first().value(0).toString().trimmed();
@@ -124,7 +123,9 @@ ChiExport ChartInfoV3(jet::Database& db, const QList<int>& charts, bool withFold
     Chart c;
     if (!readChart(db, key, &c)) continue;
     const bool mercator = c["mercator"].toLong() != 0;
-    auto kv = [&out](const char* k, const QString& value) { line(out, QLatin1String(k) + QStringLiteral(" = ") + value); };
+    auto kv = [&out](const char* k, const QString& value) {
+      line(out, QLatin1String(k) + QStringLiteral(" = ") + value);
+    };
     line(out, QString());
     kv("Description", c["description"].toString());
     kv("ImageName", GetFileNamePart(c["bitmap"].toString()));
@@ -159,9 +160,10 @@ ChiExport ChartInfoV3(jet::Database& db, const QList<int>& charts, bool withFold
     datumOf(db, c, &datum, &datumName);
     kv("Datum", datumName);
     if (withFolders)
-      for (const auto& row : db.QueryNative(QStringLiteral("SELECT f.description FROM Folders f JOIN \"Folder charts\" m "
-                                                           "ON f.folder = m.folder WHERE m.chart = ?1 ORDER BY m.rowid"),
-                                            {key}))
+      for (const auto& row :
+           db.QueryNative(QStringLiteral("SELECT f.description FROM Folders f JOIN \"Folder charts\" m "
+                                         "ON f.folder = m.folder WHERE m.chart = ?1 ORDER BY m.rowid"),
+                          {key}))
         kv("Folder", row.value(0).toString());
     line(out, QStringLiteral("End"));
   }

@@ -245,9 +245,8 @@ void FormChartManager::ButtonApply_Click() {
       return;
     }
     const QString path = EditPath->text() + EditBitmap->text();
-    if (!FileExists(path) &&
-        ui::ShowMessage(EditPath->text() + QLatin1Char(' ') + t.MsgDoesNotExistWouldYou, ui::Icon::None,
-                        ui::Buttons::YesNo, t.MsgWarning) != ui::Answer::Yes)
+    if (!FileExists(path) && ui::ShowMessage(EditPath->text() + QLatin1Char(' ') + t.MsgDoesNotExistWouldYou,
+                                             ui::Icon::None, ui::Buttons::YesNo, t.MsgWarning) != ui::Answer::Yes)
       return;
     try {
       catalogue::UpdateChart(chart, EditDescription->text(), path);

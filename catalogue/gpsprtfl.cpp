@@ -18,7 +18,8 @@ gpsprtfl::gpsprtfl(QWidget* parent) : PrintListWindow(parent, QStringLiteral("gp
 void gpsprtfl::Command1_Click() {
   QList<catalogue::PrintedFolder> folders;
   for (int i = 0; i < List1->count(); ++i)
-    if (List1->item(i)->isSelected()) folders.push_back({List1->item(i)->data(Qt::UserRole).toInt(), List1->item(i)->text()});
+    if (List1->item(i)->isSelected())
+      folders.push_back({List1->item(i)->data(Qt::UserRole).toInt(), List1->item(i)->text()});
   if (folders.isEmpty()) {
     ui::ShowMessage(shared().texts.MsgNoFolderSelected, ui::Icon::Information);
     return;

@@ -78,8 +78,8 @@ gpsselch::gpsselch(QWidget* parent)
       if (auto rs = w.FolderChartRs) {
         std::vector<catalogue::Entry> entries;
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-          entries.push_back({rs->Field(QStringLiteral("description")).toString(),
-                             int(rs->Field(QStringLiteral("chart")).toLong())});
+          entries.push_back(
+              {rs->Field(QStringLiteral("description")).toString(), int(rs->Field(QStringLiteral("chart")).toLong())});
         List1->fill(entries);
       }
     } else {

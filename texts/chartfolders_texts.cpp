@@ -21,8 +21,9 @@ QString Version20() { return QStringLiteral("BRIMWAVE Pro 2.0"); }
 QString ExportFilter() { return QStringLiteral("Chart information files (*.chi)"); }
 QString ChartFileFilter() { return QStringLiteral("All files (*)"); }
 QString ChartTooLargeForVersion2(const QString& chart) {
-  return QStringLiteral("The values of chart \"%1\" do not fit the columns of version 2.0; nothing was written. "
-                        "Export it as version 3.0.")
+  return QStringLiteral(
+             "The values of chart \"%1\" do not fit the columns of version 2.0; nothing was written. "
+             "Export it as version 3.0.")
       .arg(chart);
 }
 QString ExportWriteFailed(const QString& file, const QString& reason) {

@@ -20,10 +20,10 @@ void SetTexts_gpsexpch(QWidget* window);
 namespace catalogtexts {
 
 // Designed texts the text procedures leave in place.
-QString ButtonInfo();   // "BSB Info"
-QString Version30();    // "BRIMWAVE Pro 3.0"
-QString Version20();    // "BRIMWAVE Pro 2.0"
-QString ExportFilter(); // the save dialog's filter
+QString ButtonInfo();    // "BSB Info"
+QString Version30();     // "BRIMWAVE Pro 3.0"
+QString Version20();     // "BRIMWAVE Pro 2.0"
+QString ExportFilter();  // the save dialog's filter
 QString ChartFileFilter();
 // Messages of our own.
 QString ChartTooLargeForVersion2(const QString& chart);

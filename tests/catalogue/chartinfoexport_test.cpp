@@ -1,17 +1,18 @@
 // Chart information files: the number forms, both versions' layouts, and a catalogue made
 // from the real charts written out and read back field by field by the file's own layout.
+#include "catalogue/chartinfoexport.h"
+
+#include <QCheckBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QRadioButton>
-#include <QCheckBox>
+#include <QRegularExpression>
 #include <QTest>
 #include <cmath>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/cataloguewidgets.h"
-#include "catalogue/chartinfoexport.h"
 #include "catalogue/gpsexpch.h"
 #include "cataloguefixture.h"
 #include "store/numbers.h"
@@ -28,9 +29,9 @@ TEST(ChiNumbers, Forms) {
     const char* text;
   };
   for (const Case& c : {Case{52.5, 15, " 52.5"}, Case{-4.25, 15, "-4.25"}, Case{0, 15, " 0"}, Case{1234, 15, " 1234"},
-                        Case{0.5, 15, " 0.5"}, Case{-0.000012, 15, "-0.000012"}, Case{1e20, 15, " 100000000000000000000"},
-                        Case{123456789.123456789, 15, " 123456789.123457"}, Case{double(0.1f), 7, " 0.1"},
-                        Case{2.0 / 3.0, 7, " 0.6666667"}}) {
+                        Case{0.5, 15, " 0.5"}, Case{-0.000012, 15, "-0.000012"},
+                        Case{1e20, 15, " 100000000000000000000"}, Case{123456789.123456789, 15, " 123456789.123457"},
+                        Case{double(0.1f), 7, " 0.1"}, Case{2.0 / 3.0, 7, " 0.6666667"}}) {
     EXPECT_EQ(catalogue::ChiNumber(c.value, c.significant), QLatin1String(c.text)) << c.value;
   }
   EXPECT_EQ(catalogue::ChiFixed(52.5), QStringLiteral("+052.50000"));
@@ -74,13 +75,27 @@ TEST_F(Export, Version3Record) {
   const int end = l.indexOf(QStringLiteral("End"));
   const QStringList first = l.mid(2, end - 2);
   EXPECT_EQ(first, (QStringList{
-                       "Description = Mercator chart", "ImageName = a.bmp",  "Mercator = True",
-                       "Latitude1 =  52.5",            "Longitude1 = -4.25", "Latitude2 =  51",
-                       "Longitude2 = -3",              "X1 =  10",           "Y1 =  20",
-                       "X2 =  600",                    "Y2 =  400",          "Width =  637",
-                       "Height =  665",                "TopMargin =  1",     "BottomMargin =  2",
-                       "LeftMargin =  3",              "RightMargin =  4",   "Scale = ",
-                       "Depth = Meters",               "RevisionDate = 1/1/2020", "Datum = WGS-84",
+                       "Description = Mercator chart",
+                       "ImageName = a.bmp",
+                       "Mercator = True",
+                       "Latitude1 =  52.5",
+                       "Longitude1 = -4.25",
+                       "Latitude2 =  51",
+                       "Longitude2 = -3",
+                       "X1 =  10",
+                       "Y1 =  20",
+                       "X2 =  600",
+                       "Y2 =  400",
+                       "Width =  637",
+                       "Height =  665",
+                       "TopMargin =  1",
+                       "BottomMargin =  2",
+                       "LeftMargin =  3",
+                       "RightMargin =  4",
+                       "Scale = ",
+                       "Depth = Meters",
+                       "RevisionDate = 1/1/2020",
+                       "Datum = WGS-84",
                        "Folder = Coast",
                    }));
   const QStringList second = l.mid(end + 1);
@@ -133,7 +148,8 @@ TEST_F(Export, WindowVersionsAndWriteFailure) {
   });
   w.show();
   QTest::mouseClick(w.Command1, Qt::LeftButton);
-  EXPECT_TRUE(messages_.lastText().startsWith(QStringLiteral("The file /nonexistent-folder/x.chi could not be written")));
+  EXPECT_TRUE(
+      messages_.lastText().startsWith(QStringLiteral("The file /nonexistent-folder/x.chi could not be written")));
   EXPECT_TRUE(w.Command1->isEnabled());
   EXPECT_TRUE(w.Command2->isEnabled());
   EXPECT_TRUE(w.isVisible());
@@ -238,7 +254,8 @@ class RealCatalogue : public Export {
       r.mercator = h.projection.contains(QStringLiteral("MERCATOR"), Qt::CaseInsensitive);
       r.lat1 = h.refs[0].lat, r.lon1 = h.refs[0].lon, r.x1 = h.refs[0].x, r.y1 = h.refs[0].y;
       r.lat2 = h.refs[1].lat, r.lon2 = h.refs[1].lon, r.x2 = h.refs[1].x, r.y2 = h.refs[1].y;
-      r.lat3 = float(h.refs[2].lat), r.lon3 = float(h.refs[2].lon), r.x3 = float(h.refs[2].x), r.y3 = float(h.refs[2].y);
+      r.lat3 = float(h.refs[2].lat), r.lon3 = float(h.refs[2].lon), r.x3 = float(h.refs[2].x),
+      r.y3 = float(h.refs[2].y);
       r.latmin = r.latmax = h.border[0].first;
       r.lonmin = r.lonmax = h.border[0].second;
       for (const auto& [lat, lon] : h.border) {
@@ -257,9 +274,32 @@ class RealCatalogue : public Export {
                           "latmax, lonmax, milelat, milelon, top_margin, bottom_margin, left_margin, right_margin, "
                           "Scale, Depth, Revised) VALUES (?1, ?2, ?3, 116, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
                           "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, 0, 0, 0, 0, ?24, ?25, ?26)"),
-           {r.description, r.bitmap, r.mercator ? -1 : 0, r.lat1, r.lon1, r.lat2, r.lon2, r.lat3, r.lon3, r.x1, r.y1,
-            r.x2, r.y2, r.x3, r.y3, double(r.width * 15), double(r.height * 15), r.latmin, r.lonmin, r.latmax,
-            r.lonmax, r.milelat, r.milelon, r.scale, r.depth, r.revised});
+           {r.description,
+            r.bitmap,
+            r.mercator ? -1 : 0,
+            r.lat1,
+            r.lon1,
+            r.lat2,
+            r.lon2,
+            r.lat3,
+            r.lon3,
+            r.x1,
+            r.y1,
+            r.x2,
+            r.y2,
+            r.x3,
+            r.y3,
+            double(r.width * 15),
+            double(r.height * 15),
+            r.latmin,
+            r.lonmin,
+            r.latmax,
+            r.lonmax,
+            r.milelat,
+            r.milelon,
+            r.scale,
+            r.depth,
+            r.revised});
       r.id = lastId();
       if (rows_.size() % 2 == 0) {
         addMember(folderA, r.id);
@@ -347,16 +387,36 @@ TEST_F(RealCatalogue, Version3GivesBackEveryRow) {
 TEST_F(RealCatalogue, Version2ColumnsGiveBackEveryRow) {
   BW_REQUIRE_REALDATA(test::realData(QStringLiteral("charts")));
   ASSERT_GE(rows_.size(), 5u);
-  const catalogue::ChiExport out = catalogue::ChartInfoV2(*db_, keys());
+  // Charts of a large scale have more than 999.99999 pixels to a minute: their lines would
+  // not keep the columns, so version 2.0 refuses them and the rest goes through.
+  std::vector<Row> fitting;
+  QList<int> fittingKeys;
+  int wide = 0;
+  for (const Row& r : rows_) {
+    if (std::fabs(r.milelat) < 999.999995 && std::fabs(r.milelon) < 999.999995) {
+      fitting.push_back(r);
+      fittingKeys << r.id;
+    } else if (wide == 0) {
+      wide = r.id;
+    }
+  }
+  if (wide != 0) {
+    const catalogue::ChiExport refused = catalogue::ChartInfoV2(*db_, keys());
+    EXPECT_TRUE(refused.text.isEmpty());
+    EXPECT_FALSE(refused.refusedChart.isEmpty());
+  }
+  ASSERT_GE(fitting.size(), 3u);
+  const catalogue::ChiExport out = catalogue::ChartInfoV2(*db_, fittingKeys);
   ASSERT_TRUE(out.refusedChart.isEmpty()) << out.refusedChart.toStdString();
   const QStringList l = lines(out.text);
-  ASSERT_EQ(size_t(l.size()), rows_.size() + 1);
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    const Row& r = rows_[i];
+  ASSERT_EQ(size_t(l.size()), fitting.size() + 1);
+  for (size_t i = 0; i < fitting.size(); ++i) {
+    const Row& r = fitting[i];
     const QString& line = l[int(i) + 1];
     SCOPED_TRACE(r.description.toStdString());
     EXPECT_EQ(line.left(50).trimmed(), r.description.trimmed());
-    const double fixed[] = {r.lat1, r.lon1, r.lat2, r.lon2, r.latmin, r.lonmin, r.latmax, r.lonmax, r.milelat, r.milelon};
+    const double fixed[] = {r.lat1,   r.lon1,   r.lat2,   r.lon2,    r.latmin,
+                            r.lonmin, r.latmax, r.lonmax, r.milelat, r.milelon};
     for (int k = 0; k < 10; ++k) {
       const QString field = line.mid(50 + 10 * k, 10);
       EXPECT_TRUE(field.startsWith(QLatin1Char('+')) || field.startsWith(QLatin1Char('-'))) << field.toStdString();

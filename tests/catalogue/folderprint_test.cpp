@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "catalogue/gpsprtfl.h"
@@ -82,20 +83,21 @@ TEST_F(FolderPrinting, EachFolderOnItsOwnPagesWithItsChartsAndCorners) {
   ASSERT_GE(pages.size(), 2);
   EXPECT_TRUE(pages[0].contains(QStringLiteral("Folders"))) << pages[0].toStdString();
   EXPECT_TRUE(pages[0].contains(QStringLiteral("Coast")));
-  EXPECT_TRUE(pages[0].contains(QStringLiteral("Page:  1")));
+  EXPECT_TRUE(pages[0].contains(QRegularExpression(QStringLiteral("Page:\\s+1\\b")))) << pages[0].toStdString();
   EXPECT_TRUE(pages[0].contains(QStringLiteral("Harbour approach")));
-  // The corners as the position control writes them: 52°30.00'N 4°15.00'E and 53°N 4°45'W.
-  EXPECT_TRUE(pages[0].contains(QStringLiteral("52")) && pages[0].contains(QStringLiteral("30.00")));
-  EXPECT_TRUE(pages[0].contains(QStringLiteral("45.00")));
+  // The corners in the configured grid: degrees and minutes with two decimals.
+  EXPECT_TRUE(pages[0].contains(QString::fromUtf8("52° 30.00' N / 04° 15.00' E")));
+  EXPECT_TRUE(pages[0].contains(QString::fromUtf8("53° 00.00' N / 04° 45.00' W")));
   EXPECT_TRUE(pages[1].contains(QStringLiteral("Empty")));
-  EXPECT_TRUE(pages[1].contains(QStringLiteral("Page:  2")));
+  EXPECT_TRUE(pages[1].contains(QRegularExpression(QStringLiteral("Page:\\s+2\\b"))));
   EXPECT_FALSE(pages[1].contains(QStringLiteral("Harbour")));
 }
 
 TEST_F(FolderPrinting, ALongFolderContinuesUnderARepeatedHeading) {
   const int coast = addFolder(QStringLiteral("Coast"));
   // 280 mm pages of 5 mm lines: about 50 lines, so 80 charts need a second page.
-  for (int i = 0; i < 80; ++i) member(coast, addChart(QStringLiteral("Chart %1").arg(i, 2, 10, QLatin1Char('0')), 50, 1, 51, 2));
+  for (int i = 0; i < 80; ++i)
+    member(coast, addChart(QStringLiteral("Chart %1").arg(i, 2, 10, QLatin1Char('0')), 50, 1, 51, 2));
   printing::Hooks().showPreview = [this] {
     ++previews_;
     pages_ = test::ReadJob();
@@ -106,7 +108,9 @@ TEST_F(FolderPrinting, ALongFolderContinuesUnderARepeatedHeading) {
   for (const test::JobPage& page : pages_) {
     ASSERT_GE(page.size(), 4u);
     EXPECT_TRUE(page[0].text.startsWith(QStringLiteral("Folders")));
-    EXPECT_TRUE(page[2].text.contains(QStringLiteral("Coast"))) << page[2].text.toStdString();
+    // The title line, two empty lines, then the folder's name.
+    EXPECT_EQ(page[3].text, QStringLiteral("Description | Coast")) << test::PageText(page).toStdString();
+    EXPECT_EQ(page[3].xs, (std::vector<int>{1, 30}));
     for (const test::JobLine& l : page) EXPECT_FLOAT_EQ(l.fontSize, 8);
   }
   EXPECT_TRUE(pages_[1][0].text.endsWith(QStringLiteral("Page:  2")));

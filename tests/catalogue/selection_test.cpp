@@ -159,7 +159,10 @@ TEST_F(Manager, ApplyToOneChart) {
   m.ButtonApply_Click();
   EXPECT_EQ(messages_.lastText(), QStringLiteral("/nowhere/ does not exist, would you like to continue?"));
   EXPECT_EQ(messages_.messages.back().title, QStringLiteral("Warning"));
-  EXPECT_EQ(db_->QueryNative(QStringLiteral("SELECT bitmap FROM Charts WHERE chart = ?1"), {alpha_}).first().first().toString(),
+  EXPECT_EQ(db_->QueryNative(QStringLiteral("SELECT bitmap FROM Charts WHERE chart = ?1"), {alpha_})
+                .first()
+                .first()
+                .toString(),
             QStringLiteral("/old/a.kap"));
 
   // An empty description is refused.
@@ -176,7 +179,8 @@ TEST_F(Manager, ApplyToOneChart) {
   messages_.clear();
   m.ButtonApply_Click();
   EXPECT_EQ(messages_.lastText(), QStringLiteral("Charts updated sucessfully"));
-  const auto row = db_->QueryNative(QStringLiteral("SELECT description, bitmap FROM Charts WHERE chart = ?1"), {alpha_});
+  const auto row =
+      db_->QueryNative(QStringLiteral("SELECT description, bitmap FROM Charts WHERE chart = ?1"), {alpha_});
   EXPECT_EQ(row.first()[0].toString(), QStringLiteral("Zz renamed"));
   EXPECT_EQ(row.first()[1].toString(), folder + QStringLiteral("a.kap"));
   ASSERT_EQ(m.ListCharts->selectedItems().size(), 1);
@@ -194,7 +198,8 @@ TEST_F(Manager, ApplyToSeveralChartsMovesOnlyTheDirectory) {
   EXPECT_EQ(messages_.lastText(), QStringLiteral("Charts updated sucessfully"));
   const auto rows = db_->QueryNative(QStringLiteral("SELECT description, bitmap FROM Charts ORDER BY chart"));
   ASSERT_EQ(rows.size(), 3);
-  for (const auto& r : rows) EXPECT_EQ(r[1].toString(), QStringLiteral("/charts/new/") + r[0].toString() + QStringLiteral(".bmp"));
+  for (const auto& r : rows)
+    EXPECT_EQ(r[1].toString(), QStringLiteral("/charts/new/") + r[0].toString() + QStringLiteral(".bmp"));
 
   m.ListCharts->clearSelection();
   messages_.clear();
