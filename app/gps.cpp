@@ -22,6 +22,7 @@
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
 #include "store/registry.h"
+#include "store/setup/setuplink.h"
 #include "store/state.h"
 #include "texts/position_texts.h"
 
@@ -129,6 +130,8 @@ gps::gps(QWidget* parent)
 
 gps::~gps() {
   if (g_instance == this) g_instance = nullptr;
+  // The setup windows must not reach a main window that is gone.
+  resetSetupLink();
 }
 
 void gps::buildMenus() {

@@ -125,6 +125,9 @@ class gps : public QMainWindow, public settings::MainWindowLink {
   void Toolbar1_ButtonClick(const QString& key);
   // Builds the toolbar's buttons from the configured list.
   void RebuildToolbar();
+  // Shows the status-bar panels whose StatusbarShow flag is set; the bar itself only when
+  // at least one panel is shown.
+  void ApplyStatusbar();
   // Whether an item has a command that can run (its window exists).
   bool menuAvailable(const QString& item) const;
   void setMenuVisible(const QString& item, bool visible);
@@ -181,6 +184,7 @@ class gps : public QMainWindow, public settings::MainWindowLink {
   void buildMenus();
   void buildCommands();
   void fillWindowOpeners();
+  void fillSetupLink();
   void updateAvailability();
   void runCommand(const QString& item, const std::function<void()>& fn);
   void fillWindowMenu();

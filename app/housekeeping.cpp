@@ -98,7 +98,7 @@ void Housekeeping::answerShipCalls() {
   auto& win = shared().mainwin;
 
   if (!port->PortOpen()) {
-    port->setCommPort(static_cast<int>(Val(s.ShipsPort)));
+    port->setCommPort(WholeVal(s.ShipsPort));
     port->setSettings(QStringList{s.ShipsBaudrate.trimmed(), s.ShipsParity.trimmed(), s.ShipsBits.trimmed(),
                                   s.ShipsParitybits.trimmed()}
                           .join(QLatin1Char(',')));

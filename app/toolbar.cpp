@@ -2,6 +2,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QSet>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -29,9 +32,13 @@ void gps::RebuildToolbar() {
     if (a != chartsAction_) delete a;
   }
   chartslist_->hide();
+  QSet<int> placed;
   for (int p = 0; p < s.ToolbarButtons && p < s.ToolbarButtonIds.size(); ++p) {
     const int id = s.ToolbarButtonIds[p];
     if (id == -3 || id < -3 || id > 29) continue;  // nothing at this place
+    // A command or the chart list stands once: button keys must be unique.
+    if (id >= -1 && placed.contains(id)) continue;
+    if (id >= -1) placed.insert(id);
     if (id == -2) {
       toolbar_->addSeparator();
       continue;
@@ -56,6 +63,19 @@ void gps::RebuildToolbar() {
     toolbar_->addAction(a);
   }
   if (menuChecked(QStringLiteral("e_toolbar"))) toolbar_->show();
+}
+
+void gps::ApplyStatusbar() {
+  const auto& flags = shared().settings.StatusbarShow;
+  statusbar_->hide();
+  for (int n = 1; n <= panels_.size() && n <= kStatusPanels; ++n) {
+    if (flags[size_t(n)] != 0) {
+      panel(n)->show();
+      if (statusbar_->isHidden()) statusbar_->show();
+    } else {
+      panel(n)->hide();
+    }
+  }
 }
 
 void gps::defaultToolbar() {

@@ -2,19 +2,30 @@
 // (a second command brings the open one forward), modal ones for the length of the
 // command.
 #include <QApplication>
+#include <QColor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
+#include "app/apphelp.h"
 #include "app/formtip.h"
 #include "app/gps.h"
 #include "app/gpszoom.h"
 #include "catalogue/formchartmanager.h"
+#include "catalogue/gpscalib.h"
+#include "catalogue/gpschinf.h"
 #include "catalogue/gpsdelch.h"
 #include "catalogue/gpsexpch.h"
 #include "catalogue/gpsfl.h"
 #include "catalogue/gpsprtfl.h"
 #include "catalogue/gpsselch.h"
 #include "chartview/formtidora.h"
+#include "geodesy/gpscalc.h"
+#include "geodesy/gpsconv.h"
+#include "geodesy/gpsdatum.h"
+#include "geodesy/gpsdconv.h"
+#include "geodesy/gpselips.h"
+#include "geodesy/gpswind.h"
 #include "logbook/printlistwindows.h"
 #include "logbook/printspool.h"
 #include "nmea/gpscauto.h"
@@ -23,6 +34,8 @@
 #include "nmea/gpsnmea.h"
 #include "nmea/gpssimul.h"
 #include "nmea/gpstime.h"
+#include "store/setup/setuplink.h"
+#include "store/setup/setupwindows.h"
 
 namespace bw {
 
@@ -99,6 +112,12 @@ void gps::fillWindowOpeners() {
   openers_[QStringLiteral("gpsprtch")] = [this](const WindowRequest& r) {
     showDialog<gpsprtch>(this, QStringLiteral("gpsprtch"), r);
   };
+  openers_[QStringLiteral("gpscalib")] = [this](const WindowRequest&) {
+    showChild<gpscalib>(this, QStringLiteral("gpscalib"), [] { return new gpscalib; });
+  };
+  openers_[QStringLiteral("gpschinf")] = [this](const WindowRequest& r) {
+    showDialog<gpschinf>(this, QStringLiteral("gpschinf"), r);
+  };
   openers_[QStringLiteral("gpszoom")] = [this](const WindowRequest& r) {
     showDialog<gpszoom>(this, QStringLiteral("gpszoom"), r);
   };
@@ -130,9 +149,48 @@ void gps::fillWindowOpeners() {
   openers_[QStringLiteral("gpsnmea")] = [this](const WindowRequest&) {
     showChild<gpsnmea>(this, QStringLiteral("gpsnmea"), [] { return new gpsnmea; });
   };
+  // The geodesy calculators and the editors of the reference tables.
+  openers_[QStringLiteral("gpscalc")] = [this](const WindowRequest&) {
+    showChild<gpscalc>(this, QStringLiteral("gpscalc"), [] { return new gpscalc; });
+  };
+  openers_[QStringLiteral("gpsconv")] = [this](const WindowRequest&) {
+    showChild<gpsconv>(this, QStringLiteral("gpsconv"), [] { return new gpsconv; });
+  };
+  openers_[QStringLiteral("gpsdconv")] = [this](const WindowRequest&) {
+    showChild<gpsdconv>(this, QStringLiteral("gpsdconv"), [] { return new gpsdconv; });
+  };
+  openers_[QStringLiteral("gpswind")] = [this](const WindowRequest&) {
+    showChild<gpswind>(this, QStringLiteral("gpswind"), [] { return new gpswind; });
+  };
+  openers_[QStringLiteral("gpsdatum")] = [this](const WindowRequest&) {
+    showChild<gpsdatum>(this, QStringLiteral("gpsdatum"), [] { return new gpsdatum; });
+  };
+  openers_[QStringLiteral("gpselips")] = [this](const WindowRequest&) {
+    showChild<gpselips>(this, QStringLiteral("gpselips"), [] { return new gpselips; });
+  };
   openers_[QStringLiteral("gpssimul")] = [this](const WindowRequest&) {
     showChild<gpssimul>(this, QStringLiteral("gpssimul"), [this] { return new gpssimul(nullptr, input_); });
   };
+
+  openers_[QStringLiteral("gpssetup")] = [this](const WindowRequest& r) {
+    showDialog<gpssetup>(this, QStringLiteral("gpssetup"), r);
+  };
+  openers_[QStringLiteral("gpsdev")] = [this](const WindowRequest&) {
+    showChild<gpsdev>(this, QStringLiteral("gpsdev"), [] { return new gpsdev; });
+  };
+  openers_[QStringLiteral("gpscolor")] = [this](const WindowRequest& r) {
+    showDialog<gpscolor>(this, QStringLiteral("gpscolor"), r);
+  };
+  openers_[QStringLiteral("gpsstool")] = [this](const WindowRequest& r) {
+    showDialog<gpsstool>(this, QStringLiteral("gpsstool"), r);
+  };
+  openers_[QStringLiteral("gpsstat")] = [this](const WindowRequest& r) {
+    showDialog<gpsstat>(this, QStringLiteral("gpsstat"), r);
+  };
+  openers_[QStringLiteral("gpsgset")] = [this](const WindowRequest& r) {
+    showDialog<gpsgset>(this, QStringLiteral("gpsgset"), r);
+  };
+  fillSetupLink();
 
   services_.showTip = [this] {
     FormTip tip(this);
@@ -142,6 +200,31 @@ void gps::fillWindowOpeners() {
   services_.printerSetupDialog = [this] { return printing::ShowPrinterSetup(this); };
   services_.setMenuTexts = [this] { SetMenuTexts(this); };
   services_.rebuildToolbar = [this] { RebuildToolbar(); };
+}
+
+void gps::fillSetupLink() {
+  // What the setup windows change on this window and on the chart window.
+  SetupLink& link = setupLink();
+  link.setMenuEnabled = [this](const QString& item, bool enabled) { setMenuEnabled(item, enabled); };
+  link.setMenuCaption = [this](const QString& item, const QString& caption) { setMenuCaption(item, caption); };
+  link.rebuildToolbar = [this] { RebuildToolbar(); };
+  link.applyStatusbar = [this] { ApplyStatusbar(); };
+  link.graphSampler = [this](bool running) {
+    if (running)
+      timer3_->start();
+    else
+      timer3_->stop();
+  };
+  link.currentposition = [this](bool forceCenter) {
+    if (chartWindow_) chartWindow_->currentposition(forceCenter);
+  };
+  link.crosshair = [this](const QColor& colour, bool) {
+    if (!chartWindow_) return;
+    for (const char* name : {"hc", "vc"})
+      if (auto* line = chartWindow_->findChild<QWidget*>(QLatin1String(name)))
+        line->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
+  };
+  link.showHelp = [](int topic) { ShowHelpTopic(topic); };
 }
 
 }  // namespace bw

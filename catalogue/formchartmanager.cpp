@@ -11,6 +11,7 @@
 #include "app/chartlist.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/cataloguewidgets.h"
+#include "catalogue/formdirectory.h"
 #include "catalogue/mainlink.h"
 #include "chartview/chartlibs.h"
 #include "platform/jet/error.h"
@@ -188,11 +189,14 @@ void FormChartManager::EditBitmap_Validate() { EditBitmap->setText(GetFileNamePa
 void FormChartManager::ButtonBrowse_Click() {
   QString picked;
   bool chosen = false;
-  if (auto& pick = catalogue::directoryPicker())
+  if (auto& pick = catalogue::directoryPicker()) {
     chosen = pick(EditPath->text(), &picked);
-  else {
-    picked = QFileDialog::getExistingDirectory(this, QString(), EditPath->text());
-    chosen = !picked.isEmpty();
+  } else {
+    FormDirectory picker(this);
+    picker.InitDir(EditPath->text());
+    picker.exec();
+    chosen = !picker.canceled();
+    picked = picker.GetPath();
   }
   if (!chosen) return;
   picked = withSeparator(picked);

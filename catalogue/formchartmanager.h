@@ -14,8 +14,8 @@ namespace bw {
 
 namespace catalogue {
 class SortedList;
-// Picks a directory starting at initDir; false when cancelled. The chart manager's
-// Browse button calls it; the directory picker window registers itself here.
+// Picks a directory starting at initDir; false when cancelled. Without one the Browse
+// button shows the directory picker FormDirectory (tests replace it).
 using DirectoryPicker = std::function<bool(const QString& initDir, QString* picked)>;
 void setDirectoryPicker(DirectoryPicker picker);
 // Picks a chart file (full path); false when cancelled.

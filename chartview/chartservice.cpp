@@ -40,11 +40,7 @@ QPointF Towards(double x, double y, double bearing, double length) {
   return {x + length * std::sin(a), y - length * std::cos(a)};
 }
 
-double Normalise(double degrees) {
-  while (degrees < 0) degrees += 360;
-  while (degrees >= 360) degrees -= 360;
-  return degrees;
-}
+double Normalise(double degrees) { return NormaliseDegrees(degrees); }
 
 }  // namespace
 

@@ -36,7 +36,7 @@ constexpr int kTpp = kTwipsPerPixel;
 QColor RgbSetting(int32_t value) { return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff); }
 
 int ReadInt(const QString& section, const QString& key, const QString& def) {
-  return static_cast<int>(Val(settings::GetSetting(QStringLiteral("GPS"), section, key, def)));
+  return WholeVal(settings::GetSetting(QStringLiteral("GPS"), section, key, def), WholeVal(def));
 }
 }  // namespace
 

@@ -33,6 +33,21 @@ function(bw_test name)
       TIMEOUT 900)
 endfunction()
 
+# Runs test_<name> again, filtered, under each comma-decimal locale: numbers in sentences,
+# files and settings must read and write as under C. The test CommaLocale.InForce fails
+# when the locale is missing, so a run that silently fell back to C is noticed.
+function(bw_test_comma_locales name filter)
+  if(NOT TARGET test_${name})
+    return()
+  endif()
+  foreach(loc nl_NL de_DE)
+    add_test(NAME ${name}_${loc} COMMAND test_${name} "--gtest_filter=${filter}")
+    set_tests_properties(${name}_${loc} PROPERTIES
+        ENVIRONMENT "LC_ALL=${loc}.UTF-8;LANG=${loc}.UTF-8;BW_EXPECT_COMMA_LOCALE=${loc}.UTF-8;QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1"
+        TIMEOUT 900)
+  endforeach()
+endfunction()
+
 # bw_all: every folder library in one link group, so a window of one folder may call a
 # routine of another whatever the order; the program and every test link it.
 function(bw_all_libraries)

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "store/numbers.h"
 #include "store/state.h"
@@ -33,13 +35,23 @@ QString ShortFieldText(float value) {
   return localSeparator(text);
 }
 
+namespace {
+// A number the windows can keep: every value here goes into single precision, and a cast
+// of a larger one is undefined.
+bool usableNumber(const QString& text) {
+  if (!IsNumeric(text)) return false;
+  const double v = ParseLocaleNumber(text);
+  return std::isfinite(v) && std::fabs(v) <= double(std::numeric_limits<float>::max());
+}
+}  // namespace
+
 double FieldNumber(const QLineEdit* field) {
   const QString text = field->text();
-  return IsNumeric(text) ? ParseLocaleNumber(text) : 0.0;
+  return usableNumber(text) ? ParseLocaleNumber(text) : 0.0;
 }
 
 bool ZeroWhenNotNumeric(QLineEdit* field) {
-  if (IsNumeric(field->text())) return false;
+  if (usableNumber(field->text())) return false;
   field->setText(QStringLiteral("0"));
   return true;
 }

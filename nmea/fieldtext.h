@@ -11,9 +11,9 @@ namespace bw::nmea {
 QString FixedFieldText(double value, int decimals);
 // The shortest text that reads back as the same single-precision value ("12.3", "10").
 QString ShortFieldText(float value);
-// The number in a field, 0 when the field is not a number.
+// The number in a field, 0 when the field is not a number or lies beyond single precision.
 double FieldNumber(const QLineEdit* field);
-// Replaces a field that is not a number by "0"; true when it was replaced.
+// Replaces a field that is not such a number by "0"; true when it was replaced.
 bool ZeroWhenNotNumeric(QLineEdit* field);
 
 }  // namespace bw::nmea

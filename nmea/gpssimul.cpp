@@ -254,11 +254,17 @@ void gpssimul::ok_Click() {
     ui::ShowMessage(s.texts.MsgCourseMustBeLess360, ui::Icon::Information);
     return;
   }
+  // A vessel cannot sail a negative course or speed, and its sentences could not say so.
+  const double speed = nmea::FieldNumber(speed_);
+  if (!(course >= 0) || !(speed >= 0) || !std::isfinite(speed)) {
+    ui::ShowMessage(NegativeCourseOrSpeedText(), ui::Icon::Information);
+    return;
+  }
   vessel_.trueCourse = float(course);
   vessel_.waterTemp = float(nmea::FieldNumber(temp_));
   vessel_.magCourse = float(nmea::FieldNumber(courseM_));
   label7_->setText(nmea::FixedFieldText(vessel_.magCourse, 1) + QStringLiteral(" °"));
-  speedDisplay_ = float(nmea::FieldNumber(speed_));
+  speedDisplay_ = float(speed);
   label15_->setText(nmea::FixedFieldText(speedDisplay_, 1) + nmea::SpeedUnitWord());
   vessel_.speed = float(nmea::DisplaySpeedToKnots(speedDisplay_, s.settings.Units));
   vessel_.windDirection = float(nmea::FieldNumber(windH_));

@@ -89,5 +89,7 @@ class gpssimul : public QWidget {
 };
 
 void SetTexts_gpssimul(QWidget* window);
+// Said when Adjust finds a negative course or speed.
+QString NegativeCourseOrSpeedText();
 
 }  // namespace bw

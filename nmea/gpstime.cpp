@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,7 +32,7 @@ gpstime::gpstime(QWidget* parent, std::function<QDateTime()> clock)
   label4_ = add("Label4", QString(), 1, 1);
   g->setColumnMinimumWidth(1, 120);
 
-  auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+  auto* ok = ok_ = new QPushButton(QStringLiteral("&Ok"), this);
   ok->setObjectName(QStringLiteral("Command1"));
   ok->setDefault(true);
   auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
@@ -62,13 +63,29 @@ void gpstime::Command1_Click() {
   const SharedState& s = shared();
   // The latest the receiver delivered, read now rather than when the window opened.
   const nmea::PcClockPlan plan = nmea::PlanPcClock(s.nav, s.settings.LocalTime, clock_());
-  const bool set = plan.timestamp.isEmpty() || nmea::SetPcClock(plan.timestamp, run_);
-  if (!set || plan.wrongDate) {
-    ui::ShowMessage(s.texts.MsgWrongDateOrTime, ui::Icon::Information);
+  const auto answer = [this, wrongDate = plan.wrongDate](bool set) {
+    if (!set || wrongDate) {
+      ui::ShowMessage(shared().texts.MsgWrongDateOrTime, ui::Icon::Information);
+      return;
+    }
+    accept();
+  };
+  if (plan.timestamp.isEmpty()) {
+    answer(true);
     return;
   }
-  accept();
+  // The time service may wait for the user to authorise: the window stays responsive and
+  // Ok waits for the answer. A window closed meanwhile hears nothing.
+  ok_->setEnabled(false);
+  QPointer<gpstime> self(this);
+  nmea::SetPcClock(plan.timestamp, run_, [self, answer](bool set, const QString&) {
+    if (!self) return;
+    self->ok_->setEnabled(true);
+    answer(set);
+  });
 }
+
+bool gpstime::Waiting() const { return !ok_->isEnabled(); }
 
 void gpstime::Command2_Click() { reject(); }
 

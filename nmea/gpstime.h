@@ -7,6 +7,7 @@
 #include "nmea/pcclock.h"
 
 class QLabel;
+class QPushButton;
 
 namespace bw {
 
@@ -18,6 +19,8 @@ class gpstime : public QDialog {
 
   void Command1_Click();  // Ok: sets the clock, or says why it could not
   void Command2_Click();  // Cancel
+  // Whether Ok waits for the time service's answer.
+  bool Waiting() const;
 
   // How the time service is run; tests record the command instead.
   void setCommandRunner(nmea::CommandRunner run) { run_ = std::move(run); }
@@ -26,6 +29,7 @@ class gpstime : public QDialog {
   void Load();
 
   QLabel *label2_, *label4_;
+  QPushButton* ok_ = nullptr;
   nmea::CommandRunner run_;
   std::function<QDateTime()> clock_;
 };

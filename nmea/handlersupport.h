@@ -25,6 +25,12 @@ const QString& Field(int n);  // throws BadSentence when absent
 inline bool FieldEmpty(int n) { return Field(n).isEmpty(); }
 // The leading number of a field, "." the decimal point whatever the locale; empty 0.
 double Num(int n);
+// The number of a field that must lie in lo..hi; anything else counts the sentence bad.
+double NumIn(int n, double lo, double hi);
+// A direction in degrees brought into 0..360, in constant time whatever the field says.
+float Course(int n);
+// A speed (knots, or whatever unit the field has) from 0 up to a bound no vessel reaches.
+float Speed(int n);
 // A whole number that must fit 16 or 32 bits.
 int16_t Whole16(double v);
 int32_t Whole32(double v);
@@ -41,7 +47,11 @@ struct UtcTime {
   int hours = 0, minutes = 0, seconds = 0;
   int secondsOfDay() const { return hours * 3600 + minutes * 60 + seconds; }
 };
-UtcTime ReadUtcTime(const QString& field);  // hhmmss, fractions ignored
+// hhmmss with an optional fraction (ignored); false unless the six characters are digits
+// of a real time of day (a leap second allowed).
+bool ReadUtcTime(const QString& field, UtcTime& out);
+// The same for a field that must hold a time: throws BadSentence when it does not.
+UtcTime UtcTimeField(int n);
 // ReceiverTime and PanelTime from a UTC time, shifted by the local-time setting.
 void SetReceiverTime(const UtcTime& utc);
 // A date moved by the local-time shift of a UTC hour; invalid when the parts are.

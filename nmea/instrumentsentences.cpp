@@ -13,6 +13,12 @@ namespace bw::nmea {
 namespace {
 
 constexpr double kFoot = 0.3048;  // metres
+// A log counts at most 999,999.9 miles on its display; between two sentences, even after
+// the input watchdog's ten seconds, no yacht covers 10 miles.
+constexpr double kMaxLogTotal = 1e6;
+constexpr float kMaxLogStep = 10.0f;
+// Deeper than any ocean, in metres.
+constexpr double kMaxDepth = 12000;
 
 // DBS, DBK and DBT share their layout: 1 feet, 2 "f", 3 metres, 4 "M", 5 fathoms, 6 "F".
 bool depthBelow() {
@@ -20,11 +26,11 @@ bool depthBelow() {
   const bool feet = !FieldEmpty(1);
   const bool metres = !FieldEmpty(3);
   if (feet) {
-    n.DepthFeet = float(Num(1));
+    n.DepthFeet = float(NumIn(1, -kMaxDepth / kFoot, kMaxDepth / kFoot));
     if (!metres) n.Depth = float(n.DepthFeet * kFoot);
   }
   if (metres) {
-    n.Depth = float(Num(3));
+    n.Depth = float(NumIn(3, -kMaxDepth, kMaxDepth));
     if (!feet) n.DepthFeet = float(n.Depth / kFoot);
   }
   DepthPanel();
@@ -65,7 +71,7 @@ bool processdpt() {
   //  1 depth below the transducer, metres  2 offset of the transducer, metres
   //    (positive: to the waterline)  3 maximum range (not used)
   NavigationState& n = nav();
-  n.Depth = float(Num(1) + Num(2));
+  n.Depth = float(NumIn(1, -kMaxDepth, kMaxDepth) + NumIn(2, -kMaxDepth, kMaxDepth));
   n.DepthFeet = float(n.Depth / kFoot);
   DepthPanel();
   return true;
@@ -74,7 +80,7 @@ bool processdpt() {
 bool processhdm() {
   // $HCHDM,229.9,M*hh
   //  1 heading, degrees magnetic
-  nav().HeadingMag = float(Num(1));
+  nav().HeadingMag = Course(1);
   shared().mainwin.PanelCourseWater = Fixed(nav().HeadingMag, 1) + QStringLiteral("°");
   return true;
 }
@@ -82,7 +88,7 @@ bool processhdm() {
 bool processhdt() {
   // $GPHDT,231.3,T*hh
   //  1 heading, degrees true
-  nav().HeadingTrue = float(Num(1));
+  nav().HeadingTrue = Course(1);
   return true;
 }
 
@@ -130,6 +136,10 @@ bool processrmb() {
   //  1 status  2 cross-track error  3 steer L/R  4 origin id  5 destination id
   //  6 destination latitude  7 N/S  8 destination longitude  9 E/W  10-13 range,
   //  bearing, closing velocity, arrival status. Only checked: nothing here is used.
+  // A navigator without an active destination sends status V and empty destination
+  // fields: that is a good sentence with nothing to check.
+  if (Field(1) == QLatin1String("V")) return true;
+  if (FieldEmpty(6) && FieldEmpty(7) && FieldEmpty(8) && FieldEmpty(9)) return true;
   if (!positionTextOk(Field(6), 2, 89)) return false;
   if (Field(7) != QLatin1String("N") && Field(7) != QLatin1String("S")) return false;
   if (!positionTextOk(Field(8), 3, 179)) return false;
@@ -142,7 +152,7 @@ bool processrsd() {
   //  10 cursor bearing  11 range scale  12 range units  13 display rotation
   NavigationState& n = nav();
   n.RsdCursorRange = float(Num(9));
-  n.RsdCursorBearing = float(Num(10));
+  n.RsdCursorBearing = Course(10);
   n.RsdRangeScale = float(Num(11));
   n.RsdRangeUnits = Field(12);
   n.RsdDisplayRotation = Field(13);
@@ -157,10 +167,13 @@ bool processvhw() {
   //  1 heading, degrees true  3 heading, degrees magnetic  5 speed through water, knots
   //  7 speed through water, km/h
   NavigationState& n = nav();
-  n.HeadingMag = FieldEmpty(3) ? 0.0f : float(Num(3));
-  n.HeadingTrue = FieldEmpty(1) ? CompassToTrue(n.HeadingMag) : float(Num(1));
-  if (!FieldEmpty(5)) n.SpeedWater = float(Num(5));
-  else if (HasField(7) && !FieldEmpty(7)) n.SpeedWater = float(Num(7) / 1.852);
+  const float mag = FieldEmpty(3) ? 0.0f : Course(3);
+  const bool knots = !FieldEmpty(5), kmh = !knots && HasField(7) && !FieldEmpty(7);
+  const float speed = knots ? Speed(5) : kmh ? float(Speed(7) / 1.852) : 0.0f;
+  const float heading = FieldEmpty(1) ? CompassToTrue(mag) : Course(1);
+  n.HeadingMag = mag;
+  n.HeadingTrue = heading;
+  if (knots || kmh) n.SpeedWater = speed;
   shared().mainwin.PanelCourseWater = Fixed(n.HeadingMag, 1) + QStringLiteral("°");
   shared().mainwin.PanelSpeedWater = speedWithUnit(n.SpeedWater);
   return true;
@@ -170,10 +183,13 @@ bool processvlw() {
   // $SDVLW,1109.4,N,393.6,N*hh
   //  1 total distance run, nautical miles  3 distance since reset (not used)
   NavigationState& n = nav();
-  const float t = float(Num(1));
+  const float t = float(NumIn(1, 0, kMaxLogTotal));
   if (n.SentenceCount[SlotVLW] == 1) n.LastVlwTotal = t;
-  // A log whose total falls was reset: count again from its new total.
-  if (t >= n.LastVlwTotal) n.LogDistance += t - n.LastVlwTotal;
+  // A log whose total falls was reset: count again from its new total. So does one whose
+  // total leaps further than a vessel sails between two sentences (a replaced log, a
+  // damaged digit), or one wrong total would inflate the trip for good.
+  const float step = t - n.LastVlwTotal;
+  if (step >= 0 && step <= kMaxLogStep) n.LogDistance += step;
   n.LastVlwTotal = t;
   return true;
 }
@@ -182,16 +198,16 @@ bool processvwr() {
   // $IIVWR,57.5,R,13.0,N,6.7,M,24.1,K*hh
   //  1 wind angle off the bow, 0-180 degrees  2 L/R  3 knots  5 m/s  7 km/h
   NavigationState& n = nav();
-  n.WindAngle = float(Num(1));
+  const float angle = float(NumIn(1, -360, 360));
+  const bool knots = !FieldEmpty(3), ms = !knots && HasField(5) && !FieldEmpty(5),
+             kmh = !knots && !ms && HasField(7) && !FieldEmpty(7);
+  const float speed = knots ? Speed(3) : ms ? float(Speed(5) * 3.6 / 1.852) : kmh ? float(Speed(7) / 1.852) : 0.0f;
+  n.WindAngle = angle;
   n.WindSide = Field(2);
-  if (!FieldEmpty(3)) n.WindSpeed = float(Num(3));
-  else if (HasField(5) && !FieldEmpty(5)) n.WindSpeed = float(Num(5) * 3.6 / 1.852);
-  else if (HasField(7) && !FieldEmpty(7)) n.WindSpeed = float(Num(7) / 1.852);
+  if (knots || ms || kmh) n.WindSpeed = speed;
   float dir = n.WindSide.trimmed().toUpper() == QLatin1String("L") ? n.HeadingMag - n.WindAngle
                                                                     : n.HeadingMag + n.WindAngle;
-  if (dir < 0) dir += 360;
-  if (dir > 360) dir -= 360;
-  n.WindDirection = dir;
+  n.WindDirection = float(NormaliseDegrees(dir));
   shared().mainwin.PanelWind = Fixed(n.WindSpeed, 1) + QStringLiteral("Kts");
   shared().mainwin.PanelWindDir = Fixed(n.WindDirection, 0) + QStringLiteral("°");
   return true;
@@ -202,10 +218,12 @@ bool processzda() {
   //  1 UTC time hhmmss  2 day  3 month  4 year, four digits  5, 6 local zone (not used)
   NavigationState& n = nav();
   if (FieldEmpty(1)) return true;
-  const UtcTime utc = ReadUtcTime(Field(1));
+  const UtcTime utc = UtcTimeField(1);
+  // Empty date fields read 0 and give no date; the bounds keep the casts defined.
+  const int day = int(NumIn(2, 0, 31)), month = int(NumIn(3, 0, 12)), year = int(NumIn(4, 0, 9999));
   SetReceiverTime(utc);
   n.UsePcTime = false;
-  const QDate d = LocalDate(int(Num(2)), int(Num(3)), int(Num(4)), utc.hours);
+  const QDate d = LocalDate(day, month, year, utc.hours);
   if (d.isValid()) {
     n.ReceiverDate = FormatReceiverDate(d);
     shared().mainwin.PanelDate = n.ReceiverDate;

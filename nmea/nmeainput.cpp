@@ -38,6 +38,31 @@ void rememberLine(const QString& line) {
 
 }  // namespace
 
+QString TalkerFamilyLead(QStringView prefix) {
+  static const char* const gnss[] = {"$GN", "$GP", "$GL", "$GA", "$GB", "$BD", "$GQ", "$GI"};
+  static const char* const instruments[] = {"$II", "$SD", "$VW", "$WI", "$HC", "$HE", "$IN", "$EC"};
+  for (const char* t : gnss)
+    if (prefix == QLatin1StringView(t)) return QStringLiteral("$GN");
+  for (const char* t : instruments)
+    if (prefix == QLatin1StringView(t)) return QStringLiteral("$II");
+  return QString();
+}
+
+int TalkerOfLine(QStringView prefix, const std::array<QString, kTalkers>& talkers) {
+  if (prefix.size() != 3) return -1;
+  // The last of the six prefixes that matches.
+  int talker = -1;
+  for (int t = 0; t < kTalkers; ++t)
+    if (prefix == talkers[size_t(t)]) talker = t;
+  if (talker >= 0) return talker;
+  // A talker without its own entry goes with its family's lead, when that has one.
+  const QString lead = TalkerFamilyLead(prefix);
+  if (lead.isEmpty()) return -1;
+  for (int t = 0; t < kTalkers; ++t)
+    if (talkers[size_t(t)] == lead) talker = t;
+  return talker;
+}
+
 NmeaInput::NmeaInput(QObject* parent) : QObject(parent), rectimer_(new QTimer(this)), testtimer_(new QTimer(this)) {
   for (int i = 0; i < kChannels; ++i) {
     comm_[size_t(i)] = new comm::CommControl(this);
@@ -140,11 +165,8 @@ void NmeaInput::HandleLine(const QString& line) {
     return;
   }
 
-  // Talker: the last of the six prefixes that matches.
-  int talker = -1;
   const QStringView prefix = QStringView(line).left(3);
-  for (int t = 0; t < int(s.settings.TalkerIn.size()); ++t)
-    if (prefix.size() == 3 && prefix == s.settings.TalkerIn[size_t(t)]) talker = t;
+  const int talker = TalkerOfLine(prefix, s.settings.TalkerIn);
   const QString id = line.mid(3, 3);
   const SentenceEntry* entry = talker >= 0 ? FindSentence(id) : nullptr;
   const bool handled = entry && s.settings.NmeaInMatrix[size_t(entry->slot)][size_t(talker)] != 0;

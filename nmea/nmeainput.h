@@ -8,16 +8,25 @@
 // menu states and status-bar panels are written to shared().mainwin for it to show.
 #include <QFile>
 #include <QObject>
-#include <QTimer>
 #include <QString>
+#include <QTimer>
 #include <array>
 #include <functional>
 
 #include "platform/comm/commcontrol.h"
-
-
+#include "store/state.h"
 
 namespace bw::nmea {
+
+// Today's receivers talk "$GN" for combined fixes and "$GL", "$GA", "$GB"/"$BD" for
+// single systems; a yacht's instruments "$SD", "$VW", "$WI", "$HC", "$IN", ... besides
+// "$II". A line whose talker has no entry of its own goes with the entry of its family's
+// lead, "$GN" for satellite receivers and "$II" for instruments; the family lead of a
+// prefix, or empty for a talker of no family.
+QString TalkerFamilyLead(QStringView prefix);
+// The talker number of a line's first three characters: the last entry that equals them,
+// else the last entry holding their family's lead; -1 when neither.
+int TalkerOfLine(QStringView prefix, const std::array<QString, kTalkers>& talkers);
 
 class NmeaInput : public QObject {
   Q_OBJECT

@@ -1,7 +1,9 @@
 #include "nmea/pcclock.h"
 
 #include <QProcess>
+#include <QTimer>
 #include <cstdlib>
+#include <memory>
 
 namespace bw::nmea {
 
@@ -43,28 +45,43 @@ PcClockPlan PlanPcClock(const NavigationState& nav, int localTimeHours, const QD
 }
 
 CommandRunner SystemCommandRunner() {
-  return [](const QString& program, const QStringList& args, QString* error) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    // The time service may ask for a password through the desktop's agent.
-    if (!p.waitForStarted(5000) || !p.waitForFinished(120000)) {
-      if (error) *error = p.errorString();
-      p.kill();
-      p.waitForFinished(1000);
-      return false;
-    }
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-      if (error) *error = QString::fromLocal8Bit(p.readAll()).trimmed();
-      return false;
-    }
-    return true;
+  return [](const QString& program, const QStringList& args, CommandDone done) {
+    auto* p = new QProcess;
+    auto* limit = new QTimer(p);
+    limit->setSingleShot(true);
+    // Once: a process that fails to start reports an error and may report finished too.
+    auto finish = std::make_shared<CommandDone>(std::move(done));
+    const auto end = [p, finish](bool ok, const QString& error) {
+      if (!*finish) return;
+      CommandDone call = std::move(*finish);
+      *finish = nullptr;
+      p->deleteLater();
+      call(ok, error);
+    };
+    QObject::connect(p, &QProcess::finished, p, [p, end](int code, QProcess::ExitStatus status) {
+      const bool ok = status == QProcess::NormalExit && code == 0;
+      end(ok, ok ? QString() : QString::fromLocal8Bit(p->readAll()).trimmed());
+    });
+    QObject::connect(p, &QProcess::errorOccurred, p, [p, end](QProcess::ProcessError e) {
+      if (e == QProcess::FailedToStart || e == QProcess::Crashed) end(false, p->errorString());
+    });
+    // The desktop's agent may ask for a password; nobody answering is a refusal.
+    QObject::connect(limit, &QTimer::timeout, p, [p, end] {
+      p->kill();
+      end(false, QStringLiteral("timed out"));
+    });
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    limit->start(120000);
+    p->start(program, args);
   };
 }
 
-bool SetPcClock(const QString& timestamp, const CommandRunner& run, QString* error) {
-  if (timestamp.isEmpty() || !run) return false;
-  return run(QStringLiteral("timedatectl"), {QStringLiteral("set-time"), timestamp}, error);
+void SetPcClock(const QString& timestamp, const CommandRunner& run, CommandDone done) {
+  if (timestamp.isEmpty() || !run) {
+    if (done) done(false, QString());
+    return;
+  }
+  run(QStringLiteral("timedatectl"), {QStringLiteral("set-time"), timestamp}, std::move(done));
 }
 
 }  // namespace bw::nmea

@@ -26,15 +26,18 @@ struct PcClockPlan {
 // own time of day is kept.
 PcClockPlan PlanPcClock(const NavigationState& nav, int localTimeHours, const QDateTime& pcNow);
 
-// Runs a program with arguments (no shell) and answers whether it succeeded; `error`
-// receives what it said when it failed.
-using CommandRunner = std::function<bool(const QString& program, const QStringList& args, QString* error)>;
+// Starts a program with arguments (no shell) and calls `done` once it has ended, with
+// whether it succeeded and what it said when it failed. The runner returns at once: the
+// time service may wait minutes for the user to authorise, and the program goes on.
+using CommandDone = std::function<void(bool ok, const QString& error)>;
+using CommandRunner = std::function<void(const QString& program, const QStringList& args, CommandDone done)>;
 
-// The runner that really starts the program.
+// The runner that really starts the program; one that has not ended after two minutes
+// is stopped and counts as failed.
 CommandRunner SystemCommandRunner();
 
 // Sets the clock through systemd's time service: timedatectl set-time. Fails when the
 // service refuses (no right to change the clock, or automatic time synchronisation on).
-bool SetPcClock(const QString& timestamp, const CommandRunner& run, QString* error = nullptr);
+void SetPcClock(const QString& timestamp, const CommandRunner& run, CommandDone done);
 
 }  // namespace bw::nmea

@@ -16,16 +16,22 @@ bool storePosition(int first) {
 }
 
 void setVariation(int value, int side) {
-  float v = float(Num(value));
+  float v = float(NumIn(value, -180, 180));
   if (Field(side) == QLatin1String("W")) v = -v;
   nav().NmeaVariation = v;
 }
 
-// Time of day from a time field; an empty field (no fix yet) leaves the clock alone.
+// Time of day from a time field; an empty field (no fix yet) leaves the clock alone and
+// a field that is not a time counts the sentence bad.
 void timeOfDay(int n) {
   if (!HasField(n) || FieldEmpty(n)) return;
-  SetReceiverTime(ReadUtcTime(Field(n)));
+  SetReceiverTime(UtcTimeField(n));
   nav().UsePcTime = false;
+}
+
+// A time field that is present must be a time before anything of its sentence is kept.
+void checkTime(int n) {
+  if (HasField(n) && !FieldEmpty(n)) UtcTimeField(n);
 }
 
 }  // namespace
@@ -36,6 +42,7 @@ bool processgga() {
   //  4 longitude dddmm.mmmm  5 E/W  6 fix quality: 0 none, 1 GPS, 2 differential
   //  7 satellites in use  8 HDOP  9-12 altitude and geoid separation (not used)
   NavigationState& n = nav();
+  checkTime(1);
   const QString quality = Field(6);
   // A receiver without a fix says so with quality 0; its position fields are empty or
   // stale and must not move the vessel.
@@ -43,7 +50,7 @@ bool processgga() {
     if (!storePosition(2)) return false;
     const auto& c = n.SentenceCount;
     if (c[SlotRMC] == 0 && c[SlotRMA] == 0 && c[SlotGLL] == 0 && c[SlotVTG] == 0) {
-      const int seconds = ReadUtcTime(Field(1)).secondsOfDay();
+      const int seconds = UtcTimeField(1).secondsOfDay();
       if (n.LastFixLat != 0 || n.LastFixLon != 0) {
         NavCalcRecord& nc = shared().navcalc;
         nc.FromLat = n.LastFixLat;
@@ -82,6 +89,7 @@ bool processgll() {
   // $GPGLL,5251.0093,N,00518.8170,E,094736,A,A*43
   //  1 latitude  2 N/S  3 longitude  4 E/W  5 UTC time hhmmss (optional)
   //  6 status: A valid, V void (optional)  7 mode (not used)
+  checkTime(5);
   timeOfDay(5);
   if (HasField(6) && Field(6) == QLatin1String("V")) return true;
   return storePosition(1);
@@ -93,15 +101,18 @@ bool processrmc() {
   //  7 speed over ground, knots  8 course over ground, degrees true  9 date ddmmyy
   // 10 magnetic variation, degrees  11 E/W of the variation  12 mode (not used)
   NavigationState& n = nav();
+  checkTime(1);
   const bool valid = Field(2) != QLatin1String("V");
   bool positionOk = true;
   if (valid) {
-    n.Sog = float(Num(7));
-    n.Cog = float(Num(8));
-    n.ReceiverDate = Field(9);
+    // Read before anything is kept: a refused field leaves speed and course as they were.
+    const float sog = Speed(7), cog = Course(8);
     setVariation(10, 11);
     positionOk = storePosition(3);
     if (!positionOk) return false;
+    n.Sog = sog;
+    n.Cog = cog;
+    n.ReceiverDate = Field(9);
   }
   SpeedPanel();
   CoursePanel();
@@ -109,7 +120,7 @@ bool processrmc() {
   const QString& date = Field(9);
   if (date.size() >= 6 && !FieldEmpty(1)) {
     const QDate d = LocalDate(int(Val(date.mid(0, 2))), int(Val(date.mid(2, 2))), FullYear(int(Val(date.mid(4, 2)))),
-                              ReadUtcTime(Field(1)).hours);
+                              UtcTimeField(1).hours);
     if (d.isValid()) {
       n.ReceiverDate = FormatReceiverDate(d);
       shared().mainwin.PanelDate = n.ReceiverDate;
@@ -126,10 +137,11 @@ bool processrma() {
   //  9 course over ground, degrees true  10 variation, degrees  11 E/W of the variation
   if (Field(1) == QLatin1String("V")) return true;
   NavigationState& n = nav();
-  n.Sog = float(Num(8));
-  n.Cog = float(Num(9));
+  const float sog = Speed(8), cog = Course(9);
   setVariation(10, 11);
   if (!storePosition(2)) return false;
+  n.Sog = sog;
+  n.Cog = cog;
   SpeedPanel();
   CoursePanel();
   return true;
@@ -140,9 +152,12 @@ bool processvtg() {
   //  1 course over ground, degrees true  2 "T"  3 course magnetic  4 "M"
   //  5 speed, knots  6 "N"  7 speed, km/h  8 "K"  9 mode (not used)
   NavigationState& n = nav();
-  if (!FieldEmpty(1)) n.Cog = float(Num(1));
-  if (!FieldEmpty(5)) n.Sog = float(Num(5));
-  else if (HasField(7) && !FieldEmpty(7)) n.Sog = float(Num(7) / 1.852);
+  // Each field is checked before any is kept, so a refused sentence changes nothing.
+  const bool course = !FieldEmpty(1), knots = !FieldEmpty(5), kmh = !knots && HasField(7) && !FieldEmpty(7);
+  const float cog = course ? Course(1) : 0.0f;
+  const float sog = knots ? Speed(5) : kmh ? float(Speed(7) / 1.852) : 0.0f;
+  if (course) n.Cog = cog;
+  if (knots || kmh) n.Sog = sog;
   SpeedPanel();
   CoursePanel();
   return true;
@@ -168,8 +183,8 @@ bool processgsv() {
   NavigationState& n = nav();
   const int m = Whole16(Num(2));
   if (m == 1) {
-    const int16_t inView = Whole16(Num(3));
-    if (inView < 0) return false;
+    // No sky holds more satellites than this; the count sizes the table.
+    const int16_t inView = Whole16(NumIn(3, 0, 255));
     n.SatellitesInView = inView;
     n.Satellites.resize(size_t(inView) + 1);
   }
@@ -182,9 +197,9 @@ bool processgsv() {
     if (index < 0 || index >= long(n.Satellites.size())) return false;
     SatelliteRecord& s = n.Satellites[size_t(index)];
     s.Prn = prn;
-    s.Elevation = Whole16(Num(first + 1));
-    s.Azimuth = float(Num(first + 2));
-    s.Snr = Whole16(Num(first + 3));
+    s.Elevation = Whole16(NumIn(first + 1, -90, 90));
+    s.Azimuth = Course(first + 2);
+    s.Snr = Whole16(NumIn(first + 3, 0, 99));
   }
   return true;
 }

@@ -100,11 +100,12 @@ bool processttm() {
   const QString oldCondition = t.TargetCondition;
 
   t.TargetNumber = number;
-  t.TargetDistance = float(Num(2));
-  t.TargetBearing = float(Num(3));
+  // No radar sees further than this; the bound keeps the plotted position on the globe.
+  t.TargetDistance = float(NumIn(2, 0, 10000));
+  t.TargetBearing = Course(3);
   t.TargetBearingRef = Field(4);
-  t.TargetSpeed = float(Num(5));
-  t.TargetCourse = float(Num(6));
+  t.TargetSpeed = Speed(5);
+  t.TargetCourse = Course(6);
   t.TargetCourseRef = Field(7);
   t.TargetCpa = float(Num(8));
   t.TargetTcpa = float(Num(9));
@@ -119,7 +120,7 @@ bool processttm() {
     const bool headingKnown = n.SentenceCount[SlotVHW] > 0 || n.SentenceCount[SlotHDT] > 0;
     bearing += headingKnown ? n.HeadingTrue : n.Cog;
   }
-  if (bearing > 360) bearing -= 360;
+  bearing = float(NormaliseDegrees(bearing));
   double distance = t.TargetDistance;
   if (t.TargetUnits == QLatin1String("S")) distance /= 1.15078;
   else if (t.TargetUnits == QLatin1String("K")) distance /= 1.852;
@@ -157,13 +158,13 @@ void processships() {
     const QString name = Field(1);
     double lat = 0, lon = 0;
     if (!ReadPositionFields(Field(4), Field(5).left(1), Field(6), Field(7).left(1), lat, lon)) return;
-    const double speed = toKnots(Num(8), Field(9).toUpper());
-    const double course = Num(10);
-    const double windSpeed = toKnots(Num(11), Field(12).toUpper());
-    const double windDirection = Num(13);
+    const double speed = toKnots(Speed(8), Field(9).toUpper());
+    const double course = Course(10);
+    const double windSpeed = toKnots(Speed(11), Field(12).toUpper());
+    const double windDirection = Course(13);
 
-    const UtcTime utc = ReadUtcTime(Field(2));
-    long secs = long(utc.hours + s.settings.LocalTime) * 3600 + utc.minutes * 60L + utc.seconds;
+    const UtcTime utc = UtcTimeField(2);
+    long secs = (long(utc.hours) + s.settings.LocalTime) * 3600 + utc.minutes * 60L + utc.seconds;
     secs %= 86400;
     if (secs < 0) secs += 86400;
     const QTime localTime = QTime(0, 0).addSecs(int(secs));

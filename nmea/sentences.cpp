@@ -99,9 +99,25 @@ const QString& Field(int n) {
 
 double Num(int n) {
   const double v = Val(Field(n));
-  if (!std::isfinite(v)) throw BadSentence{};
+  // Beyond the range of float no field means anything, and storing it would be undefined.
+  if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) throw BadSentence{};
   return v;
 }
+
+double NumIn(int n, double lo, double hi) {
+  const double v = Num(n);
+  if (v < lo || v > hi) throw BadSentence{};
+  return v;
+}
+
+float Course(int n) { return float(NormaliseDegrees(Num(n))); }
+
+namespace {
+// Far above any vessel, but a bound: a speed of 1e20 would poison the distance run.
+constexpr double kMaxSpeed = 10000;
+}  // namespace
+
+float Speed(int n) { return float(NumIn(n, 0, kMaxSpeed)); }
 
 int16_t Whole16(double v) {
   const long long w = RoundToWhole(v);
@@ -142,11 +158,29 @@ void DepthPanel() {
     shared().mainwin.PanelDepth = Fixed(double(nav().DepthFeet) * 0.3048, 1) + QStringLiteral("m");
 }
 
-UtcTime ReadUtcTime(const QString& field) {
+bool ReadUtcTime(const QString& field, UtcTime& out) {
+  // Val would skip a blank and read " 222519" as 2 h 22 min: every character counts here.
+  if (field.size() < 6) return false;
+  int d[6];
+  for (int i = 0; i < 6; ++i) {
+    const QChar c = field[i];
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    d[i] = c.unicode() - '0';
+  }
+  if (field.size() > 6) {
+    if (field[6] != QLatin1Char('.')) return false;
+    for (qsizetype i = 7; i < field.size(); ++i)
+      if (field[i] < QLatin1Char('0') || field[i] > QLatin1Char('9')) return false;
+  }
+  UtcTime t{d[0] * 10 + d[1], d[2] * 10 + d[3], d[4] * 10 + d[5]};
+  if (t.hours > 23 || t.minutes > 59 || t.seconds > 60) return false;
+  out = t;
+  return true;
+}
+
+UtcTime UtcTimeField(int n) {
   UtcTime t;
-  t.hours = int(Val(field.mid(0, 2)));
-  t.minutes = int(Val(field.mid(2, 2)));
-  t.seconds = int(Val(field.mid(4, 2)));
+  if (!ReadUtcTime(Field(n), t)) throw BadSentence{};
   return t;
 }
 
@@ -154,7 +188,7 @@ QString FormatLongTime(const QTime& t) { return t.toString(QStringLiteral("HH:mm
 
 void SetReceiverTime(const UtcTime& utc) {
   const int shift = shared().settings.LocalTime;
-  long s = long(utc.hours + shift) * 3600 + long(utc.minutes) * 60 + utc.seconds;
+  long s = (long(utc.hours) + shift) * 3600 + long(utc.minutes) * 60 + utc.seconds;
   s %= 86400;
   if (s < 0) s += 86400;
   nav().ReceiverTime = QTime(0, 0).addSecs(int(s));

@@ -1,5 +1,6 @@
 #include "nmea/simulator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geodesy/sailing.h"
@@ -73,12 +74,15 @@ QStringList SimulatorSentences(const SimulatedVessel& v, const SimulatorClock& c
   const QDateTime utc = wall.addSecs(-qint64(clock.localTimeHours) * 3600);
   const QTime t = utc.time();
   const QDate d = utc.date();
+  // Minutes without a fraction ("5230") read as 5230 minutes in every receiver's parser,
+  // ours included: at least one decimal is written whatever the setting.
+  const int decimals = std::max(1, clock.positionDecimals);
 
   QString rmc = QStringLiteral("$GPRMC,") + twoDigits(t.hour()) + twoDigits(t.minute()) + twoDigits(t.second()) +
                 QStringLiteral(",A,");
-  rmc += NmeaDegreesMinutes(v.latitude, 2, clock.positionDecimals) + QLatin1Char(',') +
+  rmc += NmeaDegreesMinutes(v.latitude, 2, decimals) + QLatin1Char(',') +
          (v.latitude >= 0 ? QLatin1Char('N') : QLatin1Char('S')) + QLatin1Char(',');
-  rmc += NmeaDegreesMinutes(v.longitude, 3, clock.positionDecimals) + QLatin1Char(',') +
+  rmc += NmeaDegreesMinutes(v.longitude, 3, decimals) + QLatin1Char(',') +
          (v.longitude >= 0 ? QLatin1Char('E') : QLatin1Char('W')) + QLatin1Char(',');
   rmc += NmeaNumber(v.speed) + QLatin1Char(',') + NmeaNumber(v.trueCourse) + QLatin1Char(',');
   rmc += twoDigits(d.day()) + twoDigits(d.month()) + twoDigits(d.year() % 100) + QLatin1Char(',');

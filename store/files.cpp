@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QSet>
 #include <QUrl>
 
 #include "platform/paths/winpath.h"
@@ -113,21 +115,137 @@ QString SelectedFileName(const QString& dialogResult, int n) {
   return end < 0 ? dialogResult.mid(pos + 1) : dialogResult.mid(pos + 1, end - pos - 1);
 }
 
+namespace {
+
+// Programs, scripts, installers, archives of code and launchers: handed to the desktop
+// opener they would run. Names and every type they derive from are compared.
+const QSet<QString>& programMimeTypes() {
+  static const QSet<QString> types = {
+      QStringLiteral("application/x-executable"),
+      QStringLiteral("application/x-pie-executable"),
+      QStringLiteral("application/x-sharedlib"),
+      QStringLiteral("application/x-object"),
+      QStringLiteral("application/x-shellscript"),
+      QStringLiteral("application/x-desktop"),
+      QStringLiteral("application/x-ms-dos-executable"),
+      QStringLiteral("application/x-msdownload"),
+      QStringLiteral("application/vnd.microsoft.portable-executable"),
+      QStringLiteral("application/x-ms-ne-executable"),
+      QStringLiteral("application/x-msi"),
+      QStringLiteral("application/x-ms-shortcut"),
+      QStringLiteral("application/x-bat"),
+      QStringLiteral("application/x-ms-wim"),
+      QStringLiteral("application/java-archive"),
+      QStringLiteral("application/x-java-archive"),
+      QStringLiteral("application/x-java-jnlp-file"),
+      QStringLiteral("application/x-java"),
+      QStringLiteral("application/vnd.debian.binary-package"),
+      QStringLiteral("application/x-deb"),
+      QStringLiteral("application/x-rpm"),
+      QStringLiteral("application/vnd.android.package-archive"),
+      QStringLiteral("application/vnd.appimage"),
+      QStringLiteral("application/x-iso9660-appimage"),
+      QStringLiteral("application/vnd.flatpak"),
+      QStringLiteral("application/vnd.flatpak.ref"),
+      QStringLiteral("application/vnd.flatpak.repo"),
+      QStringLiteral("application/vnd.snap"),
+      QStringLiteral("application/x-python"),
+      QStringLiteral("text/x-python"),
+      QStringLiteral("text/x-python3"),
+      QStringLiteral("application/x-perl"),
+      QStringLiteral("application/x-ruby"),
+      QStringLiteral("application/x-php"),
+      QStringLiteral("application/javascript"),
+      QStringLiteral("text/javascript"),
+      QStringLiteral("text/vbscript"),
+      QStringLiteral("text/vbscript.encode"),
+      QStringLiteral("application/x-csh"),
+      QStringLiteral("text/x-tcl"),
+      QStringLiteral("application/x-ms-regedit"),
+      QStringLiteral("text/x-ms-regedit"),
+      QStringLiteral("application/hta"),
+      QStringLiteral("application/x-ms-application"),
+  };
+  return types;
+}
+
+// Windows programs and shortcuts that the type database may not know by name.
+const QSet<QString>& programSuffixes() {
+  static const QSet<QString> suffixes = {
+      QStringLiteral("exe"),         QStringLiteral("com"),       QStringLiteral("bat"),
+      QStringLiteral("cmd"),         QStringLiteral("msi"),       QStringLiteral("msp"),
+      QStringLiteral("lnk"),         QStringLiteral("pif"),       QStringLiteral("scr"),
+      QStringLiteral("cpl"),         QStringLiteral("jar"),       QStringLiteral("ps1"),
+      QStringLiteral("psm1"),        QStringLiteral("vbs"),       QStringLiteral("vbe"),
+      QStringLiteral("js"),          QStringLiteral("jse"),       QStringLiteral("wsf"),
+      QStringLiteral("wsh"),         QStringLiteral("hta"),       QStringLiteral("reg"),
+      QStringLiteral("inf"),         QStringLiteral("url"),       QStringLiteral("scf"),
+      QStringLiteral("application"), QStringLiteral("appref-ms"), QStringLiteral("gadget"),
+      QStringLiteral("dll"),         QStringLiteral("desktop"),   QStringLiteral("sh"),
+      QStringLiteral("run"),         QStringLiteral("appimage"),  QStringLiteral("deb"),
+      QStringLiteral("rpm"),         QStringLiteral("apk"),       QStringLiteral("flatpakref"),
+      QStringLiteral("snap"),        QStringLiteral("so"),
+  };
+  return suffixes;
+}
+
+bool isProgramType(const QMimeType& type) {
+  if (!type.isValid()) return false;
+  const QSet<QString>& bad = programMimeTypes();
+  if (bad.contains(type.name())) return true;
+  for (const QString& t : type.allAncestors())
+    if (bad.contains(t)) return true;
+  for (const QString& t : type.aliases())
+    if (bad.contains(t)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool IsProgramFile(const QString& path) {
+  const QFileInfo info(path);
+  if (programSuffixes().contains(info.suffix().toLower())) return true;
+  // The name and the content are both asked: a script renamed "harbour.pdf" is still one.
+  const QMimeDatabase db;
+  if (isProgramType(db.mimeTypeForFile(info, QMimeDatabase::MatchExtension))) return true;
+  const QMimeType content = db.mimeTypeForFile(info, QMimeDatabase::MatchContent);
+  if (isProgramType(content)) return true;
+  // An executable file of unknown binary content could be a program of any kind. Files
+  // copied from a Windows stick carry the executable flag too: recognised documents and
+  // plain texts among them still open.
+  if (info.isFile() && info.isExecutable() && content.name() == QLatin1String("application/octet-stream") &&
+      db.mimeTypeForFile(info, QMimeDatabase::MatchExtension).isDefault())
+    return true;
+  return false;
+}
+
 void OpenDocument(const QString& name) {
   const auto fail = [](const QString& text) { ui::ShowMessage(text, ui::Icon::Exclamation); };
   const bool hasColon = name.contains(QLatin1Char(':'));
   const bool isDrivePath = name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter();
+  QString full = name;
   if (hasColon && !isDrivePath) {
-    // A web address or mail link: the desktop decides which program shows it.
     const QUrl url(name);
-    if (!url.isValid() || url.scheme().isEmpty() || url.scheme() == QLatin1String("file")) {
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || scheme.isEmpty()) {
       fail(QStringLiteral("File not found"));
       return;
     }
-    if (!opener()(url)) fail(QStringLiteral("No association for file extension"));
-    return;
+    // Web pages and mail go to the desktop; any other scheme (apt:, smb:, a program's own
+    // handler) could install or run something, and data never does.
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")) {
+      if (!opener()(url)) fail(QStringLiteral("No association for file extension"));
+      return;
+    }
+    if (scheme != QLatin1String("file") || !url.isLocalFile() || !url.host().isEmpty()) {
+      fail(QStringLiteral("Access denied"));
+      return;
+    }
+    // A file link is checked as the file itself.
+    full = url.toLocalFile();
+  } else if (!hasColon) {
+    full = shared().db.InfoDbPath + name;
   }
-  const QString full = hasColon ? name : shared().db.InfoDbPath + name;
   const QString local = paths::resolveExisting(full, QDir::currentPath());
   if (local.isEmpty()) {
     const QString folder = GetDirectoryPart(full);
@@ -136,9 +254,8 @@ void OpenDocument(const QString& name) {
              : QStringLiteral("Path not found"));
     return;
   }
-  const QFileInfo info(local);
-  // Data never starts a program: executables and desktop launchers are refused.
-  if (info.isFile() && (info.isExecutable() || info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)) {
+  // Data never starts a program.
+  if (IsProgramFile(local)) {
     fail(QStringLiteral("Access denied"));
     return;
   }

@@ -14,9 +14,12 @@ QString PathDrive(const QString& path);
 int CountSelectedFiles(const QString& dialogResult);
 QString SelectedFilesDirectory(const QString& dialogResult);
 QString SelectedFileName(const QString& dialogResult, int n);
-// Opens a document, web page or mail address with the desktop's opener; refuses files
-// that are executable or desktop launchers. Nothing named by data is ever run.
+// Opens a document, web page or mail address with the desktop's opener. Only http, https,
+// mailto and file links are passed on; programs, scripts, installers, archives of code,
+// launchers and shortcuts are refused with "Access denied". Nothing named by data is run.
 void OpenDocument(const QString& name);
+// Whether a file is a program of any kind by its name or its content.
+bool IsProgramFile(const QString& path);
 
 // Replaces the desktop opener (tests record what would be opened); empty restores it.
 void setDocumentOpenerForTests(std::function<bool(const QUrl&)> opener);

@@ -8,7 +8,10 @@
 #include <QTextEdit>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <string>
+#include <system_error>
 
 #include "store/state.h"
 
@@ -50,10 +53,18 @@ double Val(const QString& text) {
   std::string num;
   if (i < n && (s[i] == '+' || s[i] == '-')) num.push_back(s[i++]);
   bool digits = false, point = false;
+  // Decimal position of the first significant digit, to tell an overflow from an underflow.
+  long magnitude = 0;
+  bool significant = false;
   for (; i < n; ++i) {
     if (std::isdigit(static_cast<unsigned char>(s[i]))) {
       num.push_back(s[i]);
       digits = true;
+      if (s[i] != '0') significant = true;
+      if (!point && significant)
+        ++magnitude;
+      else if (point && !significant)
+        --magnitude;
     } else if (s[i] == '.' && !point) {
       num.push_back('.');
       point = true;
@@ -62,6 +73,7 @@ double Val(const QString& text) {
     }
   }
   if (!digits) return 0.0;
+  long exponent = 0;
   if (i < n && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
     size_t j = i + 1;
     std::string exp = "e";
@@ -71,11 +83,32 @@ double Val(const QString& text) {
       exp.push_back(s[j]);
       expDigits = true;
     }
-    if (expDigits) num += exp;
+    if (expDigits) {
+      num += exp;
+      exponent = std::strtol(exp.c_str() + 1, nullptr, 10);
+    }
   }
+  // from_chars reads the C form whatever locale the program runs under; strtod would
+  // follow the user's locale and cut "5.6" to 5 under a comma-decimal locale.
   const char* b = num.c_str();
-  if (*b == '+') ++b;
-  return std::strtod(b, nullptr);
+  const char* e = b + num.size();
+  const bool negative = *b == '-';
+  if (*b == '+' || *b == '-') ++b;
+  double v = 0;
+  const auto res = std::from_chars(b, e, v, std::chars_format::general);
+  if (res.ec == std::errc::result_out_of_range) {
+    v = significant && magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  } else if (res.ec != std::errc()) {
+    v = 0;
+  }
+  return negative ? -v : v;
+}
+
+int WholeVal(const QString& text, int fallback) {
+  const double v = std::trunc(Val(text));
+  if (!std::isfinite(v) || v < double(std::numeric_limits<int>::min()) || v > double(std::numeric_limits<int>::max()))
+    return fallback;
+  return static_cast<int>(v);
 }
 
 double ParseLocaleNumber(const QString& text) {
@@ -116,9 +149,12 @@ namespace {
 template <typename F>
 double roundDecimalText(F value, int decimals) {
   if (!std::isfinite(value)) return double(value);
+  // Beyond 2^53 a double holds no fraction: nothing to round, and the text would not fit.
+  if (std::fabs(double(value)) >= 9007199254740992.0) return double(value);
   if (decimals < 0) decimals = 0;
-  char buf[64];
+  char buf[400];  // room for the fixed form of the smallest subnormal
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  if (res.ec != std::errc()) return double(value);
   std::string s(buf, res.ptr);
   bool neg = false;
   if (!s.empty() && s[0] == '-') {
@@ -148,7 +184,8 @@ double roundDecimalText(F value, int decimals) {
   }
   std::string out = keep.substr(0, keep.size() - decimals);
   if (decimals > 0) out += "." + keep.substr(keep.size() - decimals);
-  double r = std::strtod(out.c_str(), nullptr);
+  double r = 0;
+  std::from_chars(out.data(), out.data() + out.size(), r);
   return neg ? -r : r;
 }
 
@@ -159,7 +196,19 @@ float RoundDecimalsF(float value, int decimals) { return float(roundDecimalText(
 
 long long RoundToWhole(double value) {
   if (!std::isfinite(value)) return 0;
-  return static_cast<long long>(std::nearbyint(value));  // the default mode sends halves to even
+  // Held to the range of the result: a cast of a larger value is undefined. Callers that
+  // need a narrower range refuse what lies beyond it.
+  const double r = std::nearbyint(value);  // the default mode sends halves to even
+  if (r >= 9223372036854775807.0) return std::numeric_limits<long long>::max();
+  if (r <= -9223372036854775808.0) return std::numeric_limits<long long>::min();
+  return static_cast<long long>(r);
+}
+
+double NormaliseDegrees(double degrees) {
+  if (!std::isfinite(degrees)) return 0;
+  double d = std::fmod(degrees, 360.0);
+  if (d < 0) d += 360.0;
+  return d >= 360.0 ? 0.0 : d;  // -1e-20 + 360 rounds to 360
 }
 
 QString SqlQuote(const QString& text) {

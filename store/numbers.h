@@ -17,6 +17,10 @@ void GetLocaleSeparators();
 // the text does not begin with a number).
 double Val(const QString& text);
 
+// Val cut to a whole number (towards zero, as a cast); a value that is not finite or lies
+// beyond the range of int gives the fallback instead of an undefined cast.
+int WholeVal(const QString& text, int fallback = 0);
+
 // Replaces the first locale decimal separator by "." and reads with Val.
 double ParseLocaleNumber(const QString& text);
 
@@ -35,7 +39,11 @@ T MinOf(T first, T second) {
 double RoundDecimals(double value, int decimals);
 // The same on the shortest text of a single-precision value.
 float RoundDecimalsF(float value, int decimals);
+// Values beyond the range of long long give its limit; callers check narrower ranges.
 long long RoundToWhole(double value);
+
+// A direction in degrees brought into 0 <= d < 360 in constant time; not finite gives 0.
+double NormaliseDegrees(double degrees);
 
 // "text" with inner double quotes doubled; an empty text gives an empty result.
 QString SqlQuote(const QString& text);

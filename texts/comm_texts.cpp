@@ -31,6 +31,8 @@ void SetTexts_gpscauto(QWidget* window) {
 
 QString NegativeDistanceText() { return QStringLiteral("A distance cannot be negative"); }
 
+QString NegativeCourseOrSpeedText() { return QStringLiteral("Course and speed cannot be negative"); }
+
 void SetTexts_gpscnmea(QWidget* window) {
   const auto& t = shared().texts;
   std::vector<texts::TextItem> items{texts::Caption(QStringLiteral("Setup NMEA"))};

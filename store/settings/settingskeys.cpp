@@ -55,7 +55,11 @@ struct Builder {
 const QString kGps = QStringLiteral("GPS");
 
 // The six talker prefixes of a fresh installation.
-const char* const kTalkerDefaults[kTalkers] = {"$GP", "$AP", "$RA", "$DE", "$LC", "$II"};
+// Decca and Loran-C are switched off; a new installation takes "$GN", the lead of today's
+// satellite receivers, and the sounder "$SD" in their places. With "$II" the instruments'
+// family, the dispatcher then hears GN, GL, GA, GB/BD and II, SD, VW, WI, HC, HE, IN, EC
+// besides GP. Stored lists are read as they stand.
+const char* const kTalkerDefaults[kTalkers] = {"$GP", "$AP", "$RA", "$GN", "$SD", "$II"};
 
 // The pens of the chart overlays: key, colour default, colour mirror, width default, width mirror.
 struct Pen {

@@ -17,6 +17,7 @@
 #include "app/program.h"
 #include "chartview/gpschart.h"
 #include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
 #include "platform/paths/programfolder.h"
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/messagebox.h"

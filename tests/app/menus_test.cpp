@@ -483,14 +483,14 @@ TEST(MenuCommands, ClearingAnEmptySelectionDoesNothing) {
 
 TEST(MenuCommands, WindowOfALaterPartKeepsItsItemDisabledUntilItExists) {
   AppWindow f;
-  for (const char* n : {"w_calc", "wp_select", "l_show", "fl_folder", "g_imp_wp", "t_load", "e_graph(1)"})
+  for (const char* n : {"s_gsm", "wp_select", "l_show", "fl_folder", "g_imp_wp", "t_load", "e_graph(1)"})
     EXPECT_FALSE(f.item(QLatin1String(n))->isEnabled()) << n;
-  f.item(QStringLiteral("w_calc"))->trigger();
+  f.item(QStringLiteral("s_gsm"))->trigger();
   EXPECT_TRUE(f.opened.isEmpty());
-  f.provide({QStringLiteral("gpscalc")});
-  ASSERT_TRUE(f.item(QStringLiteral("w_calc"))->isEnabled());
-  f.click(QStringLiteral("w_calc"));
-  EXPECT_EQ(f.opened, QStringList{"gpscalc"});
+  f.provide({QStringLiteral("gpsgsm")});
+  ASSERT_TRUE(f.item(QStringLiteral("s_gsm"))->isEnabled());
+  f.click(QStringLiteral("s_gsm"));
+  EXPECT_EQ(f.opened, QStringList{"gpsgsm"});
   // Something else enabling the item does not make it runnable.
   shared().mainwin.menu(QStringLiteral("w_goto")).enabled = true;
   f.w->refreshFromShared();

@@ -58,7 +58,9 @@ TEST_F(Dispatcher, FramingOfLines) {
 }
 
 TEST_F(Dispatcher, TalkerAndSentenceFilters) {
-  // Lines of an unknown talker go nowhere; a slot switched off is not handled.
+  // Lines of an unknown talker go nowhere; a slot switched off is not handled. Without
+  // "$II" in the list no instrument's line finds a family to go with.
+  test::SetTalker(5, "$ZZ");
   Feed(input, QStringLiteral("$SDDBT,18.0,f,5.4,M,3.0,F*3D\r\n"));
   EXPECT_EQ(Count(SlotDBT), 0);
   test::SetTalker(3, "$SD");
@@ -117,6 +119,35 @@ TEST_F(Dispatcher, HscWatchdogCountsPassesWithoutHsc) {
   EXPECT_EQ(n.HscHeading, 100.0f);
   input.DispatcherPass();
   EXPECT_EQ(n.HscHeading, -1.0f);
+}
+
+TEST_F(Dispatcher, TodaysTalkersGoWithTheirFamilysLead) {
+  // A new installation's list: "$GN" leads the satellite receivers, "$II" the instruments.
+  st.TalkerIn = {QStringLiteral("$GP"), QStringLiteral("$AP"), QStringLiteral("$RA"),
+                 QStringLiteral("$GN"), QStringLiteral("$SD"), QStringLiteral("$II")};
+  const struct {
+    const char* prefix;
+    int talker;
+  } cases[] = {{"$GP", 0}, {"$GN", 3}, {"$GL", 3}, {"$GA", 3},  {"$GB", 3}, {"$BD", 3},
+               {"$SD", 4}, {"$II", 5}, {"$VW", 5}, {"$WI", 5},  {"$HC", 5}, {"$HE", 5},
+               {"$IN", 5}, {"$EC", 5}, {"$AP", 1}, {"$ZZ", -1}, {"$P", -1}, {"!AI", -1}};
+  for (const auto& c : cases) EXPECT_EQ(TalkerOfLine(QString::fromLatin1(c.prefix), st.TalkerIn), c.talker) << c.prefix;
+
+  // A modern receiver moves the vessel; its filter row is that of "$GN".
+  Feed(input, QStringLiteral("$GNRMC,094737,A,5251.0093,N,00518.8170,E,5.6,230.5,200818,1.4,E,A\r\n"));
+  EXPECT_NEAR(n.CurrentLat, 52 + 51.0093 / 60, 1e-5);
+  EXPECT_NEAR(n.Sog, 5.6, 1e-5);
+  st.NmeaInMatrix[SlotDBT][5] = 0;
+  Feed(input, QStringLiteral("$VWVHW,,T,,M,6.6,N,,K\r\n$WIDBT,18.0,f,5.4,M,3.0,F\r\n"));
+  EXPECT_NEAR(n.SpeedWater, 6.6, 1e-5);
+  EXPECT_EQ(Count(SlotDBT), 0);
+
+  // A list without the leads keeps to its own entries, and an entry of its own wins.
+  st.TalkerIn = {QStringLiteral("$GP"), QStringLiteral("$AP"), QStringLiteral("$RA"),
+                 QStringLiteral("$DE"), QStringLiteral("$LC"), QStringLiteral("$VW")};
+  EXPECT_EQ(TalkerOfLine(QStringLiteral("$GN"), st.TalkerIn), -1);
+  EXPECT_EQ(TalkerOfLine(QStringLiteral("$VW"), st.TalkerIn), 5);
+  EXPECT_EQ(TalkerOfLine(QStringLiteral("$SD"), st.TalkerIn), -1);
 }
 
 TEST_F(Dispatcher, ShipsLineBypassesFiltersAndCounters) {

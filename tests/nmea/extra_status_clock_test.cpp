@@ -2,7 +2,10 @@
 // every test gives the window a command runner that records instead.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include "nmea/gpsnmea.h"
 #include "nmea/gpstime.h"
@@ -14,6 +17,7 @@ namespace {
 
 TEST(NmeaStatus, CountersShowWhatTheDispatcherCounted) {
   test::FreshNmeaState fresh;
+  test::SetTalker(5, "$ZZ");  // no "$II": instruments count only under their own entries
   nmea::NmeaInput input;
   gpsnmea w;
   EXPECT_FALSE(shared().mainwin.menuEnabled(QStringLiteral("c_show")));
@@ -55,13 +59,18 @@ class ClockWindow : public ::testing::Test {
   ui::ScopedRecordingSink messages;
   QStringList ran;  // program and arguments of each command the window ran
   bool allow = true;
+  bool hold = false;       // the service has not answered yet
+  nmea::CommandDone held;  // its answer, given by the test
   QDateTime pcNow{QDate(2018, 8, 20), QTime(11, 40, 0), Qt::UTC};
 
   std::unique_ptr<gpstime> open() {
     auto w = std::make_unique<gpstime>(nullptr, [this] { return pcNow; });
-    w->setCommandRunner([this](const QString& program, const QStringList& args, QString*) {
+    w->setCommandRunner([this](const QString& program, const QStringList& args, nmea::CommandDone done) {
       ran << (QStringList{program} + args).join(QLatin1Char(' '));
-      return allow;
+      if (hold)
+        held = std::move(done);
+      else
+        done(allow, QString());
     });
     return w;
   }
@@ -111,6 +120,56 @@ TEST_F(ClockWindow, ARefusalOrABadDateIsReportedAndTheWindowStays) {
   ASSERT_EQ(ran.size(), 1);
   EXPECT_EQ(ran[0], QStringLiteral("timedatectl set-time 2018-08-20 09:47:37 UTC"));
   EXPECT_EQ(messages.lastText(), QStringLiteral("Wrong date or time"));
+}
+
+TEST_F(ClockWindow, WaitingForAuthorisationLeavesTheWindowResponsive) {
+  test::Handle(QStringLiteral("$GPZDA,094737,20,08,2018,-01,00*6B"));
+  hold = true;
+  auto w = open();
+  w->Command1_Click();
+  ASSERT_EQ(ran.size(), 1);
+  EXPECT_TRUE(w->Waiting());
+  EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("Command1"))->isEnabled());
+  EXPECT_EQ(w->result(), 0);
+  held(true, QString());
+  EXPECT_FALSE(w->Waiting());
+  EXPECT_EQ(w->result(), QDialog::Accepted);
+
+  // Closed before the answer comes: the answer changes nothing.
+  ran.clear();
+  auto w2 = open();
+  w2->Command1_Click();
+  w2.reset();
+  held(false, QString());
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST(PcClockRunner, ReturnsAtOnceAndAnswersWhenTheProgramEnds) {
+  const nmea::CommandRunner run = nmea::SystemCommandRunner();
+  int answers = 0;
+  bool ok = true;
+  QElapsedTimer t;
+  t.start();
+  run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.3; echo refused; exit 1")},
+      [&](bool good, const QString& error) {
+        ++answers;
+        ok = good;
+        EXPECT_EQ(error, QStringLiteral("refused"));
+      });
+  EXPECT_LT(t.elapsed(), 250);
+  EXPECT_EQ(answers, 0);
+  for (int i = 0; i < 500 && answers < 1; ++i) QTest::qWait(10);
+  EXPECT_EQ(answers, 1);
+  EXPECT_FALSE(ok);
+  run(QStringLiteral("/nonexistent/timedatectl"), {}, [&](bool good, const QString&) {
+    ++answers;
+    ok = good;
+  });
+  for (int i = 0; i < 500 && answers < 2; ++i) QTest::qWait(10);
+  EXPECT_EQ(answers, 2);
+  EXPECT_FALSE(ok);
+  QTest::qWait(100);
+  EXPECT_EQ(answers, 2);  // once, though a failed start may also report finished
 }
 
 TEST(PcClockPlan, TimeWithoutADateTakesTheNearestDay) {

@@ -7,9 +7,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "store/numbers.h"
-
+#include "commalocale.h"
 #include "nmeatestsupport.h"
+#include "store/numbers.h"
 #include "testsupport.h"
 
 namespace bw::nmea {
@@ -39,9 +39,16 @@ struct Compared {
 
 // Replays a log as gpsd's .chk lists it and compares each report with what the handlers
 // keep at that moment.
-Compared replayAgainstGpsd(const QString& chkPath) {
+// With `onlyTalkers` the talker list of a new installation is used and only lines whose
+// prefix is listed there are fed.
+Compared replayAgainstGpsd(const QString& chkPath, const QStringList& onlyTalkers = {}) {
   test::ResetNmeaState();
-  useLogTalkers();
+  if (onlyTalkers.isEmpty())
+    useLogTalkers();
+  else {
+    const char* fresh[] = {"$GP", "$AP", "$RA", "$GN", "$SD", "$II"};
+    for (int t = 0; t < 6; ++t) test::SetTalker(t, fresh[t]);
+  }
   NmeaInput input;
   NavigationState& n = shared().nav;
   Compared c;
@@ -49,6 +56,13 @@ Compared replayAgainstGpsd(const QString& chkPath) {
   double transducerOffset = 0;  // DPT's depth counts from the surface, gpsd's from the transducer
   for (const QString& line : logLines(chkPath)) {
     if (!line.startsWith(QLatin1Char('{'))) {
+      if (!onlyTalkers.isEmpty() && !onlyTalkers.contains(line.left(3))) {
+        // A report after a left-out position line is of a position we never saw; after
+        // any other left-out line it still reports the last line fed.
+        const QString id = line.mid(3, 3);
+        if (id == QLatin1String("GGA") || id == QLatin1String("GLL") || id == QLatin1String("RMC")) last.clear();
+        continue;
+      }
       input.HandleLine(line);
       last = line;
       const QString id = line.mid(3, 3);
@@ -87,6 +101,8 @@ Compared replayAgainstGpsd(const QString& chkPath) {
   return c;
 }
 
+TEST(CommaLocale, InForce) { test::ExpectCommaLocaleWhenAsked(); }
+
 TEST(RealLogs, HumminbirdPositionSpeedAndCourseAgreeWithGpsd) {
   const QString chk = test::realData(QStringLiteral("nmea/gpsd/humminbird-M37.log.chk"));
   BW_REQUIRE_REALDATA(chk);
@@ -124,10 +140,23 @@ TEST(RealLogs, ChartPlotterLogAgreesWithGpsd) {
   EXPECT_GE(c.speeds, 1);
   EXPECT_GE(c.tracks, 1);
   EXPECT_GT(c.depths, 100);
-  for (SentenceSlot s : {SlotGGA, SlotGLL, SlotRMC, SlotVTG, SlotGSA, SlotGSV, SlotDBT, SlotDPT, SlotVHW, SlotZDA})
+  // Its RMB lines come with no active destination: received, not bad.
+  for (SentenceSlot s :
+       {SlotGGA, SlotGLL, SlotRMC, SlotVTG, SlotGSA, SlotGSV, SlotDBT, SlotDPT, SlotVHW, SlotZDA, SlotRMB, SlotVLW})
     EXPECT_EQ(test::Bad(s), 0) << s;
+  EXPECT_GT(test::Count(SlotRMB), 10);
   EXPECT_GT(test::Count(SlotVLW), 10);
   EXPECT_GT(shared().nav.SatellitesInView, 0);
+}
+
+TEST(RealLogs, AReceiverTalkingGnAndGlMovesTheVesselWithTheNewTalkerList) {
+  const QString chk = test::realData(QStringLiteral("nmea/gpsd/bu353-glonass.log.chk"));
+  BW_REQUIRE_REALDATA(chk);
+  // Its "$GP" lines left out: what remains is what a GNSS-only receiver sends.
+  const Compared c = replayAgainstGpsd(chk, {QStringLiteral("$GN"), QStringLiteral("$GL")});
+  EXPECT_GT(c.positions, 5);
+  EXPECT_GT(test::Count(SlotGSV), 0);  // the GLONASS satellites
+  EXPECT_NE(shared().nav.CurrentLat, 0.0f);
 }
 
 TEST(RealLogs, DamagedLinesAreCountedBadAndChangeNothing) {

@@ -408,5 +408,80 @@ TEST_F(Sentences, HandlerFailuresAreCountedNeverThrown) {
   EXPECT_EQ(Bad(SlotTTM), 1);
 }
 
+TEST_F(Sentences, HostileNumbersAreRefusedOrBoundedAndChangeNothingElse) {
+  Handle(QStringLiteral("$GPRMC,094737,A,5251.0093,N,00518.8170,E,5.6,230.5,200818,1.4,E,A"));
+  const float lat = n.CurrentLat, sog = n.Sog;
+  const QTime time = n.ReceiverTime;
+  struct Case {
+    const char* line;
+    SentenceSlot slot;
+    bool bad;
+  };
+  const Case cases[] = {
+      // Speeds and numbers beyond any vessel or beyond float: the whole sentence is refused.
+      {"$GPRMC,094737,A,5251.0093,N,00518.8170,E,1e20,230.5,200818,1.4,E", SlotRMC, true},
+      {"$GPRMC,094737,A,5251.0093,N,00518.8170,E,-3,230.5,200818,1.4,E", SlotRMC, true},
+      {"$GPRMC,094737,A,5251.0093,N,00518.8170,E,5.6,1e300,200818,1.4,E", SlotRMC, true},
+      {"$GPRMC,094737,A,5251.0093,N,00518.8170,E,5.6,230.5,200818,1e9,E", SlotRMC, true},
+      // Time fields must be digits: a blank or a bare fraction is no time of day.
+      {"$GPRMC, 222519,A,5251.0093,N,00518.8170,E,5.6,230.5,200818,1.4,E", SlotRMC, true},
+      {"$GPGGA,.1,5251.0094,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,", SlotGGA, true},
+      {"$GPGLL,5251.0093,N,00518.8170,E,2461xx,A", SlotGLL, true},
+      {"$GPZDA,256000,20,08,2018,-01,00", SlotZDA, true},
+      {"$GPZDA,094737,20,08,99999999999,-01,00", SlotZDA, true},
+      // A 25-digit number of satellites or messages is out of range, not undefined.
+      {"$GPGSV,3,1,1234567890123456789012345,07,10,333,39", SlotGSV, true},
+      {"$GPGSV,3,1234567890123456789012345,12,07,10,333,39", SlotGSV, true},
+      {"$GPGSV,3,1,30000,07,10,333,39", SlotGSV, true},  // more than any sky holds
+      {"$RATTM,1e30,2.0,90.0,R,12.5,180.0,T,0.5,4.0,N,TANKER,T,,094736,A", SlotTTM, true},
+      {"$SDDPT,1e38,1e38,", SlotDPT, true},
+  };
+  for (const Case& c : cases) {
+    const int before = Bad(c.slot);
+    Handle(QLatin1String(c.line));
+    EXPECT_EQ(Bad(c.slot) - before, c.bad ? 1 : 0) << c.line;
+    EXPECT_EQ(n.CurrentLat, lat) << c.line;
+    EXPECT_EQ(n.Sog, sog) << c.line;
+    EXPECT_EQ(n.ReceiverTime, time) << c.line;
+  }
+}
+
+TEST_F(Sentences, CoursesAreBroughtIntoACircleAtOnce) {
+  const struct {
+    const char* line;
+    float cog;
+  } cases[] = {
+      {"$GPVTG,1e20,T,,M,5.0,N,,K", float(std::fmod(1e20, 360.0))},
+      {"$GPVTG,-90,T,,M,5.0,N,,K", 270},
+      {"$GPVTG,720.5,T,,M,5.0,N,,K", 0.5f},
+      {"$GPVTG,360,T,,M,5.0,N,,K", 0},
+  };
+  for (const auto& c : cases) {
+    Handle(QLatin1String(c.line));
+    EXPECT_NEAR(n.Cog, c.cog, 1e-3) << c.line;
+    EXPECT_GE(n.Cog, 0.0f);
+    EXPECT_LT(n.Cog, 360.0f);
+  }
+  EXPECT_EQ(Bad(SlotVTG), 0);
+}
+
+TEST_F(Sentences, ALogTotalThatLeapsRestartsTheTripAsAResetDoes) {
+  const char* totals[] = {"100.0", "100.5", "1e20", "1e5", "100001.0", "-5", "100001.5"};
+  const float expected[] = {0, 0.5f, 0.5f, 0.5f, 1.5f, 1.5f, 2.0f};
+  for (int i = 0; i < 7; ++i) {
+    Handle(QStringLiteral("$VWVLW,%1,N,0.0,N").arg(QLatin1String(totals[i])));
+    EXPECT_NEAR(n.LogDistance, expected[i], 1e-3) << totals[i];
+  }
+  EXPECT_EQ(Bad(SlotVLW), 2);  // 1e20 and -5 are no totals at all
+}
+
+TEST_F(Sentences, RmbWithoutAnActiveDestinationIsReceivedNotBad) {
+  for (const char* line : {"$GPRMB,V,,,,,,,,,,,,V,N", "$GPRMB,A,,,,,,,,,,,,V", "$GPRMB,V,0.00,L,,,,,,,,,,V",
+                           "$ECRMB,V,0.000,L,,,,,,,,,,V,N"})
+    Handle(QLatin1String(line));
+  EXPECT_EQ(Count(SlotRMB), 4);
+  EXPECT_EQ(Bad(SlotRMB), 0);
+}
+
 }  // namespace
 }  // namespace bw::nmea

@@ -201,7 +201,8 @@ TEST_F(SetupWindows, TheDeviceOfAPortNumberIsStoredOnOkOnly) {
 TEST_F(SetupWindows, FiltersOfAFirstRun) {
   gpscnmea w;
   auto* tabs = child<QTabBar>(&w, QStringLiteral("TabStrip1"));
-  const char* ids[] = {"$GP", "$AP", "$RA", "$DE", "$LC", "$II"};
+  // Decca and Loran-C gave way to today's satellite receivers and sounders.
+  const char* ids[] = {"$GP", "$AP", "$RA", "$GN", "$SD", "$II"};
   for (int t = 0; t < 6; ++t) {
     EXPECT_EQ(tabs->tabText(t), QLatin1String(ids[t]));
     EXPECT_FALSE(child<QCheckBox>(&w, el("allnmea", t))->isChecked());

@@ -55,6 +55,21 @@ TEST_F(SimulatorSentencesTest, SixSentencesInOrderWithTheirFields) {
   for (const QString& line : s) EXPECT_EQ(CheckSentenceChecksum(line), Checksum::Good) << line.toStdString();
 }
 
+TEST_F(SimulatorSentencesTest, EveryDecimalsSettingGivesAnRmcTheReaderTakes) {
+  v.latitude = -33.817228;
+  v.longitude = -18.732137;
+  for (int decimals = 0; decimals <= 8; ++decimals) {
+    clock.positionDecimals = decimals;
+    const QString rmc = SimulatorSentences(v, clock)[0];
+    test::ResetNmeaState();
+    test::Handle(rmc);
+    EXPECT_EQ(test::Bad(SlotRMC), 0) << rmc.toStdString();
+    // One decimal of a minute is 185 m: 0.1 / 60 degrees at worst.
+    EXPECT_NEAR(shared().nav.CurrentLat, v.latitude, 0.1 / 60 / 2 + 1e-6) << decimals;
+    EXPECT_NEAR(shared().nav.CurrentLon, v.longitude, 0.1 / 60 / 2 + 1e-6) << decimals;
+  }
+}
+
 TEST_F(SimulatorSentencesTest, UtcComesFromTheLocalClockLessTheLocalTimeSetting) {
   struct Case {
     QDateTime local;

@@ -155,6 +155,27 @@ TEST_F(SimulatorWindow, CourseAboveThreeSixtyIsRefusedAndLeavesTheSimulationStop
   EXPECT_EQ(w->vessel().trueCourse, 0);
 }
 
+TEST_F(SimulatorWindow, NegativeCourseOrSpeedIsRefused) {
+  auto w = open();
+  for (const auto& [course, speed] : {std::pair{"-10", "5"}, std::pair{"10", "-5"}, std::pair{"-1e-3", "0"}}) {
+    messages.clear();
+    setText(w.get(), "course", QLatin1String(course));
+    setText(w.get(), "speed", QLatin1String(speed));
+    w->ok_Click();
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Course and speed cannot be negative")) << course << " " << speed;
+    EXPECT_FALSE(w->running());
+  }
+  // Beyond single precision a field is no number: it reads 0 like any other text.
+  setText(w.get(), "course", QStringLiteral("10"));
+  setText(w.get(), "speed", QStringLiteral("1e300"));
+  messages.clear();
+  w->ok_Click();
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_TRUE(w->running());
+  EXPECT_EQ(child<QLineEdit>(w.get(), "speed")->text(), QStringLiteral("0"));
+  EXPECT_EQ(w->vessel().speed, 0.0f);
+}
+
 TEST_F(SimulatorWindow, AdjustKeepsCountersAndSpeedZeroKeepsTheVesselInPlace) {
   auto w = open();
   setText(w.get(), "speed", QStringLiteral("0"));

@@ -117,5 +117,87 @@ TEST_F(FilesOnDisk, OpenDocumentResolvesFromInfoFolderAndRefusesPrograms) {
   shared().db.InfoDbPath.clear();
 }
 
+TEST_F(FilesOnDisk, OpenDocumentPassesDocumentsAndRefusesProgramsByNameAndContent) {
+  QList<QUrl> opened;
+  setDocumentOpenerForTests([&](const QUrl& u) {
+    opened << u;
+    return true;
+  });
+  ui::ScopedRecordingSink sink;
+  shared().db.InfoDbPath = base + QStringLiteral("/");
+  const QByteArray elf(
+      "\x7f"
+      "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x3e\x00",
+      20);
+  const QByteArray ole("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1\x00\x00\x00\x00", 12);
+  const QByteArray lnk("L\x00\x00\x00\x01\x14\x02\x00\x00\x00\x00\x00\xc0\x00\x00\x00\x00\x00\x00\x46", 20);
+  const struct {
+    const char* name;
+    QByteArray content;
+    bool executable;
+    bool opens;
+  } cases[] = {
+      {"notes.txt", "Harbour master on channel 12\n", false, true},
+      {"plan.pdf", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n", false, true},
+      {"stick.txt", "copied from a FAT stick\n", true, true},  // every file there is executable
+      {"setup.exe", "MZ\x90\x00\x03\x00\x00\x00", false, false},
+      {"install.msi", ole, false, false},
+      {"run.bat", "@echo off\r\ndel *.*\r\n", false, false},
+      {"RUN.CMD", "@echo off\r\n", false, false},
+      {"harbour.lnk", lnk, false, false},
+      {"tool.jar", QByteArray("PK\x03\x04\x14\x00\x08\x00", 8), false, false},
+      {"start.desktop", "[Desktop Entry]\nExec=sh\n", false, false},
+      {"tide.sh", "echo\n", false, false},
+      {"tide.py", "import os\n", false, false},
+      {"pkg.deb", "!<arch>\ndebian-binary   ", false, false},
+      {"harbour.pdf", "#!/bin/sh\nrm -rf ~\n", true, false},  // a script whatever its name
+      {"photo.jpg", elf, false, false},                       // a program whatever its name
+      {"noname", elf, true, false},
+  };
+  for (const auto& c : cases) {
+    QFile f(base + QLatin1Char('/') + QLatin1String(c.name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.content);
+    f.close();
+    if (c.executable) f.setPermissions(f.permissions() | QFile::ExeOwner);
+    opened.clear();
+    sink.clear();
+    OpenDocument(QLatin1String(c.name));
+    EXPECT_EQ(opened.size(), c.opens ? 1 : 0) << c.name;
+    if (!c.opens) {
+      ASSERT_EQ(sink.messages.size(), 1u) << c.name;
+      EXPECT_EQ(sink.messages[0].text, QStringLiteral("Access denied"));
+    }
+    // A file link is the file itself.
+    opened.clear();
+    OpenDocument(QUrl::fromLocalFile(base + QLatin1Char('/') + QLatin1String(c.name)).toString());
+    EXPECT_EQ(opened.size(), c.opens ? 1 : 0) << "file link " << c.name;
+  }
+
+  const struct {
+    const char* link;
+    bool opens;
+  } links[] = {
+      {"http://example.org/tides", true},
+      {"HTTPS://example.org/", true},
+      {"mailto:harbour@example.org", true},
+      {"apt:sl", false},
+      {"steam://run/1", false},
+      {"smb://host/share/x.exe", false},
+      {"javascript:alert(1)", false},
+      {"ftp://example.org/x", false},
+      {"file://host/share/notes.txt", false},
+  };
+  for (const auto& l : links) {
+    opened.clear();
+    sink.clear();
+    OpenDocument(QLatin1String(l.link));
+    EXPECT_EQ(opened.size(), l.opens ? 1 : 0) << l.link;
+    EXPECT_EQ(sink.messages.empty(), l.opens) << l.link;
+  }
+  setDocumentOpenerForTests(nullptr);
+  shared().db.InfoDbPath.clear();
+}
+
 }  // namespace
 }  // namespace bw

@@ -1,8 +1,13 @@
+#include "store/numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <clocale>
+#include <cmath>
+#include <limits>
 
-#include "store/numbers.h"
+#include "commalocale.h"
 #include "store/state.h"
 
 namespace bw {
@@ -39,6 +44,51 @@ TEST(Val, InvariantReader) {
   EXPECT_DOUBLE_EQ(Val(QStringLiteral("1.2.3")), 1.2);
   EXPECT_DOUBLE_EQ(Val(QStringLiteral("1,000")), 1);
   EXPECT_DOUBLE_EQ(Val(QStringLiteral("-")), 0);
+}
+
+TEST(CommaLocale, InForce) { test::ExpectCommaLocaleWhenAsked(); }
+
+TEST(Val, CFormWhateverTheLocaleAndOverflowAsInfinity) {
+  // Under nl_NL or de_DE (the comma-locale reruns) these read exactly as under C.
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {{"5.6", 5.6},   {"5251.0093", 5251.0093}, {"-0.25", -0.25},
+               {"1.5E2", 150}, {"0.000001", 1e-6},       {"1e-400", 0},
+               {"00.5", 0.5},  {"1.0D-3", 0.001}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(QLatin1String(c.text)), c.value) << c.text;
+  EXPECT_EQ(Val(QStringLiteral("1e400")), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(Val(QStringLiteral("-1e400")), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(Val(QStringLiteral("0.0e999999")), 0.0);
+  EXPECT_EQ(Val(QStringLiteral("0.001e308")), 1e305);
+}
+
+TEST(WholeVal, CutsTowardsZeroAndRefusesWhatIntCannotHold) {
+  EXPECT_EQ(WholeVal(QStringLiteral("3.9")), 3);
+  EXPECT_EQ(WholeVal(QStringLiteral("-3.9")), -3);
+  EXPECT_EQ(WholeVal(QStringLiteral("2147483647")), 2147483647);
+  EXPECT_EQ(WholeVal(QStringLiteral("2147483648"), -1), -1);
+  EXPECT_EQ(WholeVal(QStringLiteral("1e20"), 7), 7);
+  EXPECT_EQ(WholeVal(QStringLiteral("1e999"), 7), 7);
+  EXPECT_EQ(WholeVal(QStringLiteral("abc"), 7), 0);  // Val reads no number as 0
+}
+
+TEST(Rounding, HugeAndTinyValuesStayDefined) {
+  EXPECT_EQ(RoundToWhole(1e25), std::numeric_limits<long long>::max());
+  EXPECT_EQ(RoundToWhole(-1e25), std::numeric_limits<long long>::min());
+  EXPECT_EQ(RoundToWhole(std::nan("")), 0);
+  EXPECT_DOUBLE_EQ(RoundDecimals(1e300, 2), 1e300);
+  EXPECT_DOUBLE_EQ(RoundDecimals(1e-300, 2), 0.0);
+  EXPECT_DOUBLE_EQ(RoundDecimals(4.9e-324, 3), 0.0);
+}
+
+TEST(NormaliseDegrees, AnyValueIntoTheCircle) {
+  const struct {
+    double in, out;
+  } cases[] = {{0, 0}, {359.5, 359.5}, {360, 0}, {-90, 270}, {725, 5}, {-1e-20, 0}, {1e20, std::fmod(1e20, 360.0)}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(NormaliseDegrees(c.in), c.out) << c.in;
+  EXPECT_EQ(NormaliseDegrees(std::numeric_limits<double>::infinity()), 0);
+  EXPECT_EQ(NormaliseDegrees(std::nan("")), 0);
 }
 
 TEST(MinOf, SmallerAndFirstOnTie) {

@@ -163,7 +163,8 @@ TEST_F(SettingsLoad, EmptyStoreGivesEveryDefault) {
       EXPECT_EQ(m.NmeaInMatrix[slot][t], 1);
       EXPECT_EQ(m.NmeaOutMatrix[slot][t], 1);
     }
-  const char* talkers[] = {"$GP", "$AP", "$RA", "$DE", "$LC", "$II"};
+  // Decca and Loran-C give way to today's satellite receivers and sounders.
+  const char* talkers[] = {"$GP", "$AP", "$RA", "$GN", "$SD", "$II"};
   for (int t = 0; t < 6; ++t) {
     EXPECT_EQ(m.AllNmeaFlags[t], 0);
     EXPECT_EQ(m.TalkerIn[t], talkers[t]);

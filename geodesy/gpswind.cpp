@@ -1,0 +1,142 @@
+#include "geodesy/gpswind.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/apphelp.h"
+#include "geodesy/windcalc.h"
+#include "geodesy/windowfields.h"
+#include "store/state.h"
+
+namespace bw {
+
+namespace {
+
+constexpr int kHelpTopic = 1096;
+
+QLineEdit* field(QWidget* parent, const char* name) {
+  auto* f = new QLineEdit(QStringLiteral("0"), parent);
+  f->setObjectName(QLatin1String(name));
+  f->setMaximumWidth(70);
+  return f;
+}
+
+QLabel* box(QWidget* parent, const char* name) {
+  auto* l = new QLabel(QStringLiteral("0"), parent);
+  l->setObjectName(QLatin1String(name));
+  l->setFrameShape(QFrame::Box);
+  l->setMaximumWidth(70);
+  return l;
+}
+
+}  // namespace
+
+gpswind::gpswind(QWidget* parent)
+    : QWidget(parent),
+      h_(field(this, "h")),
+      s_(field(this, "s")),
+      wht_(field(this, "wht")),
+      wst_(field(this, "wst")),
+      wha_(field(this, "wha")),
+      wsa_(field(this, "wsa")),
+      wbt_(box(this, "wbt")),
+      wba_(box(this, "wba")),
+      aids_(new EntryFieldAids(this)) {
+  setObjectName(QStringLiteral("gpswind"));
+  const char* captions[] = {"Heading (Magnetic)", "Speed (Knots)", "Wind (Magnetic)", "Wind (Knots)",
+                            "Wind (Beaufort)",    "True",          "Apparent"};
+  QLabel* labels[7];
+  for (int i = 0; i < 7; ++i) {
+    labels[i] = new QLabel(QLatin1String(captions[i]), this);
+    labels[i]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
+  }
+  auto* command1 = new QPushButton(this);
+  command1->setObjectName(QStringLiteral("Command1"));
+  auto* command2 = new QPushButton(this);
+  command2->setObjectName(QStringLiteral("Command2"));
+  for (QPushButton* b : {command1, command2}) b->setAutoDefault(false);
+
+  auto* g = new QGridLayout(this);
+  g->addWidget(labels[0], 0, 0);
+  g->addWidget(h_, 0, 1);
+  g->addWidget(labels[1], 1, 0);
+  g->addWidget(s_, 1, 1);
+  g->addWidget(labels[5], 2, 1);
+  g->addWidget(labels[6], 2, 2);
+  g->addWidget(labels[2], 3, 0);
+  g->addWidget(wht_, 3, 1);
+  g->addWidget(wha_, 3, 2);
+  g->addWidget(labels[3], 4, 0);
+  g->addWidget(wst_, 4, 1);
+  g->addWidget(wsa_, 4, 2);
+  g->addWidget(labels[4], 5, 0);
+  g->addWidget(wbt_, 5, 1);
+  g->addWidget(wba_, 5, 2);
+  g->addWidget(command1, 6, 1);
+  g->addWidget(command2, 6, 2);
+  for (QLineEdit* f : {h_, s_, wht_, wst_, wha_, wsa_}) aids_->attach(f, EntryFieldAids::Kind::Number);
+  connect(command1, &QPushButton::clicked, this, &gpswind::Command1_Click);
+  connect(command2, &QPushButton::clicked, this, &gpswind::Command2_Click);
+
+  // Load.
+  SetHelpContext(this, kHelpTopic);
+  SetMainMenuEnabled(QStringLiteral("w_wind"), false);
+  SetTexts_gpswind(this);
+  const auto& nav = shared().nav;
+  h_->setText(FixedNumberText(nav.Cog, 0));
+  s_->setText(FixedNumberText(nav.Sog, 0));
+}
+
+gpswind::~gpswind() {
+  if (!unloaded_) Unload();
+}
+
+void gpswind::closeEvent(QCloseEvent* event) {
+  if (!unloaded_) Unload();
+  QWidget::closeEvent(event);
+}
+
+void gpswind::Unload() {
+  unloaded_ = true;
+  SetMainMenuEnabled(QStringLiteral("w_wind"), true);
+}
+
+// Each button computes its side from what the user typed on the other side and leaves the
+// typed side as it stands: recomputing it from the rounded results would change the input.
+// Only the typed side's Beaufort number is brought up to date.
+void gpswind::Command1_Click() {
+  ComputeTrueWind();
+  wba_->setText(QString::number(Beaufort(float(FieldNumberOrZero(wsa_)))));
+}
+
+void gpswind::Command2_Click() {
+  ComputeApparentWind();
+  wbt_->setText(QString::number(Beaufort(float(FieldNumberOrZero(wst_)))));
+}
+
+void gpswind::ComputeApparentWind() {
+  const float boatSpeed = float(FieldNumberOrZero(s_));
+  const float heading = float(FieldNumberOrZero(h_));
+  const float speed = float(FieldNumberOrZero(wst_));
+  const float direction = float(FieldNumberOrZero(wht_));
+  const WindVector w = ApparentWind(heading, boatSpeed, {speed, direction});
+  wsa_->setText(FixedNumberText(w.speed, 0));
+  wha_->setText(FixedNumberText(w.direction, 0));
+  wba_->setText(QString::number(Beaufort(w.speed)));
+}
+
+void gpswind::ComputeTrueWind() {
+  const float boatSpeed = float(FieldNumberOrZero(s_));
+  const float heading = float(FieldNumberOrZero(h_));
+  const float speed = float(FieldNumberOrZero(wsa_));
+  const float direction = float(FieldNumberOrZero(wha_));
+  const WindVector w = TrueWind(heading, boatSpeed, {speed, direction});
+  wst_->setText(FixedNumberText(w.speed, 0));
+  wht_->setText(FixedNumberText(w.direction, 0));
+  wbt_->setText(QString::number(Beaufort(w.speed)));
+}
+
+}  // namespace bw

@@ -1,0 +1,39 @@
+#pragma once
+// The wind calculator `gpswind` ("Calculate wind"): the apparent wind from the true wind
+// and back, for the boat's heading and speed, with each wind's Beaufort number. A child of
+// the main window, one instance.
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+namespace bw {
+
+class EntryFieldAids;
+
+class gpswind : public QWidget {
+  Q_OBJECT
+ public:
+  explicit gpswind(QWidget* parent = nullptr);
+  ~gpswind() override;
+
+  void Command1_Click();  // "&True": the true wind from the apparent wind
+  void Command2_Click();  // "&Apparent": the apparent wind from the true wind
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void ComputeApparentWind();
+  void ComputeTrueWind();
+  void Unload();
+
+  QLineEdit *h_, *s_, *wht_, *wst_, *wha_, *wsa_;
+  QLabel *wbt_, *wba_;
+  EntryFieldAids* aids_;
+  bool unloaded_ = false;
+};
+
+void SetTexts_gpswind(QWidget* window);
+
+}  // namespace bw

@@ -1,0 +1,70 @@
+#pragma once
+// The list windows of the reference tables (datums, ellipsoids): a list of the rows by
+// description, New, Edit and Delete through an edit dialog. Each row is found by its key,
+// and a row is written completely or not at all.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QListWidget;
+
+namespace bw {
+
+namespace jet {
+class Recordset;
+}
+
+// The values handed to and from an edit dialog, as texts, by column name.
+using ReferenceValues = QMap<QString, QString>;
+
+class ReferenceListWindow : public QWidget {
+  Q_OBJECT
+ public:
+  ~ReferenceListWindow() override;
+
+  void Command1_Click();  // "&New"
+  void Command2_Click();  // "&Edit"
+  void Command3_Click();  // "&Delete"
+
+ protected:
+  struct Setup {
+    QString windowName;  // objectName of the window
+    QString table;       // Datums, Ellipsoids
+    QString keyColumn;   // datum, ellipse
+    QString menuItem;    // the main-window item disabled while open
+    int helpTopic = 0;
+    QString openingSql;         // the list when the window opens
+    QString afterChangeSql;     // the list after New, Edit or Delete
+    QStringList columns;        // the columns the dialog edits
+    QStringList numberColumns;  // those of them that hold numbers
+    // The program's shared cursors over the table, reopened when the window closes so
+    // that they see the rows added meanwhile.
+    std::vector<std::shared_ptr<jet::Recordset>*> sharedCursors;
+  };
+  ReferenceListWindow(QWidget* parent, Setup setup);
+  // Runs after the derived window is built: texts and the first list.
+  void Load(void (*setTexts)(QWidget*));
+
+  // The values of a new row.
+  virtual ReferenceValues NewValues() const = 0;
+  // Shows the edit dialog; true when the user confirmed it (values then hold the result).
+  virtual bool RunDialog(ReferenceValues& values) = 0;
+
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Reload(const QString& sql);
+  bool WriteRow(jet::Recordset& rs, const ReferenceValues& values);
+  bool FindRow(jet::Recordset& rs, long long key);
+  void Unload();
+
+  Setup setup_;
+  QListWidget* list_;
+  std::unique_ptr<jet::Recordset> rs_;
+  bool unloaded_ = false;
+};
+
+}  // namespace bw

@@ -1,0 +1,122 @@
+// The colour and line-width set-up `gpscolor`.
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "store/setup/setuplink.h"
+#include "store/setup/setuptexts.h"
+#include "store/setup/setupwidgets.h"
+#include "store/setup/setupwindows.h"
+#include "store/state.h"
+
+namespace bw {
+
+using namespace setup;
+
+namespace {
+
+const QString kMenuItem = QStringLiteral("s_colors");
+
+struct Pen {
+  const char* colourBox;
+  const char* widthBox;
+  int32_t SettingsMirrors::*colour;
+  int32_t SettingsMirrors::*width;
+};
+// The rows top to bottom.
+const Pen kPens[9] = {
+    {"col_wps", "width_wps", &SettingsMirrors::ColorWaypoints, &SettingsMirrors::WidthWaypoints},
+    {"col_rts", "width_rts", &SettingsMirrors::ColorRoutes, &SettingsMirrors::WidthRoutes},
+    {"col_ctr", "width_ctr", &SettingsMirrors::ColorCurrentTrack, &SettingsMirrors::WidthCurrentTrack},
+    {"col_dtr", "width_dtr", &SettingsMirrors::ColorDrawTrack, &SettingsMirrors::WidthDrawTrack},
+    {"col_dfx", "width_dfx", &SettingsMirrors::ColorDrawFix, &SettingsMirrors::WidthDrawFix},
+    {"col_wpp", "width_wpp", &SettingsMirrors::ColorProximity, &SettingsMirrors::WidthProximity},
+    {"col_pos", "width_pos", &SettingsMirrors::ColorPosition, &SettingsMirrors::WidthPosition},
+    {"col_cir", "width_cir", &SettingsMirrors::ColorCircles, &SettingsMirrors::WidthCircles},
+    {"col_rdr", "width_rdr", &SettingsMirrors::ColorRadar, &SettingsMirrors::WidthRadar},
+};
+
+}  // namespace
+
+gpscolor::gpscolor(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("gpscolor"));
+  setWindowTitle(QStringLiteral("Color / Width"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  auto* g = new QGridLayout;
+  g->addWidget(MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("Color")), 0, 1);
+  g->addWidget(MakeLabel(this, QStringLiteral("Label3"), QStringLiteral("Width")), 0, 2);
+  for (int i = 0; i < 9; ++i) {
+    g->addWidget(MakeLabel(this, QStringLiteral("Label1(%1)").arg(i)), i + 1, 0);
+    colour_[size_t(i)] = MakeSwatch(this, QLatin1String(kPens[i].colourBox), this);
+    width_[size_t(i)] = MakeField(this, QLatin1String(kPens[i].widthBox), this);
+    g->addWidget(colour_[size_t(i)], i + 1, 1);
+    g->addWidget(width_[size_t(i)], i + 1, 2);
+  }
+  auto* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("&Ok"));
+  ok->setDefault(true);
+  auto* cancel = MakeButton(this, QStringLiteral("Command2"), QStringLiteral("&Cancel"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* main = new QVBoxLayout(this);
+  main->addLayout(g);
+  main->addLayout(buttons);
+  main->setSizeConstraint(QLayout::SetFixedSize);
+  connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
+
+  SetWindowHelp(this, 1047);
+  if (setupLink().setMenuEnabled) setupLink().setMenuEnabled(kMenuItem, false);
+  SetTexts_gpscolor(this);
+  const SettingsMirrors& s = shared().settings;
+  for (int i = 0; i < 9; ++i) {
+    SetSwatchColour(colour_[size_t(i)], ColorFromSetting(s.*kPens[i].colour));
+    width_[size_t(i)]->setText(QString::number(s.*kPens[i].width));
+  }
+}
+
+gpscolor::~gpscolor() {
+  if (setupLink().setMenuEnabled) setupLink().setMenuEnabled(kMenuItem, true);
+}
+
+void gpscolor::ChooseColor(QLabel* box) {
+  if (!setupLink().chooseColor) return;
+  // A cancelled dialog keeps the box's colour.
+  if (const auto c = setupLink().chooseColor(SwatchColour(box))) SetSwatchColour(box, *c);
+}
+
+void gpscolor::Command1_Click() {
+  SettingsMirrors& s = shared().settings;
+  for (int i = 0; i < 9; ++i) s.*kPens[i].colour = ColorToSetting(SwatchColour(colour_[size_t(i)]));
+  for (int i = 0; i < 9; ++i) s.*kPens[i].width = WidthFromText(width_[size_t(i)]->text());
+  closeWindow();
+}
+
+void gpscolor::Command2_Click() { closeWindow(); }
+
+void gpscolor::closeWindow() {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    sub->close();
+  else
+    close();
+}
+
+bool gpscolor::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* box = qobject_cast<QLabel*>(watched)) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+      ChooseColor(box);
+      return true;
+    }
+  } else if (auto* e = qobject_cast<QLineEdit*>(watched)) {
+    if (NumberFieldEvent(e, event)) return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace bw

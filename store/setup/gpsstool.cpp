@@ -1,0 +1,134 @@
+// The toolbar set-up `gpsstool`.
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "store/setup/setuplink.h"
+#include "store/setup/setuptexts.h"
+#include "store/setup/setupwidgets.h"
+#include "store/setup/setupwindows.h"
+#include "store/state.h"
+
+namespace bw {
+
+using namespace setup;
+
+namespace {
+
+const QString kMenuItem = QStringLiteral("s_toolbar");
+
+void Show(QListWidget* list, const std::vector<ListEntry>& entries) {
+  list->clear();
+  for (const ListEntry& e : entries) {
+    auto* item = new QListWidgetItem(e.text, list);
+    item->setData(Qt::UserRole, e.data);
+  }
+}
+
+}  // namespace
+
+gpsstool::gpsstool(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("gpsstool"));
+  setWindowTitle(QStringLiteral("Setup toolbar"));
+  list1_ = new QListWidget(this);
+  list1_->setObjectName(QStringLiteral("List1"));
+  list2_ = new QListWidget(this);
+  list2_->setObjectName(QStringLiteral("List2"));
+  list2_->installEventFilter(this);
+  auto* add = MakeButton(this, QStringLiteral("Command1"), QStringLiteral(">>"));
+  auto* takeOff = MakeButton(this, QStringLiteral("Command2"), QStringLiteral("<<"));
+  auto* ok = MakeButton(this, QStringLiteral("Command3"), QStringLiteral("&Ok"));
+  ok->setDefault(true);
+  auto* cancel = MakeButton(this, QStringLiteral("Command4"), QStringLiteral("&Cancel"));
+  auto* defaults = MakeButton(this, QStringLiteral("Command5"), QStringLiteral("Default"));
+  auto* middle = new QVBoxLayout;
+  middle->addStretch(1);
+  middle->addWidget(add);
+  middle->addWidget(takeOff);
+  middle->addStretch(1);
+  auto* lists = new QHBoxLayout;
+  lists->addWidget(list1_);
+  lists->addLayout(middle);
+  lists->addWidget(list2_);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(defaults);
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* main = new QVBoxLayout(this);
+  main->addLayout(lists);
+  main->addLayout(buttons);
+  connect(add, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(list1_, &QListWidget::itemDoubleClicked, this, [this] { Command1_Click(); });
+  connect(takeOff, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  connect(list2_, &QListWidget::itemDoubleClicked, this, [this] { Command2_Click(); });
+  connect(ok, &QPushButton::clicked, this, [this] { Command3_Click(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { Command4_Click(); });
+  connect(defaults, &QPushButton::clicked, this, [this] { Command5_Click(); });
+
+  SetWindowHelp(this, 1048);
+  if (setupLink().setMenuEnabled) setupLink().setMenuEnabled(kMenuItem, false);
+  SetTexts_gpsstool(this);
+  choices_ = ChoiceTable(shared().texts.WordSelectChart, ToolbarTexts());
+  const auto& s = shared().settings;
+  FillToolbarLists(choices_, s.ToolbarButtonIds, s.ToolbarButtons, available_, toolbar_);
+  showLists();
+}
+
+gpsstool::~gpsstool() {
+  if (setupLink().setMenuEnabled) setupLink().setMenuEnabled(kMenuItem, true);
+}
+
+void gpsstool::showLists() {
+  Show(list1_, available_);
+  Show(list2_, toolbar_);
+}
+
+void gpsstool::Command1_Click() {
+  if (list1_->selectedItems().isEmpty()) return;
+  const int from = list1_->row(list1_->selectedItems().first());
+  const int before = list2_->selectedItems().isEmpty() ? -1 : list2_->row(list2_->selectedItems().first());
+  AddToToolbar(available_, toolbar_, from, before);
+  showLists();
+  // The next addition goes to the end unless the user picks a place again.
+  list2_->setCurrentRow(-1);
+  list2_->clearSelection();
+}
+
+void gpsstool::Command2_Click() {
+  if (list2_->selectedItems().isEmpty()) return;
+  TakeOffToolbar(available_, toolbar_, list2_->row(list2_->selectedItems().first()));
+  showLists();
+}
+
+void gpsstool::Command3_Click() {
+  auto& s = shared().settings;
+  s.ToolbarButtonIds = ToolbarIds(toolbar_);
+  s.ToolbarButtons = int16_t(toolbar_.size());
+  if (setupLink().rebuildToolbar) setupLink().rebuildToolbar();
+  accept();
+}
+
+void gpsstool::Command4_Click() { reject(); }
+
+void gpsstool::Command5_Click() {
+  // Only the lists change; the configured toolbar waits for OK.
+  const QVector<int16_t> ids = DefaultButtonList();
+  FillToolbarLists(choices_, ids, int(ids.size()) - 1, available_, toolbar_);
+  showLists();
+}
+
+bool gpsstool::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list2_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    list2_->setCurrentRow(-1);
+    list2_->clearSelection();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace bw

@@ -1,0 +1,129 @@
+#pragma once
+// What the setup windows compute, apart from their widgets: the field checks, the values
+// they store, the toolbar lists, the status-bar flags and the history graphs.
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace bw::setup {
+
+// ---- numbers ------------------------------------------------------------------------
+
+// A value rounded to a whole number (halves to even) when it fits 16 bits; empty when it
+// does not or is not finite.
+std::optional<int16_t> Whole16(double value);
+std::optional<int32_t> Whole32(double value);
+// A number as a field shows it: up to `digits` significant digits, the locale's separator.
+QString FieldNumber(double value, int digits = 7);
+// A number with a fixed count of decimals ("#0.0", "#0.00"), the locale's separator.
+QString FixedText(double value, int decimals);
+
+// ---- navigation set-up --------------------------------------------------------------
+
+// The margin field left: 0.1 to 0.4 is kept (shown with two decimals), anything else
+// puts the stored margin back.
+QString CheckedMargin(const QString& text, float stored);
+// The auto-scroll speed field left: a whole 1 to 200 is kept, anything else puts the
+// stored speed back (itself held to 1..200).
+QString CheckedAutoScrollSpeed(const QString& text, int16_t stored);
+// "<" and ">" beside the local-time offset: the new text, or empty when the offset is
+// already at -12 or 12.
+std::optional<QString> SteppedOffset(const QString& text, int step);
+
+// The texts of the set-up's checked fields.
+struct NavigationTexts {
+  QString griddist, decimals, accuracy, offset, testrate, vspeed, variation, loginterval, interval, autoscroll;
+};
+enum class NavField { None, griddist, decimals, accuracy, offset, testrate, vspeed, variation, loginterval, interval };
+
+// The numbers the set-up stores, read from the checked texts.
+struct NavigationNumbers {
+  float GridDistance = 0;
+  int16_t TestInterval = 0, TrackInterval = 0, LocalTime = 0, LogInterval = 0;
+  int16_t PositionDecimals = 0, ChartAccuracy = 0, AutoScrollSpeed = 0;
+  float speed = 0;      // as typed, in the chosen unit
+  float variation = 0;  // as typed, its sign from the E/W choice
+};
+
+struct NavigationCheck {
+  NavField field = NavField::None;  // the refused field; None when all passed
+  QString message;
+  NavigationNumbers numbers;
+};
+
+// Checks the fields in their fixed order. Texts that hold no number where a default is
+// allowed are replaced in `t` (and stay replaced when a later check refuses); the
+// decimals are held to 0..8 the same way.
+NavigationCheck CheckNavigation(NavigationTexts& t);
+
+// The unit chosen by the option buttons: factor from nautical miles and its word.
+struct UnitChoice {
+  float factor;
+  QString units;
+};
+UnitChoice UnitFor(int option);  // 0 "Nm", 1 "M", 2 "Km"
+
+// ---- deviation table ----------------------------------------------------------------
+
+// Checks the sixteen texts in order; a text that holds no number becomes "0". Returns the
+// index of the first value beyond -360..360, or -1 when all passed and `out` is filled.
+int CheckDeviation(std::array<QString, 16>& texts, std::array<float, 16>& out);
+
+// ---- colours and widths -------------------------------------------------------------
+
+// A line width from its text: the leading number rounded, held to 0..50.
+int32_t WidthFromText(const QString& text);
+inline constexpr int32_t kMaxLineWidth = 50;
+
+// ---- toolbar ------------------------------------------------------------------------
+
+struct ListEntry {
+  QString text;
+  int data = 0;  // the button id plus 2: 0 separator, 1 chart list, 2..31 commands
+  bool operator==(const ListEntry&) const = default;
+};
+
+// The 32 choices: "----", the chart-list word, the 30 command texts.
+QStringList ChoiceTable(const QString& selectChart, const QStringList& commandTexts);
+// The two lists of the toolbar set-up for the first `count` ids: what is left to choose,
+// and the toolbar in order. Ids outside -3..29, and a command or the chart list standing a
+// second time, are skipped.
+void FillToolbarLists(const QStringList& choices, const QVector<int16_t>& ids, int count,
+                      std::vector<ListEntry>& available, std::vector<ListEntry>& toolbar);
+// ">>": adds available[from] before toolbar[before] (at the end when before is -1);
+// the separator at the top of the available list stays there.
+void AddToToolbar(std::vector<ListEntry>& available, std::vector<ListEntry>& toolbar, int from, int before);
+// "<<": takes toolbar[index] off; a command or the chart list goes back to the end of
+// the available list.
+void TakeOffToolbar(std::vector<ListEntry>& available, std::vector<ListEntry>& toolbar, int index);
+// The ids of the composed toolbar, with the spare element at the end.
+QVector<int16_t> ToolbarIds(const std::vector<ListEntry>& toolbar);
+// The list of the "Default" button: 28 positions and the spare element.
+QVector<int16_t> DefaultButtonList();
+
+// ---- graphs -------------------------------------------------------------------------
+
+struct GraphValues {
+  int16_t interval = 0, min = 0, max = 0, period = 0;
+};
+struct GraphCheck {
+  int graph = -1;  // the refused graph, -1 when all passed
+  int field = -1;  // 0 interval, 1 minimum, 2 maximum, 3 period
+  QString message;
+  std::array<GraphValues, 3> values{};
+};
+// Checks all three graphs (interval, min, max, period texts of each), replacing a text
+// that holds no number by its default; nothing is stored here.
+GraphCheck CheckGraphs(std::array<std::array<QString, 4>, 3>& texts);
+// Samples shown for an interval (minutes) and a period (hours): 60 / interval x period,
+// rounded; the history holds one element more.
+int GraphPoints(int interval, int period);
+// Resizes a history to `size` samples keeping the newest at the end: a longer one gets
+// zeros before its oldest sample, a shorter one loses its oldest.
+void ResizeHistory(std::vector<float>& history, size_t size);
+
+}  // namespace bw::setup

@@ -1,0 +1,25 @@
+#pragma once
+// The setup windows' text procedures and the few texts of their own (defined in texts/).
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace bw {
+
+void SetTexts_gpssetup(QWidget* window);
+void SetTexts_gpsdev(QWidget* window);
+void SetTexts_gpscolor(QWidget* window);
+void SetTexts_gpsstool(QWidget* window);
+void SetTexts_gpsstat(QWidget* window);
+void SetTexts_gpsgset(QWidget* window);
+
+// A whole number that does not fit the setting it goes to.
+QString ValueOutOfRangeText();
+// A track interval below 1 second.
+QString TrackIntervalCannotBeZeroText();
+
+// The thirty toolbar command texts in command order (also declared by the main window).
+QStringList ToolbarTexts();
+
+}  // namespace bw

@@ -1,0 +1,87 @@
+#include "store/setup/setupwidgets.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "platform/help/help.h"
+#include "store/keypads/keypads.h"
+#include "store/numbers.h"
+#include "store/setup/setuplink.h"
+
+namespace bw::setup {
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  return l;
+}
+
+QLineEdit* MakeField(QWidget* parent, const QString& name, QWidget* filterOwner) {
+  auto* f = new QLineEdit(parent);
+  f->setObjectName(name);
+  f->setMaximumWidth(90);
+  if (filterOwner) f->installEventFilter(filterOwner);
+  return f;
+}
+
+QRadioButton* MakeOption(QWidget* parent, const QString& name, const QString& text) {
+  auto* o = new QRadioButton(text, parent);
+  o->setObjectName(name);
+  return o;
+}
+
+QCheckBox* MakeCheck(QWidget* parent, const QString& name, const QString& text) {
+  auto* c = new QCheckBox(text, parent);
+  c->setObjectName(name);
+  return c;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+QLabel* MakeSwatch(QWidget* parent, const QString& name, QWidget* filterOwner) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  l->setFrameShape(QFrame::Box);
+  l->setAutoFillBackground(true);
+  l->setMinimumSize(40, 18);
+  l->setCursor(Qt::PointingHandCursor);
+  if (filterOwner) l->installEventFilter(filterOwner);
+  return l;
+}
+
+void SetSwatchColour(QLabel* swatch, const QColor& colour) {
+  QPalette p = swatch->palette();
+  p.setColor(QPalette::Window, colour);
+  swatch->setPalette(p);
+}
+
+QColor SwatchColour(const QLabel* swatch) { return swatch->palette().color(QPalette::Window); }
+
+void SetWindowHelp(QWidget* window, int topic) {
+  help::SetHelpContext(window, topic, [](int t) {
+    if (setupLink().showHelp) setupLink().showHelp(t);
+  });
+}
+
+bool NumberFieldEvent(QLineEdit* field, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    // After the click that gave the focus has placed the caret.
+    QTimer::singleShot(0, field, [field] { SelectAllText(field); });
+  } else if (event->type() == QEvent::MouseButtonDblClick) {
+    OpenNumberPad(field);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace bw::setup

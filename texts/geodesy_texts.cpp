@@ -1,0 +1,135 @@
+// English texts of the geodesy windows: the Mercator calculator, the grid and datum
+// conversions, the wind calculator and the editors of datums and ellipsoids.
+#include "geodesy/gpscalc.h"
+#include "geodesy/gpsconv.h"
+#include "geodesy/gpsdatum.h"
+#include "geodesy/gpsdconv.h"
+#include "geodesy/gpselips.h"
+#include "geodesy/gpswind.h"
+#include "store/state.h"
+#include "texts/textbinding.h"
+#include "texts/textwindows.h"
+
+namespace bw {
+
+void SetTexts_gpscalc(QWidget* window) {
+  const auto& t = shared().texts;
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Mercator calculations")),
+                                texts::Text(QStringLiteral("Label5"), t.WordCourse),
+                                texts::Text(QStringLiteral("Label6"), t.WordDistance),
+                                texts::Property(QStringLiteral("Position2"), QStringLiteral("LatCaption"),
+                                                t.WordLatitude + QStringLiteral(" 2")),
+                                texts::Property(QStringLiteral("Position2"), QStringLiteral("LonCaption"),
+                                                t.WordLongitude + QStringLiteral(" 2")),
+                                texts::Text(QStringLiteral("Command1"), QStringLiteral("&Course/Dist")),
+                                texts::Text(QStringLiteral("Command2"), QStringLiteral("End &position")),
+                                texts::Text(QStringLiteral("Command3"), QStringLiteral("Add &waypoint")),
+                                texts::ToolTip(QStringLiteral("wplist1"), QStringLiteral("Select waypoint")),
+                                texts::ToolTip(QStringLiteral("wplist2"), QStringLiteral("Select waypoint")),
+                            });
+}
+
+void SetTexts_gpsconv(QWidget* window) {
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Grid Conversion")),
+                                texts::Text(QStringLiteral("Label3"), QStringLiteral("Ellipse")),
+                                texts::Text(QStringLiteral("Command1"), QStringLiteral("&Lat/Lon > Grid")),
+                                texts::Text(QStringLiteral("Command2"), QStringLiteral("&Grid > Lat/Lon")),
+                            });
+}
+
+void SetTexts_gpsdatum(QWidget* window) {
+  const auto& t = shared().texts;
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Update datums")),
+                                texts::Text(QStringLiteral("Command1"), t.WordNew),
+                                texts::Text(QStringLiteral("Command2"), t.WordEdit),
+                                texts::Text(QStringLiteral("Command3"), t.WordDelete),
+                            });
+}
+
+void SetTexts_gpsdconv(QWidget* window) {
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Datum conversion")),
+                                texts::Text(QStringLiteral("Label1"), 2, QStringLiteral("Datum")),
+                                texts::Text(QStringLiteral("Label1"), 3, QStringLiteral("New Datum")),
+                                texts::Text(QStringLiteral("Label1"), 6, QStringLiteral("Height (meters)")),
+                                texts::Text(QStringLiteral("Label1"), 7, QStringLiteral("New Height")),
+                                texts::Text(QStringLiteral("Command1"), QStringLiteral("&Convert")),
+                            });
+}
+
+void SetTexts_gpsedatum(QWidget* window) {
+  const auto& t = shared().texts;
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Enter datum")),
+                                texts::Text(QStringLiteral("Label1"), QStringLiteral("Description")),
+                                texts::Text(QStringLiteral("Label2"), QStringLiteral("X")),
+                                texts::Text(QStringLiteral("Label3"), QStringLiteral("Y")),
+                                texts::Text(QStringLiteral("Label4"), QStringLiteral("Z")),
+                                texts::Text(QStringLiteral("Label5"), QStringLiteral("Ellipse")),
+                                texts::Text(QStringLiteral("c_ok"), t.WordOk),
+                                texts::Text(QStringLiteral("c_cancel"), t.WordCancel),
+                            });
+}
+
+void SetTexts_gpseelips(QWidget* window) {
+  const auto& t = shared().texts;
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Enter ellips")),
+                                texts::Text(QStringLiteral("Label1"), QStringLiteral("Description")),
+                                texts::Text(QStringLiteral("Label2"), QStringLiteral("Majoraxis")),
+                                texts::Text(QStringLiteral("Label3"), QStringLiteral("Minoraxis")),
+                                texts::Text(QStringLiteral("Command1"), t.WordOk),
+                                texts::Text(QStringLiteral("Command2"), t.WordCancel),
+                            });
+}
+
+void SetTexts_gpselips(QWidget* window) {
+  const auto& t = shared().texts;
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Update elipsoids")),
+                                texts::Text(QStringLiteral("Command1"), t.WordNew),
+                                texts::Text(QStringLiteral("Command2"), t.WordEdit),
+                                texts::Text(QStringLiteral("Command3"), t.WordDelete),
+                            });
+}
+
+void SetTexts_gpswind(QWidget* window) {
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Calculate wind")),
+                                texts::Text(QStringLiteral("Label1"), 0, QStringLiteral("Heading (Magnetic)")),
+                                texts::Text(QStringLiteral("Label1"), 1, QStringLiteral("Speed (Knots)")),
+                                texts::Text(QStringLiteral("Label1"), 2, QStringLiteral("Wind (Magnetic)")),
+                                texts::Text(QStringLiteral("Label1"), 3, QStringLiteral("Wind (Knots)")),
+                                texts::Text(QStringLiteral("Label1"), 4, QStringLiteral("Wind (Beaufort)")),
+                                texts::Text(QStringLiteral("Label1"), 5, QStringLiteral("True")),
+                                texts::Text(QStringLiteral("Label1"), 6, QStringLiteral("Apparent")),
+                                texts::Text(QStringLiteral("Command1"), QStringLiteral("&True")),
+                                texts::Text(QStringLiteral("Command2"), QStringLiteral("&Apparent")),
+                            });
+}
+
+BW_REGISTER_TEXT_WINDOW(gpscalc);
+BW_REGISTER_TEXT_WINDOW(gpsconv);
+BW_REGISTER_TEXT_WINDOW(gpsdatum);
+BW_REGISTER_TEXT_WINDOW(gpsdconv);
+BW_REGISTER_TEXT_WINDOW(gpselips);
+BW_REGISTER_TEXT_WINDOW(gpswind);
+
+namespace {
+// The dialogs edit values their list window keeps; here they edit values of their own.
+ReferenceValues& dialogValues() {
+  static ReferenceValues values;
+  return values;
+}
+[[maybe_unused]] const bool registeredEdatum = texts::RegisterTextWindow(
+    QStringLiteral("gpsedatum"), [] { return std::unique_ptr<QWidget>(new gpsedatum(nullptr, dialogValues())); },
+    &SetTexts_gpsedatum);
+[[maybe_unused]] const bool registeredEelips = texts::RegisterTextWindow(
+    QStringLiteral("gpseelips"), [] { return std::unique_ptr<QWidget>(new gpseelips(nullptr, dialogValues())); },
+    &SetTexts_gpseelips);
+}  // namespace
+
+}  // namespace bw
