@@ -207,6 +207,32 @@ TEST_F(Manager, ApplyToSeveralChartsMovesOnlyTheDirectory) {
   EXPECT_EQ(messages_.lastText(), QStringLiteral("No record selected"));
 }
 
+TEST_F(Manager, ChosenLocationsLongerThanAHundredCharactersAreRefused) {
+  exec(QStringLiteral("UPDATE Charts SET bitmap = '/old/abcde', bsb = -1 WHERE chart = ?1"), {alpha_});
+  FormChartManager m;
+  ASSERT_EQ(m.EditBitmap->text(), QStringLiteral("abcde"));
+  EXPECT_TRUE(m.ButtonInfo->isEnabled());  // a chart of the chart library
+  QString offered;
+  catalogue::setDirectoryPicker([&offered](const QString&, QString* picked) {
+    *picked = offered;
+    return true;
+  });
+  offered = QLatin1Char('/') + QString(94, QLatin1Char('d'));  // 95 characters and the separator: 101 with the file
+  m.ButtonBrowse_Click();
+  EXPECT_EQ(messages_.lastText(), shared().texts.MsgPathTooLongMoveThe);
+  EXPECT_EQ(m.EditPath->text(), QStringLiteral("/old/"));
+  offered.chop(1);
+  m.ButtonBrowse_Click();
+  EXPECT_EQ(m.EditPath->text(), offered + QLatin1Char('/'));
+  catalogue::setDirectoryPicker({});
+
+  // Several charts chosen: only the directory can be given.
+  m.ListCharts->selectAll();
+  EXPECT_TRUE(m.EditDescription->text().isEmpty());
+  EXPECT_FALSE(m.ButtonBitmap->isEnabled());
+  EXPECT_TRUE(m.EditPath->isEnabled());
+}
+
 TEST_F(Manager, ClosingReselectsTheCurrentChartByKey) {
   const int twin = addChart(QStringLiteral("Zulu"));
   UpdateChartCombo(mainList_.get(), false);
