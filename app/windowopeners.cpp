@@ -11,8 +11,14 @@
 #include "app/formtip.h"
 #include "app/gps.h"
 #include "app/gpszoom.h"
+#include "catalogue/formchartmanager.h"
 #include "catalogue/gpscalib.h"
 #include "catalogue/gpschinf.h"
+#include "catalogue/gpsdelch.h"
+#include "catalogue/gpsexpch.h"
+#include "catalogue/gpsfl.h"
+#include "catalogue/gpsprtfl.h"
+#include "catalogue/gpsselch.h"
 #include "chartview/formtidora.h"
 #include "geodesy/gpscalc.h"
 #include "geodesy/gpsconv.h"
@@ -126,6 +132,28 @@ void gps::fillWindowOpeners() {
   };
   openers_[QStringLiteral("gpsselrt")] = [this](const WindowRequest& r) {
     showDialog<gpsselrt>(this, QStringLiteral("gpsselrt"), r);
+  };
+  // The chart catalogue: folders as a child window, the rest as dialogs.
+  openers_[QStringLiteral("gpsfl")] = [this](const WindowRequest&) {
+    showChild<gpsfl>(this, QStringLiteral("gpsfl"), [] { return new gpsfl; });
+  };
+  openers_[QStringLiteral("gpsselch")] = [this](const WindowRequest& r) {
+    showDialog<gpsselch>(this, QStringLiteral("gpsselch"), r);
+  };
+  openers_[QStringLiteral("gpsselfl")] = [this](const WindowRequest& r) {
+    showDialog<gpsselfl>(this, QStringLiteral("gpsselfl"), r);
+  };
+  openers_[QStringLiteral("FormChartManager")] = [this](const WindowRequest& r) {
+    showDialog<FormChartManager>(this, QStringLiteral("FormChartManager"), r);
+  };
+  openers_[QStringLiteral("gpsdelch")] = [this](const WindowRequest& r) {
+    showDialog<gpsdelch>(this, QStringLiteral("gpsdelch"), r);
+  };
+  openers_[QStringLiteral("gpsprtfl")] = [this](const WindowRequest& r) {
+    showDialog<gpsprtfl>(this, QStringLiteral("gpsprtfl"), r);
+  };
+  openers_[QStringLiteral("gpsexpch")] = [this](const WindowRequest& r) {
+    showDialog<gpsexpch>(this, QStringLiteral("gpsexpch"), r);
   };
   openers_[QStringLiteral("gpscauto")] = [this](const WindowRequest&) {
     showChild<gpscauto>(this, QStringLiteral("gpscauto"), [] { return new gpscauto; });

@@ -1,0 +1,174 @@
+#include "catalogue/catalogue.h"
+
+#include <QDateTime>
+
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "store/files.h"
+#include "store/state.h"
+
+namespace bw::catalogue {
+
+namespace {
+
+std::vector<Entry> read(const QString& sql, const QList<jet::Value>& params = {}) {
+  std::vector<Entry> entries;
+  auto db = MainDb();
+  if (!db) return entries;
+  for (const QList<jet::Value>& row : db->QueryNative(sql, params))
+    entries.push_back({row.value(0).toString(), int(row.value(1).toLong())});
+  return entries;
+}
+
+// Runs the writes as one transaction: all of them or none.
+template <typename F>
+void inTransaction(jet::Database& db, F&& writes) {
+  db.BeginTrans();
+  try {
+    writes();
+    db.CommitTrans();
+  } catch (...) {
+    db.Rollback();
+    throw;
+  }
+}
+
+jet::Database& openDb() {
+  auto db = MainDb();
+  if (!db) jet::Raise(jet::err::ObjectClosed);
+  return *db;
+}
+
+}  // namespace
+
+std::shared_ptr<jet::Database> MainDb() {
+  auto db = shared().db.MainDb;
+  return db && db->IsOpen() ? db : nullptr;
+}
+
+std::vector<Entry> Folders() {
+  return read(QStringLiteral("SELECT description, folder FROM Folders ORDER BY description"));
+}
+
+std::vector<Entry> AllCharts() { return read(QStringLiteral("SELECT description, chart FROM Charts ORDER BY rowid")); }
+
+std::vector<Entry> FolderCharts(int folder) {
+  // The join drops memberships of charts deleted before memberships went with them.
+  return read(QStringLiteral("SELECT c.description, c.chart FROM \"Folder charts\" m JOIN Charts c ON c.chart = "
+                             "m.chart WHERE m.folder = ?1 ORDER BY m.rowid"),
+              {folder});
+}
+
+int AddFolder(const QString& name) {
+  jet::Database& db = openDb();
+  auto rs = db.OpenRecordset(QStringLiteral("Folders"));
+  rs->AddNew();
+  const int key = int(rs->Field(QStringLiteral("folder")).toLong());
+  rs->SetField(QStringLiteral("description"), name);
+  rs->SetField(QStringLiteral("created"), jet::Value::Date(QDateTime::currentDateTime()));
+  try {
+    rs->Update();
+  } catch (...) {
+    rs->CancelUpdate();
+    throw;
+  }
+  return key;
+}
+
+void RenameFolder(int folder, const QString& name) {
+  jet::Database& db = openDb();
+  auto rs = db.OpenRecordset(QStringLiteral("Folders"));
+  rs->FindFirst(QStringLiteral("folder = ") + QString::number(folder));
+  if (rs->NoMatch()) jet::Raise(jet::err::RecordDeleted);
+  rs->Edit();
+  rs->SetField(QStringLiteral("description"), name);
+  try {
+    rs->Update();
+  } catch (...) {
+    rs->CancelUpdate();
+    throw;
+  }
+}
+
+void DeleteFolder(int folder) {
+  jet::Database& db = openDb();
+  inTransaction(db, [&] {
+    db.ExecuteNative(QStringLiteral("DELETE FROM \"Folder charts\" WHERE folder = ?1"), {folder});
+    db.ExecuteNative(QStringLiteral("DELETE FROM Folders WHERE folder = ?1"), {folder});
+  });
+}
+
+void AddChartToFolder(int folder, int chart) {
+  jet::Database& db = openDb();
+  inTransaction(db, [&] {
+    if (!db.QueryNative(QStringLiteral("SELECT 1 FROM \"Folder charts\" WHERE folder = ?1 AND chart = ?2"),
+                        {folder, chart})
+             .isEmpty())
+      return;
+    db.ExecuteNative(QStringLiteral("INSERT INTO \"Folder charts\" (folder, chart, created) VALUES (?1, ?2, ?3)"),
+                     {folder, chart, jet::Value::Date(QDateTime::currentDateTime())});
+  });
+}
+
+void RemoveChartFromFolder(int folder, int chart) {
+  openDb().ExecuteNative(QStringLiteral("DELETE FROM \"Folder charts\" WHERE folder = ?1 AND chart = ?2"),
+                         {folder, chart});
+}
+
+void DeleteChart(int chart) {
+  jet::Database& db = openDb();
+  inTransaction(db, [&] {
+    db.ExecuteNative(QStringLiteral("DELETE FROM \"Folder charts\" WHERE chart = ?1"), {chart});
+    db.ExecuteNative(QStringLiteral("DELETE FROM Charts WHERE chart = ?1"), {chart});
+  });
+}
+
+void UpdateChart(int chart, const QString& description, const QString& bitmap) {
+  jet::Database& db = openDb();
+  auto rs = db.OpenRecordset(QStringLiteral("Charts"));
+  rs->FindFirst(QStringLiteral("Chart = ") + QString::number(chart));
+  if (rs->NoMatch()) jet::Raise(jet::err::RecordDeleted);
+  rs->Edit();
+  rs->SetField(QStringLiteral("description"), description);
+  rs->SetField(QStringLiteral("bitmap"), bitmap);
+  try {
+    rs->Update();
+  } catch (...) {
+    rs->CancelUpdate();
+    throw;
+  }
+}
+
+void MoveCharts(const QList<int>& charts, const QString& directory) {
+  jet::Database& db = openDb();
+  inTransaction(db, [&] {
+    for (int chart : charts) {
+      const auto rows = db.QueryNative(QStringLiteral("SELECT bitmap FROM Charts WHERE chart = ?1"), {chart});
+      if (rows.isEmpty()) continue;
+      db.ExecuteNative(QStringLiteral("UPDATE Charts SET bitmap = ?1 WHERE chart = ?2"),
+                       {directory + GetFileNamePart(rows.first().value(0).toString()), chart});
+    }
+  });
+}
+
+bool ChartFile(int chart, QString* description, QString* bitmap, bool* bsb) {
+  auto db = MainDb();
+  if (!db) return false;
+  const auto rows =
+      db->QueryNative(QStringLiteral("SELECT description, bitmap, bsb FROM Charts WHERE chart = ?1"), {chart});
+  if (rows.isEmpty()) return false;
+  if (description) *description = rows.first().value(0).toString();
+  if (bitmap) *bitmap = rows.first().value(1).toString();
+  if (bsb) *bsb = rows.first().value(2).toLong() != 0;
+  return true;
+}
+
+void ReopenChartRs() {
+  auto db = MainDb();
+  if (!db) return;
+  auto& rs = shared().db.ChartRs;
+  if (rs) rs->Close();
+  rs = db->OpenRecordset(QStringLiteral("Charts"));
+}
+
+}  // namespace bw::catalogue

@@ -1,0 +1,218 @@
+#include "catalogue/chartinfoexport.h"
+
+#include <QSaveFile>
+#include <cmath>
+
+#include "platform/jet/database.h"
+#include "platform/jet/value.h"
+#include "store/files.h"
+#include "store/numbers.h"
+
+namespace bw::catalogue {
+
+namespace {
+
+const QString kNoDatum = QStringLiteral("WGS-84");
+
+// The fields a chart record is written from, in one row.
+const char* const kColumns[] = {
+    "description",   "bitmap",      "mercator",     "latitude1", "longitude1", "latitude2", "longitude2", "latitude3",
+    "longitude3",    "x1",          "y1",           "x2",        "y2",         "x3",        "y3",         "maxx",
+    "maxy",          "latmin",      "lonmin",       "latmax",    "lonmax",     "milelat",   "milelon",    "top_margin",
+    "bottom_margin", "left_margin", "right_margin", "Scale",     "Depth",      "Revised",   "datum"};
+
+struct Chart {
+  QHash<QString, jet::Value> v;
+  const jet::Value& operator[](const char* name) const {
+    static const jet::Value null;
+    const auto it = v.find(QLatin1String(name));
+    return it == v.end() ? null : *it;
+  }
+};
+
+bool readChart(jet::Database& db, int key, Chart* chart) {
+  QStringList cols;
+  for (const char* c : kColumns) cols << QLatin1String(c);
+  const auto rows = db.QueryNative(
+      QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM Charts WHERE chart = ?1"),
+      {key});
+  if (rows.isEmpty()) return false;
+  for (int i = 0; i < cols.size(); ++i) chart->v.insert(cols[i], rows.first().value(i));
+  return true;
+}
+
+// The chart's datum: its number (0 when it has none) and description ("WGS-84" then).
+void datumOf(jet::Database& db, const Chart& c, long long* number, QString* description) {
+  *number = 0;
+  *description = kNoDatum;
+  if (c["datum"].isNull()) return;
+  const auto rows =
+      db.QueryNative(QStringLiteral("SELECT description FROM Datums WHERE datum = ?1"), {c["datum"].toLong()});
+  if (rows.isEmpty()) return;
+  *number = c["datum"].toLong();
+  *description = rows.first().value(0).toString().trimmed();
+}
+
+QString doubleField(const Chart& c, const char* name) {
+  const jet::Value& v = c[name];
+  return v.isNull() ? QString() : ChiNumber(v.toDouble(), 15);
+}
+
+QString singleField(const Chart& c, const char* name) {
+  const jet::Value& v = c[name];
+  return v.isNull() ? QString() : ChiNumber(double(float(v.toDouble())), 7);
+}
+
+QString pixels(const Chart& c, const char* name) {
+  const jet::Value& v = c[name];
+  if (v.isNull() || !std::isfinite(v.toDouble())) return QString();
+  return ChiNumber(double(RoundToWhole(v.toDouble() / kTwipsPerPixel)), 15);
+}
+
+void line(QString& out, const QString& text) { out += text + QStringLiteral("\r\n"); }
+
+QString padded(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), false); }
+
+// Windows text of the files the importer reads; characters outside it become "?".
+QByteArray encoded(const QString& text) { return text.toLatin1(); }
+
+}  // namespace
+
+QString ChiNumber(double value, int significant) {
+  if (!std::isfinite(value)) return QString();
+  const QString sci = QString::number(std::fabs(value), 'e', significant - 1);  // d.ddde±xx
+  const int e = sci.indexOf(QLatin1Char('e'));
+  QString digits = sci.left(e);
+  digits.remove(QLatin1Char('.'));
+  const int exponent = sci.mid(e + 1).toInt();
+  while (digits.size() > 1 && digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+  QString body;
+  if (digits == QLatin1String("0")) {
+    body = digits;
+  } else {
+    const int point = exponent + 1;  // digits before the decimal point
+    if (point <= 0)
+      body = QStringLiteral("0.") + QString(-point, QLatin1Char('0')) + digits;
+    else if (point >= digits.size())
+      body = digits + QString(point - digits.size(), QLatin1Char('0'));
+    else
+      body = digits.left(point) + QLatin1Char('.') + digits.mid(point);
+  }
+  const bool negative = value < 0 && body != QLatin1String("0");
+  return (negative ? QLatin1Char('-') : QLatin1Char(' ')) + body;
+}
+
+QString ChiFixed(double value) {
+  const double r = RoundDecimals(value, 5);
+  QString body = QString::number(std::fabs(r), 'f', 5);
+  const int point = body.indexOf(QLatin1Char('.'));
+  if (point < 3) body = QString(3 - point, QLatin1Char('0')) + body;
+  return (r < 0 ? QLatin1Char('-') : QLatin1Char('+')) + body;
+}
+
+QString ChiWhole(double value, int digits) {
+  const long long n = RoundToWhole(value);
+  const QString body = QString::number(n < 0 ? -n : n).rightJustified(digits, QLatin1Char('0'));
+  return n < 0 ? QLatin1Char('-') + body : body;
+}
+
+ChiExport ChartInfoV3(jet::Database& db, const QList<int>& charts, bool withFolders) {
+  QString out;
+  line(out, QStringLiteral("Brimwave Pro Chart Information 3.0"));
+  for (int key : charts) {
+    Chart c;
+    if (!readChart(db, key, &c)) continue;
+    const bool mercator = c["mercator"].toLong() != 0;
+    auto kv = [&out](const char* k, const QString& value) {
+      line(out, QLatin1String(k) + QStringLiteral(" = ") + value);
+    };
+    line(out, QString());
+    kv("Description", c["description"].toString());
+    kv("ImageName", GetFileNamePart(c["bitmap"].toString()));
+    kv("Mercator", mercator ? QStringLiteral("True") : QStringLiteral("False"));
+    kv("Latitude1", doubleField(c, "latitude1"));
+    kv("Longitude1", doubleField(c, "longitude1"));
+    kv("Latitude2", doubleField(c, "latitude2"));
+    kv("Longitude2", doubleField(c, "longitude2"));
+    if (!mercator) {
+      kv("Latitude3", singleField(c, "latitude3"));
+      kv("Longitude3", singleField(c, "longitude3"));
+    }
+    kv("X1", doubleField(c, "x1"));
+    kv("Y1", doubleField(c, "y1"));
+    kv("X2", doubleField(c, "x2"));
+    kv("Y2", doubleField(c, "y2"));
+    if (!mercator) {
+      kv("X3", singleField(c, "x3"));
+      kv("Y3", singleField(c, "y3"));
+    }
+    kv("Width", pixels(c, "maxx"));
+    kv("Height", pixels(c, "maxy"));
+    kv("TopMargin", singleField(c, "top_margin"));
+    kv("BottomMargin", singleField(c, "bottom_margin"));
+    kv("LeftMargin", singleField(c, "left_margin"));
+    kv("RightMargin", singleField(c, "right_margin"));
+    kv("Scale", c["Scale"].isNull() ? QString() : c["Scale"].toString());
+    kv("Depth", c["Depth"].isNull() ? QString() : c["Depth"].toString());
+    kv("RevisionDate", c["Revised"].isNull() ? QString() : c["Revised"].toString());
+    long long datum = 0;
+    QString datumName;
+    datumOf(db, c, &datum, &datumName);
+    kv("Datum", datumName);
+    if (withFolders)
+      for (const auto& row :
+           db.QueryNative(QStringLiteral("SELECT f.description FROM Folders f JOIN \"Folder charts\" m "
+                                         "ON f.folder = m.folder WHERE m.chart = ?1 ORDER BY m.rowid"),
+                          {key}))
+        kv("Folder", row.value(0).toString());
+    line(out, QStringLiteral("End"));
+  }
+  return {encoded(out), QString()};
+}
+
+ChiExport ChartInfoV2(jet::Database& db, const QList<int>& charts) {
+  QString out;
+  line(out, QStringLiteral("BRIMWAVE Chart Information 2.0"));
+  for (int key : charts) {
+    Chart c;
+    if (!readChart(db, key, &c)) continue;
+    const QString description = c["description"].toString();
+    long long datum = 0;
+    QString datumName;
+    datumOf(db, c, &datum, &datumName);
+    QString text = padded(description, 50);
+    bool fits = description.size() <= 50 && datumName.size() <= 50;
+    for (const char* f : {"latitude1", "longitude1", "latitude2", "longitude2", "latmin", "lonmin", "latmax", "lonmax",
+                          "milelat", "milelon"}) {
+      const QString v = ChiFixed(c[f].toDouble());
+      fits = fits && v.size() == 10 && std::isfinite(c[f].toDouble());
+      text += v;
+    }
+    for (const char* f : {"x1", "y1", "x2", "y2", "maxx", "maxy"}) {
+      const QString v = ChiWhole(c[f].toDouble(), 6);
+      fits = fits && v.size() == 6 && std::isfinite(c[f].toDouble());
+      text += v;
+    }
+    const QString d = ChiWhole(double(datum), 7);
+    fits = fits && d.size() == 7;
+    text += d + padded(datumName, 50);
+    // The columns hold only while every value fits its width; such a chart needs 3.0.
+    if (!fits) return {QByteArray(), description};
+    QString file = c["bitmap"].toString();
+    const int cut = std::max(file.lastIndexOf(QLatin1Char('\\')), file.lastIndexOf(QLatin1Char('/')));
+    if (cut >= 0) file = file.mid(cut + 1);
+    line(out, text + file);
+  }
+  return {encoded(out), QString()};
+}
+
+bool WriteChartInfoFile(const QString& path, const QByteArray& text, QString* error) {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
+    if (error) *error = f.errorString();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace bw::catalogue
