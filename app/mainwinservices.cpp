@@ -68,7 +68,9 @@ void gps::fillDefaultServices() {
     // stop the shutdown, so the track file simply ends.
     if (!chartCloseConfirmed_) chartWindow_->QueryUnload();
     chartWindow_->Unload();
-    delete chartWindow_.data();
+    // Later, not now: a close can arrive while the chart window yields inside one of its
+    // own timer steps, which must not return into a deleted window.
+    chartWindow_->deleteLater();
   };
   services_.startCommunication = [this] { input_->StartCommunication(); };
 }

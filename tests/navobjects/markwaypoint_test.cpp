@@ -44,6 +44,7 @@ TEST(MarkWaypoint, AveragesTheFixesOfARealLog) {
   int n = 1;
   w.findChild<QPushButton*>("Command1")->click();
   EXPECT_TRUE(w.Timer1()->isActive());
+  w.Timer1()->stop();  // the test gives the ticks itself, one per fix, whatever the machine's speed
   for (; i < lines.size(); ++i) {
     const QString line = QString::fromLatin1(lines[i]).trimmed();
     Feed(input, line + "\r\n");
