@@ -6,6 +6,7 @@
 
 #include "app/gps.h"
 #include "chartview/chartpicture.h"
+#include "chartview/gpschart.h"
 #include "chartview/screenconvert.h"
 #include "store/state.h"
 
@@ -32,10 +33,35 @@ bool gps::eventFilter(QObject* watched, QEvent* event) {
       ScreenToLatLon(static_cast<float>(e->position().x() * kTwipsPerPixel),
                      static_cast<float>(e->position().y() * kTwipsPerPixel), lat, lon);
       auto& w = shared().mainwin;
+      auto& tools = chartWindow_->tools;
+      const QPointF twips = e->position() * kTwipsPerPixel;
       w.MarkLat = static_cast<float>(lat);
       w.MarkLon = static_cast<float>(lon);
+      tools.MarkX = static_cast<float>(twips.x());
+      tools.MarkY = static_cast<float>(twips.y());
+      // "Edit info" is offered only on an information point's icon.
+      const int hit = chartWindow_->chart()->items.hitTest(twips);
+      if (!tools.ToolActive && hit >= 0) {
+        const OverlayItem& item = chartWindow_->chart()->items.at(hit);
+        bool ok = false;
+        const int32_t info = item.tag.right(9).toInt(&ok);
+        if (item.array == OverlayArray::Image1 && item.tag.startsWith(QLatin1String("/I")) && ok) {
+          setMenuVisible(QStringLiteral("p_editinfo"), true);
+          w.InfoPointId = info;
+        }
+      }
       setMenuVisible(QStringLiteral("p_setpos"), w.InputLabel.isEmpty());
-      setMenuVisible(QStringLiteral("p_delregion"), false);
+      // The first zone (never a proximity circle) under the pointer can be deleted.
+      const int zone = chartWindow_->zoneRegions().findZone(twips.toPoint());
+      setMenuVisible(QStringLiteral("p_delregion"), zone >= 0);
+      if (zone >= 0) w.PopupZoneId = chartWindow_->zoneRegions().id(zone);
+      // During a drawing only its own kind is offered, so choosing it ends the drawing.
+      const bool idle = !tools.ToolActive;
+      const bool track = !tools.ToolFix && !tools.ToolZone && !tools.ToolRoute;
+      setMenuEnabled(QStringLiteral("p_drawtrack"), idle || track);
+      setMenuEnabled(QStringLiteral("p_drawfix"), idle || tools.ToolFix);
+      setMenuEnabled(QStringLiteral("p_drawroute"), idle || tools.ToolRoute);
+      setMenuEnabled(QStringLiteral("p_region"), idle || tools.ToolZone);
       ShowChartPopup(e->globalPosition().toPoint());
       return true;
     }

@@ -98,6 +98,7 @@ void ChartPicture::paintEvent(QPaintEvent* event) {
   DrawShape(p, range, shown(range.color));
   DrawLine(p, cursorline, shown(cursorline.color));
   DrawLine(p, ole_line, shown(ole_line.color));
+  for (const auto& l : rlines) DrawLine(p, l, shown(l.color));
   items.paint(p, exposed, items.shadeIndex(), items.size(), colour);
 }
 

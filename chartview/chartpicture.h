@@ -73,10 +73,11 @@ class ChartPicture : public QWidget {
     QImage picture;
     QRectF rect;  // twips
     bool visible = false;
-  } cur;                       // the vessel as a picture
-  OverlayShape cursor, range;  // the radar's range circle and cursor range
-  OverlayLine cursorline;      // the radar cursor's bearing
-  OverlayLine ole_line;        // the automation client's line
+  } cur;                            // the vessel as a picture
+  OverlayShape cursor, range;       // the radar's range circle and cursor range
+  OverlayLine cursorline;           // the radar cursor's bearing
+  OverlayLine ole_line;             // the automation client's line
+  std::vector<OverlayLine> rlines;  // the drawing tool's legs and rubber lines; element 0 unused
 
   // The night shape: while shown the chart is painted in dim reds and the overlays above
   // it in bright amber, so they keep their contrast (a red vessel on a red chart would

@@ -36,7 +36,6 @@ namespace {
 constexpr int kTpp = kTwipsPerPixel;
 constexpr double kPi = 3.14159265358979323846;
 
-
 // The point at `length` twips from (x, y) towards a bearing on the picture.
 QPointF Towards(double x, double y, double bearing, double length) {
   const double a = bearing * kPi / 180.0;
@@ -46,12 +45,6 @@ QPointF Towards(double x, double y, double bearing, double length) {
 double Normalise(double degrees) { return NormaliseDegrees(degrees); }
 
 }  // namespace
-
-void gpschart::SetChartTool() {
-  DrawRouteMode = false;
-  DrawFixMode = false;
-  DrawRegionMode = false;
-}
 
 // ---------------------------------------------------------------------------------------
 // Automatic chart choice

@@ -34,7 +34,6 @@ namespace bw {
 namespace {
 constexpr int kTpp = kTwipsPerPixel;
 
-
 int ReadInt(const QString& section, const QString& key, const QString& def) {
   return WholeVal(settings::GetSetting(QStringLiteral("GPS"), section, key, def), WholeVal(def));
 }
@@ -281,9 +280,11 @@ bool gpschart::eventFilter(QObject* watched, QEvent* e) {
   }
   if (watched == chart_ && e->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-    chartMouseMove(static_cast<QMouseEvent*>(e)->position());
-    // A failure of the search or the drawing is told; the event loop goes on.
-    serveStep("chart click", [this] { chartClick(); });
+    chartLeftRelease(static_cast<QMouseEvent*>(e)->position());
+  }
+  if (watched == chart_ && e->type() == QEvent::MouseButtonDblClick &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+    chartDoubleClick();
   }
   return QWidget::eventFilter(watched, e);
 }
@@ -313,10 +314,11 @@ void gpschart::keyPressEvent(QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      // A double click on the chart switches the drawing tool.
+      // As a double click on the chart: switches the drawing tool.
+      chartDoubleClick();
       break;
     case Qt::Key_Escape:
-      c.MovingWaypoint = false;
+      CancelChartTool();
       c.ProximityAlarm = false;
       break;
     case Qt::Key_Left:
@@ -518,37 +520,6 @@ void gpschart::currentposition(bool ForceCenter) {
   DrawVesselSymbol(ScreenPointX, ScreenPointY);
   DrawVesselVectors(ScreenPointX, ScreenPointY);
   c.RequestCenter = false;
-}
-
-// The mouse over the chart picture: the position under it, and the edge zone in which a
-// click opens or pans to the neighbouring part of the chart.
-void gpschart::chartMouseMove(const QPointF& pixel) {
-  const float x = static_cast<float>(pixel.x() * kTpp), y = static_cast<float>(pixel.y() * kTpp);
-  PictureToLatLon(x, y, PointerLat, PointerLon);
-  constexpr float kEdge = 150;
-  QString d;
-  if (x < kEdge) d = QStringLiteral("W");
-  if (x > chart_->widthTwips() - kEdge) d = QStringLiteral("E");
-  if (y < kEdge) d = QStringLiteral("N");
-  if (y > chart_->heightTwips() - kEdge) d = QStringLiteral("S");
-  edgeZone_ = !d.isEmpty();
-  SearchDirection = d;
-}
-
-void gpschart::chartClick() {
-  if (!edgeZone_) return;
-  const auto& c = shared().chart;
-  if (c.ChartBySdk) {
-    const QString d = SearchDirection == QLatin1String("N")   ? QStringLiteral("U")
-                      : SearchDirection == QLatin1String("S") ? QStringLiteral("D")
-                      : SearchDirection == QLatin1String("E") ? QStringLiteral("R")
-                                                              : QStringLiteral("L");
-    movebsb(d);
-  } else if (c.ChartIsMarvessa) {
-    MoveMarvessa();
-  } else {
-    searchnext();
-  }
 }
 
 void gpschart::Timer5_Timer() {

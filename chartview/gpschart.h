@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "chartview/chartrow.h"
+#include "chartview/charttools.h"
 #include "chartview/marvessachart.h"
 #include "chartview/sdktiles.h"
 #include "chartview/zoneregions.h"
@@ -30,6 +31,7 @@ namespace bw {
 class ChartPicture;
 class OverlayItemList;
 class RulerStrip;
+class position;
 
 class gpschart : public QWidget {
   Q_OBJECT
@@ -99,6 +101,16 @@ class gpschart : public QWidget {
   void MoveMarvessa();
   // The position under the mouse pointer, kept by the mouse-move handler.
   double PointerLat = 0, PointerLon = 0;
+
+  // ---- chart mouse tools (charttoolsmouse.cpp) ----
+  ChartToolState tools;
+  // Escape: ends a waypoint move, and a drawing once the pointer has moved in it.
+  void CancelChartTool();
+  // Clicks wait this long before they act (a double-click's own click acts first).
+  static constexpr int kClickPauseMs = 100;
+  // The end of a route (false) or zone (true) drawing hands its points (the drawn-point
+  // arrays) to the window that stores them; it returns when that window has closed.
+  std::function<void(bool zone)> drawingHandOver;
 
   // ---- night palette and printing ----
   static long GetIntensity(int aR, int aG, int ab);
@@ -189,7 +201,15 @@ class gpschart : public QWidget {
   void afterMarvessaDrawing();
   void scrollToCentre(double lat, double lon);
   void chartMouseMove(const QPointF& pixel);
-  void chartClick();
+  void chartLeftRelease(const QPointF& pixel);
+  void chartClick(float pointerX, float pointerY, double pointerLat, double pointerLon, float rubberX, float rubberY);
+  void chartDoubleClick();
+  void overlayRelease(int item);
+  void addDrawnPoint(float x, float y, double lat, double lon);
+  void endDrawingLines();
+  void resetDrawnPoints();
+  void setChartCursor(const char* name);
+  bool mainMenuShown() const;
   // The overlay pass and its layers.
   void overlayPass();
   void runLayer(const char* name, const std::function<void()>& layer);
@@ -210,6 +230,7 @@ class gpschart : public QWidget {
   QLineEdit* blok_ = nullptr;
   QLabel* position_ = nullptr;
   QLabel* direction_ = nullptr;
+  position* position1_ = nullptr;  // formats the pointer's position, never shown
   QFrame* hc_ = nullptr;
   QFrame* vc_ = nullptr;
   QTimer* timer1_ = nullptr;
@@ -247,7 +268,6 @@ class gpschart : public QWidget {
   QString passFailure_;      // the first failure of the running pass
   QString reportedFailure_;  // the last failure told, until a pass runs clean
   qint64 lastYield_ = 0;
-  bool edgeZone_ = false;  // the pointer is within the edge zone of the chart picture
 };
 
 // The chart window's English texts.

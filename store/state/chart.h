@@ -96,8 +96,14 @@ struct ChartState : CurrentChartRecord {
   bool ProximityAlarm = true;   // the zone alarm is armed
   std::vector<float> ClickX, ClickY;
   std::vector<double> ClickLat, ClickLon;
-  std::vector<int32_t> ClickTag;
-  int16_t ClickCount = 1;  // 1 when no point is pending
+  std::vector<float> ClickTag;  // nautical miles of the leg that starts at each point
+  int16_t ClickCount = 1;       // 1 when no point is pending
+
+  // --- The last chart click, for automation clients: the pointer in twips, its position,
+  // --- the clicked waypoint (0 for the chart itself). Pending until the class raises it.
+  float ChartClickX = 0, ChartClickY = 0, ChartClickLat = 0, ChartClickLon = 0;
+  int32_t ChartClickWaypoint = 0;
+  bool ChartClickPending = false;
 
   // --- Go-to line: the destination written by the go-to window; both 0 = no line.
   float GotoLineLat = 0, GotoLineLon = 0;
