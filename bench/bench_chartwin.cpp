@@ -234,10 +234,10 @@ void BM_TrackRedraw100000Points(benchmark::State& state) {
   gpschart* w = TrackWindow(frame, 100000);
   for (auto _ : state) {
     w->RedrawOverlays();
-    benchmark::DoNotOptimize(w->chart()->tracks.data());
+    benchmark::DoNotOptimize(w->chart()->items.size());
   }
   state.counters["points"] = shared().chart.TrackPointCount;
-  state.counters["pieces"] = static_cast<double>(w->chart()->tracks.size());
+  state.counters["pieces"] = static_cast<double>(w->chart()->items.count(OverlayArray::tracks));
   w->Unload();
   delete w;
   resetShared();
