@@ -29,6 +29,7 @@
 #include "logbook/printlistwindows.h"
 #include "logbook/printspool.h"
 #include "navobjects/gpsmark.h"
+#include "navobjects/gpsrt.h"
 #include "navobjects/gpsselrt.h"
 #include "navobjects/gpsswps.h"
 #include "navobjects/gpstype.h"
@@ -211,6 +212,9 @@ void gps::fillWindowOpeners() {
   };
   openers_[QStringLiteral("gpstype")] = [this](const WindowRequest&) {
     showChild<gpstype>(this, QStringLiteral("gpstype"), [] { return new gpstype; });
+  };
+  openers_[QStringLiteral("gpsrt")] = [this](const WindowRequest&) {
+    showChild<gpsrt>(this, QStringLiteral("gpsrt"), [] { return new gpsrt; });
   };
   openers_[QStringLiteral("gpswshow")] = [this](const WindowRequest&) {
     showChild<gpswshow>(this, QStringLiteral("gpswshow"), [] { return new gpswshow; });

@@ -1,0 +1,70 @@
+// English texts of the route windows: the routes list with its dialog and the route editor.
+#include <QWidget>
+
+#include "navobjects/gpsrt.h"
+#include "store/state.h"
+#include "texts/textbinding.h"
+#include "texts/textwindows.h"
+
+namespace bw::navobjects {
+
+void SetTexts_gpsrt(QWidget* window) {
+  const auto& t = shared().texts;
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Update routes")),
+                                texts::Text(QStringLiteral("Command1"), t.WordNew),
+                                texts::Text(QStringLiteral("Command2"), t.WordEdit),
+                                texts::Text(QStringLiteral("Command3"), t.WordDelete),
+                            });
+}
+
+void SetTexts_gpsert(QWidget* window) {
+  const auto& t = shared().texts;
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Enter route")),
+                                texts::Text(QStringLiteral("Label1"), QStringLiteral("Description")),
+                                texts::Text(QStringLiteral("Command1"), t.WordOk),
+                                texts::Text(QStringLiteral("Command2"), t.WordCancel),
+                            });
+}
+
+void SetTexts_gpsrout(QWidget* window) {
+  const auto& t = shared().texts;
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Route")),
+                                texts::Text(QStringLiteral("w_add"), QStringLiteral("Add >>")),
+                                texts::Text(QStringLiteral("w_remove"), QStringLiteral("<< Remove")),
+                                texts::Text(QStringLiteral("Label1"), QStringLiteral("Waypoints")),
+                                texts::Text(QStringLiteral("Label2"), QStringLiteral("Route")),
+                                texts::Text(QStringLiteral("Label4"), t.WordDistance),
+                            });
+}
+
+QString MissingRouteWaypointsText(int count) {
+  return count == 1
+             ? QStringLiteral("One point of this route refers to a waypoint that no longer exists; it is left out.")
+             : QStringLiteral("%1 points of this route refer to waypoints that no longer exist; they are left out.")
+                   .arg(count);
+}
+
+namespace {
+
+RouteResult& scratchRoute() {
+  static RouteResult r;
+  return r;
+}
+
+[[maybe_unused]] const bool registered[] = {
+    texts::RegisterTextWindow(
+        QStringLiteral("gpsrt"), [] { return std::unique_ptr<QWidget>(new gpsrt); }, &SetTexts_gpsrt),
+    texts::RegisterTextWindow(
+        QStringLiteral("gpsert"), [] { return std::unique_ptr<QWidget>(new gpsert(scratchRoute())); },
+        &SetTexts_gpsert),
+    texts::RegisterTextWindow(
+        QStringLiteral("gpsrout"), [] { return std::unique_ptr<QWidget>(new gpsrout(QString(), 0)); },
+        &SetTexts_gpsrout),
+};
+
+}  // namespace
+
+}  // namespace bw::navobjects
