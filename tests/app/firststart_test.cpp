@@ -57,8 +57,13 @@ int runOnce(Seen& seen, const std::function<void()>& whileUp = {}) {
       return;
     }
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      seen.dialogs << dialog->objectName();  // the tip of the day: read and closed
-      dialog->accept();
+      // The tip of the day is read and closed; any other question (a file dialog for a
+      // missing database) is a fault of the first start: refused, so the test ends.
+      seen.dialogs << dialog->objectName();
+      if (dialog->objectName() == QLatin1String("FormTip"))
+        dialog->accept();
+      else
+        dialog->reject();
       return;
     }
     if (!main || !main->isVisible() || !shared().db.MainDb || main->steps().last() != QStringLiteral("saved folder"))
