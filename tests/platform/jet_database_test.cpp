@@ -87,7 +87,7 @@ TEST_F(JetDb, AFileThatCannotBeWrittenIsNotOpenedForWriting) {
   // Root writes any file by its mode; the immutable flag stops root too.
   const bool locked =
       root ? QProcess::execute("chattr", {"+i", path()}) == 0 : QFile::setPermissions(path(), QFile::ReadOwner);
-  ASSERT_TRUE(locked) << "cannot make a file unwritable here";
+  if (!locked) GTEST_SKIP() << "this file system cannot make a file unwritable for root (chattr +i)";
   EXPECT_EQ(ErrorOf([&] { Database::Open(path()); }), err::ReadOnly);
   EXPECT_EQ(ErrorOf([&] { Database::Open(path(), true); }), 0);  // looking at it is fine
   if (root)
