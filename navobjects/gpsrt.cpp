@@ -22,43 +22,9 @@ constexpr int kTwip = 15;
 
 // ---------------------------------------------------------------- dialog
 
-gpsert::gpsert(RouteResult& result, QWidget* parent) : QDialog(parent), result_(result) {
-  setObjectName(QStringLiteral("gpsert"));
-  setFixedSize(4680 / kTwip, 1095 / kTwip + 30);
-  auto* label = new QLabel(this);
-  label->setObjectName(QStringLiteral("Label1"));
-  label->setGeometry(8, 8, 90, 22);
-  description_ = new QLineEdit(this);
-  description_->setObjectName(QStringLiteral("description"));
-  description_->setMaxLength(50);
-  description_->setGeometry(100, 8, 200, 22);
-  InstallFieldBehaviour(description_, FieldKind::Description);
-  auto* ok = new QPushButton(this);
-  ok->setObjectName(QStringLiteral("Command1"));
-  ok->setGeometry(8, 40, 80, 24);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(this);
-  cancel->setObjectName(QStringLiteral("Command2"));
-  cancel->setGeometry(96, 40, 80, 24);
-  connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-  SetWindowHelp(this, 1005);
-  SetTexts_gpsert(this);
-  description_->setText(result_.description);
-  result_.cancel = true;
-}
-
-void gpsert::Command1_Click() {
-  if (description_->text().isEmpty()) {
-    ui::ShowMessage(shared().texts.MsgDescriptionMustHaveAValue, ui::Icon::Information);
-    description_->setFocus();
-    return;
-  }
-  result_.description = description_->text();
-  result_.cancel = false;
-  accept();
-}
+gpsert::gpsert(RouteResult& result, QWidget* parent)
+    : DescriptionDialog(QStringLiteral("gpsert"), 4680, 1005, &SetTexts_gpsert, result.description, result.cancel,
+                        parent) {}
 
 // ---------------------------------------------------------------- list window
 

@@ -20,15 +20,10 @@ struct RouteResult {
   bool cancel = false;
 };
 
-class gpsert : public QDialog {
+class gpsert : public DescriptionDialog {
   Q_OBJECT
  public:
   gpsert(RouteResult& result, QWidget* parent = nullptr);
-  void Command1_Click();
-
- private:
-  RouteResult& result_;
-  QLineEdit* description_ = nullptr;
 };
 
 class gpsrt : public TableListWindow {

@@ -279,43 +279,49 @@ void SetWindowHelp(QWidget* window, int topic) { SetHelpContext(window, topic); 
 
 // ---------------------------------------------------------------- groups
 
-gpsegrp::gpsegrp(DescriptionResult& result, QWidget* parent) : QDialog(parent), result_(result) {
-  setObjectName(QStringLiteral("gpsegrp"));
-  setFixedSize(4995 / kTwip, 1095 / kTwip + 30);
+DescriptionDialog::DescriptionDialog(const QString& name, int widthTwips, int helpTopic, void (*setTexts)(QWidget*),
+                                     QString& description, bool& cancel, QWidget* parent)
+    : QDialog(parent), result_(description), cancel_(cancel) {
+  setObjectName(name);
+  setFixedSize(widthTwips / kTwip, 1095 / kTwip + 30);
   auto* label = new QLabel(this);
   label->setObjectName(QStringLiteral("Label1"));
   label->setGeometry(8, 8, 90, 22);
   description_ = new QLineEdit(this);
   description_->setObjectName(QStringLiteral("description"));
   description_->setMaxLength(50);
-  description_->setGeometry(100, 8, 220, 22);
+  description_->setGeometry(100, 8, widthTwips / kTwip - 113, 22);
   InstallFieldBehaviour(description_, FieldKind::Description);
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("Command1"));
   ok->setGeometry(8, 40, 80, 24);
   ok->setDefault(true);
-  auto* cancel = new QPushButton(this);
-  cancel->setObjectName(QStringLiteral("Command2"));
-  cancel->setGeometry(96, 40, 80, 24);
+  auto* cancelButton = new QPushButton(this);
+  cancelButton->setObjectName(QStringLiteral("Command2"));
+  cancelButton->setGeometry(96, 40, 80, 24);
   connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc does the same
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);  // Esc does the same
 
-  SetWindowHelp(this, 1003);
-  SetTexts_gpsegrp(this);
-  description_->setText(result_.description);
-  result_.cancel = true;
+  SetWindowHelp(this, helpTopic);
+  setTexts(this);
+  description_->setText(result_);
+  cancel_ = true;
 }
 
-void gpsegrp::Command1_Click() {
+void DescriptionDialog::Command1_Click() {
   if (description_->text().isEmpty()) {
     ui::ShowMessage(shared().texts.MsgDescriptionMustHaveAValue, ui::Icon::Information);
     description_->setFocus();
     return;
   }
-  result_.description = description_->text();
-  result_.cancel = false;
+  result_ = description_->text();
+  cancel_ = false;
   accept();
 }
+
+gpsegrp::gpsegrp(DescriptionResult& result, QWidget* parent)
+    : DescriptionDialog(QStringLiteral("gpsegrp"), 4995, 1003, &SetTexts_gpsegrp, result.description, result.cancel,
+                        parent) {}
 
 gpsgrp::gpsgrp(QWidget* parent)
     : TableListWindow({QStringLiteral("gpsgrp"), QStringLiteral("Waypoint groups"), QStringLiteral("description"), 1003,

@@ -140,16 +140,27 @@ struct DescriptionResult {
   bool cancel = false;
 };
 
-class gpsegrp : public QDialog {
+// The small modal edit dialog of a list over one description: a field of 50 characters
+// with Ok and Cancel. Ok refuses an empty description; the answer goes to `description`
+// and `cancel`, which the list window owns.
+class DescriptionDialog : public QDialog {
   Q_OBJECT
  public:
-  gpsegrp(DescriptionResult& result, QWidget* parent = nullptr);
+  DescriptionDialog(const QString& name, int widthTwips, int helpTopic, void (*setTexts)(QWidget*),
+                    QString& description, bool& cancel, QWidget* parent);
   void Command1_Click();
   QLineEdit* description() const { return description_; }
 
  private:
-  DescriptionResult& result_;
+  QString& result_;
+  bool& cancel_;
   QLineEdit* description_ = nullptr;
+};
+
+class gpsegrp : public DescriptionDialog {
+  Q_OBJECT
+ public:
+  gpsegrp(DescriptionResult& result, QWidget* parent = nullptr);
 };
 
 class gpsgrp : public TableListWindow {
