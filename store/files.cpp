@@ -92,6 +92,23 @@ QString GetFileNamePart(const QString& path) {
   return path;
 }
 
+int FindLastChar(const QString& text, const QString& ch) {
+  if (ch.size() != 1) return 0;
+  const int i = int(text.lastIndexOf(ch.at(0)));
+  return i + 1;
+}
+
+QString GetDrivePart(const QString& path) { return path.left(FindLastChar(path, QStringLiteral(":"))); }
+
+QString GetExtensionPart(const QString& path) {
+  const int dot = FindLastChar(path, QStringLiteral("."));
+  const int sep = lastSeparator(path) + 1;
+  if (dot == 0 || dot < sep) return QString();
+  return path.mid(dot - 1);
+}
+
+QString RemoveExtension(const QString& path) { return path.left(path.size() - GetExtensionPart(path).size()); }
+
 QString SelectedFilesDirectory(const QString& dialogResult) {
   if (CountSelectedFiles(dialogResult) == 1) return GetDirectoryPart(dialogResult);
   QString folder = dialogResult.left(dialogResult.indexOf(QChar(0)));

@@ -24,8 +24,14 @@ bool IsProgramFile(const QString& path);
 // Replaces the desktop opener (tests record what would be opened); empty restores it.
 void setDocumentOpenerForTests(std::function<bool(const QUrl&)> opener);
 
-// Path routines of the chart import, shared here.
-QString GetDirectoryPart(const QString& path);
+// Path routines of the chart import, shared here. Paths come in Windows form from stored
+// data and in Linux form from the file system: "\\" and "/" both separate folders and ":"
+// ends a drive. They look at the text only.
+int FindLastChar(const QString& text, const QString& ch);  // 1-based, 0 when absent
+QString GetDirectoryPart(const QString& path);             // separator kept
 QString GetFileNamePart(const QString& path);
+QString GetDrivePart(const QString& path);      // ":" kept, empty without a drive
+QString GetExtensionPart(const QString& path);  // dot kept, empty without one
+QString RemoveExtension(const QString& path);
 
 }  // namespace bw

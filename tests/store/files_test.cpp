@@ -200,5 +200,45 @@ TEST_F(FilesOnDisk, OpenDocumentPassesDocumentsAndRefusesProgramsByNameAndConten
   shared().db.InfoDbPath.clear();
 }
 
+
+// Chart import joins these results into further paths, so each edge is fixed.
+TEST(PathParts, SplitsWindowsAndLinuxPaths) {
+  const struct {
+    const char* path;
+    const char* dir;
+    const char* file;
+    const char* drive;
+    const char* ext;
+    const char* noExt;
+  } cases[] = {
+      {"C:\\CHARTS\\A.KAP", "C:\\CHARTS\\", "A.KAP", "C:", ".KAP", "C:\\CHARTS\\A"},
+      {"C:A.KAP", "C:", "A.KAP", "C:", ".KAP", "C:A"},
+      {"A.KAP", "", "A.KAP", "", ".KAP", "A"},
+      {"C:\\CHARTS\\", "C:\\CHARTS\\", "", "C:", "", "C:\\CHARTS\\"},
+      {"C:", "C:", "", "C:", "", "C:"},
+      {"", "", "", "", "", ""},
+      {"\\\\SERVER\\SHARE\\A.KAP", "\\\\SERVER\\SHARE\\", "A.KAP", "", ".KAP", "\\\\SERVER\\SHARE\\A"},
+      {"C:\\V1.2\\CHART", "C:\\V1.2\\", "CHART", "C:", "", "C:\\V1.2\\CHART"},
+      {"NAME.", "", "NAME.", "", ".", "NAME"},
+      {"A.B.C", "", "A.B.C", "", ".C", "A.B"},
+      {".HDR", "", ".HDR", "", ".HDR", ""},
+      {"/home/me/v1.2/12205_1.KAP", "/home/me/v1.2/", "12205_1.KAP", "", ".KAP", "/home/me/v1.2/12205_1"},
+      {"/home/me/v1.2/README", "/home/me/v1.2/", "README", "", "", "/home/me/v1.2/README"},
+  };
+  for (const auto& c : cases) {
+    const QString p = QString::fromUtf8(c.path);
+    EXPECT_EQ(GetDirectoryPart(p), QString::fromUtf8(c.dir)) << c.path;
+    EXPECT_EQ(GetFileNamePart(p), QString::fromUtf8(c.file)) << c.path;
+    EXPECT_EQ(GetDrivePart(p), QString::fromUtf8(c.drive)) << c.path;
+    EXPECT_EQ(GetExtensionPart(p), QString::fromUtf8(c.ext)) << c.path;
+    EXPECT_EQ(RemoveExtension(p), QString::fromUtf8(c.noExt)) << c.path;
+    EXPECT_EQ(GetDirectoryPart(p) + GetFileNamePart(p), p) << c.path;
+  }
+  EXPECT_EQ(FindLastChar(QStringLiteral("A.B.C"), QStringLiteral(".")), 4);
+  EXPECT_EQ(FindLastChar(QStringLiteral("A.B.C"), QString()), 0);
+  EXPECT_EQ(FindLastChar(QStringLiteral("A.B.C"), QStringLiteral("B.")), 0);
+  EXPECT_EQ(FindLastChar(QString(), QStringLiteral(".")), 0);
+}
+
 }  // namespace
 }  // namespace bw
