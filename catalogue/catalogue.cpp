@@ -65,7 +65,7 @@ int AddFolder(const QString& name) {
   rs->AddNew();
   const int key = int(rs->Field(QStringLiteral("folder")).toLong());
   rs->SetField(QStringLiteral("description"), name);
-  rs->SetField(QStringLiteral("created"), jet::Value::Date(QDateTime::currentDateTime()));
+  rs->SetField(QStringLiteral("created"), jet::Value::Now());
   try {
     rs->Update();
   } catch (...) {
@@ -106,7 +106,7 @@ void AddChartToFolder(int folder, int chart) {
              .isEmpty())
       return;
     db.ExecuteNative(QStringLiteral("INSERT INTO \"Folder charts\" (folder, chart, created) VALUES (?1, ?2, ?3)"),
-                     {folder, chart, jet::Value::Date(QDateTime::currentDateTime())});
+                     {folder, chart, jet::Value::Now()});
   });
 }
 

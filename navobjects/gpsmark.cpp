@@ -181,7 +181,7 @@ void gpsmark::c_ok_Click() {
       if (!type.isEmpty()) rs->SetField(QStringLiteral("Type"), jet::Value(type.toLongLong()));
       if (!group.isEmpty()) rs->SetField(QStringLiteral("Group"), jet::Value(group.toLongLong()));
       rs->SetField(QStringLiteral("datum"), jet::Value(s.chart.ChartDatum));
-      rs->SetField(QStringLiteral("created"), jet::Value::Date(QDateTime::currentDateTime()));
+      rs->SetField(QStringLiteral("created"), jet::Value::Now());
       rs->Update();
       stored = true;
     } catch (...) {

@@ -68,7 +68,7 @@ void gpsrt::Command1_Click() {
     if (rs) {
       rs->AddNew();
       rs->SetField(QStringLiteral("description"), result.description);
-      rs->SetField(QStringLiteral("created"), jet::Value::Date(QDateTime::currentDateTime()));
+      rs->SetField(QStringLiteral("created"), jet::Value::Now());
       saveRow(*rs);
     }
   } catch (const jet::Error& e) {

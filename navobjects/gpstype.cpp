@@ -173,7 +173,7 @@ void gpstype::Command1_Click() {
       rs->AddNew();
       rs->SetField(QStringLiteral("description"), result.description);
       rs->SetField(QStringLiteral("Icon"), storedIcon(result.filenaam));
-      rs->SetField(QStringLiteral("created"), jet::Value::Date(QDateTime::currentDateTime()));
+      rs->SetField(QStringLiteral("created"), jet::Value::Now());
       saveRow(*rs);
     }
   } catch (const jet::Error& e) {

@@ -33,7 +33,7 @@ void StoreRoutePoints(jet::Database& db, int32_t route, const std::vector<int32_
   try {
     db.Execute(QStringLiteral("DELETE FROM [Route points] WHERE route = %1").arg(route));
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM [Route points] WHERE 1 = 0"));
-    const jet::Value now = jet::Value::Date(QDateTime::currentDateTime());
+    const jet::Value now = jet::Value::Now();
     for (int32_t w : waypoints) {
       rs->AddNew();
       rs->SetField(QStringLiteral("route"), jet::Value(static_cast<long long>(route)));

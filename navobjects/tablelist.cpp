@@ -351,7 +351,7 @@ void gpsgrp::Command1_Click() {
     if (!rs) return;
     rs->AddNew();
     rs->SetField(QStringLiteral("description"), result.description);
-    rs->SetField(QStringLiteral("created"), jet::Value::Date(QDateTime::currentDateTime()));
+    rs->SetField(QStringLiteral("created"), jet::Value::Now());
     saveRow(*rs);
   } catch (const jet::Error& e) {
     ReportSaveError(e, setup_.duplicateMessage);

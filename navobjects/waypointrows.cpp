@@ -88,7 +88,7 @@ void AssignResult(jet::Recordset& rs, const WaypointResult& r, bool adding, bool
   if (hasType) rs.SetField(QStringLiteral("Type"), jet::Value(type));
   if (hasGroup) rs.SetField(QStringLiteral("Group"), jet::Value(group));
   rs.SetField(QStringLiteral("datum"), jet::Value(datum));
-  if (adding) rs.SetField(QStringLiteral("created"), jet::Value::Date(QDateTime::currentDateTime()));
+  if (adding) rs.SetField(QStringLiteral("created"), jet::Value::Now());
 }
 
 namespace {

@@ -18,10 +18,16 @@ constexpr int kCacheLimit = 256;
 
 QByteArray Utf8(const QString& s) { return s.toUtf8(); }
 
+// The statement's verb: blanks, opening parentheses and blanks, then letters.
 QString FirstWord(const QString& sql) {
-  static const QRegularExpression re(QStringLiteral("^\\s*\\(*\\s*([A-Za-z]+)"));
-  const auto m = re.match(sql);
-  return m.hasMatch() ? m.captured(1).toUpper() : QString();
+  qsizetype i = 0;
+  const qsizetype n = sql.size();
+  while (i < n && sql.at(i).isSpace()) ++i;
+  while (i < n && sql.at(i) == QLatin1Char('(')) ++i;
+  while (i < n && sql.at(i).isSpace()) ++i;
+  const qsizetype start = i;
+  while (i < n && sql.at(i).unicode() < 128 && QChar::isLetter(sql.at(i).unicode())) ++i;
+  return sql.mid(start, i - start).toUpper();
 }
 
 QString AfterColon(const QString& msg) {
@@ -412,6 +418,7 @@ void Database::SchemaChanged() {
   }
   defCache_.clear();
   defCacheVersion_ = -1;
+  hasSequenceTable_ = -1;
 }
 
 void Database::UnreserveKey(const QString& table, long long key) {
@@ -970,12 +977,33 @@ const TableDef& Database::CachedTableDef(const QString& table) {
 
 long long Database::ReserveKey(const QString& table) {
   long long next = 1;
-  if (!QueryNative(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")).isEmpty()) {
-    const auto r = QueryNative(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?1"), {table});
-    if (!r.isEmpty()) next = std::max(next, r.first().first().toLong() + 1);
+  if (hasSequenceTable_ < 0)
+    hasSequenceTable_ =
+        QueryNative(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")).isEmpty() ? 0 : 1;
+  // A key handed out once never comes back, so both the sequence and the largest key count.
+  const QString sql = hasSequenceTable_
+                          ? QStringLiteral(
+                                "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?1), 0), "
+                                "coalesce((SELECT max(rowid) FROM %1), 0))")
+                                .arg(QuoteName(table))
+                          : QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(QuoteName(table));
+  bool cached = false;
+  sqlite3_stmt* stmt = nullptr;
+  try {
+    stmt = Prepare(sql, &cached);
+  } catch (const Error&) {
+    // A rolled-back schema change may have taken the sequence table away; anything else stands.
+    if (!hasSequenceTable_ ||
+        !QueryNative(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")).isEmpty())
+      throw;
+    hasSequenceTable_ = 0;
+    return ReserveKey(table);
   }
-  const auto m = QueryNative(QStringLiteral("SELECT max(rowid) FROM ") + QuoteName(table));
-  if (!m.isEmpty() && !m.first().first().isNull()) next = std::max(next, m.first().first().toLong() + 1);
+  if (hasSequenceTable_) Bind(stmt, 1, Value(table));
+  const int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) next = std::max(next, static_cast<long long>(sqlite3_column_int64(stmt, 0)) + 1);
+  Release(stmt, cached);
+  if (rc != SQLITE_ROW) Fail(rc, sql);
   const QString key = table.toLower();
   if (reservedKeys_.contains(key)) next = std::max(next, reservedKeys_.value(key) + 1);
   reservedKeys_.insert(key, next);

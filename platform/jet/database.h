@@ -119,6 +119,7 @@ class Database : public std::enable_shared_from_this<Database> {
   QHash<QString, sqlite3_stmt*> cache_;
   QSet<sqlite3_stmt*> orphans_;  // dropped from the cache while in use
   QHash<QString, long long> reservedKeys_;
+  int hasSequenceTable_ = -1;  // sqlite_sequence exists: -1 not yet known; reset with the schema
   QHash<QString, TableDef> defCache_;
   long long defCacheVersion_ = -1;
   int transactionLevel_ = 0;

@@ -140,6 +140,10 @@ void Recordset::Prepare() {
   }
 
   byName_.clear();
+  resolved_.clear();
+  refetchSql_.clear();
+  insertSql_.clear();
+  insertMask_.clear();
   for (int i = 0; i < columns_.size(); ++i) {
     const QString lower = columns_[i].name.toLower();
     if (!byName_.contains(lower)) byName_.insert(lower, i);
@@ -197,20 +201,21 @@ void Recordset::Load(std::vector<Row>* rows) {
 
 bool Recordset::RefetchRow(Row& row) {
   if (tables_.size() != 1) return true;
-  QStringList cols;
-  QList<int> idx;
-  for (int i = 0; i < columns_.size(); ++i)
-    if (columns_[i].tableIndex == 0) cols << QuoteName(columns_[i].origin), idx << i;
-  if (cols.isEmpty()) return true;
+  if (refetchSql_.isEmpty()) {
+    QStringList cols;
+    for (int i = 0; i < columns_.size(); ++i)
+      if (columns_[i].tableIndex == 0) cols << QuoteName(columns_[i].origin);
+    if (cols.isEmpty()) return true;
+    refetchSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
+                      .arg(cols.join(QLatin1String(", ")), QuoteName(tables_[0].name));
+  }
   bool cached = false;
-  sqlite3_stmt* stmt = db_->Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
-                                        .arg(cols.join(QLatin1String(", ")), QuoteName(tables_[0].name)),
-                                    &cached);
+  sqlite3_stmt* stmt = db_->Prepare(refetchSql_, &cached);
   sqlite3_bind_int64(stmt, 1, row.rowids[0]);
   const bool found = sqlite3_step(stmt) == SQLITE_ROW;
   if (found)
-    for (int j = 0; j < idx.size(); ++j)
-      row.values[idx[j]] = db_->Column(stmt, j, columns_[idx[j]].type, columns_[idx[j]].typed);
+    for (int i = 0, j = 0; i < columns_.size(); ++i)
+      if (columns_[i].tableIndex == 0) row.values[i] = db_->Column(stmt, j++, columns_[i].type, columns_[i].typed);
   db_->Release(stmt, cached);
   return found;
 }
@@ -325,10 +330,13 @@ long Recordset::RecordCount() const {
 }
 
 int Recordset::ResolveField(const QString& name) const {
+  if (auto hit = resolved_.constFind(name); hit != resolved_.constEnd()) return hit.value();
   QString key = name.trimmed().toLower();
   key.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
   auto it = byName_.constFind(key);
-  return it == byName_.constEnd() ? -1 : it.value();
+  const int index = it == byName_.constEnd() ? -1 : it.value();
+  if (resolved_.size() < 256) resolved_.insert(name, index);
+  return index;
 }
 
 int Recordset::FieldIndex(const QString& name) const { return ResolveField(name); }
@@ -471,22 +479,28 @@ void Recordset::Update() {
   if (editMode_ == EditMode::None) Raise(err::UpdateWithoutAddNew);
   const bool wasFresh = seen_ == db_->changeCount();
   if (editMode_ == EditMode::Add) {
-    QStringList cols, marks;
-    QList<Value> params;
-    QSet<QString> done;
-    for (int i = 0; i < columns_.size(); ++i) {
-      if (columns_[i].tableIndex != 0 || !changed_[i]) continue;
-      if (done.contains(columns_[i].origin.toLower())) continue;
-      done.insert(columns_[i].origin.toLower());
-      cols << QuoteName(columns_[i].origin);
-      params << buffer_.values[i];
-      marks << QStringLiteral("?%1").arg(params.size());
+    if (insertSql_.isEmpty() || insertMask_ != changed_) {
+      QStringList cols, marks;
+      QSet<QString> done;
+      insertColumns_.clear();
+      for (int i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].tableIndex != 0 || !changed_[i]) continue;
+        if (done.contains(columns_[i].origin.toLower())) continue;
+        done.insert(columns_[i].origin.toLower());
+        cols << QuoteName(columns_[i].origin);
+        insertColumns_ << i;
+        marks << QStringLiteral("?%1").arg(insertColumns_.size());
+      }
+      const QString table = QuoteName(tables_.first().name);
+      insertSql_ = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                        .arg(table, cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+      insertMask_ = changed_;
     }
-    const QString table = QuoteName(tables_.first().name);
-    const QString sql = cols.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(table, cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    QList<Value> params;
+    params.reserve(insertColumns_.size());
+    for (int i : std::as_const(insertColumns_)) params << buffer_.values[i];
+    const QString& sql = insertSql_;
     db_->Run(sql, params);
     Row row;
     row.id = nextId_++;

@@ -132,6 +132,13 @@ class Recordset {
   EditMode editMode_ = EditMode::None;
   Row buffer_;
   QVector<bool> changed_;
+  // Statement texts built once per column set: a row added or refetched per call must not
+  // rebuild and re-quote its SQL.
+  mutable QHash<QString, int> resolved_;
+  QString refetchSql_;
+  QVector<bool> insertMask_;
+  QString insertSql_;
+  QList<int> insertColumns_;
 };
 
 }  // namespace bw::jet

@@ -1,6 +1,7 @@
 #include "platform/jet/value.h"
 
 #include <cmath>
+#include <limits>
 
 namespace bw::jet {
 
@@ -60,6 +61,18 @@ Value Value::Date(double dayNumber) {
 }
 
 Value Value::Date(const QDateTime& when) { return Date(DayNumberFromDateTime(when)); }
+
+Value Value::Now() {
+  thread_local qint64 second = std::numeric_limits<qint64>::min();
+  thread_local double secondDay = 0;
+  const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+  const qint64 s = ms / 1000;
+  if (s != second) {
+    secondDay = DayNumberFromDateTime(QDateTime::fromMSecsSinceEpoch(s * 1000));
+    second = s;
+  }
+  return Date(secondDay + (ms - s * 1000) / 86400000.0);
+}
 
 double Value::toDouble() const {
   switch (kind_) {

@@ -25,6 +25,8 @@ class Value {
   // A date as the engine's day number: days since 1899-12-30, the time as the fraction.
   static Value Date(double dayNumber);
   static Value Date(const QDateTime& when);
+  // The current local time. The time-zone lookup runs once per second, not per row stamped.
+  static Value Now();
   static Value Null() { return Value(); }
 
   Kind kind() const { return kind_; }

@@ -173,7 +173,7 @@ void UpgradeMainDatabase(jet::Database& db, int fromVersion) {
       db.ExecuteNative(QStringLiteral("UPDATE Version SET version = ?1 WHERE Id = 1"), {target});
       if (target == kSchemaVersion)
         db.ExecuteNative(QStringLiteral("UPDATE Version SET \"Date last used\" = ?1 WHERE Id = 1"),
-                         {jet::Value::Date(QDateTime::currentDateTime())});
+                         {jet::Value::Now()});
       db.CommitTrans();
     } catch (...) {
       db.Rollback();
