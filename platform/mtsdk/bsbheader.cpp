@@ -4,22 +4,24 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <list>
 
 namespace bw::mtsdk {
 
 namespace {
 
-std::string trim(std::string_view s) {
+std::string_view trimView(std::string_view s) {
   size_t a = 0, b = s.size();
   while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
   while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
-  return std::string(s.substr(a, b - a));
+  return s.substr(a, b - a);
 }
+
+std::string trim(std::string_view s) { return std::string(trimView(s)); }
 
 // Locale-independent: the program may run with "," as the decimal separator.
 bool toDouble(std::string_view s, double& v) {
-  std::string t = trim(s);
-  std::string_view sv(t);
+  std::string_view sv = trimView(s);
   if (!sv.empty() && sv.front() == '+') sv.remove_prefix(1);
   if (sv.empty()) return false;
   auto [p, ec] = std::from_chars(sv.data(), sv.data() + sv.size(), v);
@@ -37,32 +39,45 @@ int intOr(std::string_view s, int fallback) {
   return int(v);
 }
 
-// Splits a record's value at "," and at the joins of continuation lines.
-std::vector<std::string> tokens(const std::string& value) {
-  std::vector<std::string> out;
-  std::string cur;
-  for (char ch : value) {
-    if (ch == ',' || ch == '\n') {
-      out.push_back(trim(cur));
-      cur.clear();
-    } else {
-      cur += ch;
+// Splits a record's value at "," and at the joins of continuation lines. The pieces are
+// views into the value: a header has thousands of them, and copying each costs more than
+// the whole parse.
+std::vector<std::string_view> tokens(std::string_view value) {
+  std::vector<std::string_view> out;
+  out.reserve(8);
+  size_t start = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == ',' || value[i] == '\n') {
+      out.push_back(trimView(value.substr(start, i - start)));
+      start = i + 1;
     }
   }
-  out.push_back(trim(cur));
+  out.push_back(trimView(value.substr(start)));
   return out;
 }
 
 // "NA=name,NU=1,RA=10517,6966,DU=254": a token without "=" belongs to the field before it.
-std::vector<std::pair<std::string, std::string>> fields(const std::string& value) {
-  std::vector<std::pair<std::string, std::string>> out;
-  for (const std::string& t : tokens(value)) {
+// Values are views into the record, or into `joined` where pieces were put back together.
+struct Fields {
+  std::vector<std::pair<std::string_view, std::string_view>> list;
+  std::list<std::string> joined;  // allocates only when a value was split
+  auto begin() const { return list.begin(); }
+  auto end() const { return list.end(); }
+};
+
+Fields fields(std::string_view value) {
+  Fields out;
+  for (std::string_view t : tokens(value)) {
     size_t eq = t.find('=');
-    if (eq != std::string::npos && eq > 0 && eq <= 3) {
-      out.emplace_back(t.substr(0, eq), t.substr(eq + 1));
-    } else if (!out.empty()) {
-      out.back().second += ",";
-      out.back().second += t;
+    if (eq != std::string_view::npos && eq > 0 && eq <= 3) {
+      out.list.emplace_back(t.substr(0, eq), t.substr(eq + 1));
+    } else if (!out.list.empty()) {
+      auto& last = out.list.back().second;
+      std::string joined(last);
+      joined += ',';
+      joined += t;
+      out.joined.push_back(std::move(joined));
+      last = out.joined.back();
     }
   }
   return out;
@@ -77,7 +92,7 @@ bool iequals(std::string_view a, std::string_view b) {
 }
 
 void readPolynomial(const std::string& value, Polynomial& p) {
-  std::vector<std::string> t = tokens(value);
+  auto t = tokens(value);
   if (t.empty()) return;
   p.order = intOr(t[0], 0);
   p.c.clear();
@@ -110,7 +125,7 @@ std::optional<std::string> BsbHeader::field(const std::string& key, const std::s
   for (const auto& [k, v] : records) {
     if (!iequals(k, key)) continue;
     for (const auto& [fk, fv] : fields(v)) {
-      if (iequals(fk, name)) return fv;
+      if (iequals(fk, name)) return std::string(fv);
     }
   }
   return std::nullopt;
@@ -166,7 +181,7 @@ std::string parseBsbHeader(std::span<const uint8_t> data, BsbHeader& h, size_t* 
         else if (iequals(f, "DU"))
           h.drawingUnits = intOr(v, 0);
         else if (iequals(f, "RA")) {
-          std::vector<std::string> t = tokens(v);
+          auto t = tokens(v);
           // NOS files give four numbers, the size in the last two.
           size_t base = t.size() >= 4 ? 2 : 0;
           if (t.size() >= base + 2) {
@@ -244,22 +259,22 @@ std::string parseBsbHeader(std::span<const uint8_t> data, BsbHeader& h, size_t* 
     } else if (k3 == "OST" && key.size() == 3) {
       h.ost = intOr(value, 0);
     } else if (k3 == "DTM" && key.size() == 3) {
-      std::vector<std::string> t = tokens(value);
+      auto t = tokens(value);
       if (t.size() >= 2) {
         h.dtmLat = numberOr(t[0], 0);
         h.dtmLon = numberOr(t[1], 0);
       }
     } else if (k3 == "REF" && key.size() == 3) {
-      std::vector<std::string> t = tokens(value);
+      auto t = tokens(value);
       RefPoint r;
       if (t.size() >= 5 && toDouble(t[1], r.x) && toDouble(t[2], r.y) && toDouble(t[3], r.lat) && toDouble(t[4], r.lon))
         h.refs.push_back(r);
     } else if (k3 == "PLY" && key.size() == 3) {
-      std::vector<std::string> t = tokens(value);
+      auto t = tokens(value);
       LatLon p;
       if (t.size() >= 3 && toDouble(t[1], p.lat) && toDouble(t[2], p.lon)) h.border.push_back(p);
     } else if (k3 == "ERR" && key.size() == 3) {
-      std::vector<std::string> t = tokens(value);
+      auto t = tokens(value);
       std::array<double, 4> e{};
       if (t.size() >= 5) {
         for (int n = 0; n < 4; ++n) e[n] = numberOr(t[n + 1], 0);
@@ -271,7 +286,7 @@ std::string parseBsbHeader(std::span<const uint8_t> data, BsbHeader& h, size_t* 
     } else if (key.size() == 3) {
       for (int k = 0; k < kPaletteKinds; ++k) {
         if (k3 != paletteName(PaletteKind(k))) continue;
-        std::vector<std::string> t = tokens(value);
+        auto t = tokens(value);
         if (t.size() < 4) break;
         int index = intOr(t[0], -1);
         // Colour numbers are 7 bits at most; anything else is a broken line, skipped.
@@ -281,7 +296,7 @@ std::string parseBsbHeader(std::span<const uint8_t> data, BsbHeader& h, size_t* 
           pal.entries.resize(index + 1);
           pal.present.resize(index + 1, false);
         }
-        auto channel = [&](const std::string& s) { return uint8_t(std::clamp(intOr(s, 0), 0, 255)); };
+        auto channel = [&](std::string_view s) { return uint8_t(std::clamp(intOr(s, 0), 0, 255)); };
         pal.entries[index] = {channel(t[1]), channel(t[2]), channel(t[3])};
         pal.present[index] = true;
         break;
