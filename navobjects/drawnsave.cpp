@@ -28,7 +28,7 @@ void checkPoints(const DrawnPoints& p) {
 }
 
 // The key of the row of `table` whose description is `description`, added with the
-// current time (and `extra` set) when there is none.
+// current time (and the icon text, unless null) when there is none.
 long long findOrAdd(jet::Database& db, const QString& table, const QString& keyColumn, const QString& description,
                     const QString& iconValue) {
   const auto rows = db.QueryNative(
@@ -105,7 +105,7 @@ DrawnRouteSaved SaveDrawnRoute(jet::Database& db, const QString& name, const Dra
     auto waypoints = db.OpenRecordset(QStringLiteral("SELECT * FROM Waypoints WHERE 1 = 0"));
     auto routePoints = db.OpenRecordset(QStringLiteral("SELECT * FROM [Route points] WHERE 1 = 0"));
     // One count for the whole save, so the numbers grow along the route and skip every
-    // name in use. It cannot pass the number of stored waypoints plus the points.
+    // name in use; 32 bits, and it never passes the stored waypoints plus the points.
     int32_t n = 0;
     for (int i = 0; i < points.count; ++i) {
       QString wpName;

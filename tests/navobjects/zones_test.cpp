@@ -295,6 +295,7 @@ TEST(ZonePoints, APointOrZoneGoneIsReportedAndNothingElseChanges) {
   const long z = addZone(d, "Alpha", {{52, 4}, {52, 4}});  // two points at one place
   gpsznw w(static_cast<int32_t>(z));
   ASSERT_EQ(w.List1()->count(), 2);
+  EXPECT_FALSE(w.List1()->item(0)->text().isEmpty());
   EXPECT_EQ(w.List1()->item(0)->text(), w.List1()->item(1)->text());
   bool shown = false;
   w.showDialog = [&](ZonePointResult& r) {
