@@ -4,6 +4,7 @@
 #include "navobjects/drawnsave.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -190,6 +191,33 @@ TEST(SaveRouteDialog, EmptyNameThenTakenNameThenSavedAndActive) {
   EXPECT_EQ(shared().db.RouteSql, ActiveRouteSql(static_cast<int32_t>(route), RouteDirection::None));
   EXPECT_TRUE(shared().chart.RequestRedraw);
   EXPECT_EQ(d.count("SELECT count(*) FROM Waypoints WHERE Datum = 3"), 2);
+}
+
+TEST(SaveRouteDialog, AFailureToActivateAfterTheCommitKeepsTheStoredRoute) {
+  NavDatabase d;
+  setClicks(points({{52.1, 4.1}, {52.2, 4.2}}));
+  // Once the save has committed, the database refuses every further read, so making the
+  // route active fails.
+  static bool committed;
+  committed = false;
+  sqlite3_commit_hook(
+      d.db->handle(), [](void*) { return (committed = true, 0); }, nullptr);
+  sqlite3_set_authorizer(
+      d.db->handle(),
+      [](void*, int action, const char*, const char*, const char*, const char*) {
+        return committed && action == SQLITE_READ ? SQLITE_DENY : SQLITE_OK;
+      },
+      nullptr);
+  gpscroute w;
+  w.Text1()->setText("Bay");
+  click(&w, "Command1");
+  sqlite3_set_authorizer(d.db->handle(), nullptr, nullptr);
+  sqlite3_commit_hook(d.db->handle(), nullptr, nullptr);
+  EXPECT_TRUE(d.sink.lastText().startsWith("Error: ")) << d.sink.lastText().toStdString();
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  EXPECT_TRUE(shared().db.RouteSql.isEmpty());
+  EXPECT_EQ(d.count("SELECT count(*) FROM Routes WHERE description = 'Bay'"), 1);
+  EXPECT_EQ(d.count("SELECT count(*) FROM \"Route points\""), 2);
 }
 
 TEST(SaveZoneDialog, SavedWithARedrawOrClosedOnAFailureWithNothingStored) {
