@@ -60,6 +60,9 @@ void gps::fillDefaultServices() {
     chartWindow_->Load();
     chartWindow_->show();
     installChartPopup();
+    chartWindow_->drawingHandOver = [this](bool zone) {
+      showWindow(zone ? QStringLiteral("gpszone") : QStringLiteral("gpscroute"), WindowRequest{true, 0, {}});
+    };
   };
   services_.queryCloseChartWindow = [this] { return !chartWindow_ || chartWindow_->QueryUnload(); };
   services_.closeChartWindow = [this] {

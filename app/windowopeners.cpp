@@ -28,13 +28,16 @@
 #include "geodesy/gpswind.h"
 #include "logbook/printlistwindows.h"
 #include "logbook/printspool.h"
+#include "navobjects/drawnwindows.h"
 #include "navobjects/gpsmark.h"
+#include "navobjects/gpsrshow.h"
 #include "navobjects/gpsrt.h"
 #include "navobjects/gpsselrt.h"
 #include "navobjects/gpsswps.h"
 #include "navobjects/gpstype.h"
 #include "navobjects/gpswps.h"
 #include "navobjects/gpswshow.h"
+#include "navobjects/gpszn.h"
 #include "nmea/gpscauto.h"
 #include "nmea/gpscnmea.h"
 #include "nmea/gpscomm.h"
@@ -215,6 +218,21 @@ void gps::fillWindowOpeners() {
   };
   openers_[QStringLiteral("gpsrt")] = [this](const WindowRequest&) {
     showChild<gpsrt>(this, QStringLiteral("gpsrt"), [] { return new gpsrt; });
+  };
+  openers_[QStringLiteral("gpszn")] = [this](const WindowRequest&) {
+    showChild<gpszn>(this, QStringLiteral("gpszn"), [] { return new gpszn; });
+  };
+  openers_[QStringLiteral("gpsrshow")] = [this](const WindowRequest&) {
+    showChild<gpsrshow>(this, QStringLiteral("gpsrshow"), [] { return new gpsrshow; });
+  };
+  // A drawn (or computed) route or zone: modal, over the click arrays the caller resets.
+  openers_[QStringLiteral("gpscroute")] = [this](const WindowRequest&) {
+    gpscroute w(this);
+    w.exec();
+  };
+  openers_[QStringLiteral("gpszone")] = [this](const WindowRequest&) {
+    gpszone w(this);
+    w.exec();
   };
   openers_[QStringLiteral("gpswshow")] = [this](const WindowRequest&) {
     showChild<gpswshow>(this, QStringLiteral("gpswshow"), [] { return new gpswshow; });

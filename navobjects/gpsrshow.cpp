@@ -1,0 +1,114 @@
+#include "navobjects/gpsrshow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include "geodesy/position.h"
+#include "navobjects/routelegs.h"
+#include "navobjects/tablelist.h"
+#include "navobjects/waypointrows.h"
+#include "platform/jet/error.h"
+#include "store/layout/formlayout.h"
+#include "store/state.h"
+#include "texts/position_texts.h"
+
+namespace bw::navobjects {
+
+namespace {
+
+constexpr int kColumns = 6;
+
+QTableWidgetItem* cell(const QString& text, Qt::Alignment align) {
+  auto* item = new QTableWidgetItem(text);
+  item->setTextAlignment(align | Qt::AlignVCenter);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  return item;
+}
+
+}  // namespace
+
+gpsrshow::gpsrshow(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("gpsrshow"));
+  resize(7605 / 15, 2940 / 15);
+  grid_ = new QTableWidget(this);
+  grid_->setObjectName(QStringLiteral("Grid1"));
+  grid_->setColumnCount(kColumns);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->verticalHeader()->hide();
+  position_ = new position(this);
+  position_->setObjectName(QStringLiteral("Position1"));
+  position_->hide();
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Grid1_DblClick(); });
+
+  SetWindowHelp(this, 1081);
+  shared().mainwin.menu(QStringLiteral("wp_rshow")).enabled = false;
+  SetTexts_gpsrshow(this);
+  SetupPositionControl(*position_, 0);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  RestoreFormLayout(this);
+  fill();
+  QApplication::restoreOverrideCursor();
+}
+
+gpsrshow::~gpsrshow() { Unload(); }
+
+void gpsrshow::fill() {
+  const auto& s = shared();
+  const auto& t = s.texts;
+  // Taken once: the table does not follow later changes.
+  const double speed = s.settings.PlanSpeed != 0 ? s.settings.PlanSpeed : s.nav.Sog;
+  grid_->setRowCount(1);
+  const QString headers[kColumns] = {QString(), t.WordPosition, t.WordMagnetic, t.WordTrue, UnitWord(), t.WordTime};
+  grid_->setHorizontalHeaderLabels(QStringList(std::begin(headers), std::end(headers)));
+  for (int c = 2; c < kColumns; ++c)
+    if (QTableWidgetItem* h = grid_->horizontalHeaderItem(c)) h->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  if (s.db.RouteSql.isEmpty()) return;
+
+  std::vector<RouteLegPoint> points;
+  try {
+    points = ActiveRoutePoints();
+  } catch (const jet::Error&) {
+    // A route that cannot be read shows what was read so far.
+  }
+  const RouteLegsTable table = BuildRouteLegs(points, speed, s.settings.UnitFactor);
+  grid_->setRowCount(static_cast<int>(table.rows.size()) + 1);
+  int r = 0;
+  for (const RouteLegRow& leg : table.rows) {
+    position_->setLatitude(leg.latitude);
+    position_->setLongitude(leg.longitude);
+    position_->InitGrid();
+    grid_->setItem(r, 0, cell(leg.description, Qt::AlignLeft));
+    grid_->setItem(r, 1, cell(position_->positionText(), Qt::AlignLeft));
+    grid_->setItem(r, 2, cell(leg.magneticText, Qt::AlignRight));
+    grid_->setItem(r, 3, cell(leg.trueText, Qt::AlignRight));
+    grid_->setItem(r, 4, cell(leg.distanceText, Qt::AlignRight));
+    grid_->setItem(r, 5, cell(leg.timeText, Qt::AlignRight));
+    ++r;
+  }
+  grid_->setItem(r, 0, cell(TotalDistanceRowText(), Qt::AlignLeft));
+  grid_->setItem(r, 4, cell(table.totalDistanceText, Qt::AlignRight));
+  grid_->setItem(r, 5, cell(table.totalTimeText, Qt::AlignRight));
+}
+
+QString gpsrshow::Grid1_DblClick() { return CopyGridToClipboard(grid_); }
+
+void gpsrshow::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (!isMinimized()) grid_->setGeometry(rect());
+}
+
+void gpsrshow::Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  SaveFormLayout(this);
+  shared().mainwin.menu(QStringLiteral("wp_rshow")).enabled = true;
+}
+
+void gpsrshow::closeEvent(QCloseEvent* e) {
+  Unload();
+  QWidget::closeEvent(e);
+}
+
+}  // namespace bw::navobjects
