@@ -133,7 +133,7 @@ ChartInfoFile ParseChartInfo(const QByteArray& bytes, double twipsPerPixelX, dou
     for (int i = 1; i < lines.size(); ++i) {
       // An empty line (an editor's last line end) describes no chart.
       if (lines[i].isEmpty()) continue;
-      ChartInfoRecord r = ReadChartInfoFixedLine(lines[i], file.version);
+      ChartInfoRecord r = file.version == 1 ? ReadChartInfoV1(lines[i]) : ReadChartInfoV2(lines[i]);
       r.line = i + 1;
       file.records << r;
     }

@@ -83,6 +83,8 @@ ChartInfoFile ParseChartInfo(const QByteArray& bytes, double twipsPerPixelX = 15
 
 // The fixed columns of versions 1 and 2, for one line after the first.
 ChartInfoRecord ReadChartInfoFixedLine(const QString& line, int version);
+inline ChartInfoRecord ReadChartInfoV1(const QString& line) { return ReadChartInfoFixedLine(line, 1); }
+inline ChartInfoRecord ReadChartInfoV2(const QString& line) { return ReadChartInfoFixedLine(line, 2); }
 
 // A longitude brought into -180..180 when it lies outside (190 gives -170).
 double NormaliseLongitude(double lon);
