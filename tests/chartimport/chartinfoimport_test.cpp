@@ -8,6 +8,7 @@
 #include "catalogue/chartinfoexport.h"
 #include "chartimport/chartinfofile.h"
 #include "chartimport_fixture.h"
+#include "commalocale.h"
 
 namespace bw {
 namespace {
@@ -77,6 +78,9 @@ class ChartInfoImport : public test::ImportFixture {
 
   QStringList seen_;
 };
+
+// Files are read and written with "." whatever the locale; the reruns check it.
+TEST(CommaLocale, InForce) { test::ExpectCommaLocaleWhenAsked(); }
 
 // ---- files written by the catalogue's export ----
 
