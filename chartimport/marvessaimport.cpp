@@ -41,7 +41,9 @@ MarvessaRowError MarvessaChartRow(const MarvessaImport& in, MarvessaRow& row) {
   row.x2 = w, row.y2 = ht;
   row.x3 = w / 2, row.y3 = ht / 2;
   // Bounds that meet, or a picture without size, place no pixel anywhere.
-  if (h.NorthLat == h.SouthLat || h.EastLon == h.WestLon || w <= 0 || ht <= 0) return MarvessaRowError::Calibration;
+  if (h.NorthLat == h.SouthLat || h.EastLon == h.WestLon || w <= 0 || ht <= 0 ||
+      (h.Projection != 1 && h.Projection != 2))
+    return MarvessaRowError::Calibration;
   if (!Place(in, 0, 0, row.latitude1, row.longitude1) || !Place(in, w, ht, row.latitude2, row.longitude2) ||
       !Place(in, w / 2, ht / 2, row.latitude3, row.longitude3))
     return MarvessaRowError::PositionOutOfRange;

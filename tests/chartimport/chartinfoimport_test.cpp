@@ -175,6 +175,46 @@ TEST_F(ChartInfoImport, Version2WrittenByTheExportReadsBackToTheSameRows) {
 
 // ---- the rules of each version ----
 
+// Latitude of a number of meridional parts, by the inverse of the tables' formula.
+double LatitudeOfParts(double parts) { return 2 * (std::atan(std::pow(10.0, parts / 7915.7)) * 180 / M_PI - 45); }
+
+TEST_F(ChartInfoImport, BoundsAreTheInnerCornersOfTheMargins) {
+  picture(QStringLiteral("a.png"));
+  auto margins = [](QStringList l) {
+    l[14] = QStringLiteral("TopMargin = 48");
+    l[15] = QStringLiteral("BottomMargin = 96");
+    l[16] = QStringLiteral("LeftMargin = 30");
+    l[17] = QStringLiteral("RightMargin = 60");
+    return l;
+  };
+  QStringList linear = margins(V3(QStringLiteral("Linear"), QStringLiteral("a.png")));
+  linear[3] = QStringLiteral("Mercator = False");
+  linear[6] = QStringLiteral("Latitude2 = 52");
+  linear.insert(8, QStringLiteral("Latitude3 = 51"));
+  linear.insert(9, QStringLiteral("Longitude3 = 4"));
+  linear[12] = QStringLiteral("X2 = 600");
+  linear[13] = QStringLiteral("Y2 = 0");
+  linear.insert(14, QStringLiteral("X3 = 0"));
+  linear.insert(15, QStringLiteral("Y3 = 960"));
+  const QStringList mercator = margins(V3(QStringLiteral("Mercator"), QStringLiteral("a.png")));
+  ASSERT_TRUE(import(importFile(QStringLiteral("m.chi"), Crlf(QStringList{kV3} + linear + mercator))).committed);
+  // Three points: pixel (30, 48) and (600 - 60, 960 - 96) by plain proportion.
+  EXPECT_NEAR(column(QStringLiteral("Linear"), QStringLiteral("latmax")).toDouble(), 52 - 48.0 / 960, 1e-6);
+  EXPECT_NEAR(column(QStringLiteral("Linear"), QStringLiteral("lonmin")).toDouble(), 4 + 30.0 / 600, 1e-6);
+  EXPECT_NEAR(column(QStringLiteral("Linear"), QStringLiteral("latmin")).toDouble(), 52 - 864.0 / 960, 1e-6);
+  EXPECT_NEAR(column(QStringLiteral("Linear"), QStringLiteral("lonmax")).toDouble(), 4 + 540.0 / 600, 1e-6);
+  EXPECT_EQ(column(QStringLiteral("Linear"), QStringLiteral("milelat")).toDouble(), 0);
+  // Mercator: 960 pixels between the meridional parts of 52 and 51 degrees.
+  const double perMinute = 960 / (Parts(52) - Parts(51));
+  EXPECT_NEAR(column(QStringLiteral("Mercator"), QStringLiteral("latmax")).toDouble(),
+              LatitudeOfParts(Parts(52) - 48 / perMinute), 1e-4);
+  EXPECT_NEAR(column(QStringLiteral("Mercator"), QStringLiteral("latmin")).toDouble(),
+              LatitudeOfParts(Parts(52) - 864 / perMinute), 1e-4);
+  EXPECT_NEAR(column(QStringLiteral("Mercator"), QStringLiteral("lonmin")).toDouble(), 4 + 30.0 / 600, 1e-6);
+  EXPECT_NEAR(column(QStringLiteral("Mercator"), QStringLiteral("lonmax")).toDouble(), 4 + 540.0 / 600, 1e-6);
+  EXPECT_NEAR(column(QStringLiteral("Mercator"), QStringLiteral("milelon")).toDouble(), 600.0 / 60, 1e-9);
+}
+
 TEST_F(ChartInfoImport, ImportingAFileTwiceKeepsOneRowAndOneMembershipEach) {
   picture(QStringLiteral("a.png"));
   const QString file = importFile(QStringLiteral("a.chi"),
