@@ -1,6 +1,7 @@
 #include "chartimport/chartinfofile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 #include "store/numbers.h"
@@ -34,6 +35,8 @@ int16_t ChartInfoVersionOfLine(const QString& firstLine) {
 }
 
 int16_t ChartInfoVersion(const QString& path) {
+  // Only a plain file: a device or a pipe named in the queue could be read for ever.
+  if (!QFileInfo(path).isFile()) return 0;
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return 0;
   // The longest first line is 41 characters; a little more tells a longer line apart.

@@ -116,7 +116,7 @@ class FileImport {
 
 ChartInfoImportResult FileImport::run() {
   QFile f(path_);
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!QFileInfo(path_).isFile() || !f.open(QIODevice::ReadOnly)) {
     ui::ShowMessage(chartinfotexts::FileCannotBeRead(path_), ui::Icon::Exclamation);
     return result_;
   }

@@ -77,7 +77,8 @@ TEST(ChartInfoVersionTest, OnlyTheExactFirstLinesNameAVersion) {
     EXPECT_EQ(ParseChartInfo(c.bytes).version, c.version) << c.bytes.constData();
   }
   EXPECT_EQ(ChartInfoVersion(dir.filePath(QStringLiteral("missing.chi"))), 0);
-  EXPECT_EQ(ChartInfoVersion(dir.path()), 0);  // a folder cannot be read as a file
+  EXPECT_EQ(ChartInfoVersion(dir.path()), 0);                   // a folder cannot be read as a file
+  EXPECT_EQ(ChartInfoVersion(QStringLiteral("/dev/zero")), 0);  // nor a device that never ends
 }
 
 TEST(ChartInfoLines, CrAndCrLfEndALineAndAnLfAloneDoesNot) {

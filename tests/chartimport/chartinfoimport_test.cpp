@@ -217,10 +217,13 @@ TEST_F(ChartInfoImport, BoundsAreTheInnerCornersOfTheMargins) {
 
 TEST_F(ChartInfoImport, ImportingAFileTwiceKeepsOneRowAndOneMembershipEach) {
   picture(QStringLiteral("a.png"));
-  const QString file = importFile(QStringLiteral("a.chi"),
-                                  Crlf(QStringList{kV3} + V3(QStringLiteral("A"), QStringLiteral("a.png"),
-                                                             {QStringLiteral("Coast"), QStringLiteral("North")})));
+  QStringList record =
+      V3(QStringLiteral("A"), QStringLiteral("a.png"), {QStringLiteral("Coast"), QStringLiteral("North")});
+  record[18] = QStringLiteral("Scale = 1:50000 (soundings in metres)");
+  const QString file = importFile(QStringLiteral("a.chi"), Crlf(QStringList{kV3} + record));
   EXPECT_TRUE(import(file).committed);
+  // A text longer than its column keeps what fits.
+  EXPECT_EQ(column(QStringLiteral("A"), QStringLiteral("Scale")).toString(), QStringLiteral("1:50000 (soundi"));
   exec(QStringLiteral("UPDATE Charts SET created = 1, x2 = 1"));
   EXPECT_TRUE(import(file).committed);
   EXPECT_EQ(charts(), 1);
