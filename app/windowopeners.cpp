@@ -19,6 +19,9 @@
 #include "catalogue/gpsfl.h"
 #include "catalogue/gpsprtfl.h"
 #include "catalogue/gpsselch.h"
+#include "chartimport/chimport.h"
+#include "chartimport/formautoimport.h"
+#include "chartimport/formimportmarvessa.h"
 #include "chartview/formtidora.h"
 #include "geodesy/gpscalc.h"
 #include "geodesy/gpsconv.h"
@@ -246,6 +249,14 @@ void gps::fillWindowOpeners() {
   navobjects::SetWindowShower([](const QString& window) {
     if (gps* main = gps::instance()) main->showWindow(window);
   });
+
+  // The chart import: information files, Marvessa charts, and the queue at start-up.
+  openers_[QStringLiteral("ch_import")] = [this](const WindowRequest&) { ch_import_Click(this); };
+  openers_[QStringLiteral("FormImportMarvessa")] = [this](const WindowRequest&) { MenuMarvessa_Click(this); };
+  services_.showAutoImport = [this] {
+    FormAutoImport w(this);
+    w.exec();
+  };
 
   services_.showTip = [this] {
     FormTip tip(this);

@@ -1,0 +1,65 @@
+#include "chartimport/importcopy.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "platform/paths/winpath.h"
+
+namespace bw {
+
+namespace {
+
+QString Local(const QString& path) {
+  const QString found = paths::resolveExisting(path);
+  return found.isEmpty() ? paths::toLocalPath(path) : found;
+}
+
+}  // namespace
+
+bool SameFile(const QString& a, const QString& b) {
+  const QFileInfo fa(Local(a)), fb(Local(b));
+  return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+bool CopyChartFile(const QString& source, const QString& target, QString* error) {
+  const QString from = paths::resolveExisting(source);
+  if (from.isEmpty() || !QFileInfo(from).isFile()) {
+    if (error) *error = QStringLiteral("not found");
+    return false;
+  }
+  const QString to = Local(target);
+  if (SameFile(from, to)) return true;
+  QFile in(from);
+  if (!in.open(QIODevice::ReadOnly)) {
+    if (error) *error = in.errorString();
+    return false;
+  }
+  // QSaveFile writes a temporary file beside the target and renames it over the target
+  // only when every byte was written.
+  QSaveFile out(to);
+  if (!out.open(QIODevice::WriteOnly)) {
+    if (error) *error = out.errorString();
+    return false;
+  }
+  QByteArray chunk;
+  while (!(chunk = in.read(1 << 20)).isEmpty()) {
+    if (out.write(chunk) != chunk.size()) {
+      if (error) *error = out.errorString();
+      out.cancelWriting();
+      return false;
+    }
+  }
+  if (in.error() != QFile::NoError) {
+    if (error) *error = in.errorString();
+    out.cancelWriting();
+    return false;
+  }
+  if (!out.commit()) {
+    if (error) *error = out.errorString();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace bw

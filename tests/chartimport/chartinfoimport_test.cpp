@@ -1,0 +1,446 @@
+// Importing chart information files into the catalogue: files written by the catalogue's
+// export read back to the same rows, the rules of each version, and the failures that
+// leave the catalogue as it was.
+#include "chartimport/chartinfoimport.h"
+
+#include <cmath>
+
+#include "catalogue/chartinfoexport.h"
+#include "chartimport/chartinfofile.h"
+#include "chartimport_fixture.h"
+#include "commalocale.h"
+
+namespace bw {
+namespace {
+
+// Meridional parts in minutes as the nautical tables give them: 7915.7 log10 tan(45 + lat/2).
+double Parts(double lat) { return 7915.7 * std::log10(std::tan((45 + lat / 2) * M_PI / 180)); }
+
+QByteArray Crlf(const QStringList& lines) {
+  return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+}
+
+// A version 3 record; `extra` replaces keys by their lines.
+QStringList V3(const QString& description, const QString& picture, const QStringList& folders = {},
+               const QString& datum = QStringLiteral("WGS-84"), double lat2 = 51) {
+  QStringList l = {QString(),
+                   QStringLiteral("Description = ") + description,
+                   QStringLiteral("ImageName = ") + picture,
+                   QStringLiteral("Mercator = True"),
+                   QStringLiteral("Latitude1 =  52"),
+                   QStringLiteral("Longitude1 =  4"),
+                   QStringLiteral("Latitude2 = ") + QString::number(lat2),
+                   QStringLiteral("Longitude2 =  5"),
+                   QStringLiteral("X1 =  0"),
+                   QStringLiteral("Y1 =  0"),
+                   QStringLiteral("X2 =  600"),
+                   QStringLiteral("Y2 =  960"),
+                   QStringLiteral("Width =  600"),
+                   QStringLiteral("Height =  960"),
+                   QStringLiteral("TopMargin =  0"),
+                   QStringLiteral("BottomMargin =  0"),
+                   QStringLiteral("LeftMargin =  0"),
+                   QStringLiteral("RightMargin =  0"),
+                   QStringLiteral("Scale = 1:50000"),
+                   QStringLiteral("Depth = Meters"),
+                   QStringLiteral("RevisionDate = 2024"),
+                   QStringLiteral("Datum = ") + datum};
+  for (const QString& f : folders) l << QStringLiteral("Folder = ") + f;
+  l << QStringLiteral("End");
+  return l;
+}
+const QString kV3 = QStringLiteral("Brimwave Pro Chart Information 3.0");
+const QString kV2 = QStringLiteral("BRIMWAVE Chart Information 2.0");
+const QString kV1 = QStringLiteral("BRIMWAVE Chart Information 1.0");
+
+// A version 1 or 2 line: Mercator chart, datum number and (version 2) datum name.
+QString Fixed(const QString& description, const QString& picture, int datum = 116,
+              const QString& datumName = QStringLiteral("WGS-84"), int version = 2,
+              const QString& lat1 = QStringLiteral("+052.00000"), const QString& lon1 = QStringLiteral("+004.00000")) {
+  QString l = description.leftJustified(50, QLatin1Char(' ')) + lat1 + lon1 +
+              QStringLiteral(
+                  "+051.00000+005.00000+051.00000+004.00000+052.00000+005.00000+012.50000+007.25000"
+                  "000010000020000600000400009000014400") +
+              QString::number(datum).rightJustified(7, QLatin1Char('0'));
+  if (version == 2) l += datumName.leftJustified(50, QLatin1Char(' '));
+  return l + picture;
+}
+
+class ChartInfoImport : public test::ImportFixture {
+ protected:
+  ChartInfoImportResult import(const QString& path, bool copy = false) {
+    const int16_t v = ChartInfoVersion(path);
+    EXPECT_NE(v, 0) << path.toStdString();
+    seen_.clear();
+    return ImportChartInfoData(*db_, path, copy, v, [this](const QString& d) { seen_ << d; });
+  }
+  QString picture(const QString& name) { return importFile(name, "picture " + name.toLatin1()); }
+
+  QStringList seen_;
+};
+
+// Files are read and written with "." whatever the locale; the reruns check it.
+TEST(CommaLocale, InForce) { test::ExpectCommaLocaleWhenAsked(); }
+
+// ---- files written by the catalogue's export ----
+
+TEST_F(ChartInfoImport, Version3WrittenByTheExportReadsBackToTheSameRows) {
+  // A Mercator chart whose reference points are its corners, and a three-point chart
+  // whose corners are its points, so the bounds the import works out are those corners.
+  exec(QStringLiteral("INSERT INTO Charts (description, bitmap, mercator, datum, latitude1, longitude1, latitude2, "
+                      "longitude2, latitude3, longitude3, x1, y1, x2, y2, x3, y3, maxx, maxy, latmin, lonmin, latmax, "
+                      "lonmax, milelat, milelon, top_margin, bottom_margin, left_margin, right_margin, Scale, Depth, "
+                      "Revised, bsb) VALUES ('Mercator chart', 'C:\\old\\m.png', -1, 116, 52, 4, 51, 5, 0, 0, 0, 0, "
+                      "600, 960, 0, 0, 9000, 14400, 51, 4, 52, 5, ?1, 10, 0, 0, 0, 0, '1:50000', 'Meters', '2024', 0)"),
+       {960 / (Parts(52) - Parts(51))});
+  exec(QStringLiteral(
+      "INSERT INTO Charts (description, bitmap, mercator, datum, latitude1, longitude1, latitude2, "
+      "longitude2, latitude3, longitude3, x1, y1, x2, y2, x3, y3, maxx, maxy, latmin, lonmin, latmax, "
+      "lonmax, milelat, milelon, top_margin, bottom_margin, left_margin, right_margin, Scale, Depth, "
+      "Revised, bsb) VALUES ('Skewed chart', '/old/s.png', 0, 115, -36, 174.5, -36, 175, -37, 174.5, "
+      "0, 0, 500, 0, 0, 400, 7500, 6000, -37, 174.5, -36, 175, 0, 0, 0, 0, 0, 0, ' ', 'Fathoms', ' ', 0)"));
+  const int coast = addFolder(QStringLiteral("Coast"));
+  const int north = addFolder(QStringLiteral("North"));
+  addMember(coast, 1);
+  addMember(north, 1);
+  addMember(coast, 2);
+  const auto before = db_->QueryNative(QStringLiteral("SELECT * FROM Charts ORDER BY chart"));
+  const QString file = importFile(QStringLiteral("catalogue.chi"), catalogue::ChartInfoV3(*db_, {1, 2}, true).text);
+  picture(QStringLiteral("m.png"));
+  picture(QStringLiteral("s.png"));
+  exec(QStringLiteral("DELETE FROM \"Folder charts\""));
+  exec(QStringLiteral("DELETE FROM Folders"));
+  exec(QStringLiteral("DELETE FROM Charts"));
+
+  const ChartInfoImportResult r = import(file);
+  EXPECT_TRUE(r.committed);
+  EXPECT_EQ(r.stored, 2);
+  EXPECT_TRUE(messages_.messages.empty()) << messages_.lastText().toStdString();
+  EXPECT_EQ(seen_, (QStringList{"Mercator chart", "Skewed chart"}));
+  const auto after = db_->QueryNative(QStringLiteral("SELECT * FROM Charts ORDER BY chart"));
+  ASSERT_EQ(after.size(), 2);
+  const jet::TableDef def = db_->GetTableDef(QStringLiteral("Charts"));
+  for (int row = 0; row < 2; ++row) {
+    for (int c = 0; c < def.fields.size(); ++c) {
+      const QString name = def.fields[c].name.toLower();
+      if (name == QLatin1String("chart") || name == QLatin1String("created")) continue;
+      const jet::Value& was = before[row][c];
+      const jet::Value& is = after[row][c];
+      if (name == QLatin1String("bitmap")) {
+        EXPECT_EQ(is.toString(), importDir_ + (row == 0 ? "m.png" : "s.png"));
+      } else if (was.kind() == jet::Value::Kind::Text) {
+        EXPECT_EQ(is.toString(), was.toString()) << name.toStdString();
+      } else {
+        // The scales are worked out from meridional parts taken in single precision.
+        const double relative = name == QLatin1String("milelat") ? 1e-5 : 1e-6;
+        EXPECT_NEAR(is.toDouble(), was.toDouble(), relative * std::max(1.0, std::fabs(was.toDouble())))
+            << row << " " << name.toStdString();
+      }
+    }
+  }
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Folders")), 2);
+  EXPECT_EQ(memberships(), 3);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM \"Folder charts\" m JOIN Folders f ON f.folder = m.folder "
+                                 "JOIN Charts c ON c.chart = m.chart WHERE f.description = 'North' AND "
+                                 "c.description = 'Mercator chart'")),
+            1);
+}
+
+TEST_F(ChartInfoImport, Version2WrittenByTheExportReadsBackToTheSameRows) {
+  exec(
+      QStringLiteral("INSERT INTO Charts (description, bitmap, mercator, datum, latitude1, longitude1, latitude2, "
+                     "longitude2, latitude3, longitude3, x1, y1, x2, y2, x3, y3, maxx, maxy, latmin, lonmin, latmax, "
+                     "lonmax, milelat, milelon, top_margin, bottom_margin, left_margin, right_margin, Scale, Depth, "
+                     "Revised, bsb) VALUES ('Harbour', 'C:\\old\\h.png', -1, 115, 52.375, -4.12, 51.5, -3.25, 0, 0, "
+                     "10, 20, 600, 400, -1, -1, 9555, 9975, 51.5, -4.12, 52.375, -3.25, 12.5, 7.25, 0, 0, 0, 0, ' ', "
+                     "' ', ' ', 0)"));
+  const auto before = db_->QueryNative(QStringLiteral("SELECT * FROM Charts"));
+  const QString file = importFile(QStringLiteral("v2.chi"), catalogue::ChartInfoV2(*db_, {1}).text);
+  exec(QStringLiteral("DELETE FROM Charts"));
+  EXPECT_TRUE(import(file).committed);
+  const auto after = db_->QueryNative(QStringLiteral("SELECT * FROM Charts"));
+  ASSERT_EQ(after.size(), 1);
+  const jet::TableDef def = db_->GetTableDef(QStringLiteral("Charts"));
+  for (int c = 0; c < def.fields.size(); ++c) {
+    const QString name = def.fields[c].name.toLower();
+    if (name == QLatin1String("chart") || name == QLatin1String("created")) continue;
+    if (name == QLatin1String("bitmap"))
+      EXPECT_EQ(after[0][c].toString(), chartDir_ + QStringLiteral("h.png"));
+    else if (before[0][c].kind() == jet::Value::Kind::Text)
+      EXPECT_EQ(after[0][c].toString(), before[0][c].toString()) << name.toStdString();
+    else
+      EXPECT_DOUBLE_EQ(after[0][c].toDouble(), before[0][c].toDouble()) << name.toStdString();
+  }
+}
+
+// ---- the rules of each version ----
+
+// Latitude of a number of meridional parts, by the inverse of the tables' formula.
+double LatitudeOfParts(double parts) { return 2 * (std::atan(std::pow(10.0, parts / 7915.7)) * 180 / M_PI - 45); }
+
+TEST_F(ChartInfoImport, BoundsAreTheInnerCornersOfTheMargins) {
+  picture(QStringLiteral("a.png"));
+  auto margins = [](QStringList l) {
+    l[14] = QStringLiteral("TopMargin = 48");
+    l[15] = QStringLiteral("BottomMargin = 96");
+    l[16] = QStringLiteral("LeftMargin = 30");
+    l[17] = QStringLiteral("RightMargin = 60");
+    return l;
+  };
+  QStringList linear = margins(V3(QStringLiteral("Linear"), QStringLiteral("a.png")));
+  linear[3] = QStringLiteral("Mercator = False");
+  linear[6] = QStringLiteral("Latitude2 = 52");
+  linear.insert(8, QStringLiteral("Latitude3 = 51"));
+  linear.insert(9, QStringLiteral("Longitude3 = 4"));
+  linear[12] = QStringLiteral("X2 = 600");
+  linear[13] = QStringLiteral("Y2 = 0");
+  linear.insert(14, QStringLiteral("X3 = 0"));
+  linear.insert(15, QStringLiteral("Y3 = 960"));
+  const QStringList mercator = margins(V3(QStringLiteral("Mercator"), QStringLiteral("a.png")));
+  ASSERT_TRUE(import(importFile(QStringLiteral("m.chi"), Crlf(QStringList{kV3} + linear + mercator))).committed);
+  // Three points: pixel (30, 48) and (600 - 60, 960 - 96) by plain proportion.
+  EXPECT_NEAR(column(QStringLiteral("Linear"), QStringLiteral("latmax")).toDouble(), 52 - 48.0 / 960, 1e-6);
+  EXPECT_NEAR(column(QStringLiteral("Linear"), QStringLiteral("lonmin")).toDouble(), 4 + 30.0 / 600, 1e-6);
+  EXPECT_NEAR(column(QStringLiteral("Linear"), QStringLiteral("latmin")).toDouble(), 52 - 864.0 / 960, 1e-6);
+  EXPECT_NEAR(column(QStringLiteral("Linear"), QStringLiteral("lonmax")).toDouble(), 4 + 540.0 / 600, 1e-6);
+  EXPECT_EQ(column(QStringLiteral("Linear"), QStringLiteral("milelat")).toDouble(), 0);
+  // Mercator: 960 pixels between the meridional parts of 52 and 51 degrees.
+  const double perMinute = 960 / (Parts(52) - Parts(51));
+  EXPECT_NEAR(column(QStringLiteral("Mercator"), QStringLiteral("latmax")).toDouble(),
+              LatitudeOfParts(Parts(52) - 48 / perMinute), 1e-4);
+  EXPECT_NEAR(column(QStringLiteral("Mercator"), QStringLiteral("latmin")).toDouble(),
+              LatitudeOfParts(Parts(52) - 864 / perMinute), 1e-4);
+  EXPECT_NEAR(column(QStringLiteral("Mercator"), QStringLiteral("lonmin")).toDouble(), 4 + 30.0 / 600, 1e-6);
+  EXPECT_NEAR(column(QStringLiteral("Mercator"), QStringLiteral("lonmax")).toDouble(), 4 + 540.0 / 600, 1e-6);
+  EXPECT_NEAR(column(QStringLiteral("Mercator"), QStringLiteral("milelon")).toDouble(), 600.0 / 60, 1e-9);
+}
+
+TEST_F(ChartInfoImport, ImportingAFileTwiceKeepsOneRowAndOneMembershipEach) {
+  picture(QStringLiteral("a.png"));
+  QStringList record =
+      V3(QStringLiteral("A"), QStringLiteral("a.png"), {QStringLiteral("Coast"), QStringLiteral("North")});
+  record[18] = QStringLiteral("Scale = 1:50000 (soundings in metres)");
+  const QString file = importFile(QStringLiteral("a.chi"), Crlf(QStringList{kV3} + record));
+  EXPECT_TRUE(import(file).committed);
+  // A text longer than its column keeps what fits.
+  EXPECT_EQ(column(QStringLiteral("A"), QStringLiteral("Scale")).toString(), QStringLiteral("1:50000 (soundi"));
+  exec(QStringLiteral("UPDATE Charts SET created = 1, x2 = 1"));
+  EXPECT_TRUE(import(file).committed);
+  EXPECT_EQ(charts(), 1);
+  EXPECT_EQ(memberships(), 2);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Folders")), 2);
+  EXPECT_EQ(column(QStringLiteral("A"), QStringLiteral("x2")).toDouble(), 600);
+  EXPECT_GT(column(QStringLiteral("A"), QStringLiteral("created")).toDouble(), 40000);  // this century
+}
+
+TEST_F(ChartInfoImport, DescriptionsMatchWhateverTheirCase) {
+  addChart(QStringLiteral("abc"));
+  addChart(QStringLiteral("def"));
+  picture(QStringLiteral("a.png"));
+  import(
+      importFile(QStringLiteral("3.chi"), Crlf(QStringList{kV3} + V3(QStringLiteral("ABC"), QStringLiteral("a.png")))));
+  import(importFile(QStringLiteral("2.chi"), Crlf({kV2, Fixed(QStringLiteral("DEF"), QStringLiteral("a.png"))})));
+  EXPECT_EQ(charts(), 2);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Charts WHERE description = 'ABC' COLLATE BINARY")), 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Charts WHERE description = 'def' COLLATE BINARY")), 1);
+  EXPECT_EQ(column(QStringLiteral("def"), QStringLiteral("milelat")).toDouble(), 12.5);
+}
+
+TEST_F(ChartInfoImport, AFixedColumnFileMakesAThreePointChartMercator) {
+  exec(
+      QStringLiteral("INSERT INTO Charts (description, mercator, x3, y3, top_margin, latitude3) VALUES "
+                     "('Skew', 0, 5, 6, 7, 50)"));
+  const ChartInfoImportResult r =
+      import(importFile(QStringLiteral("2.chi"), Crlf({kV2, Fixed(QStringLiteral("Skew"), QStringLiteral("s.png"))})));
+  EXPECT_TRUE(r.committed);
+  EXPECT_EQ(column(QStringLiteral("Skew"), QStringLiteral("mercator")).toLong(), -1);
+  EXPECT_EQ(column(QStringLiteral("Skew"), QStringLiteral("x3")).toDouble(), -1);
+  EXPECT_EQ(column(QStringLiteral("Skew"), QStringLiteral("y3")).toDouble(), -1);
+  EXPECT_EQ(column(QStringLiteral("Skew"), QStringLiteral("top_margin")).toDouble(), 0);
+  EXPECT_EQ(column(QStringLiteral("Skew"), QStringLiteral("latitude3")).toDouble(), 0);
+  EXPECT_EQ(column(QStringLiteral("Skew"), QStringLiteral("bitmap")).toString(), chartDir_ + QStringLiteral("s.png"));
+  EXPECT_EQ(column(QStringLiteral("Skew"), QStringLiteral("Scale")).toString(), QStringLiteral(" "));
+}
+
+TEST_F(ChartInfoImport, DatumsFollowEachVersionsRules) {
+  picture(QStringLiteral("a.png"));
+  import(importFile(
+      QStringLiteral("3.chi"),
+      Crlf(QStringList{kV3} + V3(QStringLiteral("Unknown"), QStringLiteral("a.png"), {}, QStringLiteral("Mars 2000")) +
+           V3(QStringLiteral("Known"), QStringLiteral("a.png"), {}, QStringLiteral("wgs-72")))));
+  import(importFile(QStringLiteral("1.chi"),
+                    Crlf({kV1, Fixed(QStringLiteral("V1 unknown"), QStringLiteral("a.png"), 9999, {}, 1),
+                          Fixed(QStringLiteral("V1 known"), QStringLiteral("a.png"), 116, {}, 1)})));
+  import(importFile(
+      QStringLiteral("2.chi"),
+      Crlf({kV2, Fixed(QStringLiteral("V2 name wins"), QStringLiteral("a.png"), 116, QStringLiteral("WGS-72")),
+            Fixed(QStringLiteral("V2 blank name"), QStringLiteral("a.png"), 116, QString()),
+            Fixed(QStringLiteral("V2 neither"), QStringLiteral("a.png"), 9999, QStringLiteral("Mars 2000"))})));
+  EXPECT_TRUE(messages_.messages.empty()) << messages_.lastText().toStdString();
+  const std::pair<const char*, int> expected[] = {{"Unknown", 0},    {"Known", 115},        {"V1 unknown", 0},
+                                                  {"V1 known", 116}, {"V2 name wins", 115}, {"V2 blank name", 116},
+                                                  {"V2 neither", 0}};
+  for (auto [name, datum] : expected)
+    EXPECT_EQ(column(QLatin1String(name), QStringLiteral("datum")).toLong(), datum) << name;
+}
+
+TEST_F(ChartInfoImport, Version101TakesItsPicturePathAsItStandsAndNeverCopies) {
+  const QString file = importFile(QStringLiteral("wave.chi"),
+                                  Crlf(QStringList{QStringLiteral("Brimwave Pro Tidora Chart Information 1.0")} +
+                                       V3(QStringLiteral("Wave"), QStringLiteral("/nowhere/waves/north.gif"))));
+  EXPECT_TRUE(import(file, true).committed);
+  EXPECT_EQ(column(QStringLiteral("Wave"), QStringLiteral("bitmap")).toString(),
+            QStringLiteral("/nowhere/waves/north.gif"));
+  EXPECT_TRUE(QDir(chartDir_).entryList(QDir::Files).isEmpty());
+}
+
+// ---- failures ----
+
+TEST_F(ChartInfoImport, AnErrorInTheThirdRecordLeavesNoneOfTheFile) {
+  picture(QStringLiteral("a.png"));
+  struct Case {
+    const char* name;
+    QStringList third;
+    QString message;
+  };
+  QStringList syntax = V3(QStringLiteral("C"), QStringLiteral("a.png"));
+  syntax[8] = QStringLiteral("X1 0");
+  QStringList end = V3(QStringLiteral("C"), QStringLiteral("a.png"));
+  end[12] = QStringLiteral("End");
+  const QStringList cut = V3(QStringLiteral("C"), QStringLiteral("a.png")).mid(0, 14);
+  QStringList missing = V3(QStringLiteral("C"), QStringLiteral("gone.png"));
+  QStringList sameLatitudes = V3(QStringLiteral("C"), QStringLiteral("a.png"), {}, QStringLiteral("WGS-84"), 52);
+  QStringList blank = V3(QStringLiteral("C"), QStringLiteral("a.png"));
+  blank[1] = QStringLiteral("Description =  ");
+  const Case cases[] = {
+      {"syntax", syntax, QStringLiteral("Syntax error in %1")},
+      {"end", end, QStringLiteral("Unexpected <End> in %1")},
+      {"end of file", cut, QStringLiteral("Unexpected end of file reading %1")},
+      {"missing picture", missing, QStringLiteral("Chart does not exist: ") + importDir_ + QStringLiteral("gone.png")},
+      {"equal latitudes", sameLatitudes, QStringLiteral("Calibration error: C")},
+      {"no description", blank,
+       QStringLiteral("A chart without a description in line 50 of %1: no chart of this file is imported.")},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString file =
+        importFile(QStringLiteral("bad%1.chi").arg(n++),
+                   Crlf(QStringList{kV3} + V3(QStringLiteral("A"), QStringLiteral("a.png"), {QStringLiteral("Coast")}) +
+                        V3(QStringLiteral("B"), QStringLiteral("a.png")) + c.third));
+    messages_.clear();
+    const ChartInfoImportResult r = import(file);
+    EXPECT_FALSE(r.committed) << c.name;
+    EXPECT_EQ(charts(), 0) << c.name;
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Folders")), 0) << c.name;
+    ASSERT_EQ(messages_.messages.size(), 1u) << c.name;
+    EXPECT_EQ(messages_.lastText().toStdString(),
+              (c.message.contains(QLatin1String("%1")) ? c.message.arg(file) : c.message).toStdString())
+        << c.name;
+    EXPECT_EQ(db_->TransactionLevel(), 0);
+  }
+}
+
+TEST_F(ChartInfoImport, AChartOutOfRangeIsLeftOutAndTheOthersStay) {
+  picture(QStringLiteral("a.png"));
+  QStringList south = V3(QStringLiteral("Too far south"), QStringLiteral("a.png"));
+  south[4] = QStringLiteral("Latitude1 = -95");
+  QStringList overflow = V3(QStringLiteral("Overflow"), QStringLiteral("a.png"));
+  overflow[9] = QStringLiteral("Y1 = 1e999");
+  QStringList east = V3(QStringLiteral("Date line"), QStringLiteral("a.png"));
+  east[5] = QStringLiteral("Longitude1 = 189.5");
+  east[7] = QStringLiteral("Longitude2 = 190");
+  const ChartInfoImportResult r =
+      import(importFile(QStringLiteral("range.chi"), Crlf(QStringList{kV3} + south + overflow + east)));
+  EXPECT_TRUE(r.committed);
+  EXPECT_EQ(r.stored, 1);
+  EXPECT_EQ(r.skipped, 2);
+  ASSERT_EQ(messages_.messages.size(), 2u);
+  EXPECT_EQ(messages_.messages[0].text,
+            QStringLiteral("The position of chart Too far south is out of range: the chart is not imported."));
+  EXPECT_EQ(charts(), 1);
+  EXPECT_DOUBLE_EQ(column(QStringLiteral("Date line"), QStringLiteral("longitude2")).toDouble(), -170);
+  EXPECT_DOUBLE_EQ(column(QStringLiteral("Date line"), QStringLiteral("longitude1")).toDouble(), -170.5);
+  // Version 2 latitudes out of range as well.
+  messages_.clear();
+  import(importFile(QStringLiteral("r2.chi"),
+                    Crlf({kV2, Fixed(QStringLiteral("North pole"), QStringLiteral("a.png"), 116,
+                                     QStringLiteral("WGS-84"), 2, QStringLiteral("+091.00000"))})));
+  EXPECT_EQ(messages_.messages.size(), 1u);
+  EXPECT_EQ(charts(), 1);
+}
+
+TEST_F(ChartInfoImport, AFixedColumnLineWithoutDescriptionIsRefusedClearly) {
+  const QString file = importFile(
+      QStringLiteral("blank.chi"),
+      Crlf({kV2, Fixed(QStringLiteral("Good"), QStringLiteral("a.png")), Fixed(QString(), QStringLiteral("b.png"))}));
+  EXPECT_FALSE(import(file).committed);
+  EXPECT_EQ(charts(), 0);
+  EXPECT_EQ(
+      messages_.lastText(),
+      QStringLiteral("A chart without a description in line 3 of %1: no chart of this file is imported.").arg(file));
+}
+
+TEST_F(ChartInfoImport, ADatabaseFailureShowsTheErrorBoxAndStoresNothing) {
+  picture(QStringLiteral("a.png"));
+  exec(QStringLiteral("DROP TABLE \"Folder charts\""));
+  const ChartInfoImportResult r = import(
+      importFile(QStringLiteral("f.chi"),
+                 Crlf(QStringList{kV3} + V3(QStringLiteral("A"), QStringLiteral("a.png"), {QStringLiteral("Coast")}))));
+  EXPECT_FALSE(r.committed);
+  EXPECT_EQ(charts(), 0);
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_TRUE(messages_.lastText().startsWith(QStringLiteral("Error: "))) << messages_.lastText().toStdString();
+  EXPECT_EQ(messages_.messages[0].icon, ui::Icon::Exclamation);
+  EXPECT_EQ(db_->TransactionLevel(), 0);
+}
+
+// ---- pictures ----
+
+TEST_F(ChartInfoImport, CopyingReplacesTheChartFoldersFileAndNeverCopiesAFileOntoItself) {
+  picture(QStringLiteral("a.png"));
+  write(chartDir_ + QStringLiteral("a.png"), "old picture");
+  EXPECT_TRUE(import(importFile(QStringLiteral("c.chi"),
+                                Crlf(QStringList{kV3} + V3(QStringLiteral("A"), QStringLiteral("a.png")))),
+                     true)
+                  .committed);
+  EXPECT_EQ(read(chartDir_ + QStringLiteral("a.png")), QByteArray("picture a.png"));
+  EXPECT_EQ(column(QStringLiteral("A"), QStringLiteral("bitmap")).toString(), chartDir_ + QStringLiteral("a.png"));
+  EXPECT_EQ(QDir(chartDir_).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary left
+
+  // The chart folder itself, written another way, as the folder of the file.
+  shared().settings.ChartDir = importDir_ + QStringLiteral("../import/");
+  EXPECT_TRUE(import(importDir_ + QStringLiteral("c.chi"), true).committed);
+  EXPECT_EQ(read(importDir_ + QStringLiteral("a.png")), QByteArray("picture a.png"));
+
+  // Version 2 copies after storing; a picture that is not there ends the file.
+  shared().settings.ChartDir = chartDir_;
+  messages_.clear();
+  EXPECT_FALSE(
+      import(importFile(QStringLiteral("2.chi"), Crlf({kV2, Fixed(QStringLiteral("B"), QStringLiteral("gone.png"))})),
+             true)
+          .committed);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Charts WHERE description = 'B'")), 0);
+  EXPECT_TRUE(
+      messages_.lastText().startsWith(QStringLiteral("Cannot copy file ") + importDir_ + QStringLiteral("gone.png")))
+      << messages_.lastText().toStdString();
+}
+
+TEST_F(ChartInfoImport, PictureNamesCannotLeadOutOfTheirFolders) {
+  write(home_.path() + QStringLiteral("/secret.png"), "secret");
+  picture(QStringLiteral("x.png"));
+  // Version 3 looks for the file-name part in the file's own folder.
+  import(importFile(QStringLiteral("3.chi"),
+                    Crlf(QStringList{kV3} + V3(QStringLiteral("A"), QStringLiteral("../secret.png")))));
+  EXPECT_EQ(messages_.lastText(),
+            QStringLiteral("Chart does not exist: ") + importDir_ + QStringLiteral("../secret.png"));
+  // Version 2 copies x.png from the file's folder into the chart folder, not beside it.
+  EXPECT_TRUE(import(importFile(QStringLiteral("2.chi"),
+                                Crlf({kV2, Fixed(QStringLiteral("B"), QStringLiteral("../../x.png"))})),
+                     true)
+                  .committed);
+  EXPECT_EQ(column(QStringLiteral("B"), QStringLiteral("bitmap")).toString(), chartDir_ + QStringLiteral("x.png"));
+  EXPECT_TRUE(QFile::exists(chartDir_ + QStringLiteral("x.png")));
+}
+
+}  // namespace
+}  // namespace bw

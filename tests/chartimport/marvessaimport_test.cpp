@@ -1,0 +1,237 @@
+// Importing tiled Marvessa charts built by the chart window tests' builder: the window
+// driven as a user would, the row it writes, the chart then shown by the chart window,
+// and everything that refuses a chart before a row is written.
+#include "chartimport/marvessaimport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <cmath>
+
+#include "chartimport/formimportmarvessa.h"
+#include "chartimport_fixture.h"
+#include "chartview/chartpicture.h"
+#include "chartview/chartwindow_support.h"
+#include "chartview/marvessa_builder.h"
+
+namespace bw {
+namespace {
+
+using test::control;
+
+// Meridional parts in minutes as the nautical tables give them.
+double Parts(double lat) { return 7915.7 * std::log10(std::tan((45 + lat / 2) * M_PI / 180)); }
+
+class MarvessaImportTest : public test::ImportFixture {
+ protected:
+  void TearDown() override {
+    setMarvessaFilePicker({});
+    ImportFixture::TearDown();
+  }
+  // The builder's chart: 3000 x 2400 pixels in 5 x 4 tiles over 54..50 N, 0..5 E.
+  QString build(const test::WdfFields& f = {}, const std::set<std::pair<int, int>>& skip = {}) {
+    const QString header = importDir_ + QStringLiteral("north.wdf");
+    test::WriteBytes(header, test::WdfHeaderBytes(f));
+    test::WriteTiles(importDir_, QStringLiteral("north"), f.rows, f.columns, 16, skip);
+    return header;
+  }
+  MarvessaImport request(const QString& header, const QString& description = QStringLiteral("North")) {
+    MarvessaImport in;
+    in.filename = header;
+    EXPECT_EQ(ReadWdfHeader(header, 1, in.header), 1);
+    in.description = description;
+    in.datum = 116;
+    in.chartDir = chartDir_;
+    return in;
+  }
+  int chartFiles() { return QDir(chartDir_).entryList(QDir::Files | QDir::Hidden).size(); }
+};
+
+TEST_F(MarvessaImportTest, TheWindowImportsTheChartAndTheChartWindowShowsIt) {
+  addFolder(QStringLiteral("Atlantic"));
+  const int coast = addFolder(QStringLiteral("Coast"));
+  test::WdfFields f;
+  f.title = "North Sea approaches, from the Dover Strait to the German Bight";  // 63 characters
+  const QString header = build(f);
+  shared().settings.LastWDFImportDir = QStringLiteral("/last/");
+  QString initial;
+  setMarvessaFilePicker([&](const QString& folder) {
+    initial = folder;
+    return header;
+  });
+  bool seen = false;
+  onNextDialog([&](QWidget* w) {
+    seen = true;
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Import Marvessa charts"));
+    auto* info = control<QTableWidget>(w, "ListInfo");
+    EXPECT_EQ(info->item(0, 0)->text(), QStringLiteral("Description"));
+    EXPECT_EQ(info->item(0, 1)->text(), QString::fromLatin1(f.title));  // all of it
+    EXPECT_EQ(info->item(1, 1)->text(), QStringLiteral("WGS 84"));
+    EXPECT_EQ(info->item(2, 1)->text(), QStringLiteral("Test agency"));
+    EXPECT_EQ(info->item(3, 0)->text(), QStringLiteral("Scan date"));
+    EXPECT_EQ(info->item(5, 1)->text(), QStringLiteral("1:50000"));
+    auto* description = control<QLineEdit>(w, "EditDescription");
+    EXPECT_EQ(description->text(), QString::fromLatin1(f.title.left(50)).trimmed());
+    EXPECT_EQ(control<QComboBox>(w, "ComboDatum")->currentText(), QStringLiteral("WGS-84"));
+    auto* folders = control<QComboBox>(w, "ComboFolder");
+    EXPECT_EQ(folders->currentText(), QStringLiteral("Atlantic"));
+    EXPECT_TRUE(control<QCheckBox>(w, "CheckCopy")->isChecked());
+    folders->setCurrentIndex(folders->findText(QStringLiteral("Coast")));
+    description->setText(QStringLiteral("  North Sea  "));
+    QTest::mouseClick(control<QPushButton>(w, "ButtonOk"), Qt::LeftButton);
+  });
+  MenuMarvessa_Click(nullptr);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(initial, QStringLiteral("/last/"));
+  EXPECT_TRUE(messages_.messages.empty()) << messages_.lastText().toStdString();
+
+  const QString d = QStringLiteral("North Sea");
+  EXPECT_EQ(column(d, QStringLiteral("bitmap")).toString(), chartDir_ + QStringLiteral("north.wdf"));
+  const std::pair<const char*, double> expected[] = {
+      {"x1", 0},         {"y1", 0},           {"latitude1", 54}, {"longitude1", 0}, {"x2", 3000},
+      {"y2", 2400},      {"latitude2", 50},   {"longitude2", 5}, {"x3", 1500},      {"y3", 1200},
+      {"latitude3", 52}, {"longitude3", 2.5}, {"maxx", 45000},   {"maxy", 36000},   {"latmin", 50},
+      {"latmax", 54},    {"lonmin", 0},       {"lonmax", 5},     {"top_margin", 0}, {"right_margin", 0},
+      {"bsb", 0},        {"datum", 116},      {"mercator", 0},   {"milelat", 0},    {"milelon", 0}};
+  for (auto [name, value] : expected) EXPECT_DOUBLE_EQ(column(d, QLatin1String(name)).toDouble(), value) << name;
+  EXPECT_EQ(column(d, QStringLiteral("Scale")).toString(), QStringLiteral(" "));
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM \"Folder charts\" WHERE folder = ?1"), {coast}), 1);
+  EXPECT_EQ(chartFiles(), 21);  // the header and 20 tiles
+  EXPECT_TRUE(QFile::exists(chartDir_ + QStringLiteral("north_DE.bmp")));
+  EXPECT_EQ(mainListTexts(), QStringList{d});
+  EXPECT_EQ(shared().settings.LastWDFImportDir, QStringLiteral("/last/"));
+
+  // The chart window opens the copied chart and paints the tile under the vessel.
+  test::ChartSettings();
+  shared().chart.ChartName = d;
+  shared().nav.CurrentLat = 52;    // pixel row 1200: tile row 3
+  shared().nav.CurrentLon = 2.5f;  // pixel column 1500: tile column 3
+  test::ChartWindow cw(800, 600);
+  cw.window->Load();
+  EXPECT_TRUE(shared().chart.ChartIsMarvessa);
+  EXPECT_FALSE(shared().chart.TracksheetShown) << messages_.lastText().toStdString();
+  EXPECT_EQ(cw.window->chart()->picture().pixelColor(900, 900), test::TileColour(3, 3));
+  cw.window->Unload();
+}
+
+TEST_F(MarvessaImportTest, AMercatorChartGetsItsScales) {
+  test::WdfFields f;
+  f.projection = 2;
+  MarvessaImport in = request(build(f));
+  const long long chart = ImportMarvessaChart(*db_, in);
+  ASSERT_NE(chart, 0);
+  EXPECT_EQ(column(QStringLiteral("North"), QStringLiteral("mercator")).toLong(), -1);
+  EXPECT_NEAR(column(QStringLiteral("North"), QStringLiteral("milelat")).toDouble(), 2400 / (Parts(54) - Parts(50)),
+              1e-4 * 2400 / (Parts(54) - Parts(50)));
+  EXPECT_DOUBLE_EQ(column(QStringLiteral("North"), QStringLiteral("milelon")).toDouble(), 3000.0 / (5 * 60));
+  // The middle pixel lies at the Mercator middle, north of 52.
+  EXPECT_GT(column(QStringLiteral("North"), QStringLiteral("latitude3")).toDouble(), 52);
+
+  // Bounds that meet cannot calibrate a Mercator chart.
+  MarvessaRow row;
+  in.header.EastLon = in.header.WestLon;
+  EXPECT_EQ(MarvessaChartRow(in, row), MarvessaRowError::Calibration);
+  in = request(importDir_ + QStringLiteral("north.wdf"));
+  in.header.NorthLat = 95;
+  EXPECT_EQ(MarvessaChartRow(in, row), MarvessaRowError::PositionOutOfRange);
+}
+
+TEST_F(MarvessaImportTest, ReimportingKeepsOneRowAndOneMembershipPerFolder) {
+  const int coast = addFolder(QStringLiteral("Coast"));
+  const int north = addFolder(QStringLiteral("North"));
+  MarvessaImport in = request(build());
+  in.folder = coast;
+  const long long first = ImportMarvessaChart(*db_, in);
+  in.copy = false;
+  in.datum = 115;
+  const long long again = ImportMarvessaChart(*db_, in);
+  EXPECT_EQ(first, again);
+  EXPECT_EQ(charts(), 1);
+  EXPECT_EQ(memberships(), 1);
+  EXPECT_EQ(column(QStringLiteral("North"), QStringLiteral("datum")).toLong(), 115);
+  // Without copying the row names the chosen header file.
+  EXPECT_EQ(column(QStringLiteral("North"), QStringLiteral("bitmap")).toString(),
+            importDir_ + QStringLiteral("north.wdf"));
+  in.folder = north;
+  ImportMarvessaChart(*db_, in);
+  EXPECT_EQ(memberships(), 2);
+  // No folder: a row and no membership.
+  in.description = QStringLiteral("Loose");
+  in.folder = 0;
+  ASSERT_NE(ImportMarvessaChart(*db_, in), 0);
+  EXPECT_EQ(charts(), 2);
+  EXPECT_EQ(memberships(), 2);
+}
+
+TEST_F(MarvessaImportTest, RefusalsComeBeforeAnyRowOrCopy) {
+  struct Case {
+    const char* name;
+    std::function<void(MarvessaImport&)> change;
+    QString message;
+  };
+  const Case cases[] = {
+      {"missing tile", [this](MarvessaImport&) { QFile::remove(importDir_ + QStringLiteral("north_BC.bmp")); },
+       QStringLiteral("Tile ") + importDir_ + QStringLiteral("north_BC.bmp is missing")},
+      {"unknown tile type", [](MarvessaImport& in) { in.header.TileType = 9; },
+       QStringLiteral("Unknown tile type 9 in ") + importDir_ + QStringLiteral("north.wdf")},
+      {"blank description", [](MarvessaImport& in) { in.description = QStringLiteral("   "); },
+       QStringLiteral("Description must have a value")},
+      {"mercator without extent",
+       [](MarvessaImport& in) {
+         in.header.Projection = 2;
+         in.header.SouthLat = in.header.NorthLat;
+       },
+       QStringLiteral("Calibration error: North")},
+  };
+  for (const Case& c : cases) {
+    MarvessaImport in = request(build());
+    c.change(in);
+    messages_.clear();
+    EXPECT_EQ(ImportMarvessaChart(*db_, in), 0) << c.name;
+    EXPECT_EQ(messages_.lastText().toStdString(), c.message.toStdString()) << c.name;
+    EXPECT_EQ(charts(), 0) << c.name;
+    EXPECT_EQ(chartFiles(), 0) << c.name;
+  }
+}
+
+TEST_F(MarvessaImportTest, AnUnreadableTileIsRefused) {
+  MarvessaImport in = request(build());
+  QFile::setPermissions(importDir_ + QStringLiteral("north_AB.bmp"), QFileDevice::Permissions());
+  QFile probe(importDir_ + QStringLiteral("north_AB.bmp"));
+  if (probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "this user reads files without permission";
+  messages_.clear();
+  EXPECT_EQ(ImportMarvessaChart(*db_, in), 0);
+  EXPECT_TRUE(messages_.lastText().startsWith(QStringLiteral("Cannot open file ") + importDir_ + "north_AB.bmp"));
+  EXPECT_EQ(charts(), 0);
+}
+
+TEST_F(MarvessaImportTest, WithoutFoldersOrDatumsTheChartGoesInNoFolder) {
+  exec(QStringLiteral("DELETE FROM Datums"));
+  const QString header = build();
+  setMarvessaFilePicker([&](const QString&) { return header; });
+  onNextDialog([&](QWidget* w) {
+    EXPECT_EQ(control<QComboBox>(w, "ComboDatum")->currentIndex(), -1);
+    auto* folders = control<QComboBox>(w, "ComboFolder");
+    EXPECT_EQ(folders->count(), 1);
+    EXPECT_EQ(folders->currentText(), QStringLiteral("(no folder)"));
+    control<QCheckBox>(w, "CheckCopy")->setChecked(false);
+    QTest::mouseClick(control<QPushButton>(w, "ButtonOk"), Qt::LeftButton);
+  });
+  MenuMarvessa_Click(nullptr);
+  EXPECT_EQ(charts(), 1);
+  EXPECT_EQ(memberships(), 0);
+  EXPECT_EQ(column(QStringLiteral("Marvessa test chart"), QStringLiteral("datum")).toLong(), 0);
+  EXPECT_EQ(chartFiles(), 0);
+
+  // A refused header shows its own message and opens no window.
+  test::WriteBytes(header, QByteArray(100, 'x'));
+  messages_.clear();
+  MenuMarvessa_Click(nullptr);
+  EXPECT_EQ(messages_.lastText(), QStringLiteral("Fehler in File: ") + header);
+}
+
+}  // namespace
+}  // namespace bw

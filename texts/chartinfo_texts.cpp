@@ -1,0 +1,108 @@
+// English texts of the chart information import, the automatic import at start-up and
+// the Marvessa chart import.
+#include "texts/chartinfo_texts.h"
+
+#include <QWidget>
+
+#include "chartimport/formautoimport.h"
+#include "chartimport/formimportmarvessa.h"
+#include "store/state.h"
+#include "texts/textbinding.h"
+#include "texts/textwindows.h"
+
+namespace bw {
+
+void SetTexts_FormAutoImport(QWidget* window) {
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Auto Import - The following new CHI files are found:")),
+                                texts::Text(QStringLiteral("ButtonSelectAll"), QStringLiteral("Select all")),
+                                texts::Text(QStringLiteral("ButtonImport"), QStringLiteral("Import")),
+                                texts::Text(QStringLiteral("ButtonIgnore"), QStringLiteral("Ignore")),
+                                texts::Text(QStringLiteral("ButtonClose"), QStringLiteral("Close")),
+                            });
+}
+
+BW_REGISTER_TEXT_WINDOW(FormAutoImport);
+
+void SetTexts_FormImportMarvessa(QWidget* window) {
+  const auto& t = shared().texts;
+  texts::ApplyTexts(window,
+                    {
+                        texts::Caption(QStringLiteral("Import Marvessa charts")),
+                        texts::Text(QStringLiteral("Label2"), QStringLiteral("Wendrik header info")),
+                        texts::Text(QStringLiteral("LabelDescription"), QStringLiteral("Description:")),
+                        texts::Text(QStringLiteral("LabelDatum"), QStringLiteral("Datum:")),
+                        texts::Text(QStringLiteral("Label1"), QStringLiteral("Folder:")),
+                        texts::Text(QStringLiteral("CheckCopy"), QStringLiteral("Copy to default charts directory")),
+                        texts::Text(QStringLiteral("ButtonOk"), t.WordOk),
+                        texts::Text(QStringLiteral("ButtonCancel"), t.WordCancel),
+                    });
+}
+
+BW_REGISTER_TEXT_WINDOW(FormImportMarvessa);
+
+namespace chartinfotexts {
+
+QString ChartInfoFilter() { return QStringLiteral("Chart information files (*.chi)"); }
+
+QString CopyQuestion(const QString& folder, const QString& chartDir) {
+  const auto& t = shared().texts;
+  return t.MsgCopyChartsFrom + folder + t.MsgTo + chartDir + QStringLiteral("?");
+}
+
+QString UnexpectedEndIn(const QString& path) { return QStringLiteral("Unexpected <End> in ") + path; }
+QString SyntaxErrorIn(const QString& path) { return QStringLiteral("Syntax error in ") + path; }
+QString UnexpectedEndOfFileReading(const QString& path) {
+  return QStringLiteral("Unexpected end of file reading ") + path;
+}
+
+QString FileCannotBeRead(const QString& path) {
+  return shared().texts.MsgErrorFileCannotBeOpened + QStringLiteral(": ") + path;
+}
+
+QString ChartWithoutDescription(const QString& path, int line) {
+  return QStringLiteral("A chart without a description in line %1 of %2: no chart of this file is imported.")
+      .arg(line)
+      .arg(path);
+}
+
+QString PositionOutOfRange(const QString& chart) {
+  return QStringLiteral("The position of chart %1 is out of range: the chart is not imported.").arg(chart);
+}
+
+QString CalibrationErrorOf(const QString& chart) {
+  return shared().texts.MsgCalibrationError + QStringLiteral(": ") + chart;
+}
+
+QString CannotCopy(const QString& file, const QString& reason) {
+  return shared().texts.MsgCannotCopyFile + QStringLiteral(" ") + file +
+         (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+}
+
+QString MarvessaFilter() { return QStringLiteral("Marvessa (*.wdf *.mrv)"); }
+
+QString MarvessaInfoCaption(int row) {
+  static const char* const captions[] = {"Description", "Datum", "Agency", "Scan date", "Edition", "Scale"};
+  return row >= 0 && row < 6 ? QLatin1String(captions[row]) : QString();
+}
+
+QString MarvessaTileMissing(const QString& tile) {
+  return QStringLiteral("Tile ") + tile + QLatin1Char(' ') + shared().texts.MsgIsMissing;
+}
+
+QString MarvessaTileUnreadable(const QString& tile, const QString& reason) {
+  return shared().texts.MsgCannotOpenFile + QStringLiteral(" ") + tile +
+         (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+}
+
+QString MarvessaUnknownTileType(int type, const QString& path) {
+  return QStringLiteral("Unknown tile type %1 in %2").arg(type).arg(path);
+}
+
+QString MarvessaNoDescription() { return shared().texts.MsgDescriptionMustHaveAValue; }
+
+QString MarvessaNoFolder() { return QStringLiteral("(no folder)"); }
+
+}  // namespace chartinfotexts
+
+}  // namespace bw
