@@ -164,7 +164,8 @@ void Database::OpenConnection(bool create, bool readOnly) {
   if (erc == SQLITE_OK)
     erc = sqlite3_exec(db_,
                        readOnly ? "PRAGMA foreign_keys=ON; PRAGMA query_only=ON;"
-                                : "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;",
+                                : "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; "
+                                  "PRAGMA cache_size=-16384;",  // 16 MB: big inserts stay in memory until commit
                        nullptr, nullptr, &msg);
   sqlite3_free(msg);
   if (erc != SQLITE_OK) {
