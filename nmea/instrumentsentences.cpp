@@ -213,6 +213,40 @@ bool processvwr() {
   return true;
 }
 
+bool processmwv() {
+  // $WIMWV,57.5,R,13.0,N,A*26
+  //  1 wind angle, degrees clockwise from the bow, 0-360  2 R relative (apparent) or
+  //  T theoretical  3 speed  4 its unit: N knots, M m/s, K km/h, S statute miles/h
+  //  5 status A valid, V invalid
+  // Today's wind instruments send this instead of VWR; it fills the same relative wind.
+  // The theoretical wind is left alone: the instrument windows compute the true wind from
+  // the apparent one, and an invalid reading changes nothing.
+  if (Field(2).trimmed().toUpper() != QLatin1String("R")) return true;
+  if (HasField(5) && Field(5).trimmed().toUpper() == QLatin1String("V")) return true;
+  NavigationState& n = nav();
+  const float angle = float(NumIn(1, 0, 360));
+  const QString unit = HasField(4) ? Field(4).trimmed().toUpper() : QString();
+  if (!FieldEmpty(3)) {
+    const double v = Speed(3);
+    if (unit == QLatin1String("N") || unit.isEmpty())
+      n.WindSpeed = float(v);
+    else if (unit == QLatin1String("M"))
+      n.WindSpeed = float(v * 3.6 / 1.852);
+    else if (unit == QLatin1String("K"))
+      n.WindSpeed = float(v / 1.852);
+    else if (unit == QLatin1String("S"))
+      n.WindSpeed = float(v * 1.609344 / 1.852);
+    else
+      return false;
+  }
+  n.WindAngle = angle > 180 ? 360 - angle : angle;
+  n.WindSide = angle > 180 ? QStringLiteral("L") : QStringLiteral("R");
+  n.WindDirection = float(NormaliseDegrees(double(n.HeadingMag) + angle));
+  shared().mainwin.PanelWind = Fixed(n.WindSpeed, 1) + QStringLiteral("Kts");
+  shared().mainwin.PanelWindDir = Fixed(n.WindDirection, 0) + QStringLiteral("°");
+  return true;
+}
+
 bool processzda() {
   // $GPZDA,094737,20,08,2018,-01,00*6B
   //  1 UTC time hhmmss  2 day  3 month  4 year, four digits  5, 6 local zone (not used)
