@@ -181,9 +181,13 @@ bool processvhw() {
 
 bool processvlw() {
   // $SDVLW,1109.4,N,393.6,N*hh
-  //  1 total distance run, nautical miles  3 distance since reset (not used)
+  //  1 total distance run, nautical miles  3 distance since reset
+  //  (5, 7 the same over ground, newer logs; not used)
+  // Some logs leave the total empty and count only since their reset
+  // ($SDVLW,,N,545.6,N,1109.4,N,393.6,N from a chart plotter): that count runs on as well.
   NavigationState& n = nav();
-  const float t = float(NumIn(1, 0, kMaxLogTotal));
+  const int reading = FieldEmpty(1) && HasField(3) && !FieldEmpty(3) ? 3 : 1;
+  const float t = float(NumIn(reading, 0, kMaxLogTotal));
   if (n.SentenceCount[SlotVLW] == 1) n.LastVlwTotal = t;
   // A log whose total falls was reset: count again from its new total. So does one whose
   // total leaps further than a vessel sails between two sentences (a replaced log, a

@@ -349,6 +349,17 @@ TEST_F(Sentences, DistanceLogCountsIncrementsAndSurvivesAReset) {
   }
 }
 
+TEST_F(Sentences, DistanceLogWithoutTotalCountsTheDistanceSinceItsReset) {
+  // A chart plotter's VLW: the total empty, the distance since reset filled.
+  const char* trips[] = {"545.6", "545.7", "545.7", "545.9"};
+  const float expected[] = {0, 0.1f, 0.1f, 0.3f};
+  for (int i = 0; i < 4; ++i) {
+    Handle(QStringLiteral("$SDVLW,,N,%1,N,1109.4,N,393.6,N").arg(QLatin1String(trips[i])));
+    EXPECT_NEAR(n.LogDistance, expected[i], 1e-4) << trips[i];
+  }
+  EXPECT_EQ(Bad(SlotVLW), 0);
+}
+
 TEST_F(Sentences, ZdaSetsTimeAndDate) {
   shared().settings.LocalTime = 1;
   Handle(QStringLiteral("$GPZDA,230000,31,12,2018,00,00"));
