@@ -22,7 +22,7 @@ namespace bw {
 namespace {
 
 constexpr int kDesignWidth = 4884, kDesignHeight = 3864;  // twips
-constexpr int kRow = 19;                                   // pixels between rows
+constexpr int kRow = 19;                                  // pixels between rows
 constexpr int kCaptionX = 8, kValueX = 160, kTrueX = 240;
 
 QLabel* makeLabel(QWidget* parent, const QString& name, int x, int y, int width) {
@@ -45,6 +45,11 @@ gpsinstr::gpsinstr(QWidget* parent)
   tabs_->setObjectName(QStringLiteral("TabStrip1"));
   tabs_->setGeometry(4, 4, width - 8, 24);
   tabs_->setDrawBase(true);
+  tabs_->setExpanding(false);
+  tabs_->setUsesScrollButtons(false);
+  QFont tabFont = tabs_->font();
+  tabFont.setPointSizeF(tabFont.pointSizeF() * 0.8);
+  tabs_->setFont(tabFont);
   for (int t = 0; t < 5; ++t) tabs_->addTab(QString());
   const QRect frameRect(4, 30, width - 8, height - 34);
   for (int f = 1; f <= 5; ++f) {

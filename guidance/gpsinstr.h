@@ -41,7 +41,7 @@ class gpsinstr : public QWidget, public ScaledForm {
   void Unload(bool yield);
 
   QTabBar* tabs_;
-  std::array<QFrame*, 6> frames_{};  // Frame1..Frame5 by number
+  std::array<QFrame*, 6> frames_{};   // Frame1..Frame5 by number
   std::array<QLabel*, 29> values_{};  // Label2 elements
   WindDial* dial_;
   QRadioButton* ab_;

@@ -17,7 +17,7 @@ namespace bw {
 
 namespace {
 constexpr double kTwips = 15;
-constexpr int kPlotSide = 3040;  // twips: the horizon circle and a margin round it
+constexpr int kPlotSide = 3040;                             // twips: the horizon circle and a margin round it
 constexpr int kBarLeft = 8, kBarStep = 22, kBarWidth = 16;  // pixels
 }  // namespace
 

@@ -47,6 +47,8 @@ class gpsstatus : public QWidget {
   void Timer1_Timer();
   QTimer* Timer1() const { return timer1_; }
   SkyPlot* skyPlot() const { return sky_; }
+  // The window is laid out by hand at a fixed size.
+  QSize sizeHint() const override { return minimumSize(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -66,10 +66,7 @@ QString ElapsedText(int64_t seconds) {
   const int64_t hours = seconds / 3600;
   const int64_t minutes = (seconds - 3600 * hours) / 60;
   const int64_t rest = seconds - 3600 * hours - 60 * minutes;
-  return QStringLiteral("%1:%2:%3")
-      .arg(hours)
-      .arg(minutes, 2, 10, QLatin1Char('0'))
-      .arg(rest, 2, 10, QLatin1Char('0'));
+  return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
 }
 
 // ---- Instrument panel ---------------------------------------------------------------
@@ -127,7 +124,8 @@ std::map<int, QString> InstrumentPanelTexts(const QDateTime& now) {
   out[kTrueForce] = GeneralText(float(BeaufortForce(tw.speed))) + iw.beaufort;
   out[kTrueKnots] = PatternText(tw.speed, 0) + blank + t.WordKts;
   out[kTrueKmh] = PatternText(double(tw.speed) * 1.852, 0) + t.WordKmH;
-  out[kWindVmg] = PatternText(double(WindVmg(tw.direction, n.HeadingMag, n.SpeedWater)) * factor, 1) + blank + words.speed;
+  out[kWindVmg] =
+      PatternText(double(WindVmg(tw.direction, n.HeadingMag, n.SpeedWater)) * factor, 1) + blank + words.speed;
   out[kTackCourse] = PatternText(TackCourse(n.WindDirection, n.HeadingMag), 0) + iw.degree;
 
   // What the main window's status bar shows.
@@ -202,7 +200,8 @@ QPoint PlaceOnScreen(QPoint topLeft, QSize size, const std::vector<QRect>& scree
 
 int16_t TwipsSetting(int pixels) {
   const long long twips = (long long)pixels * 15;
-  return int16_t(std::clamp<long long>(twips, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+  return int16_t(
+      std::clamp<long long>(twips, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
 // ---- Wind dial ----------------------------------------------------------------------
@@ -211,9 +210,7 @@ DialPoint DialPointAt(double cx, double cy, float angle, double distance) {
   return {cx + distance * CosDeg(angle - 90), cy + distance * SinDeg(angle - 90)};
 }
 
-QString DialLabel(int angle, bool relative) {
-  return QString::number(relative && angle > 180 ? 360 - angle : angle);
-}
+QString DialLabel(int angle, bool relative) { return QString::number(relative && angle > 180 ? 360 - angle : angle); }
 
 // ---- Satellite status ---------------------------------------------------------------
 

@@ -1,8 +1,7 @@
 // Texts of the instrument panel, the wind window, the satellite status and the NMEA
 // message window.
-#include "texts/instrumenttexts.h"
-
 #include "store/state.h"
+#include "texts/instrumenttexts.h"
 #include "texts/textbinding.h"
 
 namespace bw {
@@ -68,16 +67,22 @@ void SetTexts_gpsstatus(QWidget* window) {
   texts::ApplyTexts(window, {texts::Caption(QStringLiteral("Satellite status"))});
 }
 
-void SetTexts_gpsmess(QWidget* window) {
-  texts::ApplyTexts(window, {texts::Caption(QStringLiteral("NMEA messages"))});
-}
+void SetTexts_gpsmess(QWidget* window) { texts::ApplyTexts(window, {texts::Caption(QStringLiteral("NMEA messages"))}); }
 
 const InstrumentWords& InstrumentTexts() {
   static const InstrumentWords words{
-      QStringLiteral(" Ft"),           QStringLiteral(" M"),     QStringLiteral("°C"),
-      QStringLiteral("°"),             QStringLiteral(" Bf"),    QStringLiteral("-"),
-      QStringLiteral("No information"), QStringLiteral("No fix"), QStringLiteral("Manual "),
-      QStringLiteral("Automatic "),    QStringLiteral("2D"),     QStringLiteral("3D"),
+      QStringLiteral(" Ft"),
+      QStringLiteral(" M"),
+      QStringLiteral("°C"),
+      QStringLiteral("°"),
+      QStringLiteral(" Bf"),
+      QStringLiteral("-"),
+      QStringLiteral("No information"),
+      QStringLiteral("No fix"),
+      QStringLiteral("Manual "),
+      QStringLiteral("Automatic "),
+      QStringLiteral("2D"),
+      QStringLiteral("3D"),
   };
   return words;
 }

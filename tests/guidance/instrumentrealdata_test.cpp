@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFrame>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
 #include <cmath>
@@ -58,7 +58,9 @@ std::pair<double, double> vectorTrueWind(double apparentFrom, double apparentSpe
   return {dir, std::abs(t)};
 }
 
-QString field(const QString& line, int n) { return line.section(QLatin1Char('*'), 0, 0).section(QLatin1Char(','), n, n); }
+QString field(const QString& line, int n) {
+  return line.section(QLatin1Char('*'), 0, 0).section(QLatin1Char(','), n, n);
+}
 
 TEST(InstrumentRealData, ChartPlotterLogOnThePanelWindWindowAndSatelliteStatus) {
   const QString chk = test::realData(QStringLiteral("nmea/gpsd/bundg_zeus_9.log.chk"));

@@ -1,11 +1,12 @@
 // The computations behind the instrument panel, the wind window and the satellite status:
 // true wind, Beaufort, tack course, trip values, placement and the fix text.
+#include "guidance/instrumentvalues.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
 
-#include "guidance/instrumentvalues.h"
 #include "instrumenttestsupport.h"
 
 namespace bw {
@@ -39,13 +40,13 @@ TEST_F(InstrumentValues, TrueWindCases) {
     float td, ts;
   };
   const Case cases[] = {
-      {0, 0, 200, 5, 20, 5},           // no apparent wind: from astern at the boat's speed
-      {0, 0, 180, 5, 360, 5},          // ... kept at 360, not 0
-      {0, 10, 0, 4, 0, 6},             // head wind less the boat's own
+      {0, 0, 200, 5, 20, 5},               // no apparent wind: from astern at the boat's speed
+      {0, 0, 180, 5, 360, 5},              // ... kept at 360, not 0
+      {0, 10, 0, 4, 0, 6},                 // head wind less the boat's own
       {275.13f, 11.77f, 250, 2, 280, 10},  // the vector first points at about -80
-      {123, 7, 45, 0, 123, 7},         // no speed through water: the apparent wind
-      {90, 10, 90, 5, 90, 5},          // X of exactly 0: still from the east at 5 knots
-      {270, 10, 270, 4, 270, 6},       // X of exactly 0 on the other side
+      {123, 7, 45, 0, 123, 7},             // no speed through water: the apparent wind
+      {90, 10, 90, 5, 90, 5},              // X of exactly 0: still from the east at 5 knots
+      {270, 10, 270, 4, 270, 6},           // X of exactly 0 on the other side
   };
   for (const Case& c : cases) {
     const WindVector w = TrueWind(c.wd, c.ws, c.h, c.s);
@@ -69,8 +70,8 @@ TEST_F(InstrumentValues, TrueWindAgreesWithAVectorComputationAllRound) {
 }
 
 TEST_F(InstrumentValues, BeaufortBandsMeet) {
-  const std::pair<float, int> cases[] = {{0.99f, 0},  {1, 1},      {3.99999f, 1}, {4, 2},
-                                         {10.5f, 3}, {63.99999f, 11}, {64, 12},  {150, 12}};
+  const std::pair<float, int> cases[] = {{0.99f, 0}, {1, 1},          {3.99999f, 1}, {4, 2},
+                                         {10.5f, 3}, {63.99999f, 11}, {64, 12},      {150, 12}};
   for (auto [knots, force] : cases) EXPECT_EQ(BeaufortForce(knots), force) << knots;
 }
 
@@ -223,9 +224,8 @@ TEST_F(InstrumentValues, FixStatusTexts) {
     int16_t type;
     const char* text;
   };
-  const Case cases[] = {{"", 0, "No information"}, {"A", 1, "No fix"},    {"", 1, "No fix"},
-                        {"A", 3, "Automatic 3D"},  {"M", 2, "Manual 2D"}, {"A", 0, "Automatic "},
-                        {"", 3, "3D"}};
+  const Case cases[] = {{"", 0, "No information"}, {"A", 1, "No fix"},     {"", 1, "No fix"}, {"A", 3, "Automatic 3D"},
+                        {"M", 2, "Manual 2D"},     {"A", 0, "Automatic "}, {"", 3, "3D"}};
   for (const Case& c : cases) EXPECT_EQ(FixStatusText(QLatin1String(c.mode), c.type), QLatin1String(c.text)) << c.mode;
   EXPECT_EQ(InvariantText(0), QStringLiteral(" 0"));
   EXPECT_EQ(InvariantText(1.2f), QStringLiteral(" 1.2"));

@@ -3,19 +3,23 @@
 
 #include <QFrame>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 
+#include "../app/appwindow.h"
 #include "guidance/gpsinstr.h"
 #include "guidance/gpsmess.h"
 #include "guidance/gpsstatus.h"
 #include "guidance/gpsswind.h"
 #include "guidance/winddial.h"
 #include "instrumenttestsupport.h"
+#include "texts/textbinding.h"
 
 namespace bw {
 namespace {
@@ -179,12 +183,12 @@ TEST_F(InstrumentWindows, SatelliteStatusBarsAndNumbers) {
   EXPECT_NEAR(bar(0)->height() * 15, 39 * 6, 15);
   EXPECT_EQ(bar(0)->y() + bar(0)->height(), gpsstatus::kBarBase / 15);
   EXPECT_TRUE(bar(1)->isVisible());
-  EXPECT_EQ(bar(1)->height(), 0);  // SNR 0
+  EXPECT_EQ(bar(1)->height(), 0);     // SNR 0
   EXPECT_FALSE(bar(2)->isVisible());  // PRN 0
   const auto& markers = w.skyPlot()->markers();
   ASSERT_EQ(markers.size(), 2u);
   EXPECT_TRUE(markers[0].tracked);
-  EXPECT_FALSE(markers[1].tracked);  // an open circle
+  EXPECT_FALSE(markers[1].tracked);       // an open circle
   EXPECT_NEAR(markers[1].x, 1520, 1e-6);  // the zenith at the centre
 
   // Fewer in view: the bar goes, its number stays.
@@ -210,6 +214,50 @@ TEST_F(InstrumentWindows, MessageWindowShowsOneLinePerKind) {
             QStringList({QStringLiteral("$GPRMC,a"), QStringLiteral("$IIRMC,b")}));
   w.resize(400, 300);
   EXPECT_EQ(box->geometry(), QRect(0, 0, 400, 300));
+}
+
+TEST_F(InstrumentWindows, EveryTextHasItsControl) {
+  texts::MissingTextRecorder recorder;
+  { gpsinstr a; }
+  { gpsswind b; }
+  { gpsstatus c; }
+  { gpsmess d; }
+  for (const texts::MissingText& m : recorder.missing)
+    ADD_FAILURE() << m.window.toStdString() << ": " << m.target.toStdString();
+}
+
+TEST(InstrumentCommands, MenuAndToolbarOpenEachWindowOnce) {
+  test::AppWindow app;
+  app.w->show();
+  auto subWindowsNamed = [&](const QString& name) {
+    int count = 0;
+    for (QMdiSubWindow* sub : app.w->mdiArea()->subWindowList())
+      if (sub->widget() && sub->widget()->objectName() == name) ++count;
+    return count;
+  };
+  const std::pair<const char*, const char*> children[] = {
+      {"c_instr", "gpsinstr"}, {"but8", "gpsinstr"}, {"w_status", "gpsstatus"}, {"c_disp", "gpsmess"}};
+  for (auto [command, window] : children) {
+    if (QLatin1String(command).startsWith(QLatin1String("but")))
+      app.w->Toolbar1_ButtonClick(QLatin1String(command));
+    else
+      app.w->menu_Click(QLatin1String(command));
+    EXPECT_EQ(subWindowsNamed(QLatin1String(window)), 1) << command;
+  }
+  // The panel and the satellite window keep their menu items disabled while open.
+  EXPECT_FALSE(app.item(QStringLiteral("c_instr"))->isEnabled());
+  EXPECT_FALSE(app.item(QStringLiteral("w_status"))->isEnabled());
+  app.w->findChild<gpsinstr*>(QStringLiteral("gpsinstr"))->parentWidget()->close();
+  EXPECT_TRUE(app.item(QStringLiteral("c_instr"))->isEnabled());
+
+  // The wind window stands on its own, once, whether from the menu or the button.
+  app.click(QStringLiteral("ch_wind"));
+  app.w->Toolbar1_ButtonClick(QStringLiteral("but4"));
+  const auto winds = app.w->findChildren<gpsswind*>(QStringLiteral("gpsswind"));
+  ASSERT_EQ(winds.size(), 1);
+  EXPECT_TRUE(winds[0]->isWindow());
+  EXPECT_TRUE(winds[0]->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(subWindowsNamed(QStringLiteral("gpsswind")), 0);
 }
 
 }  // namespace
