@@ -17,6 +17,7 @@
 #include <map>
 
 #include "../nmea/nmeatestsupport.h"
+#include "commalocale.h"
 #include "guidance/gpsinstr.h"
 #include "guidance/gpsstatus.h"
 #include "guidance/gpsswind.h"
@@ -61,6 +62,8 @@ std::pair<double, double> vectorTrueWind(double apparentFrom, double apparentSpe
 QString field(const QString& line, int n) {
   return line.section(QLatin1Char('*'), 0, 0).section(QLatin1Char(','), n, n);
 }
+
+TEST(CommaLocale, InForce) { test::ExpectCommaLocaleWhenAsked(); }
 
 TEST(InstrumentRealData, ChartPlotterLogOnThePanelWindWindowAndSatelliteStatus) {
   const QString chk = test::realData(QStringLiteral("nmea/gpsd/bundg_zeus_9.log.chk"));
