@@ -18,6 +18,7 @@ gpsmess::gpsmess(QWidget* parent) : QWidget(parent), text1_(new QPlainTextEdit(t
   setup::SetWindowHelp(this, 1113);
   text1_->setObjectName(QStringLiteral("Text1"));
   text1_->setReadOnly(true);
+  text1_->setUndoRedoEnabled(false);
   text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
   text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   QPalette p = text1_->palette();
