@@ -132,7 +132,6 @@ gpsinstr::gpsinstr(QWidget* parent)
   RecordControlStates(this);
   loading = false;
   TabStrip1_Click(1);
-  connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) { TabStrip1_Click(index + 1); });
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { TabStrip1_Click(index + 1); });
   drawwind();
 
