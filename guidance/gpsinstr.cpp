@@ -145,6 +145,8 @@ gpsinstr::~gpsinstr() {
   if (!unloaded_) Unload(false);
 }
 
+QSize gpsinstr::sizeHint() const { return {kDesignWidth / 15, kDesignHeight / 15}; }
+
 void gpsinstr::TabStrip1_Click(int tab) {
   // Tab number to frame: trip, instruments, wind, dial, receiver.
   static const int frameOfTab[6] = {0, 2, 3, 1, 4, 5};

@@ -32,6 +32,8 @@ class gpsinstr : public QWidget, public ScaledForm {
   void drawwind();
 
   QTimer* Timer1() const { return timer1_; }
+  // Laid out by hand: the design size, so the main window's area opens it at that size.
+  QSize sizeHint() const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

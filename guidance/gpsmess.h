@@ -16,6 +16,7 @@ class gpsmess : public QWidget {
 
   void Timer1_Timer();
   QTimer* Timer1() const { return timer1_; }
+  QSize sizeHint() const override { return {560, 260}; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
