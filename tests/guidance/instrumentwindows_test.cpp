@@ -244,6 +244,13 @@ TEST(InstrumentCommands, MenuAndToolbarOpenEachWindowOnce) {
       app.w->menu_Click(QLatin1String(command));
     EXPECT_EQ(subWindowsNamed(QLatin1String(window)), 1) << command;
   }
+  // Laid out by hand, they still open at their full size.
+  for (const char* name : {"gpsinstr", "gpsstatus", "gpsmess"}) {
+    auto* w = app.w->findChild<QWidget*>(QLatin1String(name));
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_GE(w->height(), 250) << name;
+    EXPECT_GE(w->width(), 300) << name;
+  }
   // The panel and the satellite window keep their menu items disabled while open.
   EXPECT_FALSE(app.item(QStringLiteral("c_instr"))->isEnabled());
   EXPECT_FALSE(app.item(QStringLiteral("w_status"))->isEnabled());
