@@ -29,6 +29,10 @@
 #include "geodesy/gpsdconv.h"
 #include "geodesy/gpselips.h"
 #include "geodesy/gpswind.h"
+#include "guidance/gpsinstr.h"
+#include "guidance/gpsmess.h"
+#include "guidance/gpsstatus.h"
+#include "guidance/gpsswind.h"
 #include "logbook/printlistwindows.h"
 #include "logbook/printspool.h"
 #include "navobjects/drawnwindows.h"
@@ -106,6 +110,30 @@ void gps::fillWindowOpeners() {
   };
   openers_[QStringLiteral("gpstime")] = [this](const WindowRequest& r) {
     showDialog<gpstime>(this, QStringLiteral("gpstime"), r);
+  };
+  // The instruments: the panel, satellites and messages as child windows; the wind
+  // window on its own above the others.
+  openers_[QStringLiteral("gpsinstr")] = [this](const WindowRequest&) {
+    showChild<gpsinstr>(this, QStringLiteral("gpsinstr"), [] { return new gpsinstr; });
+  };
+  openers_[QStringLiteral("gpsswind")] = [this](const WindowRequest&) {
+    for (gpsswind* open : findChildren<gpsswind*>(QStringLiteral("gpsswind"), Qt::FindDirectChildrenOnly)) {
+      if (!open->isVisible()) continue;
+      open->raise();
+      open->activateWindow();
+      return;
+    }
+    auto* w = new gpsswind(this);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    w->raise();
+    w->activateWindow();
+  };
+  openers_[QStringLiteral("gpsstatus")] = [this](const WindowRequest&) {
+    showChild<gpsstatus>(this, QStringLiteral("gpsstatus"), [] { return new gpsstatus; });
+  };
+  openers_[QStringLiteral("gpsmess")] = [this](const WindowRequest&) {
+    showChild<gpsmess>(this, QStringLiteral("gpsmess"), [] { return new gpsmess; });
   };
   openers_[QStringLiteral("FormTidora")] = [this](const WindowRequest&) {
     // The wave-chart window is modal whatever the command.

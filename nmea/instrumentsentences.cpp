@@ -181,9 +181,13 @@ bool processvhw() {
 
 bool processvlw() {
   // $SDVLW,1109.4,N,393.6,N*hh
-  //  1 total distance run, nautical miles  3 distance since reset (not used)
+  //  1 total distance run, nautical miles  3 distance since reset
+  //  (5, 7 the same over ground, newer logs; not used)
+  // Some logs leave the total empty and count only since their reset
+  // ($SDVLW,,N,545.6,N,1109.4,N,393.6,N from a chart plotter): that count runs on as well.
   NavigationState& n = nav();
-  const float t = float(NumIn(1, 0, kMaxLogTotal));
+  const int reading = FieldEmpty(1) && HasField(3) && !FieldEmpty(3) ? 3 : 1;
+  const float t = float(NumIn(reading, 0, kMaxLogTotal));
   if (n.SentenceCount[SlotVLW] == 1) n.LastVlwTotal = t;
   // A log whose total falls was reset: count again from its new total. So does one whose
   // total leaps further than a vessel sails between two sentences (a replaced log, a
@@ -208,6 +212,40 @@ bool processvwr() {
   float dir = n.WindSide.trimmed().toUpper() == QLatin1String("L") ? n.HeadingMag - n.WindAngle
                                                                     : n.HeadingMag + n.WindAngle;
   n.WindDirection = float(NormaliseDegrees(dir));
+  shared().mainwin.PanelWind = Fixed(n.WindSpeed, 1) + QStringLiteral("Kts");
+  shared().mainwin.PanelWindDir = Fixed(n.WindDirection, 0) + QStringLiteral("°");
+  return true;
+}
+
+bool processmwv() {
+  // $WIMWV,57.5,R,13.0,N,A*26
+  //  1 wind angle, degrees clockwise from the bow, 0-360  2 R relative (apparent) or
+  //  T theoretical  3 speed  4 its unit: N knots, M m/s, K km/h, S statute miles/h
+  //  5 status A valid, V invalid
+  // Today's wind instruments send this instead of VWR; it fills the same relative wind.
+  // The theoretical wind is left alone: the instrument windows compute the true wind from
+  // the apparent one, and an invalid reading changes nothing.
+  if (Field(2).trimmed().toUpper() != QLatin1String("R")) return true;
+  if (HasField(5) && Field(5).trimmed().toUpper() == QLatin1String("V")) return true;
+  NavigationState& n = nav();
+  const float angle = float(NumIn(1, 0, 360));
+  const QString unit = HasField(4) ? Field(4).trimmed().toUpper() : QString();
+  if (!FieldEmpty(3)) {
+    const double v = Speed(3);
+    if (unit == QLatin1String("N") || unit.isEmpty())
+      n.WindSpeed = float(v);
+    else if (unit == QLatin1String("M"))
+      n.WindSpeed = float(v * 3.6 / 1.852);
+    else if (unit == QLatin1String("K"))
+      n.WindSpeed = float(v / 1.852);
+    else if (unit == QLatin1String("S"))
+      n.WindSpeed = float(v * 1.609344 / 1.852);
+    else
+      return false;
+  }
+  n.WindAngle = angle > 180 ? 360 - angle : angle;
+  n.WindSide = angle > 180 ? QStringLiteral("L") : QStringLiteral("R");
+  n.WindDirection = float(NormaliseDegrees(double(n.HeadingMag) + angle));
   shared().mainwin.PanelWind = Fixed(n.WindSpeed, 1) + QStringLiteral("Kts");
   shared().mainwin.PanelWindDir = Fixed(n.WindDirection, 0) + QStringLiteral("°");
   return true;

@@ -10,10 +10,10 @@
 
 namespace bw::nmea {
 
-const std::array<SentenceEntry, 24>& SentenceTable() {
+const std::array<SentenceEntry, 25>& SentenceTable() {
   // GSV needs only its three header fields: the last message of a cycle carries fewer
   // than four satellites, and each group present is read.
-  static const std::array<SentenceEntry, 24> table = {{
+  static const std::array<SentenceEntry, 25> table = {{
       {"DBS", SlotDBS, 4, processdbs},  {"DBK", SlotDBS, 4, processdbs},  {"DBT", SlotDBT, 4, processdbt},
       {"GGA", SlotGGA, 7, processgga},  {"GLL", SlotGLL, 5, processgll},  {"GSA", SlotGSA, 18, processgsa},
       {"GSV", SlotGSV, 5, processgsv},  {"HDM", SlotHDM, 2, processhdm},  {"HDT", SlotHDT, 2, processhdt},
@@ -22,6 +22,7 @@ const std::array<SentenceEntry, 24>& SentenceTable() {
       {"RSD", SlotRSD, 15, processrsd}, {"TLL", SlotTLL, 10, processtll}, {"TTM", SlotTTM, 15, processttm},
       {"VHW", SlotVHW, 6, processvhw},  {"VLW", SlotVLW, 5, processvlw},  {"VTG", SlotVTG, 6, processvtg},
       {"VWR", SlotVWR, 4, processvwr},  {"ZDA", SlotZDA, 5, processzda},  {"DPT", SlotDPT, 4, processdpt},
+      {"MWV", SlotVWR, 6, processmwv},
   }};
   return table;
 }

@@ -25,8 +25,8 @@ struct SentenceEntry {
   SentenceHandler handler;
 };
 
-// The 23 slots plus DBK, which shares the DBS slot.
-const std::array<SentenceEntry, 24>& SentenceTable();
+// The 23 slots plus DBK, which shares the DBS slot, and MWV, which shares the VWR slot.
+const std::array<SentenceEntry, 25>& SentenceTable();
 // The entry of a sentence id (case-sensitive), or nullptr.
 const SentenceEntry* FindSentence(QStringView id);
 
@@ -65,6 +65,7 @@ bool processrsd();
 bool processvhw();
 bool processvlw();
 bool processvwr();
+bool processmwv();
 bool processzda();
 // Radar targets.
 bool processtll();

@@ -61,7 +61,7 @@ TEST(SentenceTable, SlotsAndMinimumParts) {
   }
   EXPECT_EQ(FindSentence(u"rmc"), nullptr);  // case-sensitive
   EXPECT_EQ(FindSentence(u"XDR"), nullptr);
-  EXPECT_EQ(SentenceTable().size(), 24u);
+  EXPECT_EQ(SentenceTable().size(), 25u);  // the 23 slots, DBK and MWV
 }
 
 // ---- Position and fix --------------------------------------------------------------
@@ -311,6 +311,35 @@ TEST_F(Sentences, RelativeWindGivesDirection) {
   }
 }
 
+TEST_F(Sentences, MwvRelativeWindFillsTheApparentWindAndTheTheoreticalOneIsLeft) {
+  struct Case {
+    float headingMag;
+    const char* line;
+    float direction, speed, angle;
+    const char* side;
+  };
+  // Angles clockwise from the bow; units N, M (m/s) and K (km/h).
+  const Case cases[] = {
+      {229.9f, "$WIMWV,57.5,R,13.0,N,A", 287.4f, 13.0f, 57.5f, "R"},
+      {10, "$WIMWV,330,R,10,M,A", 340, 19.4384f, 30, "L"},
+      {0, "$WIMWV,45,R,37.04,K,A", 45, 20.0f, 45, "R"},
+  };
+  for (const Case& c : cases) {
+    n.HeadingMag = c.headingMag;
+    Handle(QLatin1String(c.line));
+    EXPECT_NEAR(n.WindDirection, c.direction, 1e-3) << c.line;
+    EXPECT_NEAR(n.WindSpeed, c.speed, 1e-3) << c.line;
+    EXPECT_NEAR(n.WindAngle, c.angle, 1e-3) << c.line;
+    EXPECT_EQ(n.WindSide, QLatin1String(c.side)) << c.line;
+  }
+  // The theoretical wind and an invalid reading change nothing and are not bad.
+  Handle(QStringLiteral("$WIMWV,96.6,T,11.2,N,A"));
+  Handle(QStringLiteral("$WIMWV,10,R,50,N,V"));
+  EXPECT_NEAR(n.WindSpeed, 20.0f, 1e-3);
+  EXPECT_NEAR(n.WindDirection, 45.0f, 1e-3);
+  EXPECT_EQ(Bad(SlotVWR), 0);
+}
+
 TEST_F(Sentences, DistanceLogCountsIncrementsAndSurvivesAReset) {
   const char* totals[] = {"100.0", "100.5", "101.0", "3.0", "3.5"};
   const float expected[] = {0, 0.5f, 1.0f, 1.0f, 1.5f};
@@ -318,6 +347,17 @@ TEST_F(Sentences, DistanceLogCountsIncrementsAndSurvivesAReset) {
     Handle(QStringLiteral("$VWVLW,%1,N,0.0,N").arg(QLatin1String(totals[i])));
     EXPECT_NEAR(n.LogDistance, expected[i], 1e-4) << totals[i];
   }
+}
+
+TEST_F(Sentences, DistanceLogWithoutTotalCountsTheDistanceSinceItsReset) {
+  // A chart plotter's VLW: the total empty, the distance since reset filled.
+  const char* trips[] = {"545.6", "545.7", "545.7", "545.9"};
+  const float expected[] = {0, 0.1f, 0.1f, 0.3f};
+  for (int i = 0; i < 4; ++i) {
+    Handle(QStringLiteral("$SDVLW,,N,%1,N,1109.4,N,393.6,N").arg(QLatin1String(trips[i])));
+    EXPECT_NEAR(n.LogDistance, expected[i], 1e-4) << trips[i];
+  }
+  EXPECT_EQ(Bad(SlotVLW), 0);
 }
 
 TEST_F(Sentences, ZdaSetsTimeAndDate) {

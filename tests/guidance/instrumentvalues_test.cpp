@@ -1,0 +1,269 @@
+// The computations behind the instrument panel, the wind window and the satellite status:
+// true wind, Beaufort, tack course, trip values, placement and the fix text.
+#include "guidance/instrumentvalues.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+
+#include "instrumenttestsupport.h"
+
+namespace bw {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The true wind by complex numbers: a wind "from" direction d at speed s is the vector
+// s·e^(i·d) in a north-east plane; the boat's own motion adds a head wind from its heading.
+std::pair<double, double> independentTrueWind(double wd, double ws, double h, double stw) {
+  const std::complex<double> apparent = std::polar(ws, wd * kPi / 180);
+  const std::complex<double> headWind = std::polar(stw, h * kPi / 180);
+  const std::complex<double> t = apparent - headWind;
+  double dir = std::arg(t) * 180 / kPi;
+  if (dir < 0) dir += 360;
+  return {dir, std::abs(t)};
+}
+
+double angleGap(double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); }
+
+class InstrumentValues : public ::testing::Test {
+ protected:
+  test::FreshInstrumentState fresh_;
+  NavigationState& n = shared().nav;
+  MainWindowState& m = shared().mainwin;
+};
+
+TEST_F(InstrumentValues, TrueWindCases) {
+  struct Case {
+    float wd, ws, h, s;
+    float td, ts;
+  };
+  const Case cases[] = {
+      {0, 0, 200, 5, 20, 5},               // no apparent wind: from astern at the boat's speed
+      {0, 0, 180, 5, 360, 5},              // ... kept at 360, not 0
+      {0, 10, 0, 4, 0, 6},                 // head wind less the boat's own
+      {275.13f, 11.77f, 250, 2, 280, 10},  // the vector first points at about -80
+      {123, 7, 45, 0, 123, 7},             // no speed through water: the apparent wind
+      {90, 10, 90, 5, 90, 5},              // X of exactly 0: still from the east at 5 knots
+      {270, 10, 270, 4, 270, 6},           // X of exactly 0 on the other side
+  };
+  for (const Case& c : cases) {
+    const WindVector w = TrueWind(c.wd, c.ws, c.h, c.s);
+    EXPECT_NEAR(w.direction, c.td, 0.02) << c.wd << " " << c.ws << " " << c.h << " " << c.s;
+    EXPECT_NEAR(w.speed, c.ts, 0.01) << c.wd << " " << c.ws << " " << c.h << " " << c.s;
+  }
+}
+
+TEST_F(InstrumentValues, TrueWindAgreesWithAVectorComputationAllRound) {
+  for (int wd = 0; wd < 360; wd += 15)
+    for (int h = 0; h < 360; h += 45)
+      for (float ws : {3.0f, 12.5f})
+        for (float s : {1.0f, 6.6f}) {
+          const auto [dir, speed] = independentTrueWind(wd, ws, h, s);
+          const WindVector w = TrueWind(float(wd), ws, float(h), s);
+          EXPECT_NEAR(w.speed, speed, 1e-3) << wd << " " << h << " " << ws << " " << s;
+          if (speed > 1e-3) EXPECT_LT(angleGap(w.direction, dir), 0.01) << wd << " " << h << " " << ws << " " << s;
+          EXPECT_GE(w.direction, 0);
+          EXPECT_LE(w.direction, 360);
+        }
+}
+
+TEST_F(InstrumentValues, BeaufortBandsMeet) {
+  const std::pair<float, int> cases[] = {{0.99f, 0}, {1, 1},          {3.99999f, 1}, {4, 2},
+                                         {10.5f, 3}, {63.99999f, 11}, {64, 12},      {150, 12}};
+  for (auto [knots, force] : cases) EXPECT_EQ(BeaufortForce(knots), force) << knots;
+}
+
+TEST_F(InstrumentValues, TackCourseMirrorsTheHeading) {
+  EXPECT_FLOAT_EQ(TackCourse(350, 10), 330);
+  EXPECT_FLOAT_EQ(TackCourse(10, 350), 30);
+  EXPECT_FLOAT_EQ(TackCourse(45, 0), 90);
+}
+
+TEST_F(InstrumentValues, ElapsedTimeCountsPastNineHours) {
+  const QDateTime start(QDate(2026, 6, 1), QTime(8, 0, 0));
+  EXPECT_EQ(ElapsedText(ElapsedSeconds(start, start)), QStringLiteral("0:00:00"));
+  EXPECT_EQ(ElapsedText(ElapsedSeconds(start, start.addSecs(3725))), QStringLiteral("1:02:05"));
+  // 32767 seconds is where a 16-bit count would turn negative.
+  EXPECT_EQ(ElapsedText(ElapsedSeconds(start, start.addSecs(32768))), QStringLiteral("9:06:08"));
+  EXPECT_EQ(ElapsedText(ElapsedSeconds(start, start.addDays(30))), QStringLiteral("720:00:00"));
+  // A clock set back counts no time rather than a negative one.
+  EXPECT_EQ(ElapsedSeconds(start, start.addSecs(-60)), 0);
+}
+
+TEST_F(InstrumentValues, PanelTripFieldsOnlyWhileATripRuns) {
+  EXPECT_EQ(InstrumentPanelTexts(QDateTime::currentDateTime()).count(kTripDistance), 0u);
+  EXPECT_EQ(InstrumentPanelTexts(QDateTime::currentDateTime()).count(kElapsed), 0u);
+
+  const QDateTime start(QDate(2026, 6, 1), QTime(8, 0, 0));
+  m.TripStartTime = start;
+  m.TripStartLat = n.CurrentLat = 52.85f;
+  m.TripStartLon = n.CurrentLon = 5.31f;
+  auto t = InstrumentPanelTexts(start);
+  EXPECT_EQ(t[kElapsed], QStringLiteral("0:00:00"));
+  EXPECT_EQ(t[kTripVmg], QStringLiteral("0 Kts"));
+  EXPECT_EQ(t[kAverageSpeed], QStringLiteral("0 Kts"));
+  EXPECT_EQ(t[kDmg], QStringLiteral("0.00 Nm"));
+  EXPECT_EQ(t[kCmg], QStringLiteral("90°"));
+
+  // Ten miles due north in two hours, in statute miles.
+  shared().settings.Units = QStringLiteral("M");
+  shared().settings.UnitFactor = 1.15078f;
+  n.LogDistance = 10;
+  n.CurrentLat = 52.85f + 10.0f / 60;
+  n.WindSpeed = 10;
+  t = InstrumentPanelTexts(start.addSecs(7200));
+  EXPECT_EQ(t[kTripDistance], QStringLiteral("11.51 M"));
+  EXPECT_EQ(t[kElapsed], QStringLiteral("2:00:00"));
+  EXPECT_EQ(t[kAverageSpeed], QStringLiteral("5.8 M/h"));
+  EXPECT_EQ(t[kTripVmg], QStringLiteral("5.8 M/h"));
+  EXPECT_EQ(t[kCmg], QStringLiteral("0°"));
+  // Wind stays in knots and km/h whatever the unit.
+  EXPECT_EQ(t[kWindKnots], QStringLiteral("10 Kts"));
+  EXPECT_EQ(t[kWindKmh], QStringLiteral("18.5 Km/h"));
+}
+
+TEST_F(InstrumentValues, PanelInstrumentAndWindTexts) {
+  n.DepthFeet = 18;
+  n.Depth = 5.4f;
+  n.WaterTemp = 17.25f;
+  n.HeadingTrue = 231.3f;
+  n.HeadingMag = 0;
+  n.SpeedWater = 4;
+  n.WindDirection = 0;
+  n.WindSpeed = 10;
+  n.HscHeading = -1;
+  n.Hdop = 0.6f;
+  auto t = InstrumentPanelTexts(QDateTime::currentDateTime());
+  EXPECT_EQ(t[kDepthFeet], QStringLiteral("18.0 Ft"));
+  EXPECT_EQ(t[kDepthMetres], QStringLiteral("5.4 M"));
+  EXPECT_EQ(t[kWaterTemp], QStringLiteral("17.2°C"));  // halves to even
+  EXPECT_EQ(t[kHeadingTrue], QStringLiteral("231.3°"));
+  EXPECT_EQ(t[kSpeedWater], QStringLiteral("4 Kts"));
+  EXPECT_EQ(t[kAutopilot], QStringLiteral("-"));
+  EXPECT_EQ(t[kTrueDirection], QStringLiteral("0°"));
+  EXPECT_EQ(t[kTrueKnots], QStringLiteral("6 Kts"));
+  EXPECT_EQ(t[kWindVmg], QStringLiteral("4.0 Kts"));
+  EXPECT_EQ(t[kWindForce], QStringLiteral("3 Bf"));
+  EXPECT_EQ(t[kTrueForce], QStringLiteral("2 Bf"));
+  EXPECT_EQ(t[kHdop], QStringLiteral("0.6"));
+  n.HscHeading = 0;
+  EXPECT_EQ(InstrumentPanelTexts(QDateTime::currentDateTime())[kAutopilot], QStringLiteral("0°"));
+
+  // A true wind of 12.4 knots: whole knots with a blank, km/h without one.
+  n.SpeedWater = 0;
+  n.WindSpeed = 12.4f;
+  t = InstrumentPanelTexts(QDateTime::currentDateTime());
+  EXPECT_EQ(t[kTrueKnots], QStringLiteral("12 Kts"));
+  EXPECT_EQ(t[kTrueKmh], QStringLiteral("23Km/h"));
+
+  // An unknown unit leaves the words empty but keeps the blank.
+  shared().settings.Units = QStringLiteral("Xx");
+  n.SpeedWater = 4;
+  EXPECT_EQ(InstrumentPanelTexts(QDateTime::currentDateTime())[kSpeedWater], QStringLiteral("4 "));
+}
+
+TEST_F(InstrumentValues, WindWindowApparentAndTrue) {
+  n.HeadingMag = 0;
+  n.SpeedWater = 6;
+  n.WindDirection = 45;
+  n.WindSpeed = 10;
+  WindWindowValues v = WindWindowRefresh(false);
+  EXPECT_EQ(v.vmg, QStringLiteral("4.2 Kts"));
+  EXPECT_EQ(v.tack, QStringLiteral("90°"));
+  EXPECT_EQ(v.speed, QStringLiteral("10 Kts"));
+  EXPECT_FLOAT_EQ(v.arrowAngle, 45);
+
+  n.HeadingMag = 250;
+  n.SpeedWater = 2;
+  n.WindDirection = 275.13f;
+  n.WindSpeed = 11.77f;
+  v = WindWindowRefresh(true);
+  EXPECT_EQ(v.speed, QStringLiteral("10 Kts"));
+  EXPECT_EQ(v.force, QStringLiteral("3 Bf"));
+  EXPECT_EQ(v.vmg, QStringLiteral("1.7 Kts"));
+  EXPECT_EQ(v.tack, QStringLiteral("310°"));
+  EXPECT_NEAR(v.arrowAngle, 30, 0.02);
+
+  shared().settings.Units = QStringLiteral("Km");
+  shared().settings.UnitFactor = 1.852f;
+  v = WindWindowRefresh(true);
+  EXPECT_EQ(v.vmg, QStringLiteral("3.2 Km/h"));
+  EXPECT_EQ(v.speed, QStringLiteral("10 Kts"));
+
+  // Without speed through water both choices agree.
+  n.SpeedWater = 0;
+  const WindWindowValues a = WindWindowRefresh(false), t = WindWindowRefresh(true);
+  EXPECT_EQ(a.speed, t.speed);
+  EXPECT_EQ(a.force, t.force);
+  EXPECT_EQ(a.vmg, t.vmg);
+  EXPECT_EQ(a.tack, t.tack);
+}
+
+TEST_F(InstrumentValues, WindWindowPlaceComesBackOntoAScreen) {
+  const std::vector<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+  const QSize size(150, 260);
+  // On a screen: unchanged.
+  EXPECT_EQ(PlaceOnScreen(QPoint(100, 200), size, screens), QPoint(100, 200));
+  EXPECT_EQ(PlaceOnScreen(QPoint(2000, 100), size, screens), QPoint(2000, 100));
+  // Hanging over the bottom right edge: pulled in.
+  EXPECT_EQ(PlaceOnScreen(QPoint(3150, 900), size, screens), QPoint(3200 - 150, 1024 - 260));
+  // Where a removed screen stood: onto the nearest one.
+  EXPECT_EQ(PlaceOnScreen(QPoint(5000, 300), size, screens), QPoint(3200 - 150, 300));
+  EXPECT_EQ(PlaceOnScreen(QPoint(-2000, -2000), size, screens), QPoint(0, 0));
+  // The stored setting is 16-bit twips.
+  EXPECT_EQ(TwipsSetting(100), 1500);
+  EXPECT_EQ(TwipsSetting(3000), 32767);
+  EXPECT_EQ(TwipsSetting(-3000), -32768);
+}
+
+TEST_F(InstrumentValues, FixStatusTexts) {
+  struct Case {
+    const char* mode;
+    int16_t type;
+    const char* text;
+  };
+  const Case cases[] = {{"", 0, "No information"}, {"A", 1, "No fix"},     {"", 1, "No fix"}, {"A", 3, "Automatic 3D"},
+                        {"M", 2, "Manual 2D"},     {"A", 0, "Automatic "}, {"", 3, "3D"}};
+  for (const Case& c : cases) EXPECT_EQ(FixStatusText(QLatin1String(c.mode), c.type), QLatin1String(c.text)) << c.mode;
+  EXPECT_EQ(InvariantText(0), QStringLiteral(" 0"));
+  EXPECT_EQ(InvariantText(1.2f), QStringLiteral(" 1.2"));
+  EXPECT_EQ(InvariantText(-1.5f), QStringLiteral("-1.5"));
+}
+
+TEST_F(InstrumentValues, SkyPlotPlaces) {
+  const double cx = 1520, cy = 1520, r = 1400;
+  DialPoint p = SkyPoint(90, 123, cx, cy, r);
+  EXPECT_NEAR(p.x, cx, 1e-6);
+  EXPECT_NEAR(p.y, cy, 1e-6);
+  p = SkyPoint(0, 90, cx, cy, r);  // east on the horizon
+  EXPECT_NEAR(p.x, cx + r, 1e-3);
+  EXPECT_NEAR(p.y, cy, 1e-3);
+  p = SkyPoint(45, 0, cx, cy, r);  // north on the 45-degree circle
+  EXPECT_NEAR(p.x, cx, 1e-3);
+  EXPECT_NEAR(p.y, cy - r / 2, 1e-3);
+
+  n.SatellitesInView = 14;
+  n.Satellites.resize(15);
+  EXPECT_EQ(VisibleSatelliteSlots(n), 12);
+  n.SatellitesInView = 5;
+  EXPECT_EQ(VisibleSatelliteSlots(n), 5);
+  n.Satellites.resize(3);  // never beyond the table
+  EXPECT_EQ(VisibleSatelliteSlots(n), 3);
+}
+
+TEST_F(InstrumentValues, DialLabelsAndMessageText) {
+  EXPECT_EQ(DialLabel(210, false), QStringLiteral("210"));
+  EXPECT_EQ(DialLabel(210, true), QStringLiteral("150"));
+  EXPECT_EQ(DialLabel(180, true), QStringLiteral("180"));
+  const DialPoint top = DialPointAt(1000, 1000, 0, 500);
+  EXPECT_NEAR(top.x, 1000, 1e-6);
+  EXPECT_NEAR(top.y, 500, 1e-6);
+  EXPECT_EQ(MessageWindowText({QString()}), QStringLiteral("\r\n"));
+  EXPECT_EQ(MessageWindowText({QStringLiteral("$GPRMC,1"), QStringLiteral("$IIRMC,2")}),
+            QStringLiteral("$GPRMC,1\r\n$IIRMC,2\r\n"));
+}
+
+}  // namespace
+}  // namespace bw
