@@ -65,8 +65,8 @@ gpstrrt::gpstrrt(QWidget* parent) : QWidget(parent) {
   SetTexts_gpstrrt(this);
   const auto& s = shared().settings;
   const auto& t = shared().texts;
-  const QString unit = s.Units == QLatin1String("Nm")  ? t.WordNm
-                       : s.Units == QLatin1String("M") ? t.WordM
+  const QString unit = s.Units == QLatin1String("Nm")   ? t.WordNm
+                       : s.Units == QLatin1String("M")  ? t.WordM
                        : s.Units == QLatin1String("Km") ? t.WordKm
                                                         : QString();
   xte_->setText(xte_->text() + QLatin1Char(' ') + unit);
@@ -77,9 +77,8 @@ gpstrrt::gpstrrt(QWidget* parent) : QWidget(parent) {
       for (const auto& row : db->QueryNative(QStringLiteral("SELECT description, track FROM Tracks")))
         rows.append({row[0].toString(), row[1].toLong()});
       // The list sorts itself, as the user reads it.
-      std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
-      });
+      std::stable_sort(rows.begin(), rows.end(),
+                       [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
       for (const auto& [text, key] : rows) tracks_->addItem(text, key);
     } catch (const jet::Error& e) {
       ShowErrorMessage(e);

@@ -74,9 +74,9 @@ std::vector<TrackRecord> ScratchTrackRecords() {
 std::vector<TrackRecord> LoadTrackData(jet::Database& db, int32_t track) {
   std::vector<TrackRecord> out;
   // Rows are added in time order and never updated, so their row ids keep that order.
-  const auto rows =
-      db.QueryNative(QStringLiteral("SELECT date, latitude, longitude FROM \"Track data\" WHERE Track = ?1 ORDER BY rowid"),
-                     {jet::Value(static_cast<long long>(track))});
+  const auto rows = db.QueryNative(
+      QStringLiteral("SELECT date, latitude, longitude FROM \"Track data\" WHERE Track = ?1 ORDER BY rowid"),
+      {jet::Value(static_cast<long long>(track))});
   out.reserve(static_cast<size_t>(rows.size()));
   for (const auto& row : rows) {
     TrackRecord r;

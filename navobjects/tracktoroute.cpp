@@ -233,9 +233,9 @@ double ScreenUnitsPerMile(const std::vector<TrackPosition>& positions, const Pro
 
 double CrossTrackThreshold(double typedLimit, double unitFactor, double unitsPerMile) {
   if (!std::isfinite(typedLimit) || !std::isfinite(unitFactor) || unitFactor == 0) return 0;
-  // One unit for rounding a position to the screen grid, and a metre for the single
-  // precision in which positions are kept and converted.
-  return typedLimit / unitFactor * unitsPerMile - 1.0 - unitsPerMile / 1852.0;
+  // One unit for rounding a position to the screen grid, and half a metre for the single
+  // precision in which the chart's conversions work.
+  return typedLimit / unitFactor * unitsPerMile - 1.0 - 0.5 * unitsPerMile / 1852.0;
 }
 
 bool RouteExists(jet::Database& db, const QString& name) {
@@ -276,8 +276,8 @@ int32_t StoreTrackRoute(jet::Database& db, const QString& route, const std::vect
         if (n == std::numeric_limits<int32_t>::max())
           throw jet::Error(jet::err::InvalidArgument, QStringLiteral("No free waypoint name"));
         name = RouteWaypointName(route, ++n);
-      } while (!db.QueryNative(QStringLiteral("SELECT 1 FROM Waypoints WHERE description = ?1 LIMIT 1"), {name})
-                    .isEmpty());
+      } while (
+          !db.QueryNative(QStringLiteral("SELECT 1 FROM Waypoints WHERE description = ?1 LIMIT 1"), {name}).isEmpty());
       db.ExecuteNative(QStringLiteral("INSERT INTO Waypoints (description, \"Group\", Type, memo, approachable, "
                                       "proximity, latitude, longitude, Datum, created) "
                                       "VALUES (?1, ?2, ?3, ' ', -1, 0, ?4, ?5, ?6, ?7)"),

@@ -35,10 +35,10 @@ struct ScreenPoint {
 using Projection = std::function<void(float lat, float lon, float& x, float& y)>;
 
 struct ProjectedTrack {
-  std::vector<ScreenPoint> points;           // at most kMaxTrackPoints
-  std::vector<TrackPosition> positions;      // the position of each point
-  bool tooLarge = false;                     // a further point existed beyond the limit
-  bool unplaceable = false;                  // the chart put a position nowhere (not finite, out of range)
+  std::vector<ScreenPoint> points;       // at most kMaxTrackPoints
+  std::vector<TrackPosition> positions;  // the position of each point
+  bool tooLarge = false;                 // a further point existed beyond the limit
+  bool unplaceable = false;              // the chart put a position nowhere (not finite, out of range)
 };
 
 // Places the positions: a position equal to the one before adds no point; x and y are the

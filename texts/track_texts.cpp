@@ -38,8 +38,9 @@ QString ErrorSavingTrackText() { return QStringLiteral("Error saving track"); }
 QString TrackTooLargeText() { return QStringLiteral("Track to large, only the first 10000 points are used"); }
 
 QString TrackNotPlaceableText() {
-  return QStringLiteral("The chart on screen cannot place this track. Open a calibrated chart that shows the track "
-                        "and try again.");
+  return QStringLiteral(
+      "The chart on screen cannot place this track. Open a calibrated chart that shows the track "
+      "and try again.");
 }
 
 namespace {

@@ -1,9 +1,10 @@
 // The simplification of a track into route points, on screen points made for each case,
 // and the reading and placing of a stored track.
+#include "navobjects/tracktoroute.h"
+
 #include <gtest/gtest.h>
 
 #include "navdb.h"
-#include "navobjects/tracktoroute.h"
 
 namespace bw::navobjects {
 namespace {
@@ -61,8 +62,7 @@ TEST(TrackToRoute, SimplifiesAsEachModeChooses) {
        4,
        {0, 2, 3, 6}},
   };
-  for (const SimplifyCase& c : cases)
-    EXPECT_EQ(SimplifyTrack(c.points, c.kind, c.limit), c.route) << c.name;
+  for (const SimplifyCase& c : cases) EXPECT_EQ(SimplifyTrack(c.points, c.kind, c.limit), c.route) << c.name;
 }
 
 TEST(TrackToRoute, SettlingKeepsAPointWhoseNeighboursCoincide) {
@@ -144,8 +144,9 @@ TEST(TrackToRoute, MercatorScaleFollowsLatitude) {
   const double at60 = ScreenUnitsPerMile({{60, 3}, {60.5f, 3}}, mercator);
   EXPECT_GT(at60, 1.99 * atEquator) << "the lower latitude of the track sets the scale";
   EXPECT_LT(at60, 2.01 * atEquator);
-  EXPECT_LT(CrossTrackThreshold(0.1, 1, 1000), 100.0);
+  EXPECT_LT(CrossTrackThreshold(0.1, 1, 1000), 99.0);
   EXPECT_GT(CrossTrackThreshold(0.1, 1, 1000), 98.0);
+  EXPECT_LT(CrossTrackThreshold(0.1, 1.852, 1000), 54.0) << "a limit in kilometres";
 }
 
 TEST(TrackToRoute, WaypointNamesFitTheColumnAndStayUnique) {
