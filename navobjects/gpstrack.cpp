@@ -26,6 +26,7 @@ gpstrack::gpstrack(QWidget* parent) : QDialog(parent) {
   track_ = new QLineEdit(this);
   track_->setObjectName(QStringLiteral("Track"));
   track_->setGeometry(8, 8, 265, 22);
+  track_->setMaxLength(255);  // the width of Tracks.description
   list1_ = new QListWidget(this);
   list1_->setObjectName(QStringLiteral("List1"));
   list1_->setSelectionMode(QAbstractItemView::SingleSelection);
