@@ -194,8 +194,9 @@ TEST_F(Tracks, RefusesAndReportsWithoutLosingAnything) {
   }
   // A write that fails half-way leaves neither the track nor its first rows, and the
   // window open with its buttons ready.
-  d.db->ExecuteNative(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"Track data\" WHEN NEW.latitude > 90 "
-                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  d.db->ExecuteNative(
+      QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"Track data\" WHEN NEW.latitude > 90 "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   const long rows = d.count(QStringLiteral("SELECT count(*) FROM \"Track data\""));
   {
     auto w = open("savetrack");
@@ -324,14 +325,17 @@ TEST_F(Tracks, RealTrackBecomesARouteWithinTheCrossTrackLimit) {
     double worst = 0;
     for (size_t leg = 0; leg + 1 < rows.size(); ++leg)
       for (size_t i = index[leg]; i <= index[leg + 1]; ++i)
-        worst = std::max(worst, CrossTrackMetres(points[i].latitude, points[i].longitude, rows[leg].lat,
-                                                 rows[leg].lon, rows[leg + 1].lat, rows[leg + 1].lon));
+        worst = std::max(worst, CrossTrackMetres(points[i].latitude, points[i].longitude, rows[leg].lat, rows[leg].lon,
+                                                 rows[leg + 1].lat, rows[leg + 1].lon));
     EXPECT_LE(worst, limitNm * 1852) << limitNm;
   }
 }
 
 TEST_F(Tracks, TrackToRouteByCountRefusesBadEntriesAndRollsBack) {
-  record({{45000.1, 52.87f, 5.29f}, {45000.2, 52.875f, 5.30f}, {45000.3, 52.87f, 5.31f}, {45000.4, 52.876f, 5.32f},
+  record({{45000.1, 52.87f, 5.29f},
+          {45000.2, 52.875f, 5.30f},
+          {45000.3, 52.87f, 5.31f},
+          {45000.4, 52.876f, 5.32f},
           {45000.5, 52.87f, 5.33f}});
   save(QStringLiteral("Zigzag"));
   d.db->ExecuteNative(QStringLiteral("INSERT INTO Routes (description) VALUES ('Taken')"));
@@ -355,8 +359,9 @@ TEST_F(Tracks, TrackToRouteByCountRefusesBadEntriesAndRollsBack) {
 
   // A failure while storing leaves nothing behind, not even the made type and group.
   route->setText(QStringLiteral("Zig"));
-  d.db->ExecuteNative(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"Route points\" WHEN (SELECT count(*) "
-                                     "FROM \"Route points\") >= 2 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  d.db->ExecuteNative(
+      QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"Route points\" WHEN (SELECT count(*) "
+                     "FROM \"Route points\") >= 2 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   d.sink.clear();
   click(&w, "Command1");
   ASSERT_FALSE(d.sink.messages.empty());
