@@ -2,13 +2,17 @@
 // them, on a track recorded from a real yacht's log fed through the dispatcher.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 
 #include "chartview/trackfile.h"
@@ -18,6 +22,7 @@
 #include "navobjects/trackstore.h"
 #include "nmea/nmeainput.h"
 #include "nmea/sentences.h"
+#include "tests/app/appwindow.h"
 #include "texts/commontexts.h"
 
 namespace bw::test {
@@ -381,6 +386,33 @@ TEST_F(Tracks, TrackToRouteByCountRefusesBadEntriesAndRollsBack) {
                                    "JOIN \"Waypoint groups\" g ON g.\"Group\" = w.\"Group\" WHERE t.description = "
                                    "'Route point' AND g.description = 'Route points'")),
             4);
+}
+
+TEST(TrackMenus, ItemsOpenTheWindowsInTheirModes) {
+  AppWindow f;
+  f.w->show();
+  for (const auto& [item, mode] : {std::pair{"t_load", "loadtrack"}, std::pair{"t_delete", "deletetrack"}}) {
+    ASSERT_TRUE(f.item(QLatin1String(item))->isEnabled()) << item;
+    QString seen;
+    QTimer::singleShot(0, [&seen] {
+      auto* w = qobject_cast<gpstrack*>(QApplication::activeModalWidget());
+      if (!w) return;
+      seen = w->findChild<QRadioButton*>(QStringLiteral("loadtrack"))->isChecked()     ? QStringLiteral("loadtrack")
+             : w->findChild<QRadioButton*>(QStringLiteral("deletetrack"))->isChecked() ? QStringLiteral("deletetrack")
+                                                                                       : QStringLiteral("savetrack");
+      EXPECT_TRUE(w->List1()->isHidden());
+      w->reject();
+    });
+    f.click(QLatin1String(item));
+    EXPECT_EQ(seen, QLatin1String(mode)) << item;
+  }
+  ASSERT_TRUE(f.item(QStringLiteral("t_conv"))->isEnabled());
+  f.click(QStringLiteral("t_conv"));
+  QMdiArea* area = f.w->mdiArea();
+  ASSERT_NE(area->activeSubWindow(), nullptr);
+  EXPECT_EQ(area->activeSubWindow()->widget()->objectName(), QStringLiteral("gpstrrt"));
+  area->closeAllSubWindows();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
