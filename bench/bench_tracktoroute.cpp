@@ -98,8 +98,9 @@ void BM_TrackToRouteByCount(benchmark::State& state) { Convert(state, LimitKind:
 void BM_SimplifyOnly(benchmark::State& state) {
   Fixture& f = Shared();
   const ProjectedTrack projected = ProjectTrack(TrackPositions(*f.db, f.key), &Place);
+  // 0: a cross-track limit of 10 units; otherwise that number of route points.
   const auto kind = state.range(0) ? LimitKind::Waypoints : LimitKind::CrossTrack;
-  const double limit = state.range(0) ? 50 : 10;
+  const double limit = state.range(0) ? double(state.range(0)) : 10;
   for (auto _ : state) benchmark::DoNotOptimize(SimplifyTrack(projected.points, kind, limit));
 }
 
@@ -116,7 +117,7 @@ void BM_SaveTrack50k(benchmark::State& state) {
 
 BENCHMARK(BM_TrackToRouteByCrossTrack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrackToRouteByCount)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SimplifyOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimplifyOnly)->Arg(0)->Arg(50)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveTrack50k)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <queue>
+#include <unordered_map>
 
 #include "navobjects/waypointrows.h"
 #include "platform/jet/database.h"
@@ -37,14 +38,56 @@ bool ToWhole(float v, int32_t& out) {
   return true;
 }
 
+// The farthest point of each segment searched, kept for the whole conversion: the split
+// passes and the settling sweeps ask for the same segments again and again, and a
+// segment's answer never changes.
+class FarthestPoints {
+ public:
+  explicit FarthestPoints(const std::vector<ScreenPoint>& p) : p_(p) {}
+  int32_t of(int32_t s, int32_t e, double* distance = nullptr) {
+    const uint64_t key = (uint64_t(uint32_t(s)) << 32) | uint32_t(e);
+    auto it = memo_.find(key);
+    if (it == memo_.end()) {
+      double d = 0;
+      const int32_t c = maxxtrackerror(p_, s, e, &d);
+      it = memo_.emplace(key, std::pair{c, d}).first;
+    }
+    if (distance) *distance = it->second.second;
+    return it->second.first;
+  }
+
+ private:
+  const std::vector<ScreenPoint>& p_;
+  std::unordered_map<uint64_t, std::pair<int32_t, double>> memo_;
+};
+
+// What each slot of the route last asked of FarthestPoints, so that the passes and sweeps,
+// which walk every slot each time, look a segment up only where a route point moved.
+struct SlotAnswer {
+  int32_t s = -1, e = -1, point = -1;
+  double distance = 0;
+};
+
+int32_t Ask(FarthestPoints& far, SlotAnswer& slot, int32_t s, int32_t e, double* distance = nullptr) {
+  if (slot.s != s || slot.e != e) {
+    slot.s = s;
+    slot.e = e;
+    slot.point = far.of(s, e, &slot.distance);
+  }
+  if (distance) *distance = slot.distance;
+  return slot.point;
+}
+
 // One split pass over the route points: the candidate with the greatest distance, the
 // earlier segment winning a tie. False when no segment offers one.
-bool BestCandidate(const std::vector<ScreenPoint>& p, const std::vector<int32_t>& route, int32_t& at, size_t& slot) {
+bool BestCandidate(FarthestPoints& far, const std::vector<int32_t>& route, std::vector<SlotAnswer>& segments,
+                   int32_t& at, size_t& slot) {
   double best = 0;
   bool found = false;
+  segments.resize(route.size());
   for (size_t j = 0; j + 1 < route.size(); ++j) {
     double d = 0;
-    const int32_t c = maxxtrackerror(p, route[j], route[j + 1], &d);
+    const int32_t c = Ask(far, segments[j], route[j], route[j + 1], &d);
     if (c >= 0 && d > best) {
       best = d;
       at = c;
@@ -58,11 +101,12 @@ bool BestCandidate(const std::vector<ScreenPoint>& p, const std::vector<int32_t>
 // Moves every inner route point to the farthest point between its settled neighbours,
 // until a sweep moves none or the bound is reached. A point whose neighbours coincide has
 // no farthest point and stays where it is.
-void Settle(const std::vector<ScreenPoint>& p, std::vector<int32_t>& route) {
+void Settle(FarthestPoints& far, std::vector<int32_t>& route, std::vector<SlotAnswer>& spans) {
+  spans.resize(route.size());
   for (int sweep = 0; sweep < kMaxSettlingSweeps; ++sweep) {
     int moves = 0;
     for (size_t j = 1; j + 1 < route.size(); ++j) {
-      const int32_t r2 = maxxtrackerror(p, route[j - 1], route[j + 1]);
+      const int32_t r2 = Ask(far, spans[j], route[j - 1], route[j + 1]);
       if (r2 >= 0 && r2 != route[j]) {
         route[j] = r2;
         ++moves;
@@ -75,14 +119,21 @@ void Settle(const std::vector<ScreenPoint>& p, std::vector<int32_t>& route) {
 std::vector<int32_t> SimplifyByCount(const std::vector<ScreenPoint>& p, double wanted) {
   const auto last = static_cast<int32_t>(p.size() - 1);
   std::vector<int32_t> route{0, last};
+  FarthestPoints far(p);
+  std::vector<SlotAnswer> segments, spans;
   int32_t c = 2;
   while (wanted > c) {
     int32_t at = -1;
     size_t slot = 0;
-    if (!BestCandidate(p, route, at, slot)) break;
-    route.insert(route.begin() + static_cast<std::ptrdiff_t>(slot), at);
+    if (!BestCandidate(far, route, segments, at, slot)) break;
+    const auto where = static_cast<std::ptrdiff_t>(slot);
+    route.insert(route.begin() + where, at);
+    // The slots after the new point keep their answers, one place further on.
+    segments.insert(segments.begin() + where, SlotAnswer());
+    spans.resize(route.size() - 1);
+    spans.insert(spans.begin() + where, SlotAnswer());
     ++c;
-    Settle(p, route);
+    Settle(far, route, spans);
   }
   return route;
 }

@@ -88,6 +88,83 @@ TEST(TrackToRoute, SettlingEndsOnAnyTrack) {
   EXPECT_TRUE(std::is_sorted(route.begin(), route.end()));
 }
 
+// The conversion as a plain reading of the rules: route-point marks, every segment
+// searched afresh on every pass and every sweep.
+std::vector<int32_t> Reference(const std::vector<ScreenPoint>& p, LimitKind kind, double limit) {
+  const auto L = static_cast<int32_t>(p.size() - 1);
+  std::vector<int> mark(p.size(), 0);
+  mark[0] = mark[size_t(L)] = 1;
+  const auto next = [&](int32_t i) {
+    for (int32_t k = i + 1; k <= L; ++k)
+      if (mark[size_t(k)]) return k;
+    return int32_t(-1);
+  };
+  const auto pass = [&](double& best) {
+    best = 0;
+    int32_t chosen = -1;
+    for (int32_t s = 0, e = next(0); e >= 0; s = e, e = next(e)) {
+      double d = 0;
+      const int32_t c = maxxtrackerror(p, s, e, &d);
+      if (c >= 0 && d > best) {
+        best = d;
+        chosen = c;
+      }
+    }
+    if (chosen >= 0) mark[size_t(chosen)] = 1;
+    return chosen >= 0;
+  };
+  double best = 0;
+  if (kind == LimitKind::CrossTrack) {
+    while (pass(best) && best > limit) {
+    }
+  } else {
+    for (int c = 2; limit > c && pass(best);) {
+      ++c;
+      for (int sweep = 0; sweep < kMaxSettlingSweeps; ++sweep) {
+        int moves = 0;
+        int32_t s = 0, r = next(0);
+        for (int32_t k = r < 0 ? -1 : next(r); k >= 0; k = next(k)) {
+          mark[size_t(r)] = 0;
+          int32_t r2 = maxxtrackerror(p, s, k);
+          if (r2 < 0) r2 = r;
+          mark[size_t(r2)] = 1;
+          if (r2 != r) ++moves;
+          s = r2;
+          r = k;
+        }
+        if (moves == 0) break;
+      }
+    }
+  }
+  std::vector<int32_t> out;
+  for (int32_t i = 0; i <= L; ++i)
+    if (mark[size_t(i)]) out.push_back(i);
+  return out;
+}
+
+TEST(TrackToRoute, KeptAnswersGiveWhatSearchingAfreshGives) {
+  uint32_t seed = 99;
+  const auto random = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return int32_t((seed >> 8) % uint32_t(n));
+  };
+  for (int track = 0; track < 6; ++track) {
+    std::vector<ScreenPoint> p;
+    int32_t x = 0, y = 0;
+    for (int i = 0; i < 400; ++i) {
+      // Small steps on a coarse grid, so that ties and coinciding points occur.
+      x += random(7) - 2;
+      y += random(7) - 3;
+      p.push_back({x, y});
+    }
+    for (double n : {3.0, 7.0, 40.0, 500.0})
+      EXPECT_EQ(SimplifyTrack(p, LimitKind::Waypoints, n), Reference(p, LimitKind::Waypoints, n)) << track << " " << n;
+    for (double t : {0.5, 2.0, 8.0})
+      EXPECT_EQ(SimplifyTrack(p, LimitKind::CrossTrack, t), Reference(p, LimitKind::CrossTrack, t))
+          << track << " " << t;
+  }
+}
+
 TEST(TrackToRoute, PlacesPositionsDroppingRepeatsAndStopsAtTheLimit) {
   const Projection tenths = [](float lat, float lon, float& x, float& y) {
     x = lon * 10;
