@@ -224,6 +224,17 @@ TEST_F(Tracks, RefusesAndReportsWithoutLosingAnything) {
     EXPECT_EQ(d.sink.lastText(), shared().texts.MsgAreYouSureYouWant + QStringLiteral("Harbour"));
   }
   EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Tracks")), 1) << "No deletes nothing";
+  {
+    // A track deleted elsewhere while the list shows it.
+    auto w = open("loadtrack");
+    d.db->ExecuteNative(QStringLiteral("DELETE FROM Tracks"));
+    const int32_t count = shared().chart.TrackPointCount;
+    selectRows(w->List2(), {QStringLiteral("Harbour")});
+    click(w.get(), "Command1");
+    EXPECT_EQ(d.sink.lastText(), shared().texts.MsgTrackfileDoesNotExist);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(shared().chart.TrackPointCount, count) << "nothing appended";
+  }
 }
 
 // The local metric of WGS 84 around a point: metres east and north. Over the few hundred
@@ -358,6 +369,13 @@ TEST_F(Tracks, TrackToRouteByCountRefusesBadEntriesAndRollsBack) {
   click(&w, "Command1");
   EXPECT_EQ(d.sink.lastText(), shared().texts.MsgNoMaximumEntered);
   EXPECT_EQ(max->text(), QStringLiteral("0"));
+  // Leaving the field with a text that does not start with a digit gives "10".
+  for (const char* typed : {"", "-3", "x"}) {
+    max->setText(QLatin1String(typed));
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(max, &leave);
+    EXPECT_EQ(max->text(), QStringLiteral("10")) << typed;
+  }
   max->setText(QStringLiteral("4"));
   click(&w, "Command1");
   EXPECT_EQ(d.sink.lastText(), shared().texts.MsgRouteAlreadyExist);
