@@ -41,6 +41,8 @@
 #include "navobjects/gpsrt.h"
 #include "navobjects/gpsselrt.h"
 #include "navobjects/gpsswps.h"
+#include "navobjects/gpstrack.h"
+#include "navobjects/gpstrrt.h"
 #include "navobjects/gpstype.h"
 #include "navobjects/gpswps.h"
 #include "navobjects/gpswshow.h"
@@ -272,6 +274,15 @@ void gps::fillWindowOpeners() {
     // Modal whatever the command: it stores one waypoint and closes.
     gpsmark w(this);
     w.exec();
+  };
+  openers_[QStringLiteral("gpstrack")] = [this](const WindowRequest& r) {
+    // Modal for every command; the command's option chooses save, load or delete.
+    gpstrack w(this);
+    w.setMode(r.option);
+    w.exec();
+  };
+  openers_[QStringLiteral("gpstrrt")] = [this](const WindowRequest&) {
+    showChild<gpstrrt>(this, QStringLiteral("gpstrrt"), [] { return new gpstrrt; });
   };
   // The groups and types windows open the waypoint list through the same opener.
   navobjects::SetWindowShower([](const QString& window) {

@@ -1,0 +1,218 @@
+#include "navobjects/gpstrrt.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+#include "chartview/screenconvert.h"
+#include "geodesy/windowfields.h"
+#include "navobjects/selections.h"
+#include "navobjects/tablelist.h"
+#include "navobjects/tracktoroute.h"
+#include "platform/jet/database.h"
+#include "platform/ui/messagebox.h"
+#include "store/numbers.h"
+#include "store/state.h"
+#include "texts/commontexts.h"
+
+namespace bw::navobjects {
+
+namespace {
+
+template <typename W>
+W* control(QWidget* parent, const char* name, int x, int y, int w, int h) {
+  auto* c = new W(parent);
+  c->setObjectName(QLatin1String(name));
+  c->setGeometry(x, y, w, h);
+  return c;
+}
+
+void ChartPosition(float lat, float lon, float& x, float& y) { LatLonToScreen(lat, lon, x, y); }
+
+}  // namespace
+
+gpstrrt::gpstrrt(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("gpstrrt"));
+  setFixedSize(300, 170);
+  control<QLabel>(this, "Label1", 8, 10, 70, 22);
+  tracks_ = control<QComboBox>(this, "tracks", 80, 10, 210, 22);
+  tracks_->setEditable(false);
+  control<QLabel>(this, "Label2", 8, 40, 70, 22);
+  route_ = control<QLineEdit>(this, "route", 80, 40, 210, 22);
+  route_->setMaxLength(45);
+  InstallFieldBehaviour(route_, FieldKind::Description);
+  control<QLabel>(this, "Label3", 8, 70, 70, 22);
+  max_ = control<QLineEdit>(this, "max", 80, 70, 70, 22);
+  InstallFieldBehaviour(max_, FieldKind::Number);
+  max_->installEventFilter(this);
+  waypoints_ = control<QRadioButton>(this, "waypoints", 160, 64, 130, 20);
+  xte_ = control<QRadioButton>(this, "xte", 160, 86, 130, 20);
+  command1_ = control<QPushButton>(this, "Command1", 60, 130, 90, 26);
+  command1_->setDefault(true);
+  command2_ = control<QPushButton>(this, "Command2", 160, 130, 90, 26);
+  connect(command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(command2_, &QPushButton::clicked, this, [this] {
+    if (!busy_) CloseChildWindow(this);
+  });
+
+  SetWindowHelp(this, 1070);
+  SetTexts_gpstrrt(this);
+  const auto& s = shared().settings;
+  const auto& t = shared().texts;
+  const QString unit = s.Units == QLatin1String("Nm")   ? t.WordNm
+                       : s.Units == QLatin1String("M")  ? t.WordM
+                       : s.Units == QLatin1String("Km") ? t.WordKm
+                                                        : QString();
+  xte_->setText(xte_->text() + QLatin1Char(' ') + unit);
+
+  if (const auto& db = shared().db.MainDb) {
+    try {
+      QList<QPair<QString, long long>> rows;
+      for (const auto& row : db->QueryNative(QStringLiteral("SELECT description, track FROM Tracks")))
+        rows.append({row[0].toString(), row[1].toLong()});
+      // The list sorts itself, as the user reads it.
+      std::stable_sort(rows.begin(), rows.end(),
+                       [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
+      for (const auto& [text, key] : rows) tracks_->addItem(text, key);
+    } catch (const jet::Error& e) {
+      ShowErrorMessage(e);
+    }
+  }
+  tracks_->setCurrentIndex(tracks_->count() > 0 ? 0 : -1);
+  waypoints_->setChecked(true);
+}
+
+bool gpstrrt::eventFilter(QObject* watched, QEvent* event) {
+  // Leaving the field: a text that does not start with a digit becomes "10".
+  if (watched == max_ && event->type() == QEvent::FocusOut) {
+    const QString text = max_->text();
+    if (text.isEmpty() || !text.front().isDigit()) max_->setText(QStringLiteral("10"));
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool gpstrrt::validate(int32_t& track, double& limit) {
+  const auto& t = shared().texts;
+  const auto refuse = [](const QString& message, QWidget* focus) {
+    ui::ShowMessage(message, ui::Icon::Information);
+    focus->setFocus();
+    return false;
+  };
+  if (tracks_->currentIndex() < 0) return refuse(t.MsgNoTrackfileSelected, tracks_);
+  if (route_->text().trimmed().isEmpty()) return refuse(t.MsgNoDescriptionEntered, route_);
+  if (!IsNumeric(max_->text())) max_->setText(QStringLiteral("0"));
+  limit = ParseLocaleNumber(max_->text());
+  if (!std::isfinite(limit) || limit == 0) return refuse(t.MsgNoMaximumEntered, max_);
+  const auto& db = shared().db.MainDb;
+  if (!db) return false;
+  track = static_cast<int32_t>(tracks_->currentData().toLongLong());
+  try {
+    if (RouteExists(*db, route_->text())) return refuse(t.MsgRouteAlreadyExist, route_);
+  } catch (const jet::Error& e) {
+    ShowErrorMessage(e);
+    return false;
+  }
+  return true;
+}
+
+void gpstrrt::restore() {
+  if (!busy_) return;
+  busy_ = false;
+  command1_->setEnabled(true);
+  command2_->setEnabled(true);
+  QApplication::restoreOverrideCursor();
+}
+
+void gpstrrt::Command1_Click() {
+  if (busy_) return;
+  int32_t track = 0;
+  double typed = 0;
+  if (!validate(track, typed)) return;
+  const auto& db = shared().db.MainDb;
+  std::vector<TrackPosition> positions;
+  try {
+    positions = TrackPositions(*db, track);
+  } catch (const jet::Error& e) {
+    ShowErrorMessage(e);
+    return;
+  }
+  if (positions.empty()) {
+    ui::ShowMessage(shared().texts.MsgNoDataInTrack, ui::Icon::Information);
+    tracks_->setFocus();
+    return;
+  }
+  const auto& c = shared().chart;
+  if (!c.ChartBySdk && !c.CalibrationOk) {
+    ui::ShowMessage(TrackNotPlaceableText(), ui::Icon::Exclamation);
+    return;
+  }
+
+  busy_ = true;
+  command1_->setEnabled(false);
+  command2_->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+
+  const ProjectedTrack projected = ProjectTrack(positions, &ChartPosition);
+  if (projected.unplaceable || projected.points.empty()) {
+    restore();
+    ui::ShowMessage(TrackNotPlaceableText(), ui::Icon::Exclamation);
+    return;
+  }
+  if (projected.tooLarge) ui::ShowMessage(TrackTooLargeText());
+
+  double limit = typed;
+  LimitKind kind = LimitKind::Waypoints;
+  if (xte_->isChecked()) {
+    kind = LimitKind::CrossTrack;
+    const double perMile = ScreenUnitsPerMile(projected.positions, &ChartPosition);
+    if (perMile <= 0) {
+      restore();
+      ui::ShowMessage(TrackNotPlaceableText(), ui::Icon::Exclamation);
+      return;
+    }
+    limit = CrossTrackThreshold(typed, shared().settings.UnitFactor, perMile);
+  }
+  std::vector<RouteWaypoint> waypoints;
+  for (int32_t i : SimplifyTrack(projected.points, kind, limit)) {
+    const ScreenPoint p = projected.points[static_cast<size_t>(i)];
+    RouteWaypoint w;
+    ScreenToLatLon(static_cast<float>(p.x), static_cast<float>(p.y), w.latitude, w.longitude);
+    if (!std::isfinite(w.latitude) || !std::isfinite(w.longitude) || std::fabs(w.latitude) > 90 ||
+        std::fabs(w.longitude) > 180) {
+      restore();
+      ui::ShowMessage(TrackNotPlaceableText(), ui::Icon::Exclamation);
+      return;
+    }
+    waypoints.push_back(w);
+  }
+
+  int32_t routeKey = 0;
+  try {
+    routeKey = StoreTrackRoute(*db, route_->text(), waypoints, c.ChartDatum);
+  } catch (const jet::Error& e) {
+    // Rolled back: nothing of the route stays, and the window is ready to try again.
+    restore();
+    if (e.number == jet::err::DuplicateKey)
+      ui::ShowMessage(shared().texts.MsgRouteAlreadyExist, ui::Icon::Information);
+    else
+      ShowErrorMessage(e);
+    return;
+  }
+  try {
+    ActivateRoute(routeKey, RouteDirection::None);
+  } catch (const jet::Error& e) {
+    // The route is stored; only showing it failed.
+    ShowErrorMessage(e);
+  }
+  shared().chart.RequestRedraw = true;
+  restore();
+  CloseChildWindow(this);
+}
+
+}  // namespace bw::navobjects
