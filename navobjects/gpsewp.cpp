@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "geodesy/position.h"
+#include "navobjects/formcontrol.h"
 #include "navobjects/gpswps.h"
 #include "navobjects/tablelist.h"
 #include "navobjects/waypointrows.h"
@@ -24,14 +25,6 @@
 namespace bw::navobjects {
 
 namespace {
-
-template <typename W>
-W* control(QWidget* parent, const char* name, int x, int y, int w, int h) {
-  auto* c = new W(parent);
-  c->setObjectName(QLatin1String(name));
-  c->setGeometry(x, y, w, h);
-  return c;
-}
 
 QString byKey(int32_t key) { return QStringLiteral("SELECT * FROM Waypoints WHERE Waypoint = %1").arg(key); }
 

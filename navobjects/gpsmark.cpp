@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "geodesy/position.h"
+#include "navobjects/formcontrol.h"
 #include "navobjects/gpswps.h"
 #include "navobjects/tablelist.h"
 #include "platform/jet/database.h"
@@ -23,18 +24,6 @@
 #include "texts/position_texts.h"
 
 namespace bw::navobjects {
-
-namespace {
-
-template <typename W>
-W* control(QWidget* parent, const char* name, int x, int y, int w, int h) {
-  auto* c = new W(parent);
-  c->setObjectName(QLatin1String(name));
-  c->setGeometry(x, y, w, h);
-  return c;
-}
-
-}  // namespace
 
 gpsmark::gpsmark(QWidget* parent) : QDialog(parent), timer_(new QTimer(this)) {
   setObjectName(QStringLiteral("gpsmark"));

@@ -12,6 +12,7 @@
 
 #include "chartview/screenconvert.h"
 #include "geodesy/windowfields.h"
+#include "navobjects/formcontrol.h"
 #include "navobjects/selections.h"
 #include "navobjects/tablelist.h"
 #include "navobjects/tracktoroute.h"
@@ -24,14 +25,6 @@
 namespace bw::navobjects {
 
 namespace {
-
-template <typename W>
-W* control(QWidget* parent, const char* name, int x, int y, int w, int h) {
-  auto* c = new W(parent);
-  c->setObjectName(QLatin1String(name));
-  c->setGeometry(x, y, w, h);
-  return c;
-}
 
 void ChartPosition(float lat, float lon, float& x, float& y) { LatLonToScreen(lat, lon, x, y); }
 

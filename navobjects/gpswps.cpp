@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "geodesy/position.h"
+#include "navobjects/formcontrol.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
@@ -49,14 +50,6 @@ QLabel* label(QWidget* parent, const char* name, int x, int y) {
   l->setObjectName(QLatin1String(name));
   l->setGeometry(x, y, 90, 22);
   return l;
-}
-
-template <typename W>
-W* control(QWidget* parent, const char* name, int x, int y, int w, int h) {
-  auto* c = new W(parent);
-  c->setObjectName(QLatin1String(name));
-  c->setGeometry(x, y, w, h);
-  return c;
 }
 
 }  // namespace

@@ -9,23 +9,6 @@
 
 namespace bw::navobjects {
 
-namespace {
-
-// Runs `body` as one transaction: on any failure everything it wrote is undone.
-template <typename F>
-void InTransaction(jet::Database& db, F&& body) {
-  db.BeginTrans();
-  try {
-    body();
-    db.CommitTrans();
-  } catch (...) {
-    if (db.TransactionLevel() > 0) db.Rollback();
-    throw;
-  }
-}
-
-}  // namespace
-
 QStringList TrackDescriptions(jet::Database& db) {
   QStringList out;
   for (const auto& row : db.QueryNative(QStringLiteral("SELECT description FROM Tracks ORDER BY track")))
@@ -44,7 +27,7 @@ std::optional<int32_t> FindTrack(jet::Database& db, const QString& description) 
 
 int32_t SaveTrack(jet::Database& db, const QString& description, std::span<const TrackRecord> records) {
   int32_t track = 0;
-  InTransaction(db, [&] {
+  jet::InTransaction(db, [&] {
     db.ExecuteNative(QStringLiteral("INSERT INTO Tracks (description, created) VALUES (?1, ?2)"),
                      {description.trimmed(), jet::Value::Date(QDateTime::currentDateTime())});
     track = static_cast<int32_t>(db.QueryNative(QStringLiteral("SELECT last_insert_rowid()")).first().first().toLong());
@@ -103,7 +86,7 @@ bool AppendToScratchTrack(std::span<const TrackRecord> records) {
 }
 
 void DeleteTrack(jet::Database& db, int32_t track) {
-  InTransaction(db, [&] {
+  jet::InTransaction(db, [&] {
     const jet::Value key(static_cast<long long>(track));
     db.ExecuteNative(QStringLiteral("DELETE FROM \"Track data\" WHERE Track = ?1"), {key});
     db.ExecuteNative(QStringLiteral("DELETE FROM Tracks WHERE track = ?1"), {key});

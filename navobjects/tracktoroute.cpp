@@ -15,18 +15,6 @@ namespace bw::navobjects {
 
 namespace {
 
-template <typename F>
-void InTransaction(jet::Database& db, F&& body) {
-  db.BeginTrans();
-  try {
-    body();
-    db.CommitTrans();
-  } catch (...) {
-    if (db.TransactionLevel() > 0) db.Rollback();
-    throw;
-  }
-}
-
 long long LastKey(jet::Database& db) {
   return db.QueryNative(QStringLiteral("SELECT last_insert_rowid()")).first().first().toLong();
 }
@@ -301,7 +289,7 @@ QString RouteWaypointName(const QString& route, int32_t n) {
 int32_t StoreTrackRoute(jet::Database& db, const QString& route, const std::vector<RouteWaypoint>& waypoints,
                         int32_t datum) {
   int32_t routeKey = 0;
-  InTransaction(db, [&] {
+  jet::InTransaction(db, [&] {
     const jet::Value now = jet::Value::Date(QDateTime::currentDateTime());
     // The type and group of waypoints the program makes for routes, made on first use.
     const auto keyOf = [&](const QString& select, const QString& insert, const QList<jet::Value>& values) {

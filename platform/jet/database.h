@@ -135,4 +135,18 @@ QString DeclFromField(const FieldDef& field);
 // "name" with inner double quotes doubled: an SQLite identifier.
 QString QuoteName(const QString& name);
 
+// Runs `body` as one transaction: on any failure everything it wrote is undone and the
+// failure goes on to the caller.
+template <typename F>
+void InTransaction(Database& db, F&& body) {
+  db.BeginTrans();
+  try {
+    body();
+    db.CommitTrans();
+  } catch (...) {
+    if (db.TransactionLevel() > 0) db.Rollback();
+    throw;
+  }
+}
+
 }  // namespace bw::jet
