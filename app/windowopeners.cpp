@@ -19,6 +19,8 @@
 #include "catalogue/gpsfl.h"
 #include "catalogue/gpsprtfl.h"
 #include "catalogue/gpsselch.h"
+#include "chartimport/formbsb.h"
+#include "chartimport/gpsimbsb.h"
 #include "chartview/formtidora.h"
 #include "geodesy/gpscalc.h"
 #include "geodesy/gpsconv.h"
@@ -155,6 +157,13 @@ void gps::fillWindowOpeners() {
   };
   openers_[QStringLiteral("gpsexpch")] = [this](const WindowRequest& r) {
     showDialog<gpsexpch>(this, QStringLiteral("gpsexpch"), r);
+  };
+  // The BSB chart import: the wizard modal, the folder importer a child window.
+  openers_[QStringLiteral("FormBSB")] = [this](const WindowRequest& r) {
+    showDialog<FormBSB>(this, QStringLiteral("FormBSB"), r);
+  };
+  openers_[QStringLiteral("gpsimbsb")] = [this](const WindowRequest&) {
+    showChild<gpsimbsb>(this, QStringLiteral("gpsimbsb"), [] { return new gpsimbsb; });
   };
   openers_[QStringLiteral("gpscauto")] = [this](const WindowRequest&) {
     showChild<gpscauto>(this, QStringLiteral("gpscauto"), [] { return new gpscauto; });

@@ -1,13 +1,12 @@
 #include "chartview/overlayitems.h"
 
-#include <functional>
-
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "chartview/screenconvert.h"
 

@@ -16,9 +16,7 @@
 
 namespace bw {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void gpschart::trackLayer() {
   const auto& c = shared().chart;
