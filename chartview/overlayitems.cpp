@@ -1,12 +1,13 @@
 #include "chartview/overlayitems.h"
 
+#include <functional>
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "chartview/screenconvert.h"
 

@@ -19,8 +19,8 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
-#include <array>
 #include <functional>
+#include <array>
 #include <vector>
 
 class QPainter;
@@ -47,7 +47,7 @@ struct OverlayItem {
   QString tag;      // what a click on the item acts on
   QImage picture;   // a symbol's picture; null: the symbol shows nothing but is there
   bool visible = true;
-  QRectF bounds;            // twips, filled by add(): what painting and hit testing look at
+  QRectF bounds;  // twips, filled by add(): what painting and hit testing look at
   mutable QImage rendered;  // a label as painted, drawn once at its first paint
 };
 

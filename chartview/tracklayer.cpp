@@ -16,7 +16,9 @@
 
 namespace bw {
 
-namespace {}  // namespace
+namespace {
+
+}  // namespace
 
 void gpschart::trackLayer() {
   const auto& c = shared().chart;

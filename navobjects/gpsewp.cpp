@@ -88,7 +88,8 @@ gpsewp::gpsewp(int32_t waypoint, QWidget* parent) : QDialog(parent), waypoint_(w
   pos->setLatitude(row_->Field(QStringLiteral("latitude")).toDouble());
   pos->setLongitude(row_->Field(QStringLiteral("longitude")).toDouble());
   pos->InitGrid();
-  shownProximity_ = FormatFixed(row_->Field(QStringLiteral("proximity")).toDouble() * shared().settings.UnitFactor, 3);
+  shownProximity_ =
+      FormatFixed(row_->Field(QStringLiteral("proximity")).toDouble() * shared().settings.UnitFactor, 3);
   prox->setText(shownProximity_);
   proxlabel->setText(UnitWord());
   approachable->setChecked(r.approachable);

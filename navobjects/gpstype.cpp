@@ -23,8 +23,7 @@ namespace {
 
 IconFileChooser& chooser() {
   static IconFileChooser c = [](const QString& folder) {
-    return QFileDialog::getOpenFileName(nullptr, QString(), paths::toLocalPath(folder),
-                                        QStringLiteral("Icons (*.ICO *.ico)"));
+    return QFileDialog::getOpenFileName(nullptr, QString(), paths::toLocalPath(folder), QStringLiteral("Icons (*.ICO *.ico)"));
   };
   return c;
 }
@@ -139,12 +138,8 @@ void gpsetype::Command1_Click() {
 // ---------------------------------------------------------------- list window
 
 gpstype::gpstype(QWidget* parent)
-    : TableListWindow({QStringLiteral("gpstype"),
-                       QStringLiteral("Waypoint types"),
-                       QStringLiteral("description"),
-                       1002,
-                       QStringLiteral("&Waypoints"),
-                       {QStringLiteral("wp_types")},
+    : TableListWindow({QStringLiteral("gpstype"), QStringLiteral("Waypoint types"), QStringLiteral("description"), 1002,
+                       QStringLiteral("&Waypoints"), {QStringLiteral("wp_types")},
                        shared().texts.MsgTypeAlreadyExists},
                       parent) {
   setFixedSize(3840 / 15, 3180 / 15);

@@ -20,8 +20,8 @@
 
 namespace bw::navobjects {
 
-void FillKeyCombo(QComboBox* box, const QString& sql, const QString& textColumn, const QString& keyColumn, bool sorted,
-                  long long current) {
+void FillKeyCombo(QComboBox* box, const QString& sql, const QString& textColumn, const QString& keyColumn,
+                  bool sorted, long long current) {
   box->clear();
   const auto& db = shared().db.MainDb;
   if (db) {
@@ -185,10 +185,7 @@ void gpsewps::c_ok_Click() {
 // ---------------------------------------------------------------- list window
 
 gpswps::gpswps(QWidget* parent)
-    : TableListWindow({QStringLiteral("gpswps"),
-                       QStringLiteral("Waypoints"),
-                       QStringLiteral("description"),
-                       1004,
+    : TableListWindow({QStringLiteral("gpswps"), QStringLiteral("Waypoints"), QStringLiteral("description"), 1004,
                        QString(),
                        {QStringLiteral("wp_waypoints"), QStringLiteral("wp_types"), QStringLiteral("wp_groups")},
                        shared().texts.MsgWaypointAlreadyExists},

@@ -21,8 +21,8 @@ namespace bw::navobjects {
 // Fills a combo box from a table: one item per row, its `textColumn` shown and its
 // `keyColumn` the item data; sorted when asked. The item whose key equals `current` is
 // made current; none when no item matches.
-void FillKeyCombo(QComboBox* box, const QString& sql, const QString& textColumn, const QString& keyColumn, bool sorted,
-                  long long current);
+void FillKeyCombo(QComboBox* box, const QString& sql, const QString& textColumn, const QString& keyColumn,
+                  bool sorted, long long current);
 // The key of the current item as decimal text; empty when no item is current.
 QString CurrentKeyText(const QComboBox* box);
 

@@ -59,8 +59,8 @@ void gpswshow::fill() {
   const auto& t = s.texts;
   const double speed = s.settings.PlanSpeed != 0 ? s.settings.PlanSpeed : s.nav.Sog;
   grid_->setRowCount(1);
-  const QString headers[kColumns] = {QString(),  t.WordPosition, t.WordMagnetic, t.WordTrue,
-                                     UnitWord(), t.WordTime,     t.WordRange};
+  const QString headers[kColumns] = {QString(), t.WordPosition, t.WordMagnetic, t.WordTrue, UnitWord(), t.WordTime,
+                                     t.WordRange};
   grid_->setHorizontalHeaderLabels(QStringList(std::begin(headers), std::end(headers)));
   const auto& rs = s.db.WaypointRs;
   if (s.db.WaypointSql.isEmpty() || !rs || !rs->IsOpen()) return;

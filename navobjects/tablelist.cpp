@@ -164,8 +164,8 @@ std::unique_ptr<jet::Recordset> TableListWindow::findRow(const QString& entry) c
   const auto& db = shared().db.MainDb;
   if (!db) return nullptr;
   try {
-    auto rs = db->OpenRecordset(
-        QStringLiteral("SELECT * FROM [%1] WHERE %2 = %3").arg(setup_.table, setup_.entryColumn, SqlQuote(entry)));
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE %2 = %3")
+                                    .arg(setup_.table, setup_.entryColumn, SqlQuote(entry)));
     if (rs->Eof()) return nullptr;
     return rs;
   } catch (const jet::Error& e) {
@@ -242,7 +242,8 @@ class FieldFilter : public QObject {
         break;
       case QEvent::KeyPress: {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (kind_ == FieldKind::Description && (typed == QLatin1String("'") || typed == QLatin1String("\"")))
+        if (kind_ == FieldKind::Description &&
+            (typed == QLatin1String("'") || typed == QLatin1String("\"")))
           return true;
         break;
       }
@@ -323,12 +324,8 @@ gpsegrp::gpsegrp(DescriptionResult& result, QWidget* parent)
                         parent) {}
 
 gpsgrp::gpsgrp(QWidget* parent)
-    : TableListWindow({QStringLiteral("gpsgrp"),
-                       QStringLiteral("Waypoint groups"),
-                       QStringLiteral("description"),
-                       1003,
-                       QStringLiteral("&Waypoints"),
-                       {QStringLiteral("wp_groups")},
+    : TableListWindow({QStringLiteral("gpsgrp"), QStringLiteral("Waypoint groups"), QStringLiteral("description"), 1003,
+                       QStringLiteral("&Waypoints"), {QStringLiteral("wp_groups")},
                        shared().texts.MsgGroupAlreadyExists},
                       parent) {
   showDialog = [this](DescriptionResult& r) {

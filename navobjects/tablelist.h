@@ -55,13 +55,13 @@ class TableListWindow : public QWidget {
   Q_OBJECT
  public:
   struct Setup {
-    QString name;         // objectName, the window's name
-    QString table;        // the table the rows live in
-    QString entryColumn;  // the column shown and looked up ("description")
+    QString name;               // objectName, the window's name
+    QString table;              // the table the rows live in
+    QString entryColumn;        // the column shown and looked up ("description")
     int helpTopic = 0;
-    QString fourthButton;      // empty: no Command4
-    QStringList menus;         // main-window menu items disabled while the window is open
-    QString duplicateMessage;  // shown for error 3022 on New and Edit
+    QString fourthButton;       // empty: no Command4
+    QStringList menus;          // main-window menu items disabled while the window is open
+    QString duplicateMessage;   // shown for error 3022 on New and Edit
   };
   ~TableListWindow() override;
 

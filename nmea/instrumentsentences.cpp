@@ -4,9 +4,9 @@
 #include <QDateTime>
 
 #include "geodesy/compass.h"
+#include "store/numbers.h"
 #include "nmea/handlersupport.h"
 #include "nmea/sentences.h"
-#include "store/numbers.h"
 
 namespace bw::nmea {
 
@@ -104,8 +104,7 @@ bool processhsc() {
     w.LogEntryPosition.clear();
     w.LogEntryLat = n.CurrentLat;
     w.LogEntryLon = n.CurrentLon;
-    w.LogEntryMemo =
-        x == -1 ? QStringLiteral("Autopilot unlocked") : QStringLiteral("Autopilot locked on ") + Fixed(x, 1);
+    w.LogEntryMemo = x == -1 ? QStringLiteral("Autopilot unlocked") : QStringLiteral("Autopilot locked on ") + Fixed(x, 1);
     w.LogEntryPending = true;
   }
   n.LastHscHeading = x;
@@ -206,8 +205,8 @@ bool processvwr() {
   n.WindAngle = angle;
   n.WindSide = Field(2);
   if (knots || ms || kmh) n.WindSpeed = speed;
-  float dir =
-      n.WindSide.trimmed().toUpper() == QLatin1String("L") ? n.HeadingMag - n.WindAngle : n.HeadingMag + n.WindAngle;
+  float dir = n.WindSide.trimmed().toUpper() == QLatin1String("L") ? n.HeadingMag - n.WindAngle
+                                                                    : n.HeadingMag + n.WindAngle;
   n.WindDirection = float(NormaliseDegrees(dir));
   shared().mainwin.PanelWind = Fixed(n.WindSpeed, 1) + QStringLiteral("Kts");
   shared().mainwin.PanelWindDir = Fixed(n.WindDirection, 0) + QStringLiteral("°");

@@ -78,12 +78,9 @@ bool processgga() {
   QString& label = shared().mainwin.InputLabel;
   if (label != QLatin1String("OLE") && label != QLatin1String("Test") && label != QLatin1String("Ole")) {
     const QString& call = n.CallName;
-    if (quality == QLatin1String("0"))
-      label = QStringLiteral("Nofix ") + call;
-    else if (quality == QLatin1String("1"))
-      label = QStringLiteral("Gps ") + call;
-    else if (quality == QLatin1String("2"))
-      label = QStringLiteral("Dgps ") + call;
+    if (quality == QLatin1String("0")) label = QStringLiteral("Nofix ") + call;
+    else if (quality == QLatin1String("1")) label = QStringLiteral("Gps ") + call;
+    else if (quality == QLatin1String("2")) label = QStringLiteral("Dgps ") + call;
   }
   return true;
 }

@@ -114,8 +114,8 @@ QString SelectedFilesDirectory(const QString& dialogResult) {
   QString folder = dialogResult.left(dialogResult.indexOf(QChar(0)));
   if (folder.isEmpty() || !isSeparator(folder.back())) {
     // Keep the separator style of the folder itself.
-    folder +=
-        folder.contains(QLatin1Char('/')) && !folder.contains(QLatin1Char('\\')) ? QLatin1Char('/') : QLatin1Char('\\');
+    folder += folder.contains(QLatin1Char('/')) && !folder.contains(QLatin1Char('\\')) ? QLatin1Char('/')
+                                                                                         : QLatin1Char('\\');
   }
   return folder;
 }

@@ -184,9 +184,8 @@ TEST(WaypointList, NewStoresTheRowAndPresetsFromFilter) {
   EXPECT_EQ(seen.groupnr, QString::number(g));
   EXPECT_TRUE(seen.typenr.isEmpty());
   EXPECT_EQ(seen.datum, "0");
-  const auto row = d.row(
-      "SELECT description, latitude, longitude, \"Group\", Type, memo, created, approachable "
-      "FROM Waypoints");
+  const auto row = d.row("SELECT description, latitude, longitude, \"Group\", Type, memo, created, approachable "
+                         "FROM Waypoints");
   ASSERT_FALSE(row.isEmpty());
   EXPECT_EQ(row[0].toString(), QString(25, 'x'));
   EXPECT_DOUBLE_EQ(row[1].toDouble(), 52.5);

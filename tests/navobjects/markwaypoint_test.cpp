@@ -183,8 +183,8 @@ TEST(WaypointsFromPosition, TimesDistancesAndOrder) {
   shared().settings.PlanSpeed = 3.5f;
   shared().nav.CurrentLat = 50;
   shared().nav.CurrentLon = 0;
-  d.addWaypoint("Far", 50 + 7.0 / 60, 0, 0, 0, 0.5);  // 7 miles north
-  d.addWaypoint("Near", 50 + 1.75 / 60, 0);           // 1.75 miles north
+  d.addWaypoint("Far", 50 + 7.0 / 60, 0, 0, 0, 0.5);   // 7 miles north
+  d.addWaypoint("Near", 50 + 1.75 / 60, 0);            // 1.75 miles north
   shared().db.WaypointSql = "SELECT * FROM Waypoints ORDER BY description";
   shared().db.WaypointRs = d.db->OpenRecordset(shared().db.WaypointSql);
   gpswshow w;

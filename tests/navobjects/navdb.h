@@ -56,10 +56,10 @@ struct NavDatabase {
     return count(QStringLiteral("SELECT max(\"Group\") FROM \"Waypoint groups\""));
   }
   void addWaypoint(const QString& d, double lat, double lon, long type = 0, long group = 0, double prox = 0) {
-    db->ExecuteNative(
-        QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude, Type, \"Group\", "
-                       "approachable, proximity, Datum) VALUES (?1, ?2, ?3, ?4, ?5, -1, ?6, 0)"),
-        {d, lat, lon, type ? jet::Value(type) : jet::Value(), group ? jet::Value(group) : jet::Value(), prox});
+    db->ExecuteNative(QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude, Type, \"Group\", "
+                                     "approachable, proximity, Datum) VALUES (?1, ?2, ?3, ?4, ?5, -1, ?6, 0)"),
+                      {d, lat, lon, type ? jet::Value(type) : jet::Value(), group ? jet::Value(group) : jet::Value(),
+                       prox});
   }
 };
 

@@ -1,14 +1,13 @@
-#include "navobjects/waypointrows.h"
-
 #include <gtest/gtest.h>
+
+#include "navobjects/waypointrows.h"
 
 namespace bw::navobjects {
 namespace {
 
 TEST(WaypointListQuery, FiltersCombineInOneWhere) {
   EXPECT_EQ(WaypointListQuery(0, 0), QStringLiteral("SELECT * FROM Waypoints  OrdER BY description"));
-  EXPECT_EQ(WaypointListQuery(5, 0),
-            QStringLiteral("SELECT * FROM Waypoints  WHERE [GROUP] =  5 OrdER BY description"));
+  EXPECT_EQ(WaypointListQuery(5, 0), QStringLiteral("SELECT * FROM Waypoints  WHERE [GROUP] =  5 OrdER BY description"));
   EXPECT_EQ(WaypointListQuery(0, 7), QStringLiteral("SELECT * FROM Waypoints  WHERE [TYPE] =  7 OrdER BY description"));
   EXPECT_EQ(WaypointListQuery(5, 7),
             QStringLiteral("SELECT * FROM Waypoints  WHERE [GROUP] =  5 AND [TYPE] =  7 OrdER BY description"));

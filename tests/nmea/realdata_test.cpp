@@ -52,7 +52,7 @@ Compared replayAgainstGpsd(const QString& chkPath, const QStringList& onlyTalker
   NmeaInput input;
   NavigationState& n = shared().nav;
   Compared c;
-  QString last;                 // the sentence the next report follows
+  QString last;              // the sentence the next report follows
   double transducerOffset = 0;  // DPT's depth counts from the surface, gpsd's from the transducer
   for (const QString& line : logLines(chkPath)) {
     if (!line.startsWith(QLatin1Char('{'))) {
@@ -206,14 +206,10 @@ TEST(RealLogs, LinesWithoutChecksumAreAccepted) {
 
 TEST(RealLogs, EveryLogRunsThroughTheDispatcherUnharmed) {
   // "$$" lines, "!AIVDM" lines, proprietary sentences, numeric talkers and GN/GL talkers.
-  const char* logs[] = {"nmea/gpsd/st-teseo-liv4f.log",
-                        "nmea/gpsd/saab-r4.log",
-                        "nmea/gpsd/skytraq-PX1172RH_DS.log",
-                        "nmea/gpsd/telit-pls83-w.log",
-                        "nmea/gpsd/bu353-glonass.log",
-                        "nmea/gpsd/nmea-fuzzy-cases.log",
-                        "nmea/signalk/n2kd-183-merrimac.log",
-                        "nmea/signalk/plaka_head2000.log",
+  const char* logs[] = {"nmea/gpsd/st-teseo-liv4f.log",        "nmea/gpsd/saab-r4.log",
+                        "nmea/gpsd/skytraq-PX1172RH_DS.log",   "nmea/gpsd/telit-pls83-w.log",
+                        "nmea/gpsd/bu353-glonass.log",         "nmea/gpsd/nmea-fuzzy-cases.log",
+                        "nmea/signalk/n2kd-183-merrimac.log",  "nmea/signalk/plaka_head2000.log",
                         "nmea/signalk/gofree-merrimac_head2000.log"};
   for (const char* name : logs) {
     const QString path = test::realData(QLatin1String(name));

@@ -200,6 +200,7 @@ TEST_F(FilesOnDisk, OpenDocumentPassesDocumentsAndRefusesProgramsByNameAndConten
   shared().db.InfoDbPath.clear();
 }
 
+
 // Chart import joins these results into further paths, so each edge is fixed.
 TEST(PathParts, SplitsWindowsAndLinuxPaths) {
   const struct {

@@ -24,8 +24,8 @@ TEST(ParseLocaleNumber, CommaLocale) {
   const struct {
     const char* text;
     double value;
-  } cases[] = {{"12,5", 12.5}, {"12.5", 12.5}, {"1,5,7", 1.5}, {"1.234,5", 1.234}, {"abc", 0}, {" 7 5", 75},
-               {"-0,5", -0.5}, {"2,5E2", 250}, {"", 0},        {"2,5D1", 25}};
+  } cases[] = {{"12,5", 12.5}, {"12.5", 12.5}, {"1,5,7", 1.5},  {"1.234,5", 1.234}, {"abc", 0},
+               {" 7 5", 75},   {"-0,5", -0.5}, {"2,5E2", 250}, {"", 0},            {"2,5D1", 25}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ParseLocaleNumber(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
