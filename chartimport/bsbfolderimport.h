@@ -22,9 +22,9 @@ struct DatumAnswers {
 };
 
 struct FolderImportRun {
-  int folder = 0;        // 0: the charts join no folder
-  int chosenDatum = 0;   // the datum list's choice, for charts that name their datum
-  QString chartDir;      // where tile charts are installed, ends in a separator
+  int folder = 0;       // 0: the charts join no folder
+  int chosenDatum = 0;  // the datum list's choice, for charts that name their datum
+  QString chartDir;     // where tile charts are installed, ends in a separator
   double twipsX = 15, twipsY = 15;
 };
 

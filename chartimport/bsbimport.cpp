@@ -76,8 +76,8 @@ std::optional<int32_t> BridgeChart::open(const QString& path) {
   int32_t handle = 0;
   const void* header = nullptr;
   const QByteArray local = path.toLocal8Bit();
-  const auto r = chartlibs::call<int32_t>(Library::Bridge, "KrGetHeaderAndOpen", local.constData(), int32_t{1},
-                                          &handle, &header, record.data());
+  const auto r = chartlibs::call<int32_t>(Library::Bridge, "KrGetHeaderAndOpen", local.constData(), int32_t{1}, &handle,
+                                          &header, record.data());
   if (!r) return std::nullopt;
   if (*r < 0) return r;
   handle_ = handle;
@@ -103,8 +103,8 @@ bool BridgeChart::position(double x, double y, double& lat, double& lon) const {
   return true;
 }
 
-int BridgeChart::borderBounds(int32_t left, int32_t top, int32_t right, int32_t bottom, double& latmin,
-                              double& latmax, double& lonmin, double& lonmax) const {
+int BridgeChart::borderBounds(int32_t left, int32_t top, int32_t right, int32_t bottom, double& latmin, double& latmax,
+                              double& lonmin, double& lonmax) const {
   const struct {
     int32_t x, y;
     int failure;
@@ -202,9 +202,7 @@ QString WizardDescription(const QString& title, const QString& fileName) {
   return title.left(kDescriptionWidth - suffix.size()) + suffix;
 }
 
-QString FolderImporterName(const ChartHeader& h) {
-  return h.title.isEmpty() ? QStringLiteral("BSB Chart") : h.title;
-}
+QString FolderImporterName(const ChartHeader& h) { return h.title.isEmpty() ? QStringLiteral("BSB Chart") : h.title; }
 
 QString FolderImporterDescription(const ChartHeader& h) {
   const QString name = ReplaceQuotes(FolderImporterName(h).left(35).trimmed());
@@ -217,9 +215,7 @@ QString FolderImporterDescription(const ChartHeader& h) {
 
 QString ScaleText(int32_t scale) { return QString::number(scale).left(kShortTextWidth); }
 
-QString ShortText(const QString& text) {
-  return text.isEmpty() ? QStringLiteral("N/A") : text.left(kShortTextWidth);
-}
+QString ShortText(const QString& text) { return text.isEmpty() ? QStringLiteral("N/A") : text.left(kShortTextWidth); }
 
 int FindOrAddFolder(jet::Database& db, const QString& name) {
   if (name.isEmpty()) return 0;
@@ -251,14 +247,19 @@ int StoreChart(jet::Database& db, const ChartRow& row, int folder) {
                        "lonmin = ?16, lonmax = ?17, milelat = ?18, milelon = ?19, Left_margin = ?20, "
                        "Top_margin = ?21, Right_margin = ?22, Bottom_margin = ?23, Scale = ?24, Depth = ?25, "
                        "Revised = ?26, BSB = -1, created = ?27 WHERE chart = ?1"),
-        {chart,          row.bitmap,     row.maxx,      row.maxy,       row.datum,       row.x1,
-         row.y1,         row.latitude1,  row.longitude1, row.x2,        row.y2,          row.latitude2,
-         row.longitude2, row.latmin,     row.latmax,    row.lonmin,     row.lonmax,      row.milelat,
-         row.milelon,    row.leftMargin, row.topMargin, row.rightMargin, row.bottomMargin, row.scale,
-         row.depth,      row.revised,    now});
-    if (folder != 0 && db.QueryNative(QStringLiteral("SELECT 1 FROM \"Folder charts\" WHERE folder = ?1 AND chart = ?2"),
-                                      {folder, chart})
-                           .isEmpty())
+        {chart,           row.bitmap,       row.maxx,
+         row.maxy,        row.datum,        row.x1,
+         row.y1,          row.latitude1,    row.longitude1,
+         row.x2,          row.y2,           row.latitude2,
+         row.longitude2,  row.latmin,       row.latmax,
+         row.lonmin,      row.lonmax,       row.milelat,
+         row.milelon,     row.leftMargin,   row.topMargin,
+         row.rightMargin, row.bottomMargin, row.scale,
+         row.depth,       row.revised,      now});
+    if (folder != 0 &&
+        db.QueryNative(QStringLiteral("SELECT 1 FROM \"Folder charts\" WHERE folder = ?1 AND chart = ?2"),
+                       {folder, chart})
+            .isEmpty())
       db.ExecuteNative(QStringLiteral("INSERT INTO \"Folder charts\" (folder, chart, created) VALUES (?1, ?2, ?3)"),
                        {folder, chart, now});
     db.CommitTrans();
@@ -295,7 +296,8 @@ bool CopyChartFile(const QString& from, const QString& to) {
   }
   // The complete copy replaces the old target in one step.
   std::error_code error;
-  std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(finalPath).toStdString(), error);
+  std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(finalPath).toStdString(),
+                          error);
   if (error) {
     QFile::remove(temporary);
     return false;

@@ -241,7 +241,8 @@ void FormBSB::loadSettings() {
   EditDestDir_->setText(setting(QStringLiteral("DestinationDir"), shared().settings.ChartDir));
   const int defaults[4] = {135, 135, 270, 270};
   for (int i = 0; i < 4; ++i)
-    ListView_->setColumnWidth(i, std::clamp(settingInt(QStringLiteral("ColWidth%1").arg(i + 1), defaults[i]), 10, 2000));
+    ListView_->setColumnWidth(i,
+                              std::clamp(settingInt(QStringLiteral("ColWidth%1").arg(i + 1), defaults[i]), 10, 2000));
 }
 
 void FormBSB::saveSettings() {
@@ -254,8 +255,9 @@ void FormBSB::saveSettings() {
   save(QStringLiteral("WindowHeight"), QString::number(height()));
   save(QStringLiteral("ImportDir"), ImportFolder_);
   save(QStringLiteral("NoFolder"), CheckFolder_->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
-  save(QStringLiteral("DestDirOption"),
-       QString::number(OptionGpsDir_->isChecked() ? 1 : OptionUser_->isChecked() ? 2 : 0));
+  save(QStringLiteral("DestDirOption"), QString::number(OptionGpsDir_->isChecked() ? 1
+                                                        : OptionUser_->isChecked() ? 2
+                                                                                   : 0));
   save(QStringLiteral("DestinationDir"), EditDestDir_->text());
   for (int i = 0; i < 4; ++i) save(QStringLiteral("ColWidth%1").arg(i + 1), QString::number(ListView_->columnWidth(i)));
 }
@@ -369,9 +371,9 @@ void FormBSB::FillChartList(bool checkAll) {
 }
 
 void FormBSB::setPageControlsEnabled(bool enabled) {
-  for (QWidget* w : {static_cast<QWidget*>(ButtonNext_), static_cast<QWidget*>(ButtonCancel_),
-                     static_cast<QWidget*>(LabelPath_), static_cast<QWidget*>(LabelPage1_),
-                     static_cast<QWidget*>(EditPath_), static_cast<QWidget*>(ButtonBrowse_)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(ButtonNext_), static_cast<QWidget*>(ButtonCancel_), static_cast<QWidget*>(LabelPath_),
+        static_cast<QWidget*>(LabelPage1_), static_cast<QWidget*>(EditPath_), static_cast<QWidget*>(ButtonBrowse_)})
     w->setEnabled(enabled);
 }
 
@@ -482,8 +484,8 @@ void FormBSB::StartImport() {
     LabelFile_->clear();
     LabelFile_->show();
     running_ = true;
-    const QList<QWidget*> locked = {LabelPage4_,   LabelFolder_, ComboFolder_, CheckFolder_,
-                                    ButtonPrev_,   ButtonNext_,  ButtonCancel_};
+    const QList<QWidget*> locked = {LabelPage4_, LabelFolder_, ComboFolder_, CheckFolder_,
+                                    ButtonPrev_, ButtonNext_,  ButtonCancel_};
     for (QWidget* w : locked) w->setEnabled(false);
 
     bsbimport::WizardRun run;
@@ -503,9 +505,8 @@ void FormBSB::StartImport() {
       LabelFile_->setText(e.Description);
       ProgressBar_->setValue(ProgressBar_->value() + 1);
       QCoreApplication::processEvents();
-      const int datum = e.DatumIndex >= 0 && e.DatumIndex < int(DatumList_.size())
-                            ? DatumList_[size_t(e.DatumIndex)].DatumId
-                            : 0;
+      const int datum =
+          e.DatumIndex >= 0 && e.DatumIndex < int(DatumList_.size()) ? DatumList_[size_t(e.DatumIndex)].DatumId : 0;
       try {
         const auto r = bsbimport::ImportBSBChart(*db, FoundFiles_[int(i)], datum, run);
         ImportResults_.push_back({r.fileName, r.statusText});

@@ -5,11 +5,11 @@
 
 namespace bw {
 
-QString BsbOpenErrorText();                             // "Open error"
+QString BsbOpenErrorText();                                    // "Open error"
 QString BsbOpenFailedText(long code, const QString& sdkText);  // "Error (code): text"
-QString BsbImportedText();                              // "Ok"
-QString BsbDescriptionBlankText();                      // a chart whose description would be blank
-QString BsbDatabaseErrorText();                         // status of the chart a database error stopped
+QString BsbImportedText();                                     // "Ok"
+QString BsbDescriptionBlankText();                             // a chart whose description would be blank
+QString BsbDatabaseErrorText();                                // status of the chart a database error stopped
 // The folder importer's message for a chart whose positions cannot be read.
 QString BsbBadPositionsText(const QString& path);
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <climits>
 #include <map>
 
 #include "bsbsupport.h"
@@ -37,6 +38,18 @@ QMap<QString, QByteArray> FolderDigest(const QString& folder) {
   return m;
 }
 
+// The scale denominator a KAP file's text header states (KNP/SC=).
+long HeaderScale(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return LONG_MAX;
+  const QByteArray head = f.read(8192);
+  const int at = head.indexOf("SC=");
+  if (at < 0) return LONG_MAX;
+  bool ok = false;
+  const long v = head.mid(at + 3, head.indexOf(',', at) - at - 3).trimmed().toLong(&ok);
+  return ok ? v : LONG_MAX;
+}
+
 constexpr double kCornerTolerance = 2.5;  // pixels
 
 struct Row {
@@ -55,10 +68,10 @@ class BsbRealCharts : public test::BsbFixture {
              "SELECT description, bitmap, latitude1, longitude1, latitude2, longitude2, latmin, latmax, lonmin, "
              "lonmax, maxx, maxy, Top_margin, Bottom_margin, Left_margin, Right_margin, Scale, Depth, Revised, "
              "datum, chart FROM Charts"))) {
-      Row row{r[0].toString(), r[1].toString(), r[2].toDouble(),  r[3].toDouble(),  r[4].toDouble(),
-              r[5].toDouble(), r[6].toDouble(), r[7].toDouble(),  r[8].toDouble(),  r[9].toDouble(),
-              r[10].toDouble(), r[11].toDouble(), r[12].toDouble(), r[13].toDouble(), r[14].toDouble(),
-              r[15].toDouble(), r[16].toString(), r[17].toString(), r[18].toString(), int(r[19].toLong()),
+      Row row{r[0].toString(),    r[1].toString(),  r[2].toDouble(),  r[3].toDouble(),  r[4].toDouble(),
+              r[5].toDouble(),    r[6].toDouble(),  r[7].toDouble(),  r[8].toDouble(),  r[9].toDouble(),
+              r[10].toDouble(),   r[11].toDouble(), r[12].toDouble(), r[13].toDouble(), r[14].toDouble(),
+              r[15].toDouble(),   r[16].toString(), r[17].toString(), r[18].toString(), int(r[19].toLong()),
               int(r[20].toLong())};
       m[QFileInfo(row.bitmap).fileName()] = row;
     }
@@ -87,7 +100,8 @@ class BsbRealCharts : public test::BsbFixture {
     auto* results = control<QTreeWidget>(&w, "ListViewResults");
     ASSERT_EQ(results->topLevelItemCount(), list->topLevelItemCount());
     for (int i = 0; i < results->topLevelItemCount(); ++i)
-      EXPECT_EQ(results->topLevelItem(i)->text(1), QStringLiteral("Ok")) << results->topLevelItem(i)->text(0).toStdString();
+      EXPECT_EQ(results->topLevelItem(i)->text(1), QStringLiteral("Ok"))
+          << results->topLevelItem(i)->text(0).toStdString();
     click(control<QPushButton>(&w, "ButtonCancel"));
   }
 
@@ -122,8 +136,8 @@ class BsbRealCharts : public test::BsbFixture {
       EXPECT_DOUBLE_EQ(r.maxy, 15.0 * size.height());
       const auto px = test::GdalPixels(chart, {QPointF(r.lon1, r.lat1), QPointF(r.lon2, r.lat2)});
       ASSERT_EQ(px.size(), 2u) << name.toStdString();
-      EXPECT_LE(std::hypot(px[0].x(), px[0].y()), kCornerTolerance) << name.toStdString() << " corner (0, 0) at " << px[0].x()
-                                                         << ", " << px[0].y();
+      EXPECT_LE(std::hypot(px[0].x(), px[0].y()), kCornerTolerance)
+          << name.toStdString() << " corner (0, 0) at " << px[0].x() << ", " << px[0].y();
       EXPECT_LE(std::hypot(px[1].x() - size.width(), px[1].y() - size.height()), kCornerTolerance)
           << name.toStdString() << " corner (W, H) at " << px[1].x() << ", " << px[1].y();
       EXPECT_GE(r.lonmin, -180);
@@ -181,16 +195,42 @@ TEST_F(BsbRealCharts, WizardImportsEveryChartShowsItAndChoosesTheMostDetailed) {
   // The automatic choice over the imported catalogue. The three 12205 panels lie side by
   // side (their borders do not overlap, by GDAL as by the rows), so a position inside each
   // panel's border is held by that panel alone and the choice must name it.
+  // The most detailed of the overlapping 12205 panels for a position inside all of them:
+  // 12205_12 and 12205_8 overlap along their common edge (12205_7 lies further south).
+  // "Most detailed" by the charts' own headers: the smallest scale denominator (SC=).
   shared().settings.SearchScale = -1;
   shared().mainwin.FolderChartSql.clear();
+  const Row& a = got.at(QStringLiteral("12205_12.KAP"));
+  const Row& b = got.at(QStringLiteral("12205_8.KAP"));
+  const double lat0 = std::max(a.latmin, b.latmin), lat1 = std::min(a.latmax, b.latmax);
+  const double lon0 = std::max(a.lonmin, b.lonmin), lon1 = std::min(a.lonmax, b.lonmax);
+  ASSERT_TRUE(lat0 < lat1 && lon0 < lon1) << "the two panels overlap";
+  const double lat = (lat0 + lat1) / 2, lon = (lon0 + lon1) / 2;
+  long best = LONG_MAX;
+  QStringList mostDetailed;
+  for (const auto& [name, r] : got) {
+    if (!(r.latmin < lat && lat < r.latmax && r.lonmin < lon && lon < r.lonmax)) continue;
+    const long scale = HeaderScale(noaaDir + QLatin1Char('/') + name);
+    if (scale < best) best = scale, mostDetailed.clear();
+    if (scale == best) mostDetailed << r.description;
+  }
+  EXPECT_EQ(mostDetailed.size(), 2) << "both panels hold the position, both at 1:" << best;
+  shared().nav.CurrentLat = float(lat);
+  shared().nav.CurrentLon = float(lon);
+  shared().chart.ChartId = -1;
+  shared().chart.ChartName.clear();
+  SearchChartInDatabase();
+  EXPECT_TRUE(mostDetailed.contains(shared().chart.ChartName)) << shared().chart.ChartName.toStdString();
+
+  // A position inside one panel alone names that panel.
   for (const char* name : {"12205_12.KAP", "12205_7.KAP", "12205_8.KAP"}) {
     const Row& r = got.at(QLatin1String(name));
-    const double lat = (r.latmin + r.latmax) / 2, lon = (r.lonmin + r.lonmax) / 2;
+    const double la = (r.latmin + r.latmax) / 2, lo = (r.lonmin + r.lonmax) / 2;
     int holders = 0;
-    for (const auto& [other, o] : got) holders += o.latmin < lat && lat < o.latmax && o.lonmin < lon && lon < o.lonmax;
-    EXPECT_EQ(holders, 1) << name;
-    shared().nav.CurrentLat = float(lat);
-    shared().nav.CurrentLon = float(lon);
+    for (const auto& [other, o] : got) holders += o.latmin < la && la < o.latmax && o.lonmin < lo && lo < o.lonmax;
+    ASSERT_EQ(holders, 1) << name;
+    shared().nav.CurrentLat = float(la);
+    shared().nav.CurrentLon = float(lo);
     shared().chart.ChartId = -1;
     shared().chart.ChartName.clear();
     SearchChartInDatabase();
@@ -220,10 +260,20 @@ TEST_F(BsbRealCharts, FolderImporterStoresTheSameChartsAsTheWizard) {
   for (const auto& [name, w] : wizard) {
     const Row& f = folder.at(name);
     EXPECT_EQ(f.bitmap, w.bitmap);
-    for (auto [x, y] : {std::pair{f.lat1, w.lat1}, {f.lon1, w.lon1}, {f.lat2, w.lat2}, {f.lon2, w.lon2},
-                        {f.latmin, w.latmin}, {f.latmax, w.latmax}, {f.lonmin, w.lonmin}, {f.lonmax, w.lonmax},
-                        {f.maxx, w.maxx}, {f.maxy, w.maxy}, {f.top, w.top}, {f.bottom, w.bottom},
-                        {f.left, w.left}, {f.right, w.right}})
+    for (auto [x, y] : {std::pair{f.lat1, w.lat1},
+                        {f.lon1, w.lon1},
+                        {f.lat2, w.lat2},
+                        {f.lon2, w.lon2},
+                        {f.latmin, w.latmin},
+                        {f.latmax, w.latmax},
+                        {f.lonmin, w.lonmin},
+                        {f.lonmax, w.lonmax},
+                        {f.maxx, w.maxx},
+                        {f.maxy, w.maxy},
+                        {f.top, w.top},
+                        {f.bottom, w.bottom},
+                        {f.left, w.left},
+                        {f.right, w.right}})
       EXPECT_DOUBLE_EQ(x, y) << name.toStdString();
     EXPECT_EQ(f.scale, w.scale);
     EXPECT_EQ(f.depth, w.depth);

@@ -41,8 +41,8 @@ inline QByteArray Run(const QString& tool, const QStringList& args, const QByteA
 
 // The picture size GDAL reads (gdalinfo -json).
 inline QSize GdalSize(const QString& chart) {
-  const QJsonObject o = QJsonDocument::fromJson(Run(QStringLiteral("gdalinfo"), {QStringLiteral("-json"), chart}))
-                            .object();
+  const QJsonObject o =
+      QJsonDocument::fromJson(Run(QStringLiteral("gdalinfo"), {QStringLiteral("-json"), chart})).object();
   const QJsonArray s = o.value(QStringLiteral("size")).toArray();
   return s.size() == 2 ? QSize(s[0].toInt(), s[1].toInt()) : QSize();
 }
@@ -50,7 +50,8 @@ inline QSize GdalSize(const QString& chart) {
 // GDAL's positions (lon, lat) of chart pixels, through the chart's own geo-reference.
 inline std::vector<QPointF> GdalPositions(const QString& chart, const std::vector<QPointF>& pixels) {
   QByteArray in;
-  for (const QPointF& p : pixels) in += QByteArray::number(p.x(), 'f', 3) + ' ' + QByteArray::number(p.y(), 'f', 3) + '\n';
+  for (const QPointF& p : pixels)
+    in += QByteArray::number(p.x(), 'f', 3) + ' ' + QByteArray::number(p.y(), 'f', 3) + '\n';
   std::vector<QPointF> out;
   for (const QByteArray& line :
        Run(QStringLiteral("gdaltransform"), {QStringLiteral("-t_srs"), QStringLiteral("EPSG:4326"), chart}, in)
@@ -68,11 +69,11 @@ inline std::vector<QPointF> GdalPixels(const QString& chart, const std::vector<Q
   for (const QPointF& p : positions)
     in += QByteArray::number(p.x(), 'f', 10) + ' ' + QByteArray::number(p.y(), 'f', 10) + '\n';
   std::vector<QPointF> out;
-  for (const QByteArray& line : Run(QStringLiteral("gdaltransform"),
-                                    {QStringLiteral("-i"), QStringLiteral("-t_srs"), QStringLiteral("EPSG:4326"), chart},
-                                    in)
-                                    .trimmed()
-                                    .split('\n')) {
+  for (const QByteArray& line :
+       Run(QStringLiteral("gdaltransform"),
+           {QStringLiteral("-i"), QStringLiteral("-t_srs"), QStringLiteral("EPSG:4326"), chart}, in)
+           .trimmed()
+           .split('\n')) {
     const QList<QByteArray> f = line.simplified().split(' ');
     if (f.size() >= 2) out.push_back(QPointF(f[0].toDouble(), f[1].toDouble()));
   }
