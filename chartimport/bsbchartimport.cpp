@@ -1,5 +1,6 @@
 #include "chartimport/bsbchartimport.h"
 
+#include <QFileInfo>
 #include <cmath>
 
 #include "chartimport/bsbimport.h"
@@ -116,7 +117,8 @@ ImportResult ImportBSBChart(jet::Database& db, const QString& fileName, int datu
           result.statusText = run.searchFolder + base + QStringLiteral(".bsb ") + t.MsgIsMissing;
           return result;
         }
-        if (!CopyChartFile(path, dest + fileName) || !CopyChartFile(bsb, dest + base + QStringLiteral(".bsb"))) {
+        // The companion keeps the name it has (charts come from systems that ignore case).
+        if (!CopyChartFile(path, dest + fileName) || !CopyChartFile(bsb, dest + QFileInfo(bsb).fileName())) {
           result.statusText = t.MsgCannotCopyFile;
           return result;
         }

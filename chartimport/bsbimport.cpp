@@ -32,8 +32,10 @@ QString readText(const uint8_t* record, size_t offset) {
   return QString::fromLatin1(reinterpret_cast<const char*>(record + offset), len);
 }
 
-// Texts of the record, their offsets.
-constexpr size_t kDepthText = 64, kDatumCode = 608, kDatumText = 612, kTitleText = 1816, kInsetText = 2336,
+// Texts of the record, their offsets. The depth units are read from the slot this
+// program's bridge fills with them (the SDK's depth units); the slot at 64 carries the
+// path the chart was opened by.
+constexpr size_t kDepthText = 1148, kDatumCode = 608, kDatumText = 612, kTitleText = 1816, kInsetText = 2336,
                  kFileNameText = 2864, kFileExtText = 3124, kEditionDateText = 3644;
 
 }  // namespace
@@ -51,6 +53,8 @@ ChartHeader ParseFlatHeader(const uint8_t* record) {
   h.inset = readText(record, kInsetText);
   h.fileName = readText(record, kFileNameText);
   h.fileExt = readText(record, kFileExtText);
+  // The extension is meant without its dot; this program's bridge passes the dot along.
+  if (h.fileExt.startsWith(QLatin1Char('.'))) h.fileExt.remove(0, 1);
   h.editionDate = readText(record, kEditionDateText);
   return h;
 }

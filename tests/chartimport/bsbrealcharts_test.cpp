@@ -176,7 +176,11 @@ TEST_F(BsbRealCharts, WizardImportsEveryChartShowsItAndChoosesTheMostDetailed) {
   EXPECT_EQ(FolderDigest(noaaDir), before);
   EXPECT_EQ(FolderDigest(linzDir), beforeLinz);
   EXPECT_EQ(got.at(QStringLiteral("12205_12.KAP")).description, QStringLiteral("LITTLE RIVER EXTENSION [12205_12]"));
+  // Scale and depth units as the headers state them (KNP/SC=, UN=).
   EXPECT_EQ(got.at(QStringLiteral("12205_12.KAP")).scale, QStringLiteral("80000"));
+  EXPECT_EQ(got.at(QStringLiteral("12205_12.KAP")).depth, QStringLiteral("FEET"));
+  EXPECT_EQ(got.at(QStringLiteral("NZ61401.KAP")).scale, QStringLiteral("100000"));
+  EXPECT_EQ(got.at(QStringLiteral("NZ61401.KAP")).depth, QStringLiteral("METRES"));
 
   // The chart window opens each imported chart through the bridge.
   test::ChartSettings();
