@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -229,6 +230,43 @@ int FindOrAddFolder(jet::Database& db, const QString& name) {
   db.ExecuteNative(QStringLiteral("INSERT INTO Folders (description, created) VALUES (?1, ?2)"),
                    {name.left(kDescriptionWidth), jet::Value::Date(QDateTime::currentDateTime())});
   return int(db.QueryNative(QStringLiteral("SELECT last_insert_rowid()")).first().first().toLong());
+}
+
+RunTransaction::RunTransaction(jet::Database& db, int batch) : db_(db), batch_(std::max(batch, 1)) {
+  db_.BeginTrans();
+  open_ = true;
+}
+
+RunTransaction::~RunTransaction() {
+  if (!open_) return;
+  try {
+    db_.CommitTrans();
+  } catch (const jet::Error&) {
+    try {
+      db_.Rollback();
+    } catch (const jet::Error&) {
+    }
+  }
+}
+
+void RunTransaction::chartDone() {
+  if (++pending_ < batch_ || !open_) return;
+  pending_ = 0;
+  open_ = false;
+  db_.CommitTrans();
+  db_.BeginTrans();
+  open_ = true;
+}
+
+void RunTransaction::finish() {
+  if (!open_) return;
+  open_ = false;
+  try {
+    db_.CommitTrans();
+  } catch (const jet::Error&) {
+    db_.Rollback();
+    throw;
+  }
 }
 
 int StoreChart(jet::Database& db, const ChartRow& row, int folder) {

@@ -122,6 +122,25 @@ struct ChartRow {
 // is not added again. Returns the chart's key; throws jet::Error and leaves nothing
 // half-written.
 int StoreChart(jet::Database& db, const ChartRow& row, int folder);
+// Groups the writes of one import run into few commits, so a run of many charts does not
+// wait for the disk after every chart: the charts are committed every `batch` charts and
+// when the run ends (also by an exception). Each chart's own writes stay a unit inside it.
+class RunTransaction {
+ public:
+  explicit RunTransaction(jet::Database& db, int batch = 100);
+  ~RunTransaction();
+  RunTransaction(const RunTransaction&) = delete;
+  RunTransaction& operator=(const RunTransaction&) = delete;
+  void chartDone();
+  // Commits what the run stored; throws jet::Error when the commit fails (nothing kept).
+  void finish();
+
+ private:
+  jet::Database& db_;
+  int batch_, pending_ = 0;
+  bool open_ = false;
+};
+
 // The folder of that name, added when there is none; 0 for an empty name.
 int FindOrAddFolder(jet::Database& db, const QString& name);
 

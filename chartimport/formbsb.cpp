@@ -499,23 +499,29 @@ void FormBSB::StartImport() {
     run.targetFolder = TargetFolderNr_;
     run.untitledCount = UntitledCount_;
     run.twipsX = run.twipsY = kTwipsPerPixel;
-    for (size_t i = 0; i < ChartEntries_.size(); ++i) {
-      const BSBChartEntry& e = ChartEntries_[i];
-      if (!e.Checked || e.Status != 0) continue;
-      LabelFile_->setText(e.Description);
-      ProgressBar_->setValue(ProgressBar_->value() + 1);
-      QCoreApplication::processEvents();
-      const int datum =
-          e.DatumIndex >= 0 && e.DatumIndex < int(DatumList_.size()) ? DatumList_[size_t(e.DatumIndex)].DatumId : 0;
-      try {
-        const auto r = bsbimport::ImportBSBChart(*db, FoundFiles_[int(i)], datum, run);
-        ImportResults_.push_back({r.fileName, r.statusText});
-      } catch (const jet::Error& err) {
-        // The database refused: say so and end the run here.
-        ImportResults_.push_back({FoundFiles_[int(i)], BsbDatabaseErrorText()});
-        ShowErrorMessage(err);
-        break;
+    try {
+      bsbimport::RunTransaction batch(*db);
+      for (size_t i = 0; i < ChartEntries_.size(); ++i) {
+        const BSBChartEntry& e = ChartEntries_[i];
+        if (!e.Checked || e.Status != 0) continue;
+        LabelFile_->setText(e.Description);
+        ProgressBar_->setValue(ProgressBar_->value() + 1);
+        QCoreApplication::processEvents();
+        const int datum =
+            e.DatumIndex >= 0 && e.DatumIndex < int(DatumList_.size()) ? DatumList_[size_t(e.DatumIndex)].DatumId : 0;
+        try {
+          const auto r = bsbimport::ImportBSBChart(*db, FoundFiles_[int(i)], datum, run);
+          ImportResults_.push_back({r.fileName, r.statusText});
+        } catch (const jet::Error&) {
+          // The database refused this chart: it is named, and the run ends here.
+          ImportResults_.push_back({FoundFiles_[int(i)], BsbDatabaseErrorText()});
+          throw;
+        }
+        batch.chartDone();
       }
+      batch.finish();
+    } catch (const jet::Error& err) {
+      ShowErrorMessage(err);
     }
     UntitledCount_ = run.untitledCount;
     for (QWidget* w : locked) w->setEnabled(true);

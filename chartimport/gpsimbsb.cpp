@@ -230,14 +230,17 @@ void gpsimbsb::Command1_Click() {
     run_.folder = bsbimport::FindOrAddFolder(*db, Combo1_->currentText().trimmed());
     run_.chosenDatum = Combo2_->currentIndex() >= 0 ? Combo2_->currentData().toInt() : 0;
     answers.NewDatum = run_.chosenDatum;
+    bsbimport::RunTransaction batch(*db);
     for (int i = 0; i < File1_->count(); ++i) {
       QCoreApplication::processEvents();
       if (BsbCancelled_ || answers.AbortImport) break;
       QListWidgetItem* item = File1_->item(i);
       if (!item->isSelected()) continue;
       ImportChart(folder_ + item->text());
+      batch.chartDone();
       ProgressBar1_->setValue(ProgressBar1_->value() + 1);
     }
+    batch.finish();
   } catch (const jet::Error& e) {
     ShowErrorMessage(e);
   }
