@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "catalogue/formdirectory.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/mainlink.h"
 #include "chartimport/bsbchartimport.h"
 #include "chartimport/bsbimport.h"
@@ -526,6 +527,12 @@ void FormBSB::StartImport() {
     UntitledCount_ = run.untitledCount;
     for (QWidget* w : locked) w->setEnabled(true);
     running_ = false;
+    // The long-lived Charts recordset and the main chart list see the new charts.
+    try {
+      catalogue::ReopenChartRs();
+    } catch (const jet::Error& e) {
+      ShowErrorMessage(e);
+    }
     catalogue::RefillMainChartList();
   }
   ListViewResults_->clear();

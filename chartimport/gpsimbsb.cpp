@@ -15,6 +15,7 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/mainlink.h"
 #include "chartimport/bsbimport.h"
 #include "chartimport/datumchoosers.h"
@@ -247,6 +248,12 @@ void gpsimbsb::Command1_Click() {
   QApplication::restoreOverrideCursor();
   for (QWidget* w : locked) w->setEnabled(true);
   running_ = false;
+  // The long-lived Charts recordset and the main chart list see the new charts.
+  try {
+    catalogue::ReopenChartRs();
+  } catch (const jet::Error& e) {
+    ShowErrorMessage(e);
+  }
   catalogue::RefillMainChartList();
   closeWindow();
 }
