@@ -20,8 +20,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "catalogue/formdirectory.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/formdirectory.h"
 #include "catalogue/mainlink.h"
 #include "chartimport/bsbchartimport.h"
 #include "chartimport/bsbimport.h"

@@ -303,6 +303,58 @@ TEST_F(BsbWindows, FolderImporterSkipsAChartItCannotOpen) {
   EXPECT_EQ(shared().settings.LastBSBImportDir, dir);
 }
 
+// A chart whose header gives its longitudes east of 180: its REF and PLY longitudes moved
+// by 360 degrees (written with the same number of characters) and its polynomials put out
+// of use, so its position comes from those REF points alone.
+void ShiftedLongitudeChart(const QString& from, const QString& to) {
+  QFile in(from);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QByteArray bytes = in.readAll();
+  const int end = bytes.indexOf('\x1a');
+  ASSERT_GT(end, 0);
+  QList<QByteArray> lines = bytes.left(end).split('\n');
+  for (QByteArray& line : lines) {
+    for (const char* poly : {"WPX/", "PWX/", "WPY/", "PWY/"})
+      if (line.startsWith(poly)) line[0] = 'X';
+    if (!line.startsWith("REF/") && !line.startsWith("PLY/")) continue;
+    const int comma = line.lastIndexOf(',');
+    const QByteArray old = line.mid(comma + 1).trimmed();
+    const int decimals = int(old.size() - old.indexOf('.') - 1);
+    QByteArray moved = QByteArray::number(old.toDouble() + 360, 'f', decimals);
+    ASSERT_EQ(moved.size(), old.size()) << old.constData();
+    line.replace(comma + 1, old.size(), moved);
+  }
+  const QByteArray header = lines.join('\n');
+  ASSERT_EQ(header.size(), end);
+  bytes.replace(0, end, header);
+  QFile out(to);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(bytes);
+}
+
+TEST_F(BsbWindows, LongitudesEastOf180AreStoredWest) {
+  const QString dir = Folder(QStringLiteral("w"), {{"12205_12.KAP", "A.KAP"}});
+  ShiftedLongitudeChart(Noaa(QStringLiteral("12205_12.KAP")), dir + QStringLiteral("B.KAP"));
+  FormBSB w;
+  w.show();
+  Scan(w, dir);
+  ASSERT_EQ(w.CurrentPage(), 2);
+  Next(w);
+  Next(w);
+  control<QCheckBox>(&w, "CheckFolder")->setChecked(true);
+  Next(w);
+  ASSERT_EQ(Results(w), (QStringList{"Ok", "Ok"}));
+  const auto rows = db_->QueryNative(
+      QStringLiteral("SELECT longitude1, longitude2, lonmin, lonmax, latitude1 FROM Charts ORDER BY description"));
+  ASSERT_EQ(rows.size(), 2);
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_GE(rows[1][c].toDouble(), -180);
+    EXPECT_LT(rows[1][c].toDouble(), 180);
+    // The same chart read through its REF points: the same place within a few pixels.
+    EXPECT_NEAR(rows[1][c].toDouble(), rows[0][c].toDouble(), 0.002) << c;
+  }
+}
+
 TEST_F(BsbWindows, SelectDatumPicker) {
   FormSelectDatum d;
   auto* combo = control<QComboBox>(&d, "ComboDatum");
