@@ -15,6 +15,7 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
+#include "app/apphelp.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/mainlink.h"
 #include "chartimport/bsbimport.h"
@@ -54,7 +55,7 @@ void gpsimbsb::setDatumQuestion(std::function<void(bsbimport::DatumAnswers&)> as
 gpsimbsb::gpsimbsb(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("gpsimbsb"));
   setWindowTitle(QStringLiteral("Import BSB Charts"));
-  setProperty("helpTopic", 1038);
+  SetHelpContext(this, 1038);
   Frame1_ = new QGroupBox(this);
   Frame1_->setObjectName(QStringLiteral("Frame1"));
   Drive1_ = new QComboBox(Frame1_);
