@@ -19,6 +19,7 @@
 #include "chartimport/datumchoosers.h"
 #include "chartimport/formbsb.h"
 #include "chartimport/gpsimbsb.h"
+#include "platform/settings/settingsstore.h"
 
 namespace bw {
 namespace {
@@ -353,6 +354,46 @@ TEST_F(BsbWindows, LongitudesEastOf180AreStoredWest) {
     // The same chart read through its REF points: the same place within a few pixels.
     EXPECT_NEAR(rows[1][c].toDouble(), rows[0][c].toDouble(), 0.002) << c;
   }
+}
+
+TEST_F(BsbWindows, WizardKeepsItsChoicesInItsSettings) {
+  const QString dir = Folder(QStringLiteral("s"), {{"12205_12.KAP", "A.KAP"}});
+  const QString dest = tmp_.filePath(QStringLiteral("dest/"));
+  {
+    FormBSB w;
+    w.show();
+    EXPECT_TRUE(control<QLineEdit>(&w, "EditPath")->text().isEmpty());
+    EXPECT_TRUE(control<QRadioButton>(&w, "OptionSource")->isChecked());
+    EXPECT_FALSE(control<QLineEdit>(&w, "EditDestDir")->isEnabled());
+    EXPECT_EQ(control<QLabel>(&w, "LabelGpsDir")->text(), shared().settings.ChartDir);
+    Scan(w, dir);
+    Next(w);
+    control<QRadioButton>(&w, "OptionUser")->click();
+    EXPECT_TRUE(control<QLineEdit>(&w, "EditDestDir")->isEnabled());
+    control<QLineEdit>(&w, "EditDestDir")->setText(dest);
+    control<QCheckBox>(&w, "CheckFolder")->setChecked(true);
+    EXPECT_FALSE(control<QComboBox>(&w, "ComboFolder")->isEnabled());
+    click(control<QPushButton>(&w, "ButtonCancel"));
+  }
+  EXPECT_EQ(settings::GetSetting("GPS", "BSBImport", "DestDirOption"), QStringLiteral("2"));
+  EXPECT_EQ(settings::GetSetting("GPS", "BSBImport", "NoFolder"), QStringLiteral("True"));
+  // The search folder is kept once an import ran from it.
+  EXPECT_TRUE(settings::GetSetting("GPS", "BSBImport", "ImportDir").isEmpty());
+  FormBSB w;
+  w.show();
+  EXPECT_TRUE(control<QRadioButton>(&w, "OptionUser")->isChecked());
+  EXPECT_EQ(control<QLineEdit>(&w, "EditDestDir")->text(), dest);
+  EXPECT_TRUE(control<QCheckBox>(&w, "CheckFolder")->isChecked());
+  Scan(w, dir);
+  Next(w);
+  control<QRadioButton>(&w, "OptionSource")->click();
+  Next(w);
+  Next(w);
+  EXPECT_EQ(Results(w), QStringList{"Ok"});
+  click(control<QPushButton>(&w, "ButtonCancel"));
+  EXPECT_EQ(settings::GetSetting("GPS", "BSBImport", "ImportDir"), dir);
+  FormBSB again;
+  EXPECT_EQ(control<QLineEdit>(&again, "EditPath")->text(), dir);
 }
 
 TEST_F(BsbWindows, SelectDatumPicker) {
