@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/formdirectory.h"
