@@ -20,6 +20,7 @@
 #include "chartimport/formbsb.h"
 #include "chartimport/gpsimbsb.h"
 #include "platform/settings/settingsstore.h"
+#include "tests/bridges/chartfixtures.h"
 
 namespace bw {
 namespace {
@@ -394,6 +395,42 @@ TEST_F(BsbWindows, WizardKeepsItsChoicesInItsSettings) {
   EXPECT_EQ(settings::GetSetting("GPS", "BSBImport", "ImportDir"), dir);
   FormBSB again;
   EXPECT_EQ(control<QLineEdit>(&again, "EditPath")->text(), dir);
+}
+
+TEST_F(BsbWindows, TileChartIsInstalledUnderTheChartsFolder) {
+  // <root>/CHARTHDR/ABC.HDR with 3 x 2 tiles of 40 x 30 pixels in <root>/ABC/.
+  const QString root = tmp_.filePath(QStringLiteral("pcx"));
+  auto write = [](const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  write(root + QStringLiteral("/CHARTHDR/ABC.HDR"),
+        "VER/1.0\r\nBSB/NA=PCX TEST,NU=P1,RA=120,60,DU=254\r\nKNP/SC=50000,GD=WGS84,PR=MERCATOR\r\n"
+        "REF/1,0,0,52.5,4.0\r\nREF/2,120,0,52.5,4.2\r\nREF/3,120,60,52.4,4.2\r\nREF/4,0,60,52.4,4.0\r\n");
+  for (int c = 1; c <= 3; ++c)
+    for (int r = 1; r <= 2; ++r)
+      write(root + QStringLiteral("/ABC/ABC.%1%2").arg(QChar('A' + c - 1)).arg(r, 2, 10, QChar('0')),
+            test::charts::makePcx(40, 30, std::vector<uint8_t>(40 * 30, uint8_t(c + r))));
+  FormBSB w;
+  w.show();
+  Scan(w, root + QStringLiteral("/CHARTHDR"));
+  ASSERT_EQ(w.CurrentPage(), 2) << messages_.lastText().toStdString();
+  ASSERT_EQ(w.ChartEntries().front().Status, 0) << w.ChartEntries().front().Description.toStdString();
+  Next(w);
+  // A tile chart always goes into a folder of charts.
+  EXPECT_FALSE(control<QRadioButton>(&w, "OptionSource")->isEnabled());
+  EXPECT_TRUE(control<QRadioButton>(&w, "OptionGpsDir")->isChecked());
+  Next(w);
+  control<QCheckBox>(&w, "CheckFolder")->setChecked(true);
+  Next(w);
+  EXPECT_EQ(Results(w), QStringList{"Ok"});
+  const QString chartDir = shared().settings.ChartDir;
+  EXPECT_EQ(db_->QueryNative(QStringLiteral("SELECT bitmap FROM Charts")).first().first().toString(),
+            chartDir + QStringLiteral("ABC/CHARTHDR/ABC.HDR"));
+  EXPECT_TRUE(QFile::exists(chartDir + QStringLiteral("ABC/CHARTHDR/ABC.HDR")));
+  EXPECT_TRUE(QFile::exists(chartDir + QStringLiteral("ABC/ABC/ABC.C02")));
 }
 
 TEST_F(BsbWindows, SelectDatumPicker) {
