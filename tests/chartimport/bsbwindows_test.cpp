@@ -298,7 +298,13 @@ TEST_F(BsbWindows, FolderImporterSkipsAChartItCannotOpen) {
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->show();
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Import BSB Charts"));
+  // While the run goes on, neither OK nor Cancel can be pressed.
+  bool locked = false;
+  QTimer::singleShot(0, [&] {
+    locked = !control<QPushButton>(w, "Command1")->isEnabled() && !control<QPushButton>(w, "Command2")->isEnabled();
+  });
   click(control<QPushButton>(w, "Command1"));
+  EXPECT_TRUE(locked);
   ASSERT_EQ(messages_.messages.size(), 1u);
   EXPECT_EQ(messages_.lastText(), QStringLiteral("Cannot load BSB chart (") + dir + QStringLiteral("A.KAP)"));
   EXPECT_EQ(charts(), 1);
