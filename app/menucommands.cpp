@@ -171,6 +171,8 @@ void gps::buildCommands() {
            {"p_entry", "gpsltext"},
        })
     show(QLatin1String(item), QLatin1String(window), modal());
+  // The BSB folder importer is a child window.
+  show(QStringLiteral("MenuBSBFolder"), QStringLiteral("gpsimbsb"));
   // The exchange commands are procedures of the receiver exchange, registered by name.
   for (const char* item :
        {"w_imp_wp", "w_imp_rt", "w_imp_tr", "g_imp_wp", "g_imp_prox", "g_imp_rt", "g_imp_tr", "g_exp_wp", "g_exp_prox",

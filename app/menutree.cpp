@@ -43,6 +43,7 @@ std::vector<MenuNode> build() {
   add("m_impexp", "m_magellan", Sub);
   for (const char* n : {"m_imp_wp", "m_imp_rt", "m_imp_tr", "m_exp_wp", "m_exp_rt"}) add("m_magellan", n);
   for (const char* n : {"u_waypoints", "ch_export", "ch_import", "m_importbsb", "MenuMarvessa"}) add("m_impexp", n);
+  add("m_impexp", "MenuBSBFolder");
   add("m_file", "line8", Sep);
   add("m_file", "ch_calibrate");
   add("m_file", "c_setup", Sub);

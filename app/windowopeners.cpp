@@ -21,7 +21,9 @@
 #include "catalogue/gpsselch.h"
 #include "chartimport/chimport.h"
 #include "chartimport/formautoimport.h"
+#include "chartimport/formbsb.h"
 #include "chartimport/formimportmarvessa.h"
+#include "chartimport/gpsimbsb.h"
 #include "chartview/formtidora.h"
 #include "geodesy/gpscalc.h"
 #include "geodesy/gpsconv.h"
@@ -191,6 +193,13 @@ void gps::fillWindowOpeners() {
   };
   openers_[QStringLiteral("gpsexpch")] = [this](const WindowRequest& r) {
     showDialog<gpsexpch>(this, QStringLiteral("gpsexpch"), r);
+  };
+  // The BSB chart import: the wizard modal, the folder importer a child window.
+  openers_[QStringLiteral("FormBSB")] = [this](const WindowRequest& r) {
+    showDialog<FormBSB>(this, QStringLiteral("FormBSB"), r);
+  };
+  openers_[QStringLiteral("gpsimbsb")] = [this](const WindowRequest&) {
+    showChild<gpsimbsb>(this, QStringLiteral("gpsimbsb"), [] { return new gpsimbsb; });
   };
   openers_[QStringLiteral("gpscauto")] = [this](const WindowRequest&) {
     showChild<gpscauto>(this, QStringLiteral("gpscauto"), [] { return new gpscauto; });

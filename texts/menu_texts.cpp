@@ -66,6 +66,7 @@ void SetMenuTexts(QWidget* window) {
                                 Text(QStringLiteral("ch_import"), QStringLiteral("&Import chart information file...")),
                                 Text(QStringLiteral("m_importbsb"), QStringLiteral("Import &BSB charts...")),
                                 Text(QStringLiteral("MenuMarvessa"), QStringLiteral("Import WDF/Marvessa charts...")),
+                                Text(QStringLiteral("MenuBSBFolder"), QStringLiteral("Import BSB chart &folder...")),
                                 Text(QStringLiteral("ch_calibrate"), QStringLiteral("&Calibrate bitmap...")),
                                 Text(QStringLiteral("c_setup"), QStringLiteral("&Setup")),
                                 Text(QStringLiteral("s_navigation"), QStringLiteral("&Navigation...")),

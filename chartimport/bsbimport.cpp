@@ -1,0 +1,350 @@
+#include "chartimport/bsbimport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+
+#include "chartview/chartlibs.h"
+#include "platform/jet/database.h"
+#include "platform/paths/winpath.h"
+#include "store/files.h"
+
+namespace bw::bsbimport {
+
+namespace {
+
+using chartlibs::Library;
+
+constexpr int kTextSlot = 255;
+
+int32_t readInt(const uint8_t* record, size_t offset) { return qFromLittleEndian<qint32>(record + offset); }
+
+// A text slot: 255 single-byte characters and a pad byte, its count at +256.
+QString readText(const uint8_t* record, size_t offset) {
+  const int32_t n = readInt(record, offset + 256);
+  if (n < 1) return QString();
+  const int len = std::min(n, kTextSlot);
+  return QString::fromLatin1(reinterpret_cast<const char*>(record + offset), len);
+}
+
+// Texts of the record, their offsets. The depth units are read from the slot this
+// program's bridge fills with them (the SDK's depth units); the slot at 64 carries the
+// path the chart was opened by.
+constexpr size_t kDepthText = 1148, kDatumCode = 608, kDatumText = 612, kTitleText = 1816, kInsetText = 2336,
+                 kFileNameText = 2864, kFileExtText = 3124, kEditionDateText = 3644;
+
+}  // namespace
+
+ChartHeader ParseFlatHeader(const uint8_t* record) {
+  ChartHeader h;
+  h.width = readInt(record, 8);
+  h.height = readInt(record, 12);
+  h.scale = readInt(record, 32);
+  h.depth = readText(record, kDepthText);
+  // Stored most significant byte first.
+  h.datumCode = qFromBigEndian<quint32>(record + kDatumCode);
+  h.datumText = readText(record, kDatumText);
+  h.title = readText(record, kTitleText);
+  h.inset = readText(record, kInsetText);
+  h.fileName = readText(record, kFileNameText);
+  h.fileExt = readText(record, kFileExtText);
+  // The extension is meant without its dot; this program's bridge passes the dot along.
+  if (h.fileExt.startsWith(QLatin1Char('.'))) h.fileExt.remove(0, 1);
+  h.editionDate = readText(record, kEditionDateText);
+  return h;
+}
+
+bool DatumUndefined(const ChartHeader& h) {
+  return h.datumCode == kUndefinedDatumCode || (h.datumCode == 0 && h.datumText.trimmed().isEmpty());
+}
+
+QString DatumCodeText(uint32_t code) {
+  QString s;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const auto c = static_cast<unsigned char>((code >> shift) & 0xff);
+    if (c != 0) s += QChar::fromLatin1(static_cast<char>(c));
+  }
+  return s.trimmed();
+}
+
+BridgeChart::~BridgeChart() { close(); }
+
+std::optional<int32_t> BridgeChart::open(const QString& path) {
+  close();
+  std::array<uint8_t, kFlatHeaderSize> record{};
+  int32_t handle = 0;
+  const void* header = nullptr;
+  const QByteArray local = path.toLocal8Bit();
+  const auto r = chartlibs::call<int32_t>(Library::Bridge, "KrGetHeaderAndOpen", local.constData(), int32_t{1}, &handle,
+                                          &header, record.data());
+  if (!r) return std::nullopt;
+  if (*r < 0) return r;
+  handle_ = handle;
+  sdkHeader_ = header;
+  header_ = ParseFlatHeader(record.data());
+  return r;
+}
+
+void BridgeChart::close() {
+  if (handle_ != 0) chartlibs::call<int32_t>(Library::Bridge, "KrClose", handle_);
+  handle_ = 0;
+  sdkHeader_ = nullptr;
+}
+
+bool BridgeChart::position(double x, double y, double& lat, double& lon) const {
+  lat = lon = 0;
+  if (!sdkHeader_) return false;
+  const auto r = chartlibs::call<int32_t>(Library::Bridge, "KrMTXYToLatLon", x, y, sdkHeader_, &lat, &lon);
+  // This bridge reports success as 0 or more and failure as the SDK's negative code.
+  if (!r || *r < 0) return false;
+  if (!std::isfinite(lat) || !std::isfinite(lon) || lat < -90 || lat > 90) return false;
+  lon = NormaliseLongitude(lon);
+  return true;
+}
+
+int BridgeChart::borderBounds(int32_t left, int32_t top, int32_t right, int32_t bottom, double& latmin, double& latmax,
+                              double& lonmin, double& lonmax) const {
+  const struct {
+    int32_t x, y;
+    int failure;
+  } corners[] = {{left, top, 1}, {right, bottom, 2}, {right, top, 3}, {left, bottom, 3}};
+  latmin = lonmin = 1e9;
+  latmax = lonmax = -1e9;
+  for (const auto& c : corners) {
+    double lat = 0, lon = 0;
+    if (!position(c.x, c.y, lat, lon)) return c.failure;
+    latmin = std::min(latmin, lat);
+    latmax = std::max(latmax, lat);
+    lonmin = std::min(lonmin, lon);
+    lonmax = std::max(lonmax, lon);
+  }
+  return 0;
+}
+
+void BridgeChart::border(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const {
+  left = top = 0;
+  right = header_.width;
+  bottom = header_.height;
+  if (!sdkHeader_) return;
+  int32_t l = 0, t = 0, r = header_.width, b = header_.height;
+  if (!chartlibs::callVoid(Library::Bridge, "KrGetBSBMargin", sdkHeader_, &l, &t, &r, &b)) return;
+  left = l, top = t, right = r, bottom = b;
+}
+
+QString LastErrorText(int32_t& code) {
+  std::array<char, 256> buffer{};
+  code = 0;
+  const auto n = chartlibs::call<int32_t>(Library::Bridge, "KrGetLastError", &code, int16_t{255}, buffer.data());
+  if (!n || *n <= 0) return QString();
+  return QString::fromLocal8Bit(buffer.data(), std::min<int32_t>(*n, 255)).trimmed();
+}
+
+std::optional<int32_t> InstallPcx(const QString& headerPath, const QString& destination) {
+  const QByteArray from = headerPath.toLocal8Bit(), to = destination.toLocal8Bit();
+  return chartlibs::call<int32_t>(Library::Bridge, "KrInstallPCX", from.constData(), to.constData());
+}
+
+bool DirectoryExists(const QString& path) {
+  if (path.trimmed().isEmpty()) return false;
+  const QByteArray local = paths::toSlashes(path).toLocal8Bit();
+  if (const auto r = chartlibs::call<int32_t>(Library::Bridge, "KrDirectoryExists", local.constData())) return *r == 1;
+  return QFileInfo(paths::toSlashes(path)).isDir();
+}
+
+void ShowBsbInfo(const QString& path) {
+  const QByteArray local = path.toLocal8Bit();
+  chartlibs::callVoid(Library::Bridge, "KrShowBSBInfo", local.constData());
+}
+
+double NormaliseLongitude(double lon) {
+  if (!std::isfinite(lon)) return lon;
+  double r = std::fmod(lon + 180.0, 360.0);
+  if (r < 0) r += 360.0;
+  return r - 180.0;
+}
+
+double LongitudeSpan(double lon1, double lon2) {
+  const double d = std::abs(NormaliseLongitude(lon2 - lon1));
+  return d;
+}
+
+QString ReplaceQuotes(const QString& text) {
+  QString s = text;
+  s.replace(QLatin1Char('\''), QLatin1Char(' '));
+  return s;
+}
+
+std::pair<QString, QString> SplitBSBFileName(const QString& fileName) {
+  QString base = RemoveExtension(fileName);
+  const int cut = base.indexOf(QLatin1Char('_'));
+  if (cut >= 0) base = base.left(cut);
+  return {base, GetExtensionPart(fileName)};
+}
+
+QString WizardTitle(const ChartHeader& h, int& untitledCount) {
+  if (!h.title.isEmpty()) {
+    if (!h.inset.isEmpty() && h.inset.compare(h.title, Qt::CaseInsensitive) != 0)
+      return h.title + QStringLiteral(", ") + h.inset;
+    return h.title;
+  }
+  if (!h.inset.isEmpty()) return h.inset;
+  return QStringLiteral("BSBChart ") + QString::number(untitledCount++);
+}
+
+QString WizardDescription(const QString& title, const QString& fileName) {
+  // The stem is the file name without its dot and three-letter extension.
+  QString stem = fileName.size() > 4 ? fileName.left(fileName.size() - 4) : QString();
+  // A stem that leaves no room for the title is cut, so the description still fits.
+  const int fixed = 3;  // " [" and "]"
+  if (stem.size() + fixed > kDescriptionWidth) stem = stem.left(kDescriptionWidth - fixed);
+  const QString suffix = QStringLiteral(" [") + stem + QStringLiteral("]");
+  return title.left(kDescriptionWidth - suffix.size()) + suffix;
+}
+
+QString FolderImporterName(const ChartHeader& h) { return h.title.isEmpty() ? QStringLiteral("BSB Chart") : h.title; }
+
+QString FolderImporterDescription(const ChartHeader& h) {
+  const QString name = ReplaceQuotes(FolderImporterName(h).left(35).trimmed());
+  QString file = h.fileName + QStringLiteral(".") + h.fileExt;
+  const int fixed = 3;
+  if (file.size() + fixed > kDescriptionWidth) file = file.left(kDescriptionWidth - fixed);
+  const QString suffix = QStringLiteral(" [") + file + QStringLiteral("]");
+  return name.left(kDescriptionWidth - suffix.size()) + suffix;
+}
+
+QString ScaleText(int32_t scale) { return QString::number(scale).left(kShortTextWidth); }
+
+QString ShortText(const QString& text) { return text.isEmpty() ? QStringLiteral("N/A") : text.left(kShortTextWidth); }
+
+int FindOrAddFolder(jet::Database& db, const QString& name) {
+  if (name.isEmpty()) return 0;
+  const auto rows = db.QueryNative(QStringLiteral("SELECT folder FROM Folders WHERE description = ?1 ORDER BY rowid"),
+                                   {name.left(kDescriptionWidth)});
+  if (!rows.isEmpty()) return int(rows.first().value(0).toLong());
+  db.ExecuteNative(QStringLiteral("INSERT INTO Folders (description, created) VALUES (?1, ?2)"),
+                   {name.left(kDescriptionWidth), jet::Value::Date(QDateTime::currentDateTime())});
+  return int(db.QueryNative(QStringLiteral("SELECT last_insert_rowid()")).first().first().toLong());
+}
+
+RunTransaction::RunTransaction(jet::Database& db, int batch) : db_(db), batch_(std::max(batch, 1)) {
+  db_.BeginTrans();
+  open_ = true;
+}
+
+RunTransaction::~RunTransaction() {
+  if (!open_) return;
+  try {
+    db_.CommitTrans();
+  } catch (const jet::Error&) {
+    try {
+      db_.Rollback();
+    } catch (const jet::Error&) {
+    }
+  }
+}
+
+void RunTransaction::chartDone() {
+  if (++pending_ < batch_ || !open_) return;
+  pending_ = 0;
+  open_ = false;
+  db_.CommitTrans();
+  db_.BeginTrans();
+  open_ = true;
+}
+
+void RunTransaction::finish() {
+  if (!open_) return;
+  open_ = false;
+  try {
+    db_.CommitTrans();
+  } catch (const jet::Error&) {
+    db_.Rollback();
+    throw;
+  }
+}
+
+int StoreChart(jet::Database& db, const ChartRow& row, int folder) {
+  const jet::Value now = jet::Value::Date(QDateTime::currentDateTime());
+  db.BeginTrans();
+  try {
+    const auto found = db.QueryNative(
+        QStringLiteral("SELECT chart FROM Charts WHERE description = ?1 ORDER BY rowid LIMIT 1"), {row.description});
+    int chart = 0;
+    if (found.isEmpty()) {
+      db.ExecuteNative(QStringLiteral("INSERT INTO Charts (description) VALUES (?1)"), {row.description});
+      chart = int(db.QueryNative(QStringLiteral("SELECT last_insert_rowid()")).first().first().toLong());
+    } else {
+      chart = int(found.first().value(0).toLong());
+    }
+    db.ExecuteNative(
+        QStringLiteral("UPDATE Charts SET bitmap = ?2, maxx = ?3, maxy = ?4, datum = ?5, x1 = ?6, y1 = ?7, "
+                       "latitude1 = ?8, longitude1 = ?9, x2 = ?10, y2 = ?11, latitude2 = ?12, longitude2 = ?13, "
+                       "x3 = -1, y3 = -1, latitude3 = 0, longitude3 = 0, mercator = -1, latmin = ?14, latmax = ?15, "
+                       "lonmin = ?16, lonmax = ?17, milelat = ?18, milelon = ?19, Left_margin = ?20, "
+                       "Top_margin = ?21, Right_margin = ?22, Bottom_margin = ?23, Scale = ?24, Depth = ?25, "
+                       "Revised = ?26, BSB = -1, created = ?27 WHERE chart = ?1"),
+        {chart,           row.bitmap,       row.maxx,
+         row.maxy,        row.datum,        row.x1,
+         row.y1,          row.latitude1,    row.longitude1,
+         row.x2,          row.y2,           row.latitude2,
+         row.longitude2,  row.latmin,       row.latmax,
+         row.lonmin,      row.lonmax,       row.milelat,
+         row.milelon,     row.leftMargin,   row.topMargin,
+         row.rightMargin, row.bottomMargin, row.scale,
+         row.depth,       row.revised,      now});
+    if (folder != 0 &&
+        db.QueryNative(QStringLiteral("SELECT 1 FROM \"Folder charts\" WHERE folder = ?1 AND chart = ?2"),
+                       {folder, chart})
+            .isEmpty())
+      db.ExecuteNative(QStringLiteral("INSERT INTO \"Folder charts\" (folder, chart, created) VALUES (?1, ?2, ?3)"),
+                       {folder, chart, now});
+    db.CommitTrans();
+    return chart;
+  } catch (...) {
+    db.Rollback();
+    throw;
+  }
+}
+
+QString FindFileAnyCase(const QString& path) {
+  const QString p = paths::toSlashes(path);
+  if (QFileInfo(p).isFile()) return p;
+  const QString found = paths::resolveExisting(p, QDir::currentPath());
+  return !found.isEmpty() && QFileInfo(found).isFile() ? found : QString();
+}
+
+bool CopyChartFile(const QString& from, const QString& to) {
+  const QFileInfo source(paths::toSlashes(from));
+  if (!source.isFile()) return false;
+  QFileInfo target(paths::toSlashes(to));
+  const QString canonicalSource = source.canonicalFilePath();
+  if (target.exists() && target.canonicalFilePath() == canonicalSource) return true;
+  // The target's folder by its canonical path too: a link to the source folder is the source.
+  const QString targetDir = QFileInfo(target.absolutePath()).canonicalFilePath();
+  if (targetDir.isEmpty()) return false;
+  const QString finalPath = QDir(targetDir).filePath(target.fileName());
+  if (finalPath == canonicalSource) return true;
+  const QString temporary = finalPath + QStringLiteral(".part");
+  QFile::remove(temporary);
+  if (!QFile::copy(source.filePath(), temporary)) {
+    QFile::remove(temporary);
+    return false;
+  }
+  // The complete copy replaces the old target in one step.
+  std::error_code error;
+  std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(finalPath).toStdString(),
+                          error);
+  if (error) {
+    QFile::remove(temporary);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace bw::bsbimport

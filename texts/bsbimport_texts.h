@@ -1,0 +1,16 @@
+#pragma once
+// Texts of the BSB chart import that are not in the message table: the result lines of
+// the wizard's last page and the messages of a chart skipped by the folder importer.
+#include <QString>
+
+namespace bw {
+
+QString BsbOpenErrorText();                                    // "Open error"
+QString BsbOpenFailedText(long code, const QString& sdkText);  // "Error (code): text"
+QString BsbImportedText();                                     // "Ok"
+QString BsbDescriptionBlankText();                             // a chart whose description would be blank
+QString BsbDatabaseErrorText();                                // status of the chart a database error stopped
+// The folder importer's message for a chart whose positions cannot be read.
+QString BsbBadPositionsText(const QString& path);
+
+}  // namespace bw
