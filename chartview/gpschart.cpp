@@ -58,6 +58,15 @@ gpschart::gpschart(QWidget* frameArea, QWidget* parent) : QWidget(parent), frame
   direction_ = new QLabel(chart_);
   direction_->setObjectName(QStringLiteral("direction"));
   direction_->hide();
+  // The pointer's markers on the rulers: a line across each strip.
+  hline_ = new QFrame(hruler_);
+  hline_->setObjectName(QStringLiteral("hline"));
+  hline_->setFrameShape(QFrame::VLine);
+  vline_ = new QFrame(vruler_);
+  vline_->setObjectName(QStringLiteral("vline"));
+  vline_->setFrameShape(QFrame::HLine);
+  hline_->setGeometry(0, 0, 1, kRulerThickness / kTpp);
+  vline_->setGeometry(0, 0, kRulerThickness / kTpp, 1);
   hc_ = new QFrame(chart_);
   hc_->setObjectName(QStringLiteral("hc"));
   hc_->setFrameShape(QFrame::HLine);

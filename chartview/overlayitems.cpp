@@ -1,13 +1,12 @@
 #include "chartview/overlayitems.h"
 
-#include <functional>
-
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "chartview/screenconvert.h"
 
@@ -220,7 +219,7 @@ void OverlayItemList::paint(QPainter& p, const QRect& exposed, int from, int to,
 }
 
 void AddTablePoint(OverlayItemList& items, double x, double y, const QColor& colour, int width, const QString& text,
-                   const QString& tag, const QImage& icon, int maxIcons) {
+                   const QString& tag, OverlayTagKind tagKind, const QImage& icon, int maxIcons) {
   constexpr double kIconHeight = 348;  // the template icon's height, twips
   OverlayItem mark;
   mark.array = OverlayArray::marks;
@@ -236,6 +235,7 @@ void AddTablePoint(OverlayItemList& items, double x, double y, const QColor& col
   label.text = text;
   label.rect = QRectF(QPointF(x, y + 100), items.labelSize(label.text));
   label.tag = tag;
+  label.tagKind = tagKind;
   items.add(std::move(label));
 
   if ((maxIcons == 0 || items.count(OverlayArray::Image1) < maxIcons) && y - kIconHeight > 0) {
@@ -246,6 +246,7 @@ void AddTablePoint(OverlayItemList& items, double x, double y, const QColor& col
     const QSizeF size(icon.width() * kTwipsPerPixel, icon.height() * kTwipsPerPixel);
     symbol.rect = QRectF(QPointF(x - size.width() / 2, y - size.height()), size);
     symbol.tag = tag;
+    symbol.tagKind = tagKind;
     items.add(std::move(symbol));
   }
 }
