@@ -423,6 +423,36 @@ TEST_F(ChartMouse, ADrawingFullToItsCapRefusesTheNextPointWithAMessage) {
   EXPECT_EQ(c.ClickCount, 1);
 }
 
+TEST_F(ChartMouse, TheReadoutLabelsPassThePointerToTheChart) {
+  auto& c = shared().chart;
+  auto* position = chart()->findChild<QLabel*>(QStringLiteral("position"));
+  auto* direction = chart()->findChild<QLabel*>(QStringLiteral("direction"));
+  // The position read-out lies in the chart's top-left corner: the pointer over it is in
+  // the corner's edge zone of the chart beneath.
+  QTest::mouseMove(chart(), {100, 100});
+  const QPoint onPosition(3, 3);
+  const QPoint under = position->mapTo(chart(), onPosition);
+  QTest::mouseMove(position, onPosition);
+  EXPECT_FLOAT_EQ(win()->tools.PointerX, under.x() * 15);
+  EXPECT_EQ(win()->tools.EdgeDirection, QStringLiteral("N"));
+
+  // During a drawing the bearing read-out follows the pointer over itself, but a click on
+  // it adds no point.
+  doubleClick({200, 150});
+  ASSERT_TRUE(win()->tools.ToolActive);
+  QTest::mouseMove(chart(), {300, 200});
+  ASSERT_TRUE(direction->isVisible());
+  const QPoint onDirection(4, 4);
+  const QPoint beneath = direction->mapTo(chart(), onDirection);
+  QTest::mouseMove(direction, onDirection);
+  EXPECT_FLOAT_EQ(win()->tools.PointerX, beneath.x() * 15);
+  c.ChartClickPending = false;
+  QTest::mouseClick(direction, Qt::LeftButton, {}, onDirection);
+  QTest::qWait(gpschart::kClickPauseMs + 50);
+  EXPECT_EQ(c.ClickCount, 1);
+  EXPECT_FALSE(c.ChartClickPending);
+}
+
 TEST_F(ChartMouse, RulerMarkersFollowThePointer) {
   shared().settings.ShowRulers = true;
   win()->resize(win()->size() + QSize(1, 1));  // lays the rulers out

@@ -1,14 +1,18 @@
 // The great-circle calculator driven as a user drives it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
+#include "app/appwindow.h"
 #include "geodesy/geowindows.h"
 #include "guidance/gpsgcalc.h"
 #include "guidance/greatcircle.h"
@@ -199,6 +203,22 @@ TEST_F(GreatCircleWindow, WaypointListsReadTheirOwnQuery) {
   EXPECT_NEAR(test::ShownLatitude(p2), -33.9, 1e-9);
   EXPECT_EQ(shared().db.WaypointRs->Field(QStringLiteral("description")).toString(), before)
       << "the shared selection cursor stays where it was";
+}
+
+TEST(GreatCircleMenu, TheMenuItemOpensTheWindowOnceAndIsDisabledWhileItIsOpen) {
+  test::AppWindow f;
+  f.w->show();
+  QMdiArea* area = f.w->mdiArea();
+  ASSERT_TRUE(f.item(QStringLiteral("w_gcalc"))->isEnabled());
+  f.click(QStringLiteral("w_gcalc"));
+  ASSERT_NE(area->activeSubWindow(), nullptr);
+  EXPECT_EQ(area->activeSubWindow()->widget()->objectName(), "gpsgcalc");
+  EXPECT_FALSE(f.item(QStringLiteral("w_gcalc"))->isEnabled());
+  area->closeAllSubWindows();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+  EXPECT_TRUE(f.item(QStringLiteral("w_gcalc"))->isEnabled());
+  EXPECT_TRUE(f.sink.messages.empty()) << f.sink.lastText().toStdString();
 }
 
 }  // namespace
