@@ -104,8 +104,11 @@ TEST_F(WplWindow, OkStoresTheNineKeysWithinTheirLimits) {
   EXPECT_EQ(field("decimals")->text(), "9");
   type("decimals", QStringLiteral("-2"));
   type("maxnaam", QStringLiteral("-7"));
-  type("interval", QStringLiteral("2") + QString(shared().settings.DecimalSeparator) + "5");
+  // Typed in a comma locale, stored with a point whatever the locale.
+  shared().settings.DecimalSeparator = QLatin1Char(',');
+  type("interval", QStringLiteral("2,5"));
   click("Command1");
+  shared().settings.DecimalSeparator = QLatin1Char('.');
   EXPECT_EQ(stored("WPLDecimals"), "0");
   EXPECT_EQ(stored("WPLMaxname"), "0");
   EXPECT_EQ(stored("WPLInterval"), "2.50");
