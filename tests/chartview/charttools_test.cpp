@@ -453,6 +453,26 @@ TEST_F(ChartMouse, TheReadoutLabelsPassThePointerToTheChart) {
   EXPECT_FALSE(c.ChartClickPending);
 }
 
+TEST_F(ChartMouse, AClickAtTheEastEdgeOpensTheChartBeyondIt) {
+  // A chart east of this one, covering its latitude.
+  const test::RefPoint p[3] = {{52.5, 4.6, 0, 150}, {52.5, 4.6 + 1 / 60.0, 100, 150}, {52.6, 4.6, 0, 50}};
+  test::AddChart(*db, 8, QStringLiteral("East"), home.programFolder() + QStringLiteral("/east.png"), false, 0, p);
+  db->ExecuteNative(
+      QStringLiteral("UPDATE Charts SET latmin = 52.4, latmax = 52.6, lonmin = 4.55, lonmax = 4.7 "
+                     "WHERE chart = 8"));
+  auto& c = shared().chart;
+  c.RequestLoadChart = false;
+  c.ChartClickPending = false;
+  const int x = chart()->width() - 3;
+  click({x, 150});
+  EXPECT_EQ(win()->tools.EdgeDirection, QStringLiteral("E"));
+  EXPECT_EQ(c.ChartName, QStringLiteral("East"));
+  EXPECT_EQ(c.ChartId, 8);
+  EXPECT_TRUE(c.RequestLoadChart);
+  EXPECT_FALSE(c.ChartClickPending) << "an edge click is not published";
+  EXPECT_TRUE(messages.messages.empty()) << messages.lastText().toStdString();
+}
+
 TEST_F(ChartMouse, RulerMarkersFollowThePointer) {
   shared().settings.ShowRulers = true;
   win()->resize(win()->size() + QSize(1, 1));  // lays the rulers out
