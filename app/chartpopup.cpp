@@ -6,6 +6,7 @@
 
 #include "app/gps.h"
 #include "chartview/chartpicture.h"
+#include "chartview/charttools.h"
 #include "chartview/gpschart.h"
 #include "chartview/screenconvert.h"
 #include "store/state.h"
@@ -43,11 +44,10 @@ bool gps::eventFilter(QObject* watched, QEvent* event) {
       const int hit = chartWindow_->chart()->items.hitTest(twips);
       if (!tools.ToolActive && hit >= 0) {
         const OverlayItem& item = chartWindow_->chart()->items.at(hit);
-        bool ok = false;
-        const int32_t info = item.tag.right(9).toInt(&ok);
-        if (item.array == OverlayArray::Image1 && item.tag.startsWith(QLatin1String("/I")) && ok) {
+        const std::optional<int32_t> info = ClickedInfoPoint(item.tagKind, item.tag);
+        if (item.array == OverlayArray::Image1 && info) {
           setMenuVisible(QStringLiteral("p_editinfo"), true);
-          w.InfoPointId = info;
+          w.InfoPointId = *info;
         }
       }
       setMenuVisible(QStringLiteral("p_setpos"), w.InputLabel.isEmpty());

@@ -31,10 +31,12 @@
 #include "geodesy/gpsdconv.h"
 #include "geodesy/gpselips.h"
 #include "geodesy/gpswind.h"
+#include "guidance/gpsgcalc.h"
 #include "guidance/gpsinstr.h"
 #include "guidance/gpsmess.h"
 #include "guidance/gpsstatus.h"
 #include "guidance/gpsswind.h"
+#include "guidance/gpswpl.h"
 #include "logbook/printlistwindows.h"
 #include "logbook/printspool.h"
 #include "navobjects/drawnwindows.h"
@@ -225,6 +227,15 @@ void gps::fillWindowOpeners() {
   };
   openers_[QStringLiteral("gpselips")] = [this](const WindowRequest&) {
     showChild<gpselips>(this, QStringLiteral("gpselips"), [] { return new gpselips; });
+  };
+  // The great-circle calculator, and the waypoint-sentence set-up for the upload's "&Setup".
+  openers_[QStringLiteral("gpsgcalc")] = [this](const WindowRequest&) {
+    showChild<gpsgcalc>(this, QStringLiteral("gpsgcalc"), [] { return new gpsgcalc; });
+  };
+  openers_[QStringLiteral("gpswpl")] = [this](const WindowRequest&) {
+    // Modal whatever the command: the upload reads what it stored when it returns.
+    gpswpl w(this);
+    w.exec();
   };
   openers_[QStringLiteral("gpssimul")] = [this](const WindowRequest&) {
     showChild<gpssimul>(this, QStringLiteral("gpssimul"), [this] { return new gpssimul(nullptr, input_); });

@@ -58,6 +58,18 @@ int32_t TagWaypoint(const QString& tag) {
   return static_cast<int32_t>(std::nearbyint(v));
 }
 
+int32_t ClickedWaypoint(OverlayTagKind kind, const QString& tag) {
+  return kind == OverlayTagKind::Waypoint ? TagWaypoint(tag) : 0;
+}
+
+std::optional<int32_t> ClickedInfoPoint(OverlayTagKind kind, const QString& tag) {
+  if (kind != OverlayTagKind::InfoPoint || !tag.startsWith(QLatin1String("/I"))) return std::nullopt;
+  bool ok = false;
+  const int32_t id = tag.right(9).trimmed().toInt(&ok);
+  if (!ok || id <= 0) return std::nullopt;
+  return id;
+}
+
 void PublishChartClick(float x, float y, double lat, double lon, int32_t waypoint) {
   auto& c = shared().chart;
   c.ChartClickX = x;

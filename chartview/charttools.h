@@ -4,7 +4,10 @@
 // tag, and the record a click leaves for automation clients.
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "chartview/overlayitems.h"
 
 namespace bw {
 
@@ -50,6 +53,14 @@ QString DirectionReadout(double compassCourse, double trueCourse, double distanc
 // The waypoint key at the start of an overlay tag ("42" or "42 Harbour" give 42); 0 when the
 // tag does not start with a number or names another kind of item ("/I…" information points).
 int32_t TagWaypoint(const QString& tag);
+
+// The waypoint a click on an overlay item reports: the key of a waypoint's label or icon,
+// 0 for every other kind of item whatever its tag reads.
+int32_t ClickedWaypoint(OverlayTagKind kind, const QString& tag);
+
+// The information point an item names (the value of the tag's last nine characters), only
+// for an information point's item with a positive key.
+std::optional<int32_t> ClickedInfoPoint(OverlayTagKind kind, const QString& tag);
 
 // Publishes a click for automation clients: all five values, then the pending flag. A later
 // click before it is raised overwrites it.

@@ -3,7 +3,6 @@
 // the labels and icons over the chart, and the drawing tool's start, end and cancel.
 #include <QApplication>
 #include <QCursor>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -13,8 +12,10 @@
 #include <limits>
 
 #include "app/gpsdescr.h"
+#include "chartview/chartlayout.h"
 #include "chartview/chartpicture.h"
 #include "chartview/gpschart.h"
+#include "chartview/rulers.h"
 #include "chartview/screenconvert.h"
 #include "geodesy/compass.h"
 #include "geodesy/position.h"
@@ -69,6 +70,15 @@ void gpschart::chartMouseMove(const QPointF& pixel) {
   PictureToLatLon(x, y, PointerLat, PointerLon);
   tools.RubberEndX = x;
   tools.RubberEndY = y;
+
+  if (s.ShowRulers) {
+    // The strips begin a ruler's thickness before the picture, less one pixel.
+    const int atX = qRound((x + kRulerThickness - kTpp) / kTpp), atY = qRound((y + kRulerThickness - kTpp) / kTpp);
+    hline_->setGeometry(atX, 0, 1, hruler_->height());
+    vline_->setGeometry(0, atY, vruler_->width(), 1);
+    hline_->raise();
+    vline_->raise();
+  }
 
   if (s.ShowCrosshairs) {
     hc_->setGeometry(0, qRound(y / kTpp), chart_->width(), 1);
@@ -198,7 +208,7 @@ void gpschart::chartLeftRelease(const QPointF& pixel) {
   if (hit >= 0) {
     const OverlayItem& item = chart_->items.at(hit);
     if (item.array == OverlayArray::descr || item.array == OverlayArray::Image1) {
-      PublishChartClick(px, py, lat, lon, TagWaypoint(item.tag));
+      PublishChartClick(px, py, lat, lon, ClickedWaypoint(item.tagKind, item.tag));
       if (tools.ToolActive) chartClickLater();
       overlayRelease(hit);
       return;
@@ -217,28 +227,26 @@ void gpschart::overlayRelease(int index) {
   const OverlayItem item = chart_->items.at(index);
   const QString tag = item.tag;
   if (tag.isEmpty()) return;
-  if (tag.startsWith(QLatin1String("/I"))) {
+  if (item.tagKind == OverlayTagKind::InfoPoint) {
     if (item.array != OverlayArray::Image1) return;
     auto& rs = shared().db.InfoRs;
     if (!rs || !rs->IsOpen()) return;
-    bool ok = false;
-    const int32_t id = tag.right(9).toInt(&ok);
-    if (!ok) return;
-    rs->FindFirst(QStringLiteral("Info = %1").arg(id));
+    const std::optional<int32_t> id = ClickedInfoPoint(item.tagKind, tag);
+    if (!id) return;
+    rs->FindFirst(QStringLiteral("Info = %1").arg(*id));
     if (rs->NoMatch()) return;
-    QString file = rs->Field(QStringLiteral("File")).toString().trimmed();
+    const QString file = rs->Field(QStringLiteral("File")).toString().trimmed();
     if (file.isEmpty()) return;
-    // A relative name is taken from the information database's folder.
-    if (QFileInfo(file).isRelative()) file = shared().db.InfoDbPath + file;
+    // The opener itself takes a relative name from the information database's folder.
     OpenDocument(file);
     return;
   }
-  bool numeric = false;
-  tag.trimmed().toDouble(&numeric);
-  if (numeric) {
+  if (item.tagKind == OverlayTagKind::Waypoint) {
     if (mainMenuShown()) navobjects::ShowChartWaypoint(this, TagWaypoint(tag));
     return;
   }
+  // Radar labels open their own window (not here); the rest show their text.
+  if (item.tagKind == OverlayTagKind::RadarTarget) return;
   const QPointF topLeft = item.rect.topLeft() / kTpp;
   gpsdescr::ShowDescription(tag, chart_->mapToGlobal(topLeft.toPoint()));
 }

@@ -58,6 +58,15 @@ gpschart::gpschart(QWidget* frameArea, QWidget* parent) : QWidget(parent), frame
   direction_ = new QLabel(chart_);
   direction_->setObjectName(QStringLiteral("direction"));
   direction_->hide();
+  // The pointer's markers on the rulers: a line across each strip.
+  hline_ = new QFrame(hruler_);
+  hline_->setObjectName(QStringLiteral("hline"));
+  hline_->setFrameShape(QFrame::VLine);
+  vline_ = new QFrame(vruler_);
+  vline_->setObjectName(QStringLiteral("vline"));
+  vline_->setFrameShape(QFrame::HLine);
+  hline_->setGeometry(0, 0, 1, kRulerThickness / kTpp);
+  vline_->setGeometry(0, 0, kRulerThickness / kTpp, 1);
   hc_ = new QFrame(chart_);
   hc_->setObjectName(QStringLiteral("hc"));
   hc_->setFrameShape(QFrame::HLine);
@@ -103,6 +112,11 @@ gpschart::gpschart(QWidget* frameArea, QWidget* parent) : QWidget(parent), frame
   chart_->setFocusPolicy(Qt::ClickFocus);
   chart_->installEventFilter(this);
   chart_->setMouseTracking(true);
+  // The read-out labels lie over the chart: the pointer acts through them on the chart.
+  for (QLabel* l : {position_, direction_}) {
+    l->installEventFilter(this);
+    l->setMouseTracking(true);
+  }
 }
 
 gpschart::~gpschart() {
@@ -267,6 +281,18 @@ void gpschart::changeEvent(QEvent* e) {
 // Keyboard
 
 bool gpschart::eventFilter(QObject* watched, QEvent* e) {
+  if ((watched == position_ || watched == direction_) &&
+      (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonPress ||
+       e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::MouseButtonDblClick)) {
+    auto* me = static_cast<QMouseEvent*>(e);
+    // The bearing read-out takes no clicks of its own; its moves and right releases (the
+    // pop-up) act on the chart beneath it, as everything does on the position read-out.
+    if (watched == direction_ && e->type() != QEvent::MouseMove && me->button() == Qt::LeftButton) return true;
+    QMouseEvent onChart(me->type(), static_cast<QWidget*>(watched)->mapTo(chart_, me->position()), me->globalPosition(),
+                        me->button(), me->buttons(), me->modifiers());
+    QCoreApplication::sendEvent(chart_, &onChart);
+    return true;
+  }
   if (watched == chart_ && e->type() == QEvent::KeyPress) {
     keyPressEvent(static_cast<QKeyEvent*>(e));
     return true;

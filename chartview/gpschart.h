@@ -231,6 +231,8 @@ class gpschart : public QWidget {
   QLabel* position_ = nullptr;
   QLabel* direction_ = nullptr;
   position* position1_ = nullptr;  // formats the pointer's position, never shown
+  QFrame* hline_ = nullptr;        // the pointer marker on the top ruler
+  QFrame* vline_ = nullptr;        // and on the left ruler
   QFrame* hc_ = nullptr;
   QFrame* vc_ = nullptr;
   QTimer* timer1_ = nullptr;

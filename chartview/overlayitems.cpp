@@ -219,7 +219,7 @@ void OverlayItemList::paint(QPainter& p, const QRect& exposed, int from, int to,
 }
 
 void AddTablePoint(OverlayItemList& items, double x, double y, const QColor& colour, int width, const QString& text,
-                   const QString& tag, const QImage& icon, int maxIcons) {
+                   const QString& tag, OverlayTagKind tagKind, const QImage& icon, int maxIcons) {
   constexpr double kIconHeight = 348;  // the template icon's height, twips
   OverlayItem mark;
   mark.array = OverlayArray::marks;
@@ -235,6 +235,7 @@ void AddTablePoint(OverlayItemList& items, double x, double y, const QColor& col
   label.text = text;
   label.rect = QRectF(QPointF(x, y + 100), items.labelSize(label.text));
   label.tag = tag;
+  label.tagKind = tagKind;
   items.add(std::move(label));
 
   if ((maxIcons == 0 || items.count(OverlayArray::Image1) < maxIcons) && y - kIconHeight > 0) {
@@ -245,6 +246,7 @@ void AddTablePoint(OverlayItemList& items, double x, double y, const QColor& col
     const QSizeF size(icon.width() * kTwipsPerPixel, icon.height() * kTwipsPerPixel);
     symbol.rect = QRectF(QPointF(x - size.width() / 2, y - size.height()), size);
     symbol.tag = tag;
+    symbol.tagKind = tagKind;
     items.add(std::move(symbol));
   }
 }

@@ -33,6 +33,18 @@ enum class OverlayArray { Image1, tracks, marks, descr, rmarks, rline, rdescr, C
 
 enum class OverlayKind { Symbol, Label, Line, Polygon, Circle };
 
+// What an item's tag names. A click acts on the kind, never on the tag's form, so a log
+// memo "42" is not taken for waypoint 42.
+enum class OverlayTagKind {
+  None,
+  Waypoint,     // tag: the waypoint's key
+  Zone,         // tag: the zone's name
+  LogEntry,     // tag: the entry's memo
+  Ship,         // tag: the ship's details
+  InfoPoint,    // tag: "/I" and the information point's key in nine digits
+  RadarTarget,  // tag: the target's slot
+};
+
 struct OverlayItem {
   OverlayArray array = OverlayArray::marks;
   OverlayKind kind = OverlayKind::Circle;
@@ -45,7 +57,8 @@ struct OverlayItem {
   QString text;     // a label's caption
   QString toolTip;  // shown when the pointer rests on the item
   QString tag;      // what a click on the item acts on
-  QImage picture;   // a symbol's picture; null: the symbol shows nothing but is there
+  OverlayTagKind tagKind = OverlayTagKind::None;
+  QImage picture;  // a symbol's picture; null: the symbol shows nothing but is there
   bool visible = true;
   QRectF bounds;            // twips, filled by add(): what painting and hit testing look at
   mutable QImage rendered;  // a label as painted, drawn once at its first paint
@@ -98,6 +111,6 @@ class OverlayItemList {
 // below it with `tag` as its details, and its icon above it while icons may still be added
 // (`maxIcons` 0: no limit) and the icon fits below the chart's top edge.
 void AddTablePoint(OverlayItemList& items, double x, double y, const QColor& colour, int width, const QString& text,
-                   const QString& tag, const QImage& icon, int maxIcons);
+                   const QString& tag, OverlayTagKind tagKind, const QImage& icon, int maxIcons);
 
 }  // namespace bw

@@ -312,6 +312,7 @@ void gpschart::waypointLayer() {
     label.text = rs->Field(fDescr).toString();
     label.rect = QRectF(QPointF(x, y + 100), items.labelSize(label.text));
     label.tag = key;
+    label.tagKind = OverlayTagKind::Waypoint;
     items.add(std::move(label));
 
     if ((s.Maxicons == 0 || items.count(OverlayArray::Image1) < s.Maxicons) && y - kIconHeight > 0) {
@@ -327,6 +328,7 @@ void gpschart::waypointLayer() {
                                 : QSizeF(icon.picture.width() * kTwipsPerPixel, icon.picture.height() * kTwipsPerPixel);
         icon.rect = QRectF(QPointF(x - size.width() / 2, y - size.height()), size);
         icon.tag = key;
+        icon.tagKind = OverlayTagKind::Waypoint;
         items.add(std::move(icon));
       }
     }

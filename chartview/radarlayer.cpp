@@ -74,6 +74,7 @@ void gpschart::plotradar() {
     label.text = QString::number(t.TargetNumber) + QLatin1Char(' ') + t.TargetName;
     label.rect = QRectF(QPointF(x + 200, y + 200), items.labelSize(label.text));
     label.tag = QString::number(i);
+    label.tagKind = OverlayTagKind::RadarTarget;
     items.add(std::move(label));
   }
 }

@@ -61,7 +61,7 @@ void gpschart::plotships() {
                         rs->Field(QStringLiteral("wind direction")));
 
     AddTablePoint(items, x, y, colour, s.WidthWaypoints, rs->Field(QStringLiteral("name")).toString(), details,
-                  OverlayPicture(OverlayPictureKind::Ship), s.Maxicons);
+                  OverlayTagKind::Ship, OverlayPicture(OverlayPictureKind::Ship), s.Maxicons);
   }
   rs->Close();
 }
@@ -120,6 +120,7 @@ void gpschart::plotinfo() {
     icon.rect = QRectF(QPointF(x - size.width() / 2, y - size.height() / 2), size);
     icon.toolTip = rs->Field(QStringLiteral("Name")).toString();
     icon.tag = InfoPointTag(static_cast<int32_t>(rs->Field(QStringLiteral("Info")).toLong()));
+    icon.tagKind = OverlayTagKind::InfoPoint;
     items.add(std::move(icon));
   }
 }

@@ -85,7 +85,7 @@ void gpschart::DrawLogEntries() {
     const QString tag = memo.isNull() ? QString() : memo.toString();
 
     AddTablePoint(items, x, y, colour, s.WidthWaypoints, rs->Field(QStringLiteral("description")).toString(), tag,
-                  OverlayPicture(OverlayPictureKind::Log), s.Maxicons);
+                  OverlayTagKind::LogEntry, OverlayPicture(OverlayPictureKind::Log), s.Maxicons);
   }
   rs->Close();
 }

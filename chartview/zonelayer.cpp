@@ -70,6 +70,7 @@ void gpschart::zoneLayer() {
         label.kind = OverlayKind::Label;
         label.text = name;
         label.tag = name;
+        label.tagKind = OverlayTagKind::Zone;
         label.rect = QRectF(QPointF(TrackLastX, TrackLastY + 100), items.labelSize(name));
         items.add(std::move(label));
       }

@@ -13,6 +13,7 @@
 #include "store/state/settings.h"
 #include "store/state/texts.h"
 #include "store/state/waypointlists.h"
+#include "store/state/waypointsentence.h"
 
 namespace bw {
 
@@ -26,6 +27,7 @@ struct SharedState {
   MainWindowState mainwin;          // app/
   KeypadState keypads;              // store/ (keypads)
   WaypointListState waypointlists;  // navobjects/
+  WaypointSentenceSettings wpl;     // guidance/ (waypoint sentences)
 };
 
 // The one instance. Tests reset it with resetShared(), which keeps the texts.

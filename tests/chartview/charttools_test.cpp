@@ -4,14 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include "chartview/chartpicture.h"
 #include "chartwindow_support.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "store/files.h"
 
 namespace bw {
 namespace {
@@ -62,6 +69,30 @@ TEST(ChartTools, TagsGiveAWaypointOnlyWhenTheyStartWithANumber) {
   EXPECT_EQ(TagWaypoint(QStringLiteral("Harbour zone")), 0);
   EXPECT_EQ(TagWaypoint(QStringLiteral("")), 0);
   EXPECT_EQ(TagWaypoint(QStringLiteral("99999999999999")), 0);
+}
+
+TEST(ChartTools, OnlyAWaypointsItemReportsAWaypointAndOnlyAnInformationPointsItemAnInfo) {
+  struct Case {
+    OverlayTagKind kind;
+    const char* tag;
+    int32_t waypoint;
+    std::optional<int32_t> info;
+  } cases[] = {
+      {OverlayTagKind::Waypoint, "42", 42, std::nullopt},
+      {OverlayTagKind::LogEntry, "42", 0, std::nullopt},  // a memo that reads as a number
+      {OverlayTagKind::Zone, "7 Reef", 0, std::nullopt},
+      {OverlayTagKind::Ship, "12 kn", 0, std::nullopt},
+      {OverlayTagKind::RadarTarget, "3", 0, std::nullopt},
+      {OverlayTagKind::InfoPoint, "/I000000012", 0, 12},
+      {OverlayTagKind::LogEntry, "/I000000012", 0, std::nullopt},  // a memo that reads as an info tag
+      {OverlayTagKind::Waypoint, "/I000000012", 0, std::nullopt},
+      {OverlayTagKind::InfoPoint, "/Iabcdefghi", 0, std::nullopt},
+      {OverlayTagKind::None, "42", 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClickedWaypoint(c.kind, QLatin1String(c.tag)), c.waypoint) << c.tag << " " << int(c.kind);
+    EXPECT_EQ(ClickedInfoPoint(c.kind, QLatin1String(c.tag)), c.info) << c.tag << " " << int(c.kind);
+  }
 }
 
 // A picture chart of 400 x 300 pixels, north-up, 1 minute = 100 pixels, reference point
@@ -139,12 +170,14 @@ TEST_F(ChartMouse, ClicksOnLabelsReportTheirWaypointAndInformationPointsReportNo
   label.rect = QRectF(150 * 15, 90 * 15, 40 * 15, 12 * 15);
   label.text = QStringLiteral("Buoy");
   label.tag = QStringLiteral("17");
+  label.tagKind = OverlayTagKind::Waypoint;
   win()->chart()->items.add(label);
   OverlayItem icon;
   icon.array = OverlayArray::Image1;
   icon.kind = OverlayKind::Symbol;
   icon.rect = QRectF(250 * 15, 200 * 15, 20 * 15, 20 * 15);
   icon.tag = QStringLiteral("/I000000012");
+  icon.tagKind = OverlayTagKind::InfoPoint;
   win()->chart()->items.add(icon);
 
   // The label's click is reported at once with the waypoint (no such waypoint stored: no
@@ -303,6 +336,158 @@ TEST_F(ChartMouse, DraggingAWaypointMovesTheRowChosenWhenTheMoveBegan) {
   click({310, 60});
   EXPECT_FALSE(c.MovingWaypoint);
   EXPECT_EQ(messages.messages.size(), 1u);
+}
+
+TEST_F(ChartMouse, ALogEntryWhoseMemoReadsAsANumberIsNoWaypoint) {
+  auto& c = shared().chart;
+  OverlayItem memo;
+  memo.array = OverlayArray::descr;
+  memo.kind = OverlayKind::Label;
+  memo.rect = QRectF(150 * 15, 90 * 15, 40 * 15, 12 * 15);
+  memo.text = QStringLiteral("Fuel");
+  memo.tag = QStringLiteral("42");
+  memo.tagKind = OverlayTagKind::LogEntry;
+  win()->chart()->items.add(memo);
+  QTest::mouseMove(chart(), {160, 95});
+  QTest::mouseClick(chart(), Qt::LeftButton, {}, {160, 95});
+  ASSERT_TRUE(c.ChartClickPending);
+  EXPECT_EQ(c.ChartClickWaypoint, 0);
+  // Its release shows the memo as a description, not a waypoint's window.
+  QWidget* shown = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == QLatin1String("gpsdescr") && top->isVisible()) shown = top;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->findChild<QLabel*>(QStringLiteral("descr"))->text().contains(QStringLiteral("42")));
+  shown->close();
+  QTest::qWait(gpschart::kClickPauseMs + 50);
+}
+
+TEST_F(ChartMouse, AnInformationPointOpensItsDocumentFromTheInformationFolder) {
+  QList<QUrl> opened;
+  setDocumentOpenerForTests([&](const QUrl& u) {
+    opened << u;
+    return true;
+  });
+  const QString folder = home.programFolder() + QStringLiteral("/info/");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QFile doc(folder + QStringLiteral("harbour guide.pdf"));
+  ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+  doc.write("%PDF-1.4\n");
+  doc.close();
+  db->ExecuteNative(QStringLiteral("CREATE TABLE Info (Info INTEGER PRIMARY KEY, File TEXT)"));
+  db->ExecuteNative(QStringLiteral("INSERT INTO Info VALUES (12, 'harbour guide.pdf')"));
+  auto& d = shared().db;
+  d.InfoRs = db->OpenRecordset(QStringLiteral("SELECT * FROM Info"));
+  d.InfoDbPath = folder;
+  OverlayItem icon;
+  icon.array = OverlayArray::Image1;
+  icon.kind = OverlayKind::Symbol;
+  icon.rect = QRectF(250 * 15, 200 * 15, 20 * 15, 20 * 15);
+  icon.tag = QStringLiteral("/I000000012");
+  icon.tagKind = OverlayTagKind::InfoPoint;
+  win()->chart()->items.add(icon);
+  // The same tag on a log entry's icon is only its memo: nothing opens.
+  icon.rect = QRectF(100 * 15, 200 * 15, 20 * 15, 20 * 15);
+  icon.tagKind = OverlayTagKind::LogEntry;
+  win()->chart()->items.add(icon);
+
+  click({260, 210});
+  ASSERT_EQ(opened.size(), 1) << (messages.messages.empty() ? std::string() : messages.lastText().toStdString());
+  EXPECT_EQ(QFileInfo(opened[0].toLocalFile()).canonicalFilePath(), QFileInfo(doc).canonicalFilePath());
+  click({110, 210});
+  EXPECT_EQ(opened.size(), 1);
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == QLatin1String("gpsdescr")) top->close();
+  setDocumentOpenerForTests({});
+  d.InfoRs.reset();
+}
+
+TEST_F(ChartMouse, ADrawingFullToItsCapRefusesTheNextPointWithAMessage) {
+  auto& c = shared().chart;
+  doubleClick({100, 100});
+  ASSERT_TRUE(win()->tools.ToolActive);
+  // As if the user had clicked 32,766 points already.
+  const size_t n = kMaxDrawnPoints + 1;
+  c.ClickX.resize(n, 1500);
+  c.ClickY.resize(n, 1500);
+  c.ClickLat.resize(n, 52.5f);
+  c.ClickLon.resize(n, 4.5f);
+  c.ClickTag.resize(n, 0);
+  c.ClickCount = kMaxDrawnPoints;
+  messages.clear();
+  click({300, 250});
+  EXPECT_EQ(c.ClickCount, kMaxDrawnPoints) << "the count never wraps";
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].icon, ui::Icon::Exclamation);
+  QTest::keyClick(chart(), Qt::Key_Escape);
+  EXPECT_EQ(c.ClickCount, 1);
+}
+
+TEST_F(ChartMouse, TheReadoutLabelsPassThePointerToTheChart) {
+  auto& c = shared().chart;
+  auto* position = chart()->findChild<QLabel*>(QStringLiteral("position"));
+  auto* direction = chart()->findChild<QLabel*>(QStringLiteral("direction"));
+  // The position read-out lies in the chart's top-left corner: the pointer over it is in
+  // the corner's edge zone of the chart beneath.
+  QTest::mouseMove(chart(), {100, 100});
+  const QPoint onPosition(3, 3);
+  const QPoint under = position->mapTo(chart(), onPosition);
+  QTest::mouseMove(position, onPosition);
+  EXPECT_FLOAT_EQ(win()->tools.PointerX, under.x() * 15);
+  EXPECT_EQ(win()->tools.EdgeDirection, QStringLiteral("N"));
+
+  // During a drawing the bearing read-out follows the pointer over itself, but a click on
+  // it adds no point.
+  doubleClick({200, 150});
+  ASSERT_TRUE(win()->tools.ToolActive);
+  QTest::mouseMove(chart(), {300, 200});
+  ASSERT_TRUE(direction->isVisible());
+  const QPoint onDirection(4, 4);
+  const QPoint beneath = direction->mapTo(chart(), onDirection);
+  QTest::mouseMove(direction, onDirection);
+  EXPECT_FLOAT_EQ(win()->tools.PointerX, beneath.x() * 15);
+  c.ChartClickPending = false;
+  QTest::mouseClick(direction, Qt::LeftButton, {}, onDirection);
+  QTest::qWait(gpschart::kClickPauseMs + 50);
+  EXPECT_EQ(c.ClickCount, 1);
+  EXPECT_FALSE(c.ChartClickPending);
+}
+
+TEST_F(ChartMouse, AClickAtTheEastEdgeOpensTheChartBeyondIt) {
+  // A chart east of this one, covering its latitude.
+  const test::RefPoint p[3] = {{52.5, 4.6, 0, 150}, {52.5, 4.6 + 1 / 60.0, 100, 150}, {52.6, 4.6, 0, 50}};
+  test::AddChart(*db, 8, QStringLiteral("East"), home.programFolder() + QStringLiteral("/east.png"), false, 0, p);
+  db->ExecuteNative(
+      QStringLiteral("UPDATE Charts SET latmin = 52.4, latmax = 52.6, lonmin = 4.55, lonmax = 4.7 "
+                     "WHERE chart = 8"));
+  auto& c = shared().chart;
+  c.RequestLoadChart = false;
+  c.ChartClickPending = false;
+  const int x = chart()->width() - 3;
+  click({x, 150});
+  EXPECT_EQ(win()->tools.EdgeDirection, QStringLiteral("E"));
+  EXPECT_EQ(c.ChartName, QStringLiteral("East"));
+  EXPECT_EQ(c.ChartId, 8);
+  EXPECT_TRUE(c.RequestLoadChart);
+  EXPECT_FALSE(c.ChartClickPending) << "an edge click is not published";
+  EXPECT_TRUE(messages.messages.empty()) << messages.lastText().toStdString();
+}
+
+TEST_F(ChartMouse, RulerMarkersFollowThePointer) {
+  shared().settings.ShowRulers = true;
+  win()->resize(win()->size() + QSize(1, 1));  // lays the rulers out
+  QApplication::processEvents();
+  auto* hline = win()->findChild<QFrame*>(QStringLiteral("hline"));
+  auto* vline = win()->findChild<QFrame*>(QStringLiteral("vline"));
+  ASSERT_TRUE(hline && vline);
+  EXPECT_EQ(hline->parentWidget()->objectName(), QStringLiteral("hruler"));
+  EXPECT_EQ(vline->parentWidget()->objectName(), QStringLiteral("vruler"));
+  QTest::mouseMove(chart(), {120, 80});
+  // 348 twips of ruler before the picture, less one pixel: x + 348 - 15 twips.
+  EXPECT_EQ(hline->x(), qRound((120 * 15 + 348 - 15) / 15.0));
+  EXPECT_EQ(vline->y(), qRound((80 * 15 + 348 - 15) / 15.0));
+  QTest::mouseMove(chart(), {200, 150});
+  EXPECT_EQ(hline->x(), qRound((200 * 15 + 348 - 15) / 15.0));
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+// The chart pop-up as the user opens it: a right-button release on the chart of the main
+// window marks the point and offers "Edit info" only on an information point's icon.
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include "app/gps.h"
+#include "appwindow.h"
+#include "chartview/chartpicture.h"
+#include "chartview/chartwindow_support.h"
+#include "chartview/gpschart.h"
+
+namespace bw {
+namespace {
+
+// A picture chart of 400 x 300 pixels, north-up, 1 minute = 100 pixels, reference point
+// (52°30' N, 4°30' E) at pixel (200, 150).
+struct MainWithChart {
+  test::AppWindow f;
+  std::shared_ptr<jet::Database> db;
+  gpschart* chartWin = nullptr;
+
+  MainWithChart() {
+    test::ChartSettings();
+    db = test::ChartDatabase(f.home.programFolder());
+    shared().db.MainDb = db;
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(QColor(200, 220, 255));
+    const QString path = f.home.programFolder() + QStringLiteral("/harbour.png");
+    EXPECT_TRUE(image.save(path));
+    const test::RefPoint p[3] = {
+        {52.5, 4.5, 200, 150}, {52.5, 4.5 + 1 / 60.0, 300, 150}, {52.5 + 1 / 60.0, 4.5, 200, 50}};
+    test::AddChart(*db, 7, QStringLiteral("Harbour"), path, false, 0, p, 100, 100);
+    shared().chart.ChartName = QStringLiteral("Harbour");
+    f.w->resize(1000, 800);
+    f.w->show();
+    f.w->findChild<QMenu*>(QStringLiteral("m_file"))->menuAction()->setVisible(true);
+    f.w->services().showChartWindow();
+    chartWin = f.w->chartWindow();
+    chartWin->Timer1()->stop();
+    chartWin->Timer2()->stop();
+    QApplication::processEvents();
+  }
+  ~MainWithChart() {
+    if (chartWin) chartWin->Unload();
+    shared().db.MainDb.reset();
+  }
+  void addIcon(QPoint pixel, OverlayTagKind kind, const char* tag) {
+    OverlayItem icon;
+    icon.array = OverlayArray::Image1;
+    icon.kind = OverlayKind::Symbol;
+    icon.rect = QRectF((pixel.x() - 10) * 15, (pixel.y() - 10) * 15, 20 * 15, 20 * 15);
+    icon.tag = QLatin1String(tag);
+    icon.tagKind = kind;
+    chartWin->chart()->items.add(icon);
+  }
+};
+
+TEST(ChartPopupOnRelease, MarksThePointAndOffersEditInfoOnlyOnInformationPoints) {
+  MainWithChart m;
+  ASSERT_NE(m.chartWin, nullptr);
+  QWidget* chart = m.chartWin->chart();
+  m.addIcon({100, 100}, OverlayTagKind::InfoPoint, "/I000000012");
+  m.addIcon({300, 100}, OverlayTagKind::Waypoint, "12");
+  m.addIcon({300, 200}, OverlayTagKind::LogEntry, "/I000000033");  // a memo that reads as an info tag
+
+  QMenu* popup = m.f.w->w_popup();
+  int shown = 0;
+  bool editInfo = false;
+  QObject::connect(popup, &QMenu::aboutToShow, [&] {
+    ++shown;
+    editInfo = m.f.item(QStringLiteral("p_editinfo"))->isVisible();
+    QTimer::singleShot(0, popup, &QMenu::close);
+  });
+  auto& w = shared().mainwin;
+  struct Case {
+    QPoint at;
+    bool offersEditInfo;
+    int32_t info;
+  } cases[] = {{{100, 100}, true, 12}, {{300, 100}, false, 0}, {{300, 200}, false, 0}, {{200, 250}, false, 0}};
+  for (const Case& c : cases) {
+    w.InfoPointId = 0;
+    const int before = shown;
+    QTest::mouseMove(chart, c.at);
+    QTest::mouseClick(chart, Qt::RightButton, {}, c.at);
+    ASSERT_EQ(shown, before + 1) << c.at.x() << "," << c.at.y();
+    EXPECT_EQ(editInfo, c.offersEditInfo) << c.at.x() << "," << c.at.y();
+    EXPECT_EQ(w.InfoPointId, c.info);
+    EXPECT_FALSE(m.f.item(QStringLiteral("p_editinfo"))->isVisible()) << "hidden again when the menu closes";
+    // The mark is the released point.
+    EXPECT_NEAR(w.MarkLat, 52.5 + (150 - c.at.y()) / 100.0 / 60, 1e-5);
+    EXPECT_NEAR(w.MarkLon, 4.5 + (c.at.x() - 200) / 100.0 / 60, 1e-5);
+    EXPECT_FLOAT_EQ(m.chartWin->tools.MarkX, c.at.x() * 15);
+  }
+
+  // With the menus hidden by an automation client the mark is still set, without a menu.
+  m.f.w->findChild<QMenu*>(QStringLiteral("m_file"))->menuAction()->setVisible(false);
+  const int before = shown;
+  QTest::mouseClick(chart, Qt::RightButton, {}, {250, 150});
+  EXPECT_EQ(shown, before);
+  EXPECT_NEAR(w.MarkLon, 4.5 + 50 / 100.0 / 60, 1e-5);
+}
+
+}  // namespace
+}  // namespace bw
