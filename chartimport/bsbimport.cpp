@@ -162,13 +162,6 @@ void ShowBsbInfo(const QString& path) {
   chartlibs::callVoid(Library::Bridge, "KrShowBSBInfo", local.constData());
 }
 
-double NormaliseLongitude(double lon) {
-  if (!std::isfinite(lon)) return lon;
-  double r = std::fmod(lon + 180.0, 360.0);
-  if (r < 0) r += 360.0;
-  return r - 180.0;
-}
-
 double LongitudeSpan(double lon1, double lon2) {
   const double d = std::abs(NormaliseLongitude(lon2 - lon1));
   return d;
@@ -317,34 +310,6 @@ QString FindFileAnyCase(const QString& path) {
   if (QFileInfo(p).isFile()) return p;
   const QString found = paths::resolveExisting(p, QDir::currentPath());
   return !found.isEmpty() && QFileInfo(found).isFile() ? found : QString();
-}
-
-bool CopyChartFile(const QString& from, const QString& to) {
-  const QFileInfo source(paths::toSlashes(from));
-  if (!source.isFile()) return false;
-  QFileInfo target(paths::toSlashes(to));
-  const QString canonicalSource = source.canonicalFilePath();
-  if (target.exists() && target.canonicalFilePath() == canonicalSource) return true;
-  // The target's folder by its canonical path too: a link to the source folder is the source.
-  const QString targetDir = QFileInfo(target.absolutePath()).canonicalFilePath();
-  if (targetDir.isEmpty()) return false;
-  const QString finalPath = QDir(targetDir).filePath(target.fileName());
-  if (finalPath == canonicalSource) return true;
-  const QString temporary = finalPath + QStringLiteral(".part");
-  QFile::remove(temporary);
-  if (!QFile::copy(source.filePath(), temporary)) {
-    QFile::remove(temporary);
-    return false;
-  }
-  // The complete copy replaces the old target in one step.
-  std::error_code error;
-  std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(finalPath).toStdString(),
-                          error);
-  if (error) {
-    QFile::remove(temporary);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace bw::bsbimport

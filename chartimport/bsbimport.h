@@ -7,6 +7,9 @@
 #include <optional>
 #include <utility>
 
+#include "chartimport/chartinfofile.h"  // NormaliseLongitude
+#include "chartimport/importcopy.h"     // CopyChartFile
+
 namespace bw::jet {
 class Database;
 }
@@ -81,8 +84,6 @@ bool DirectoryExists(const QString& path);
 // Shows the bridge's window with the chart's header.
 void ShowBsbInfo(const QString& path);
 
-// -180 <= result < 180; not finite stays as it is.
-double NormaliseLongitude(double lon);
 // The east-west distance between two longitudes in degrees, 0 .. 180, across the
 // date line where that is shorter.
 double LongitudeSpan(double lon1, double lon2);
@@ -144,11 +145,6 @@ class RunTransaction {
 // The folder of that name, added when there is none; 0 for an empty name.
 int FindOrAddFolder(jet::Database& db, const QString& name);
 
-// Copies a chart file. A file that already is the target (the same file by its canonical
-// path) is left alone and counts as copied. The copy is written under a temporary name
-// beside the target and takes the target's name only once it is complete, so a failed
-// copy leaves the old target in place.
-bool CopyChartFile(const QString& from, const QString& to);
 // A path that exists whatever the letter case of its file name (charts come from
 // systems where case does not matter); empty when none.
 QString FindFileAnyCase(const QString& path);

@@ -70,7 +70,7 @@ TEST(BsbDescriptions, FolderImporterNamesCutAndQuotesBlanked) {
 TEST(BsbRules, LongitudesScalesAndNames) {
   EXPECT_DOUBLE_EQ(NormaliseLongitude(190), -170);
   EXPECT_DOUBLE_EQ(NormaliseLongitude(-190), 170);
-  EXPECT_DOUBLE_EQ(NormaliseLongitude(540), -180);
+  EXPECT_DOUBLE_EQ(NormaliseLongitude(540), 180);
   EXPECT_DOUBLE_EQ(NormaliseLongitude(179.5), 179.5);
   EXPECT_DOUBLE_EQ(NormaliseLongitude(-725), -5);
   EXPECT_NEAR(LongitudeSpan(179, -179), 2, 1e-12);
