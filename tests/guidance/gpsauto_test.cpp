@@ -30,6 +30,8 @@ struct AutopilotWindow : test::GuidanceFixture {
     QString s = QStringLiteral("$WIVWR,%1,%2,10.0,N,5.1,M,18.5,K").arg(angle, 0, 'f', 1).arg(QLatin1String(side));
     input.HandleLine(AppendNmeaChecksum(s));
   }
+  // The test drives the ticks itself; the window's own timer stays quiet.
+  void quiet(gpsauto& w) { w.findChild<QTimer*>(QStringLiteral("Timer1"))->stop(); }
   QStringList received(int channel) { return test::SplitLines(drain(channel, 60)); }
 };
 
@@ -39,6 +41,7 @@ TEST_F(AutopilotWindow, CourseLockSendsApbOnlyOnTheAutopilotChannelWhileLocked) 
   s.NmeaOutputPort = 1;
   openChannel(0);
   gpsauto w;
+  quiet(w);
   EXPECT_EQ(label(w, "Label1"), QStringLiteral("No input"));
   EXPECT_EQ(label(w, "Label6"), QStringLiteral("No input"));
   EXPECT_FALSE(button(w, 1)->isEnabled());
@@ -91,6 +94,7 @@ TEST_F(AutopilotWindow, WindLockNeedsHeadingAndWindAndTacksThroughTheWind) {
   s.AutopilotPort = 2;
   wind(30, "R");
   gpsauto w;
+  quiet(w);
   // Wind without heading: a wind lock would have no heading to steer from.
   EXPECT_FALSE(button(w, 2)->isEnabled());
   w.Command2_Click();

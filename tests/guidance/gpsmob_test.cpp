@@ -64,6 +64,7 @@ TEST_F(MobWindow, GuidesBackToTheKeptPositionAndLogsIt) {
     w.Timer1_Timer();
     EXPECT_EQ(text(w, "xte"), QStringLiteral("0.3 Nm"));
     EXPECT_EQ(w.steerPicture(), QStringLiteral("sb"));
+    shared().nav.CurrentLon = 0;
     shared().nav.Cog = 180;
     w.Timer1_Timer();
     EXPECT_EQ(w.steerPicture(), QStringLiteral("both"));
