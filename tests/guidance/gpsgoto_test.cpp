@@ -342,6 +342,25 @@ TEST_F(GotoWindow, AlarmFiguresAndPreviousAtTheFirstPoint) {
   EXPECT_EQ(w.steerPicture(), QStringLiteral("none"));
   EXPECT_TRUE(child<QLabel>(w, "Label2(5)")->isVisibleTo(&w));
   EXPECT_FALSE(child<QLabel>(w, "Label2(4)")->isVisibleTo(&w));
+  // Switching the alarm setting off ends it.
+  s.GotoAlarmEnabled = false;
+  w.Timer1_Timer();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Go to"));
+  EXPECT_EQ(child<QTimer>(w, "Timer2")->interval(), 0);
+  // Serving an automation client: the flag follows the distance both ways, and the window
+  // neither flashes nor sounds.
+  s.GotoAlarmEnabled = true;
+  shared().mainwin.StartedByAutomation = true;
+  w.Timer1_Timer();
+  EXPECT_TRUE(shared().guidance.GotoResultAlarm);
+  EXPECT_EQ(child<QTimer>(w, "Timer2")->interval(), 0);
+  shared().nav.CurrentLat = 50 - 0.05f / 60;
+  w.Timer1_Timer();
+  EXPECT_FALSE(shared().guidance.GotoResultAlarm);
+  shared().nav.CurrentLat = 50;
+  w.Timer1_Timer();
+  EXPECT_TRUE(shared().guidance.GotoResultAlarm);
+  shared().mainwin.StartedByAutomation = false;
   // Previous at the first point stops the alarm and nothing else.
   auto* ok = child<QPushButton>(w, "ok");
   ok->setEnabled(true);
