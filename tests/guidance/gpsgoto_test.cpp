@@ -19,6 +19,7 @@
 #include <map>
 
 #include "guidancefixture.h"
+#include "nmea/simulator.h"
 #include "nmeacheck.h"
 #include "support/commalocale.h"
 #include "tests/geodesy/outsidetool.h"
@@ -374,6 +375,84 @@ TEST_F(GotoWindow, AlarmFiguresAndPreviousAtTheFirstPoint) {
   w.Timer1_Timer();
   EXPECT_EQ(child<QComboBox>(w, "wplist")->currentIndex(), 0);
   EXPECT_EQ(w.legCourse(), -1);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST_F(GotoWindow, TheSimulatorSailsToAWaypointAndPastIt) {
+  // A waypoint one nautical mile due north of the simulated vessel, which sails north at
+  // 6 knots: 10 minutes to go, all of the speed made good, on the line.
+  waypoint(QStringLiteral("Mark"), 50 + 1.0 / 60, 0);
+  ASSERT_TRUE(ApplyWaypointSelection(QStringLiteral("SELECT * FROM Waypoints")));
+  SettingsMirrors& s = shared().settings;
+  s.GotoAlarmEnabled = true;
+  s.SoundEnabled = 0;
+  s.NmeaOutputPort = 1;
+  openChannel(0);
+  nmea::NmeaInput input;
+  nmea::SimulatedVessel v;
+  v.latitude = 50;
+  v.longitude = 0;
+  v.trueCourse = 0;
+  v.speed = 6;
+  nmea::SimulatorClock clock;
+  clock.localNow = QDateTime::currentDateTime();
+  for (const QString& line : nmea::SimulatorSentences(v, clock)) input.HandleLine(line);
+
+  gpsgoto w;
+  child<QPushButton>(w, "ok")->click();
+  child<QTimer>(w, "Timer1")->stop();
+  w.Timer1_Timer();
+  EXPECT_EQ(child<QLabel>(w, "distance")->text(), QLocale().toString(1.0, 'f', 1) + QStringLiteral(" Nm"));
+  EXPECT_EQ(child<QLabel>(w, "vmg")->text(), QLocale().toString(6.0, 'f', 1) + QStringLiteral(" Kts"));
+  EXPECT_EQ(child<QLabel>(w, "ete")->text(), QStringLiteral("0:10 h"));
+  EXPECT_EQ(child<QLabel>(w, "xte")->text(), QLocale().toString(0.0, 'f', 1) + QStringLiteral(" Nm"));
+  EXPECT_EQ(w.steerPicture(), QStringLiteral("none"));
+
+  QByteArray raw;
+  bool alarmFromInside = false;
+  for (int second = 1; second <= 720; ++second) {
+    nmea::AdvanceOneSecond(v);
+    clock.localNow = clock.localNow.addSecs(1);
+    for (const QString& line : nmea::SimulatorSentences(v, clock)) input.HandleLine(line);
+    if (second % 2 != 0) continue;  // the guidance tick comes every 2 seconds
+    w.Timer1_Timer();
+    const double d = shared().guidance.GotoResultDistance;
+    if (d <= 0.1 && w.windowTitle() == QLatin1String("Approaching < 0.1M")) alarmFromInside = true;
+    if (second == 300) {
+      // Half way: 5 minutes to go.
+      EXPECT_NEAR(d, 0.5, 0.01);
+      EXPECT_EQ(child<QLabel>(w, "ete")->text(), QStringLiteral("0:05 h"));
+    }
+    raw += drain(0, 5);
+  }
+  raw += drain(0, 200);
+  // Past the mark and moving away: the alarm stays until the user acts.
+  EXPECT_TRUE(alarmFromInside);
+  EXPECT_GT(shared().guidance.GotoResultDistance, 0.1);
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Approaching < 0.1M"));
+  EXPECT_EQ(child<QLabel>(w, "ete")->text(), QStringLiteral("--:--"));  // VMG negative
+  EXPECT_EQ(w.steerPicture(), QStringLiteral("both"));
+  // The plotter heard "arrived" only inside the radius.
+  int arrived = 0, rmbs = 0;
+  for (const QString& l : test::SplitLines(raw)) {
+    const auto p = test::ParseNmea(l.trimmed());
+    ASSERT_TRUE(p.ok) << l.toStdString();
+    ++rmbs;
+    const double range = p.field(10).toDouble();
+    if (p.field(13) == QLatin1String("A")) {
+      ++arrived;
+      EXPECT_LT(range, 0.105);
+    } else {
+      EXPECT_GE(range, 0.095);
+    }
+  }
+  EXPECT_EQ(rmbs, 361);  // the first tick and one every 2 seconds
+  EXPECT_GT(arrived, 0);
 }
 
 }  // namespace
