@@ -31,9 +31,12 @@
 #include "geodesy/gpsdconv.h"
 #include "geodesy/gpselips.h"
 #include "geodesy/gpswind.h"
+#include "guidance/gpsauto.h"
 #include "guidance/gpsgcalc.h"
+#include "guidance/gpsgoto.h"
 #include "guidance/gpsinstr.h"
 #include "guidance/gpsmess.h"
+#include "guidance/gpsmob.h"
 #include "guidance/gpsstatus.h"
 #include "guidance/gpsswind.h"
 #include "guidance/gpswpl.h"
@@ -303,6 +306,29 @@ void gps::fillWindowOpeners() {
   };
   openers_[QStringLiteral("gpstrrt")] = [this](const WindowRequest&) {
     showChild<gpstrrt>(this, QStringLiteral("gpstrrt"), [] { return new gpstrrt; });
+  };
+  // Guidance: go-to, autopilot and man overboard.
+  openers_[QStringLiteral("gpsgoto")] = [this](const WindowRequest&) {
+    showChild<gpsgoto>(this, QStringLiteral("gpsgoto"), [] { return new gpsgoto; });
+  };
+  openers_[QStringLiteral("gpsauto")] = [this](const WindowRequest&) {
+    showChild<gpsauto>(this, QStringLiteral("gpsauto"), [] { return new gpsauto; });
+  };
+  openers_[QStringLiteral("gpsmob")] = [this](const WindowRequest&) {
+    // A second alarm while the window is open keeps the first position and is logged.
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+      if (auto* open = qobject_cast<gpsmob*>(sub->widget())) open->SecondAlarm();
+    showChild<gpsmob>(this, QStringLiteral("gpsmob"), [] { return new gpsmob; });
+  };
+  // A target handed over: the open go-to window closes and a new one starts for it.
+  services_.reopenGoto = [this] {
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+      if (sub->widget() && sub->widget()->objectName() == QLatin1String("gpsgoto")) {
+        sub->close();
+        delete sub;
+      }
+    }
+    showWindow(QStringLiteral("gpsgoto"));
   };
   // The groups and types windows open the waypoint list through the same opener.
   navobjects::SetWindowShower([](const QString& window) {

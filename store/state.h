@@ -6,6 +6,7 @@
 
 #include "store/state/chart.h"
 #include "store/state/database.h"
+#include "store/state/guidance.h"
 #include "store/state/keypads.h"
 #include "store/state/mainwin.h"
 #include "store/state/navcalc.h"
@@ -28,6 +29,7 @@ struct SharedState {
   KeypadState keypads;              // store/ (keypads)
   WaypointListState waypointlists;  // navobjects/
   WaypointSentenceSettings wpl;     // guidance/ (waypoint sentences)
+  GuidanceState guidance;           // guidance/
 };
 
 // The one instance. Tests reset it with resetShared(), which keeps the texts.

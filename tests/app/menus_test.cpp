@@ -490,9 +490,9 @@ TEST(MenuCommands, WindowOfALaterPartKeepsItsItemDisabledUntilItExists) {
   f.click(QStringLiteral("s_gsm"));
   EXPECT_EQ(f.opened, QStringList{"gpsgsm"});
   // Something else enabling the item does not make it runnable.
-  shared().mainwin.menu(QStringLiteral("w_goto")).enabled = true;
+  shared().mainwin.menu(QStringLiteral("t_show")).enabled = true;
   f.w->refreshFromShared();
-  EXPECT_FALSE(f.item(QStringLiteral("w_goto"))->isEnabled());
+  EXPECT_FALSE(f.item(QStringLiteral("t_show"))->isEnabled());
 }
 
 TEST(MenuCommands, LogSelectionShowsTheListOrRaisesThePlotOnlyWithASelection) {

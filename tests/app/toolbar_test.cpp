@@ -44,7 +44,7 @@ TEST(Toolbar, DefaultListGivesItsButtonsTipsAndPlaces) {
   EXPECT_FALSE(zoom->icon().isNull());
   // Buttons whose window exists run; the others wait for their window.
   EXPECT_TRUE(zoom->isEnabled());
-  EXPECT_FALSE(f.w->Toolbar1()->findChild<QAction*>(QStringLiteral("but19"))->isEnabled());  // go-to
+  EXPECT_FALSE(f.w->Toolbar1()->findChild<QAction*>(QStringLiteral("but13"))->isEnabled());  // track trace
 }
 
 TEST(Toolbar, EveryCommandHasItsTextAndAPictureOfItsOwn) {

@@ -1,0 +1,42 @@
+#include "guidance/autopilotlogic.h"
+
+#include "store/state.h"
+
+namespace bw::guidance {
+
+double TrimHeading(double heading, double step) {
+  double h = heading + step;
+  if (h < 0) h += 360;
+  if (h > 360) h -= 360;
+  return h;
+}
+
+double TrimWind(double wind, double step, bool towardWind) {
+  const double s = step < 0 ? -step : step;
+  double w = wind;
+  if (towardWind)
+    w = wind > 0 ? wind - s : wind + s;
+  else
+    w = wind > 0 ? wind + s : wind - s;
+  if (w > 180) w -= 360;
+  if (w < -180) w += 360;
+  return w;
+}
+
+double WindLockHeading(double wind, double lockedWind, double headingMag) {
+  double h = wind - lockedWind + headingMag;
+  if (h < 0) h += 360;
+  if (h > 360) h -= 360;
+  return h;
+}
+
+double SignedWind(double angle, const QString& side) { return side == QLatin1String("L") ? -angle : angle; }
+
+bool HeadingKnown() {
+  const auto& c = shared().nav.SentenceCount;
+  return c[SlotVHW] > 0 || c[SlotHDM] > 0;
+}
+
+bool WindKnown() { return shared().nav.SentenceCount[SlotVWR] > 0; }
+
+}  // namespace bw::guidance

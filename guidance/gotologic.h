@@ -1,0 +1,76 @@
+#pragma once
+// The figures of one guidance tick, shared by the go-to and man-overboard windows: bearing
+// and distance to the target, velocity made good, time en route, the steer hint and the
+// cross-track error from the line the leg started on. No widgets.
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace bw::guidance {
+
+enum class SteerPicture { None, Starboard, Port, Both };  // `none`, `sb`, `pt`, `both`
+QString SteerPictureName(SteerPicture p);
+
+struct GotoInputs {
+  double vesselLat = 0, vesselLon = 0;
+  double targetLat = 0, targetLon = 0;
+  double legStartLat = 0, legStartLon = 0;
+  double legCourse = -1;  // degrees true; -1: this is the leg's first tick
+  double sog = 0, cog = 0;
+  double unitFactor = 1;  // display units per nautical mile
+};
+
+struct GotoFigures {
+  double bearingT = 0;   // C
+  double bearingM = 0;   // compass
+  double distance = 0;   // D, nautical miles
+  double legCourse = 0;  // the leg course in force after this tick
+  double vmg = 0;        // knots
+  bool eteKnown = false;
+  int eteHours = 0, eteMinutes = 0;  // minutes 0..59
+  double eteResult = -1;             // hours, two decimals cut off; -1 unknown
+  double steerAngle = 0;             // R, 0 <= R < 360, tenths
+  SteerPicture picture = SteerPicture::None;
+  QString steer = QStringLiteral(" ");  // "L", "R" or " "
+  double xte = 0;                       // signed, display unit, + = starboard of the leg line
+  double xteNm = 0;                     // the same in nautical miles
+  std::array<bool, 10> cells{};         // steer cells shown, left to right
+};
+
+// One tick's figures; the compass bearing through the shared variation and deviation.
+GotoFigures ComputeGoto(const GotoInputs& in);
+
+// "2:30" for a time known, else "--:--" (the caller adds the hour word).
+QString EteText(const GotoFigures& f);
+
+// An entry of the go-to window's list: a waypoint of the active route or of the waypoint
+// selection, read by a query of the window's own.
+struct GotoEntry {
+  int32_t id = 0;
+  QString description;
+  double latitude = 0, longitude = 0;
+  bool approachable = true;
+};
+// The active route's points in order when a route is active, else the waypoint
+// selection's rows; empty when neither (or the database is not open). The shared
+// selection recordsets are not moved.
+std::vector<GotoEntry> LoadGotoEntries();
+
+}  // namespace bw::guidance
+
+namespace bw::guidance {
+
+// The display unit's words: "Nm", "M", "Km" and "Kts", "M/h", "Km/h" by the Units setting;
+// empty for any other setting.
+QString DistanceWord();
+QString SpeedWord();
+
+// The figures as the windows show them, in the user's locale: "123.4° T", "12.3 Nm",
+// "2:30 h" (or "--:--"), "5.2 Kts", "0.3 Nm".
+struct GotoTexts {
+  QString bearingT, bearingM, distance, ete, vmg, xte;
+};
+GotoTexts FormatGotoTexts(const GotoFigures& f, double unitFactor);
+
+}  // namespace bw::guidance

@@ -1,0 +1,453 @@
+#include "guidance/gpsgoto.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/apphelp.h"
+#include "app/gps.h"
+#include "geodesy/compass.h"
+#include "geodesy/position.h"
+#include "geodesy/windowfields.h"
+#include "guidance/guidanceports.h"
+#include "guidance/guidancesentences.h"
+#include "platform/sound/sound.h"
+#include "platform/ui/messagebox.h"
+#include "store/state.h"
+#include "texts/position_texts.h"
+
+namespace bw {
+
+namespace {
+
+constexpr int kHelpTopic = 1076;
+constexpr int kTwips = 15;
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& r) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  l->setGeometry(r);
+  return l;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QRect& r) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(QLatin1String(name));
+  b->setGeometry(r);
+  return b;
+}
+
+QTimer* makeTimer(QObject* parent, const char* name, int interval) {
+  auto* t = new QTimer(parent);
+  t->setObjectName(QLatin1String(name));
+  t->setInterval(interval);
+  return t;
+}
+
+}  // namespace
+
+QPixmap SteerPixmap(const QString& name) {
+  QPixmap pm(36, 20);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  const bool port = name == QLatin1String("pt") || name == QLatin1String("both");
+  const bool starboard = name == QLatin1String("sb") || name == QLatin1String("both");
+  if (port) {
+    p.setBrush(Qt::red);
+    p.drawPolygon(QPolygon({QPoint(2, 10), QPoint(16, 2), QPoint(16, 18)}));
+  }
+  if (starboard) {
+    p.setBrush(QColor(0, 160, 0));
+    p.drawPolygon(QPolygon({QPoint(34, 10), QPoint(20, 2), QPoint(20, 18)}));
+  }
+  if (!port && !starboard) {
+    p.setBrush(Qt::darkGray);
+    p.drawEllipse(QPoint(18, 10), 5, 5);
+  }
+  return pm;
+}
+
+gpsgoto::gpsgoto(QWidget* parent)
+    : QWidget(parent),
+      wplist_(new QComboBox(this)),
+      position1_(new position(this)),
+      timer1_(makeTimer(this, "Timer1", 2000)),
+      timer2_(makeTimer(this, "Timer2", 0)),
+      timer3_(makeTimer(this, "Timer3", 5000)) {
+  setObjectName(QStringLiteral("gpsgoto"));
+  wplist_->setObjectName(QStringLiteral("wplist"));
+  wplist_->setGeometry(8, 6, 256, 22);
+  position1_->setObjectName(QStringLiteral("Position1"));
+  position1_->setGeometry(8, 32, 256, 48);
+
+  const int x0 = 8, x1 = 78, x2 = 172, rowH = 20;
+  int y = 84;
+  makeLabel(this, QStringLiteral("Label1"), {x0, y, 68, 18});
+  bearingT_ = makeLabel(this, QStringLiteral("bearing_t"), {x1, y, 90, 18});
+  bearingM_ = makeLabel(this, QStringLiteral("bearing_m"), {x2, y, 92, 18});
+  y += rowH;
+  makeLabel(this, QStringLiteral("Label4"), {x0, y, 68, 18});
+  distance_ = makeLabel(this, QStringLiteral("distance"), {x1, y, 90, 18});
+  ete_ = makeLabel(this, QStringLiteral("ete"), {x2, y, 92, 18});
+  y += rowH;
+  makeLabel(this, QStringLiteral("Label6"), {x0, y, 68, 18});
+  vmg_ = makeLabel(this, QStringLiteral("vmg"), {x1, y, 90, 18});
+  y += rowH;
+  makeLabel(this, QStringLiteral("Label9"), {x0, y, 68, 18});
+  xte_ = makeLabel(this, QStringLiteral("xte"), {x1, y, 90, 18});
+  y += rowH;
+  makeLabel(this, QStringLiteral("Label7"), {x0, y + 2, 68, 18});
+  steer_ = makeLabel(this, QStringLiteral("steer"), {x1, y, 36, 22});
+  // The four pictures the steer field chooses from; held, never shown themselves.
+  for (const char* name : {"pt", "sb", "both", "none"}) {
+    QLabel* pic = makeLabel(this, QLatin1String(name), {x2, y, 36, 22});
+    pic->setPixmap(SteerPixmap(QLatin1String(name)));
+    pic->hide();
+  }
+  y += 26;
+  for (int i = 0; i < 10; ++i) {
+    cells_[size_t(i)] = makeLabel(this, QStringLiteral("Label2(%1)").arg(i), {x0 + i * 26, y, 24, 14});
+    cells_[size_t(i)]->setText(i < 5 ? QStringLiteral("\u25c4") : QStringLiteral("\u25ba"));
+    cells_[size_t(i)]->setAlignment(Qt::AlignCenter);
+    cells_[size_t(i)]->hide();
+  }
+  y += 20;
+  ok_ = makeButton(this, "ok", {x0, y, 80, 26});
+  cnext_ = makeButton(this, "cnext", {x0 + 88, y, 80, 26});
+  cancel_ = makeButton(this, "cancel", {x0 + 176, y, 80, 26});
+  ok_->setDefault(true);
+
+  connect(wplist_, qOverload<int>(&QComboBox::activated), this, [this] { wplist_Click(); });
+  connect(ok_, &QPushButton::clicked, this, &gpsgoto::ok_Click);
+  connect(cnext_, &QPushButton::clicked, this, &gpsgoto::cnext_Click);
+  connect(cancel_, &QPushButton::clicked, this, &gpsgoto::cancel_Click);
+  connect(timer1_, &QTimer::timeout, this, &gpsgoto::Timer1_Timer);
+  connect(timer2_, &QTimer::timeout, this, &gpsgoto::Timer2_Timer);
+  connect(timer3_, &QTimer::timeout, this, &gpsgoto::Timer3_Timer);
+
+  // Load.
+  SharedState& s = shared();
+  SetHelpContext(this, kHelpTopic);
+  // Designed 4080 x 3756 twips; no re-layout until the first start.
+  resize(4080 / kTwips, 3756 / kTwips);
+  RecordControlStates(this);
+  loading = true;
+  SetMainMenuEnabled(QStringLiteral("w_goto"), false);
+  SetTexts_gpsgoto(this);
+  SetupPositionControl(*position1_, 0);
+  savedCaption_ = windowTitle();
+  steer_->setPixmap(SteerPixmap(steerPicture_));
+  cnext_->setEnabled(false);
+
+  entries_ = guidance::LoadGotoEntries();
+  for (const auto& e : entries_) wplist_->addItem(e.description, e.id);
+  if (!entries_.empty()) {
+    wplist_->setCurrentIndex(0);
+    wplist_Click();
+  }
+
+  legCourse_ = -1;
+  s.guidance.GotoLegStartLat = s.guidance.GotoLegStartLon = 0;
+  s.guidance.GotoNextRequest = s.guidance.GotoPreviousRequest = false;
+
+  const bool routeActive = !s.db.RouteSql.isEmpty();
+  if (s.mainwin.GotoLat != 0 || s.mainwin.GotoLon != 0) {
+    TakeGotoRequest();
+    // A handed-over position is no entry of the list: the sentences then name "CHART".
+    wplist_->setCurrentIndex(-1);
+    ok_Click();
+  } else if (routeActive && !entries_.empty()) {
+    s.mainwin.GotoLat = float(entries_.front().latitude);
+    s.mainwin.GotoLon = float(entries_.front().longitude);
+    ok_->setEnabled(false);
+    cnext_->setEnabled(true);
+    TakeGotoRequest();
+    ok_Click();
+  } else if (!routeActive) {
+    cnext_->hide();
+  }
+
+  if (s.mainwin.StartedByAutomation && (s.guidance.GotoTargetLat != 0 || s.guidance.GotoTargetLon != 0)) {
+    QPointer<gpsgoto> self(this);
+    QTimer::singleShot(0, this, [self] {
+      if (!self) return;
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(self->parentWidget()))
+        sub->showMinimized();
+      else
+        self->showMinimized();
+    });
+  }
+}
+
+gpsgoto::~gpsgoto() {
+  if (!unloaded_) Unload();
+}
+
+const guidance::GotoEntry* gpsgoto::selectedEntry() const {
+  const int i = wplist_->currentIndex();
+  if (i < 0 || size_t(i) >= entries_.size()) return nullptr;
+  return &entries_[size_t(i)];
+}
+
+void gpsgoto::wplist_Click() {
+  const guidance::GotoEntry* e = selectedEntry();
+  if (!e) return;
+  position1_->setLongitude(e->longitude);
+  position1_->setLatitude(e->latitude);
+  position1_->InitGrid();
+  if (!e->approachable) {
+    // Told once the present handler has ended: a message box must not open an event loop
+    // in the middle of a tick.
+    QTimer::singleShot(0, this,
+                       [] { ui::ShowMessage(shared().texts.MsgWaypointNotApproachable, ui::Icon::Information); });
+  }
+}
+
+void gpsgoto::TakeGotoRequest() {
+  MainWindowState& m = shared().mainwin;
+  position1_->setLatitude(m.GotoLat);
+  position1_->setLongitude(m.GotoLon);
+  position1_->InitGrid();
+  m.GotoLat = m.GotoLon = 0;
+}
+
+void gpsgoto::StopAlarm() {
+  setWindowTitle(savedCaption_);
+  timer2_->stop();
+  timer2_->setInterval(0);
+  timer3_->stop();
+}
+
+// The selected entry's point becomes the target of a new leg.
+void gpsgoto::StartLeg(bool memo) {
+  SharedState& s = shared();
+  s.guidance.GotoTargetLat = float(position1_->latitude());
+  s.guidance.GotoTargetLon = float(position1_->longitude());
+  s.chart.GotoLineLat = s.guidance.GotoTargetLat;
+  s.chart.GotoLineLon = s.guidance.GotoTargetLon;
+  MainWindowState& m = s.mainwin;
+  if (memo)
+    m.LogEntryMemo = position1_->positionText();
+  else
+    m.LogEntryPosition = position1_->positionText();
+  m.LogEntryType = s.texts.WordGoTo;
+  m.LogEntryLat = s.nav.CurrentLat;
+  m.LogEntryLon = s.nav.CurrentLon;
+  m.LogEntryPending = true;
+  position1_->setLocked(true);
+  wplist_->setEnabled(false);
+  timer1_->start();
+}
+
+void gpsgoto::ok_Click() {
+  StopAlarm();
+  SharedState& s = shared();
+  if (ok_->text() == s.texts.WordPrevious) {
+    const int i = wplist_->currentIndex();
+    if (i <= 0) return;
+    wplist_->setCurrentIndex(i - 1);
+    wplist_Click();
+    const guidance::GotoEntry* e = selectedEntry();
+    if (!e) return;
+    s.mainwin.GotoLat = float(e->latitude);
+    s.mainwin.GotoLon = float(e->longitude);
+    TakeGotoRequest();
+    s.guidance.GotoLegStartLat = s.guidance.GotoLegStartLon = 0;
+    legCourse_ = -1;
+  }
+  if (cnext_->isEnabled())
+    ok_->setText(s.texts.WordPrevious);
+  else
+    ok_->setEnabled(false);
+  if (loading) {
+    position1_->setenabled(false);
+    h = float(height() * kTwips);
+    loading = false;
+  }
+  StartLeg(false);
+}
+
+void gpsgoto::cnext_Click() {
+  StopAlarm();
+  const int i = wplist_->currentIndex();
+  if (i >= wplist_->count() - 1) return;
+  wplist_->setCurrentIndex(i + 1);
+  wplist_Click();
+  const guidance::GotoEntry* e = selectedEntry();
+  if (!e) return;
+  SharedState& s = shared();
+  s.mainwin.GotoLat = float(e->latitude);
+  s.mainwin.GotoLon = float(e->longitude);
+  TakeGotoRequest();
+  s.guidance.GotoLegStartLat = s.guidance.GotoLegStartLon = 0;
+  legCourse_ = -1;
+  ok_->setEnabled(true);
+  StartLeg(true);
+}
+
+void gpsgoto::cancel_Click() { CloseChildWindow(this); }
+
+void gpsgoto::Timer1_Timer() {
+  SharedState& s = shared();
+  GuidanceState& g = s.guidance;
+  const SettingsMirrors& st = s.settings;
+
+  if (g.GotoNextRequest) {
+    g.GotoNextRequest = false;
+    if (cnext_->isEnabled()) {
+      cnext_Click();
+      return;
+    }
+  }
+  if (g.GotoPreviousRequest) {
+    g.GotoPreviousRequest = false;
+    if (ok_->isEnabled()) {
+      ok_Click();
+      return;
+    }
+  }
+  const guidance::GotoEntry* entry = selectedEntry();
+  g.GotoResultWp = entry ? entry->id : 0;
+
+  guidance::GotoInputs in;
+  in.vesselLat = s.nav.CurrentLat;
+  in.vesselLon = s.nav.CurrentLon;
+  in.targetLat = g.GotoTargetLat;
+  in.targetLon = g.GotoTargetLon;
+  if (legCourse_ < 0) {
+    g.GotoLegStartLat = s.nav.CurrentLat;
+    g.GotoLegStartLon = s.nav.CurrentLon;
+  }
+  in.legStartLat = g.GotoLegStartLat;
+  in.legStartLon = g.GotoLegStartLon;
+  in.legCourse = legCourse_;
+  in.sog = s.nav.Sog;
+  in.cog = s.nav.Cog;
+  in.unitFactor = st.UnitFactor;
+  const guidance::GotoFigures f = guidance::ComputeGoto(in);
+  legCourse_ = f.legCourse;
+  s.chart.RequestDrawGoto = true;
+
+  const guidance::GotoTexts t = guidance::FormatGotoTexts(f, st.UnitFactor);
+  bearingT_->setText(t.bearingT);
+  g.GotoResultBearingT = float(f.bearingT);
+  bearingM_->setText(t.bearingM);
+  g.GotoResultBearingM = float(f.bearingM);
+  distance_->setText(t.distance);
+  g.GotoResultDistance = float(f.distance);
+
+  if (st.GotoAlarmEnabled) {
+    if (s.mainwin.StartedByAutomation) {
+      g.GotoResultAlarm = f.distance <= st.GotoAlarmDistance;
+    } else if (f.distance <= st.GotoAlarmDistance && timer2_->interval() != 200) {
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->setAttribute(Qt::WA_ShowWithoutActivating);
+        sub->showNormal();
+      }
+      setWindowTitle(s.texts.MsgApproaching01M);
+      timer2_->setInterval(200);
+      timer2_->start();
+      if (!timer3_->isActive() && st.SoundEnabled != 0) timer3_->start();
+    }
+  } else {
+    StopAlarm();
+    g.GotoResultAlarm = false;
+  }
+
+  if (!s.db.RouteSql.isEmpty() && st.GotoAutomatic && f.distance <= st.GotoTurnDistance &&
+      wplist_->currentIndex() < wplist_->count() - 1) {
+    cnext_Click();
+    return;
+  }
+
+  vmg_->setText(t.vmg);
+  g.GotoResultVmg = float(f.vmg);
+  ete_->setText(t.ete);
+  g.GotoResultEte = float(f.eteResult);
+  steerPicture_ = guidance::SteerPictureName(f.picture);
+  steer_->setPixmap(SteerPixmap(steerPicture_));
+  g.GotoResultSteer = f.steer;
+  xte_->setText(t.xte);
+  g.GotoResultXte = float(f.xte);
+  for (size_t i = 0; i < cells_.size(); ++i) cells_[i]->setVisible(f.cells[i]);
+
+  // The sentences of this tick, written in one go.
+  guidance::GuidanceFigures out;
+  out.vesselLat = s.nav.CurrentLat;
+  out.vesselLon = s.nav.CurrentLon;
+  out.targetLat = g.GotoTargetLat;
+  out.targetLon = g.GotoTargetLon;
+  out.bearingT = f.bearingT;
+  out.bearingM = f.bearingM;
+  out.distance = f.distance;
+  out.vmg = f.vmg;
+  out.xteNm = f.xteNm;
+  out.steerAngle = f.steerAngle;
+  out.legCourseM = TrueToCompass(float(legCourse_));
+  out.cog = s.nav.Cog;
+  out.cogM = TrueToCompass(s.nav.Cog);
+  out.sog = s.nav.Sog;
+  out.headingTrue = s.nav.HeadingTrue;
+  out.headingKnown = s.nav.SentenceCount[SlotVHW] > 0;
+  out.units = st.Units;
+  out.alarmDistance = st.GotoAlarmDistance;
+  const int i = wplist_->currentIndex();
+  if (entry) {
+    out.dest = guidance::WaypointIdentifier(entry->description);
+    if (i > 0) out.origin = guidance::WaypointIdentifier(entries_[size_t(i - 1)].description);
+  }
+  out.routeActive = !s.db.RouteSql.isEmpty();
+  out.utc = QDateTime::currentDateTimeUtc().time();
+  out.positionDecimals = st.PositionDecimals;
+  out.talker = st.GotoTalkerID;
+  guidance::SendGuidanceSentences(out);
+}
+
+void gpsgoto::Timer2_Timer() {
+  if (shared().settings.SoundEnabled == 0) QApplication::beep();
+  if (gps* main = gps::instance()) QApplication::alert(main, 150);
+}
+
+void gpsgoto::Timer3_Timer() {
+  const QString& file = shared().settings.SoundApproach;
+  if (!file.isEmpty()) sound::Play(file);
+}
+
+void gpsgoto::closeEvent(QCloseEvent* event) {
+  if (!unloaded_) Unload();
+  QWidget::closeEvent(event);
+}
+
+void gpsgoto::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  RescaleFormControls(this, *this);
+}
+
+void gpsgoto::Unload() {
+  unloaded_ = true;
+  timer1_->stop();
+  timer2_->stop();
+  timer3_->stop();
+  SharedState& s = shared();
+  GuidanceState& g = s.guidance;
+  g.GotoResultBearingM = g.GotoResultBearingT = g.GotoResultDistance = 0;
+  g.GotoResultEte = g.GotoResultVmg = g.GotoResultXte = 0;
+  g.GotoTargetLat = g.GotoTargetLon = 0;
+  s.chart.GotoLineLat = s.chart.GotoLineLon = 0;
+  s.chart.RequestDrawGoto = true;
+  g.GotoResultSteer = QStringLiteral(" ");
+  g.GotoResultWp = 0;
+  g.GotoResultAlarm = false;
+  SetMainMenuEnabled(QStringLiteral("w_goto"), true);
+}
+
+}  // namespace bw

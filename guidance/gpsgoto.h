@@ -1,0 +1,71 @@
+#pragma once
+// The go-to window `gpsgoto` ("Go to"): guides to a waypoint of the selection, a typed or
+// handed-over position, or point after point along the active route. Every 2 seconds it
+// shows bearing, distance, VMG, time en route, the steer hint and the cross-track error,
+// publishes them in shared().guidance, raises the arrival alarm, advances along the route
+// and sends the guidance sentences. A child of the main window, one instance.
+#include <QPixmap>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "guidance/gotologic.h"
+#include "store/layout/formlayout.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace bw {
+
+class position;
+
+class gpsgoto : public QWidget, public ScaledForm {
+  Q_OBJECT
+ public:
+  explicit gpsgoto(QWidget* parent = nullptr);
+  ~gpsgoto() override;
+
+  void wplist_Click();
+  void ok_Click();      // "&Start", later "&Previous"
+  void cnext_Click();   // "&Next"
+  void cancel_Click();  // closes the window
+  void Timer1_Timer();  // the guidance tick
+  void Timer2_Timer();  // the alarm flasher
+  void Timer3_Timer();  // the alarm sound
+
+  // The name of the picture the steer field shows: "none", "sb", "pt" or "both".
+  QString steerPicture() const { return steerPicture_; }
+  double legCourse() const { return legCourse_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void TakeGotoRequest();
+  void StopAlarm();
+  void StartLeg(bool memo);
+  void Unload();
+  const guidance::GotoEntry* selectedEntry() const;
+
+  QComboBox* wplist_;
+  position* position1_;
+  QLabel *bearingT_, *bearingM_, *distance_, *ete_, *vmg_, *xte_, *steer_;
+  std::array<QLabel*, 10> cells_{};
+  QPushButton *ok_, *cnext_, *cancel_;
+  QTimer *timer1_, *timer2_, *timer3_;
+  std::vector<guidance::GotoEntry> entries_;
+  QString savedCaption_;
+  QString steerPicture_ = QStringLiteral("none");
+  double legCourse_ = -1;
+  bool unloaded_ = false;
+};
+
+void SetTexts_gpsgoto(QWidget* window);
+
+// The four steer pictures, drawn once: "pt", "sb", "both", "none".
+QPixmap SteerPixmap(const QString& name);
+
+}  // namespace bw

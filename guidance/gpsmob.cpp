@@ -1,0 +1,172 @@
+#include "guidance/gpsmob.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include "app/apphelp.h"
+#include "geodesy/position.h"
+#include "geodesy/windowfields.h"
+#include "guidance/gotologic.h"
+#include "guidance/gpsgoto.h"
+#include "store/state.h"
+#include "texts/position_texts.h"
+
+namespace bw {
+
+namespace {
+
+constexpr int kHelpTopic = 1091;
+constexpr int kTwips = 15;
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& r) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  l->setGeometry(r);
+  return l;
+}
+
+// The pending log row is one slot: a row still waiting for the log writer is not
+// overwritten; the new one waits its turn (a few seconds at most).
+void RaiseMobLogRow(const QString& positionText, float lat, float lon, QObject* context, int tries = 10) {
+  MainWindowState& m = shared().mainwin;
+  if (m.LogEntryPending && tries > 0) {
+    QTimer::singleShot(500, context, [=] { RaiseMobLogRow(positionText, lat, lon, context, tries - 1); });
+    return;
+  }
+  m.LogEntryPosition = positionText;
+  m.LogEntryType = shared().texts.WordMOB;
+  m.LogEntryLat = lat;
+  m.LogEntryLon = lon;
+  m.LogEntryPending = true;
+}
+
+}  // namespace
+
+gpsmob::gpsmob(QWidget* parent) : QWidget(parent), position1_(new position(this)), timer1_(new QTimer(this)) {
+  setObjectName(QStringLiteral("gpsmob"));
+  timer1_->setObjectName(QStringLiteral("Timer1"));
+  timer1_->setInterval(1000);
+  position1_->setObjectName(QStringLiteral("Position1"));
+  position1_->setDisplay(true);
+  // Only a formatter: placed outside the visible area.
+  position1_->setGeometry(-1000, -1000, 200, 40);
+
+  const int x0 = 8, x1 = 84, x2 = 180;
+  makeLabel(this, QStringLiteral("Label3"), {x0, 6, 74, 18});
+  position_ = makeLabel(this, QStringLiteral("position"), {x1, 6, 200, 18});
+  makeLabel(this, QStringLiteral("Label1"), {x0, 28, 74, 18});
+  bearingT_ = makeLabel(this, QStringLiteral("bearing_t"), {x1, 28, 92, 18});
+  bearingM_ = makeLabel(this, QStringLiteral("bearing_m"), {x2, 28, 100, 18});
+  makeLabel(this, QStringLiteral("Label4"), {x0, 50, 74, 18});
+  distance_ = makeLabel(this, QStringLiteral("distance"), {x1, 50, 92, 18});
+  ete_ = makeLabel(this, QStringLiteral("ete"), {x2, 50, 100, 18});
+  makeLabel(this, QStringLiteral("Label6"), {x0, 72, 74, 18});
+  vmg_ = makeLabel(this, QStringLiteral("vmg"), {x1, 72, 92, 18});
+  makeLabel(this, QStringLiteral("Label9"), {x0, 94, 74, 18});
+  xte_ = makeLabel(this, QStringLiteral("xte"), {x1, 94, 92, 18});
+  makeLabel(this, QStringLiteral("Label7"), {x0, 118, 74, 18});
+  steer_ = makeLabel(this, QStringLiteral("steer"), {x1, 116, 36, 22});
+  for (const char* name : {"none", "sb", "pt", "both"}) {
+    QLabel* pic = makeLabel(this, QLatin1String(name), {x2, 116, 36, 22});
+    pic->setPixmap(SteerPixmap(QLatin1String(name)));
+    pic->hide();
+  }
+  connect(timer1_, &QTimer::timeout, this, &gpsmob::Timer1_Timer);
+
+  // Load.
+  SharedState& s = shared();
+  SetHelpContext(this, kHelpTopic);
+  SetMainMenuEnabled(QStringLiteral("e_mob"), false);
+  SetTexts_gpsmob(this);
+  SetupPositionControl(*position1_, 0);
+  // Designed 4400 x 2316 twips.
+  resize(4400 / kTwips, 2316 / kTwips);
+  RecordControlStates(this);
+  // Kept above the other windows of the main window's area.
+  QPointer<gpsmob> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (!self) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(self->parentWidget())) {
+      sub->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+      sub->show();
+      sub->raise();
+    }
+  });
+  steer_->setPixmap(SteerPixmap(steerPicture_));
+  mobLegCourse_ = -1;
+  mobLat_ = s.mainwin.MobLat;
+  mobLon_ = s.mainwin.MobLon;
+  position1_->setLatitude(mobLat_);
+  position1_->setLongitude(mobLon_);
+  position1_->InitGrid();
+  position_->setText(position1_->positionText());
+  RaiseMobLogRow(position_->text(), s.nav.CurrentLat, s.nav.CurrentLon, this);
+  timer1_->start();
+}
+
+gpsmob::~gpsmob() {
+  if (!unloaded_) Unload();
+}
+
+void gpsmob::SecondAlarm() {
+  SharedState& s = shared();
+  s.mainwin.MobLat = mobLat_;
+  s.mainwin.MobLon = mobLon_;
+  position1_->setLatitude(s.nav.CurrentLat);
+  position1_->setLongitude(s.nav.CurrentLon);
+  position1_->InitGrid();
+  const QString second = position1_->positionText();
+  position1_->setLatitude(mobLat_);
+  position1_->setLongitude(mobLon_);
+  position1_->InitGrid();
+  RaiseMobLogRow(second, s.nav.CurrentLat, s.nav.CurrentLon, this);
+}
+
+void gpsmob::Timer1_Timer() {
+  const SharedState& s = shared();
+  guidance::GotoInputs in;
+  in.vesselLat = s.nav.CurrentLat;
+  in.vesselLon = s.nav.CurrentLon;
+  in.targetLat = mobLat_;
+  in.targetLon = mobLon_;
+  // The cross-track line runs through the MOB position along the first tick's bearing.
+  in.legStartLat = mobLat_;
+  in.legStartLon = mobLon_;
+  in.legCourse = mobLegCourse_;
+  in.sog = s.nav.Sog;
+  in.cog = s.nav.Cog;
+  in.unitFactor = s.settings.UnitFactor;
+  const guidance::GotoFigures f = guidance::ComputeGoto(in);
+  if (mobLegCourse_ < 0) mobLegCourse_ = f.bearingT;
+  const guidance::GotoTexts t = guidance::FormatGotoTexts(f, in.unitFactor);
+  bearingT_->setText(t.bearingT);
+  bearingM_->setText(t.bearingM);
+  distance_->setText(t.distance);
+  vmg_->setText(t.vmg);
+  ete_->setText(t.ete);
+  steerPicture_ = guidance::SteerPictureName(f.picture);
+  steer_->setPixmap(SteerPixmap(steerPicture_));
+  xte_->setText(t.xte);
+}
+
+void gpsmob::closeEvent(QCloseEvent* event) {
+  if (!unloaded_) Unload();
+  QWidget::closeEvent(event);
+}
+
+void gpsmob::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  RescaleFormControls(this, *this);
+}
+
+void gpsmob::Unload() {
+  unloaded_ = true;
+  timer1_->stop();
+  shared().mainwin.MobLat = shared().mainwin.MobLon = 0;
+  SetMainMenuEnabled(QStringLiteral("e_mob"), true);
+}
+
+}  // namespace bw

@@ -1,0 +1,459 @@
+// The go-to window driven by a real yacht's log: guidance along a three-point route with
+// automatic advance and the arrival alarm, the sentences read back through pseudo-terminals
+// and checked field by field, by GPSBabel's NMEA reader and against RhumbSolve.
+#include "guidance/gpsgoto.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "guidancefixture.h"
+#include "nmea/simulator.h"
+#include "nmeacheck.h"
+#include "support/commalocale.h"
+#include "tests/geodesy/outsidetool.h"
+#include "testsupport.h"
+
+namespace bw {
+namespace {
+
+struct Fix {
+  double lat, lon;
+};
+
+// The RMC positions of a log, read here from the standard's layout.
+std::vector<Fix> RmcFixes(const QStringList& lines) {
+  std::vector<Fix> out;
+  for (const QString& l : lines) {
+    const auto p = test::ParseNmea(l + QStringLiteral("\r\n"));
+    if (!p.ok || p.name != QLatin1String("RMC") || p.field(2) != QLatin1String("A")) continue;
+    out.push_back({test::NmeaDegrees(p.field(3), p.field(4), 2), test::NmeaDegrees(p.field(5), p.field(6), 3)});
+  }
+  return out;
+}
+
+struct GotoWindow : test::GuidanceFixture {
+  template <typename T>
+  T* child(QWidget& w, const char* name) {
+    return w.findChild<T*>(QLatin1String(name));
+  }
+};
+
+TEST_F(GotoWindow, FollowsAThreePointRouteThroughARealLog) {
+  const QString log = test::realData(QStringLiteral("nmea/gpsd/bundg_zeus_9.log"));
+  BW_REQUIRE_REALDATA(log);
+  const QStringList lines = test::LogLines(log);
+  const std::vector<Fix> fixes = RmcFixes(lines);
+  ASSERT_GT(fixes.size(), 120u);
+
+  // Points on the yacht's track at its 30th and 90th fix, and one 0.3 nm beyond its end.
+  const Fix last = fixes.back();
+  const long long a = waypoint(QStringLiteral("Harbour"), fixes[30].lat, fixes[30].lon);
+  const long long b = waypoint(QStringLiteral("Buoy 7"), fixes[90].lat, fixes[90].lon);
+  const long long c = waypoint(QStringLiteral("Anchorage"), last.lat - 0.0031, last.lon - 0.0063);
+  ActivateRoute(int32_t(route(QStringLiteral("Tour"), {a, b, c})), RouteDirection::Forwards);
+  // Another window's place in the route's shared recordset stays where it was.
+  shared().db.RoutePointRs->MoveLast();
+  const int mark = shared().db.RoutePointRs->Bookmark();
+
+  SettingsMirrors& s = shared().settings;
+  s.GotoAutomatic = true;
+  s.GotoTurnDistance = 0.02f;
+  s.GotoAlarmEnabled = true;
+  s.SoundEnabled = -1;
+  s.NmeaOutputPort = 1;
+  s.AutopilotPort = 2;
+  s.GotoAutoPilot = true;
+  s.GotoSendAAM = s.GotoSendBWC = s.GotoSendAPA = s.GotoSendBOD = s.GotoSendVTG = true;
+  openChannel(0);
+  openChannel(1);
+  openChannel(2);
+
+  nmea::NmeaInput input;
+  gpsgoto w;
+  auto* list = child<QComboBox>(w, "wplist");
+  auto* ok = child<QPushButton>(w, "ok");
+  auto* next = child<QPushButton>(w, "cnext");
+  ASSERT_EQ(list->count(), 3);
+  // Guidance along the route starts at its first point at once.
+  EXPECT_EQ(list->currentIndex(), 0);
+  EXPECT_EQ(ok->text(), QStringLiteral("&Previous"));
+  EXPECT_FALSE(ok->isEnabled());
+  EXPECT_TRUE(next->isEnabled());
+  EXPECT_FLOAT_EQ(shared().guidance.GotoTargetLat, float(fixes[30].lat));
+  EXPECT_TRUE(shared().mainwin.LogEntryPending);
+  EXPECT_EQ(shared().mainwin.LogEntryType, QStringLiteral("Go To"));
+  EXPECT_FALSE(shared().mainwin.menuEnabled(QStringLiteral("w_goto")));
+  shared().mainwin.LogEntryPending = false;
+
+  struct Tick {
+    float vlat, vlon, tlat, tlon;  // vessel, and the target the tick steered for
+    float bearing, distance;       // what it published
+    bool advanced;
+  };
+  std::vector<Tick> ticks;
+  QStringList nmeaOut, autopilotOut;
+  QByteArray raw0, raw1;
+  bool crlf = true;
+  bool alarmSeen = false, alarmEndedByAdvance = false;
+  int lastIndex = 0;
+  QString lastRmc;
+  const GuidanceState& g = shared().guidance;
+  for (const QString& line : lines) {
+    input.HandleLine(line);
+    if (line.mid(3, 3) != QLatin1String("RMC")) continue;
+    lastRmc = line;
+    const float tlat = g.GotoTargetLat, tlon = g.GotoTargetLon;
+    const bool newLeg = !ticks.empty() && ticks.back().advanced;
+    w.Timer1_Timer();
+    // The test drives the ticks itself, one per fix; the window's own timer stays quiet.
+    child<QTimer>(w, "Timer1")->stop();
+    // The first tick of a leg takes the leg start where the vessel is.
+    if (newLeg) {
+      EXPECT_FLOAT_EQ(g.GotoLegStartLat, shared().nav.CurrentLat);
+    }
+    const bool advanced = list->currentIndex() != lastIndex;
+    ticks.push_back({shared().nav.CurrentLat, shared().nav.CurrentLon, tlat, tlon, g.GotoResultBearingT,
+                     g.GotoResultDistance, advanced});
+    if (advanced) {
+      // A new leg: the memo names the new target, and the alarm of the old one ends.
+      EXPECT_TRUE(shared().mainwin.LogEntryPending);
+      EXPECT_EQ(shared().mainwin.LogEntryType, QStringLiteral("Go To"));
+      EXPECT_FALSE(shared().mainwin.LogEntryMemo.isEmpty());
+      if (alarmSeen) alarmEndedByAdvance = w.windowTitle() == QLatin1String("Go to");
+      shared().mainwin.LogEntryPending = false;
+      lastIndex = list->currentIndex();
+    }
+    if (w.windowTitle() == QLatin1String("Approaching < 0.1M")) {
+      alarmSeen = true;
+      EXPECT_EQ(child<QTimer>(w, "Timer2")->interval(), 200);
+      EXPECT_TRUE(child<QTimer>(w, "Timer3")->isActive());
+    }
+    raw0 += drain(0, 15);
+    raw1 += drain(1, 25);
+  }
+  raw0 += drain(0, 300);
+  raw1 += drain(1, 300);
+  {
+    bool a = true, b = true;
+    nmeaOut = test::SplitLines(raw0, &a);
+    autopilotOut = test::SplitLines(raw1, &b);
+    crlf = a && b;
+  }
+  // Never past the last point.
+  EXPECT_EQ(list->currentIndex(), 2);
+  EXPECT_EQ(std::count_if(ticks.begin(), ticks.end(), [](const Tick& t) { return t.advanced; }), 2);
+  EXPECT_TRUE(alarmSeen);
+  EXPECT_TRUE(alarmEndedByAdvance);
+  w.Timer3_Timer();
+  ASSERT_FALSE(sounds.played.empty());
+  EXPECT_EQ(sounds.played.back(), QStringLiteral("APPROACH.WAV"));
+  // The shared cursor was not moved by the window.
+  EXPECT_EQ(shared().db.RoutePointRs->Bookmark(), mark);
+
+  // Every tick's bearing and distance against RhumbSolve, and the advance exactly at the
+  // first fix within the turn distance by RhumbSolve's reckoning.
+  QStringList in;
+  for (const Tick& k : ticks)
+    in << QStringLiteral("%1 %2 %3 %4")
+              .arg(double(k.vlat), 0, 'g', 9)
+              .arg(double(k.vlon), 0, 'g', 9)
+              .arg(double(k.tlat), 0, 'g', 9)
+              .arg(double(k.tlon), 0, 'g', 9);
+  const auto out = test::RunTool(QStringLiteral("RhumbSolve"), {"-i", "-e", test::kSphereRadius, "0", "-p", "9"}, in);
+  BW_REQUIRE_TOOL(out, "RhumbSolve");
+  ASSERT_EQ(out->size(), int(ticks.size()));
+  for (size_t i = 0; i < ticks.size(); ++i) {
+    const auto v = test::Numbers((*out)[int(i)]);
+    const double nm = v[1] / 1852;
+    const double azi = v[0] < 0 ? v[0] + 360 : v[0];
+    EXPECT_NEAR(ticks[i].distance, nm, 1e-5) << i;
+    if (v[1] > 5) EXPECT_NEAR(std::remainder(ticks[i].bearing - azi, 360.0), 0, 0.01) << i;
+    const bool lastLeg = ticks[i].tlat == float(last.lat - 0.0031);
+    if (!lastLeg) EXPECT_EQ(ticks[i].advanced, nm <= 0.02) << i << " " << nm;
+  }
+
+  // What the plotter and the autopilot heard: whole lines, right checksums, and on the
+  // autopilot's channel RMB and the seven sentences at every tick that did not advance.
+  EXPECT_TRUE(crlf);
+  EXPECT_EQ(nmeaOut.size(), int(ticks.size()) - 2);
+  EXPECT_EQ(autopilotOut.size(), nmeaOut.size() * 8);
+  std::map<QString, int> count;
+  const std::map<QString, int> fieldCount{{"RMB", 15}, {"XTE", 6}, {"AAM", 5}, {"BWC", 13},
+                                          {"APA", 10}, {"BOD", 6}, {"VTG", 9}, {"APB", 14}};
+  for (const QString& l : nmeaOut + autopilotOut) {
+    const auto p = test::ParseNmea(l.trimmed());
+    ASSERT_TRUE(p.ok) << l.toStdString();
+    EXPECT_EQ(p.talker, QStringLiteral("GP"));
+    ++count[p.name];
+    const int fields =
+        p.name == QLatin1String("BOD") && p.field(5) == QLatin1String("HARBOU") ? 5 : fieldCount.at(p.name);
+    EXPECT_EQ(p.fields.size(), fields) << l.toStdString();
+    if (p.name == QLatin1String("XTE") || p.name == QLatin1String("APA") || p.name == QLatin1String("APB"))
+      EXPECT_EQ(p.field(5), QStringLiteral("N"));
+    if (p.name == QLatin1String("RMB")) {
+      EXPECT_TRUE(QStringList({"HARBOU", "BUOY-7", "ANCHOR"}).contains(p.field(5))) << l.toStdString();
+      EXPECT_EQ(p.field(4).isEmpty(), p.field(5) == QLatin1String("HARBOU"));
+    }
+    if (p.name == QLatin1String("BWC")) {
+      const QTime t = QTime::fromString(p.field(1), QStringLiteral("HHmmss"));
+      ASSERT_TRUE(t.isValid());
+      EXPECT_LT(std::abs(t.secsTo(QDateTime::currentDateTimeUtc().time())), 120);
+    }
+  }
+  EXPECT_EQ(count["RMB"], 2 * count["XTE"]);
+  EXPECT_EQ(count["XTE"], count["APB"]);
+  EXPECT_EQ(count["VTG"], count["BWC"]);
+
+  // The last RMB's target, range and bearing to the printed precision.
+  const auto rmb = test::ParseNmea(nmeaOut.back().trimmed());
+  const Tick& t = ticks.back();
+  EXPECT_NEAR(test::NmeaDegrees(rmb.field(6), rmb.field(7), 2), t.tlat, 0.6e-3 / 60);
+  EXPECT_NEAR(test::NmeaDegrees(rmb.field(8), rmb.field(9), 3), t.tlon, 0.6e-3 / 60);
+  const auto lastFix = test::Numbers(out->back());
+  EXPECT_NEAR(rmb.field(10).toDouble(), lastFix[1] / 1852, 0.005);
+  EXPECT_NEAR(rmb.field(11).toDouble(), lastFix[0] < 0 ? lastFix[0] + 360 : lastFix[0], 0.05);
+
+  // GPSBabel's NMEA reader takes the autopilot stream after the log's own RMC: every
+  // checksum passes and the VTG's track and speed are the vessel's.
+  const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
+  ASSERT_FALSE(gpsbabel.isEmpty()) << "gpsbabel is not installed (scripts/setup installs it)";
+  QTemporaryFile stream;
+  ASSERT_TRUE(stream.open());
+  stream.write((lastRmc + QStringLiteral("\r\n")).toLatin1());
+  for (const QString& l : autopilotOut.mid(autopilotOut.size() - 8)) stream.write(l.toLatin1());
+  stream.flush();
+  QProcess p;
+  p.start(gpsbabel, {"-i", "nmea", "-f", stream.fileName(), "-o", "gpx,gpxver=1.0", "-F", "-"});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  const QString err = QString::fromUtf8(p.readAllStandardError());
+  const QString gpx = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_FALSE(err.contains(QLatin1String("checksum"), Qt::CaseInsensitive)) << err.toStdString();
+  const QRegularExpressionMatch course = QRegularExpression(QStringLiteral("<course>([0-9.]+)</course>")).match(gpx);
+  const QRegularExpressionMatch speed = QRegularExpression(QStringLiteral("<speed>([0-9.]+)</speed>")).match(gpx);
+  ASSERT_TRUE(course.hasMatch()) << gpx.toStdString();
+  ASSERT_TRUE(speed.hasMatch()) << gpx.toStdString();
+  EXPECT_NEAR(course.captured(1).toDouble(), shared().nav.Cog, 0.05);
+  EXPECT_NEAR(speed.captured(1).toDouble(), shared().nav.Sog * 1852.0 / 3600.0, 0.03);
+}
+
+TEST_F(GotoWindow, AChartPositionIsGuidedToAsChartAndClosingClearsEverything) {
+  const long long a = waypoint(QStringLiteral("Harbour"), 52.5, 4.5);
+  waypoint(QStringLiteral("Rock"), 52.6, 4.6, false);
+  ASSERT_TRUE(ApplyWaypointSelection(QStringLiteral("SELECT * FROM Waypoints ORDER BY description")));
+  shared().db.WaypointRs->MoveLast();
+  const int mark = shared().db.WaypointRs->Bookmark();
+  SettingsMirrors& s = shared().settings;
+  s.NmeaOutputPort = 1;
+  openChannel(0);
+  shared().nav.CurrentLat = 52.4f;
+  shared().nav.CurrentLon = 4.4f;
+  shared().mainwin.GotoLat = 52.45f;
+  shared().mainwin.GotoLon = 4.55f;
+  {
+    gpsgoto w;
+    auto* list = child<QComboBox>(w, "wplist");
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentIndex(), -1);  // a chart position is no entry of the list
+    EXPECT_EQ(shared().mainwin.GotoLat, 0);
+    EXPECT_FLOAT_EQ(shared().guidance.GotoTargetLat, 52.45f);
+    EXPECT_FLOAT_EQ(shared().chart.GotoLineLon, 4.55f);
+    EXPECT_FALSE(child<QPushButton>(w, "ok")->isEnabled());
+    w.Timer1_Timer();
+    EXPECT_EQ(shared().guidance.GotoResultWp, 0);
+    EXPECT_TRUE(shared().chart.RequestDrawGoto);
+    const auto rmb = test::ParseNmea(QString::fromLatin1(drain(0)).trimmed());
+    ASSERT_TRUE(rmb.ok);
+    EXPECT_EQ(rmb.field(5), QStringLiteral("CHART"));
+    EXPECT_EQ(rmb.field(4), QString());
+    EXPECT_NEAR(test::NmeaDegrees(rmb.field(6), rmb.field(7), 2), 52.45, 1e-5);
+    // A Next request of the automation class for a single target is dropped.
+    shared().guidance.GotoNextRequest = true;
+    w.Timer1_Timer();
+    EXPECT_FALSE(shared().guidance.GotoNextRequest);
+    EXPECT_FLOAT_EQ(shared().guidance.GotoTargetLat, 52.45f);
+    // A close during the guidance ends it: nothing more is sent.
+    w.close();
+    EXPECT_FALSE(child<QTimer>(w, "Timer1")->isActive());
+    drain(0);
+  }
+  const GuidanceState& g = shared().guidance;
+  EXPECT_EQ(g.GotoTargetLat, 0);
+  EXPECT_EQ(g.GotoResultDistance, 0);
+  EXPECT_EQ(g.GotoResultSteer, QStringLiteral(" "));
+  EXPECT_EQ(shared().chart.GotoLineLat, 0);
+  EXPECT_TRUE(shared().mainwin.menuEnabled(QStringLiteral("w_goto")));
+  EXPECT_EQ(shared().db.WaypointRs->Bookmark(), mark);
+
+  // Chosen in the window: the selection names the waypoint; a waypoint that cannot be
+  // approached is told after the choice, and can still be started.
+  gpsgoto w;
+  auto* list = child<QComboBox>(w, "wplist");
+  EXPECT_FALSE(child<QPushButton>(w, "cnext")->isVisibleTo(&w));
+  list->setCurrentIndex(1);
+  w.wplist_Click();
+  EXPECT_TRUE(d->sink.messages.empty());  // not inside the handler
+  QCoreApplication::processEvents();
+  ASSERT_EQ(d->sink.messages.size(), 1u);
+  EXPECT_EQ(d->sink.messages[0].text, QStringLiteral("Waypoint not approachable"));
+  list->setCurrentIndex(0);
+  w.wplist_Click();
+  child<QPushButton>(w, "ok")->click();
+  EXPECT_EQ(shared().mainwin.LogEntryPosition.isEmpty(), false);
+  w.Timer1_Timer();
+  EXPECT_EQ(shared().guidance.GotoResultWp, a);
+  const auto rmb = test::ParseNmea(QString::fromLatin1(drain(0)).trimmed());
+  EXPECT_EQ(rmb.field(5), QStringLiteral("HARBOU"));
+}
+
+TEST_F(GotoWindow, AlarmFiguresAndPreviousAtTheFirstPoint) {
+  // Just inside the radius (the target is kept in single precision).
+  const long long a = waypoint(QStringLiteral("A"), 50 + 0.099 / 60, 0);
+  const long long b = waypoint(QStringLiteral("B"), 50 + 1.1 / 60, 0);
+  ActivateRoute(int32_t(route(QStringLiteral("R"), {a, b})), RouteDirection::Forwards);
+  SettingsMirrors& s = shared().settings;
+  s.GotoAlarmEnabled = true;
+  s.GotoAlarmDistance = 0.1f;
+  s.SoundEnabled = 0;
+  shared().nav.CurrentLat = 50;
+  shared().nav.CurrentLon = 0;
+  shared().nav.Sog = 5;
+  shared().nav.Cog = 0;
+  gpsgoto w;
+  w.Timer1_Timer();
+  // Within the radius: the alarm runs, without sound when sounds are off.
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Approaching < 0.1M"));
+  EXPECT_EQ(child<QTimer>(w, "Timer2")->interval(), 200);
+  EXPECT_FALSE(child<QTimer>(w, "Timer3")->isActive());
+  EXPECT_EQ(child<QLabel>(w, "bearing_t")->text(), QStringLiteral("0.0\u00b0 T"));
+  EXPECT_EQ(child<QLabel>(w, "distance")->text(), QStringLiteral("0.1 Nm"));
+  EXPECT_EQ(child<QLabel>(w, "vmg")->text(), QStringLiteral("5.0 Kts"));
+  EXPECT_EQ(child<QLabel>(w, "ete")->text(), QStringLiteral("0:01 h"));
+  EXPECT_EQ(w.steerPicture(), QStringLiteral("none"));
+  EXPECT_TRUE(child<QLabel>(w, "Label2(5)")->isVisibleTo(&w));
+  EXPECT_FALSE(child<QLabel>(w, "Label2(4)")->isVisibleTo(&w));
+  // Switching the alarm setting off ends it.
+  s.GotoAlarmEnabled = false;
+  w.Timer1_Timer();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Go to"));
+  EXPECT_EQ(child<QTimer>(w, "Timer2")->interval(), 0);
+  // Serving an automation client: the flag follows the distance both ways, and the window
+  // neither flashes nor sounds.
+  s.GotoAlarmEnabled = true;
+  shared().mainwin.StartedByAutomation = true;
+  w.Timer1_Timer();
+  EXPECT_TRUE(shared().guidance.GotoResultAlarm);
+  EXPECT_EQ(child<QTimer>(w, "Timer2")->interval(), 0);
+  shared().nav.CurrentLat = 50 - 0.05f / 60;
+  w.Timer1_Timer();
+  EXPECT_FALSE(shared().guidance.GotoResultAlarm);
+  shared().nav.CurrentLat = 50;
+  w.Timer1_Timer();
+  EXPECT_TRUE(shared().guidance.GotoResultAlarm);
+  shared().mainwin.StartedByAutomation = false;
+  // Previous at the first point stops the alarm and nothing else.
+  auto* ok = child<QPushButton>(w, "ok");
+  ok->setEnabled(true);
+  w.ok_Click();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Go to"));
+  EXPECT_EQ(child<QComboBox>(w, "wplist")->currentIndex(), 0);
+  // Next, then the automation's Previous request steps back.
+  w.cnext_Click();
+  EXPECT_EQ(child<QComboBox>(w, "wplist")->currentIndex(), 1);
+  shared().guidance.GotoPreviousRequest = true;
+  w.Timer1_Timer();
+  EXPECT_EQ(child<QComboBox>(w, "wplist")->currentIndex(), 0);
+  EXPECT_EQ(w.legCourse(), -1);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST_F(GotoWindow, TheSimulatorSailsToAWaypointAndPastIt) {
+  // A waypoint one nautical mile due north of the simulated vessel, which sails north at
+  // 6 knots: 10 minutes to go, all of the speed made good, on the line.
+  waypoint(QStringLiteral("Mark"), 50 + 1.0 / 60, 0);
+  ASSERT_TRUE(ApplyWaypointSelection(QStringLiteral("SELECT * FROM Waypoints")));
+  SettingsMirrors& s = shared().settings;
+  s.GotoAlarmEnabled = true;
+  s.SoundEnabled = 0;
+  s.NmeaOutputPort = 1;
+  openChannel(0);
+  nmea::NmeaInput input;
+  nmea::SimulatedVessel v;
+  v.latitude = 50;
+  v.longitude = 0;
+  v.trueCourse = 0;
+  v.speed = 6;
+  nmea::SimulatorClock clock;
+  clock.localNow = QDateTime::currentDateTime();
+  for (const QString& line : nmea::SimulatorSentences(v, clock)) input.HandleLine(line);
+
+  gpsgoto w;
+  child<QPushButton>(w, "ok")->click();
+  child<QTimer>(w, "Timer1")->stop();
+  w.Timer1_Timer();
+  EXPECT_EQ(child<QLabel>(w, "distance")->text(), QLocale().toString(1.0, 'f', 1) + QStringLiteral(" Nm"));
+  EXPECT_EQ(child<QLabel>(w, "vmg")->text(), QLocale().toString(6.0, 'f', 1) + QStringLiteral(" Kts"));
+  EXPECT_EQ(child<QLabel>(w, "ete")->text(), QStringLiteral("0:10 h"));
+  EXPECT_EQ(child<QLabel>(w, "xte")->text(), QLocale().toString(0.0, 'f', 1) + QStringLiteral(" Nm"));
+  EXPECT_EQ(w.steerPicture(), QStringLiteral("none"));
+
+  QByteArray raw;
+  bool alarmFromInside = false;
+  for (int second = 1; second <= 720; ++second) {
+    nmea::AdvanceOneSecond(v);
+    clock.localNow = clock.localNow.addSecs(1);
+    for (const QString& line : nmea::SimulatorSentences(v, clock)) input.HandleLine(line);
+    if (second % 2 != 0) continue;  // the guidance tick comes every 2 seconds
+    w.Timer1_Timer();
+    const double d = shared().guidance.GotoResultDistance;
+    if (d <= 0.1 && w.windowTitle() == QLatin1String("Approaching < 0.1M")) alarmFromInside = true;
+    if (second == 300) {
+      // Half way: 5 minutes to go.
+      EXPECT_NEAR(d, 0.5, 0.01);
+      EXPECT_EQ(child<QLabel>(w, "ete")->text(), QStringLiteral("0:05 h"));
+    }
+    raw += drain(0, 5);
+  }
+  raw += drain(0, 200);
+  // Past the mark and moving away: the alarm stays until the user acts.
+  EXPECT_TRUE(alarmFromInside);
+  EXPECT_GT(shared().guidance.GotoResultDistance, 0.1);
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Approaching < 0.1M"));
+  EXPECT_EQ(child<QLabel>(w, "ete")->text(), QStringLiteral("--:--"));  // VMG negative
+  EXPECT_EQ(w.steerPicture(), QStringLiteral("both"));
+  // The plotter heard "arrived" only inside the radius.
+  int arrived = 0, rmbs = 0;
+  for (const QString& l : test::SplitLines(raw)) {
+    const auto p = test::ParseNmea(l.trimmed());
+    ASSERT_TRUE(p.ok) << l.toStdString();
+    ++rmbs;
+    const double range = p.field(10).toDouble();
+    if (p.field(13) == QLatin1String("A")) {
+      ++arrived;
+      EXPECT_LT(range, 0.105);
+    } else {
+      EXPECT_GE(range, 0.095);
+    }
+  }
+  EXPECT_EQ(rmbs, 361);  // the first tick and one every 2 seconds
+  EXPECT_GT(arrived, 0);
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,148 @@
+// The man-overboard window: the position kept, the log row, the figures back to it; and the
+// commands of the main window that open the guidance windows.
+#include "guidance/gpsmob.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <cmath>
+
+#include "app/gps.h"
+#include "guidance/gpsauto.h"
+#include "guidance/gpsgoto.h"
+#include "store/state.h"
+#include "tests/app/appwindow.h"
+#include "texts/commontexts.h"
+
+namespace bw {
+namespace {
+
+struct MobWindow : ::testing::Test {
+  void SetUp() override {
+    resetShared();
+    SetCommonTexts();
+    SetMessageTexts();
+    shared().settings.Units = QStringLiteral("Nm");
+    shared().settings.UnitFactor = 1;
+    shared().settings.PositionDecimals = 3;
+    shared().nav.CurrentLat = 50;
+    shared().nav.CurrentLon = 0;
+    shared().mainwin.MobLat = 50 + 1.0f / 60;
+    shared().mainwin.MobLon = 0;
+  }
+  void TearDown() override { resetShared(); }
+  static QString text(QWidget& w, const char* name) { return w.findChild<QLabel*>(QLatin1String(name))->text(); }
+};
+
+TEST_F(MobWindow, GuidesBackToTheKeptPositionAndLogsIt) {
+  shared().nav.Cog = 0;
+  shared().nav.Sog = 5;
+  {
+    gpsmob w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("MOB"));
+    const MainWindowState& m = shared().mainwin;
+    EXPECT_TRUE(m.LogEntryPending);
+    EXPECT_EQ(m.LogEntryType, QStringLiteral("MOB"));
+    EXPECT_EQ(m.LogEntryPosition, text(w, "position"));
+    EXPECT_FALSE(m.LogEntryPosition.isEmpty());
+    EXPECT_FALSE(m.menuEnabled(QStringLiteral("e_mob")));
+    w.Timer1_Timer();
+    EXPECT_EQ(text(w, "bearing_t"), QStringLiteral("0.0\u00b0 T"));
+    EXPECT_EQ(text(w, "distance"), QStringLiteral("1.0 Nm"));
+    EXPECT_EQ(text(w, "vmg"), QStringLiteral("5.0 Kts"));
+    EXPECT_EQ(text(w, "ete"), QStringLiteral("0:12 h"));
+    EXPECT_EQ(text(w, "xte"), QStringLiteral("0.0 Nm"));
+    EXPECT_EQ(w.steerPicture(), QStringLiteral("none"));
+    // Drifted 0.3 nm to the east of the line of the first tick.
+    shared().nav.CurrentLon = float(0.3 / 60 / std::cos(50 * M_PI / 180));
+    w.Timer1_Timer();
+    EXPECT_EQ(text(w, "xte"), QStringLiteral("0.3 Nm"));
+    EXPECT_EQ(w.steerPicture(), QStringLiteral("pt"));
+    shared().nav.CurrentLon = -shared().nav.CurrentLon;
+    w.Timer1_Timer();
+    EXPECT_EQ(text(w, "xte"), QStringLiteral("0.3 Nm"));
+    EXPECT_EQ(w.steerPicture(), QStringLiteral("sb"));
+    shared().nav.CurrentLon = 0;
+    shared().nav.Cog = 180;
+    w.Timer1_Timer();
+    EXPECT_EQ(w.steerPicture(), QStringLiteral("both"));
+    EXPECT_EQ(text(w, "ete"), QStringLiteral("--:--"));
+  }
+  EXPECT_EQ(shared().mainwin.MobLat, 0);
+  EXPECT_TRUE(shared().mainwin.menuEnabled(QStringLiteral("e_mob")));
+}
+
+TEST_F(MobWindow, KilometresAndAFirstTickOnThePosition) {
+  shared().settings.Units = QStringLiteral("Km");
+  shared().settings.UnitFactor = 1.852f;
+  shared().nav.Sog = 5;
+  gpsmob w;
+  w.Timer1_Timer();
+  EXPECT_EQ(text(w, "distance"), QStringLiteral("1.9 Km"));
+  EXPECT_EQ(text(w, "vmg"), QStringLiteral("9.3 Km/h"));
+  shared().mainwin.MobLat = 50;
+  gpsmob still;
+  still.Timer1_Timer();
+  EXPECT_EQ(text(still, "distance"), QStringLiteral("0.0 Km"));
+  EXPECT_EQ(text(still, "xte"), QStringLiteral("0.0 Km"));
+}
+
+// ---- The main window's commands -------------------------------------------------------------
+
+int openCount(gps& main, const char* name) {
+  int n = 0;
+  for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+    if (sub->widget() && sub->widget()->objectName() == QLatin1String(name)) ++n;
+  return n;
+}
+
+template <typename W>
+W* openWindow(gps& main) {
+  for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+    if (auto* w = qobject_cast<W*>(sub->widget())) return w;
+  return nullptr;
+}
+
+TEST(GuidanceCommands, MenuAndToolbarOpenTheWindowsAndASecondMobKeepsTheFirst) {
+  test::AppWindow f;
+  auto& nav = shared().nav;
+  auto& m = shared().mainwin;
+  nav.CurrentLat = 53.5f;
+  nav.CurrentLon = -4.25f;
+  f.click(QStringLiteral("e_mob"));
+  gpsmob* mob = openWindow<gpsmob>(*f.w);
+  ASSERT_NE(mob, nullptr);
+  EXPECT_EQ(mob->mobLat(), 53.5f);
+  EXPECT_TRUE(m.LogEntryPending);
+  const QString first = m.LogEntryPosition;
+  m.LogEntryPending = false;  // the log writer took it
+  nav.CurrentLat = 53.6f;
+  f.w->Toolbar1_ButtonClick(QStringLiteral("but12"));
+  EXPECT_EQ(openCount(*f.w, "gpsmob"), 1);
+  EXPECT_EQ(m.MobLat, 53.5f);
+  EXPECT_EQ(mob->mobLat(), 53.5f);
+  EXPECT_TRUE(m.LogEntryPending);
+  EXPECT_EQ(m.LogEntryType, QStringLiteral("MOB"));
+  EXPECT_NE(m.LogEntryPosition, first);  // the second press, where it was given
+
+  f.click(QStringLiteral("w_goto"));
+  EXPECT_EQ(openCount(*f.w, "gpsgoto"), 1);
+  EXPECT_FALSE(m.menuEnabled(QStringLiteral("w_goto")));
+  f.w->Toolbar1_ButtonClick(QStringLiteral("but19"));
+  EXPECT_EQ(openCount(*f.w, "gpsgoto"), 1);
+  // A position handed over from the chart: a new window guides to it at once.
+  m.GotoLat = 53.7f;
+  m.GotoLon = -4.2f;
+  f.w->services().reopenGoto();
+  EXPECT_EQ(openCount(*f.w, "gpsgoto"), 1);
+  EXPECT_EQ(m.GotoLat, 0);
+  EXPECT_FLOAT_EQ(shared().guidance.GotoTargetLat, 53.7f);
+
+  f.click(QStringLiteral("e_autopilot"));
+  EXPECT_EQ(openCount(*f.w, "gpsauto"), 1);
+}
+
+}  // namespace
+}  // namespace bw
