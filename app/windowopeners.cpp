@@ -26,6 +26,9 @@
 #include "geodesy/gpsdconv.h"
 #include "geodesy/gpselips.h"
 #include "geodesy/gpswind.h"
+#include "guidance/gpsgraph.h"
+#include "guidance/gpssound.h"
+#include "guidance/gpswatch.h"
 #include "logbook/printlistwindows.h"
 #include "logbook/printspool.h"
 #include "navobjects/gpsmark.h"
@@ -41,6 +44,7 @@
 #include "nmea/gpsnmea.h"
 #include "nmea/gpssimul.h"
 #include "nmea/gpstime.h"
+#include "platform/sound/sound.h"
 #include "store/setup/setuplink.h"
 #include "store/setup/setupwindows.h"
 
@@ -87,6 +91,20 @@ void showDialog(gps* main, const QString& name, const gps::WindowRequest& r) {
   w->show();
   w->raise();
   w->activateWindow();
+}
+
+// A graph window: a window of its own that stays on top, once per kind.
+template <typename W>
+void showGraph(gps* main, const char* name) {
+  for (W* open : main->findChildren<W*>(QLatin1String(name), Qt::FindDirectChildrenOnly)) {
+    if (!open->isVisible()) continue;
+    open->raise();
+    open->activateWindow();
+    return;
+  }
+  auto* w = new W(main);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->show();
 }
 
 }  // namespace
@@ -228,6 +246,18 @@ void gps::fillWindowOpeners() {
   navobjects::SetWindowShower([](const QString& window) {
     if (gps* main = gps::instance()) main->showWindow(window);
   });
+
+  // Anchor watch, sound set-up and the history graphs.
+  openers_[QStringLiteral("gpswatch")] = [this](const WindowRequest&) {
+    showChild<gpswatch>(this, QStringLiteral("gpswatch"), [] { return new gpswatch; });
+  };
+  openers_[QStringLiteral("gpssound")] = [this](const WindowRequest&) {
+    showChild<gpssound>(this, QStringLiteral("gpssound"), [] { return new gpssound; });
+  };
+  openers_[QStringLiteral("gpsgrapt")] = [this](const WindowRequest&) { showGraph<gpsgrapt>(this, "gpsgrapt"); };
+  openers_[QStringLiteral("gpsgrapp")] = [this](const WindowRequest&) { showGraph<gpsgrapp>(this, "gpsgrapp"); };
+  openers_[QStringLiteral("gpsgrapd")] = [this](const WindowRequest&) { showGraph<gpsgrapd>(this, "gpsgrapd"); };
+  services_.playSound = [](const QString& file) { sound::Play(file); };
 
   services_.showTip = [this] {
     FormTip tip(this);

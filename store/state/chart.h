@@ -75,6 +75,7 @@ struct ChartState : CurrentChartRecord {
   bool RequestPlotLog = false;
   bool RequestCenter = false;
   bool RequestPlotRadar = false;  // raised by the NMEA input: redraw the radar targets
+  int32_t SelectedRadarTarget = 0;  // slot of RadarTargets the radar target window shows
   int16_t ZoomRequest = 0;        // 0 none, -1 fit to the window width, else percent
   bool RequestDrawCircles = false;
   bool RequestToolDrawTrack = false;
