@@ -214,8 +214,7 @@ void gpschart::chartLeftRelease(const QPointF& pixel) {
       const QString tag = item.tag.trimmed();
       bool numeric = false;
       const double slot = tag.toDouble(&numeric);
-      if (numeric && std::isfinite(slot) && std::abs(slot) < 2e9 && !shared().chart.MovingWaypoint &&
-          mainMenuShown())
+      if (numeric && std::isfinite(slot) && std::abs(slot) < 2e9 && !shared().chart.MovingWaypoint && mainMenuShown())
         ShowRadarTargetWindow(this, static_cast<int32_t>(RoundToWhole(slot)));
       return;
     }

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "geodesy/windowfields.h"
 #include "geodesy/sailing.h"
+#include "geodesy/windowfields.h"
 #include "store/numbers.h"
 
 namespace bw {

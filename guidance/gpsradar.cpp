@@ -12,8 +12,8 @@
 namespace bw {
 
 gpsradar::gpsradar(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
       position1_(new position(this)),
       timer1_(new QTimer(this)) {
   setObjectName(QStringLiteral("gpsradar"));

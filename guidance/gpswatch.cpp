@@ -187,8 +187,8 @@ void gpswatch::Timer1_Timer() {
   const double factor = std::isfinite(s.UnitFactor) && s.UnitFactor > 0 ? s.UnitFactor : 1.0;
   // The stored range is the one watched; the field follows the unit now shown.
   const double rangeNm = s.AnchorWatch;
-  const AnchorCheck check = CheckAnchor(AnchorLat, AnchorLon, nav.CurrentLat, nav.CurrentLon, rangeNm,
-                                        alarm_->checkState() == Qt::Checked);
+  const AnchorCheck check =
+      CheckAnchor(AnchorLat, AnchorLon, nav.CurrentLat, nav.CurrentLon, rangeNm, alarm_->checkState() == Qt::Checked);
   const QString unit = unitWord();
   measure_->setText(unit);
   range_->setText(FixedNumberText(rangeNm * factor, 3));

@@ -60,7 +60,9 @@ void GraphControl::paintEvent(QPaintEvent*) {
   const QRectF plot = QRectF(rect()).adjusted(labelWidth, fm.height() / 2.0 + 4, -10, -fm.height() / 2.0 - 8);
   if (plot.width() < 4 || plot.height() < 4) return;
   const double span = max_ > min_ ? max_ - min_ : 1.0;
-  const auto yOf = [&](double v) { return plot.bottom() - (std::clamp(v, min_, min_ + span) - min_) / span * plot.height(); };
+  const auto yOf = [&](double v) {
+    return plot.bottom() - (std::clamp(v, min_, min_ + span) - min_) / span * plot.height();
+  };
 
   // Divisions: a grid line and a label at each major one, short ticks at the minor ones.
   const QColor grid(215, 215, 215);

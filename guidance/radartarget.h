@@ -8,8 +8,19 @@
 
 namespace bw {
 
-enum RadarRow { RadarNumber, RadarPosition, RadarDistance, RadarBearing, RadarSpeed,
-                RadarCourse, RadarCpa, RadarTcpa, RadarName, RadarStatus, RadarRowCount };
+enum RadarRow {
+  RadarNumber,
+  RadarPosition,
+  RadarDistance,
+  RadarBearing,
+  RadarSpeed,
+  RadarCourse,
+  RadarCpa,
+  RadarTcpa,
+  RadarName,
+  RadarStatus,
+  RadarRowCount
+};
 
 // The ten value texts; RadarPosition is left empty (the window formats it with its position
 // control), and RadarStatus is nullopt for a status letter other than Q, T and L, which

@@ -75,13 +75,15 @@ struct ChartState : CurrentChartRecord {
   bool RequestPlotLog = false;
   bool RequestCenter = false;
   bool RequestPlotRadar = false;  // raised by the NMEA input: redraw the radar targets
-  int32_t SelectedRadarTarget = 0;  // slot of RadarTargets the radar target window shows
   int16_t ZoomRequest = 0;        // 0 none, -1 fit to the window width, else percent
   bool RequestDrawCircles = false;
   bool RequestToolDrawTrack = false;
   bool RequestToolDrawRoute = false;
   bool RequestToolDrawFix = false;
   bool RequestToolRegion = false;
+
+  // --- The slot of RadarTargets that the radar target window shows; set from a target's label.
+  int32_t SelectedRadarTarget = 0;
 
   // --- Scratch track file "$GPS.$$$": records 1..TrackPointCount are valid.
   TrackRecord TrackPoint;

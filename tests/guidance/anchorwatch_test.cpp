@@ -1,5 +1,7 @@
 // The anchor watch: the range it accepts, the check that raises the alarm, the picture,
 // and the window driven as a user drives it, with the sounds and beeps it makes recorded.
+#include "guidance/anchorwatch.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -11,7 +13,6 @@
 #include <memory>
 
 #include "guidance/alarmsound.h"
-#include "guidance/anchorwatch.h"
 #include "guidance/gpswatch.h"
 #include "guidancetestsupport.h"
 #include "platform/sound/sound.h"
@@ -29,9 +30,9 @@ TEST(AnchorRange, RefusesWhatIsNoRangeAndConvertsToNauticalMiles) {
     double factor;
     std::optional<double> nm;
   } cases[] = {
-      {"0.07", 1, 0.07},      {"1.852", 1.852, 1.0}, {"1.15078", 1.15078, 1.0}, {"0", 1, std::nullopt},
-      {"0.000", 1, std::nullopt}, {"-0.5", 1, std::nullopt}, {"abc", 1, std::nullopt}, {"", 1, std::nullopt},
-      {"1e999", 1, std::nullopt},
+      {"0.07", 1, 0.07},        {"1.852", 1.852, 1.0},      {"1.15078", 1.15078, 1.0},
+      {"0", 1, std::nullopt},   {"0.000", 1, std::nullopt}, {"-0.5", 1, std::nullopt},
+      {"abc", 1, std::nullopt}, {"", 1, std::nullopt},      {"1e999", 1, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -51,7 +52,7 @@ TEST(AnchorCheck, AlarmOnlyBeyondTheRangeAndWithTheBoxTicked) {
   EXPECT_TRUE(at(0.08, 0.07, true).alarm);
   EXPECT_FALSE(at(0.08, 0.07, false).alarm);
   const AnchorCheck away = at(0.08, 0.07, true);
-  EXPECT_NEAR(away.distance, 0.08, 2e-4);  // single-precision positions
+  EXPECT_NEAR(away.distance, 0.08, 2e-4);   // single-precision positions
   EXPECT_NEAR(away.courseTrue, 0.0, 1e-6);  // the anchor lies north
   // Exactly at the range: no alarm; the distance has to be greater.
   EXPECT_FALSE(at(0.08, away.distance, true).alarm);

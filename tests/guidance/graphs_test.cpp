@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "app/housekeeping.h"
+#include "commalocale.h"
 #include "guidance/gpsgraph.h"
 #include "guidance/graphcontrol.h"
 #include "guidance/graphhistory.h"
-#include "commalocale.h"
 #include "guidancetestsupport.h"
 
 namespace bw {

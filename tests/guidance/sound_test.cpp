@@ -1,5 +1,7 @@
 // The sounds: the shipped files, the rule by which every player plays, and the sound
 // set-up window driven as a user drives it.
+#include "platform/sound/sound.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -12,7 +14,6 @@
 #include "guidance/alarmsound.h"
 #include "guidance/gpssound.h"
 #include "guidancetestsupport.h"
-#include "platform/sound/sound.h"
 
 namespace bw {
 namespace {
