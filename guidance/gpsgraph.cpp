@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/apphelp.h"
 #include "geodesy/windowfields.h"

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <cmath>
 
 #include "app/apphelp.h"
 #include "geodesy/compass.h"

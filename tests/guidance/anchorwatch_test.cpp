@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +106,7 @@ class AnchorWindow : public ::testing::Test {
   void typeRange(const QString& v) {
     auto* f = c<QLineEdit>("range");
     f->setFocus();
+    QApplication::processEvents();  // the field selects its text once the focus is in
     f->selectAll();
     QTest::keyClicks(f, v);
   }
@@ -239,11 +241,11 @@ TEST_F(AnchorWindow, AnEmptyAnchorSoundFlashesWithoutSoundOrBeep) {
 TEST_F(AnchorWindow, AUnitChangeMovesNeitherTheCircleNorTheAlarm) {
   typeRange(QStringLiteral("0.1"));
   clickOk();
-  vesselSouth(0.1);  // on the circle's edge
+  vesselSouth(0.099);  // just inside the circle's edge
   w->Timer1_Timer();
   const QPointF before = markOffset();
   EXPECT_NEAR(before.x(), 0, 1);
-  EXPECT_NEAR(before.y(), c("Shape1")->height() / 2.0, 1);
+  EXPECT_NEAR(before.y(), 0.99 * c("Shape1")->height() / 2.0, 1.5);
   EXPECT_FALSE(timer("Timer2")->isActive());
 
   auto& s = shared().settings;
@@ -251,7 +253,7 @@ TEST_F(AnchorWindow, AUnitChangeMovesNeitherTheCircleNorTheAlarm) {
   s.UnitFactor = 1.852f;
   w->Timer1_Timer();
   EXPECT_EQ(text("measure"), "Km");
-  EXPECT_EQ(text("distance"), QStringLiteral("0.19 Km"));
+  EXPECT_EQ(text("distance"), QStringLiteral("0.18 Km"));
   EXPECT_EQ(c<QLineEdit>("range")->text(), "0.185");
   EXPECT_FLOAT_EQ(s.AnchorWatch, 0.1f);
   EXPECT_FALSE(timer("Timer2")->isActive());

@@ -2,6 +2,7 @@
 // screenshots/ of the test's working folder for a person to look at.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -22,6 +23,8 @@ TEST(Screenshots, AnchorWatchDuringAnAlarmAndSoundSetup) {
     gpswatch w;
     w.show();
     auto* range = w.findChild<QLineEdit*>("range");
+    range->setFocus();
+    QApplication::processEvents();
     range->selectAll();
     QTest::keyClicks(range, "0.05");
     QTest::mouseClick(w.findChild<QPushButton*>("ok"), Qt::LeftButton);
