@@ -110,6 +110,11 @@ class AnchorWindow : public ::testing::Test {
     f->selectAll();
     QTest::keyClicks(f, v);
   }
+  // On the box itself: the check box takes only clicks on its box and caption.
+  void clickAlarmBox() {
+    auto* box = c<QCheckBox>("alarm");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+  }
   void clickOk() { QTest::mouseClick(c<QPushButton>("ok"), Qt::LeftButton); }
   void vesselSouth(double minutes) { shared().nav.CurrentLat = float(52.0 - minutes * kMinute); }
   QPointF markOffset() {
@@ -186,7 +191,7 @@ TEST_F(AnchorWindow, AlarmWhenTheVesselDriftsBeyondTheRangeAndSoundsUntilAcknowl
   EXPECT_EQ(sounds.played, (std::vector<QString>{"ANCHOR.WAV", "ANCHOR.WAV"}));
 
   // Acknowledged by clearing the box: quiet at the next check, though still out of range.
-  QTest::mouseClick(c<QCheckBox>("alarm"), Qt::LeftButton);
+  clickAlarmBox();
   EXPECT_FALSE(c<QCheckBox>("alarm")->isChecked());
   w->Timer1_Timer();
   EXPECT_FALSE(timer("Timer2")->isActive());
@@ -197,7 +202,7 @@ TEST_F(AnchorWindow, AlarmWhenTheVesselDriftsBeyondTheRangeAndSoundsUntilAcknowl
   EXPECT_EQ(sounds.played.size(), 2u);
 
   // Ticked again while still outside: the alarm comes back; back inside it ends by itself.
-  QTest::mouseClick(c<QCheckBox>("alarm"), Qt::LeftButton);
+  clickAlarmBox();
   w->Timer1_Timer();
   EXPECT_TRUE(timer("Timer2")->isActive());
   vesselSouth(0.02);

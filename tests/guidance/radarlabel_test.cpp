@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "../chartview/chartwindow_support.h"
+#include "chartview/chartpicture.h"
 #include "chartview/gpschart.h"
 #include "guidance/gpsradar.h"
 #include "platform/ui/messagebox.h"
