@@ -2,6 +2,8 @@
 // sampler, and the graph set-up kept from resizing a history under an open graph.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "guidance/graphcontrol.h"
 #include "guidance/graphhistory.h"
 #include "guidancetestsupport.h"
+#include "store/setup/setupwindows.h"
 
 namespace bw {
 namespace {
@@ -128,6 +131,27 @@ TEST_F(GraphWindows, TheSetupMenuWaitsForTheLastGraphAndTheHistoriesKeepTheirSiz
   EXPECT_TRUE(shared().mainwin.menuEnabled("s_graph"));
   // The last one to close brings the histories to the settings.
   EXPECT_EQ(shared().mainwin.GraphDepth.size(), 181u);
+}
+
+TEST_F(GraphWindows, TheGraphSetupLeavesTheHistoryUnderAnOpenGraph) {
+  sampleTemperatures({11, 12, 13});
+  auto graph = std::make_unique<gpsgrapt>();
+  {
+    gpsgset setup;
+    auto* period = setup.findChild<QLineEdit*>(QStringLiteral("period(0)"));
+    ASSERT_NE(period, nullptr);
+    period->setText(QStringLiteral("2"));
+    QTest::mouseClick(setup.findChild<QPushButton*>(QStringLiteral("c_ok")), Qt::LeftButton);
+    EXPECT_EQ(shared().settings.GraphLength[0], 2);
+  }
+  EXPECT_EQ(shared().mainwin.GraphTemperature.size(), 61u);
+  graph->FillGraph();
+  EXPECT_EQ(graph->graph()->rowText(60), " 13");
+  // Closed: the history takes the new period and keeps its newest samples last.
+  graph.reset();
+  ASSERT_EQ(shared().mainwin.GraphTemperature.size(), 121u);
+  EXPECT_FLOAT_EQ(shared().mainwin.GraphTemperature.back(), 13);
+  EXPECT_FLOAT_EQ(shared().mainwin.GraphTemperature[118], 11);
 }
 
 TEST_F(GraphWindows, PlacementIsKeptPerKindExceptZerosAndWhenMinimised) {
