@@ -34,11 +34,14 @@
 #include "guidance/gpsauto.h"
 #include "guidance/gpsgcalc.h"
 #include "guidance/gpsgoto.h"
+#include "guidance/gpsgraph.h"
 #include "guidance/gpsinstr.h"
 #include "guidance/gpsmess.h"
 #include "guidance/gpsmob.h"
+#include "guidance/gpssound.h"
 #include "guidance/gpsstatus.h"
 #include "guidance/gpsswind.h"
+#include "guidance/gpswatch.h"
 #include "guidance/gpswpl.h"
 #include "logbook/printlistwindows.h"
 #include "logbook/printspool.h"
@@ -60,6 +63,7 @@
 #include "nmea/gpsnmea.h"
 #include "nmea/gpssimul.h"
 #include "nmea/gpstime.h"
+#include "platform/sound/sound.h"
 #include "store/setup/setuplink.h"
 #include "store/setup/setupwindows.h"
 
@@ -106,6 +110,20 @@ void showDialog(gps* main, const QString& name, const gps::WindowRequest& r) {
   w->show();
   w->raise();
   w->activateWindow();
+}
+
+// A graph window: a window of its own that stays on top, once per kind.
+template <typename W>
+void showGraph(gps* main, const char* name) {
+  for (W* open : main->findChildren<W*>(QLatin1String(name), Qt::FindDirectChildrenOnly)) {
+    if (!open->isVisible()) continue;
+    open->raise();
+    open->activateWindow();
+    return;
+  }
+  auto* w = new W(main);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->show();
 }
 
 }  // namespace
@@ -342,6 +360,17 @@ void gps::fillWindowOpeners() {
     FormAutoImport w(this);
     w.exec();
   };
+  // Anchor watch, sound set-up and the history graphs.
+  openers_[QStringLiteral("gpswatch")] = [this](const WindowRequest&) {
+    showChild<gpswatch>(this, QStringLiteral("gpswatch"), [] { return new gpswatch; });
+  };
+  openers_[QStringLiteral("gpssound")] = [this](const WindowRequest&) {
+    showChild<gpssound>(this, QStringLiteral("gpssound"), [] { return new gpssound; });
+  };
+  openers_[QStringLiteral("gpsgrapt")] = [this](const WindowRequest&) { showGraph<gpsgrapt>(this, "gpsgrapt"); };
+  openers_[QStringLiteral("gpsgrapp")] = [this](const WindowRequest&) { showGraph<gpsgrapp>(this, "gpsgrapp"); };
+  openers_[QStringLiteral("gpsgrapd")] = [this](const WindowRequest&) { showGraph<gpsgrapd>(this, "gpsgrapd"); };
+  services_.playSound = [](const QString& file) { sound::Play(file); };
 
   services_.showTip = [this] {
     FormTip tip(this);

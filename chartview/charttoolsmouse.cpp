@@ -20,10 +20,12 @@
 #include "geodesy/compass.h"
 #include "geodesy/position.h"
 #include "geodesy/sailing.h"
+#include "guidance/gpsradar.h"
 #include "navobjects/gpsewp.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
 #include "store/files.h"
+#include "store/numbers.h"
 #include "store/setup/setuplink.h"
 #include "store/state.h"
 #include "texts/charttools_texts.h"
@@ -214,7 +216,16 @@ void gpschart::chartLeftRelease(const QPointF& pixel) {
       return;
     }
     if (item.array == OverlayArray::rdescr) {
-      if (tools.ToolActive) chartClickLater();
+      if (tools.ToolActive) {
+        chartClickLater();
+        return;
+      }
+      // The label's tag is the target's slot in the radar table.
+      const QString tag = item.tag.trimmed();
+      bool numeric = false;
+      const double slot = tag.toDouble(&numeric);
+      if (numeric && std::isfinite(slot) && std::abs(slot) < 2e9 && !shared().chart.MovingWaypoint && mainMenuShown())
+        ShowRadarTargetWindow(this, static_cast<int32_t>(RoundToWhole(slot)));
       return;
     }
   }

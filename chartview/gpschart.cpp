@@ -22,6 +22,7 @@
 #include "chartview/screenconvert.h"
 #include "chartview/trackfile.h"
 #include "chartview/zoomsteps.h"
+#include "guidance/alarmsound.h"
 #include "platform/paths/winpath.h"
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/messagebox.h"
@@ -196,6 +197,7 @@ void gpschart::Load() {
   outer()->show();
   show();
 
+  PlayProgramSound(ProgramSound::Welcome);
   shared().nav.LastSentences = QStringList{QString()};
   c.RequestRedraw = false;
   c.RequestCenter = false;

@@ -113,8 +113,10 @@ void gpsgset::c_ok_Click() {
   QCoreApplication::processEvents();
   auto& w = shared().mainwin;
   std::vector<float>* histories[3] = {&w.GraphTemperature, &w.GraphPressure, &w.GraphDepth};
-  for (size_t g = 0; g < 3; ++g)
-    ResizeHistory(*histories[g], size_t(GraphPoints(s.GraphInterval[g], s.GraphLength[g])) + 1);
+  // An open graph reads its history by index: the last graph window to close resizes them.
+  if (w.OpenGraphWindows == 0)
+    for (size_t g = 0; g < 3; ++g)
+      ResizeHistory(*histories[g], size_t(GraphPoints(s.GraphInterval[g], s.GraphLength[g])) + 1);
   if (link.graphSampler) link.graphSampler(true);
   accept();
 }

@@ -82,6 +82,9 @@ struct ChartState : CurrentChartRecord {
   bool RequestToolDrawFix = false;
   bool RequestToolRegion = false;
 
+  // --- The slot of RadarTargets that the radar target window shows; set from a target's label.
+  int32_t SelectedRadarTarget = 0;
+
   // --- Scratch track file "$GPS.$$$": records 1..TrackPointCount are valid.
   TrackRecord TrackPoint;
   int32_t TrackPointCount = 0;

@@ -75,6 +75,9 @@ struct MainWindowState {
   // --- GraphTicks counts minutes since each graph's last sample.
   std::vector<float> GraphTemperature, GraphPressure, GraphDepth;
   std::array<int, 3> GraphTicks{};
+  // Graph windows open now: the graph set-up leaves the histories' sizes alone while any
+  // is open, and enables its menu item again only when the last one closes.
+  int OpenGraphWindows = 0;
 
   // --- Chart list: the SQL text of the current folder's charts and its open dynaset
   // --- (open exactly while FolderChartSql is not empty).

@@ -1,0 +1,70 @@
+#include "guidance/gpsradar.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QTimer>
+
+#include "geodesy/position.h"
+#include "guidance/radartarget.h"
+#include "store/state.h"
+#include "texts/position_texts.h"
+
+namespace bw {
+
+gpsradar::gpsradar(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
+      position1_(new position(this)),
+      timer1_(new QTimer(this)) {
+  setObjectName(QStringLiteral("gpsradar"));
+  auto* g = new QGridLayout(this);
+  for (int i = 0; i < RadarRowCount; ++i) {
+    auto* caption = new QLabel(this);
+    caption->setObjectName(QStringLiteral("Label1(%1)").arg(i));
+    auto* value = new QLabel(this);
+    value->setObjectName(QStringLiteral("Label2(%1)").arg(i));
+    value->setMinimumWidth(200);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    values_[size_t(i)] = value;
+    g->addWidget(caption, i, 0);
+    g->addWidget(value, i, 1);
+  }
+  g->setSizeConstraint(QLayout::SetFixedSize);
+  // Only a formatter of the target's position: it stays out of sight.
+  position1_->setObjectName(QStringLiteral("Position1"));
+  position1_->setDisplay(true);
+  position1_->hide();
+  timer1_->setObjectName(QStringLiteral("Timer1"));
+  timer1_->setInterval(1000);
+  connect(timer1_, &QTimer::timeout, this, &gpsradar::Timer1_Timer);
+
+  // Load: the values stay empty until the first refresh.
+  SetTexts_gpsradar(this);
+  SetupPositionControl(*position1_, 0);
+  timer1_->start();
+}
+
+void gpsradar::Timer1_Timer() {
+  const auto& nav = shared().nav;
+  // The table may have shrunk since the label was clicked (the input restarted, lost
+  // targets removed): a slot out of it shows nothing new.
+  const std::optional<size_t> slot = RadarSlotInUse(shared().chart.SelectedRadarTarget, nav);
+  if (!slot) return;
+  const RadarTarget& t = nav.RadarTargets[*slot];
+  const RadarTargetTexts texts = FormatRadarTarget(t);
+  position1_->setLatitude(t.TargetLat);
+  position1_->setLongitude(t.TargetLon);
+  position1_->InitGrid();
+  for (int i = 0; i < RadarRowCount; ++i) {
+    if (i == RadarStatus && !texts.status) continue;
+    values_[size_t(i)]->setText(i == RadarPosition ? position1_->positionText() : texts.rows[size_t(i)]);
+  }
+}
+
+void ShowRadarTargetWindow(QWidget* parent, int32_t slot) {
+  shared().chart.SelectedRadarTarget = slot;
+  gpsradar w(parent);
+  w.exec();
+}
+
+}  // namespace bw

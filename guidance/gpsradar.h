@@ -1,0 +1,33 @@
+#pragma once
+// The radar target window `gpsradar` ("Tracked radar target"): everything the radar table
+// holds about the target in slot SelectedRadarTarget, refreshed every second. Modal, with a
+// fixed dialog border and no buttons; the chart window opens it from a target's label.
+#include <QDialog>
+#include <array>
+
+class QLabel;
+class QTimer;
+
+namespace bw {
+
+class position;
+
+class gpsradar : public QDialog {
+  Q_OBJECT
+ public:
+  explicit gpsradar(QWidget* parent = nullptr);
+
+  void Timer1_Timer();
+
+ private:
+  std::array<QLabel*, 10> values_{};
+  position* position1_;
+  QTimer* timer1_;
+};
+
+// Sets SelectedRadarTarget and shows the window modally; returns when the user closes it.
+void ShowRadarTargetWindow(QWidget* parent, int32_t slot);
+
+void SetTexts_gpsradar(QWidget* window);
+
+}  // namespace bw

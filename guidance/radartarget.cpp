@@ -1,0 +1,53 @@
+#include "guidance/radartarget.h"
+
+#include <algorithm>
+
+#include "guidance/graphhistory.h"
+#include "store/state.h"
+#include "texts/alarmtexts.h"
+
+namespace bw {
+
+namespace {
+
+// The unit words of the record's unit letter: distance, speed; both empty for any other.
+std::pair<QString, QString> UnitWords(const QString& letter) {
+  const auto& t = shared().texts;
+  if (letter == QLatin1String("N")) return {t.WordNm, t.WordKts};
+  if (letter == QLatin1String("S")) return {t.WordM, t.WordMH};
+  if (letter == QLatin1String("K")) return {t.WordKm, t.WordKmH};
+  return {};
+}
+
+QString WithUnit(float value, const QString& unit) {
+  const QString number = InvariantSingleText(value);
+  return unit.isEmpty() ? number : number + QLatin1Char(' ') + unit;
+}
+
+}  // namespace
+
+RadarTargetTexts FormatRadarTarget(const RadarTarget& t) {
+  const auto [distanceUnit, speedUnit] = UnitWords(t.TargetUnits);
+  const QString degree = QStringLiteral("° ");
+  RadarTargetTexts r;
+  r.rows[RadarNumber] = QString::number(t.TargetNumber);
+  r.rows[RadarDistance] = WithUnit(t.TargetDistance, distanceUnit);
+  r.rows[RadarBearing] = InvariantSingleText(t.TargetBearing) + degree + t.TargetBearingRef;
+  r.rows[RadarSpeed] = WithUnit(t.TargetSpeed, speedUnit);
+  r.rows[RadarCourse] = InvariantSingleText(t.TargetCourse) + degree + t.TargetCourseRef;
+  r.rows[RadarCpa] = WithUnit(t.TargetCpa, distanceUnit);
+  r.rows[RadarTcpa] = InvariantSingleText(t.TargetTcpa) + QLatin1Char(' ') + shared().texts.WordMinutes;
+  r.rows[RadarName] = t.TargetName;
+  const QString status = RadarStatusWord(t.TargetCondition);
+  if (!status.isEmpty()) r.status = status;
+  if (r.status) r.rows[RadarStatus] = *r.status;
+  return r;
+}
+
+std::optional<size_t> RadarSlotInUse(int32_t selected, const NavigationState& nav) {
+  const int64_t inUse = std::min<int64_t>(nav.RadarTargetCount, int64_t(nav.RadarTargets.size()));
+  if (selected < 0 || selected >= inUse) return std::nullopt;
+  return size_t(selected);
+}
+
+}  // namespace bw

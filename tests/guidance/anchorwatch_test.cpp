@@ -1,0 +1,278 @@
+// The anchor watch: the range it accepts, the check that raises the alarm, the picture,
+// and the window driven as a user drives it, with the sounds and beeps it makes recorded.
+#include "guidance/anchorwatch.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "guidance/alarmsound.h"
+#include "guidance/gpswatch.h"
+#include "guidancetestsupport.h"
+#include "platform/sound/sound.h"
+#include "platform/ui/messagebox.h"
+
+namespace bw {
+namespace {
+
+// One minute of latitude is one nautical mile on the sailing's sphere.
+constexpr double kMinute = 1.0 / 60.0;
+
+TEST(AnchorRange, RefusesWhatIsNoRangeAndConvertsToNauticalMiles) {
+  struct Case {
+    const char* text;
+    double factor;
+    std::optional<double> nm;
+  } cases[] = {
+      {"0.07", 1, 0.07},        {"1.852", 1.852, 1.0},      {"1.15078", 1.15078, 1.0},
+      {"0", 1, std::nullopt},   {"0.000", 1, std::nullopt}, {"-0.5", 1, std::nullopt},
+      {"abc", 1, std::nullopt}, {"", 1, std::nullopt},      {"1e999", 1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto got = AnchorRangeFromText(QLatin1String(c.text), c.factor);
+    ASSERT_EQ(got.has_value(), c.nm.has_value());
+    if (got) EXPECT_NEAR(*got, *c.nm, 1e-12);
+  }
+}
+
+TEST(AnchorCheck, AlarmOnlyBeyondTheRangeAndWithTheBoxTicked) {
+  const float anchorLat = 52.0f, anchorLon = 4.0f;
+  // The vessel due south of the anchor by the given minutes of latitude.
+  const auto at = [&](double minutes, double range, bool ticked) {
+    return CheckAnchor(anchorLat, anchorLon, float(anchorLat - minutes * kMinute), anchorLon, range, ticked);
+  };
+  EXPECT_FALSE(at(0.06, 0.07, true).alarm);
+  EXPECT_TRUE(at(0.08, 0.07, true).alarm);
+  EXPECT_FALSE(at(0.08, 0.07, false).alarm);
+  const AnchorCheck away = at(0.08, 0.07, true);
+  EXPECT_NEAR(away.distance, 0.08, 2e-4);   // single-precision positions
+  EXPECT_NEAR(away.courseTrue, 0.0, 1e-6);  // the anchor lies north
+  // Exactly at the range: no alarm; the distance has to be greater.
+  EXPECT_FALSE(at(0.08, away.distance, true).alarm);
+  EXPECT_TRUE(at(0.08, std::nextafter(away.distance, 0.0), true).alarm);
+  // At the anchor itself.
+  const AnchorCheck here = at(0, 0.07, true);
+  EXPECT_EQ(here.distance, 0.0);
+  EXPECT_FALSE(here.alarm);
+}
+
+TEST(AnchorCheck, VesselMarkLiesOppositeTheBearingOnTheCircleAtTheRange) {
+  struct Case {
+    double course, distance, range;
+    double x, y;
+  } cases[] = {
+      {0, 0.07, 0.07, 0, 50},      // anchor north: the vessel below the centre, on the edge
+      {90, 0.07, 0.07, -50, 0},    // anchor east: the vessel to the left
+      {180, 0.035, 0.07, 0, -25},  // half the range to the south anchor: half way up
+      {270, 0.14, 0.07, 100, 0},   // twice the range: outside the circle, not clipped
+      {45, 0, 0.07, 0, 0},         // at the anchor: the centre
+  };
+  for (const Case& c : cases) {
+    const QPointF p = VesselMarkOffset(c.course, c.distance, c.range, 50, 50);
+    EXPECT_NEAR(p.x(), c.x, 1e-9) << c.course;
+    EXPECT_NEAR(p.y(), c.y, 1e-9) << c.course;
+  }
+}
+
+class AnchorWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::FreshGuidanceState();
+    shared().nav.CurrentLat = 52.0f;
+    shared().nav.CurrentLon = 4.0f;
+    w = std::make_unique<gpswatch>();
+    w->show();
+  }
+  void TearDown() override {
+    w.reset();
+    resetShared();
+  }
+  template <typename T = QWidget>
+  T* c(const char* name) {
+    auto* x = w->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(x, nullptr) << name;
+    return x;
+  }
+  QString text(const char* name) { return c<QLabel>(name)->text(); }
+  QTimer* timer(const char* name) { return w->findChild<QTimer*>(QLatin1String(name)); }
+  void typeRange(const QString& v) {
+    auto* f = c<QLineEdit>("range");
+    f->setFocus();
+    QApplication::processEvents();  // the field selects its text once the focus is in
+    f->selectAll();
+    QTest::keyClicks(f, v);
+  }
+  // On the box itself: the check box takes only clicks on its box and caption.
+  void clickAlarmBox() {
+    auto* box = c<QCheckBox>("alarm");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+  }
+  void clickOk() { QTest::mouseClick(c<QPushButton>("ok"), Qt::LeftButton); }
+  void vesselSouth(double minutes) { shared().nav.CurrentLat = float(52.0 - minutes * kMinute); }
+  QPointF markOffset() {
+    const QPointF centre = QRectF(c("Shape1")->geometry()).center();
+    return QRectF(c("Shape2")->geometry()).center() - centre;
+  }
+
+  std::unique_ptr<gpswatch> w;
+};
+
+TEST_F(AnchorWindow, OpensOnTheVesselsPositionWithTheStoredRange) {
+  EXPECT_EQ(w->windowTitle(), "Anchor watch");
+  EXPECT_EQ(c<QLineEdit>("range")->text(), "0.070");
+  EXPECT_EQ(text("measure"), "Nm");
+  EXPECT_TRUE(c<QCheckBox>("alarm")->isChecked());
+  EXPECT_FALSE(text("position").isEmpty());
+  EXPECT_TRUE(text("distance").isEmpty());
+  EXPECT_FALSE(timer("Timer1")->isActive());
+  EXPECT_FALSE(shared().mainwin.menuEnabled("c_anchor"));
+  w->close();
+  w.reset();
+  EXPECT_TRUE(shared().mainwin.menuEnabled("c_anchor"));
+}
+
+TEST_F(AnchorWindow, NoRangeForZeroNegativeOrText) {
+  ui::ScopedRecordingSink messages;
+  for (const char* typed : {"0", "-0.5", "abc"}) {
+    SCOPED_TRACE(typed);
+    messages.clear();
+    typeRange(QLatin1String(typed));
+    clickOk();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.lastText(), "No range");
+    EXPECT_FALSE(timer("Timer1")->isActive());
+    EXPECT_TRUE(c<QPushButton>("ok")->isEnabled());
+  }
+  EXPECT_FLOAT_EQ(shared().settings.AnchorWatch, 0.07f);
+}
+
+TEST_F(AnchorWindow, AlarmWhenTheVesselDriftsBeyondTheRangeAndSoundsUntilAcknowledged) {
+  sound::ScopedRecordingSound sounds;
+  ui::ScopedRecordingSink messages;
+  test::ScopedFlashCount flashes;
+  typeRange(QStringLiteral("0.1"));
+  clickOk();
+  EXPECT_TRUE(timer("Timer1")->isActive());
+  EXPECT_FALSE(c<QPushButton>("ok")->isEnabled());
+  EXPECT_FALSE(c<QLineEdit>("range")->isEnabled());
+  EXPECT_FLOAT_EQ(shared().settings.AnchorWatch, 0.1f);
+
+  // Drifting towards the range: no alarm yet.
+  for (double minutes : {0.0, 0.05, 0.099}) {
+    vesselSouth(minutes);
+    w->Timer1_Timer();
+    EXPECT_FALSE(timer("Timer2")->isActive()) << minutes;
+    EXPECT_FALSE(timer("Timer3")->isActive()) << minutes;
+  }
+  EXPECT_EQ(text("bearing_t"), QStringLiteral("0.0° T"));
+  EXPECT_EQ(text("distance"), QStringLiteral("0.10 Nm"));
+
+  // Beyond it: flasher and the 5-second sound, no beeps while sounds are on.
+  vesselSouth(0.12);
+  w->Timer1_Timer();
+  ASSERT_TRUE(timer("Timer2")->isActive());
+  ASSERT_TRUE(timer("Timer3")->isActive());
+  EXPECT_EQ(timer("Timer2")->interval(), 200);
+  EXPECT_EQ(timer("Timer3")->interval(), 5000);
+  EXPECT_TRUE(sounds.played.empty());  // the first sound comes 5 s after the alarm starts
+  QTest::qWait(450);
+  EXPECT_GE(flashes.flashes, 1);
+  EXPECT_EQ(messages.beeps, 0);
+  w->alarmSignal()->soundTick();
+  w->alarmSignal()->soundTick();
+  EXPECT_EQ(sounds.played, (std::vector<QString>{"ANCHOR.WAV", "ANCHOR.WAV"}));
+
+  // Acknowledged by clearing the box: quiet at the next check, though still out of range.
+  clickAlarmBox();
+  EXPECT_FALSE(c<QCheckBox>("alarm")->isChecked());
+  w->Timer1_Timer();
+  EXPECT_FALSE(timer("Timer2")->isActive());
+  EXPECT_FALSE(timer("Timer3")->isActive());
+  const int flashed = flashes.flashes;
+  QTest::qWait(450);
+  EXPECT_EQ(flashes.flashes, flashed);
+  EXPECT_EQ(sounds.played.size(), 2u);
+
+  // Ticked again while still outside: the alarm comes back; back inside it ends by itself.
+  clickAlarmBox();
+  w->Timer1_Timer();
+  EXPECT_TRUE(timer("Timer2")->isActive());
+  vesselSouth(0.02);
+  w->Timer1_Timer();
+  EXPECT_FALSE(timer("Timer2")->isActive());
+  EXPECT_FALSE(timer("Timer3")->isActive());
+}
+
+TEST_F(AnchorWindow, WithSoundsOffItBeepsAndPlaysNothing) {
+  sound::ScopedRecordingSound sounds;
+  ui::ScopedRecordingSink messages;
+  test::ScopedFlashCount flashes;
+  shared().settings.SoundEnabled = 0;
+  typeRange(QStringLiteral("0.05"));
+  clickOk();
+  vesselSouth(0.2);
+  w->Timer1_Timer();
+  EXPECT_TRUE(timer("Timer2")->isActive());
+  EXPECT_FALSE(timer("Timer3")->isActive());
+  w->alarmSignal()->flasherTick();
+  w->alarmSignal()->flasherTick();
+  EXPECT_EQ(messages.beeps, 2);
+  EXPECT_EQ(flashes.flashes, 2);
+  EXPECT_TRUE(sounds.played.empty());
+}
+
+TEST_F(AnchorWindow, AnEmptyAnchorSoundFlashesWithoutSoundOrBeep) {
+  sound::ScopedRecordingSound sounds;
+  ui::ScopedRecordingSink messages;
+  shared().settings.SoundAnchor.clear();
+  typeRange(QStringLiteral("0.05"));
+  clickOk();
+  vesselSouth(0.2);
+  w->Timer1_Timer();
+  w->alarmSignal()->flasherTick();
+  w->alarmSignal()->soundTick();
+  EXPECT_EQ(messages.beeps, 0);
+  EXPECT_TRUE(sounds.played.empty());
+}
+
+TEST_F(AnchorWindow, AUnitChangeMovesNeitherTheCircleNorTheAlarm) {
+  typeRange(QStringLiteral("0.1"));
+  clickOk();
+  vesselSouth(0.099);  // just inside the circle's edge
+  w->Timer1_Timer();
+  const QPointF before = markOffset();
+  EXPECT_NEAR(before.x(), 0, 1);
+  EXPECT_NEAR(before.y(), 0.99 * c("Shape1")->height() / 2.0, 1.5);
+  EXPECT_FALSE(timer("Timer2")->isActive());
+
+  auto& s = shared().settings;
+  s.Units = QStringLiteral("Km");
+  s.UnitFactor = 1.852f;
+  w->Timer1_Timer();
+  EXPECT_EQ(text("measure"), "Km");
+  EXPECT_EQ(text("distance"), QStringLiteral("0.18 Km"));
+  EXPECT_EQ(c<QLineEdit>("range")->text(), "0.185");
+  EXPECT_FLOAT_EQ(s.AnchorWatch, 0.1f);
+  EXPECT_FALSE(timer("Timer2")->isActive());
+  EXPECT_NEAR((markOffset() - before).manhattanLength(), 0, 1);
+}
+
+TEST_F(AnchorWindow, AMinimisedWindowIsRestoredByTheAlarm) {
+  typeRange(QStringLiteral("0.05"));
+  clickOk();
+  w->showMinimized();
+  vesselSouth(0.2);
+  w->Timer1_Timer();
+  EXPECT_FALSE(w->isMinimized());
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,99 @@
+// The radar target window: what it shows of targets reported by TTM and TLL through the
+// sentence handlers, and a selected slot that the table no longer holds.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <memory>
+
+#include "../nmea/nmeatestsupport.h"
+#include "guidance/gpsradar.h"
+#include "guidance/radartarget.h"
+#include "guidancetestsupport.h"
+
+namespace bw {
+namespace {
+
+class RadarRows : public ::testing::Test {
+ protected:
+  void SetUp() override { test::ResetNmeaState(); }
+  void TearDown() override { resetShared(); }
+  const RadarTarget& target(int slot) { return shared().nav.RadarTargets[size_t(slot)]; }
+};
+
+TEST_F(RadarRows, TtmInStatuteUnits) {
+  // Target 5, 2.0 statute miles at 90 relative, 12.5 mph on 180 true, CPA 0.5 in 4 minutes.
+  test::Handle(QStringLiteral("$RATTM,05,2.0,90.0,R,12.5,180.0,T,0.5,4.0,S,TANKER,T,,094736,A"));
+  ASSERT_EQ(shared().nav.RadarTargetCount, 2);
+  const RadarTargetTexts r = FormatRadarTarget(target(1));
+  EXPECT_EQ(r.rows[RadarNumber], "5");
+  EXPECT_EQ(r.rows[RadarDistance], " 2 M");
+  EXPECT_EQ(r.rows[RadarBearing], QStringLiteral(" 90° R"));
+  EXPECT_EQ(r.rows[RadarSpeed], " 12.5 M/h");
+  EXPECT_EQ(r.rows[RadarCourse], QStringLiteral(" 180° T"));
+  EXPECT_EQ(r.rows[RadarCpa], " 0.5 M");
+  EXPECT_EQ(r.rows[RadarTcpa], " 4 Minutes");
+  EXPECT_EQ(r.rows[RadarName], "TANKER");
+  EXPECT_EQ(r.status, std::optional<QString>("Tracking"));
+}
+
+TEST_F(RadarRows, TllShowsZerosInNauticalUnits) {
+  shared().nav.CurrentLat = -52;
+  test::Handle(QStringLiteral("$RATLL,07,5206.000,S,00000.000,E,BUOY,094736,Q,"));
+  ASSERT_EQ(shared().nav.RadarTargetCount, 2);
+  const RadarTargetTexts r = FormatRadarTarget(target(1));
+  EXPECT_EQ(r.rows[RadarSpeed], " 0 Kts");
+  EXPECT_EQ(r.rows[RadarCourse], QStringLiteral(" 0° 0"));
+  EXPECT_EQ(r.rows[RadarCpa], " 0 Nm");
+  EXPECT_EQ(r.rows[RadarTcpa], " 0 Minutes");
+  EXPECT_EQ(r.status, std::optional<QString>("Querying"));
+  EXPECT_TRUE(r.rows[RadarDistance].endsWith(" Nm"));
+}
+
+TEST_F(RadarRows, UnknownLettersLeaveUnitsOffAndTheStatusAlone) {
+  RadarTarget t;
+  t.TargetDistance = 1.5f;
+  t.TargetUnits = QStringLiteral("X");
+  t.TargetCondition = QStringLiteral("Z");
+  const RadarTargetTexts r = FormatRadarTarget(t);
+  EXPECT_EQ(r.rows[RadarDistance], " 1.5");
+  EXPECT_FALSE(r.status.has_value());
+}
+
+TEST_F(RadarRows, TheWindowRefreshesTheSelectedSlotAndSurvivesAShrunkTable) {
+  test::Handle(QStringLiteral("$RATTM,05,2.0,90.0,R,12.5,180.0,T,0.5,4.0,N,TANKER,T,,094736,A"));
+  shared().chart.SelectedRadarTarget = 1;
+  gpsradar w;
+  w.show();
+  EXPECT_EQ(w.windowTitle(), "Tracked radar target");
+  auto value = [&](int row) { return w.findChild<QLabel*>(QStringLiteral("Label2(%1)").arg(row))->text(); };
+  EXPECT_EQ(value(RadarNumber), "");  // empty until the first refresh
+  w.Timer1_Timer();
+  EXPECT_EQ(value(RadarNumber), "5");
+  EXPECT_EQ(value(RadarStatus), "Tracking");
+  EXPECT_FALSE(value(RadarPosition).isEmpty());
+  EXPECT_EQ(w.findChild<QLabel*>("Label1(6)")->text(), "Distance to CPA");
+  EXPECT_TRUE(test::SaveScreenshot(&w, QStringLiteral("gpsradar")));
+
+  // Lost after ten seconds: the next refresh says so and keeps the values.
+  shared().nav.RadarTargets[1].TargetCondition = QStringLiteral("L");
+  w.Timer1_Timer();
+  EXPECT_EQ(value(RadarStatus), "Lost");
+  EXPECT_EQ(value(RadarSpeed), " 12.5 Kts");
+
+  // The input restarted: the slot is gone; the window neither reads past the table nor
+  // changes what it shows.
+  shared().nav.RadarTargets.assign(1, RadarTarget{});
+  shared().nav.RadarTargetCount = 1;
+  w.Timer1_Timer();
+  EXPECT_EQ(value(RadarNumber), "5");
+  // A count larger than the table, or a negative slot, is no better.
+  shared().nav.RadarTargetCount = 9;
+  shared().chart.SelectedRadarTarget = 4;
+  w.Timer1_Timer();
+  shared().chart.SelectedRadarTarget = -1;
+  w.Timer1_Timer();
+  EXPECT_EQ(value(RadarNumber), "5");
+}
+
+}  // namespace
+}  // namespace bw
