@@ -17,6 +17,7 @@
 #include "geodesy/windowfields.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/formcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "store/keypads/keypadlogic.h"
 #include "store/state.h"
@@ -24,6 +25,10 @@
 #include "texts/position_texts.h"
 
 namespace bw {
+
+using ui::makeButton;
+using ui::makeField;
+using ui::makeList;
 
 namespace {
 
@@ -33,28 +38,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(QLatin1String(name));
   return l;
-}
-
-QLineEdit* makeField(QWidget* parent, const char* name) {
-  auto* f = new QLineEdit(parent);
-  f->setObjectName(QLatin1String(name));
-  f->setMaximumWidth(90);
-  return f;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QLatin1String(name));
-  b->setAutoDefault(false);
-  return b;
-}
-
-QComboBox* makeList(QWidget* parent, const char* name) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(QLatin1String(name));
-  c->setEditable(false);
-  c->setMinimumWidth(180);
-  return c;
 }
 
 // A stored number that is safe to use as a position.

@@ -21,6 +21,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/formcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/state.h"
@@ -30,6 +31,10 @@
 
 namespace bw {
 
+using ui::makeButton;
+using ui::makeField;
+using ui::makeList;
+
 namespace {
 
 constexpr int kHelpTopic = 1095;
@@ -38,29 +43,6 @@ QLabel* makeLabel(QWidget* parent, const char* name) {
   auto* l = new QLabel(parent);
   l->setObjectName(QLatin1String(name));
   return l;
-}
-
-QLineEdit* makeField(QWidget* parent, const char* name, bool readOnly) {
-  auto* f = new QLineEdit(parent);
-  f->setObjectName(QLatin1String(name));
-  f->setMaximumWidth(90);
-  f->setReadOnly(readOnly);
-  return f;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QLatin1String(name));
-  b->setAutoDefault(false);
-  return b;
-}
-
-QComboBox* makeList(QWidget* parent, const char* name) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(QLatin1String(name));
-  c->setEditable(false);
-  c->setMinimumWidth(180);
-  return c;
 }
 
 }  // namespace

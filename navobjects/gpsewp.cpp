@@ -10,12 +10,12 @@
 #include <QTimer>
 
 #include "geodesy/position.h"
-#include "navobjects/formcontrol.h"
 #include "navobjects/gpswps.h"
 #include "navobjects/tablelist.h"
 #include "navobjects/waypointrows.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/formcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/state.h"
@@ -33,28 +33,28 @@ QString byKey(int32_t key) { return QStringLiteral("SELECT * FROM Waypoints WHER
 gpsewp::gpsewp(int32_t waypoint, QWidget* parent) : QDialog(parent), waypoint_(waypoint) {
   setObjectName(QStringLiteral("gpsewp"));
   setFixedSize(4875 / 15, 5055 / 15);
-  control<QLabel>(this, "Label1", 8, 8, 90, 22);
-  auto* desc = control<QLineEdit>(this, "desc", 100, 8, 210, 22);
+  ui::control<QLabel>(this, "Label1", 8, 8, 90, 22);
+  auto* desc = ui::control<QLineEdit>(this, "desc", 100, 8, 210, 22);
   desc->setMaxLength(kDescriptionLength);
   InstallFieldBehaviour(desc, FieldKind::Description);
   desc->installEventFilter(this);
-  auto* pos = control<position>(this, "Position1", 8, 36, 302, 60);
-  control<QLabel>(this, "Label4", 8, 104, 90, 22);
-  auto* prox = control<QLineEdit>(this, "proximity", 100, 104, 90, 22);
+  auto* pos = ui::control<position>(this, "Position1", 8, 36, 302, 60);
+  ui::control<QLabel>(this, "Label4", 8, 104, 90, 22);
+  auto* prox = ui::control<QLineEdit>(this, "proximity", 100, 104, 90, 22);
   InstallFieldBehaviour(prox, FieldKind::Number);
-  auto* proxlabel = control<QLabel>(this, "proxlabel", 196, 104, 60, 22);
-  control<QLabel>(this, "Label5", 8, 132, 90, 22);
-  auto* types = control<QComboBox>(this, "types", 100, 132, 210, 22);
-  control<QLabel>(this, "Label6", 8, 160, 90, 22);
-  auto* group = control<QComboBox>(this, "group", 100, 160, 210, 22);
-  auto* approachable = control<QCheckBox>(this, "approachable", 8, 188, 302, 22);
+  auto* proxlabel = ui::control<QLabel>(this, "proxlabel", 196, 104, 60, 22);
+  ui::control<QLabel>(this, "Label5", 8, 132, 90, 22);
+  auto* types = ui::control<QComboBox>(this, "types", 100, 132, 210, 22);
+  ui::control<QLabel>(this, "Label6", 8, 160, 90, 22);
+  auto* group = ui::control<QComboBox>(this, "group", 100, 160, 210, 22);
+  auto* approachable = ui::control<QCheckBox>(this, "approachable", 8, 188, 302, 22);
   approachable->setLayoutDirection(Qt::RightToLeft);
-  auto* memo = control<QPlainTextEdit>(this, "memo", 8, 216, 302, 70);
-  auto* ok = control<QPushButton>(this, "c_ok", 8, 300, 70, 24);
+  auto* memo = ui::control<QPlainTextEdit>(this, "memo", 8, 216, 302, 70);
+  auto* ok = ui::control<QPushButton>(this, "c_ok", 8, 300, 70, 24);
   ok->setDefault(true);
-  auto* del = control<QPushButton>(this, "c_delete", 84, 300, 70, 24);
-  auto* move = control<QPushButton>(this, "c_move", 160, 300, 70, 24);
-  auto* cancel = control<QPushButton>(this, "c_cancel", 236, 300, 70, 24);
+  auto* del = ui::control<QPushButton>(this, "c_delete", 84, 300, 70, 24);
+  auto* move = ui::control<QPushButton>(this, "c_move", 160, 300, 70, 24);
+  auto* cancel = ui::control<QPushButton>(this, "c_cancel", 236, 300, 70, 24);
   connect(ok, &QPushButton::clicked, this, [this] { c_ok_Click(); });
   connect(del, &QPushButton::clicked, this, [this] { c_delete_Click(); });
   connect(move, &QPushButton::clicked, this, [this] { c_move_Click(); });

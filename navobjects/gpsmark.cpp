@@ -12,11 +12,11 @@
 #include <QTimer>
 
 #include "geodesy/position.h"
-#include "navobjects/formcontrol.h"
 #include "navobjects/gpswps.h"
 #include "navobjects/tablelist.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/formcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/state.h"
@@ -28,33 +28,33 @@ namespace bw::navobjects {
 gpsmark::gpsmark(QWidget* parent) : QDialog(parent), timer_(new QTimer(this)) {
   setObjectName(QStringLiteral("gpsmark"));
   setFixedSize(4440 / 15, 4815 / 15);
-  control<QLabel>(this, "Label3", 8, 8, 90, 22);
-  auto* posLabel = control<QLabel>(this, "position", 100, 8, 190, 36);
+  ui::control<QLabel>(this, "Label3", 8, 8, 90, 22);
+  auto* posLabel = ui::control<QLabel>(this, "position", 100, 8, 190, 36);
   posLabel->setFrameShape(QFrame::Box);
   posLabel->setAutoFillBackground(true);
   posLabel->setPalette(QPalette(QPalette().color(QPalette::ToolTipText), QPalette().color(QPalette::ToolTipBase)));
-  control<QLabel>(this, "Label1", 8, 52, 90, 22);
-  auto* desc = control<QLineEdit>(this, "desc", 100, 52, 190, 22);
+  ui::control<QLabel>(this, "Label1", 8, 52, 90, 22);
+  auto* desc = ui::control<QLineEdit>(this, "desc", 100, 52, 190, 22);
   desc->setMaxLength(kDescriptionLength);
   InstallFieldBehaviour(desc, FieldKind::Description);
-  control<QLabel>(this, "Label4", 8, 80, 90, 22);
-  auto* prox = control<QLineEdit>(this, "proximity", 100, 80, 90, 22);
+  ui::control<QLabel>(this, "Label4", 8, 80, 90, 22);
+  auto* prox = ui::control<QLineEdit>(this, "proximity", 100, 80, 90, 22);
   InstallFieldBehaviour(prox, FieldKind::Number);
-  auto* proxlabel = control<QLabel>(this, "proxlabel", 196, 80, 60, 22);
-  control<QLabel>(this, "Label5", 8, 108, 90, 22);
-  auto* types = control<QComboBox>(this, "types", 100, 108, 190, 22);
-  control<QLabel>(this, "Label6", 8, 136, 90, 22);
-  auto* group = control<QComboBox>(this, "group", 100, 136, 190, 22);
-  auto* approachable = control<QCheckBox>(this, "approachable", 8, 164, 282, 22);
+  auto* proxlabel = ui::control<QLabel>(this, "proxlabel", 196, 80, 60, 22);
+  ui::control<QLabel>(this, "Label5", 8, 108, 90, 22);
+  auto* types = ui::control<QComboBox>(this, "types", 100, 108, 190, 22);
+  ui::control<QLabel>(this, "Label6", 8, 136, 90, 22);
+  auto* group = ui::control<QComboBox>(this, "group", 100, 136, 190, 22);
+  auto* approachable = ui::control<QCheckBox>(this, "approachable", 8, 164, 282, 22);
   approachable->setLayoutDirection(Qt::RightToLeft);
-  control<QPlainTextEdit>(this, "memo", 8, 192, 282, 80);
-  auto* ok = control<QPushButton>(this, "c_ok", 8, 284, 80, 24);
+  ui::control<QPlainTextEdit>(this, "memo", 8, 192, 282, 80);
+  auto* ok = ui::control<QPushButton>(this, "c_ok", 8, 284, 80, 24);
   ok->setAutoDefault(false);
-  auto* cancel = control<QPushButton>(this, "c_cancel", 100, 284, 80, 24);
+  auto* cancel = ui::control<QPushButton>(this, "c_cancel", 100, 284, 80, 24);
   cancel->setAutoDefault(false);
-  auto* average = control<QPushButton>(this, "Command1", 192, 284, 90, 24);
+  auto* average = ui::control<QPushButton>(this, "Command1", 192, 284, 90, 24);
   average->setAutoDefault(false);
-  auto* pos = control<position>(this, "Position1", -1000, -1000, 200, 40);  // formats only
+  auto* pos = ui::control<position>(this, "Position1", -1000, -1000, 200, 40);  // formats only
   timer_->setObjectName(QStringLiteral("Timer1"));
   timer_->setInterval(1000);
   connect(timer_, &QTimer::timeout, this, [this] { Timer1_Timer(); });

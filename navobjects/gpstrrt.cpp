@@ -12,11 +12,11 @@
 
 #include "chartview/screenconvert.h"
 #include "geodesy/windowfields.h"
-#include "navobjects/formcontrol.h"
 #include "navobjects/selections.h"
 #include "navobjects/tablelist.h"
 #include "navobjects/tracktoroute.h"
 #include "platform/jet/database.h"
+#include "platform/ui/formcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/state.h"
@@ -33,22 +33,22 @@ void ChartPosition(float lat, float lon, float& x, float& y) { LatLonToScreen(la
 gpstrrt::gpstrrt(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("gpstrrt"));
   setFixedSize(300, 170);
-  control<QLabel>(this, "Label1", 8, 10, 70, 22);
-  tracks_ = control<QComboBox>(this, "tracks", 80, 10, 210, 22);
+  ui::control<QLabel>(this, "Label1", 8, 10, 70, 22);
+  tracks_ = ui::control<QComboBox>(this, "tracks", 80, 10, 210, 22);
   tracks_->setEditable(false);
-  control<QLabel>(this, "Label2", 8, 40, 70, 22);
-  route_ = control<QLineEdit>(this, "route", 80, 40, 210, 22);
+  ui::control<QLabel>(this, "Label2", 8, 40, 70, 22);
+  route_ = ui::control<QLineEdit>(this, "route", 80, 40, 210, 22);
   route_->setMaxLength(45);
   InstallFieldBehaviour(route_, FieldKind::Description);
-  control<QLabel>(this, "Label3", 8, 70, 70, 22);
-  max_ = control<QLineEdit>(this, "max", 80, 70, 70, 22);
+  ui::control<QLabel>(this, "Label3", 8, 70, 70, 22);
+  max_ = ui::control<QLineEdit>(this, "max", 80, 70, 70, 22);
   InstallFieldBehaviour(max_, FieldKind::Number);
   max_->installEventFilter(this);
-  waypoints_ = control<QRadioButton>(this, "waypoints", 160, 64, 130, 20);
-  xte_ = control<QRadioButton>(this, "xte", 160, 86, 130, 20);
-  command1_ = control<QPushButton>(this, "Command1", 60, 130, 90, 26);
+  waypoints_ = ui::control<QRadioButton>(this, "waypoints", 160, 64, 130, 20);
+  xte_ = ui::control<QRadioButton>(this, "xte", 160, 86, 130, 20);
+  command1_ = ui::control<QPushButton>(this, "Command1", 60, 130, 90, 26);
   command1_->setDefault(true);
-  command2_ = control<QPushButton>(this, "Command2", 160, 130, 90, 26);
+  command2_ = ui::control<QPushButton>(this, "Command2", 160, 130, 90, 26);
   connect(command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(command2_, &QPushButton::clicked, this, [this] {
     if (!busy_) CloseChildWindow(this);

@@ -10,9 +10,9 @@
 #include <QTimer>
 
 #include "geodesy/position.h"
-#include "navobjects/formcontrol.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/formcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/state.h"
@@ -60,27 +60,27 @@ gpsewps::gpsewps(WaypointResult& result, QWidget* parent) : QDialog(parent), res
   setObjectName(QStringLiteral("gpsewps"));
   setFixedSize(4455 / 15, 5520 / 15);
   label(this, "Label1", 8, 8);
-  auto* desc = control<QLineEdit>(this, "desc", 100, 8, 190, 22);
+  auto* desc = ui::control<QLineEdit>(this, "desc", 100, 8, 190, 22);
   desc->setMaxLength(kDescriptionLength);
   InstallFieldBehaviour(desc, FieldKind::Description);
   desc->installEventFilter(this);
-  auto* pos = control<position>(this, "Position1", 8, 36, 282, 60);
+  auto* pos = ui::control<position>(this, "Position1", 8, 36, 282, 60);
   label(this, "Label4", 8, 104);
-  auto* prox = control<QLineEdit>(this, "proximity", 100, 104, 90, 22);
+  auto* prox = ui::control<QLineEdit>(this, "proximity", 100, 104, 90, 22);
   InstallFieldBehaviour(prox, FieldKind::Number);
-  auto* proxlabel = control<QLabel>(this, "proxlabel", 196, 104, 60, 22);
+  auto* proxlabel = ui::control<QLabel>(this, "proxlabel", 196, 104, 60, 22);
   label(this, "Label5", 8, 132);
-  auto* types = control<QComboBox>(this, "types", 100, 132, 190, 22);
+  auto* types = ui::control<QComboBox>(this, "types", 100, 132, 190, 22);
   label(this, "Label6", 8, 160);
-  auto* group = control<QComboBox>(this, "group", 100, 160, 190, 22);
+  auto* group = ui::control<QComboBox>(this, "group", 100, 160, 190, 22);
   label(this, "Label2", 8, 188);
-  auto* datum = control<QComboBox>(this, "datum", 100, 188, 190, 22);
-  auto* approachable = control<QCheckBox>(this, "approachable", 8, 216, 282, 22);
+  auto* datum = ui::control<QComboBox>(this, "datum", 100, 188, 190, 22);
+  auto* approachable = ui::control<QCheckBox>(this, "approachable", 8, 216, 282, 22);
   approachable->setLayoutDirection(Qt::RightToLeft);
-  control<QPlainTextEdit>(this, "memo", 8, 244, 282, 80);
-  auto* ok = control<QPushButton>(this, "c_ok", 8, 332, 80, 24);
+  ui::control<QPlainTextEdit>(this, "memo", 8, 244, 282, 80);
+  auto* ok = ui::control<QPushButton>(this, "c_ok", 8, 332, 80, 24);
   ok->setAutoDefault(false);  // Enter in a field does not accept the dialog
-  auto* cancel = control<QPushButton>(this, "c_cancel", 100, 332, 80, 24);
+  auto* cancel = ui::control<QPushButton>(this, "c_cancel", 100, 332, 80, 24);
   cancel->setAutoDefault(false);
   connect(ok, &QPushButton::clicked, this, [this] { c_ok_Click(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
