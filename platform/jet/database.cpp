@@ -493,6 +493,8 @@ void Database::BeginTrans() {
   CheckOpen();
   const QString sql = transactionLevel_ == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                                              : QStringLiteral("SAVEPOINT bw_t%1").arg(transactionLevel_ + 1);
+  // Other connections may have written since the last transaction: keys are asked again.
+  if (transactionLevel_ == 0) keyStamp_.clear();
   const int rc = sqlite3_exec(db_, Utf8(sql).constData(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) Fail(rc, sql);
   ++transactionLevel_;
@@ -518,6 +520,7 @@ void Database::Rollback() {
   --transactionLevel_;
   Touched();
   reservedKeys_.clear();
+  keyStamp_.clear();
   SchemaChanged();
   if (rc != SQLITE_OK) Fail(rc, sql);
 }
@@ -977,6 +980,12 @@ const TableDef& Database::CachedTableDef(const QString& table) {
 }
 
 long long Database::ReserveKey(const QString& table) {
+  const QString key = table.toLower();
+  if (transactionLevel_ > 0 && reservedKeys_.contains(key) && keyStamp_.value(key) == changeCount_) {
+    const long long next = reservedKeys_.value(key) + 1;
+    reservedKeys_.insert(key, next);
+    return next;
+  }
   long long next = 1;
   if (hasSequenceTable_ < 0)
     hasSequenceTable_ =
@@ -1005,10 +1014,23 @@ long long Database::ReserveKey(const QString& table) {
   if (rc == SQLITE_ROW) next = std::max(next, static_cast<long long>(sqlite3_column_int64(stmt, 0)) + 1);
   Release(stmt, cached);
   if (rc != SQLITE_ROW) Fail(rc, sql);
-  const QString key = table.toLower();
   if (reservedKeys_.contains(key)) next = std::max(next, reservedKeys_.value(key) + 1);
   reservedKeys_.insert(key, next);
+  keyStamp_.insert(key, changeCount_);
   return next;
+}
+
+void Database::KeyUsed(const QString& table, long long key) {
+  const QString k = table.toLower();
+  auto stamp = keyStamp_.find(k);
+  if (stamp == keyStamp_.end()) return;
+  // Only when that one statement wrote since the key was reserved; else the next reservation asks.
+  if (stamp.value() + 1 != changeCount_) {
+    keyStamp_.erase(stamp);
+    return;
+  }
+  stamp.value() = changeCount_;
+  if (reservedKeys_.value(k, 0) < key) reservedKeys_.insert(k, key);
 }
 
 }  // namespace bw::jet

@@ -108,6 +108,9 @@ class Database : public std::enable_shared_from_this<Database> {
 
   QString ResolveTable(const QString& name) const;  // stored spelling, empty when none
   long long ReserveKey(const QString& table);       // next automatic number
+  // A row was added with this key by the statement just run: inside a transaction, where no
+  // other connection can write, the next key then follows without asking the file.
+  void KeyUsed(const QString& table, long long key);
   void Rebuild(const QString& table, const TableDef& def, const QList<RelationDef>& foreign,
                const QHash<QString, QString>& renamed);
   QString CreateTableSql(const QString& name, const TableDef& def, const QList<RelationDef>& foreign) const;
@@ -119,6 +122,7 @@ class Database : public std::enable_shared_from_this<Database> {
   QHash<QString, sqlite3_stmt*> cache_;
   QSet<sqlite3_stmt*> orphans_;  // dropped from the cache while in use
   QHash<QString, long long> reservedKeys_;
+  QHash<QString, quint64> keyStamp_;  // changeCount_ when a table's reserved key was last known right
   int hasSequenceTable_ = -1;  // sqlite_sequence exists: -1 not yet known; reset with the schema
   QHash<QString, TableDef> defCache_;
   long long defCacheVersion_ = -1;

@@ -507,6 +507,7 @@ void Recordset::Update() {
     row.values = QVector<Value>(columns_.size());
     row.rowids = QVector<qint64>(tables_.size(), 0);
     row.rowids[0] = sqlite3_last_insert_rowid(db_->handle());
+    db_->KeyUsed(tables_.first().name, row.rowids[0]);
     for (int i = 0; i < columns_.size(); ++i)
       if (columns_[i].tableIndex != 0) row.values[i] = buffer_.values[i];
     if (tables_.size() == 1)

@@ -146,6 +146,37 @@ TEST_F(JetDb, NewKeyIsKnownBeforeUpdateAndNeverReused) {
   rs->CancelUpdate();
 }
 
+// Inside a transaction the next key is worked out without asking the file; a row another
+// statement of the same connection adds, or a second connection's row, must still never be
+// given its key again.
+TEST_F(JetDb, KeysInATransactionSkipRowsAddedByOtherStatementsAndConnections) {
+  auto rs = db_->OpenRecordset("Waypoints");
+  db_->BeginTrans();
+  rs->AddNew();
+  const long long first = rs->Field("Waypoint").toLong();
+  rs->SetField("description", "One");
+  rs->Update();
+  db_->Execute(QStringLiteral("INSERT INTO Waypoints (Waypoint, description) VALUES (%1, 'Other')").arg(first + 1));
+  rs->AddNew();
+  EXPECT_EQ(rs->Field("Waypoint").toLong(), first + 2);
+  rs->SetField("description", "Two");
+  rs->Update();
+  db_->CommitTrans();
+
+  auto other = Database::Open(path());
+  other->Execute(QStringLiteral("INSERT INTO Waypoints (Waypoint, description) VALUES (%1, 'Far')").arg(first + 3));
+  db_->BeginTrans();
+  rs->AddNew();
+  EXPECT_EQ(rs->Field("Waypoint").toLong(), first + 4);
+  rs->SetField("description", "Three");
+  rs->Update();
+  rs->AddNew();
+  EXPECT_EQ(rs->Field("Waypoint").toLong(), first + 5);
+  rs->SetField("description", "Four");
+  rs->Update();
+  db_->CommitTrans();
+}
+
 TEST_F(JetDb, FindFirstNextAndNoMatch) {
   AddWaypoint("Harbour", 1);
   AddWaypoint("Buoy", 2);
