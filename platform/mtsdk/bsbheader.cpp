@@ -91,6 +91,14 @@ bool iequals(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Whether a record can hold an "FN=" field at all, before it is split into fields.
+bool mayHoldFileName(std::string_view value) {
+  for (size_t i = value.find('='); i != std::string_view::npos; i = value.find('=', i + 1))
+    if (i >= 2 && (value[i - 1] == 'N' || value[i - 1] == 'n') && (value[i - 2] == 'F' || value[i - 2] == 'f'))
+      return true;
+  return false;
+}
+
 void readPolynomial(const std::string& value, Polynomial& p) {
   auto t = tokens(value);
   if (t.empty()) return;
@@ -303,7 +311,7 @@ std::string parseBsbHeader(std::span<const uint8_t> data, BsbHeader& h, size_t* 
       }
     }
     // FN= may stand in other records too (K01/ lines of a chart-level file).
-    if (h.fileNameField.empty() && key.size() >= 3) {
+    if (h.fileNameField.empty() && key.size() >= 3 && mayHoldFileName(value)) {
       for (const auto& [f, v] : fields(value)) {
         if (iequals(f, "FN")) {
           h.fileNameField = v;
