@@ -63,17 +63,7 @@ void gpsrt::Command1_Click() {
   result.cancel = true;
   showDialog(result);
   if (result.cancel) return;
-  try {
-    auto rs = openForAdding();
-    if (rs) {
-      rs->AddNew();
-      rs->SetField(QStringLiteral("description"), result.description);
-      rs->SetField(QStringLiteral("created"), jet::Value::Now());
-      saveRow(*rs);
-    }
-  } catch (const jet::Error& e) {
-    ReportSaveError(e, setup_.duplicateMessage);
-  }
+  addRow([&](jet::Recordset& rs) { rs.SetField(QStringLiteral("description"), result.description); });
   Refill();
 }
 
@@ -89,13 +79,7 @@ void gpsrt::Command2_Click() {
   result.cancel = true;
   showDialog(result);
   if (result.cancel) return;
-  try {
-    rs->Edit();
-    rs->SetField(QStringLiteral("description"), result.description);
-    saveRow(*rs);
-  } catch (const jet::Error& e) {
-    ReportSaveError(e, setup_.duplicateMessage);
-  }
+  editRow(*rs, [&](jet::Recordset& r) { r.SetField(QStringLiteral("description"), result.description); });
   Refill();
 }
 

@@ -172,18 +172,10 @@ void gpstype::Command1_Click() {
   result.cancel = true;
   showDialog(result);
   if (result.cancel) return;
-  try {
-    auto rs = openForAdding();
-    if (rs) {
-      rs->AddNew();
-      rs->SetField(QStringLiteral("description"), result.description);
-      rs->SetField(QStringLiteral("Icon"), storedIcon(result.filenaam));
-      rs->SetField(QStringLiteral("created"), jet::Value::Now());
-      saveRow(*rs);
-    }
-  } catch (const jet::Error& e) {
-    ReportSaveError(e, setup_.duplicateMessage);
-  }
+  addRow([&](jet::Recordset& r) {
+    r.SetField(QStringLiteral("description"), result.description);
+    r.SetField(QStringLiteral("Icon"), storedIcon(result.filenaam));
+  });
   Refill();
 }
 
@@ -199,14 +191,10 @@ void gpstype::Command2_Click() {
   result.cancel = true;
   showDialog(result);
   if (result.cancel) return;
-  try {
-    rs->Edit();
-    rs->SetField(QStringLiteral("description"), result.description);
-    rs->SetField(QStringLiteral("Icon"), storedIcon(result.filenaam));
-    saveRow(*rs);
-  } catch (const jet::Error& e) {
-    ReportSaveError(e, setup_.duplicateMessage);
-  }
+  editRow(*rs, [&](jet::Recordset& r) {
+    r.SetField(QStringLiteral("description"), result.description);
+    r.SetField(QStringLiteral("Icon"), storedIcon(result.filenaam));
+  });
   Refill();
 }
 

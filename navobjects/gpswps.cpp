@@ -214,21 +214,8 @@ void gpswps::Command1_Click() {
   result.cancel = true;
   showDialog(result);
   if (result.cancel) return;
-  try {
-    auto rs = openForAdding();
-    if (rs) {
-      rs->AddNew();
-      try {
-        AssignResult(*rs, result, true, false);
-      } catch (...) {
-        rs->CancelUpdate();
-        throw;
-      }
-      saveRow(*rs);
-    }
-  } catch (const jet::Error& e) {
-    ReportSaveError(e, setup_.duplicateMessage);
-  }
+  // addRow stamps the creation time.
+  addRow([&](jet::Recordset& rs) { AssignResult(rs, result, false, false); });
   ReopenWaypointSelection();
   Refill();
 }
@@ -250,18 +237,7 @@ void gpswps::Command2_Click() {
   result.cancel = true;
   showDialog(result);
   if (result.cancel) return;
-  try {
-    rs->Edit();
-    try {
-      AssignResult(*rs, result, false, true);
-    } catch (...) {
-      rs->CancelUpdate();
-      throw;
-    }
-    saveRow(*rs);
-  } catch (const jet::Error& e) {
-    ReportSaveError(e, setup_.duplicateMessage);
-  }
+  editRow(*rs, [&](jet::Recordset& r) { AssignResult(r, result, false, true); });
   ReopenWaypointSelection();
   Refill();
 }

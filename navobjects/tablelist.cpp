@@ -191,6 +191,45 @@ bool TableListWindow::saveRow(jet::Recordset& rs) const {
   }
 }
 
+namespace {
+
+// A row half filled is never saved: a field that cannot be stored cancels it.
+void fillOrCancel(jet::Recordset& rs, const std::function<void()>& fill) {
+  try {
+    fill();
+  } catch (...) {
+    rs.CancelUpdate();
+    throw;
+  }
+}
+
+}  // namespace
+
+void TableListWindow::addRow(const std::function<void(jet::Recordset&)>& fill) {
+  try {
+    auto rs = openForAdding();
+    if (!rs) return;
+    rs->AddNew();
+    fillOrCancel(*rs, [&] {
+      fill(*rs);
+      rs->SetField(QStringLiteral("created"), jet::Value::Now());
+    });
+    saveRow(*rs);
+  } catch (const jet::Error& e) {
+    ReportSaveError(e, setup_.duplicateMessage);
+  }
+}
+
+void TableListWindow::editRow(jet::Recordset& rs, const std::function<void(jet::Recordset&)>& fill) {
+  try {
+    rs.Edit();
+    fillOrCancel(rs, [&] { fill(rs); });
+    saveRow(rs);
+  } catch (const jet::Error& e) {
+    ReportSaveError(e, setup_.duplicateMessage);
+  }
+}
+
 void TableListWindow::Command3_Click() {
   const QStringList entries = selectedEntries();
   const auto& t = shared().texts;
@@ -349,16 +388,7 @@ void gpsgrp::Command1_Click() {
   result.cancel = true;
   showDialog(result);
   if (result.cancel) return;
-  try {
-    auto rs = openForAdding();
-    if (!rs) return;
-    rs->AddNew();
-    rs->SetField(QStringLiteral("description"), result.description);
-    rs->SetField(QStringLiteral("created"), jet::Value::Now());
-    saveRow(*rs);
-  } catch (const jet::Error& e) {
-    ReportSaveError(e, setup_.duplicateMessage);
-  }
+  addRow([&](jet::Recordset& rs) { rs.SetField(QStringLiteral("description"), result.description); });
   Refill();
 }
 
@@ -373,13 +403,7 @@ void gpsgrp::Command2_Click() {
   result.cancel = true;
   showDialog(result);
   if (result.cancel) return;
-  try {
-    rs->Edit();
-    rs->SetField(QStringLiteral("description"), result.description);
-    saveRow(*rs);
-  } catch (const jet::Error& e) {
-    ReportSaveError(e, setup_.duplicateMessage);
-  }
+  editRow(*rs, [&](jet::Recordset& r) { r.SetField(QStringLiteral("description"), result.description); });
   Refill();
 }
 

@@ -104,6 +104,11 @@ class TableListWindow : public QWidget {
   // Saves the added or edited row; reports 3022 with the duplicate message and other
   // errors with the error box. False when nothing was stored.
   bool saveRow(jet::Recordset& rs) const;
+  // Adds a row: `fill` sets its fields, the creation time is stamped and the row saved.
+  // Edits `rs` the same way. A field that cannot be stored cancels the row; every failure
+  // is reported as saveRow reports it.
+  void addRow(const std::function<void(jet::Recordset&)>& fill);
+  void editRow(jet::Recordset& rs, const std::function<void(jet::Recordset&)>& fill);
   void closeEvent(QCloseEvent* e) override;
   // The last steps, once, whether the window is closed or destroyed; every subclass's
   // destructor calls it so that its own unloadSteps run.
