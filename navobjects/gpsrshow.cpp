@@ -20,39 +20,13 @@ namespace {
 
 constexpr int kColumns = 6;
 
-QTableWidgetItem* cell(const QString& text, Qt::Alignment align) {
-  auto* item = new QTableWidgetItem(text);
-  item->setTextAlignment(align | Qt::AlignVCenter);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  return item;
-}
-
 }  // namespace
 
-gpsrshow::gpsrshow(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("gpsrshow"));
-  resize(7605 / 15, 2940 / 15);
-  grid_ = new QTableWidget(this);
-  grid_->setObjectName(QStringLiteral("Grid1"));
-  grid_->setColumnCount(kColumns);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->verticalHeader()->hide();
-  position_ = new position(this);
-  position_->setObjectName(QStringLiteral("Position1"));
-  position_->hide();
-  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Grid1_DblClick(); });
-
-  SetWindowHelp(this, 1081);
-  shared().mainwin.menu(QStringLiteral("wp_rshow")).enabled = false;
+gpsrshow::gpsrshow(QWidget* parent)
+    : SnapshotTableWindow(QStringLiteral("gpsrshow"), QStringLiteral("wp_rshow"), 1081, kColumns, parent) {
   SetTexts_gpsrshow(this);
-  SetupPositionControl(*position_, 0);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  RestoreFormLayout(this);
-  fill();
-  QApplication::restoreOverrideCursor();
+  Load();
 }
-
-gpsrshow::~gpsrshow() { Unload(); }
 
 void gpsrshow::fill() {
   const auto& s = shared();
@@ -90,25 +64,6 @@ void gpsrshow::fill() {
   grid_->setItem(r, 0, cell(TotalDistanceRowText(), Qt::AlignLeft));
   grid_->setItem(r, 4, cell(table.totalDistanceText, Qt::AlignRight));
   grid_->setItem(r, 5, cell(table.totalTimeText, Qt::AlignRight));
-}
-
-QString gpsrshow::Grid1_DblClick() { return CopyGridToClipboard(grid_); }
-
-void gpsrshow::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  if (!isMinimized()) grid_->setGeometry(rect());
-}
-
-void gpsrshow::Unload() {
-  if (unloaded_) return;
-  unloaded_ = true;
-  SaveFormLayout(this);
-  shared().mainwin.menu(QStringLiteral("wp_rshow")).enabled = true;
-}
-
-void gpsrshow::closeEvent(QCloseEvent* e) {
-  Unload();
-  QWidget::closeEvent(e);
 }
 
 }  // namespace bw::navobjects

@@ -4,33 +4,17 @@
 // the time it takes, then a total row.
 #include <QWidget>
 
-class QTableWidget;
-
-namespace bw {
-class position;
-}
+#include "navobjects/snapshottable.h"
 
 namespace bw::navobjects {
 
-class gpsrshow : public QWidget {
+class gpsrshow : public SnapshotTableWindow {
   Q_OBJECT
  public:
   explicit gpsrshow(QWidget* parent = nullptr);
-  ~gpsrshow() override;
-  QTableWidget* Grid1() const { return grid_; }
-  // Double-click: the whole table to the clipboard; returns the text.
-  QString Grid1_DblClick();
-
- protected:
-  void resizeEvent(QResizeEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
 
  private:
-  void fill();
-  void Unload();
-  QTableWidget* grid_ = nullptr;
-  position* position_ = nullptr;
-  bool unloaded_ = false;
+  void fill() override;
 };
 
 void SetTexts_gpsrshow(QWidget* window);

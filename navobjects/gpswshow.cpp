@@ -19,40 +19,14 @@ namespace {
 
 constexpr int kColumns = 7;
 
-QTableWidgetItem* cell(const QString& text, Qt::Alignment align) {
-  auto* item = new QTableWidgetItem(text);
-  item->setTextAlignment(align | Qt::AlignVCenter);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  return item;
-}
-
 }  // namespace
 
-gpswshow::gpswshow(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("gpswshow"));
+gpswshow::gpswshow(QWidget* parent)
+    : SnapshotTableWindow(QStringLiteral("gpswshow"), QStringLiteral("wp_wshow"), 1078, kColumns, parent) {
   setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-  resize(7605 / 15, 2940 / 15);
-  grid_ = new QTableWidget(this);
-  grid_->setObjectName(QStringLiteral("Grid1"));
-  grid_->setColumnCount(kColumns);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->verticalHeader()->hide();
-  position_ = new position(this);
-  position_->setObjectName(QStringLiteral("Position1"));
-  position_->hide();
-  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Grid1_DblClick(); });
-
-  SetWindowHelp(this, 1078);
-  shared().mainwin.menu(QStringLiteral("wp_wshow")).enabled = false;
   SetTexts_gpswshow(this);
-  SetupPositionControl(*position_, 0);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  RestoreFormLayout(this);
-  fill();
-  QApplication::restoreOverrideCursor();
+  Load();
 }
-
-gpswshow::~gpswshow() { Unload(); }
 
 void gpswshow::fill() {
   const auto& s = shared();
@@ -100,25 +74,6 @@ void gpswshow::fill() {
     grid_->setItem(r, 5, cell(TimeToGoText(b.hours), Qt::AlignRight));
     grid_->setItem(r, 6, cell(FormatFixed(b.proximity, 1), Qt::AlignRight));
   }
-}
-
-QString gpswshow::Grid1_DblClick() { return CopyGridToClipboard(grid_); }
-
-void gpswshow::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  if (!isMinimized()) grid_->setGeometry(rect());
-}
-
-void gpswshow::Unload() {
-  if (unloaded_) return;
-  unloaded_ = true;
-  SaveFormLayout(this);
-  shared().mainwin.menu(QStringLiteral("wp_wshow")).enabled = true;
-}
-
-void gpswshow::closeEvent(QCloseEvent* e) {
-  Unload();
-  QWidget::closeEvent(e);
 }
 
 }  // namespace bw::navobjects

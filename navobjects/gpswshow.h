@@ -4,33 +4,17 @@
 // go and proximity range), ordered by the time to go.
 #include <QWidget>
 
-class QTableWidget;
-
-namespace bw {
-class position;
-}
+#include "navobjects/snapshottable.h"
 
 namespace bw::navobjects {
 
-class gpswshow : public QWidget {
+class gpswshow : public SnapshotTableWindow {
   Q_OBJECT
  public:
   explicit gpswshow(QWidget* parent = nullptr);
-  ~gpswshow() override;
-  QTableWidget* Grid1() const { return grid_; }
-  // Double-click: the whole table to the clipboard; returns the text.
-  QString Grid1_DblClick();
-
- protected:
-  void resizeEvent(QResizeEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
 
  private:
-  void fill();
-  void Unload();
-  QTableWidget* grid_ = nullptr;
-  position* position_ = nullptr;
-  bool unloaded_ = false;
+  void fill() override;
 };
 
 void SetTexts_gpswshow(QWidget* window);

@@ -1,0 +1,70 @@
+#include "navobjects/snapshottable.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include "geodesy/position.h"
+#include "navobjects/tablelist.h"
+#include "store/layout/formlayout.h"
+#include "store/state.h"
+#include "texts/position_texts.h"
+
+namespace bw::navobjects {
+
+SnapshotTableWindow::SnapshotTableWindow(const QString& name, const QString& menuItem, int helpTopic, int columns,
+                                         QWidget* parent)
+    : QWidget(parent), menuItem_(menuItem) {
+  setObjectName(name);
+  resize(7605 / 15, 2940 / 15);
+  grid_ = new QTableWidget(this);
+  grid_->setObjectName(QStringLiteral("Grid1"));
+  grid_->setColumnCount(columns);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->verticalHeader()->hide();
+  position_ = new position(this);
+  position_->setObjectName(QStringLiteral("Position1"));
+  position_->hide();
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Grid1_DblClick(); });
+  SetWindowHelp(this, helpTopic);
+  shared().mainwin.menu(menuItem_).enabled = false;
+}
+
+SnapshotTableWindow::~SnapshotTableWindow() { Unload(); }
+
+void SnapshotTableWindow::Load() {
+  SetupPositionControl(*position_, 0);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  RestoreFormLayout(this);
+  fill();
+  QApplication::restoreOverrideCursor();
+}
+
+QTableWidgetItem* SnapshotTableWindow::cell(const QString& text, Qt::Alignment align) {
+  auto* item = new QTableWidgetItem(text);
+  item->setTextAlignment(align | Qt::AlignVCenter);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  return item;
+}
+
+QString SnapshotTableWindow::Grid1_DblClick() { return CopyGridToClipboard(grid_); }
+
+void SnapshotTableWindow::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (!isMinimized()) grid_->setGeometry(rect());
+}
+
+void SnapshotTableWindow::Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  SaveFormLayout(this);
+  shared().mainwin.menu(menuItem_).enabled = true;
+}
+
+void SnapshotTableWindow::closeEvent(QCloseEvent* e) {
+  Unload();
+  QWidget::closeEvent(e);
+}
+
+}  // namespace bw::navobjects
