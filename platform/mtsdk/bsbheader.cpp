@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <list>
 
 namespace bw::mtsdk {
 
@@ -39,48 +38,79 @@ int intOr(std::string_view s, int fallback) {
   return int(v);
 }
 
-// Splits a record's value at "," and at the joins of continuation lines. The pieces are
-// views into the value: a header has thousands of them, and copying each costs more than
-// the whole parse.
-std::vector<std::string_view> tokens(std::string_view value) {
-  std::vector<std::string_view> out;
-  out.reserve(8);
-  size_t start = 0;
-  for (size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == ',' || value[i] == '\n') {
-      out.push_back(trimView(value.substr(start, i - start)));
-      start = i + 1;
-    }
-  }
-  out.push_back(trimView(value.substr(start)));
-  return out;
+const char* find(const char* from, const char* end, char c) {
+  const void* p = std::memchr(from, c, size_t(end - from));
+  return p ? static_cast<const char*>(p) : end;
 }
 
-// "NA=name,NU=1,RA=10517,6966,DU=254": a token without "=" belongs to the field before it.
-// Values are views into the record, or into `joined` where pieces were put back together.
-struct Fields {
-  std::vector<std::pair<std::string_view, std::string_view>> list;
-  std::list<std::string> joined;  // allocates only when a value was split
-  auto begin() const { return list.begin(); }
-  auto end() const { return list.end(); }
+// Calls fn(token) for each piece of a record's value split at "," and at the joins of
+// continuation lines, trimmed. The pieces are views into the value, found with memchr:
+// a header has thousands of them, and neither a copy nor a byte-wise loop is needed.
+template <class Fn>
+void forEachToken(std::string_view value, Fn&& fn) {
+  const char* p = value.data();
+  const char* end = p + value.size();
+  const char* nl = find(p, end, '\n');
+  for (;;) {
+    if (nl < p) nl = find(p, end, '\n');
+    const char* stop = std::min(find(p, nl, ','), nl);
+    fn(trimView(std::string_view(p, size_t(stop - p))));
+    if (stop == end) return;
+    p = stop + 1;
+  }
+}
+
+// The first N tokens of a value and how many there are in all.
+template <size_t N>
+struct Tokens {
+  std::array<std::string_view, N> t{};
+  size_t count = 0;
+  explicit Tokens(std::string_view value) {
+    forEachToken(value, [this](std::string_view s) {
+      if (count < N) t[count] = s;
+      ++count;
+    });
+  }
+  size_t size() const { return count; }
+  std::string_view operator[](size_t i) const { return t[i]; }
 };
 
-Fields fields(std::string_view value) {
-  Fields out;
-  for (std::string_view t : tokens(value)) {
+// A record or field name of up to four letters as one number, upper case; 0 for other
+// lengths. Names are compared as numbers so that each record costs one switch.
+constexpr uint32_t code(std::string_view s) {
+  if (s.empty() || s.size() > 4) return 0;
+  uint32_t c = 0;
+  for (char ch : s) c = c << 8 | uint8_t(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+  return c;
+}
+
+// "NA=name,NU=1,RA=10517,6966,DU=254": fn(name, value) per field; a token without "="
+// belongs to the field before it, joined with ",". Values are views that live until fn
+// returns.
+template <class Fn>
+void forEachField(std::string_view value, Fn&& fn) {
+  std::string_view name, first;
+  std::string joined;
+  bool open = false, isJoined = false;
+  auto flush = [&] {
+    if (open) fn(name, isJoined ? std::string_view(joined) : first);
+  };
+  forEachToken(value, [&](std::string_view t) {
     size_t eq = t.find('=');
     if (eq != std::string_view::npos && eq > 0 && eq <= 3) {
-      out.list.emplace_back(t.substr(0, eq), t.substr(eq + 1));
-    } else if (!out.list.empty()) {
-      auto& last = out.list.back().second;
-      std::string joined(last);
+      flush();
+      name = t.substr(0, eq);
+      first = t.substr(eq + 1);
+      open = true;
+      isJoined = false;
+    } else if (open) {
+      if (!isJoined) joined.assign(first);
       joined += ',';
       joined += t;
-      out.joined.push_back(std::move(joined));
-      last = out.joined.back();
+      isJoined = true;
     }
-  }
-  return out;
+  });
+  flush();
 }
 
 bool iequals(std::string_view a, std::string_view b) {
@@ -99,15 +129,17 @@ bool mayHoldFileName(std::string_view value) {
   return false;
 }
 
-void readPolynomial(const std::string& value, Polynomial& p) {
-  auto t = tokens(value);
-  if (t.empty()) return;
-  p.order = intOr(t[0], 0);
+void readPolynomial(std::string_view value, Polynomial& p) {
   p.c.clear();
-  for (size_t i = 1; i < t.size(); ++i) {
+  bool first = true;
+  forEachToken(value, [&](std::string_view t) {
     double v;
-    if (!t[i].empty() && toDouble(t[i], v)) p.c.push_back(v);
-  }
+    if (first)
+      p.order = intOr(t, 0);
+    else if (!t.empty() && toDouble(t, v))
+      p.c.push_back(v);
+    first = false;
+  });
 }
 
 }  // namespace
@@ -132,9 +164,11 @@ double Polynomial::eval(double a, double b) const {
 std::optional<std::string> BsbHeader::field(const std::string& key, const std::string& name) const {
   for (const auto& [k, v] : records) {
     if (!iequals(k, key)) continue;
-    for (const auto& [fk, fv] : fields(v)) {
-      if (iequals(fk, name)) return std::string(fv);
-    }
+    std::optional<std::string> found;
+    forEachField(v, [&](std::string_view f, std::string_view fv) {
+      if (!found && iequals(f, name)) found = std::string(fv);
+    });
+    if (found) return found;
   }
   return std::nullopt;
 }
@@ -145,25 +179,27 @@ std::string parseBsbHeader(std::span<const uint8_t> data, BsbHeader& h, size_t* 
   size_t end = sub ? size_t(sub - data.data()) : data.size();
   if (endOut) *endOut = end;
 
-  // Physical lines; CR, LF and CR LF all end a line.
-  std::vector<std::string_view> lines;
+  // Physical lines; CR, LF and CR LF all end a line. A line that starts with blanks
+  // continues the record before it.
   const char* text = reinterpret_cast<const char*>(data.data());
-  size_t i = 0;
-  while (i < end) {
-    size_t j = i;
-    while (j < end && text[j] != '\r' && text[j] != '\n') ++j;
-    lines.emplace_back(text + i, j - i);
-    if (j < end && text[j] == '\r') ++j;
-    if (j < end && text[j] == '\n') ++j;
-    i = j;
-  }
-
-  for (std::string_view line : lines) {
+  const char* const stop = text + end;
+  const char* cr = nullptr;
+  const char* lf = nullptr;
+  h.records.reserve(64);
+  for (const char* p = text; p < stop;) {
+    if (cr < p) cr = find(p, stop, '\r');
+    if (lf < p) lf = find(p, stop, '\n');
+    const char* e = std::min(cr, lf);
+    std::string_view line(p, size_t(e - p));
+    p = e;
+    if (p < stop && *p == '\r') ++p;
+    if (p < stop && *p == '\n') ++p;
     if (line.empty()) continue;
     if (line.front() == ' ' || line.front() == '\t') {
       if (!h.records.empty()) {
-        h.records.back().second += '\n';
-        h.records.back().second += trim(line);
+        std::string& v = h.records.back().second;
+        v += '\n';
+        v += trimView(line);
       }
       continue;
     }
@@ -177,124 +213,187 @@ std::string parseBsbHeader(std::span<const uint8_t> data, BsbHeader& h, size_t* 
 
   bool sawBsb = false;
   for (const auto& [key, value] : h.records) {
-    std::string k3 = key.substr(0, std::min<size_t>(3, key.size()));
-    for (char& c : k3) c = char(std::toupper(static_cast<unsigned char>(c)));
-    if (key.size() == 3 && (k3 == "BSB" || k3 == "NOS")) {
-      sawBsb = true;
-      for (const auto& [f, v] : fields(value)) {
-        if (iequals(f, "NA"))
-          h.name = v;
-        else if (iequals(f, "NU"))
-          h.number = v;
-        else if (iequals(f, "DU"))
-          h.drawingUnits = intOr(v, 0);
-        else if (iequals(f, "RA")) {
-          auto t = tokens(v);
-          // NOS files give four numbers, the size in the last two.
-          size_t base = t.size() >= 4 ? 2 : 0;
-          if (t.size() >= base + 2) {
-            h.width = intOr(t[base], 0);
-            h.height = intOr(t[base + 1], 0);
+    switch (key.size() == 3 ? code(key) : 0) {
+      case code("BSB"):
+      case code("NOS"):
+        sawBsb = true;
+        forEachField(value, [&](std::string_view f, std::string_view v) {
+          switch (code(f)) {
+            case code("NA"):
+              h.name = v;
+              break;
+            case code("NU"):
+              h.number = v;
+              break;
+            case code("DU"):
+              h.drawingUnits = intOr(v, 0);
+              break;
+            case code("RA"): {
+              Tokens<4> t(v);
+              // NOS files give four numbers, the size in the last two.
+              size_t base = t.size() >= 4 ? 2 : 0;
+              if (t.size() >= base + 2) {
+                h.width = intOr(t[base], 0);
+                h.height = intOr(t[base + 1], 0);
+              }
+              break;
+            }
+            case code("FN"):
+              h.fileNameField = v;
+              break;
           }
-        } else if (iequals(f, "FN"))
-          h.fileNameField = v;
+        });
+        break;
+      case code("KNP"):
+        forEachField(value, [&](std::string_view f, std::string_view v) {
+          switch (code(f)) {
+            case code("SC"):
+              h.scale = intOr(v, 0);
+              break;
+            case code("GD"):
+              h.datum = v;
+              break;
+            case code("PR"):
+              h.projection = v;
+              break;
+            case code("PP"):
+              h.projectionParameter = numberOr(v, 0);
+              break;
+            case code("PI"):
+              h.projectionInterval = numberOr(v, 0);
+              break;
+            case code("SK"):
+              h.skew = numberOr(v, 0);
+              break;
+            case code("TA"):
+              h.textAngle = numberOr(v, 0);
+              break;
+            case code("UN"):
+              h.depthUnits = v;
+              break;
+            case code("SD"):
+              h.soundingDatum = v;
+              break;
+          }
+        });
+        break;
+      case code("KNQ"): {
+        double p2 = 0, p3 = 0;
+        bool has2 = false, has3 = false;
+        forEachField(value, [&](std::string_view f, std::string_view v) {
+          switch (code(f)) {
+            case code("VC"):
+              h.verticalDatum = v;
+              break;
+            case code("SC"):
+              if (h.soundingDatum.empty()) h.soundingDatum = v;
+              break;
+            case code("P2"):
+              has2 = toDouble(v, p2);
+              break;
+            case code("P3"):
+              has3 = toDouble(v, p3);
+              break;
+          }
+        });
+        if (has2 && has3) {
+          h.stdParallel1 = p2;
+          h.stdParallel2 = p3;
+          h.hasStdParallels = true;
+        }
+        break;
       }
-    } else if (k3 == "KNP" && key.size() == 3) {
-      for (const auto& [f, v] : fields(value)) {
-        if (iequals(f, "SC"))
-          h.scale = intOr(v, 0);
-        else if (iequals(f, "GD"))
-          h.datum = v;
-        else if (iequals(f, "PR"))
-          h.projection = v;
-        else if (iequals(f, "PP"))
-          h.projectionParameter = numberOr(v, 0);
-        else if (iequals(f, "PI"))
-          h.projectionInterval = numberOr(v, 0);
-        else if (iequals(f, "SK"))
-          h.skew = numberOr(v, 0);
-        else if (iequals(f, "TA"))
-          h.textAngle = numberOr(v, 0);
-        else if (iequals(f, "UN"))
-          h.depthUnits = v;
-        else if (iequals(f, "SD"))
-          h.soundingDatum = v;
+      case code("CED"):
+        forEachField(value, [&](std::string_view f, std::string_view v) {
+          if (code(f) == code("SE"))
+            h.editionNumber = v;
+          else if (code(f) == code("ED"))
+            h.editionDate = v;
+        });
+        break;
+      case code("NTM"):
+        forEachField(value, [&](std::string_view f, std::string_view v) {
+          if (code(f) == code("NE"))
+            h.ntmEdition = v;
+          else if (code(f) == code("ND"))
+            h.ntmDate = v;
+        });
+        break;
+      case code("VER"):
+        h.version = trim(value);
+        break;
+      case code("CRR"): {
+        std::string c = value;
+        std::replace(c.begin(), c.end(), '\n', ' ');
+        h.copyright = trim(c);
+        break;
       }
-    } else if (k3 == "KNQ" && key.size() == 3) {
-      double p2 = 0, p3 = 0;
-      bool has2 = false, has3 = false;
-      for (const auto& [f, v] : fields(value)) {
-        if (iequals(f, "VC"))
-          h.verticalDatum = v;
-        else if (iequals(f, "SC") && h.soundingDatum.empty())
-          h.soundingDatum = v;
-        else if (iequals(f, "P2"))
-          has2 = toDouble(v, p2);
-        else if (iequals(f, "P3"))
-          has3 = toDouble(v, p3);
+      case code("ORG"):
+        h.agency = trim(value);
+        break;
+      case code("MFR"):
+        h.vendor = trim(value);
+        break;
+      case code("IFM"):
+        h.colourBits = intOr(value, 0);
+        break;
+      case code("OST"):
+        h.ost = intOr(value, 0);
+        break;
+      case code("DTM"): {
+        Tokens<2> t(value);
+        if (t.size() >= 2) {
+          h.dtmLat = numberOr(t[0], 0);
+          h.dtmLon = numberOr(t[1], 0);
+        }
+        break;
       }
-      if (has2 && has3) {
-        h.stdParallel1 = p2;
-        h.stdParallel2 = p3;
-        h.hasStdParallels = true;
+      case code("REF"): {
+        Tokens<5> t(value);
+        RefPoint r;
+        if (t.size() >= 5 && toDouble(t[1], r.x) && toDouble(t[2], r.y) && toDouble(t[3], r.lat) &&
+            toDouble(t[4], r.lon))
+          h.refs.push_back(r);
+        break;
       }
-    } else if (k3 == "CED" && key.size() == 3) {
-      for (const auto& [f, v] : fields(value)) {
-        if (iequals(f, "SE"))
-          h.editionNumber = v;
-        else if (iequals(f, "ED"))
-          h.editionDate = v;
+      case code("PLY"): {
+        Tokens<3> t(value);
+        LatLon p;
+        if (t.size() >= 3 && toDouble(t[1], p.lat) && toDouble(t[2], p.lon)) h.border.push_back(p);
+        break;
       }
-    } else if (k3 == "NTM" && key.size() == 3) {
-      for (const auto& [f, v] : fields(value)) {
-        if (iequals(f, "NE"))
-          h.ntmEdition = v;
-        else if (iequals(f, "ND"))
-          h.ntmDate = v;
+      case code("ERR"): {
+        Tokens<5> t(value);
+        std::array<double, 4> e{};
+        if (t.size() >= 5) {
+          for (int n = 0; n < 4; ++n) e[n] = numberOr(t[n + 1], 0);
+          h.residuals.push_back(e);
+        }
+        break;
       }
-    } else if (k3 == "VER" && key.size() == 3) {
-      h.version = trim(value);
-    } else if (k3 == "CRR" && key.size() == 3) {
-      std::string c = value;
-      std::replace(c.begin(), c.end(), '\n', ' ');
-      h.copyright = trim(c);
-    } else if (k3 == "ORG" && key.size() == 3) {
-      h.agency = trim(value);
-    } else if (k3 == "MFR" && key.size() == 3) {
-      h.vendor = trim(value);
-    } else if (k3 == "IFM" && key.size() == 3) {
-      h.colourBits = intOr(value, 0);
-    } else if (k3 == "OST" && key.size() == 3) {
-      h.ost = intOr(value, 0);
-    } else if (k3 == "DTM" && key.size() == 3) {
-      auto t = tokens(value);
-      if (t.size() >= 2) {
-        h.dtmLat = numberOr(t[0], 0);
-        h.dtmLon = numberOr(t[1], 0);
-      }
-    } else if (k3 == "REF" && key.size() == 3) {
-      auto t = tokens(value);
-      RefPoint r;
-      if (t.size() >= 5 && toDouble(t[1], r.x) && toDouble(t[2], r.y) && toDouble(t[3], r.lat) && toDouble(t[4], r.lon))
-        h.refs.push_back(r);
-    } else if (k3 == "PLY" && key.size() == 3) {
-      auto t = tokens(value);
-      LatLon p;
-      if (t.size() >= 3 && toDouble(t[1], p.lat) && toDouble(t[2], p.lon)) h.border.push_back(p);
-    } else if (k3 == "ERR" && key.size() == 3) {
-      auto t = tokens(value);
-      std::array<double, 4> e{};
-      if (t.size() >= 5) {
-        for (int n = 0; n < 4; ++n) e[n] = numberOr(t[n + 1], 0);
-        h.residuals.push_back(e);
-      }
-    } else if (key.size() == 3 && (k3 == "WPX" || k3 == "WPY" || k3 == "PWX" || k3 == "PWY")) {
-      Polynomial& p = k3 == "WPX" ? h.wpx : k3 == "WPY" ? h.wpy : k3 == "PWX" ? h.pwx : h.pwy;
-      readPolynomial(value, p);
-    } else if (key.size() == 3) {
-      for (int k = 0; k < kPaletteKinds; ++k) {
-        if (k3 != paletteName(PaletteKind(k))) continue;
-        auto t = tokens(value);
+      case code("WPX"):
+        readPolynomial(value, h.wpx);
+        break;
+      case code("WPY"):
+        readPolynomial(value, h.wpy);
+        break;
+      case code("PWX"):
+        readPolynomial(value, h.pwx);
+        break;
+      case code("PWY"):
+        readPolynomial(value, h.pwy);
+        break;
+      case code("RGB"):
+      case code("DAY"):
+      case code("DSK"):
+      case code("NGT"):
+      case code("NGR"):
+      case code("GRY"):
+      case code("PRC"):
+      case code("PRG"): {
+        int k = 0;
+        while (code(paletteName(PaletteKind(k))) != code(key)) ++k;
+        Tokens<4> t(value);
         if (t.size() < 4) break;
         int index = intOr(t[0], -1);
         // Colour numbers are 7 bits at most; anything else is a broken line, skipped.
@@ -312,12 +411,9 @@ std::string parseBsbHeader(std::span<const uint8_t> data, BsbHeader& h, size_t* 
     }
     // FN= may stand in other records too (K01/ lines of a chart-level file).
     if (h.fileNameField.empty() && key.size() >= 3 && mayHoldFileName(value)) {
-      for (const auto& [f, v] : fields(value)) {
-        if (iequals(f, "FN")) {
-          h.fileNameField = v;
-          break;
-        }
-      }
+      forEachField(value, [&](std::string_view f, std::string_view v) {
+        if (h.fileNameField.empty() && code(f) == code("FN")) h.fileNameField = v;
+      });
     }
   }
   if (!sawBsb) return "This is not a BSB chart: no BSB/ record";
