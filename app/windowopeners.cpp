@@ -24,6 +24,7 @@
 #include "chartimport/formbsb.h"
 #include "chartimport/formimportmarvessa.h"
 #include "chartimport/gpsimbsb.h"
+#include "chartview/chartpicture.h"
 #include "chartview/formtidora.h"
 #include "geodesy/gpscalc.h"
 #include "geodesy/gpsconv.h"
@@ -43,6 +44,7 @@
 #include "guidance/gpsswind.h"
 #include "guidance/gpswatch.h"
 #include "guidance/gpswpl.h"
+#include "logbook/gpstshow.h"
 #include "logbook/printlistwindows.h"
 #include "logbook/printspool.h"
 #include "navobjects/drawnwindows.h"
@@ -370,6 +372,12 @@ void gps::fillWindowOpeners() {
   openers_[QStringLiteral("gpsgrapt")] = [this](const WindowRequest&) { showGraph<gpsgrapt>(this, "gpsgrapt"); };
   openers_[QStringLiteral("gpsgrapp")] = [this](const WindowRequest&) { showGraph<gpsgrapp>(this, "gpsgrapp"); };
   openers_[QStringLiteral("gpsgrapd")] = [this](const WindowRequest&) { showGraph<gpsgrapd>(this, "gpsgrapd"); };
+  // The track trace: modal; it paints the chart window's picture into the chart's place.
+  openers_[QStringLiteral("gpstshow")] = [this](const WindowRequest&) {
+    gpstshow::setChartPictureSource([this] { return chartWindow_ ? chartWindow_->chart()->picture() : QImage(); });
+    gpstshow w(this);
+    w.exec();
+  };
   services_.playSound = [](const QString& file) { sound::Play(file); };
 
   services_.showTip = [this] {
