@@ -1,0 +1,364 @@
+// The track trace window offscreen: its menu, zoom and scroll bars, a real yacht's track
+// drawn where the Mercator formula puts it, and the drawing printed to a PDF and saved
+// as a bitmap.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTest>
+#include <cmath>
+
+#include "chartview/trackfile.h"
+#include "logbook/gpstshow.h"
+#include "nmea/nmeainput.h"
+#include "printfixture.h"
+#include "store/database/databaseui.h"
+#include "store/setup/setuplink.h"
+
+namespace bw::test {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+double Mp(double lat) { return 7915.7 * std::log10(std::tan((45 + lat / 2) * kPi / 180)); }
+
+// The yacht's log fed line by line through the dispatcher; each new fix is appended to
+// the scratch track as the chart's track timer does. Returns the fixes.
+std::vector<TrackRecord> RecordYachtLog(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  auto& s = shared().settings;
+  const char* talkers[] = {"$GP", "$SD", "$IN", "$EC", "$WI", "$II"};
+  for (int t = 0; t < kTalkers; ++t) {
+    s.TalkerIn[size_t(t)] = QLatin1String(talkers[t]);
+    for (int k = 0; k < kSentenceSlots; ++k) s.NmeaInMatrix[size_t(k)][size_t(t)] = 1;
+  }
+  shared().mainwin.CommOn = true;
+  nmea::NmeaInput::ResetInputData();
+  nmea::NmeaInput input;
+  std::vector<TrackRecord> out;
+  int tick = 0;
+  for (QString line : QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'))) {
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+    shared().nav.PortBuffer[0] += line + QStringLiteral("\r\n");
+    input.DispatcherPass();
+    if (!line.startsWith(QLatin1String("$GPRMC"))) continue;
+    const auto& n = shared().nav;
+    if (n.CurrentLat == 0 || n.CurrentLon == 0) continue;
+    const TrackRecord r{43332.4 + ++tick / 86400.0, float(n.CurrentLat), float(n.CurrentLon)};
+    if (!AppendTrackPoint(r.date, r.latitude, r.longitude)) return {};
+    out.push_back(r);
+  }
+  return out;
+}
+
+class TraceWindow : public PrintFixture {
+ protected:
+  void SetUp() override {
+    PrintFixture::SetUp();
+    auto& c = shared().chart;
+    c.TrackFile = std::make_shared<ScratchTrackFile>();
+    ASSERT_TRUE(c.TrackFile->open(ScratchTrackFilePath()));
+    c.TracksheetShown = true;
+    auto& s = shared().settings;
+    s.ColorCurrentTrack = ColorToSetting(QColor(0, 0, 255));
+    s.WidthCurrentTrack = 3;
+    s.ColorWaypoints = ColorToSetting(QColor(255, 0, 255));
+    s.WidthWaypoints = 1;
+    s.ChartDir = dir_.path() + QLatin1Char('/');
+  }
+  void TearDown() override {
+    resetDatabaseUi();
+    printing::JobPrinter().setOutputFileName(QString());
+    if (auto& f = shared().chart.TrackFile) f->remove();
+    shared().chart.TrackFile.reset();
+    PrintFixture::TearDown();
+  }
+
+  std::unique_ptr<gpstshow> open(QSize size = QSize(600, 450)) {
+    auto w = std::make_unique<gpstshow>();
+    w->resize(size);
+    w->show();
+    QApplication::processEvents();
+    return w;
+  }
+  static QAction* item(gpstshow& w, const char* name) { return w.findChild<QAction*>(QLatin1String(name)); }
+  static QColor pixel(gpstshow& w, QPointF twips) {
+    return w.surface()->image.pixelColor(int(twips.x() / 15), int(twips.y() / 15));
+  }
+  // Whether the track colour lies within `reach` pixels of a point given in twips.
+  static bool trackNear(gpstshow& w, QPointF twips, int reach = 1) {
+    for (int dx = -reach; dx <= reach; ++dx)
+      for (int dy = -reach; dy <= reach; ++dy)
+        if (pixel(w, twips + QPointF(dx * 15, dy * 15)) == QColor(0, 0, 255)) return true;
+    return false;
+  }
+
+  QTemporaryDir dir_;
+  ui::ScopedRecordingSink sink_;
+};
+
+TEST_F(TraceWindow, LoadsWithTracksOnlyAndItsMenus) {
+  shared().mainwin.PrinterOk = false;
+  auto w = open();
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Show overview"));
+  EXPECT_EQ(item(*w, "s_folders")->text(), QStringLiteral("&Folder"));
+  EXPECT_EQ(item(*w, "s_ships")->text(), QStringLiteral("&Ships"));
+  EXPECT_FALSE(item(*w, "m_print")->isVisible());
+  EXPECT_TRUE(item(*w, "m_save")->isVisible());
+  for (const char* n : {"s_waypoints", "s_routes", "s_folders", "s_charts", "s_ships", "s_zones", "s_rulers"})
+    EXPECT_FALSE(item(*w, n)->isChecked()) << n;
+  EXPECT_TRUE(item(*w, "s_current")->isChecked());
+  // Charts and folder charts are never both checked; unchecking one leaves the other.
+  item(*w, "s_charts")->trigger();
+  item(*w, "s_folders")->trigger();
+  EXPECT_TRUE(item(*w, "s_folders")->isChecked());
+  EXPECT_FALSE(item(*w, "s_charts")->isChecked());
+  item(*w, "s_charts")->trigger();
+  EXPECT_FALSE(item(*w, "s_folders")->isChecked());
+  item(*w, "s_charts")->trigger();
+  EXPECT_FALSE(item(*w, "s_charts")->isChecked());
+  EXPECT_FALSE(item(*w, "s_folders")->isChecked());
+
+  // No layer has anything: the red vessel mark alone, at the margin.
+  EXPECT_FLOAT_EQ(w->scale().scale, 10);
+  EXPECT_EQ(pixel(*w, QPointF(350 + 50, 350)), QColor(255, 0, 0));
+  EXPECT_EQ(pixel(*w, QPointF(350 + 150, 350)), QColor(Qt::white));
+
+  // A second opening starts with tracks only again.
+  item(*w, "s_rulers")->trigger();
+  w->close();
+  auto again = open();
+  EXPECT_FALSE(item(*again, "s_rulers")->isChecked());
+}
+
+TEST_F(TraceWindow, RightButtonZoomsAndScrollBarsPanAndResizeReturnsTo100) {
+  auto w = open();
+  auto* chart = w->findChild<QWidget*>(QStringLiteral("chart"));
+  ASSERT_NE(chart, nullptr);
+  for (Qt::MouseButton b : {Qt::LeftButton, Qt::MiddleButton}) {
+    QTest::mouseClick(chart, b, {}, QPoint(20, 20));
+    EXPECT_FALSE(w->zoomMenu()->isVisible());
+  }
+  QTest::mouseClick(chart, Qt::RightButton, {}, QPoint(20, 20));
+  EXPECT_TRUE(w->zoomMenu()->isVisible());
+  w->zoomMenu()->hide();
+
+  const QSize full = chart->size();
+  item(*w, "z_200")->trigger();
+  EXPECT_EQ(chart->size(), full * 2);
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Show overview 200%"));
+  auto* h = w->findChild<QScrollBar*>(QStringLiteral("HScroll1"));
+  auto* v = w->findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+  auto* blok = w->findChild<QLineEdit*>(QStringLiteral("blok"));
+  EXPECT_TRUE(h->isVisible() && v->isVisible() && blok->isVisible());
+  EXPECT_EQ(h->maximum(), 0);
+  EXPECT_EQ(h->minimum(), int(std::lround(-full.width() * 15 / 100.0)));
+  // The scale grew with the surface: the drawing is twice as large.
+  EXPECT_FLOAT_EQ(w->scale().scale, 10);
+  EXPECT_EQ(w->targetSize(), QSizeF(full.width() * 2 * 15, full.height() * 2 * 15));
+  h->setValue(-20);
+  EXPECT_EQ(chart->x(), -20 * 100 / 15);
+  v->setValue(-10);
+  EXPECT_EQ(chart->y(), -10 * 100 / 15);
+
+  w->resize(w->size() + QSize(30, 20));
+  QApplication::processEvents();
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Show overview"));
+  EXPECT_EQ(chart->pos(), QPoint(0, 0));
+  EXPECT_FALSE(h->isVisible() || v->isVisible() || blok->isVisible());
+}
+
+TEST_F(TraceWindow, RealTrackIsDrawnWhereTheMercatorFormulaPutsIt) {
+  const QString log = realData(QStringLiteral("nmea/gpsd/bundg_zeus_9.log"));
+  BW_REQUIRE_REALDATA(log);
+  const auto fixes = RecordYachtLog(log);
+  ASSERT_GT(fixes.size(), 20u);
+  auto w = open(QSize(700, 520));
+
+  // The extent: every fix and the vessel (the last fix).
+  double latMax = -90, latMin = 90, lonMin = 360, lonMax = -360;
+  for (const TrackRecord& r : fixes) {
+    latMax = std::max(latMax, double(r.latitude));
+    latMin = std::min(latMin, double(r.latitude));
+    lonMin = std::min(lonMin, double(r.longitude));
+    lonMax = std::max(lonMax, double(r.longitude));
+  }
+  const QSizeF size = w->targetSize();
+  const double scale =
+      std::min((size.width() - 700) / ((lonMax - lonMin) * 60), (size.height() - 700) / (Mp(latMax) - Mp(latMin)));
+  // The yacht hardly moved (a fraction of a mile), so the drawing's single-precision
+  // meridional parts of about 3,300 minutes show at this scale: allow half a percent.
+  EXPECT_NEAR(w->scale().scale, scale, scale * 5e-3);
+  auto screen = [&](const TrackRecord& r) {
+    return QPointF(350 + (r.longitude - lonMin) * 60 * scale, 350 + (Mp(latMax) - Mp(r.latitude)) * scale);
+  };
+  // A fix on the vessel's own position is taken as a pen-up, so those are not looked for.
+  const TrackRecord& last = fixes.back();
+  int checked = 0;
+  for (size_t i = 0; i < fixes.size(); i += fixes.size() / 6) {
+    if (fixes[i].latitude == last.latitude && fixes[i].longitude == last.longitude) continue;
+    ++checked;
+    EXPECT_TRUE(trackNear(*w, screen(fixes[i]), 2))
+        << "fix " << i << " at " << screen(fixes[i]).x() << ", " << screen(fixes[i]).y();
+  }
+  EXPECT_GE(checked, 4);
+  // The vessel mark lies on the last fix.
+  const QPointF vessel = screen(fixes.back());
+  EXPECT_NEAR(w->scale().toScreen(0, 0).x(), vessel.x(), 1.0);
+  EXPECT_NEAR(w->scale().toScreen(0, 0).y(), vessel.y(), 1.0);
+}
+
+TEST_F(TraceWindow, PrintsItsOwnScaleOnThePageAndLeavesTheScreenAlone) {
+  shared().nav.CurrentLat = 54.0f;
+  shared().nav.CurrentLon = 10.0f;
+  ASSERT_TRUE(AppendTrackPoint(0, 54.2f, 10.1f));
+  ASSERT_TRUE(AppendTrackPoint(0, 54.1f, 10.3f));
+  const QString pdf = dir_.filePath(QStringLiteral("trace.pdf"));
+  QPrinter& printer = printing::JobPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  auto w = open();
+  item(*w, "s_rulers")->trigger();
+  const QImage screen = w->surface()->image;
+  const float screenScale = w->scale().scale;
+
+  QSizeF pages[2];
+  for (int i = 0; i < 2; ++i) {
+    if (i == 1) item(*w, "z_400")->trigger();
+    QFile::remove(pdf);
+    item(*w, "m_print")->trigger();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_GT(QFile(pdf).size(), 1000);
+    pages[i] = w->targetSize();
+    // Taller than wide on a landscape page: the height is filled between the margins.
+    const double extent = Mp(54.2) - Mp(54.0);
+    EXPECT_NEAR(w->scale().scale, (pages[i].height() - 700) / extent, w->scale().scale * 1e-3);
+  }
+  EXPECT_EQ(pages[0], pages[1]);  // the zoom changes only the screen
+  EXPECT_GT(pages[0].width(), pages[0].height());
+  const QString text = PdfText(pdf);
+  if (!text.isEmpty()) EXPECT_TRUE(text.contains(QStringLiteral("54°"))) << text.toStdString();
+  item(*w, "z_100")->trigger();
+  EXPECT_EQ(w->surface()->image, screen);
+  EXPECT_FLOAT_EQ(w->scale().scale, screenScale);
+}
+
+TEST_F(TraceWindow, SavesTheWholePictureAsABitmapAndKeepsItBeneath) {
+  shared().nav.CurrentLat = 54.0f;
+  shared().nav.CurrentLon = 10.0f;
+  ASSERT_TRUE(AppendTrackPoint(0, 54.05f, 10.1f));
+  ASSERT_TRUE(AppendTrackPoint(0, 54.1f, 10.3f));
+  QString chosen;
+  FileChoice asked;
+  databaseUi().chooseFile = [&](const FileChoice& c) {
+    asked = c;
+    return chosen;
+  };
+  auto w = open();
+  const QSize full = w->surface()->size();
+
+  // Cancel: nothing written.
+  item(*w, "m_save")->trigger();
+  EXPECT_EQ(asked.filter, QStringLiteral("Bitmaps (*.BMP)|*.BMP"));
+  EXPECT_EQ(asked.defaultExt, QStringLiteral("BMP"));
+  EXPECT_TRUE(asked.save);
+  EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
+
+  // At 200 %, to a name without extension: twice the picture at 100 %.
+  item(*w, "z_200")->trigger();
+  chosen = dir_.filePath(QStringLiteral("trace"));
+  item(*w, "m_save")->trigger();
+  QImage saved(dir_.filePath(QStringLiteral("trace.BMP")), "BMP");
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(saved.size(), full * 2);
+  const QPointF mid = w->scale().toScreen(w->layers().tracks[1]);
+  EXPECT_TRUE(trackNear(*w, mid));
+
+  // An existing file: No leaves it as it was, Yes overwrites.
+  item(*w, "z_100")->trigger();
+  chosen = dir_.filePath(QStringLiteral("trace.BMP"));
+  sink_.answers = {ui::Answer::No};
+  item(*w, "m_save")->trigger();
+  ASSERT_EQ(sink_.messages.size(), 1u);
+  EXPECT_EQ(sink_.lastText(), QStringLiteral("Bitmapfile exists, overwrite?"));
+  EXPECT_EQ(sink_.messages.back().icon, ui::Icon::Question);
+  EXPECT_EQ(QImage(chosen, "BMP").size(), full * 2);
+  sink_.answers = {ui::Answer::Yes};
+  item(*w, "m_save")->trigger();
+  EXPECT_EQ(QImage(chosen, "BMP").size(), full);
+
+  // The saved drawing stays beneath: with the track switched off it still shows.
+  item(*w, "s_current")->trigger();
+  EXPECT_TRUE(w->layers().tracks.empty());
+  const QImage now = w->surface()->image;
+  int blue = 0;
+  for (int y = 0; y < now.height(); ++y)
+    for (int x = 0; x < now.width(); ++x)
+      if (now.pixelColor(x, y) == QColor(0, 0, 255)) ++blue;
+  EXPECT_GT(blue, 20);
+}
+
+TEST_F(TraceWindow, LayersReadTheSelectionsAndTablesAndLeaveTheSelectionsAfterTheirEnd) {
+  shared().nav.CurrentLat = 54.0f;
+  shared().nav.CurrentLon = 10.0f;
+  exec(
+      QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude) VALUES ('Alpha', 54.1, 10.1), "
+                     "('Bravo', 54.2, 10.2), ('Charlie', 54.3, 10.1)"));
+  exec(
+      QStringLiteral("INSERT INTO Ships (name, latitude, longitude) VALUES ('Zeus', 53.9, 10.3), "
+                     "('Hera', 53.95, 10.35)"));
+  exec(QStringLiteral("INSERT INTO Zones (zone, name) VALUES (1, 'Shoal'), (2, 'Empty')"));
+  exec(
+      QStringLiteral("INSERT INTO \"Zone points\" (zone, latitude, longitude) VALUES (1, 54.01, 9.9), "
+                     "(1, 54.02, 9.9), (1, 54.02, 9.95)"));
+  exec(
+      QStringLiteral("INSERT INTO Charts (description, latmin, latmax, lonmin, lonmax) VALUES "
+                     "('Fehmarn', 54.0, 54.5, 9.5, 10.5)"));
+  auto& d = shared().db;
+  d.WaypointSql = QStringLiteral("SELECT * FROM Waypoints");
+  d.WaypointRs = db_->OpenRecordset(d.WaypointSql);
+  d.RouteSql = QStringLiteral("SELECT * FROM Waypoints ORDER BY description DESC");
+  d.RoutePointRs = db_->OpenRecordset(d.RouteSql);
+  auto& m = shared().mainwin;
+  m.FolderChartSql = QStringLiteral("SELECT * FROM Charts");
+  m.FolderChartRs = db_->OpenRecordset(m.FolderChartSql);
+  d.WaypointRs->MoveLast();  // wherever another window left it, the walk starts at the top
+
+  auto w = open();
+  for (const char* n : {"s_waypoints", "s_routes", "s_folders", "s_ships", "s_zones"}) item(*w, n)->trigger();
+  const auto& l = w->layers();
+  ASSERT_EQ(l.waypoints.size(), 3u);
+  EXPECT_EQ(l.waypoints[0].label, QStringLiteral("Alpha"));
+  EXPECT_EQ(l.routes.size(), 3u);
+  ASSERT_EQ(l.folders.size(), 1u);
+  EXPECT_EQ(l.folders[0].label, QStringLiteral("Fehmarn"));
+  ASSERT_EQ(l.ships.size(), 2u);
+  EXPECT_EQ(l.ships[1].label, QStringLiteral("Hera"));
+  EXPECT_EQ(l.zones.size(), 5u);  // three points and the end of each zone
+  EXPECT_TRUE(d.WaypointRs->Eof());
+  EXPECT_TRUE(d.RoutePointRs->Eof());
+  EXPECT_TRUE(m.FolderChartRs->Eof());
+  // The folder chart set the extent: its north-west corner is the drawing's corner.
+  EXPECT_EQ(w->scale().toScreen(l.folders[0].nw), QPointF(350, 350));
+  EXPECT_TRUE(sink_.messages.empty());
+
+  // A layer whose table cannot be read is reported once; the rest is drawn.
+  exec(QStringLiteral("DROP TABLE Ships"));
+  item(*w, "s_zones")->trigger();
+  EXPECT_EQ(sink_.messages.size(), 1u);
+  EXPECT_EQ(w->layers().waypoints.size(), 3u);
+  d.WaypointRs->Close();
+  d.RoutePointRs->Close();
+  m.FolderChartRs->Close();
+}
+
+}  // namespace
+}  // namespace bw::test
