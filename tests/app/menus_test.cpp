@@ -481,7 +481,7 @@ TEST(MenuCommands, ClearingAnEmptySelectionDoesNothing) {
 
 TEST(MenuCommands, WindowOfALaterPartKeepsItsItemDisabledUntilItExists) {
   AppWindow f;
-  for (const char* n : {"s_gsm", "l_show", "g_imp_wp", "t_show"})
+  for (const char* n : {"s_gsm", "l_show", "g_imp_wp", "g_exp_rt"})
     EXPECT_FALSE(f.item(QLatin1String(n))->isEnabled()) << n;
   f.item(QStringLiteral("s_gsm"))->trigger();
   EXPECT_TRUE(f.opened.isEmpty());
@@ -490,9 +490,9 @@ TEST(MenuCommands, WindowOfALaterPartKeepsItsItemDisabledUntilItExists) {
   f.click(QStringLiteral("s_gsm"));
   EXPECT_EQ(f.opened, QStringList{"gpsgsm"});
   // Something else enabling the item does not make it runnable.
-  shared().mainwin.menu(QStringLiteral("t_show")).enabled = true;
+  shared().mainwin.menu(QStringLiteral("g_exp_rt")).enabled = true;
   f.w->refreshFromShared();
-  EXPECT_FALSE(f.item(QStringLiteral("t_show"))->isEnabled());
+  EXPECT_FALSE(f.item(QStringLiteral("g_exp_rt"))->isEnabled());
 }
 
 TEST(MenuCommands, LogSelectionShowsTheListOrRaisesThePlotOnlyWithASelection) {

@@ -42,9 +42,9 @@ TEST(Toolbar, DefaultListGivesItsButtonsTipsAndPlaces) {
   ASSERT_NE(zoom, nullptr);
   EXPECT_EQ(zoom->toolTip(), QStringLiteral("Zoom"));
   EXPECT_FALSE(zoom->icon().isNull());
-  // Buttons whose window exists run; the others wait for their window.
+  // Buttons whose window exists run.
   EXPECT_TRUE(zoom->isEnabled());
-  EXPECT_FALSE(f.w->Toolbar1()->findChild<QAction*>(QStringLiteral("but13"))->isEnabled());  // track trace
+  EXPECT_TRUE(f.w->Toolbar1()->findChild<QAction*>(QStringLiteral("but13"))->isEnabled());  // track trace
 }
 
 TEST(Toolbar, EveryCommandHasItsTextAndAPictureOfItsOwn) {
