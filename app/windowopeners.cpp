@@ -66,6 +66,8 @@
 #include "nmea/gpssimul.h"
 #include "nmea/gpstime.h"
 #include "platform/sound/sound.h"
+#include "ships/gpsainfo.h"
+#include "ships/gpscinfo.h"
 #include "store/setup/setuplink.h"
 #include "store/setup/setupwindows.h"
 
@@ -377,6 +379,13 @@ void gps::fillWindowOpeners() {
     gpstshow::setChartPictureSource([this] { return chartWindow_ ? chartWindow_->chart()->picture() : QImage(); });
     gpstshow w(this);
     w.exec();
+  };
+  // Information databases: the new database window in the area, the point dialog on its own.
+  openers_[QStringLiteral("gpscinfo")] = [this](const WindowRequest&) {
+    showChild<gpscinfo>(this, QStringLiteral("gpscinfo"), [] { return new gpscinfo; });
+  };
+  openers_[QStringLiteral("gpsainfo")] = [this](const WindowRequest& r) {
+    showDialog<gpsainfo>(this, QStringLiteral("gpsainfo"), r);
   };
   services_.playSound = [](const QString& file) { sound::Play(file); };
 

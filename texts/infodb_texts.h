@@ -1,0 +1,10 @@
+#pragma once
+// Texts of the information-database windows that are not a control's caption.
+#include <QString>
+
+namespace bw::infodbtexts {
+
+// A database name holding a path separator would put the file outside the program folder.
+QString NameCannotHoldAPath();
+
+}  // namespace bw::infodbtexts
