@@ -37,7 +37,9 @@ void SetTexts_gpsainfo(QWidget* window) {
 
 namespace infodbtexts {
 
-QString NameCannotHoldAPath() { return QStringLiteral("The name may not hold \"/\" or \"\\\"; it becomes the file name."); }
+QString NameCannotHoldAPath() {
+  return QStringLiteral("The name may not hold \"/\" or \"\\\"; it becomes the file name.");
+}
 
 }  // namespace infodbtexts
 

@@ -12,6 +12,8 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <cmath>
 
 #include "chartview/trackfile.h"
@@ -19,7 +21,9 @@
 #include "nmea/nmeainput.h"
 #include "printfixture.h"
 #include "store/database/databaseui.h"
+#include "store/settings/settingskeys.h"
 #include "store/setup/setuplink.h"
+#include "tests/app/appwindow.h"
 
 namespace bw::test {
 namespace {
@@ -358,6 +362,29 @@ TEST_F(TraceWindow, LayersReadTheSelectionsAndTablesAndLeaveTheSelectionsAfterTh
   d.WaypointRs->Close();
   d.RoutePointRs->Close();
   m.FolderChartRs->Close();
+}
+
+TEST(TraceMenus, MenuItemAndToolbarButtonOpenTheWindowModally) {
+  AppWindow f;
+  f.w->show();
+  shared().settings.ToolbarButtonIds = settings::defaultToolbarIds();
+  shared().settings.ToolbarButtons = int16_t(settings::defaultToolbarIds().size() - 1);
+  f.w->RebuildToolbar();
+  for (const char* name : {"t_show", "but13"}) {
+    QAction* a =
+        name[0] == 't' ? f.item(QLatin1String(name)) : f.w->Toolbar1()->findChild<QAction*>(QLatin1String(name));
+    ASSERT_NE(a, nullptr) << name;
+    ASSERT_TRUE(a->isEnabled()) << name;
+    QString seen;
+    QTimer::singleShot(0, [&seen] {
+      auto* w = qobject_cast<gpstshow*>(QApplication::activeModalWidget());
+      if (!w) return;
+      seen = w->windowTitle();
+      w->close();
+    });
+    a->trigger();
+    EXPECT_EQ(seen, QStringLiteral("Show overview")) << name;
+  }
 }
 
 }  // namespace

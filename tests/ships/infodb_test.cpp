@@ -1,5 +1,7 @@
 // Creating an information database (gpscinfo) and adding, changing and deleting its
 // points (gpsainfo), driven offscreen as a user would.
+#include "store/database/infodb.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -9,6 +11,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -20,9 +24,9 @@
 #include "ships/gpscinfo.h"
 #include "store/database/databaseui.h"
 #include "store/database/gpsinf.h"
-#include "store/database/infodb.h"
 #include "store/database/infodbfile.h"
 #include "store/state.h"
+#include "tests/app/appwindow.h"
 #include "testsupport.h"
 #include "texts/commontexts.h"
 
@@ -373,6 +377,31 @@ TEST_F(InfoPoints, AChosenDocumentFileFillsTheField) {
   databaseUi().chooseFile = [](const FileChoice&) { return QString(); };
   click(w.get(), "Command1");
   EXPECT_EQ(control<QLineEdit>(w.get(), "filename")->text(), doc);
+}
+
+TEST(InfoMenus, CreateOpensInTheAreaAndAddInfoOpensTheDialogOnce) {
+  AppWindow f;
+  f.w->show();
+  ASSERT_TRUE(f.item(QStringLiteral("m_cinfo"))->isEnabled());
+  f.click(QStringLiteral("m_cinfo"));
+  QMdiArea* area = f.w->mdiArea();
+  ASSERT_NE(area->activeSubWindow(), nullptr);
+  EXPECT_EQ(area->activeSubWindow()->widget()->objectName(), QStringLiteral("gpscinfo"));
+  // Cancel closes it.
+  QTest::mouseClick(area->activeSubWindow()->widget()->findChild<QPushButton*>(QStringLiteral("Command2")),
+                    Qt::LeftButton);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(area->subWindowList().isEmpty());
+
+  shared().mainwin.InfoPointId = 7;
+  f.click(QStringLiteral("p_addinfo"));
+  EXPECT_EQ(shared().mainwin.InfoPointId, 0);
+  f.click(QStringLiteral("p_addinfo"));
+  const auto dialogs = f.w->findChildren<gpsainfo*>(QStringLiteral("gpsainfo"));
+  ASSERT_EQ(dialogs.size(), 1);
+  EXPECT_TRUE(dialogs[0]->isVisible());
+  dialogs[0]->c_cancel_Click();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
