@@ -364,6 +364,35 @@ TEST_F(TraceWindow, LayersReadTheSelectionsAndTablesAndLeaveTheSelectionsAfterTh
   m.FolderChartRs->Close();
 }
 
+TEST_F(TraceWindow, ChartPictureIsPaintedIntoTheChartsCornersOnlyWhileAChartIsShown) {
+  shared().nav.CurrentLat = 54.2f;
+  shared().nav.CurrentLon = 10.0f;
+  exec(
+      QStringLiteral("INSERT INTO Charts (description, latmin, latmax, lonmin, lonmax) VALUES "
+                     "('Fehmarn', 54.0, 54.5, 9.5, 10.5)"));
+  QImage green(40, 30, QImage::Format_RGB32);
+  green.fill(Qt::green);
+  gpstshow::setChartPictureSource([green] { return green; });
+  auto w = open();
+  item(*w, "s_charts")->trigger();
+  EXPECT_TRUE(w->layers().chart.empty());  // the track sheet: nothing, extent unchanged
+  EXPECT_FLOAT_EQ(w->scale().scale, 10);
+
+  shared().chart.TracksheetShown = false;
+  shared().chart.ChartName = QStringLiteral("Fehmarn");
+  item(*w, "s_charts")->trigger();
+  item(*w, "s_charts")->trigger();
+  ASSERT_EQ(w->layers().chart.size(), 1u);
+  const QPointF nw = w->scale().toScreen(w->layers().chart[0].nw), se = w->scale().toScreen(w->layers().chart[0].se);
+  EXPECT_EQ(nw, QPointF(350, 350));  // the chart's corner is the extent's
+  const double expected =
+      std::min((w->targetSize().width() - 700) / 60.0, (w->targetSize().height() - 700) / (Mp(54.5) - Mp(54.0)));
+  EXPECT_NEAR(se.x(), 350 + 60 * expected, 1.0);
+  EXPECT_EQ(pixel(*w, (nw + se) / 2), QColor(Qt::green));
+  EXPECT_EQ(pixel(*w, se + QPointF(60, 60)), QColor(Qt::white));
+  gpstshow::setChartPictureSource({});
+}
+
 TEST(TraceMenus, MenuItemAndToolbarButtonOpenTheWindowModally) {
   AppWindow f;
   f.w->show();
