@@ -481,14 +481,14 @@ TEST(MenuCommands, ClearingAnEmptySelectionDoesNothing) {
 
 TEST(MenuCommands, WindowOfALaterPartKeepsItsItemDisabledUntilItExists) {
   AppWindow f;
-  for (const char* n : {"s_gsm", "l_show", "g_imp_wp", "t_show"})
+  for (const char* n : {"l_show", "g_imp_wp", "t_show"})
     EXPECT_FALSE(f.item(QLatin1String(n))->isEnabled()) << n;
-  f.item(QStringLiteral("s_gsm"))->trigger();
+  f.item(QStringLiteral("g_imp_wp"))->trigger();
   EXPECT_TRUE(f.opened.isEmpty());
-  f.provide({QStringLiteral("gpsgsm")});
-  ASSERT_TRUE(f.item(QStringLiteral("s_gsm"))->isEnabled());
-  f.click(QStringLiteral("s_gsm"));
-  EXPECT_EQ(f.opened, QStringList{"gpsgsm"});
+  f.provide({QStringLiteral("g_imp_wp")});
+  ASSERT_TRUE(f.item(QStringLiteral("g_imp_wp"))->isEnabled());
+  f.click(QStringLiteral("g_imp_wp"));
+  EXPECT_EQ(f.opened, QStringList{"g_imp_wp"});
   // Something else enabling the item does not make it runnable.
   shared().mainwin.menu(QStringLiteral("t_show")).enabled = true;
   f.w->refreshFromShared();
