@@ -121,7 +121,7 @@ void gpsgsm::Load() {
   option(s.ShipsBits == QLatin1String("7") ? "bits7" : "bits8")->setChecked(true);
   option(s.ShipsParity == QLatin1String("N")   ? "parityno"
          : s.ShipsParity == QLatin1String("E") ? "parityeven"
-                                                : "parityodd")
+                                               : "parityodd")
       ->setChecked(true);
   option(s.ShipsParitybits == QLatin1String("1") ? "stopbits1" : "stopbits2")->setChecked(true);
   if (s.ShipsHandshake >= 0 && s.ShipsHandshake <= 2)

@@ -232,8 +232,9 @@ ShipCall::Outcome ShipCall::calling(const CallTarget& target) {
   const auto& db = shared().db.MainDb;
   bool stored = false;
   try {
-    if (db) stored = StoreShipReport(*db, target.CallShipName, report,
-                                     hooks_.now ? hooks_.now() : QDateTime::currentDateTime());
+    if (db)
+      stored =
+          StoreShipReport(*db, target.CallShipName, report, hooks_.now ? hooks_.now() : QDateTime::currentDateTime());
   } catch (const jet::Error& e) {
     ShowErrorMessage(e);
     return Outcome::ShipGone;

@@ -146,8 +146,8 @@ void gpssshow::fill() {
       const auto at = PositionOf(rs->Field(QStringLiteral("latitude")), rs->Field(QStringLiteral("longitude")));
       if (!at) continue;
       const jet::Value name = rs->Field(QStringLiteral("name"));
-      ShipRow row{navobjects::BearingFromVessel(lat0, lon0, name.isNull() ? QString() : name.toString(),
-                                                at->latitude, at->longitude, 0, speed)};
+      ShipRow row{navobjects::BearingFromVessel(lat0, lon0, name.isNull() ? QString() : name.toString(), at->latitude,
+                                                at->longitude, 0, speed)};
       row.speed = number(rs->Field(QStringLiteral("speed")));
       row.course = number(rs->Field(QStringLiteral("course")));
       row.windSpeed = number(rs->Field(QStringLiteral("wind speed")));

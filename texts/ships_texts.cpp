@@ -153,9 +153,7 @@ BW_REGISTER_TEXT_WINDOW(gpssshow);
 namespace shipstexts {
 
 QString Done() { return QStringLiteral("Done"); }
-QString NoNumberToDial(const QString& ship) {
-  return QStringLiteral("No telephone number to dial for ") + ship;
-}
+QString NoNumberToDial(const QString& ship) { return QStringLiteral("No telephone number to dial for ") + ship; }
 QString ReplyNotReadable(const QString& ship) {
   return QStringLiteral("The position reply of ") + ship + QStringLiteral(" could not be read");
 }

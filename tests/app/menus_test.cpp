@@ -481,8 +481,7 @@ TEST(MenuCommands, ClearingAnEmptySelectionDoesNothing) {
 
 TEST(MenuCommands, WindowOfALaterPartKeepsItsItemDisabledUntilItExists) {
   AppWindow f;
-  for (const char* n : {"l_show", "g_imp_wp", "t_show"})
-    EXPECT_FALSE(f.item(QLatin1String(n))->isEnabled()) << n;
+  for (const char* n : {"l_show", "g_imp_wp", "t_show"}) EXPECT_FALSE(f.item(QLatin1String(n))->isEnabled()) << n;
   f.item(QStringLiteral("g_imp_wp"))->trigger();
   EXPECT_TRUE(f.opened.isEmpty());
   f.provide({QStringLiteral("g_imp_wp")});

@@ -1,6 +1,8 @@
 // Calling a ship by modem over a pseudo-terminal that plays the modem and the called
 // ship: what is sent, CONNECT, BUSY, NO CARRIER, silence until each time-out, a reply in
 // pieces, Cancel, and the reading of the position reply itself.
+#include "ships/shipcall.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -11,7 +13,6 @@
 #include "app/housekeeping.h"
 #include "platform/comm/commcontrol.h"
 #include "ships/gpscship.h"
-#include "ships/shipcall.h"
 #include "store/state.h"
 #include "tests/navobjects/navdb.h"
 #include "tests/platform/comm_pty.h"
@@ -111,7 +112,8 @@ class FakeModem {
     const qsizetype dial = received.indexOf("ATDT", scanned_);
     if (dial >= 0 && received.indexOf('\r', dial) > dial) {
       scanned_ = received.indexOf('\r', dial) + 1;
-      const QByteArray answer = dialReplies.isEmpty() ? (dials_ == 0 ? dialReply : QByteArray()) : dialReplies.value(dials_);
+      const QByteArray answer =
+          dialReplies.isEmpty() ? (dials_ == 0 ? dialReply : QByteArray()) : dialReplies.value(dials_);
       ++dials_;
       keyword_ = false;
       if (!answer.isEmpty()) pty_.write(answer);
@@ -233,12 +235,20 @@ TEST_F(ShipCallTest, FailuresEndTheCallWithTheirMessageAndLeaveTheShipAlone) {
       {"no carrier while dialling", "NO CARRIER\r\n", {}, {}, Outcome::TimedOutCalling, t.MsgTimedOutWhileCallingTry},
       {"lower case", "connect\r\n", {}, {}, Outcome::TimedOutCalling, t.MsgTimedOutWhileCallingTry},
       {"no answer", "CONNECT\r\n", {}, {}, Outcome::TimedOutWaiting, t.MsgTimedOutWhileWaitingFor},
-      {"hung up", "CONNECT\r\n", "\r\nNO CARRIER\r\n", {}, Outcome::LostCarrierWaiting,
+      {"hung up",
+       "CONNECT\r\n",
+       "\r\nNO CARRIER\r\n",
+       {},
+       Outcome::LostCarrierWaiting,
        t.MsgLostCarrierWhileWaitingFor},
       {"reply cut short", "CONNECT\r\n", replyStart, {}, Outcome::TimedOutReceiving, t.MsgTimedOutWhileReceivingTry},
       {"hung up in the reply", "CONNECT\r\n", replyStart.left(20), "\r\nNO CARRIER\r\n", Outcome::LostCarrierReceiving,
        t.MsgLostCarrierWhileReceiving},
-      {"garbled reply", "CONNECT\r\n", "OUTPUT,05x300,004900,180000,005500,045000,012000\r", {}, Outcome::BadReply,
+      {"garbled reply",
+       "CONNECT\r\n",
+       "OUTPUT,05x300,004900,180000,005500,045000,012000\r",
+       {},
+       Outcome::BadReply,
        shipstexts::ReplyNotReadable(QStringLiteral("Albatros"))},
   };
   for (const Case& c : cases) {
