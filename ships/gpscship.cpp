@@ -141,7 +141,7 @@ gpscship::~gpscship() { Unload(); }
 
 void gpscship::Load() {
   navobjects::SetWindowHelp(this, kHelpTopic);
-  shared().mainwin.menu(QStringLiteral("t_cships")).enabled = false;
+  SetMainMenuEnabled(QStringLiteral("t_cships"), false);
   SetTexts_gpscship(this);
   const auto& db = shared().db.MainDb;
   if (!db) return;
@@ -196,7 +196,7 @@ void gpscship::Unload() {
   unloaded_ = true;
   if (rs_) rs_->Close();
   rs_.reset();
-  shared().mainwin.menu(QStringLiteral("t_cships")).enabled = true;
+  SetMainMenuEnabled(QStringLiteral("t_cships"), true);
 }
 
 void gpscship::closeEvent(QCloseEvent* e) {

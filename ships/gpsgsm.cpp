@@ -109,7 +109,7 @@ QRadioButton* gpsgsm::option(const char* name) const { return findChild<QRadioBu
 
 void gpsgsm::Load() {
   SetHelpContext(this, kHelpTopic);
-  shared().mainwin.menu(QStringLiteral("s_gsm")).enabled = false;
+  SetMainMenuEnabled(QStringLiteral("s_gsm"), false);
   SetTexts_gpsgsm(this);
   const auto& s = shared().settings;
 
@@ -150,7 +150,7 @@ void gpsgsm::Command2_Click() { CloseChildWindow(this); }
 void gpsgsm::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  shared().mainwin.menu(QStringLiteral("s_gsm")).enabled = true;
+  SetMainMenuEnabled(QStringLiteral("s_gsm"), true);
 }
 
 void gpsgsm::closeEvent(QCloseEvent* e) {
