@@ -17,6 +17,7 @@
 #include "ships/gpsship.h"
 #include "ships/gpstel.h"
 #include "tests/navobjects/navdb.h"
+#include "texts/textwindows.h"
 
 namespace bw::ships {
 namespace {
@@ -359,6 +360,23 @@ TEST(CallShipsWindow, ListsEveryShipAndKeepsItsMenuItemOffWhileOpen) {
     EXPECT_FALSE(port.PortOpen());
   }
   EXPECT_TRUE(shared().mainwin.menuEnabled("t_cships"));
+}
+
+// ---------------------------------------------------------------- texts
+
+TEST(ShipTexts, EveryWindowHasItsTextProcedureAndTheCallingDialogItsCaptions) {
+  QStringList registered;
+  for (const texts::TextWindow& w : texts::TextWindows()) registered << w.name;
+  for (const char* name : {"gpscall", "gpscship", "gpseship", "gpsetel", "gpsgsm", "gpspshow", "gpsseltel", "gpsship",
+                           "gpssshow", "gpstel"})
+    EXPECT_TRUE(registered.contains(QLatin1String(name))) << name;
+  CallTarget target{QStringLiteral("Albatros"), QStringLiteral("0123")};
+  gpscall w(target);
+  EXPECT_EQ(w.windowTitle(), "Calling");
+  EXPECT_EQ(w.findChild<QLabel*>("Label3")->text(), "Telephone");
+  EXPECT_EQ(w.findChild<QLabel*>("sname")->text(), "Albatros");
+  EXPECT_EQ(w.findChild<QLabel*>("telephone")->text(), "0123");
+  EXPECT_EQ(w.findChild<QPushButton*>("Command1")->text(), "&Cancel");
 }
 
 }  // namespace
