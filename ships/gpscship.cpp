@@ -79,9 +79,11 @@ ShipCall::Outcome gpscall::Load(comm::CommControl& port, int waitMs) {
   repaint();
   cancel_ = false;
   running_ = true;
-  ShipCall call(
-      port,
-      {[] { yieldOnce(); }, [this] { return cancel_; }, [this](const QString& text) { status_->setText(text); }, {}});
+  ShipCall call(port, {[] { yieldOnce(); },
+                       [this] { return cancel_; },
+                       [this](const QString& text) { status_->setText(text); },
+                       {},
+                       {}});
   call.setWaitMs(waitMs);
   CallTarget shown = target_;
   shown.CallShipName = sname_->text();

@@ -110,6 +110,7 @@ bool ShipCall::pass() {
 bool ShipCall::carrierHolding() const {
   // A modem reports a dropped line with "NO CARRIER"; a port that went away has no line.
   if (!port_.PortOpen() || !port_.DeviceConnected()) return false;
+  if (hooks_.carrierDetect && !hooks_.carrierDetect()) return false;
   const QString& in = shared().mainwin.ModemText;
   const qsizetype connect = in.indexOf(QLatin1String("CONNECT"));
   return in.indexOf(QLatin1String("NO CARRIER"), connect < 0 ? 0 : connect) < 0;

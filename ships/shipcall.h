@@ -86,6 +86,9 @@ class ShipCall {
     std::function<void(const QString&)> status;
     // The time of the call for "Last updated".
     std::function<QDateTime()> now;
+    // The modem's carrier-detect line, where the port can read it; without it the call
+    // knows a dropped line by the modem's "NO CARRIER".
+    std::function<bool()> carrierDetect;
   };
 
   static constexpr int kWaitMs = 60000;

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "app/housekeeping.h"
@@ -301,6 +302,21 @@ TEST_F(ShipCallTest, ANumberThatIsNoNumberIsNeverDialled) {
   EXPECT_EQ(call(QStringLiteral("Albatros"), QString()), Outcome::NoNumber);
   EXPECT_TRUE(modem.received.isEmpty());
   EXPECT_EQ(d.sink.messages.size(), 2u);
+}
+
+TEST_F(ShipCallTest, ACarrierDetectLineThatDropsEndsTheCall) {
+  modem.dialReply = "CONNECT\r\n";
+  QStringList shown;
+  ShipCall call(
+      port,
+      {[] { QTest::qWait(5); }, [] { return false; }, [&](const QString& s) { shown << s; }, {}, [] { return false; }});
+  call.setWaitMs(2000);
+  EXPECT_EQ(call.calling({QStringLiteral("Albatros"), QStringLiteral("0123")}), Outcome::LostCarrierWaiting);
+  EXPECT_EQ(d.sink.lastText(), shared().texts.MsgLostCarrierWhileWaitingFor);
+  const auto& t = shared().texts;
+  EXPECT_EQ(shown, (QStringList{t.MsgOpeningComPort, t.MsgDialingTheModem, t.MsgWaitingForConnect,
+                                t.MsgConnectingTo + QStringLiteral("Albatros")}));
+  port.setPortOpen(false);
 }
 
 TEST_F(ShipCallTest, CancelWhileWaitingEndsSilently) {
