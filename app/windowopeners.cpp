@@ -68,6 +68,11 @@
 #include "platform/sound/sound.h"
 #include "ships/gpsainfo.h"
 #include "ships/gpscinfo.h"
+#include "ships/gpscship.h"
+#include "ships/gpsgsm.h"
+#include "ships/gpsship.h"
+#include "ships/gpstel.h"
+#include "ships/shipsshow.h"
 #include "store/setup/setuplink.h"
 #include "store/setup/setupwindows.h"
 
@@ -388,6 +393,34 @@ void gps::fillWindowOpeners() {
     showDialog<gpsainfo>(this, QStringLiteral("gpsainfo"), r);
   };
   services_.playSound = [](const QString& file) { sound::Play(file); };
+  // Ships, the telephone book and the modem: ship calling dials on the modem port.
+  openers_[QStringLiteral("gpscship")] = [this](const WindowRequest&) {
+    showChild<gpscship>(this, QStringLiteral("gpscship"), [this] {
+      auto* w = new gpscship;
+      w->modemPort = [this] { return comm2_; };
+      return w;
+    });
+  };
+  openers_[QStringLiteral("gpsgsm")] = [this](const WindowRequest&) {
+    showChild<gpsgsm>(this, QStringLiteral("gpsgsm"), [] { return new gpsgsm; });
+  };
+  openers_[QStringLiteral("gpsship")] = [this](const WindowRequest&) {
+    showChild<gpsship>(this, QStringLiteral("gpsship"), [] { return new gpsship; });
+  };
+  openers_[QStringLiteral("gpstel")] = [this](const WindowRequest&) {
+    showChild<gpstel>(this, QStringLiteral("gpstel"), [] { return new gpstel; });
+  };
+  openers_[QStringLiteral("gpsseltel")] = [this](const WindowRequest&) {
+    // Modal whatever the command: starting telephone input reads its choice.
+    gpsseltel w(this);
+    w.exec();
+  };
+  openers_[QStringLiteral("gpspshow")] = [this](const WindowRequest&) {
+    showChild<gpspshow>(this, QStringLiteral("gpspshow"), [] { return new gpspshow; });
+  };
+  openers_[QStringLiteral("gpssshow")] = [this](const WindowRequest&) {
+    showChild<gpssshow>(this, QStringLiteral("gpssshow"), [] { return new gpssshow; });
+  };
 
   services_.showTip = [this] {
     FormTip tip(this);

@@ -479,10 +479,12 @@ TEST(MenuCommands, ClearingAnEmptySelectionDoesNothing) {
   EXPECT_TRUE(f.sink.messages.empty());
 }
 
-TEST(MenuCommands, WindowOfALaterPartKeepsItsItemDisabledUntilItExists) {
+TEST(MenuCommands, ItemOfAWindowWithoutOpenerStaysDisabledUntilItHasOne) {
   AppWindow f;
-  for (const char* n : {"s_gsm", "l_show", "g_imp_wp", "g_exp_rt"})
-    EXPECT_FALSE(f.item(QLatin1String(n))->isEnabled()) << n;
+  // Every window is built; take two openers away to see an item follow its window.
+  for (const char* n : {"gpsgsm", "gpstshow"}) f.w->setWindowOpener(QLatin1String(n), {});
+  f.w->refreshFromShared();
+  for (const char* n : {"s_gsm", "t_show"}) EXPECT_FALSE(f.item(QLatin1String(n))->isEnabled()) << n;
   f.item(QStringLiteral("s_gsm"))->trigger();
   EXPECT_TRUE(f.opened.isEmpty());
   f.provide({QStringLiteral("gpsgsm")});
@@ -490,9 +492,9 @@ TEST(MenuCommands, WindowOfALaterPartKeepsItsItemDisabledUntilItExists) {
   f.click(QStringLiteral("s_gsm"));
   EXPECT_EQ(f.opened, QStringList{"gpsgsm"});
   // Something else enabling the item does not make it runnable.
-  shared().mainwin.menu(QStringLiteral("g_exp_rt")).enabled = true;
+  shared().mainwin.menu(QStringLiteral("t_show")).enabled = true;
   f.w->refreshFromShared();
-  EXPECT_FALSE(f.item(QStringLiteral("g_exp_rt"))->isEnabled());
+  EXPECT_FALSE(f.item(QStringLiteral("t_show"))->isEnabled());
 }
 
 TEST(MenuCommands, LogSelectionShowsTheListOrRaisesThePlotOnlyWithASelection) {
