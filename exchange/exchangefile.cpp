@@ -25,16 +25,18 @@ float LittleEndianFloat(const char* p) {
 
 QString DecodeAnsi(QByteArrayView bytes) {
   QString out(bytes.size(), Qt::Uninitialized);
+  QChar* to = out.data();
   for (qsizetype i = 0; i < bytes.size(); ++i) {
     const uint8_t b = uint8_t(bytes[i]);
-    out[i] = QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b));
+    to[i] = QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b));
   }
   return out;
 }
 
 ExchangeRecord DecodeExchangeRecord(const char* bytes) {
   ExchangeRecord r;
-  r.kind = DecodeAnsi(QByteArrayView(bytes, 1)).at(0);
+  const uint8_t kind = uint8_t(bytes[0]);
+  r.kind = QChar(kind >= 0x80 && kind < 0xA0 ? kHigh[kind - 0x80] : char16_t(kind));
   r.text = DecodeAnsi(QByteArrayView(bytes + 1, kTextSize));
   r.value1 = LittleEndianFloat(bytes + 26);
   r.value2 = LittleEndianFloat(bytes + 30);

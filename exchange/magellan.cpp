@@ -4,6 +4,7 @@
 #include <QTime>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
@@ -32,7 +33,20 @@ unsigned XorOf(QStringView text) {
   return sum;
 }
 
-QString TwoHex(unsigned value) { return QString::asprintf("%02X", value & 0xFFu); }
+// The first `width` characters of a field, blank-padded to `width`.
+QString Padded(QStringView field, qsizetype width) {
+  QString out;
+  out.reserve(width);
+  out += field.left(width);
+  out.resize(width, QLatin1Char(' '));
+  return out;
+}
+
+QString TwoHex(unsigned value) {
+  static constexpr char16_t digits[] = u"0123456789ABCDEF";
+  const QChar pair[2] = {QChar(digits[(value >> 4) & 0xFu]), QChar(digits[value & 0xFu])};
+  return QString(pair, 2);
+}
 
 // Characters that would end a field or the sentence on the receiver's side.
 QString CleanField(const QString& text) {
@@ -220,13 +234,13 @@ std::optional<Identity> ParseVersion(const QString& body) {
   return id;
 }
 
-std::optional<Position> ParsePosition(const QStringList& fields) {
+std::optional<Position> ParsePosition(const QList<QStringView>& fields) {
   // 1 latitude ddmm.mmm, 2 N/S, 3 longitude dddmm.mmm, 4 E/W
   if (fields.size() < 5 || fields[1].isEmpty() || fields[3].isEmpty()) return std::nullopt;
-  const double latDeg = Val(fields[1].left(2));
-  const double latMin = Val(fields[1].mid(2, 6));
-  const double lonDeg = Val(fields[3].left(3));
-  const double lonMin = Val(fields[3].mid(3, 6));
+  const double latDeg = Val(fields[1].left(2).toString());
+  const double latMin = Val(fields[1].mid(2, 6).toString());
+  const double lonDeg = Val(fields[3].left(3).toString());
+  const double lonMin = Val(fields[3].mid(3, 6).toString());
   if (!(latDeg >= 0) || !(latMin >= 0) || !(lonDeg >= 0) || !(lonMin >= 0)) return std::nullopt;
   Position p;
   p.latitude = latDeg + latMin / 60.0;
@@ -241,16 +255,16 @@ std::optional<Position> ParsePosition(const QStringList& fields) {
 std::optional<WaypointRecord> ParseWaypoint(const QString& body) {
   // $PMGNWPL,4917.1645,N,12310.1910,W,0000000,M,CAMP01,Base camp,a
   //   1-4 position; 5, 6 altitude and unit (not read); 7 name; 8 comment; 9 symbol
-  const QStringList f = body.split(QLatin1Char(','));
+  const QList<QStringView> f = QStringView(body).split(QLatin1Char(','));
   if (f.size() < 8) return std::nullopt;
   const auto position = ParsePosition(f);
   if (!position) return std::nullopt;
   WaypointRecord w;
   w.position = *position;
-  w.ident = f[7].left(6).leftJustified(6, QLatin1Char(' '));
+  w.ident = Padded(f[7], 6);
   // The comment counts only when a comma closes it; a cut-off line has none.
   w.hasComment = f.size() >= 10;
-  w.comment = (w.hasComment ? f[8].left(40) : QString()).leftJustified(40, QLatin1Char(' '));
+  w.comment = Padded(w.hasComment ? f[8] : QStringView(), 40);
   return w;
 }
 
@@ -258,7 +272,7 @@ std::optional<TrackRecord> ParseTrackPoint(const QString& body) {
   // $PMGNTRK,4122.991,N,08244.336,W,00190,M,030730.19,A,,170804
   //   1-4 position; 5, 6 altitude and unit (not read); 7 UTC hhmmss.ss; 8 validity;
   //   9 track name; 10 UTC date ddmmyy
-  const QStringList f = body.split(QLatin1Char(','));
+  const QList<QStringView> f = QStringView(body).split(QLatin1Char(','));
   if (f.size() < 8) return std::nullopt;
   const auto position = ParsePosition(f);
   if (!position) return std::nullopt;
@@ -272,12 +286,12 @@ std::optional<RouteRecord> ParseRoute(const QString& body) {
   // $PMGNRTE,2,1,c,3,WPT001,a,WPT002,a
   //   1 sentences of the route; 2 this sentence; 3 "c" points or "m" message;
   //   4 route number (its leading digits); 5 on: names each followed by its symbol
-  const QStringList f = body.split(QLatin1Char(','));
+  const QList<QStringView> f = QStringView(body).split(QLatin1Char(','));
   if (f.size() < 5) return std::nullopt;
   const auto total = Small(f[1]);
   const auto number = Small(f[2]);
   if (!total || !number) return std::nullopt;
-  const QStringView routeField = QStringView(f[4]).trimmed();
+  const QStringView routeField = f[4].trimmed();
   qsizetype digits = 0;
   while (digits < routeField.size() && routeField[digits].unicode() >= u'0' && routeField[digits].unicode() <= u'9')
     ++digits;
@@ -290,7 +304,7 @@ std::optional<RouteRecord> ParseRoute(const QString& body) {
   r.route = *route;
   if (!r.message)
     for (qsizetype i = 5; i < f.size(); ++i)
-      if (!f[i].isEmpty()) r.names << f[i].left(6).leftJustified(6, QLatin1Char(' '));
+      if (!f[i].isEmpty()) r.names << Padded(f[i], 6);
   return r;
 }
 
@@ -320,8 +334,12 @@ void MagellanReceiver::gpstimer_Timer(QString& receiverBuffer, MagellanTarget& t
     const qsizetype cr = receiverBuffer.indexOf(QLatin1Char('\r'));
     const QStringView piece = cr < 0 ? QStringView(receiverBuffer) : QStringView(receiverBuffer).left(cr);
     if (!overlong_) {
-      for (QChar c : piece)
-        if (c != QLatin1Char('\n')) MagellanLine += c;
+      if (piece.contains(QLatin1Char('\n'))) {
+        for (QChar c : piece)
+          if (c != QLatin1Char('\n')) MagellanLine += c;
+      } else {
+        MagellanLine += piece;
+      }
       if (MagellanLine.size() > kMaxLineLength) {
         overlong_ = true;
         MagellanLine.clear();
@@ -332,7 +350,7 @@ void MagellanReceiver::gpstimer_Timer(QString& receiverBuffer, MagellanTarget& t
       break;
     }
     receiverBuffer.remove(0, cr + 1);
-    const QString line = MagellanLine;
+    const QString line = std::move(MagellanLine);
     MagellanLine.clear();
     if (overlong_) {
       overlong_ = false;
@@ -368,10 +386,10 @@ void MagellanReceiver::HandleLine(const QString& line, MagellanTarget& target) {
     Handler handler;
   };
   static const Entry table[] = {
-      {"VER", &MagellanReceiver::HandleVersion},
-      {"WPL", &MagellanReceiver::HandleWaypoint},
-      {"TRK", &MagellanReceiver::HandleTrackPoint},
-      {"RTE", &MagellanReceiver::HandleRoute},
+      {"VER", &MagellanReceiver::MagellanHandleVersion},
+      {"WPL", &MagellanReceiver::MagellanHandleWaypoint},
+      {"TRK", &MagellanReceiver::MagellanHandleTrackPoint},
+      {"RTE", &MagellanReceiver::MagellanHandleRoute},
   };
   for (const Entry& e : table)
     if (type == QLatin1String(e.type)) {
@@ -386,7 +404,7 @@ void MagellanReceiver::HandleLine(const QString& line, MagellanTarget& target) {
   }
 }
 
-void MagellanReceiver::HandleVersion(const QString& body, MagellanTarget& target) {
+void MagellanReceiver::MagellanHandleVersion(const QString& body, MagellanTarget& target) {
   const auto id = ParseVersion(body);
   if (!id) {
     ++droppedLines;
@@ -404,7 +422,7 @@ void MagellanReceiver::AdvanceProgress(MagellanTarget& target) {
   target.setProgress(p);
 }
 
-void MagellanReceiver::HandleWaypoint(const QString& body, MagellanTarget& target) {
+void MagellanReceiver::MagellanHandleWaypoint(const QString& body, MagellanTarget& target) {
   const auto w = ParseWaypoint(body);
   if (!w) {
     ++droppedLines;
@@ -421,7 +439,7 @@ void MagellanReceiver::HandleWaypoint(const QString& body, MagellanTarget& targe
   target.storeWaypoint(w->position, ident, comment);
 }
 
-void MagellanReceiver::HandleTrackPoint(const QString& body, MagellanTarget& target) {
+void MagellanReceiver::MagellanHandleTrackPoint(const QString& body, MagellanTarget& target) {
   const auto t = ParseTrackPoint(body);
   if (!t) {
     ++droppedLines;
@@ -437,7 +455,7 @@ void MagellanReceiver::HandleTrackPoint(const QString& body, MagellanTarget& tar
   target.clearNewTrack();
 }
 
-void MagellanReceiver::HandleRoute(const QString& body, MagellanTarget& target) {
+void MagellanReceiver::MagellanHandleRoute(const QString& body, MagellanTarget& target) {
   const auto r = ParseRoute(body);
   if (!r) {
     ++droppedLines;

@@ -115,7 +115,7 @@ struct Position {
   double latitude = 0;   // degrees, north positive
   double longitude = 0;  // degrees, east positive
 };
-std::optional<Position> ParsePosition(const QStringList& fields);
+std::optional<Position> ParsePosition(const QList<QStringView>& fields);
 
 // $PMGNWPL,4917.1645,N,12310.1910,W,0000000,M,CAMP01,Base camp,a
 struct WaypointRecord {
@@ -235,10 +235,10 @@ class MagellanReceiver {
   long droppedLines = 0;
 
  private:
-  void HandleVersion(const QString& body, MagellanTarget& target);
-  void HandleWaypoint(const QString& body, MagellanTarget& target);
-  void HandleRoute(const QString& body, MagellanTarget& target);
-  void HandleTrackPoint(const QString& body, MagellanTarget& target);
+  void MagellanHandleVersion(const QString& body, MagellanTarget& target);
+  void MagellanHandleWaypoint(const QString& body, MagellanTarget& target);
+  void MagellanHandleRoute(const QString& body, MagellanTarget& target);
+  void MagellanHandleTrackPoint(const QString& body, MagellanTarget& target);
   void HandleAcknowledgement(const QString& body);
   void AdvanceProgress(MagellanTarget& target);
 
