@@ -138,7 +138,8 @@ QString CommandSentence(Command command) {
     case Command::Route:
       return QStringLiteral("$PMGNCMD,ROUTE");
     case Command::Track:
-      return QStringLiteral("$PMGNCMD,TRACK");
+      // ",2" asks for points that carry their date as well as their time.
+      return QStringLiteral("$PMGNCMD,TRACK,2");
     case Command::HandOff:
       return QStringLiteral("$PMGNCMD,HANDOFF");
     case Command::HandOn:

@@ -42,7 +42,7 @@ enum class Command {
   Version,   // "$PMGNCMD,VERSION": the receiver answers with $PMGNVER
   Waypoint,  // "$PMGNCMD,WAYPOINT": all stored waypoints, then the end command
   Route,     // "$PMGNCMD,ROUTE": all stored routes, then the end command
-  Track,     // "$PMGNCMD,TRACK": the track log, then the end command
+  Track,     // "$PMGNCMD,TRACK,2": the track log with dates, then the end command
   HandOff,   // "$PMGNCMD,HANDOFF": the receiver acknowledges nothing and waits for nothing
   HandOn,    // "$PMGNCMD,HANDON": every sentence is acknowledged with $PMGNCSM
   NmeaOff,   // "$PMGNCMD,NMEAOFF": stops the receiver's own NMEA output

@@ -1,4 +1,5 @@
 #include "exchange/exchangefile.h"
+#include "exchange/magellan.h"
 
 #include <gtest/gtest.h>
 
@@ -195,4 +196,17 @@ TEST_F(ImportFixture, CancelledDialogDoesNothing) {
   EXPECT_EQ(d.count("SELECT count(*) FROM Tracks"), 0);
   EXPECT_EQ(d.count("SELECT count(*) FROM Routes"), 0);
   EXPECT_TRUE(d.sink.messages.empty());
+}
+
+// The route rows of a Magellan route download: one per route number, reused.
+TEST_F(ImportFixture, MagellanRouteRowIsFoundOrAdded) {
+  auto routes = d.db->OpenRecordset(QStringLiteral("Routes"));
+  const int32_t first = magellan::FindOrAddRoute(*routes, magellan::RouteDescription(3));
+  const int32_t again = magellan::FindOrAddRoute(*routes, magellan::RouteDescription(3));
+  const int32_t other = magellan::FindOrAddRoute(*routes, magellan::RouteDescription(4));
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(again, first);
+  EXPECT_NE(other, first);
+  EXPECT_EQ(d.count("SELECT count(*) FROM Routes WHERE description = 'Magellan 03'"), 1);
+  EXPECT_EQ(d.count("SELECT count(*) FROM Routes WHERE created IS NOT NULL"), 2);
 }

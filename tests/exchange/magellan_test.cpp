@@ -125,7 +125,7 @@ TEST(MagellanHandshake, DownloadsOpenAndCloseAsGpsBabel) {
     std::vector<Command> requests;
   } cases[] = {{"wpt_down_meridian.host2dev.txt", {Command::Waypoint}},
                {"rte_down_meridian.host2dev.txt", {Command::Waypoint, Command::Route}},
-               {"trk_down_meridian.host2dev.txt", {}}};
+               {"trk_down_meridian.host2dev.txt", {Command::Track}}};
   for (const Case& c : cases) {
     const QString path = Capture(QString::fromLatin1(c.file));
     BW_REQUIRE_REALDATA(path);
