@@ -187,7 +187,7 @@ QString WaypointSentence(double latitude, double longitude, const QString& ident
 
 namespace {
 QString RouteHead(int total, int number, char kind, int route) {
-  return QStringLiteral("$PMGNRTE,%1,%2,%3,%4 FOO,").arg(total).arg(number).arg(QLatin1Char(kind)).arg(route);
+  return QString::asprintf("$PMGNRTE,%d,%d,%c,%d FOO,", total, number, kind, route);
 }
 }  // namespace
 
@@ -333,16 +333,27 @@ void MagellanReceiver::gpstimer_Timer(QString& receiverBuffer, MagellanTarget& t
   running_ = true;
   while (!receiverBuffer.isEmpty()) {
     const qsizetype cr = receiverBuffer.indexOf(QLatin1Char('\r'));
-    const QStringView piece = cr < 0 ? QStringView(receiverBuffer) : QStringView(receiverBuffer).left(cr);
-    if (!overlong_) {
-      if (piece.contains(QLatin1Char('\n'))) {
-        for (QChar c : piece)
+    const QStringView chunk = cr < 0 ? QStringView(receiverBuffer) : QStringView(receiverBuffer).left(cr);
+    const bool hasLineFeed = chunk.contains(QLatin1Char('\n'));
+    QString line;
+    if (cr >= 0 && !overlong_ && MagellanLine.isEmpty() && !hasLineFeed && chunk.size() <= kMaxLineLength) {
+      // The usual case: a whole line within the received text.
+      line = chunk.toString();
+    } else if (!overlong_) {
+      // Never more than one character beyond the limit, whatever arrived.
+      const QStringView taken = chunk.left(kMaxLineLength + 1 - MagellanLine.size());
+      if (hasLineFeed) {
+        for (QChar c : taken)
           if (c != QLatin1Char('\n')) MagellanLine += c;
       } else {
-        MagellanLine += piece;
+        MagellanLine += taken;
       }
-      if (MagellanLine.size() > kMaxLineLength) {
+      if (MagellanLine.size() > kMaxLineLength || taken.size() < chunk.size()) {
         overlong_ = true;
+        MagellanLine.clear();
+      }
+      if (cr >= 0) {
+        line = std::move(MagellanLine);
         MagellanLine.clear();
       }
     }
@@ -351,8 +362,6 @@ void MagellanReceiver::gpstimer_Timer(QString& receiverBuffer, MagellanTarget& t
       break;
     }
     receiverBuffer.remove(0, cr + 1);
-    const QString line = std::move(MagellanLine);
-    MagellanLine.clear();
     if (overlong_) {
       overlong_ = false;
       ++droppedLines;
