@@ -1,5 +1,4 @@
 #include "exchange/exchangefile.h"
-#include "exchange/magellan.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 
 #include "../navobjects/navdb.h"
 #include "exchange/exchangefileimport.h"
+#include "exchange/magellan.h"
 #include "platform/jet/database.h"
 #include "store/state.h"
 
