@@ -18,6 +18,7 @@
 #include "app/instancelock.h"
 #include "app/menutree.h"
 #include "app/navigationlog.h"
+#include "exchange/magellanlink.h"
 #include "geodesy/position.h"
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
@@ -75,6 +76,8 @@ gps::gps(QWidget* parent)
   connect(timer1_, &QTimer::timeout, this, &gps::Timer1_Timer);
   connect(timer3_, &QTimer::timeout, this, &gps::Timer3_Timer);
   connect(logtimer_, &QTimer::timeout, this, &gps::logtimer_Timer);
+  // The Magellan line reader; the transfer windows enable it during a transfer.
+  connect(gpstimer_, &QTimer::timeout, this, [this] { magellan::gpstimer_Timer(mdi_); });
   connect(refresh_, &QTimer::timeout, this, &gps::refreshFromShared);
 
   comm2_->setObjectName(QStringLiteral("Comm2"));

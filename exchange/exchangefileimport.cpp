@@ -1,0 +1,341 @@
+#include "exchange/exchangefileimport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <exception>
+#include <memory>
+
+#include "exchange/exchangefile.h"
+#include "navobjects/selections.h"
+#include "platform/jet/database.h"
+#include "platform/jet/error.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/value.h"
+#include "platform/jet/workspace.h"
+#include "platform/paths/winpath.h"
+#include "platform/ui/messagebox.h"
+#include "store/files.h"
+#include "store/numbers.h"
+#include "store/state.h"
+#include "texts/commontexts.h"
+#include "texts/magellan_texts.h"
+
+namespace bw::exchange {
+
+namespace {
+
+ExchangeFilePicker& picker() {
+  static ExchangeFilePicker p;
+  return p;
+}
+
+// A record the import cannot take: its number from 1 for the message.
+struct BadRecord : std::exception {
+  explicit BadRecord(long n) : number(n) {}
+  long number;
+};
+
+class Hourglass {
+ public:
+  Hourglass() {
+    if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~Hourglass() {
+    if (qApp) QApplication::restoreOverrideCursor();
+  }
+  Hourglass(const Hourglass&) = delete;
+  Hourglass& operator=(const Hourglass&) = delete;
+};
+
+std::shared_ptr<jet::Database> Db() {
+  auto db = shared().db.MainDb;
+  if (!db) throw jet::Error(jet::err::ObjectClosed, QStringLiteral("The database is not open"));
+  return db;
+}
+
+// A file that does not exist gives no records; it is not created.
+QList<ExchangeRecord> ReadFile(const QString& path) {
+  QFile file(paths::toLocalPath(path));
+  if (!file.exists()) return {};
+  if (!file.open(QIODevice::ReadOnly))
+    throw jet::Error(jet::err::CannotOpenFile, file.errorString() + QStringLiteral(": ") + path);
+  const QByteArray contents = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw jet::Error(jet::err::DiskError, file.errorString() + QStringLiteral(": ") + path);
+  return ReadExchangeRecords(contents);
+}
+
+// The row of `table` whose description is `description`, added (created now, with the
+// extra fields) when there is none; its key.
+long FindOrCreate(jet::Database& db, const QString& table, const QString& keyField, const QString& description,
+                  bool withIcon) {
+  auto rs = db.OpenRecordset(table);
+  rs->FindFirst(QStringLiteral("Description = ") + SqlQuote(description));
+  if (!rs->NoMatch()) return static_cast<long>(rs->Field(keyField).toLong());
+  rs->AddNew();
+  rs->SetField(QStringLiteral("description"), description);
+  rs->SetField(QStringLiteral("created"), jet::Value::Now());
+  if (withIcon) rs->SetField(QStringLiteral("Icon"), QStringLiteral(" "));
+  const long key = static_cast<long>(rs->Field(keyField).toLong());
+  rs->Update();
+  return key;
+}
+
+void ShowFailure(const QString& path, const std::exception& e) {
+  if (const auto* bad = dynamic_cast<const BadRecord*>(&e)) {
+    ui::ShowMessage(magellantexts::ExchangeRecordOutOfRange(path, bad->number), ui::Icon::Exclamation);
+  } else if (const auto* db = dynamic_cast<const jet::Error*>(&e)) {
+    ShowErrorMessage(*db);
+  } else {
+    ShowErrorMessage(jet::err::Reserved, QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace
+
+bool ImportWaypointFile(const QString& path) {
+  std::shared_ptr<jet::Database> db;
+  std::unique_ptr<jet::Recordset> waypoints;
+  bool inTransaction = false;
+  try {
+    db = Db();
+    const QList<ExchangeRecord> records = ReadFile(path);
+    const long type =
+        FindOrCreate(*db, QStringLiteral("Waypoint types"), QStringLiteral("Type"), QStringLiteral("Imported"), true);
+    const long group =
+        FindOrCreate(*db, QStringLiteral("Waypoint groups"), QStringLiteral("Group"), GetDirectoryPart(path), false);
+    // One transaction for speed; a failure still keeps the waypoints saved before it.
+    db->BeginTrans();
+    inTransaction = true;
+    waypoints = db->OpenRecordset(QStringLiteral("Waypoints"));
+    bool pending = false;
+    long n = 0;
+    for (const ExchangeRecord& r : records) {
+      ++n;
+      const char16_t kind = r.kind.unicode();
+      if (kind == u'A') {
+        if (pending) waypoints->Update();
+        pending = false;
+        const QString name = TrimmedText(r.text);
+        if (name.isEmpty() || !IsPosition(r)) throw BadRecord(n);
+        waypoints->FindFirst(QStringLiteral("Description = ") + SqlQuote(name));
+        if (waypoints->NoMatch()) {
+          waypoints->AddNew();
+          waypoints->SetField(QStringLiteral("description"), name);
+          waypoints->SetField(QStringLiteral("latitude"), double(r.value1));
+          waypoints->SetField(QStringLiteral("longitude"), double(r.value2));
+          waypoints->SetField(QStringLiteral("proximity"), 0.0);
+          waypoints->SetField(QStringLiteral("approachable"), true);
+          waypoints->SetField(QStringLiteral("Group"), group);
+          waypoints->SetField(QStringLiteral("Type"), type);
+          waypoints->SetField(QStringLiteral("memo"), QStringLiteral(" "));
+          waypoints->SetField(QStringLiteral("Datum"), long(shared().settings.ReceiverDatum));
+          waypoints->SetField(QStringLiteral("created"), jet::Value::Now());
+        } else {
+          waypoints->Edit();
+        }
+        pending = true;
+        continue;
+      }
+      if (kind != u'P' && (kind < u'1' || kind > u'5')) continue;
+      // A proximity or memo line before any waypoint has no row to change.
+      if (!pending) throw jet::Error(jet::err::UpdateWithoutAddNew, QString());
+      if (kind == u'P') {
+        if (!IsProximity(r)) throw BadRecord(n);
+        waypoints->SetField(QStringLiteral("proximity"), double(r.value1));
+        waypoints->SetField(QStringLiteral("approachable"), false);
+      } else {
+        QString memo = waypoints->Field(QStringLiteral("memo")).toString();
+        if (kind != u'1') memo += QStringLiteral("\r\n");
+        memo += TrimmedText(r.text);
+        waypoints->SetField(QStringLiteral("memo"), memo);
+      }
+    }
+    if (pending) waypoints->Update();
+    waypoints->Close();
+    db->CommitTrans();
+    inTransaction = false;
+  } catch (const std::exception& e) {
+    // The row open at the failure is dropped; those saved before it stay.
+    if (waypoints && waypoints->editMode() != jet::Recordset::EditMode::None) waypoints->CancelUpdate();
+    if (waypoints) waypoints->Close();
+    if (inTransaction) {
+      try {
+        db->CommitTrans();
+      } catch (const jet::Error&) {
+        if (db->TransactionLevel() > 0) db->Rollback();
+      }
+    }
+    ShowFailure(path, e);
+    return false;
+  }
+  // The chart and the lists show the imported waypoints.
+  const QString sql = shared().db.WaypointSql;
+  if (!sql.isEmpty()) {
+    try {
+      ApplyWaypointSelection(sql);
+    } catch (const jet::Error& e) {
+      ShowErrorMessage(e);
+    }
+  }
+  return true;
+}
+
+bool ImportRouteFile(const QString& path) {
+  std::shared_ptr<jet::Database> db;
+  bool inTransaction = false;
+  try {
+    db = Db();
+    const QList<ExchangeRecord> records = ReadFile(path);
+    const long type = FindOrCreate(*db, QStringLiteral("Waypoint types"), QStringLiteral("Type"),
+                                   QStringLiteral("Route point"), true);
+    const long group = FindOrCreate(*db, QStringLiteral("Waypoint groups"), QStringLiteral("Group"),
+                                    QStringLiteral("Route points"), false);
+    db->BeginTrans();
+    inTransaction = true;
+    auto routes = db->OpenRecordset(QStringLiteral("Routes"));
+    auto points = db->OpenRecordset(QStringLiteral("Route points"));
+    auto waypoints = db->OpenRecordset(QStringLiteral("Waypoints"));
+    const QString description = GetDirectoryPart(path) + QStringLiteral(" 0");
+    routes->FindFirst(QStringLiteral("Description = ") + SqlQuote(description));
+    if (!routes->NoMatch()) {
+      ui::ShowMessage(shared().texts.MsgNameAlreadyExistsPleaseEnter, ui::Icon::Information);
+      inTransaction = false;
+      db->Rollback();
+      return false;
+    }
+    routes->AddNew();
+    routes->SetField(QStringLiteral("description"), description);
+    routes->SetField(QStringLiteral("created"), jet::Value::Now());
+    const long route = static_cast<long>(routes->Field(QStringLiteral("route")).toLong());
+    routes->Update();
+    long n = 0;
+    for (const ExchangeRecord& r : records) {
+      ++n;
+      if (!IsPosition(r)) throw BadRecord(n);
+      waypoints->AddNew();
+      waypoints->SetField(QStringLiteral("description"), description + QLatin1Char(' ') + QString::number(n + 1));
+      waypoints->SetField(QStringLiteral("Group"), group);
+      waypoints->SetField(QStringLiteral("Type"), type);
+      waypoints->SetField(QStringLiteral("memo"), QStringLiteral(" "));
+      waypoints->SetField(QStringLiteral("approachable"), true);
+      waypoints->SetField(QStringLiteral("proximity"), 0.0);
+      waypoints->SetField(QStringLiteral("latitude"), double(r.value1));
+      waypoints->SetField(QStringLiteral("longitude"), double(r.value2));
+      waypoints->SetField(QStringLiteral("Datum"), long(shared().settings.ReceiverDatum));
+      waypoints->SetField(QStringLiteral("created"), jet::Value::Now());
+      const long waypoint = static_cast<long>(waypoints->Field(QStringLiteral("Waypoint")).toLong());
+      waypoints->Update();
+      points->AddNew();
+      points->SetField(QStringLiteral("route"), route);
+      points->SetField(QStringLiteral("Waypoint"), waypoint);
+      points->Update();
+    }
+    routes->Close();
+    points->Close();
+    waypoints->Close();
+    db->CommitTrans();
+    inTransaction = false;
+  } catch (const std::exception& e) {
+    // Nothing of this file stays.
+    if (inTransaction && db->TransactionLevel() > 0) db->Rollback();
+    ShowFailure(path, e);
+    return false;
+  }
+  return true;
+}
+
+bool ImportTrackFile(const QString& path) {
+  std::shared_ptr<jet::Database> db;
+  bool inTransaction = false;
+  try {
+    db = Db();
+    const QList<ExchangeRecord> records = ReadFile(path);
+    const QString description = GetDirectoryPart(path);
+    long track = 0;
+    {
+      auto tracks = db->OpenRecordset(QStringLiteral("Tracks"));
+      tracks->FindFirst(QStringLiteral("description = ") + SqlQuote(description));
+      if (tracks->NoMatch()) {
+        tracks->AddNew();
+        tracks->SetField(QStringLiteral("description"), description);
+        tracks->SetField(QStringLiteral("created"), jet::Value::Now());
+        track = static_cast<long>(tracks->Field(QStringLiteral("track")).toLong());
+        tracks->Update();
+      } else {
+        track = static_cast<long>(tracks->Field(QStringLiteral("track")).toLong());
+      }
+    }
+    // One transaction for speed; a failure still keeps the points saved before it.
+    db->BeginTrans();
+    inTransaction = true;
+    auto data = db->OpenRecordset(QStringLiteral("Track data"));
+    const jet::Value now = jet::Value::Now();
+    long n = 0;
+    for (const ExchangeRecord& r : records) {
+      ++n;
+      if (!IsPosition(r)) throw BadRecord(n);
+      data->AddNew();
+      data->SetField(QStringLiteral("Track"), track);
+      data->SetField(QStringLiteral("date"), now);
+      data->SetField(QStringLiteral("latitude"), r.value1);
+      data->SetField(QStringLiteral("longitude"), r.value2);
+      data->Update();
+    }
+    data->Close();
+    db->CommitTrans();
+    inTransaction = false;
+  } catch (const std::exception& e) {
+    if (inTransaction) {
+      try {
+        db->CommitTrans();
+      } catch (const jet::Error&) {
+        if (db->TransactionLevel() > 0) db->Rollback();
+      }
+    }
+    ShowFailure(path, e);
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+QString ChooseFile(QWidget* parent, const QString& filter, const QString& extension) {
+  if (picker()) return picker()(filter, extension);
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDirectory(QDir::currentPath());
+  dialog.setNameFilter(filter);
+  dialog.setDefaultSuffix(extension);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+void RunImport(QWidget* parent, const QString& filter, const QString& extension, bool (*import)(const QString&)) {
+  const QString path = ChooseFile(parent, filter, extension);
+  if (path.isEmpty()) return;
+  Hourglass hourglass;
+  import(path);
+}
+
+}  // namespace
+
+void w_imp_wp_Click(QWidget* parent) {
+  RunImport(parent, magellantexts::WaypointFileFilter(), QStringLiteral("WP"), &ImportWaypointFile);
+}
+
+void w_imp_rt_Click(QWidget* parent) {
+  RunImport(parent, magellantexts::RouteFileFilter(), QStringLiteral("RT"), &ImportRouteFile);
+}
+
+void w_imp_tr_Click(QWidget* parent) {
+  RunImport(parent, magellantexts::TrackFileFilter(), QStringLiteral("TRC"), &ImportTrackFile);
+}
+
+void setExchangeFilePicker(ExchangeFilePicker p) { picker() = std::move(p); }
+
+}  // namespace bw::exchange

@@ -1,0 +1,39 @@
+#pragma once
+// The three imports of exchange files into the database, and the menu commands of the
+// main window that choose the file and run them ("Import waypoints...", "Import route...",
+// "Import track..." under "&Import/Export").
+//
+// Each import reports its own failures: the generic error box for a database or file
+// failure, "Name already exists, please enter a different name" for a route whose folder
+// already gave one, and a message of ours for a record whose values lie outside the
+// globe. It returns whether the import ran to its end.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace bw::exchange {
+
+// A waypoint file: each "A" record finds the waypoint of its name or adds it (type
+// "Imported", group = the file's folder, datum = ReceiverDatum); "P" sets its proximity,
+// "1" to "5" append memo lines. Then the waypoint selection is opened again.
+bool ImportWaypointFile(const QString& path);
+// A route file: route "<folder> 0" with one new waypoint "<folder> 0 <n+1>" per record
+// (type "Route point", group "Route points"), all in one transaction.
+bool ImportRouteFile(const QString& path);
+// A track file: every record a point of the track named by the file's folder (added when
+// none has that name), stamped with the time of the import.
+bool ImportTrackFile(const QString& path);
+
+// The click events of the menu items w_imp_wp, w_imp_rt and w_imp_tr: the Open dialog
+// (cancel returns silently), the hourglass, the import.
+void w_imp_wp_Click(QWidget* parent);
+void w_imp_rt_Click(QWidget* parent);
+void w_imp_tr_Click(QWidget* parent);
+
+// Replaces the Open dialog (tests answer with a path; an empty text is a cancel). An
+// empty function restores the dialog. Arguments: the filter and the default extension.
+using ExchangeFilePicker = std::function<QString(const QString& filter, const QString& extension)>;
+void setExchangeFilePicker(ExchangeFilePicker picker);
+
+}  // namespace bw::exchange

@@ -1,0 +1,212 @@
+#include "exchange/exchangefile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "../navobjects/navdb.h"
+#include "exchange/exchangefileimport.h"
+#include "exchange/magellan.h"
+#include "platform/jet/database.h"
+#include "store/state.h"
+
+using namespace bw;
+using namespace bw::exchange;
+
+namespace {
+
+// One 34-byte record as another program writes it: kind, 25 blank-padded ANSI bytes, two
+// little-endian singles.
+QByteArray Record(char kind, const QByteArray& text, float v1, float v2) {
+  QByteArray r(1, kind);
+  r += text.leftJustified(kTextSize, ' ', true);
+  for (float v : {v1, v2}) {
+    const uint32_t bits = std::bit_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) r += char((bits >> (8 * i)) & 0xFF);
+  }
+  return r;
+}
+
+struct ImportFixture : ::testing::Test {
+  test::NavDatabase d;
+  QString folder;
+
+  void SetUp() override {
+    shared().settings.ReceiverDatum = 7;
+    folder = d.home.programFolder() + QStringLiteral("/ROUTES/");
+    QDir().mkpath(folder);
+  }
+  QString write(const QString& name, const QByteArray& bytes) {
+    QFile f(folder + name);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return folder + name;
+  }
+  QList<jet::Value> waypoint(const QString& name) {
+    return d.row(QStringLiteral("SELECT latitude, longitude, proximity, approachable, memo, Datum, "
+                                "(SELECT description FROM \"Waypoint types\" t WHERE t.Type = w.Type), "
+                                "(SELECT description FROM \"Waypoint groups\" g WHERE g.\"Group\" = w.\"Group\") "
+                                "FROM Waypoints w WHERE description = '") +
+                 name + "'");
+  }
+};
+
+}  // namespace
+
+TEST(ExchangeFileRecords, DecodesFieldsAndIgnoresAShortTail) {
+  QByteArray bytes = Record('A', "BUOY 3", 52.5f, 4.25f) + Record('1', "Caf\xE9 \x80uro", -1.5f, 0);
+  bytes += QByteArray(10, 'x');
+  int tail = -1;
+  const auto records = ReadExchangeRecords(bytes, &tail);
+  ASSERT_EQ(records.size(), 2);
+  EXPECT_EQ(tail, 10);
+  EXPECT_EQ(records[0].kind, QLatin1Char('A'));
+  EXPECT_EQ(TrimmedText(records[0].text), "BUOY 3");
+  EXPECT_EQ(records[0].value1, 52.5f);
+  EXPECT_EQ(records[0].value2, 4.25f);
+  EXPECT_EQ(TrimmedText(records[1].text), QString::fromUtf8("Café €uro"));  // Windows-1252
+  EXPECT_EQ(records[1].value1, -1.5f);
+  EXPECT_TRUE(ReadExchangeRecords(QByteArray(33, 'A')).isEmpty());
+
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_FALSE(IsPosition(ExchangeRecord{QChar('A'), {}, nan, 0}));
+  EXPECT_FALSE(IsPosition(ExchangeRecord{QChar('A'), {}, 90.5f, 0}));
+  EXPECT_FALSE(IsPosition(ExchangeRecord{QChar('A'), {}, 0, -180.5f}));
+  EXPECT_TRUE(IsPosition(ExchangeRecord{QChar('A'), {}, -90, 180}));
+  EXPECT_FALSE(IsProximity(ExchangeRecord{QChar('P'), {}, -0.1f, 0}));
+}
+
+TEST_F(ImportFixture, WaypointFile) {
+  const QString path = write("BUOYS.WP", Record('A', "BUOY 3", 52.5f, 4.25f) + Record('1', "Red light", 0, 0) +
+                                             Record('2', "Flashing", 0, 0) + Record('A', "POST", 1, 2) +
+                                             Record('P', "", 0.2f, 0) + Record('X', "skipped", 0, 0));
+  ASSERT_TRUE(ImportWaypointFile(path));
+  auto w = waypoint("BUOY 3");
+  ASSERT_FALSE(w.isEmpty());
+  EXPECT_DOUBLE_EQ(w[0].toDouble(), 52.5);
+  EXPECT_DOUBLE_EQ(w[1].toDouble(), 4.25);
+  EXPECT_EQ(w[2].toDouble(), 0);
+  EXPECT_TRUE(w[3].toBool());
+  EXPECT_EQ(w[4].toString(), " Red light\r\nFlashing");
+  EXPECT_EQ(w[5].toLong(), 7);
+  EXPECT_EQ(w[6].toString(), "Imported");
+  EXPECT_EQ(w[7].toString(), folder);
+  auto p = waypoint("POST");
+  EXPECT_NEAR(p[2].toDouble(), 0.2, 1e-6);
+  EXPECT_FALSE(p[3].toBool());
+  EXPECT_TRUE(d.sink.messages.empty());
+
+  // Again: no position changes, the memo lines are appended once more, nothing is doubled.
+  d.db->ExecuteNative(QStringLiteral("UPDATE Waypoints SET latitude = 10 WHERE description = 'BUOY 3'"));
+  ASSERT_TRUE(ImportWaypointFile(path));
+  w = waypoint("BUOY 3");
+  EXPECT_DOUBLE_EQ(w[0].toDouble(), 10);
+  EXPECT_EQ(w[4].toString(), " Red light\r\nFlashingRed light\r\nFlashing");
+  EXPECT_EQ(d.count("SELECT count(*) FROM Waypoints WHERE description IN ('BUOY 3', 'POST')"), 2);
+  EXPECT_EQ(d.count("SELECT count(*) FROM \"Waypoint types\" WHERE description = 'Imported'"), 1);
+}
+
+TEST_F(ImportFixture, WaypointFileFailures) {
+  // A memo line before any waypoint: the generic error box, nothing stored.
+  ASSERT_FALSE(ImportWaypointFile(write("A.WP", Record('1', "memo", 0, 0) + Record('A', "LATER", 1, 1))));
+  EXPECT_EQ(d.sink.messages.size(), 1u);
+  EXPECT_TRUE(waypoint("LATER").isEmpty());
+  // A position off the globe stops the import; the waypoints before it stay, the one
+  // open at that moment is not saved.
+  const float inf = std::numeric_limits<float>::infinity();
+  ASSERT_FALSE(ImportWaypointFile(write("B.WP", Record('A', "GOOD", 1, 1) + Record('A', "OPEN", 2, 2) +
+                                                    Record('P', "", inf, 0) + Record('A', "BAD", 95, 0))));
+  EXPECT_EQ(d.sink.messages.size(), 2u);
+  EXPECT_FALSE(waypoint("GOOD").isEmpty());
+  EXPECT_TRUE(waypoint("OPEN").isEmpty());
+  EXPECT_TRUE(waypoint("BAD").isEmpty());
+}
+
+TEST_F(ImportFixture, RouteFile) {
+  // The waypoints are named after the folder and hold 25 characters: a short path, relative
+  // to the program folder.
+  write("TRIP.RT", Record('A', "", 50, 1) + Record(' ', "", 50.5f, 1.5f) + Record('x', "", 51, 2));
+  const bool done = ImportRouteFile(QStringLiteral("ROUTES/TRIP.RT"));
+  ASSERT_TRUE(done) << d.sink.lastText().toStdString();
+  const QString route = QStringLiteral("ROUTES/ 0");
+  EXPECT_EQ(d.count("SELECT count(*) FROM Routes WHERE description = '" + route + "'"), 1);
+  const auto rows = d.db->QueryNative(
+      QStringLiteral("SELECT w.description, w.latitude, w.longitude FROM \"Route points\" p JOIN Waypoints w "
+                     "ON w.Waypoint = p.Waypoint ORDER BY p.Sequence"));
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[0][0].toString(), route + " 2");
+  EXPECT_EQ(rows[2][0].toString(), route + " 4");
+  EXPECT_DOUBLE_EQ(rows[1][1].toDouble(), 50.5);
+  EXPECT_DOUBLE_EQ(rows[2][2].toDouble(), 2);
+
+  // A second file of the same folder gives the same route name: refused, nothing written.
+  write("OTHER.RT", Record('A', "", 1, 1));
+  ASSERT_FALSE(ImportRouteFile(QStringLiteral("ROUTES/OTHER.RT")));
+  ASSERT_EQ(d.sink.messages.size(), 1u);
+  EXPECT_EQ(d.sink.messages[0].text, "Name already exists, please enter a different name");
+  EXPECT_EQ(d.count("SELECT count(*) FROM \"Route points\""), 3);
+}
+
+TEST_F(ImportFixture, RouteFileFailureKeepsNothing) {
+  // A folder too long for the waypoint names, then a position off the globe.
+  ASSERT_FALSE(ImportRouteFile(write("LONG.RT", Record('A', "", 50, 1))));
+  EXPECT_EQ(d.sink.messages.size(), 1u);
+  write("BAD.RT", Record('A', "", 50, 1) + Record('A', "", 50, 999));
+  ASSERT_FALSE(ImportRouteFile(QStringLiteral("ROUTES/BAD.RT")));
+  EXPECT_EQ(d.sink.messages.size(), 2u);
+  EXPECT_EQ(d.count("SELECT count(*) FROM Routes"), 0);
+  EXPECT_EQ(d.count("SELECT count(*) FROM \"Route points\""), 0);
+  EXPECT_EQ(d.count("SELECT count(*) FROM Waypoints WHERE description LIKE '%0 2'"), 0);
+}
+
+TEST_F(ImportFixture, TrackFiles) {
+  ASSERT_TRUE(ImportTrackFile(write("ONE.TRC", Record('A', "", 50, 1) + Record('A', "", 0, 0))));
+  ASSERT_TRUE(ImportTrackFile(write("TWO.TRC", Record('A', "", 51, 2))));
+  // Both files of one folder go into one track; a 0/0 record is kept as a pen-up row.
+  EXPECT_EQ(d.count("SELECT count(*) FROM Tracks WHERE description = '" + folder + "'"), 1);
+  const auto rows = d.db->QueryNative(QStringLiteral("SELECT latitude, longitude, date FROM \"Track data\""));
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_DOUBLE_EQ(rows[1][0].toDouble(), 0);
+  EXPECT_DOUBLE_EQ(rows[2][1].toDouble(), 2);
+  EXPECT_GT(rows[0][2].toDouble(), 40000);  // stamped with the import's date
+
+  // An empty file still creates its track; a missing one is not created on disk.
+  ASSERT_TRUE(ImportTrackFile(d.home.path() + "/EMPTY/NONE.TRC"));
+  EXPECT_EQ(d.count("SELECT count(*) FROM Tracks"), 2);
+  EXPECT_FALSE(QFile::exists(d.home.path() + "/EMPTY/NONE.TRC"));
+}
+
+TEST_F(ImportFixture, CancelledDialogDoesNothing) {
+  setExchangeFilePicker([](const QString&, const QString&) { return QString(); });
+  w_imp_wp_Click(nullptr);
+  w_imp_rt_Click(nullptr);
+  w_imp_tr_Click(nullptr);
+  QString seenFilter;
+  setExchangeFilePicker([&](const QString& filter, const QString&) {
+    seenFilter = filter;
+    return QString();
+  });
+  w_imp_tr_Click(nullptr);
+  setExchangeFilePicker({});
+  EXPECT_EQ(seenFilter, "Brimwave trackdata (*.TRC)");
+  EXPECT_EQ(d.count("SELECT count(*) FROM Tracks"), 0);
+  EXPECT_EQ(d.count("SELECT count(*) FROM Routes"), 0);
+  EXPECT_TRUE(d.sink.messages.empty());
+}
+
+// The route rows of a Magellan route download: one per route number, reused.
+TEST_F(ImportFixture, MagellanRouteRowIsFoundOrAdded) {
+  auto routes = d.db->OpenRecordset(QStringLiteral("Routes"));
+  const int32_t first = magellan::FindOrAddRoute(*routes, magellan::RouteDescription(3));
+  const int32_t again = magellan::FindOrAddRoute(*routes, magellan::RouteDescription(3));
+  const int32_t other = magellan::FindOrAddRoute(*routes, magellan::RouteDescription(4));
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(again, first);
+  EXPECT_NE(other, first);
+  EXPECT_EQ(d.count("SELECT count(*) FROM Routes WHERE description = 'Magellan 03'"), 1);
+  EXPECT_EQ(d.count("SELECT count(*) FROM Routes WHERE created IS NOT NULL"), 2);
+}

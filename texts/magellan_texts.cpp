@@ -1,0 +1,28 @@
+// English texts of the Magellan receiver protocol and the exchange-file imports.
+#include "texts/magellan_texts.h"
+
+namespace bw::magellantexts {
+
+QString ReceiverCaption(const QString& id, const QString& version, const QString& description) {
+  return QStringLiteral("ID: ") + id + QStringLiteral(", Ver: ") + version + QStringLiteral("\n\r") + description;
+}
+
+QString WaypointProgress(int count, const QString& ident) {
+  return QStringLiteral("Magellan Waypoint ") + QString::number(count) + QStringLiteral(": ") + ident;
+}
+
+QString TrackPointProgress(int count) { return QStringLiteral("Magellan Trackpoint ") + QString::number(count); }
+
+QString RoutePointProgress(int sentence) { return QStringLiteral("Magellan routepoint ") + QString::number(sentence); }
+
+QString WaypointFileFilter() { return QStringLiteral("Brimwave waypoints (*.WP)"); }
+QString RouteFileFilter() { return QStringLiteral("Brimwave routes (*.RT)"); }
+QString TrackFileFilter() { return QStringLiteral("Brimwave trackdata (*.TRC)"); }
+
+QString ExchangeRecordOutOfRange(const QString& path, long record) {
+  return QStringLiteral("Record %1 of %2 holds a position or value outside the valid range; the import stopped there.")
+      .arg(record)
+      .arg(path);
+}
+
+}  // namespace bw::magellantexts

@@ -1,0 +1,24 @@
+#pragma once
+// Texts of the Magellan receiver protocol (the progress it writes into the transfer
+// window) and of the exchange-file imports (their file dialogs and messages).
+#include <QString>
+
+namespace bw::magellantexts {
+
+// "ID: 27, Ver: 1.10", a line feed, a carriage return, then the description.
+QString ReceiverCaption(const QString& id, const QString& version, const QString& description);
+// "Magellan Waypoint 3: CAMP01"
+QString WaypointProgress(int count, const QString& ident);
+// "Magellan Trackpoint 12"
+QString TrackPointProgress(int count);
+// "Magellan routepoint 2"
+QString RoutePointProgress(int sentence);
+
+// The exchange-file dialogs' filters.
+QString WaypointFileFilter();
+QString RouteFileFilter();
+QString TrackFileFilter();
+// A record whose position or value lies outside the globe; of our own.
+QString ExchangeRecordOutOfRange(const QString& path, long record);
+
+}  // namespace bw::magellantexts
