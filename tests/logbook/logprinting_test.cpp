@@ -92,8 +92,9 @@ TEST_F(LogPrinting, OneRowGivesOnePageWithHeaderHeadingsAndItsBlock) {
   EXPECT_EQ(block[1], "2/29/2024");
   EXPECT_EQ(block[2], "9:00:00 AM");
   EXPECT_TRUE(block[3].startsWith("51")) << block[3].toStdString();
-  EXPECT_EQ(block.mid(4), (QStringList{"18.5Km/h", QStringLiteral("245.0\u00B0"), "11.1Km/h", QStringLiteral("250.0\u00B0"),
-                                       "22.8Km", "3.4m", QStringLiteral("270.0\u00B0"), "15.0Kts"}));
+  EXPECT_EQ(block.mid(4),
+            (QStringList{"18.5Km/h", QStringLiteral("245.0\u00B0"), "11.1Km/h", QStringLiteral("250.0\u00B0"), "22.8Km",
+                         "3.4m", QStringLiteral("270.0\u00B0"), "15.0Kts"}));
   EXPECT_EQ(p[5].text, "Position: Off the pier");
   EXPECT_EQ(p[5].xs, std::vector<int>{20});
   // The remark: an empty line between its parts, none after its last line feed.
@@ -114,7 +115,8 @@ TEST_F(LogPrinting, RowsWithoutSogAndCogLeaveThoseColumnsEmpty) {
 }
 
 TEST_F(LogPrinting, PagesBreakOnlyBeforeABlock) {
-  const QString remark = QString(100, QLatin1Char('a')) + QString(100, QLatin1Char('b')) + QString(50, QLatin1Char('c'));
+  const QString remark =
+      QString(100, QLatin1Char('a')) + QString(100, QLatin1Char('b')) + QString(50, QLatin1Char('c'));
   for (int i = 0; i < 40; ++i) row("Reefed", QTime(8, 0).addSecs(60 * i), remark);
   gpsplog w;
   print(w, {"Reefed"});

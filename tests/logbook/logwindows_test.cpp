@@ -79,11 +79,11 @@ class LogWindows : public test::PrintFixture {
   void logRow(const QString& type, const QDateTime& when) { ASSERT_TRUE(WriteLogRow(type, false, when)); }
   long count(const QString& sql) { return long(db_->QueryNative(sql).first().first().toLong()); }
   int typeKey(const QString& d) {
-    return int(db_->QueryNative(QStringLiteral("SELECT \"Entry type\" FROM \"Log entry types\" WHERE description = ?1"),
-                                {d})
-                   .first()
-                   .first()
-                   .toLong());
+    return int(
+        db_->QueryNative(QStringLiteral("SELECT \"Entry type\" FROM \"Log entry types\" WHERE description = ?1"), {d})
+            .first()
+            .first()
+            .toLong());
   }
   void addType(const QString& d) {
     exec(QStringLiteral("INSERT INTO \"Log entry types\" (description) VALUES (?1)"), {d});
@@ -94,8 +94,8 @@ class LogWindows : public test::PrintFixture {
     for (const QString& t : types) keys << typeKey(t);
     const QDate today = QDate::currentDate();
     shared().mainwin.LogSql = logbook::LogSelectionSql(
-        logbook::TypesText(keys), {logbook::PeriodBoundText(today, QTime(0, 0)),
-                                   logbook::PeriodBoundText(today, QTime(23, 59))});
+        logbook::TypesText(keys),
+        {logbook::PeriodBoundText(today, QTime(0, 0)), logbook::PeriodBoundText(today, QTime(23, 59))});
   }
 };
 
@@ -211,8 +211,8 @@ TEST_F(LogWindows, ManualEntryOffersTheUsersTypesSortedAndHandsInARow) {
 
   WritePendingLogEntry(QDateTime(QDate::currentDate(), QTime(8, 0)));
   EXPECT_FALSE(m.LogEntryPending);
-  const auto row = db_->QueryNative(
-      QStringLiteral("SELECT \"Entry type\", memo, position, \"position lat\", latitude FROM Log"));
+  const auto row =
+      db_->QueryNative(QStringLiteral("SELECT \"Entry type\", memo, position, \"position lat\", latitude FROM Log"));
   ASSERT_EQ(row.size(), 1);
   EXPECT_EQ(row[0][0].toLong(), typeKey("Reefed"));
   EXPECT_EQ(row[0][1].toString(), "Reefed twice\nwind rising");
@@ -230,8 +230,8 @@ TEST_F(LogWindows, ManualEntryAtTheClickedPointKeepsTheVesselPositionApart) {
   click(&w, "ok");
   EXPECT_TRUE(m.LogEntryMemo.isEmpty());
   WritePendingLogEntry(QDateTime::currentDateTime());
-  const auto row = db_->QueryNative(
-      QStringLiteral("SELECT \"position lat\", \"position lon\", latitude, longitude, memo FROM Log"));
+  const auto row =
+      db_->QueryNative(QStringLiteral("SELECT \"position lat\", \"position lon\", latitude, longitude, memo FROM Log"));
   ASSERT_EQ(row.size(), 1);
   EXPECT_FLOAT_EQ(float(row[0][0].toDouble()), 52.25f);
   EXPECT_FLOAT_EQ(float(row[0][1].toDouble()), 4.5f);
@@ -263,7 +263,8 @@ TEST_F(LogWindows, ManualEntryCancelAndAnEmptyListWriteNothing) {
 // ---- the entry types ----
 
 TEST_F(LogWindows, EntryTypesListOnlyTheUsersTypes) {
-  for (const char* d : {"GPS", "Simul", "Fix", "Mark", "Go To", "DGPS", "Reefed", "Anchored"}) addType(QLatin1String(d));
+  for (const char* d : {"GPS", "Simul", "Fix", "Mark", "Go To", "DGPS", "Reefed", "Anchored"})
+    addType(QLatin1String(d));
   gpsentr w;
   EXPECT_EQ(w.windowTitle(), "Update log entry types");
   EXPECT_FALSE(shared().mainwin.menuEnabled("f_logentries"));
