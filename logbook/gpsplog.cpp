@@ -58,9 +58,11 @@ void gpsplog::Command1_Click() {
   accept();
 }
 
-void gpsplog::Command2_Click() {
+void gpsplog::Command2_Click() { reject(); }
+
+void gpsplog::reject() {
   cancel_ = true;
-  reject();
+  QDialog::reject();
 }
 
 }  // namespace bw::logbook

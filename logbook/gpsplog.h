@@ -17,6 +17,8 @@ class gpsplog : public LogPeriodWindow {
   explicit gpsplog(QWidget* parent = nullptr);
   void Command1_Click();
   void Command2_Click();
+  // Escape and the close box cancel as the Cancel button does, also during the listing.
+  void reject() override;
 
   bool cancelled() const { return cancel_; }
   // How the last OK ended (NothingToPrint before any OK).
