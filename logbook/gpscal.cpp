@@ -48,7 +48,8 @@ void ShowCalendar(QLineEdit* field, QWidget* parent) {
 gpscal::gpscal(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("gpscal"));
-  setFixedSize(4200 / kTwip, 3345 / kTwip - 30);
+  // The design size less its frame: the client area holds the button row at the bottom.
+  setFixedSize(4200 / kTwip, 3300 / kTwip);
   const int columnX[6] = {1176, 1680, 2184, 2688, 3192, 3696};
   const int rowY[7] = {504, 840, 1176, 1512, 1848, 2184, 2520};
   const QLocale locale;
