@@ -44,6 +44,12 @@
 #include "guidance/gpsswind.h"
 #include "guidance/gpswatch.h"
 #include "guidance/gpswpl.h"
+#include "logbook/gpsentr.h"
+#include "logbook/gpsldel.h"
+#include "logbook/gpslshow.h"
+#include "logbook/gpsltext.h"
+#include "logbook/gpspllog.h"
+#include "logbook/gpsplog.h"
 #include "logbook/gpstshow.h"
 #include "logbook/printlistwindows.h"
 #include "logbook/printspool.h"
@@ -188,6 +194,28 @@ void gps::fillWindowOpeners() {
   };
   openers_[QStringLiteral("gpsprtch")] = [this](const WindowRequest& r) {
     showDialog<gpsprtch>(this, QStringLiteral("gpsprtch"), r);
+  };
+  // The logbook: the log and the entry types as child windows, the rest modal.
+  openers_[QStringLiteral("gpslshow")] = [this](const WindowRequest&) {
+    showChild<gpslshow>(this, QStringLiteral("gpslshow"), [] { return new gpslshow; });
+  };
+  openers_[QStringLiteral("gpsentr")] = [this](const WindowRequest&) {
+    showChild<gpsentr>(this, QStringLiteral("gpsentr"), [] { return new gpsentr; });
+  };
+  openers_[QStringLiteral("gpsltext")] = [this](const WindowRequest& r) {
+    showDialog<gpsltext>(this, QStringLiteral("gpsltext"), r);
+  };
+  openers_[QStringLiteral("gpspllog")] = [this](const WindowRequest& r) {
+    // Modal for every command; its help topic is the command's.
+    gpspllog w(this);
+    if (r.helpContext) SetHelpContext(&w, r.helpContext);
+    w.exec();
+  };
+  openers_[QStringLiteral("gpsldel")] = [this](const WindowRequest& r) {
+    showDialog<gpsldel>(this, QStringLiteral("gpsldel"), r);
+  };
+  openers_[QStringLiteral("gpsplog")] = [this](const WindowRequest& r) {
+    showDialog<gpsplog>(this, QStringLiteral("gpsplog"), r);
   };
   openers_[QStringLiteral("gpscalib")] = [this](const WindowRequest&) {
     showChild<gpscalib>(this, QStringLiteral("gpscalib"), [] { return new gpscalib; });

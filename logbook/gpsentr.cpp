@@ -1,0 +1,85 @@
+#include "logbook/gpsentr.h"
+
+#include "logbook/gpseentr.h"
+#include "logbook/logselection.h"
+#include "platform/jet/database.h"
+#include "platform/jet/error.h"
+#include "platform/jet/recordset.h"
+#include "store/state.h"
+#include "texts/commontexts.h"
+#include "texts/logbook_texts.h"
+
+namespace bw::logbook {
+
+gpsentr::gpsentr(QWidget* parent)
+    : TableListWindow({QStringLiteral("gpsentr"),
+                       QStringLiteral("Log entry types"),
+                       QStringLiteral("description"),
+                       1006,
+                       QString(),
+                       {QStringLiteral("f_logentries")},
+                       shared().texts.MsgLogEntryAlreadyExists},
+                      parent) {
+  showDialog = [this](navobjects::DescriptionResult& r) {
+    gpseentr d(r, this);
+    d.exec();
+  };
+  Load();
+}
+
+gpsentr::~gpsentr() { Unload(); }
+
+QString gpsentr::listQuery() const { return EntryTypesListSql(); }
+
+void gpsentr::setTexts() { SetTexts_gpsentr(this); }
+
+void gpsentr::Command1_Click() {
+  result.description.clear();
+  result.cancel = true;
+  showDialog(result);
+  if (result.cancel) return;
+  addRow([&](jet::Recordset& rs) { rs.SetField(QStringLiteral("description"), result.description); });
+  Refill();
+}
+
+void gpsentr::Command2_Click() {
+  if (!requireCurrent()) return;
+  auto rs = findRow(currentEntry());
+  if (!rs) {
+    Refill();
+    return;
+  }
+  result.description = rs->Field(QStringLiteral("description")).toString();
+  result.cancel = true;
+  showDialog(result);
+  if (result.cancel) return;
+  // The key stays, so the type's log rows follow the new description. A description that
+  // another type has already gets the database's own error.
+  try {
+    rs->Edit();
+    try {
+      rs->SetField(QStringLiteral("description"), result.description);
+      rs->Update();
+    } catch (const jet::Error&) {
+      rs->CancelUpdate();
+      throw;
+    }
+  } catch (const jet::Error& e) {
+    ShowErrorMessage(e);
+  }
+  Refill();
+}
+
+void gpsentr::unloadSteps() {
+  // The log writers look types up in the main window's recordset: renew it.
+  auto& d = shared().db;
+  if (!d.MainDb || !d.MainDb->IsOpen()) return;
+  try {
+    if (d.LogEntryTypeRs) d.LogEntryTypeRs->Close();
+    d.LogEntryTypeRs = d.MainDb->OpenRecordset(QStringLiteral("Log entry types"));
+  } catch (const jet::Error&) {
+    d.LogEntryTypeRs.reset();
+  }
+}
+
+}  // namespace bw::logbook

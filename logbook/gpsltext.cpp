@@ -1,0 +1,165 @@
+#include "logbook/gpsltext.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+
+#include "app/apphelp.h"
+#include "geodesy/position.h"
+#include "logbook/logselection.h"
+#include "platform/jet/database.h"
+#include "platform/jet/error.h"
+#include "platform/jet/recordset.h"
+#include "store/state.h"
+#include "texts/logbook_texts.h"
+#include "texts/position_texts.h"
+
+namespace bw::logbook {
+
+gpsltext::gpsltext(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+  setObjectName(QStringLiteral("gpsltext"));
+  auto label = [this](const char* name, const char* designed) {
+    auto* l = new QLabel(QLatin1String(designed), this);
+    l->setObjectName(QLatin1String(name));
+    return l;
+  };
+  QLabel* label3 = label("Label3", "Position");
+  position_ = label("position", "");
+  QLabel* label1 = label("Label1", "Entry");
+  Combo1_ = new QComboBox(this);
+  Combo1_->setObjectName(QStringLiteral("Combo1"));
+  Combo1_->setEditable(false);
+  ltext_ = new QPlainTextEdit(this);
+  ltext_->setObjectName(QStringLiteral("ltext"));
+  ltext_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  ltext_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  ltext_->setMinimumSize(360, 140);
+  ltext_->installEventFilter(this);
+  auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+  ok->setObjectName(QStringLiteral("ok"));
+  ok->setAutoDefault(false);
+  auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+  cancel->setObjectName(QStringLiteral("cancel"));
+  cancel->setAutoDefault(false);
+  // Only turns the latitude and longitude into the position text; never shown.
+  Position1_ = new position(this);
+  Position1_->setObjectName(QStringLiteral("Position1"));
+  Position1_->hide();
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(label3, 0, 0);
+  grid->addWidget(position_, 0, 1);
+  grid->addWidget(label1, 1, 0);
+  grid->addWidget(Combo1_, 1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* main = new QVBoxLayout(this);
+  main->addLayout(grid);
+  main->addWidget(ltext_, 1);
+  main->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, [this] { ok_Click(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { cancel_Click(); });
+
+  SetHelpContext(this, 1086);
+  SetTexts_gpsltext(this);
+  SetupPositionControl(*Position1_, 0);
+
+  // The user's own types, sorted; the program's own are not offered.
+  QList<QPair<QString, int>> types;
+  if (const auto db = shared().db.MainDb; db && db->IsOpen()) {
+    try {
+      std::unique_ptr<jet::Recordset> rs = db->OpenRecordset(QStringLiteral("Log entry types"));
+      while (!rs->Eof()) {
+        const QString d = rs->Field(QStringLiteral("description")).toString();
+        if (!IsAutomaticEntryType(d)) types.append({d, int(rs->Field(QStringLiteral("Entry type")).toLong())});
+        rs->MoveNext();
+      }
+    } catch (const jet::Error&) {
+      // A table that cannot be read offers what was read.
+    }
+  }
+  std::stable_sort(types.begin(), types.end(), [](const auto& a, const auto& b) {
+    return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+  });
+  for (const auto& [d, key] : types) Combo1_->addItem(d, key);
+  if (Combo1_->count() > 0) Combo1_->setCurrentIndex(0);
+
+  auto& w = shared().mainwin;
+  if (w.MarkLat == 0 && w.MarkLon == 0) {
+    w.MarkLat = shared().nav.CurrentLat;
+    w.MarkLon = shared().nav.CurrentLon;
+  }
+  w.LogEntryLat = w.MarkLat;
+  w.LogEntryLon = w.MarkLon;
+  Position1_->setLatitude(w.MarkLat);
+  Position1_->setLongitude(w.MarkLon);
+  Position1_->InitGrid();
+  position_->setText(Position1_->positionText());
+  adjustSize();
+  setFixedSize(sizeHint());
+}
+
+gpsltext::~gpsltext() { Unload(); }
+
+void gpsltext::ok_Click() {
+  auto& w = shared().mainwin;
+  if (Combo1_->currentIndex() >= 0) w.LogEntryType = Combo1_->currentText();
+  w.LogEntryPosition = position_->text();
+  w.LogEntryLat = w.MarkLat;
+  w.LogEntryLon = w.MarkLon;
+  w.LogEntryMemo = ltext_->toPlainText();
+  w.LogEntryPending = true;
+  accept();
+  Unload();
+}
+
+void gpsltext::cancel_Click() {
+  auto& w = shared().mainwin;
+  w.LogEntryLat = 0;
+  w.LogEntryLon = 0;
+  reject();
+  Unload();
+}
+
+void gpsltext::Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  // The next opener starts without a given position.
+  shared().mainwin.MarkLat = 0;
+  shared().mainwin.MarkLon = 0;
+}
+
+void gpsltext::closeEvent(QCloseEvent* e) {
+  Unload();
+  QDialog::closeEvent(e);
+}
+
+void gpsltext::keyPressEvent(QKeyEvent* e) {
+  // Escape is the Cancel button; the close box only closes.
+  if (e->key() == Qt::Key_Escape) {
+    cancel_Click();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+bool gpsltext::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ltext_ && event->type() == QEvent::FocusIn)
+    QTimer::singleShot(0, ltext_, [this] { ltext_->selectAll(); });
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace bw::logbook

@@ -1,0 +1,44 @@
+#pragma once
+// "Log entry" (`gpsltext`): a manual log entry of a type the user made, at a position,
+// with a remark. The dialog writes nothing itself: OK fills the pending log entry, which
+// the main window's timer writes as one Log row.
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+
+namespace bw {
+class position;
+}
+
+namespace bw::logbook {
+
+class gpsltext : public QDialog {
+  Q_OBJECT
+ public:
+  explicit gpsltext(QWidget* parent = nullptr);
+  ~gpsltext() override;
+
+  void ok_Click();
+  void cancel_Click();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Unload();
+  QLabel* position_ = nullptr;
+  QComboBox* Combo1_ = nullptr;
+  QPlainTextEdit* ltext_ = nullptr;
+  position* Position1_ = nullptr;
+  bool unloaded_ = false;
+};
+
+}  // namespace bw::logbook
+
+namespace bw {
+using logbook::gpsltext;
+}

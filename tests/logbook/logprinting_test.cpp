@@ -1,0 +1,212 @@
+// The log printed through the spool: the print window driven as a user would, the job
+// read back page by page, and one run printed to PDF.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/navigationlog.h"
+#include "logbook/gpsplog.h"
+#include "logbook/gpsvwpr.h"
+#include "printfixture.h"
+
+namespace bw {
+namespace {
+
+const std::vector<int> kHeadingXs{0, 20, 45, 80, 95, 108, 123, 137, 154, 169, 184};
+
+class LogPrinting : public test::PrintFixture {
+ protected:
+  void SetUp() override {
+    PrintFixture::SetUp();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    shared().settings.Units = QStringLiteral("Km");
+    shared().settings.UnitFactor = 1.852f;
+    auto& n = shared().nav;
+    n.CurrentLat = 51.5f;
+    n.CurrentLon = 3.25f;
+    n.Sog = 10;
+    n.Cog = 245;
+    n.SpeedWater = 6;
+    n.HeadingMag = 250;
+    n.LogDistance = 12.3f;
+    n.Depth = 3.4f;
+    n.WindDirection = 270;
+    n.WindSpeed = 15;
+  }
+  void TearDown() override {
+    QLocale::setDefault(QLocale::system());
+    PrintFixture::TearDown();
+  }
+  void row(const QString& type, const QTime& at, const QString& memo = QString(), const QString& position = QString()) {
+    auto& m = shared().mainwin;
+    m.LogEntryMemo = memo;
+    m.LogEntryPosition = position;
+    ASSERT_TRUE(WriteLogRow(type, true, QDateTime(kDay, at)));
+    m.LogEntryMemo.clear();
+    m.LogEntryPosition.clear();
+  }
+  // Chooses the types and the day, then OK.
+  void print(gpsplog& w, const QStringList& types) {
+    auto* list = w.findChild<QListWidget*>(QStringLiteral("List1"));
+    for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(types.contains(list->item(i)->text()));
+    w.from()->setText(QStringLiteral("2/29/2024"));
+    w.tod()->setText(QStringLiteral("2/29/2024"));
+    w.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+  }
+  const QDate kDay{2024, 2, 29};
+};
+
+TEST_F(LogPrinting, OneRowGivesOnePageWithHeaderHeadingsAndItsBlock) {
+  row("Anchored", QTime(9, 0), QStringLiteral("Anchored in\n\n4 m\n"), QStringLiteral("Off the pier"));
+  gpsplog w;
+  EXPECT_EQ(w.windowTitle(), "Print log");
+  EXPECT_EQ(w.findChild<QLabel*>("Label3")->text(), "Until time");
+  print(w, {"Anchored"});
+  ASSERT_EQ(previews_, 1);
+  EXPECT_EQ(title_, "Print log");
+  ASSERT_EQ(pages_.size(), 1u);
+  const test::JobPage& p = pages_[0];
+  ASSERT_EQ(p.size(), 9u) << test::PageText(p).toStdString();
+  EXPECT_EQ(p[0].text, QStringLiteral("Log (2/29/2024 - 2/29/2024) | ") +
+                           QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) +
+                           QStringLiteral("  Page:  1"));
+  EXPECT_EQ(p[0].xs, (std::vector<int>{1, 150}));
+  EXPECT_TRUE(p[0].bold);
+  EXPECT_EQ(p[0].fontSize, 8);
+  EXPECT_EQ(p[1].text, "");
+  EXPECT_EQ(p[2].text, "Entry | Date time | Position | SOG | COG | Speed | Course | Distance | Depth | Wind | Wind");
+  EXPECT_EQ(p[2].xs, kHeadingXs);
+  EXPECT_TRUE(p[2].bold);
+  EXPECT_EQ(p[2].fontSize, 6);
+  const QStringList block = p[4].text.split(QStringLiteral(" | "));
+  ASSERT_EQ(block.size(), 12) << p[4].text.toStdString();
+  EXPECT_EQ(p[4].xs, (std::vector<int>{0, 20, 33, 45, 80, 95, 108, 123, 137, 154, 169, 184}));
+  EXPECT_FALSE(p[4].bold);
+  EXPECT_EQ(p[4].fontSize, 6);
+  EXPECT_EQ(block[0], "Anchored");
+  EXPECT_EQ(block[1], "2/29/2024");
+  EXPECT_EQ(block[2], "9:00:00 AM");
+  EXPECT_TRUE(block[3].startsWith("51")) << block[3].toStdString();
+  EXPECT_EQ(block.mid(4),
+            (QStringList{"18.5Km/h", QStringLiteral("245.0\u00B0"), "11.1Km/h", QStringLiteral("250.0\u00B0"), "22.8Km",
+                         "3.4m", QStringLiteral("270.0\u00B0"), "15.0Kts"}));
+  EXPECT_EQ(p[5].text, "Position: Off the pier");
+  EXPECT_EQ(p[5].xs, std::vector<int>{20});
+  // The remark: an empty line between its parts, none after its last line feed.
+  EXPECT_EQ(p[6].text, "Anchored in");
+  EXPECT_EQ(p[7].text, "");
+  EXPECT_EQ(p[8].text, "4 m");
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+TEST_F(LogPrinting, RowsWithoutSogAndCogLeaveThoseColumnsEmpty) {
+  row("Anchored", QTime(9, 0));
+  exec(QStringLiteral("UPDATE Log SET SOG = NULL, COG = NULL"));
+  gpsplog w;
+  print(w, {"Anchored"});
+  ASSERT_EQ(pages_.size(), 1u);
+  ASSERT_GE(pages_[0].size(), 5u);
+  EXPECT_EQ(pages_[0][4].xs, (std::vector<int>{0, 20, 33, 45, 108, 123, 137, 154, 169, 184}));
+}
+
+TEST_F(LogPrinting, PagesBreakOnlyBeforeABlock) {
+  const QString remark =
+      QString(100, QLatin1Char('a')) + QString(100, QLatin1Char('b')) + QString(50, QLatin1Char('c'));
+  for (int i = 0; i < 40; ++i) row("Reefed", QTime(8, 0).addSecs(60 * i), remark);
+  gpsplog w;
+  print(w, {"Reefed"});
+  ASSERT_EQ(previews_, 1);
+  ASSERT_GE(pages_.size(), 2u);
+  EXPECT_TRUE(pages_[1][0].text.endsWith("Page:  2")) << pages_[1][0].text.toStdString();
+  int blocks = 0;
+  for (const test::JobPage& p : pages_) {
+    // After the four header lines every row is a block of four lines on one page.
+    ASSERT_EQ((p.size() - 4) % 4, 0u) << test::PageText(p).toStdString();
+    for (size_t i = 4; i < p.size(); i += 4) {
+      EXPECT_TRUE(p[i].text.startsWith("Reefed | "));
+      EXPECT_EQ(p[i + 1].text, QString(100, QLatin1Char('a')));
+      EXPECT_EQ(p[i + 2].text, QString(100, QLatin1Char('b')));
+      EXPECT_EQ(p[i + 3].text, QString(50, QLatin1Char('c')));
+      ++blocks;
+    }
+  }
+  EXPECT_EQ(blocks, 40);
+}
+
+TEST_F(LogPrinting, AnEmptySelectionClosesWithoutAJobAndMissingChoicesSaySo) {
+  row("Anchored", QTime(9, 0));
+  gpsplog w;
+  w.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+  EXPECT_EQ(messages_.lastText(), "No log entry type selected");
+  w.from()->setText(QStringLiteral("2/30/2024"));
+  auto* list = w.findChild<QListWidget*>(QStringLiteral("List1"));
+  list->item(0)->setSelected(true);
+  w.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+  EXPECT_EQ(messages_.lastText(), "Date/time not correct");
+  EXPECT_EQ(w.result(), 0);
+  messages_.clear();
+  w.from()->setText(QStringLiteral("3/1/2024"));
+  w.tod()->setText(QStringLiteral("3/1/2024"));
+  w.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+  EXPECT_EQ(previews_, 0);
+  EXPECT_TRUE(messages_.messages.empty());
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+TEST_F(LogPrinting, CancelWhileSpoolingShowsTheRowsWrittenSoFar) {
+  for (int i = 0; i < 30; ++i) row("Reefed", QTime(8, 0).addSecs(60 * i));
+  gpsplog w;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, &w, [&] {
+    if (printing::Spool().SpoolRecordCount > 60) {
+      watch.stop();
+      w.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    }
+  });
+  watch.start();
+  print(w, {"Reefed"});
+  ASSERT_EQ(previews_, 1);
+  EXPECT_TRUE(w.cancelled());
+  size_t rows = 0;
+  for (const test::JobPage& p : pages_) rows += p.size() - 4;
+  EXPECT_GT(rows, 0u);
+  EXPECT_LT(rows, 30u);
+}
+
+TEST_F(LogPrinting, PrintsToPdfWithItsTexts) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("log.pdf"));
+  printing::Hooks().printDialog = [&](QPrinter& printer, int, int) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return true;
+  };
+  printing::Hooks().showPreview = [&] {
+    ++previews_;
+    gpsvwpr preview;
+    ASSERT_TRUE(preview.jobLoaded());
+    EXPECT_EQ(preview.windowTitle(), "Print log");
+    preview.findChild<QPushButton*>(QStringLiteral("CommandPrint"))->click();
+    preview.close();
+  };
+  row("Anchored", QTime(9, 0), QStringLiteral("Swell from the west"));
+  gpsplog w;
+  print(w, {"Anchored"});
+  printing::JobPrinter().setOutputFileName(QString());
+  ASSERT_EQ(previews_, 1);
+  const QString text = test::PdfText(pdf);
+  if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  EXPECT_EQ(test::PdfPages(pdf), 1);
+  for (const char* expected : {"Log (2/29/2024 - 2/29/2024)", "Page:", "Date time", "Distance", "Anchored", "18.5Km/h",
+                               "22.8Km", "15.0Kts", "Swell from the west"})
+    EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+}
+
+}  // namespace
+}  // namespace bw
