@@ -25,6 +25,10 @@
 #include "chartimport/formimportmarvessa.h"
 #include "chartimport/gpsimbsb.h"
 #include "chartview/formtidora.h"
+#include "exchange/gpsgrts.h"
+#include "exchange/gpsgwps.h"
+#include "exchange/gpsuwps.h"
+#include "exchange/uploadlink.h"
 #include "geodesy/gpscalc.h"
 #include "geodesy/gpsconv.h"
 #include "geodesy/gpsdatum.h"
@@ -64,6 +68,8 @@
 #include "nmea/gpssimul.h"
 #include "nmea/gpstime.h"
 #include "platform/sound/sound.h"
+#include "platform/ui/messagebox.h"
+#include "store/state.h"
 #include "store/setup/setuplink.h"
 #include "store/setup/setupwindows.h"
 
@@ -360,6 +366,41 @@ void gps::fillWindowOpeners() {
     FormAutoImport w(this);
     w.exec();
   };
+  // The uploads: waypoints as NMEA sentences (modal, whatever window is active), and
+  // waypoints or a route to a receiver, one transfer window at a time over the chart window.
+  openers_[QStringLiteral("gpsuwps")] = [this](const WindowRequest&) {
+    gpsuwps w(this);
+    w.exec();
+  };
+  openers_[QStringLiteral("u_waypoints")] = [this](const WindowRequest& r) { showWindow(QStringLiteral("gpsuwps"), r); };
+  openers_[QStringLiteral("gpsgwps")] = [this](const WindowRequest& r) {
+    showChild<gpsgwps>(this, QStringLiteral("gpsgwps"), [r] {
+      auto* w = new gpsgwps;
+      w->proximity = r.option == QLatin1String("proximity");
+      return w;
+    });
+  };
+  openers_[QStringLiteral("gpsgrts")] = [this](const WindowRequest&) {
+    showChild<gpsgrts>(this, QStringLiteral("gpsgrts"), [] { return new gpsgrts; });
+  };
+  auto upload = [this](const char* item, const char* device, const char* window, const char* option) {
+    openers_[QLatin1String(item)] = [this, device, window, option](const WindowRequest&) {
+      QMdiSubWindow* active = mdi_->activeSubWindow();
+      const bool chartActive = active ? active->widget() && active->widget()->objectName() == QLatin1String("gpschart")
+                                      : mdi_->subWindowList().isEmpty();
+      if (!chartActive) {
+        ui::ShowMessage(shared().texts.MsgPleaseCloseAllOpenWindows, ui::Icon::Exclamation);
+        return;
+      }
+      exchange::uploadReceiver().setTransferDevice(QLatin1String(device));
+      showWindow(QLatin1String(window), {false, 0, QLatin1String(option)});
+    };
+  };
+  upload("g_exp_wp", "Garmin", "gpsgwps", "");
+  upload("g_exp_prox", "Garmin", "gpsgwps", "proximity");
+  upload("g_exp_rt", "Garmin", "gpsgrts", "");
+  upload("m_exp_wp", "Magellan", "gpsgwps", "");
+  upload("m_exp_rt", "Magellan", "gpsgrts", "");
   // Anchor watch, sound set-up and the history graphs.
   openers_[QStringLiteral("gpswatch")] = [this](const WindowRequest&) {
     showChild<gpswatch>(this, QStringLiteral("gpswatch"), [] { return new gpswatch; });
