@@ -122,6 +122,11 @@ gpsgrts::gpsgrts(QWidget* parent) : ReceiverUploadWindow(QStringLiteral("gpsgrts
   }
 }
 
+gpsgrts::~gpsgrts() {
+  // The boxes lose the focus as they go; nothing of this window may answer that.
+  for (QLineEdit* e : {EditRouteNr, EditRouteDescription, EditWpDescription}) disconnect(e, nullptr, this, nullptr);
+}
+
 int gpsgrts::highestRouteNumber() const {
   // The Garmin route header carries the number in one byte.
   return garmin() ? 255 : 32767;

@@ -17,6 +17,7 @@ class gpsgrts : public exchange::ReceiverUploadWindow {
   Q_OBJECT
  public:
   explicit gpsgrts(QWidget* parent = nullptr);
+  ~gpsgrts() override;
 
   void Command3_Click();  // Export
   void Command2_Click();  // Close

@@ -105,6 +105,11 @@ gpsgwps::gpsgwps(QWidget* parent) : ReceiverUploadWindow(QStringLiteral("gpsgwps
   }
 }
 
+gpsgwps::~gpsgwps() {
+  // The box loses the focus as it goes; nothing of this window may answer that.
+  disconnect(EditDescription, nullptr, this, nullptr);
+}
+
 void gpsgwps::Command2_Click() { close(); }
 
 void gpsgwps::CheckDescription_Click() {

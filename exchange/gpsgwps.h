@@ -17,6 +17,7 @@ class gpsgwps : public exchange::ReceiverUploadWindow {
   Q_OBJECT
  public:
   explicit gpsgwps(QWidget* parent = nullptr);
+  ~gpsgwps() override;
 
   // Set by the transfer command before the window is shown: proximity waypoints instead
   // of ordinary ones.
