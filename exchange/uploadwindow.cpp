@@ -25,7 +25,8 @@ void setCommunicationMenus(bool enabled) {
   MainWindowState& w = shared().mainwin;
   w.menu(QStringLiteral("c_start")).enabled = enabled;
   w.menu(QStringLiteral("c_telephone")).enabled = enabled;
-  if (gps* main = gps::instance()) main->refreshFromShared();
+  // Later, not now: this may run while a window of the main window's tree is being taken down.
+  if (gps* main = gps::instance()) QMetaObject::invokeMethod(main, [main] { main->refreshFromShared(); }, Qt::QueuedConnection);
 }
 
 }  // namespace
