@@ -69,9 +69,9 @@
 #include "nmea/gpstime.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
-#include "store/state.h"
 #include "store/setup/setuplink.h"
 #include "store/setup/setupwindows.h"
+#include "store/state.h"
 
 namespace bw {
 
@@ -372,7 +372,9 @@ void gps::fillWindowOpeners() {
     gpsuwps w(this);
     w.exec();
   };
-  openers_[QStringLiteral("u_waypoints")] = [this](const WindowRequest& r) { showWindow(QStringLiteral("gpsuwps"), r); };
+  openers_[QStringLiteral("u_waypoints")] = [this](const WindowRequest& r) {
+    showWindow(QStringLiteral("gpsuwps"), r);
+  };
   openers_[QStringLiteral("gpsgwps")] = [this](const WindowRequest& r) {
     showChild<gpsgwps>(this, QStringLiteral("gpsgwps"), [r] {
       auto* w = new gpsgwps;

@@ -217,8 +217,8 @@ void gpsgrts::Command3_Click() {
         if (!send(QByteArray(1, char(ids.PidRouteHeader)) + QByteArray(1, char(data.size())) + data)) stopAll = true;
         ProgressBar1->setValue(ProgressBar1->value() + 1);
       } else {
-        const auto rows = db->QueryNative(
-            QStringLiteral("SELECT COUNT(*) AS TOTAL FROM \"Route points\" WHERE Route = ?1"), {route});
+        const auto rows =
+            db->QueryNative(QStringLiteral("SELECT COUNT(*) AS TOTAL FROM \"Route points\" WHERE Route = ?1"), {route});
         const int n = rows.isEmpty() ? 0 : int(rows.first().first().toLong());
         total = MagellanRouteSentenceCount(n);
       }
@@ -245,7 +245,8 @@ void gpsgrts::Command3_Click() {
         QString identifier =
             UploadIdentifier(custom ? customBase_ : FormatIdent(description, 6, 0).left(6), running, autoNumber);
         const jet::Value memoField = points->Field(QStringLiteral("Memo"));
-        QString comment = UploadComment(memoField.isNull() ? std::nullopt : std::optional<QString>(memoField.toString()));
+        QString comment =
+            UploadComment(memoField.isNull() ? std::nullopt : std::optional<QString>(memoField.toString()));
         LabelWP->setText(identifier + QStringLiteral(" (") + QString::number(running) + QLatin1Char('/') +
                          QString::number(ProgressBar1->maximum() - 1) + QLatin1Char(')'));
         if (isGarmin) {
@@ -253,8 +254,7 @@ void gpsgrts::Command3_Click() {
           const auto lonSemi = SemicircleBytes(longitude);
           if (!latSemi || !lonSemi) break;
           // Route points carry no proximity distance of their own.
-          if (!send(r.GarminEncodeWaypoint(ids.PidRouteWaypoint, identifier, *latSemi, *lonSemi, comment, 0)))
-            break;
+          if (!send(r.GarminEncodeWaypoint(ids.PidRouteWaypoint, identifier, *latSemi, *lonSemi, comment, 0))) break;
           if (links && !send(QByteArray(1, char(ids.PidRouteLink)) + QByteArray(1, char(20)) + QByteArray(20, '\0')))
             break;
         } else {
@@ -262,8 +262,8 @@ void gpsgrts::Command3_Click() {
           if (custom) base = FormatIdent(base, 6, 0);
           QString numbered = UploadIdentifier(base, running, autoNumber);
           const QString ident = FormatIdent(numbered, 6, 0).trimmed();
-          if (!send(r.MagellanWaypointSentence(float(latitude), float(longitude), ident, comment.trimmed())
-                        .toLatin1())) {
+          if (!send(
+                  r.MagellanWaypointSentence(float(latitude), float(longitude), ident, comment.trimmed()).toLatin1())) {
             stopAll = true;
             break;
           }
@@ -298,7 +298,8 @@ void gpsgrts::Command3_Click() {
     // A route or point that cannot be read ends the upload like a failed send.
   }
   if (isGarmin && !stopAll)
-    send(QByteArray(1, char(ids.PidTransferComplete)) + QByteArray(1, '\1') + QByteArray(1, char(ids.CmdTransferRoutes)));
+    send(QByteArray(1, char(ids.PidTransferComplete)) + QByteArray(1, '\1') +
+         QByteArray(1, char(ids.CmdTransferRoutes)));
   closingSteps(doneSuffix_);
 }
 

@@ -153,8 +153,8 @@ void gpsgwps::Command3_Click() {
 
   busy_ = true;
   hourglass();
-  for (QWidget* w : std::initializer_list<QWidget*>{Command3, Command2, List1, List2, CheckDescription, CheckAuto,
-                                                    EditDescription})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Command3, Command2, List1, List2, CheckDescription, CheckAuto, EditDescription})
     w->setEnabled(false);
 
   UploadReceiver& r = uploadReceiver();
@@ -178,8 +178,7 @@ void gpsgwps::Command3_Click() {
   ProgressBar1->setRange(0, count);
   ProgressBar1->setValue(0);
   int running = 0;
-  if (isGarmin &&
-      !send(QByteArray(1, char(ids.PidRecords)) + QByteArray(1, '\2') + LittleEndian16(count))) {
+  if (isGarmin && !send(QByteArray(1, char(ids.PidRecords)) + QByteArray(1, '\2') + LittleEndian16(count))) {
     rs->Close();
     closingSteps(doneSuffix_);
     Command3->hide();

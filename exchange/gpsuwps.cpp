@@ -16,8 +16,8 @@
 #include "app/gps.h"
 #include "exchange/uploadlists.h"
 #include "exchange/uploadlogic.h"
-#include "guidance/guidanceports.h"
 #include "guidance/gpswpl.h"
+#include "guidance/guidanceports.h"
 #include "guidance/waypointsentences.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
@@ -51,7 +51,9 @@ void setCommunicationMenus(bool enabled) {
   w.menu(QStringLiteral("c_start")).enabled = enabled;
   w.menu(QStringLiteral("c_telephone")).enabled = enabled;
   // Later, not now: this may run while a window of the main window's tree is being taken down.
-  if (gps* main = gps::instance()) QMetaObject::invokeMethod(main, [main] { main->refreshFromShared(); }, Qt::QueuedConnection);
+  if (gps* main = gps::instance())
+    QMetaObject::invokeMethod(
+        main, [main] { main->refreshFromShared(); }, Qt::QueuedConnection);
 }
 
 // A sentence is written without its line end: the channel adds CR LF.

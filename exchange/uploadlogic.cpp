@@ -43,7 +43,8 @@ QString ReceiverUploadSql(const QList<int>& groups, const QList<int>& types, boo
   if (types.isEmpty()) return {};
   // A waypoint stored without a proximity distance is an ordinary one.
   return selection(groups, types) +
-         (proximity ? QStringLiteral(" AND Proximity > 0") : QStringLiteral(" AND (Proximity = 0 OR Proximity IS NULL)")) +
+         (proximity ? QStringLiteral(" AND Proximity > 0")
+                    : QStringLiteral(" AND (Proximity = 0 OR Proximity IS NULL)")) +
          kOrder;
 }
 

@@ -26,7 +26,9 @@ void setCommunicationMenus(bool enabled) {
   w.menu(QStringLiteral("c_start")).enabled = enabled;
   w.menu(QStringLiteral("c_telephone")).enabled = enabled;
   // Later, not now: this may run while a window of the main window's tree is being taken down.
-  if (gps* main = gps::instance()) QMetaObject::invokeMethod(main, [main] { main->refreshFromShared(); }, Qt::QueuedConnection);
+  if (gps* main = gps::instance())
+    QMetaObject::invokeMethod(
+        main, [main] { main->refreshFromShared(); }, Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -69,9 +71,7 @@ QGroupBox* ReceiverUploadWindow::buildInfoFrame() {
   return Frame1;
 }
 
-bool ReceiverUploadWindow::garmin() const {
-  return uploadReceiver().TransferDevice() == QLatin1String("Garmin");
-}
+bool ReceiverUploadWindow::garmin() const { return uploadReceiver().TransferDevice() == QLatin1String("Garmin"); }
 
 void ReceiverUploadWindow::hourglass() {
   if (hourglass_) return;

@@ -24,10 +24,10 @@ TEST(UploadLogic, IdentifiersFromABaseAndTheRunningNumber) {
     bool autoNumber;
     const char* identifier;
   } cases[] = {
-      {"WAYPT", 1, true, "WAYPT1"},      {"WAYPT", 9, true, "WAYPT9"},     {"WAYPT", 10, true, "WAYP10"},
-      {"WAYPT", 100, true, "WAY100"},    {"WAYPT", 1000, true, "WA1000"},  {"Buoy", 3, true, "Buoy 3"},
-      {"Harbou", 7, false, "Harbou"},    {"N-2 bu", 5, true, "N-2 b5"},    {"", 2, false, "      "},
-      {"WPDES", 12, true, "WPDE12"},     {"WPDES", 1, true, "WPDES1"},
+      {"WAYPT", 1, true, "WAYPT1"},   {"WAYPT", 9, true, "WAYPT9"},    {"WAYPT", 10, true, "WAYP10"},
+      {"WAYPT", 100, true, "WAY100"}, {"WAYPT", 1000, true, "WA1000"}, {"Buoy", 3, true, "Buoy 3"},
+      {"Harbou", 7, false, "Harbou"}, {"N-2 bu", 5, true, "N-2 b5"},   {"", 2, false, "      "},
+      {"WPDES", 12, true, "WPDE12"},  {"WPDES", 1, true, "WPDES1"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(UploadIdentifier(QLatin1String(c.base), c.running, c.autoNumber), QLatin1String(c.identifier))
@@ -68,7 +68,8 @@ TEST(UploadLogic, RouteHeaderByTheReceiversFormat) {
   r.capabilities = {"D201"};
   EXPECT_EQ(RouteHeaderData(r, 5, longName), QByteArray("\x05") + "HARBOUR TO THE NORTH");
   r.capabilities = {"D202"};
-  EXPECT_EQ(RouteHeaderData(r, 5, QStringLiteral("a.b")), QByteArray("A B") + QByteArray(17, ' ') + QByteArray(1, '\0'));
+  EXPECT_EQ(RouteHeaderData(r, 5, QStringLiteral("a.b")),
+            QByteArray("A B") + QByteArray(17, ' ') + QByteArray(1, '\0'));
   r.capabilities = {"D200", "D201"};
   EXPECT_EQ(RouteHeaderData(r, 7, longName), QByteArray("\x07"));
   r.capabilities = {};
@@ -123,10 +124,12 @@ TEST_F(UploadSelection, TheLastWgs84DatumRow) {
   const auto key = Wgs84DatumKey(*d.db);
   ASSERT_TRUE(key.has_value());
   EXPECT_EQ(d.count(QStringLiteral("SELECT description = 'WGS-84' FROM Datums WHERE datum = %1").arg(*key)), 1);
-  d.db->ExecuteNative(QStringLiteral("INSERT INTO Datums (datum, ellipse, description, x, y, z) "
-                                     "VALUES (900, 39, 'WGS-84 (copy)', 0, 0, 0)"));
-  d.db->ExecuteNative(QStringLiteral("INSERT INTO Datums (datum, ellipse, description, x, y, z) "
-                                     "VALUES (901, 39, 'wgs-84 lower', 0, 0, 0)"));
+  d.db->ExecuteNative(
+      QStringLiteral("INSERT INTO Datums (datum, ellipse, description, x, y, z) "
+                     "VALUES (900, 39, 'WGS-84 (copy)', 0, 0, 0)"));
+  d.db->ExecuteNative(
+      QStringLiteral("INSERT INTO Datums (datum, ellipse, description, x, y, z) "
+                     "VALUES (901, 39, 'wgs-84 lower', 0, 0, 0)"));
   EXPECT_EQ(Wgs84DatumKey(*d.db), 900);
 }
 

@@ -41,9 +41,10 @@ struct NmeaUpload : test::GuidanceFixture {
     test::GuidanceFixture::TearDown();
   }
   void add(const QString& name, double lat, double lon, long type, long group = 0, const jet::Value& memo = {}) {
-    d->db->ExecuteNative(QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude, Type, \"Group\", "
-                                        "approachable, proximity, Datum, memo) VALUES (?1, ?2, ?3, ?4, ?5, -1, 0, 0, ?6)"),
-                         {name, lat, lon, jet::Value(type), group ? jet::Value(group) : jet::Value(), memo});
+    d->db->ExecuteNative(
+        QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude, Type, \"Group\", "
+                       "approachable, proximity, Datum, memo) VALUES (?1, ?2, ?3, ?4, ?5, -1, 0, 0, ?6)"),
+        {name, lat, lon, jet::Value(type), group ? jet::Value(group) : jet::Value(), memo});
   }
   static void set(const char* key, const QString& value) {
     settings::SaveSetting(QStringLiteral("GPS"), QStringLiteral("GPWPL"), QLatin1String(key), value);
@@ -146,11 +147,8 @@ TEST_F(NmeaUpload, TheNumberLimitsAndWidensTheIdentifier) {
     int sent;
     const char* lastIdentifier;  // fields from 5 on, joined by ","
   } cases[] = {
-      {"-1", "5", "-1", 5, "5 ,BUOY 5"},
-      {"0", "5", "-1", 7, "BUOY 7"},
-      {"-1", "999", "-1", 7, "007 ,BUOY 7"},
-      {"-1", "99", "0", 7, "07"},
-      {"0", "99", "0", 7, ""},
+      {"-1", "5", "-1", 5, "5 ,BUOY 5"}, {"0", "5", "-1", 7, "BUOY 7"}, {"-1", "999", "-1", 7, "007 ,BUOY 7"},
+      {"-1", "99", "0", 7, "07"},        {"0", "99", "0", 7, ""},
   };
   for (int i = 1; i <= 7; ++i) add(QStringLiteral("Buoy %1").arg(i), 52.0 + i / 100.0, 4.0, buoys);
   for (const Case& c : cases) {

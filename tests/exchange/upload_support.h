@@ -127,10 +127,11 @@ struct UploadDatabase : NavDatabase {
 
   long long waypoint(const QString& description, double lat, double lon, long type, long group = 0,
                      const jet::Value& memo = {}, double proximity = 0, int datum = 0) {
-    db->ExecuteNative(QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude, Type, \"Group\", "
-                                     "approachable, proximity, Datum, memo) VALUES (?1, ?2, ?3, ?4, ?5, -1, ?6, ?7, ?8)"),
-                      {description, lat, lon, type ? jet::Value(type) : jet::Value(),
-                       group ? jet::Value(group) : jet::Value(), proximity, datum, memo});
+    db->ExecuteNative(
+        QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude, Type, \"Group\", "
+                       "approachable, proximity, Datum, memo) VALUES (?1, ?2, ?3, ?4, ?5, -1, ?6, ?7, ?8)"),
+        {description, lat, lon, type ? jet::Value(type) : jet::Value(), group ? jet::Value(group) : jet::Value(),
+         proximity, datum, memo});
     return count(QStringLiteral("SELECT last_insert_rowid()"));
   }
   long long route(const QString& description, const QList<long long>& points) {
