@@ -205,7 +205,10 @@ void gpsgrts::Command3_Click() {
     }
     ProgressBar1->setRange(0, std::max(count, 1));
     ProgressBar1->setValue(0);
-    if (isGarmin && !send(QByteArray(1, char(ids.PidRecords)) + QByteArray(1, '\2') + LittleEndian16(count)))
+    // The receiver counts every record between the count and the end, links too.
+    const bool links = r.Capability("A201") && r.Capability("D210");
+    const int records = links && count > 2 ? std::min(2 * count - 2, 32767) : count;
+    if (isGarmin && !send(QByteArray(1, char(ids.PidRecords)) + QByteArray(1, '\2') + LittleEndian16(records)))
       stopAll = true;
 
     routes->FindFirst(QStringLiteral("route = ") + QString::number(route));
@@ -222,7 +225,6 @@ void gpsgrts::Command3_Click() {
         const int n = rows.isEmpty() ? 0 : int(rows.first().first().toLong());
         total = MagellanRouteSentenceCount(n);
       }
-      const bool links = r.Capability("A201") && r.Capability("D210");
       std::unique_ptr<jet::Recordset> points;
       if (!stopAll) points = db->OpenRecordset(pointsSql(route));
       for (; points && !points->Eof() && running < 32766; points->MoveNext()) {
@@ -254,9 +256,9 @@ void gpsgrts::Command3_Click() {
           const auto lonSemi = SemicircleBytes(longitude);
           if (!latSemi || !lonSemi) break;
           // Route points carry no proximity distance of their own.
+          // A link joins two route waypoints: none before the first or after the last.
+          if (links && running > 1 && !send(RouteLinkPacket(ids))) break;
           if (!send(r.GarminEncodeWaypoint(ids.PidRouteWaypoint, identifier, *latSemi, *lonSemi, comment, 0))) break;
-          if (links && !send(QByteArray(1, char(ids.PidRouteLink)) + QByteArray(1, char(20)) + QByteArray(20, '\0')))
-            break;
         } else {
           QString base = custom ? customBase_ : FormatIdent(description, 6, 0).left(6);
           if (custom) base = FormatIdent(base, 6, 0);
@@ -297,9 +299,7 @@ void gpsgrts::Command3_Click() {
   } catch (const jet::Error&) {
     // A route or point that cannot be read ends the upload like a failed send.
   }
-  if (isGarmin && !stopAll)
-    send(QByteArray(1, char(ids.PidTransferComplete)) + QByteArray(1, '\1') +
-         QByteArray(1, char(ids.CmdTransferRoutes)));
+  if (isGarmin && !stopAll) send(TransferCompletePacket(ids, ids.CmdTransferRoutes));
   closingSteps(doneSuffix_);
 }
 

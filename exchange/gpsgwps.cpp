@@ -232,8 +232,7 @@ void gpsgwps::Command3_Click() {
   }
   rs->Close();
   if (isGarmin)
-    send(QByteArray(1, char(ids.PidTransferComplete)) + QByteArray(1, '\1') +
-         QByteArray(1, char(proximity ? ids.CmdTransferProximity : ids.CmdTransferWaypoints)));
+    send(TransferCompletePacket(ids, proximity ? ids.CmdTransferProximity : ids.CmdTransferWaypoints));
   closingSteps(doneSuffix_);
   Command3->hide();
 }

@@ -85,6 +85,14 @@ QByteArray LittleEndian16(int value) {
   return out;
 }
 
+QByteArray TransferCompletePacket(const ReceiverIds& ids, uint8_t command) {
+  return QByteArray(1, char(ids.PidTransferComplete)) + QByteArray(1, '\2') + LittleEndian16(command);
+}
+
+QByteArray RouteLinkPacket(const ReceiverIds& ids) {
+  return QByteArray(1, char(ids.PidRouteLink)) + QByteArray(1, char(21)) + QByteArray(21, '\0');
+}
+
 QByteArray RouteHeaderData(const UploadReceiver& receiver, int routeNumber, const QString& description) {
   QString text = description;
   const QByteArray name = FormatIdent(text, 20, 2).toLatin1();

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 namespace bw::jet {
@@ -14,6 +15,7 @@ class Database;
 namespace bw::exchange {
 
 class UploadReceiver;
+struct ReceiverIds;
 
 // Keys as the selection writes them: each with a blank in front (a minus sign instead for
 // a negative key), joined by ", ": {3, 12} gives " 3,  12".
@@ -42,6 +44,13 @@ std::optional<QByteArray> SemicircleBytes(double degrees);
 
 // A 16-bit value as 2 bytes, least significant first.
 QByteArray LittleEndian16(int value);
+
+// The transfer-complete packet: the command id as a 16-bit number, as the command packets
+// carry it (a receiver reads two bytes).
+QByteArray TransferCompletePacket(const ReceiverIds& ids, uint8_t command);
+// The route link packet after each route waypoint: a D210 record of class 0 (line), an
+// all-zero subclass and an empty identifier with its terminating zero, 21 bytes.
+QByteArray RouteLinkPacket(const ReceiverIds& ids);
 
 // The route header record's data in the first format the receiver has of D200, D201,
 // D202 (D200 when it names none): route number as one byte and/or the description through

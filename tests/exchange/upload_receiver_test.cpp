@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +32,21 @@ QByteArray bytes(std::initializer_list<int> values) {
 QByteArray semicircles(double degrees) {
   const uint32_t u = uint32_t(int32_t(std::llround(degrees * 2147483648.0 / 180.0)));
   return bytes({int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF), int(u >> 24)});
+}
+
+// The packets the host wrote in a capture of a transfer with GPSBabel as the host (acks
+// left out): id, then size and data.
+QList<QByteArray> HostPackets(const char* capture) {
+  QList<QByteArray> out;
+  QFile f(QStringLiteral(BW_REALDATA_DIR "/receivers/garmin/captures/") + QLatin1String(capture));
+  if (!f.open(QIODevice::ReadOnly)) return out;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    const QJsonObject o = QJsonDocument::fromJson(line).object();
+    if (o.value("dir").toString() != "host->dev" || o.value("pid").toInt() == 6) continue;
+    const QByteArray data = QByteArray::fromHex(o.value("data").toString().toLatin1());
+    out << bytes({o.value("pid").toInt(), int(data.size())}) + data;
+  }
+  return out;
 }
 
 template <typename W>
@@ -104,7 +122,7 @@ TEST_F(WaypointUpload, GarminSendsCountRecordsAndEndInOrder) {
   EXPECT_EQ(sent[0], bytes({254, 1, 0}));
   EXPECT_EQ(sent[1], bytes({27, 2, 3, 0}));
   for (int i = 2; i < 5; ++i) EXPECT_EQ(uint8_t(sent[i][0]), 35);
-  EXPECT_EQ(sent[5], bytes({12, 1, 7}));
+  EXPECT_EQ(sent[5], bytes({12, 2, 7, 0}));
   const auto& e = d.receiver->encoded;
   ASSERT_EQ(e.size(), 3);
   EXPECT_EQ(e[0].identifier, "Buoy  ");
@@ -122,6 +140,20 @@ TEST_F(WaypointUpload, GarminSendsCountRecordsAndEndInOrder) {
   EXPECT_EQ(find<QProgressBar>("ProgressBar1")->value(), 3);
 }
 
+TEST_F(WaypointUpload, CountAndEndPacketsAsGpsBabelWritesThem) {
+  const QList<QByteArray> capture = HostPackets("wpt_up_D108.log.jsonl");
+  ASSERT_EQ(capture.size(), 10);
+  d.receiver->capabilities = {"A100"};
+  for (int i = 0; i < 7; ++i) d.waypoint(QStringLiteral("W%1").arg(i), 52.5, 4.25, buoys);
+  open("Garmin");
+  click("Command3");
+  const auto& sent = d.receiver->sent;
+  ASSERT_EQ(sent.size(), capture.size());
+  EXPECT_EQ(sent[1], capture[1]) << "records count";
+  for (int i = 2; i < 9; ++i) EXPECT_EQ(sent[i][0], capture[i][0]);
+  EXPECT_EQ(sent[9], capture[9]) << "transfer complete";
+}
+
 TEST_F(WaypointUpload, ProximityWaypointsNeedTheirProtocol) {
   d.waypoint(QStringLiteral("Wreck"), 52.5, 4.25, buoys, 0, {}, 0.5);
   d.receiver->capabilities = {"A100", "A400"};
@@ -131,7 +163,7 @@ TEST_F(WaypointUpload, ProximityWaypointsNeedTheirProtocol) {
   ASSERT_EQ(d.receiver->encoded.size(), 1);
   EXPECT_EQ(d.receiver->encoded[0].pid, 19);
   EXPECT_FLOAT_EQ(d.receiver->encoded[0].proximity, 926.0f);
-  EXPECT_EQ(d.receiver->sent.last(), bytes({12, 1, 3}));
+  EXPECT_EQ(d.receiver->sent.last(), bytes({12, 2, 3, 0}));
 
   // A receiver without the proximity protocol.
   w.reset();
@@ -241,7 +273,7 @@ TEST_F(WaypointUpload, ARefusedRecordSkipsTheRestButEndsTheTransfer) {
   click("Command3");
   const auto& sent = d.receiver->sent;
   ASSERT_EQ(sent.size(), 5);
-  EXPECT_EQ(sent[4], bytes({12, 1, 7}));
+  EXPECT_EQ(sent[4], bytes({12, 2, 7, 0}));
   EXPECT_EQ(find<QLabel>("LabelWP")->text(), "B (2/3) - Transfers completed");
 }
 
@@ -303,15 +335,13 @@ TEST_F(RouteUpload, GarminRouteWithLinks) {
   test::Retype(find<QLineEdit>("EditRouteNr"), QStringLiteral("5"));
   click("Command3");
   const auto& sent = d.receiver->sent;
-  ASSERT_EQ(sent.size(), 10);
+  ASSERT_EQ(sent.size(), 9);
   EXPECT_EQ(sent[0], bytes({254, 1, 0}));
-  EXPECT_EQ(sent[1], bytes({27, 2, 4, 0}));
+  EXPECT_EQ(sent[1], bytes({27, 2, 6, 0})) << "header, three waypoints and two links";
   EXPECT_EQ(sent[2], bytes({29, 21, 5}) + "HARBOUR TO THE NORTH");
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(uint8_t(sent[3 + 2 * i][0]), 30);
-    EXPECT_EQ(sent[4 + 2 * i], bytes({98, 20}) + QByteArray(20, '\0'));
-  }
-  EXPECT_EQ(sent[9], bytes({12, 1, 4}));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(uint8_t(sent[3 + 2 * i][0]), 30);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(sent[4 + 2 * i], bytes({98, 21}) + QByteArray(21, '\0'));
+  EXPECT_EQ(sent[8], bytes({12, 2, 4, 0}));
   const auto& e = d.receiver->encoded;
   ASSERT_EQ(e.size(), 3);
   EXPECT_EQ(e[0].identifier, "ALPHA1");
@@ -321,6 +351,24 @@ TEST_F(RouteUpload, GarminRouteWithLinks) {
   EXPECT_FALSE(find<QPushButton>("Command3")->isEnabled());
   EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
   EXPECT_FALSE(d.receiver->portOpen);
+}
+
+TEST_F(RouteUpload, PacketOrderAndLinksAsGpsBabelWritesThem) {
+  const QList<QByteArray> capture = HostPackets("rte_up_D202_D109_A201.log.jsonl");
+  ASSERT_EQ(capture.size(), 9);
+  d.receiver->capabilities = {"A201", "D202", "D210"};
+  QList<long long> points;
+  for (int i = 0; i < 3; ++i) points << d.waypoint(QStringLiteral("P%1").arg(i), 52.5, 4.25, buoys);
+  d.route(QStringLiteral("Texel run"), points);
+  open("Garmin");
+  click("Command3");
+  const auto& sent = d.receiver->sent;
+  ASSERT_EQ(sent.size(), capture.size());
+  for (int i = 0; i < sent.size(); ++i) EXPECT_EQ(sent[i][0], capture[i][0]) << "packet " << i;
+  EXPECT_EQ(sent[1], capture[1]) << "records count";
+  EXPECT_EQ(sent[4], capture[4]) << "link record";
+  EXPECT_EQ(sent[6], capture[6]) << "link record";
+  EXPECT_EQ(sent[8].size(), capture[8].size()) << "transfer complete";
 }
 
 TEST_F(RouteUpload, GarminRouteWithoutLinksAndCustomNames) {
