@@ -141,6 +141,28 @@ TEST_F(NmeaUpload, DefaultSettingsSendWplSentencesOfEveryGroup) {
   }
 }
 
+TEST_F(NmeaUpload, SendsGpsBabelsWaypointFileByteForByte) {
+  // GPSBabel's own WPL file: three decimals, the name alone. Its positions go into the
+  // database; the upload must write the same lines, checksums included.
+  const QStringList reference = test::LogLines(QStringLiteral(BW_REALDATA_DIR "/nmea/gpsbabel/waypoints.nmea"));
+  ASSERT_EQ(reference.size(), 9);
+  for (const QString& line : reference) {
+    const test::NmeaLine l = test::ParseNmea(line);
+    ASSERT_TRUE(l.ok) << line.toStdString();
+    add(l.field(5), test::NmeaDegrees(l.field(1), l.field(2), 2), test::NmeaDegrees(l.field(3), l.field(4), 3), buoys);
+  }
+  set("WPLDecimals", "3");
+  set("WPLNumber", "0");
+  set("WPLMaxname", "6");
+  open();
+  QStringList lines = send();
+  for (QString& l : lines) l.chop(2);
+  QStringList expected = reference;
+  expected.sort();
+  lines.sort();
+  EXPECT_EQ(lines, expected);
+}
+
 TEST_F(NmeaUpload, TheNumberLimitsAndWidensTheIdentifier) {
   struct Case {
     const char *number, *maxnumber, *name;

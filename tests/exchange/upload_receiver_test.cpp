@@ -294,6 +294,25 @@ TEST_F(WaypointUpload, TheReplyTimerAbortsOnlyAnUnfinishedIdentification) {
   EXPECT_FALSE(w->Timer1()->isActive());
 }
 
+TEST_F(WaypointUpload, APacketWithoutAnswerEndsTheUpload) {
+  d.receiver->capabilities = {"A100"};
+  d.waypoint(QStringLiteral("A"), 52.5, 4.25, buoys);
+  open("Garmin");
+  int interval = 0;
+  d.receiver->onPacket = [this, &interval] {
+    if (!w->Timer1()->isActive()) return;
+    interval = w->Timer1()->interval();
+    d.receiver->onPacket = nullptr;
+    w->Timer1_Timer();  // the receiver fell silent after identifying itself
+  };
+  click("Command3");
+  EXPECT_EQ(interval, exchange::kPacketAnswerMs);
+  EXPECT_EQ(d.receiver->sent.size(), 2) << "nothing follows the unanswered count";
+  EXPECT_TRUE(find<QLabel>("LabelWP")->text().endsWith(" - Transfers completed"));
+  EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
+  EXPECT_FALSE(w->busy());
+}
+
 // ---- routes ----
 
 TEST_F(RouteUpload, LoadsTheRoutesAndTheRouteNumberOfTheReceiver) {

@@ -37,6 +37,7 @@ class FakeReceiver : public exchange::UploadReceiver {
   int refuseFrom = -1;         // packets from this index on (0-based) are refused
   QSet<QString> capabilities;  // "A100", "D201", ...
   std::function<void()> onRequest;
+  std::function<void()> onPacket;  // while a later packet waits for its answer
 
   QList<QByteArray> sent;  // packets and sentences in order
   QList<EncodedWaypoint> encoded;
@@ -85,6 +86,8 @@ class FakeReceiver : public exchange::UploadReceiver {
       pending = false;
       return true;
     }
+    if (onPacket) onPacket();
+    if (abort) return false;
     return refuseFrom < 0 || sent.size() - 1 < refuseFrom;
   }
   QByteArray GarminEncodeWaypoint(uint8_t pid, QString& identifier, const QByteArray& latitude,
