@@ -387,6 +387,8 @@ void gps::fillWindowOpeners() {
   };
   auto upload = [this](const char* item, const char* device, const char* window, const char* option) {
     openers_[QLatin1String(item)] = [this, device, window, option](const WindowRequest&) {
+      // The chart window lies behind the child windows: it is the active one when no child
+      // window is active and none is open.
       QMdiSubWindow* active = mdi_->activeSubWindow();
       const bool chartActive = active ? active->widget() && active->widget()->objectName() == QLatin1String("gpschart")
                                       : mdi_->subWindowList().isEmpty();
