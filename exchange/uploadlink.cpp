@@ -28,7 +28,11 @@ class RefusingReceiver : public UploadReceiver {
   void setAbortSend(bool abort) override { abort_ = abort; }
   bool Capability(const char*) const override { return false; }
   ReceiverIds Ids() const override { return {}; }
-  bool GarminSendPacket(const QByteArray&) override { return false; }
+  // Nothing answers: the windows say that no receiver was found.
+  bool GarminSendPacket(const QByteArray&) override {
+    abort_ = true;
+    return false;
+  }
   QByteArray GarminEncodeWaypoint(uint8_t, QString&, const QByteArray&, const QByteArray&, QString&, float) override {
     return {};
   }
