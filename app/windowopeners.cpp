@@ -26,6 +26,10 @@
 #include "chartimport/gpsimbsb.h"
 #include "chartview/chartpicture.h"
 #include "chartview/formtidora.h"
+#include "exchange/gpsgrts.h"
+#include "exchange/gpsgwps.h"
+#include "exchange/gpsuwps.h"
+#include "exchange/uploadlink.h"
 #include "geodesy/gpscalc.h"
 #include "geodesy/gpsconv.h"
 #include "geodesy/gpsdatum.h"
@@ -72,6 +76,7 @@
 #include "nmea/gpssimul.h"
 #include "nmea/gpstime.h"
 #include "platform/sound/sound.h"
+#include "platform/ui/messagebox.h"
 #include "ships/gpsainfo.h"
 #include "ships/gpscinfo.h"
 #include "ships/gpscship.h"
@@ -81,6 +86,7 @@
 #include "ships/shipsshow.h"
 #include "store/setup/setuplink.h"
 #include "store/setup/setupwindows.h"
+#include "store/state.h"
 
 namespace bw {
 
@@ -397,6 +403,45 @@ void gps::fillWindowOpeners() {
     FormAutoImport w(this);
     w.exec();
   };
+  // The uploads: waypoints as NMEA sentences (modal, whatever window is active), and
+  // waypoints or a route to a receiver, one transfer window at a time over the chart window.
+  openers_[QStringLiteral("gpsuwps")] = [this](const WindowRequest&) {
+    gpsuwps w(this);
+    w.exec();
+  };
+  openers_[QStringLiteral("u_waypoints")] = [this](const WindowRequest& r) {
+    showWindow(QStringLiteral("gpsuwps"), r);
+  };
+  openers_[QStringLiteral("gpsgwps")] = [this](const WindowRequest& r) {
+    showChild<gpsgwps>(this, QStringLiteral("gpsgwps"), [r] {
+      auto* w = new gpsgwps;
+      w->proximity = r.option == QLatin1String("proximity");
+      return w;
+    });
+  };
+  openers_[QStringLiteral("gpsgrts")] = [this](const WindowRequest&) {
+    showChild<gpsgrts>(this, QStringLiteral("gpsgrts"), [] { return new gpsgrts; });
+  };
+  auto upload = [this](const char* item, const char* device, const char* window, const char* option) {
+    openers_[QLatin1String(item)] = [this, device, window, option](const WindowRequest&) {
+      // The chart window lies behind the child windows: it is the active one when no child
+      // window is active and none is open.
+      QMdiSubWindow* active = mdi_->activeSubWindow();
+      const bool chartActive = active ? active->widget() && active->widget()->objectName() == QLatin1String("gpschart")
+                                      : mdi_->subWindowList().isEmpty();
+      if (!chartActive) {
+        ui::ShowMessage(shared().texts.MsgPleaseCloseAllOpenWindows, ui::Icon::Exclamation);
+        return;
+      }
+      exchange::uploadReceiver().setTransferDevice(QLatin1String(device));
+      showWindow(QLatin1String(window), {false, 0, QLatin1String(option)});
+    };
+  };
+  upload("g_exp_wp", "Garmin", "gpsgwps", "");
+  upload("g_exp_prox", "Garmin", "gpsgwps", "proximity");
+  upload("g_exp_rt", "Garmin", "gpsgrts", "");
+  upload("m_exp_wp", "Magellan", "gpsgwps", "");
+  upload("m_exp_rt", "Magellan", "gpsgrts", "");
   // Anchor watch, sound set-up and the history graphs.
   openers_[QStringLiteral("gpswatch")] = [this](const WindowRequest&) {
     showChild<gpswatch>(this, QStringLiteral("gpswatch"), [] { return new gpswatch; });

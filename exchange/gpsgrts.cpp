@@ -1,0 +1,306 @@
+#include "exchange/gpsgrts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <cmath>
+#include <memory>
+
+#include "exchange/uploadlink.h"
+#include "exchange/uploadlists.h"
+#include "exchange/uploadlogic.h"
+#include "geodesy/datum.h"
+#include "platform/jet/database.h"
+#include "platform/jet/error.h"
+#include "platform/jet/recordset.h"
+#include "platform/ui/messagebox.h"
+#include "store/numbers.h"
+#include "store/state.h"
+#include "texts/commontexts.h"
+#include "texts/upload_texts.h"
+
+namespace bw {
+
+using namespace exchange;
+
+namespace {
+
+std::optional<double> number(const jet::Value& v) {
+  if (v.isNull()) return std::nullopt;
+  const double d = v.toDouble();
+  return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+}
+
+QString pointsSql(int route) {
+  return QStringLiteral(" SELECT * FROM [Route points], Waypoints") +
+         QStringLiteral(" WHERE [Route points].waypoint = Waypoints.waypoint") + QStringLiteral(" AND Route = ") +
+         QString::number(route) + QStringLiteral(" ORDER BY SEQUENCE");
+}
+
+}  // namespace
+
+gpsgrts::gpsgrts(QWidget* parent) : ReceiverUploadWindow(QStringLiteral("gpsgrts"), 1034, parent) {
+  List1 = MakeUploadList(this, "List1", false);
+  auto label = [this](const char* name) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QLatin1String(name));
+    return l;
+  };
+  Label1 = label("Label1");
+  Label2 = label("Label2");
+  Label3 = label("Label3");
+  EditRouteNr = new QLineEdit(QStringLiteral("0"), this);
+  EditRouteNr->setObjectName(QStringLiteral("EditRouteNr"));
+  EditRouteDescription = new QLineEdit(this);
+  EditRouteDescription->setObjectName(QStringLiteral("EditRouteDescription"));
+  EditRouteDescription->setMaxLength(20);
+  CheckDescription = new QCheckBox(this);
+  CheckDescription->setObjectName(QStringLiteral("CheckDescription"));
+  EditWpDescription = new QLineEdit(this);
+  EditWpDescription->setObjectName(QStringLiteral("EditWpDescription"));
+  EditWpDescription->setMaxLength(5);
+  EditWpDescription->setEnabled(false);
+  CheckBoxAutoNumber = new QCheckBox(this);
+  CheckBoxAutoNumber->setObjectName(QStringLiteral("CheckBoxAutoNumber"));
+  CheckBoxAutoNumber->setChecked(true);
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(Label1, 0, 0);
+  grid->addWidget(List1, 1, 0, 6, 1);
+  grid->addWidget(Label2, 1, 1);
+  grid->addWidget(EditRouteNr, 2, 1);
+  grid->addWidget(Label3, 3, 1);
+  grid->addWidget(EditRouteDescription, 4, 1);
+  auto* custom = new QHBoxLayout;
+  custom->addWidget(CheckDescription);
+  custom->addWidget(EditWpDescription);
+  grid->addLayout(custom, 5, 1);
+  grid->addWidget(CheckBoxAutoNumber, 6, 1);
+  grid->addWidget(buildInfoFrame(), 7, 0, 1, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(Command3);
+  buttons->addWidget(Command2);
+  grid->addLayout(buttons, 8, 0, 1, 2);
+
+  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  connect(List1, &QListWidget::itemDoubleClicked, this, [this] { Command3_Click(); });
+  connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+  connect(CheckDescription, &QCheckBox::clicked, this, [this] { CheckDescription_Click(); });
+  connect(EditRouteNr, &QLineEdit::editingFinished, this, [this] { EditRouteNr_Validate(); });
+  connect(EditRouteDescription, &QLineEdit::editingFinished, this, [this] { EditRouteDescription_Validate(); });
+  connect(EditWpDescription, &QLineEdit::editingFinished, this, [this] { EditWpDescription_Validate(); });
+
+  // Loading.
+  SetTexts_gpsgrts(this);
+  doneSuffix_ = uploadtexts::RouteDone();
+  routeNumber_ = garmin() ? 0 : 1;
+  startLoad();
+  FillKeyList(List1, QStringLiteral("Routes"), QStringLiteral("route"));
+  if (List1->count() > 0) {
+    List1->setCurrentRow(0);
+    routeDescription_ = List1->item(0)->text().left(20);
+    EditRouteDescription->setText(routeDescription_);
+    customBase_ = routeDescription_.left(5);
+    EditWpDescription->setText(customBase_);
+  }
+  EditRouteNr->setText(QString::number(routeNumber_));
+  if (jet::Database* db = shared().db.MainDb.get()) {
+    try {
+      wgs84_ = Wgs84DatumKey(*db);
+    } catch (const jet::Error&) {
+      // Without the table the positions go out as stored.
+    }
+  }
+}
+
+gpsgrts::~gpsgrts() {
+  // The boxes lose the focus as they go; nothing of this window may answer that.
+  for (QLineEdit* e : {EditRouteNr, EditRouteDescription, EditWpDescription}) disconnect(e, nullptr, this, nullptr);
+}
+
+int gpsgrts::highestRouteNumber() const {
+  // The Garmin route header carries the number in one byte.
+  return garmin() ? 255 : 32767;
+}
+
+void gpsgrts::Command2_Click() { close(); }
+
+void gpsgrts::List1_Click() {
+  QListWidgetItem* item = List1->currentItem();
+  if (!item) return;
+  routeDescription_ = item->text().left(20);
+  EditRouteDescription->setText(routeDescription_);
+  customBase_ = routeDescription_.left(5);
+  EditWpDescription->setText(customBase_);
+}
+
+void gpsgrts::EditRouteNr_Validate() {
+  if (const auto n = RouteNumberFromText(EditRouteNr->text(), highestRouteNumber())) routeNumber_ = *n;
+  EditRouteNr->setText(QString::number(routeNumber_));
+}
+
+void gpsgrts::EditRouteDescription_Validate() { routeDescription_ = EditRouteDescription->text(); }
+void gpsgrts::EditWpDescription_Validate() { customBase_ = EditWpDescription->text(); }
+
+void gpsgrts::CheckDescription_Click() {
+  if (CheckDescription->isChecked()) {
+    EditWpDescription->setEnabled(true);
+    rememberedAuto_ = CheckBoxAutoNumber->isChecked();
+    CheckBoxAutoNumber->setChecked(true);
+    CheckBoxAutoNumber->setEnabled(false);
+  } else {
+    EditWpDescription->setEnabled(false);
+    CheckBoxAutoNumber->setEnabled(true);
+    CheckBoxAutoNumber->setChecked(rememberedAuto_);
+  }
+}
+
+void gpsgrts::Command3_Click() {
+  if (busy_ || !Command3->isEnabled()) return;
+  // What was typed counts even when the box has not lost the focus yet.
+  EditRouteNr_Validate();
+  EditRouteDescription_Validate();
+  EditWpDescription_Validate();
+  const QList<QListWidgetItem*> chosen = List1->selectedItems();
+  if (chosen.isEmpty()) {
+    ui::ShowMessage(shared().texts.MsgNoRouteSelected, ui::Icon::Exclamation);
+    return;
+  }
+  jet::Database* db = shared().db.MainDb.get();
+  if (!db) return;
+  const int route = chosen.first()->data(Qt::UserRole).toInt();
+
+  busy_ = true;
+  hourglass();
+  for (QWidget* w : std::initializer_list<QWidget*>{Command3, Command2, List1, EditRouteNr, EditRouteDescription,
+                                                    CheckDescription, CheckBoxAutoNumber})
+    w->setEnabled(false);
+
+  UploadReceiver& r = uploadReceiver();
+  const bool isGarmin = garmin();
+  if (!openPort()) return;
+  if (!identify()) return;
+
+  const ReceiverIds ids = r.Ids();
+  int running = 0;
+  bool stopAll = false;  // nothing more may be sent, not even the end packet
+  try {
+    std::unique_ptr<jet::Recordset> routes = db->OpenRecordset(QStringLiteral("Routes"));
+    routes->FindFirst(QStringLiteral("route = ") + QString::number(route));
+    int count = 0;
+    if (!routes->NoMatch()) {
+      std::unique_ptr<jet::Recordset> points = db->OpenRecordset(pointsSql(route));
+      if (!points->Eof()) points->MoveLast();
+      count = 1 + int(std::min<long>(points->RecordCount(), 32766));
+      points->Close();
+    }
+    ProgressBar1->setRange(0, std::max(count, 1));
+    ProgressBar1->setValue(0);
+    // The receiver counts every record between the count and the end, links too.
+    const bool links = r.Capability("A201") && r.Capability("D210");
+    const int records = links && count > 2 ? std::min(2 * count - 2, 32767) : count;
+    if (isGarmin && !send(QByteArray(1, char(ids.PidRecords)) + QByteArray(1, '\2') + LittleEndian16(records)))
+      stopAll = true;
+
+    routes->FindFirst(QStringLiteral("route = ") + QString::number(route));
+    if (!stopAll && !routes->NoMatch()) {
+      int total = 0, k = 1;
+      QString first, second;
+      if (isGarmin) {
+        const QByteArray data = RouteHeaderData(r, routeNumber_, routeDescription_);
+        if (!send(QByteArray(1, char(ids.PidRouteHeader)) + QByteArray(1, char(data.size())) + data)) stopAll = true;
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+      } else {
+        const auto rows =
+            db->QueryNative(QStringLiteral("SELECT COUNT(*) AS TOTAL FROM \"Route points\" WHERE Route = ?1"), {route});
+        const int n = rows.isEmpty() ? 0 : int(rows.first().first().toLong());
+        total = MagellanRouteSentenceCount(n);
+      }
+      std::unique_ptr<jet::Recordset> points;
+      if (!stopAll) points = db->OpenRecordset(pointsSql(route));
+      for (; points && !points->Eof() && running < 32766; points->MoveNext()) {
+        QCoreApplication::processEvents();
+        ++running;
+        const auto lat = number(points->Field(QStringLiteral("latitude")));
+        const auto lon = number(points->Field(QStringLiteral("longitude")));
+        if (!lat || !lon || std::fabs(*lat) > 90 || std::fabs(*lon) > 180) break;
+        NavCalcRecord& nc = shared().navcalc;
+        nc.FromLat = *lat;
+        nc.FromLon = *lon;
+        nc.FromHeight = 0;
+        nc.FromDatum = int32_t(points->Field(QStringLiteral("datum")).toLong());
+        if (wgs84_) nc.ToDatum = *wgs84_;
+        ConvertDatum(nc);
+        const double latitude = nc.ToLat, longitude = nc.ToLon;
+        QString description = points->Field(QStringLiteral("Description")).toString();
+        const bool custom = CheckDescription->isChecked();
+        const bool autoNumber = CheckBoxAutoNumber->isChecked();
+        QString identifier =
+            UploadIdentifier(custom ? customBase_ : FormatIdent(description, 6, 0).left(6), running, autoNumber);
+        const jet::Value memoField = points->Field(QStringLiteral("Memo"));
+        QString comment =
+            UploadComment(memoField.isNull() ? std::nullopt : std::optional<QString>(memoField.toString()));
+        LabelWP->setText(identifier + QStringLiteral(" (") + QString::number(running) + QLatin1Char('/') +
+                         QString::number(ProgressBar1->maximum() - 1) + QLatin1Char(')'));
+        if (isGarmin) {
+          const auto latSemi = SemicircleBytes(latitude);
+          const auto lonSemi = SemicircleBytes(longitude);
+          if (!latSemi || !lonSemi) break;
+          // Route points carry no proximity distance of their own.
+          // A link joins two route waypoints: none before the first or after the last.
+          if (links && running > 1 && !send(RouteLinkPacket(ids))) break;
+          if (!send(r.GarminEncodeWaypoint(ids.PidRouteWaypoint, identifier, *latSemi, *lonSemi, comment, 0))) break;
+        } else {
+          QString base = custom ? customBase_ : FormatIdent(description, 6, 0).left(6);
+          if (custom) base = FormatIdent(base, 6, 0);
+          QString numbered = UploadIdentifier(base, running, autoNumber);
+          const QString ident = FormatIdent(numbered, 6, 0).trimmed();
+          if (!send(
+                  r.MagellanWaypointSentence(float(latitude), float(longitude), ident, comment.trimmed()).toLatin1())) {
+            stopAll = true;
+            break;
+          }
+          if (first.isEmpty()) {
+            first = ident;
+          } else {
+            second = ident;
+            if (!send(MagellanRoutePointList(total, k, routeNumber_, first, second).toLatin1())) {
+              stopAll = true;
+              break;
+            }
+            ++k;
+            first.clear();
+            second.clear();
+          }
+        }
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+      }
+      if (points) points->Close();
+      if (!isGarmin && !stopAll) {
+        bool ok = true;
+        if (!first.isEmpty()) {
+          ok = send(MagellanRoutePointList(total, k, routeNumber_, first, QStringLiteral("<<>>")).toLatin1());
+          ++k;
+        }
+        if (ok) send(MagellanRouteMessage(total, k, routeNumber_).toLatin1());
+        ProgressBar1->setValue(ProgressBar1->maximum());
+      }
+    }
+    routes->Close();
+  } catch (const jet::Error&) {
+    // A route or point that cannot be read ends the upload like a failed send.
+  }
+  if (isGarmin && !stopAll) send(TransferCompletePacket(ids, ids.CmdTransferRoutes));
+  closingSteps(doneSuffix_);
+}
+
+}  // namespace bw

@@ -1,0 +1,95 @@
+#include "exchange/uploadlink.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "app/gps.h"
+#include "platform/comm/commcontrol.h"
+#include "store/numbers.h"
+#include "store/state.h"
+
+namespace bw::exchange {
+
+namespace {
+
+// Until the program installs its receiver: the port is real, nothing answers.
+class RefusingReceiver : public UploadReceiver {
+ public:
+  QString TransferDevice() const override { return device_; }
+  void setTransferDevice(const QString& device) override { device_ = device; }
+  bool OpenReceiverPort(const QString& device) override { return OpenMainReceiverPort(device); }
+  void CloseReceiverPort() override { CloseMainReceiverPort(); }
+  void StopLineReader() override { StopMainLineReader(); }
+  int ReceiverProductId() const override { return productId_; }
+  void setReceiverProductId(int id) override { productId_ = id; }
+  bool ProtocolsPending() const override { return pending_; }
+  void setProtocolsPending(bool pending) override { pending_ = pending; }
+  bool AbortSend() const override { return abort_; }
+  void setAbortSend(bool abort) override { abort_ = abort; }
+  bool Capability(const char*) const override { return false; }
+  ReceiverIds Ids() const override { return {}; }
+  // Nothing answers: the windows say that no receiver was found.
+  bool GarminSendPacket(const QByteArray&) override {
+    abort_ = true;
+    return false;
+  }
+  QByteArray GarminEncodeWaypoint(uint8_t, QString&, const QByteArray&, const QByteArray&, QString&, float) override {
+    return {};
+  }
+  QString MagellanWaypointSentence(float, float, const QString&, const QString&) override { return {}; }
+
+ private:
+  QString device_;
+  int productId_ = 0;
+  bool pending_ = false;
+  bool abort_ = false;
+};
+
+std::shared_ptr<UploadReceiver>& installed() {
+  static std::shared_ptr<UploadReceiver> r = std::make_shared<RefusingReceiver>();
+  return r;
+}
+
+}  // namespace
+
+UploadReceiver& uploadReceiver() { return *installed(); }
+
+void SetUploadReceiver(std::shared_ptr<UploadReceiver> receiver) {
+  installed() = receiver ? std::move(receiver) : std::make_shared<RefusingReceiver>();
+}
+
+bool OpenMainReceiverPort(const QString& device) {
+  gps* main = gps::instance();
+  comm::CommControl* port = main ? main->Garmin() : nullptr;
+  if (!port) return false;
+  if (port->PortOpen()) port->setPortOpen(false);
+  // "1" or "1,2": the first entry names the receiver's port.
+  const QString first = shared().settings.PortNumber[0].section(QLatin1Char(','), 0, 0).trimmed();
+  const int number = WholeVal(first, -1);
+  const bool magellan = device == QLatin1String("Magellan");
+  port->setCommPort(number);
+  port->setSettings(magellan ? QStringLiteral("4800,n,8,1") : QStringLiteral("9600,n,8,1"));
+  port->setRThreshold(1);
+  port->setInputLen(0);
+  const bool ok = number > 0 && port->setPortOpen(true);
+  if (!ok) {
+    port->setPortOpen(false);
+    return false;
+  }
+  if (magellan && main->gpstimer()) main->gpstimer()->start();
+  return true;
+}
+
+void CloseMainReceiverPort() {
+  if (gps* main = gps::instance(); main && main->Garmin() && main->Garmin()->PortOpen())
+    main->Garmin()->setPortOpen(false);
+}
+
+void StopMainLineReader() {
+  gps* main = gps::instance();
+  if (!main || !main->gpstimer() || !main->gpstimer()->isActive()) return;
+  main->gpstimer()->stop();
+  QCoreApplication::processEvents();
+}
+
+}  // namespace bw::exchange

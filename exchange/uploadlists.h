@@ -1,0 +1,17 @@
+#pragma once
+// The lists of the upload windows: filled from a table by description with the key as item
+// data, and the keys of the selected entries in list order.
+#include <QList>
+#include <QString>
+
+class QListWidget;
+class QWidget;
+
+namespace bw::exchange {
+
+void FillKeyList(QListWidget* list, const QString& table, const QString& keyField);
+QList<int> SelectedKeys(const QListWidget* list);
+// A sorted list with extended (or single) selection, named.
+QListWidget* MakeUploadList(QWidget* parent, const char* name, bool multiple);
+
+}  // namespace bw::exchange

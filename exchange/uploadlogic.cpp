@@ -1,0 +1,136 @@
+#include "exchange/uploadlogic.h"
+
+#include <cmath>
+#include <limits>
+
+#include "chartview/chartlibs.h"
+#include "exchange/uploadlink.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "store/numbers.h"
+
+namespace bw::exchange {
+
+namespace {
+
+QString selection(const QList<int>& groups, const QList<int>& types) {
+  QString sql = QStringLiteral("SELECT * FROM Waypoints ");
+  // [Group]: the column's name is a keyword of the SQL dialect.
+  if (!groups.isEmpty())
+    sql += QStringLiteral(" WHERE Waypoints.[Group] IN (") + UploadKeyList(groups) + QStringLiteral(")") +
+           QStringLiteral(" AND Type IN (");
+  else
+    sql += QStringLiteral(" WHERE Type IN (");
+  return sql + UploadKeyList(types) + QStringLiteral(")");
+}
+
+const QString kOrder = QStringLiteral(" ORDER BY [Group], Description");
+
+}  // namespace
+
+QString UploadKeyList(const QList<int>& keys) {
+  QStringList parts;
+  for (int k : keys) parts << (k < 0 ? QString::number(k) : QLatin1Char(' ') + QString::number(k));
+  return parts.join(QStringLiteral(", "));
+}
+
+QString NmeaUploadSql(const QList<int>& groups, const QList<int>& types) {
+  if (types.isEmpty()) return {};
+  return selection(groups, types) + kOrder;
+}
+
+QString ReceiverUploadSql(const QList<int>& groups, const QList<int>& types, bool proximity) {
+  if (types.isEmpty()) return {};
+  // A waypoint stored without a proximity distance is an ordinary one.
+  return selection(groups, types) +
+         (proximity ? QStringLiteral(" AND Proximity > 0")
+                    : QStringLiteral(" AND (Proximity = 0 OR Proximity IS NULL)")) +
+         kOrder;
+}
+
+QString UploadIdentifier(const QString& base, int running, bool autoNumber) {
+  const QString padded = base.left(6).leftJustified(6, QLatin1Char(' '));
+  if (!autoNumber) return padded;
+  const QString d = QString::number(running);
+  if (d.size() >= 6) return d.right(6);
+  return padded.left(6 - d.size()) + d;
+}
+
+QString UploadComment(const std::optional<QString>& memo) {
+  QString text = memo && !memo->isEmpty() ? *memo : QStringLiteral(" ");
+  return FormatIdent(text, 40, 2);
+}
+
+float ProximityMetres(const std::optional<double>& nauticalMiles) {
+  if (!nauticalMiles || !std::isfinite(*nauticalMiles) || *nauticalMiles <= 0) return 0;
+  const double m = *nauticalMiles * 1852.0;
+  return m < double(std::numeric_limits<float>::max()) ? float(m) : 0.0f;
+}
+
+std::optional<QByteArray> SemicircleBytes(double degrees) {
+  if (!std::isfinite(degrees) || std::fabs(degrees) > 180) return std::nullopt;
+  int32_t semi = 0;
+  if (!chartlibs::callVoid(chartlibs::Library::Bridge, "KrDegToSemiStr", degrees, &semi)) return std::nullopt;
+  const uint32_t u = uint32_t(semi);
+  QByteArray out(4, '\0');
+  for (int i = 0; i < 4; ++i) out[i] = char((u >> (8 * i)) & 0xFF);
+  return out;
+}
+
+QByteArray LittleEndian16(int value) {
+  const uint16_t u = uint16_t(int16_t(value));
+  QByteArray out(2, '\0');
+  out[0] = char(u & 0xFF);
+  out[1] = char(u >> 8);
+  return out;
+}
+
+QByteArray TransferCompletePacket(const ReceiverIds& ids, uint8_t command) {
+  return QByteArray(1, char(ids.PidTransferComplete)) + QByteArray(1, '\2') + LittleEndian16(command);
+}
+
+QByteArray RouteLinkPacket(const ReceiverIds& ids) {
+  return QByteArray(1, char(ids.PidRouteLink)) + QByteArray(1, char(21)) + QByteArray(21, '\0');
+}
+
+QByteArray RouteHeaderData(const UploadReceiver& receiver, int routeNumber, const QString& description) {
+  QString text = description;
+  const QByteArray name = FormatIdent(text, 20, 2).toLatin1();
+  const char number = char(uint8_t(routeNumber & 0xFF));
+  if (receiver.Capability("D200")) return QByteArray(1, number);
+  if (receiver.Capability("D201")) return QByteArray(1, number) + name;
+  if (receiver.Capability("D202")) return name + QByteArray(1, '\0');
+  return QByteArray(1, number);
+}
+
+int MagellanRouteSentenceCount(int points) { return (std::max(points, 0) + 1) / 2 + 1; }
+
+QString MagellanRoutePointList(int total, int number, int route, const QString& first, const QString& second) {
+  // $PMGNRTE,3,1,c,1 FOO,A,a,B,a,
+  return QStringLiteral("$PMGNRTE,%1,%2,c,%3 FOO,%4,a,%5,a,").arg(total).arg(number).arg(route).arg(first, second);
+}
+
+QString MagellanRouteMessage(int total, int number, int route) {
+  return QStringLiteral("$PMGNRTE,%1,%2,m,%3 FOO,").arg(total).arg(number).arg(route) + QString(40, QLatin1Char(' '));
+}
+
+std::optional<int> RouteNumberFromText(const QString& text, int highest) {
+  if (!IsNumeric(text)) return std::nullopt;
+  const double v = std::floor(ParseLocaleNumber(text));
+  if (!std::isfinite(v) || v < 0 || v > highest) return std::nullopt;
+  return int(v);
+}
+
+std::optional<int> Wgs84DatumKey(jet::Database& db) {
+  std::optional<int> key;
+  std::unique_ptr<jet::Recordset> rs = db.OpenRecordset(QStringLiteral("Datums"));
+  for (; !rs->Eof(); rs->MoveNext()) {
+    // Case-sensitive on purpose: the table's comparisons are not.
+    if (rs->Field(QStringLiteral("description")).toString().left(6) == QLatin1String("WGS-84"))
+      key = int(rs->Field(QStringLiteral("datum")).toLong());
+  }
+  rs->Close();
+  return key;
+}
+
+}  // namespace bw::exchange

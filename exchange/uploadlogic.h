@@ -1,0 +1,74 @@
+#pragma once
+// What the three upload windows compute without a widget: the selection queries, the
+// identifiers and comments sent for a waypoint, the route header record, the Magellan route
+// sentences and the reading of a typed route number.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace bw::jet {
+class Database;
+}
+
+namespace bw::exchange {
+
+class UploadReceiver;
+struct ReceiverIds;
+
+// Keys as the selection writes them: each with a blank in front (a minus sign instead for
+// a negative key), joined by ", ": {3, 12} gives " 3,  12".
+QString UploadKeyList(const QList<int>& keys);
+
+// The waypoints of the chosen groups (any group when none) and types, ordered by group and
+// description. Empty when no type is chosen.
+QString NmeaUploadSql(const QList<int>& groups, const QList<int>& types);
+// The same limited to proximity waypoints (a proximity distance above 0) or to ordinary
+// ones (none, or 0).
+QString ReceiverUploadSql(const QList<int>& groups, const QList<int>& types, bool proximity);
+
+// The 6-character identifier of a waypoint: the base left-aligned in 6 characters; with
+// automatic numbering the running number replaces its end ("WAYPT", 12 -> "WAYP12").
+QString UploadIdentifier(const QString& base, int running, bool autoNumber);
+// The 40-character comment: the memo through FormatIdent mode 2, or 40 blanks.
+QString UploadComment(const std::optional<QString>& memo);
+// The proximity distance handed to the receiver: nautical miles x 1852, in metres; 0 for
+// a value that is missing, not finite or negative.
+float ProximityMetres(const std::optional<double>& nauticalMiles);
+
+// Latitude or longitude as Garmin semicircles, 4 bytes least significant first, through the
+// bridge library; nullopt when the value is not finite or out of range, or the library
+// cannot be called.
+std::optional<QByteArray> SemicircleBytes(double degrees);
+
+// A 16-bit value as 2 bytes, least significant first.
+QByteArray LittleEndian16(int value);
+
+// The transfer-complete packet: the command id as a 16-bit number, as the command packets
+// carry it (a receiver reads two bytes).
+QByteArray TransferCompletePacket(const ReceiverIds& ids, uint8_t command);
+// The route link packet after each route waypoint: a D210 record of class 0 (line), an
+// all-zero subclass and an empty identifier with its terminating zero, 21 bytes.
+QByteArray RouteLinkPacket(const ReceiverIds& ids);
+
+// The route header record's data in the first format the receiver has of D200, D201,
+// D202 (D200 when it names none): route number as one byte and/or the description through
+// FormatIdent(20, mode 2).
+QByteArray RouteHeaderData(const UploadReceiver& receiver, int routeNumber, const QString& description);
+
+// Magellan route sentences, without checksum: sentences in all for n points; a point list
+// of two identifiers; the closing route message.
+int MagellanRouteSentenceCount(int points);
+QString MagellanRoutePointList(int total, int number, int route, const QString& first, const QString& second);
+QString MagellanRouteMessage(int total, int number, int route);
+
+// A typed route number: the whole part (towards minus infinity) of a number from 0 to
+// `highest`; nullopt for a text that is not a number, a negative number or one above it.
+std::optional<int> RouteNumberFromText(const QString& text, int highest);
+
+// The key of the last row of Datums whose description begins with "WGS-84"; nullopt when
+// there is none.
+std::optional<int> Wgs84DatumKey(jet::Database& db);
+
+}  // namespace bw::exchange

@@ -1,0 +1,189 @@
+#include "exchange/uploadwindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/apphelp.h"
+#include "app/gps.h"
+#include "exchange/uploadlink.h"
+#include "platform/ui/messagebox.h"
+#include "store/state.h"
+#include "texts/upload_texts.h"
+
+namespace bw::exchange {
+
+namespace {
+
+void setCommunicationMenus(bool enabled) {
+  MainWindowState& w = shared().mainwin;
+  w.menu(QStringLiteral("c_start")).enabled = enabled;
+  w.menu(QStringLiteral("c_telephone")).enabled = enabled;
+  // Later, not now: this may run while a window of the main window's tree is being taken down.
+  if (gps* main = gps::instance())
+    QMetaObject::invokeMethod(
+        main, [main] { main->refreshFromShared(); }, Qt::QueuedConnection);
+}
+
+}  // namespace
+
+ReceiverUploadWindow::ReceiverUploadWindow(const QString& name, int helpTopic, QWidget* parent)
+    : QWidget(parent), timer1_(new QTimer(this)) {
+  setObjectName(name);
+  timer1_->setObjectName(QStringLiteral("Timer1"));
+  timer1_->setInterval(5000);
+  connect(timer1_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  Command2 = new QPushButton(this);
+  Command2->setObjectName(QStringLiteral("Command2"));
+  Command3 = new QPushButton(this);
+  Command3->setObjectName(QStringLiteral("Command3"));
+  SetHelpContext(this, helpTopic);
+}
+
+ReceiverUploadWindow::~ReceiverUploadWindow() {
+  arrow();
+  Form_Unload();
+}
+
+void ReceiverUploadWindow::startLoad() { setCommunicationMenus(false); }
+
+QGroupBox* ReceiverUploadWindow::buildInfoFrame() {
+  Frame1 = new QGroupBox(uploadtexts::FrameGpsInfo(), this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  auto* box = new QVBoxLayout(Frame1);
+  LabelGPS = new QLabel(Frame1);
+  LabelGPS->setObjectName(QStringLiteral("LabelGPS"));
+  LabelWP = new QLabel(Frame1);
+  LabelWP->setObjectName(QStringLiteral("LabelWP"));
+  ProgressBar1 = new QProgressBar(Frame1);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->setValue(0);
+  box->addWidget(LabelGPS);
+  box->addWidget(LabelWP);
+  box->addWidget(ProgressBar1);
+  return Frame1;
+}
+
+bool ReceiverUploadWindow::garmin() const { return uploadReceiver().TransferDevice() == QLatin1String("Garmin"); }
+
+void ReceiverUploadWindow::hourglass() {
+  if (hourglass_) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  hourglass_ = true;
+}
+
+void ReceiverUploadWindow::arrow() {
+  if (!hourglass_) return;
+  QApplication::restoreOverrideCursor();
+  hourglass_ = false;
+}
+
+bool ReceiverUploadWindow::openPort() {
+  UploadReceiver& r = uploadReceiver();
+  if (r.OpenReceiverPort(r.TransferDevice())) return true;
+  ui::ShowMessage(shared().texts.MsgCommSettingsNotCorrectPlease, ui::Icon::Exclamation);
+  refuse();
+  return false;
+}
+
+bool ReceiverUploadWindow::identify() {
+  UploadReceiver& r = uploadReceiver();
+  const bool isGarmin = garmin();
+  r.setReceiverProductId(0);
+  QByteArray request;
+  if (isGarmin) {
+    r.setProtocolsPending(true);
+    request = QByteArray(1, char(r.Ids().PidProductRequest)) + QByteArray(1, '\1') + QByteArray(1, '\0');
+  } else {
+    request = QByteArrayLiteral("$PMGNCMD,VERSION");
+  }
+  const auto notFound = [this, isGarmin] {
+    ui::ShowMessage(isGarmin ? shared().texts.MsgNoGarminFoundOrNot : shared().texts.MsgNoMagellanFound,
+                    ui::Icon::Exclamation);
+    closingSteps(doneSuffix_);
+  };
+  timer1_->setInterval(5000);
+  timer1_->start();
+  if (!r.GarminSendPacket(request)) {
+    timer1_->stop();
+    if (r.AbortSend())
+      notFound();
+    else
+      closingSteps(doneSuffix_);
+    return false;
+  }
+  // A receiver outside the product table that sends no protocol array would keep the wait
+  // going for ever once the packet handler has stopped the timer.
+  QDeadlineTimer limit(kIdentityLimitMs);
+  while (isGarmin ? r.ProtocolsPending() : r.ReceiverProductId() == 0) {
+    if (r.AbortSend() || limit.hasExpired()) {
+      timer1_->stop();
+      notFound();
+      return false;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+bool ReceiverUploadWindow::send(const QByteArray& packet) {
+  UploadReceiver& r = uploadReceiver();
+  if (!garmin()) return r.GarminSendPacket(packet);
+  sending_ = true;
+  timer1_->setInterval(kPacketAnswerMs);
+  timer1_->start();
+  const bool ok = r.GarminSendPacket(packet);
+  timer1_->stop();
+  return ok;
+}
+
+void ReceiverUploadWindow::Timer1_Timer() {
+  timer1_->stop();
+  QCoreApplication::processEvents();
+  UploadReceiver& r = uploadReceiver();
+  if (sending_ || r.ReceiverProductId() <= 0 || r.ProtocolsPending()) r.setAbortSend(true);
+}
+
+void ReceiverUploadWindow::refuse() {
+  uploadReceiver().CloseReceiverPort();
+  Command2->setEnabled(true);
+  busy_ = false;
+  sending_ = false;
+  arrow();
+}
+
+void ReceiverUploadWindow::closingSteps(const QString& suffix) {
+  uploadReceiver().CloseReceiverPort();
+  LabelWP->setText(LabelWP->text() + suffix);
+  Command2->setEnabled(true);
+  busy_ = false;
+  sending_ = false;
+  arrow();
+}
+
+void ReceiverUploadWindow::closeEvent(QCloseEvent* e) {
+  // The upload runs inside the Export command; closing under it would pull the window away.
+  if (busy_) {
+    e->ignore();
+    return;
+  }
+  Form_Unload();
+  QWidget::closeEvent(e);
+}
+
+void ReceiverUploadWindow::Form_Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  timer1_->stop();
+  uploadReceiver().StopLineReader();
+  setCommunicationMenus(true);
+}
+
+}  // namespace bw::exchange

@@ -1,0 +1,137 @@
+// The upload windows' arithmetic without a window: selections, identifiers, comments, the
+// route header record, the Magellan route sentences and typed route numbers.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "exchange/uploadlogic.h"
+#include "platform/jet/recordset.h"
+#include "tests/exchange/upload_support.h"
+
+namespace bw::exchange {
+namespace {
+
+TEST(UploadLogic, KeyListsAsTheSelectionWritesThem) {
+  EXPECT_EQ(UploadKeyList({3, 12}), " 3,  12");
+  EXPECT_EQ(UploadKeyList({-4, 5}), "-4,  5");
+  EXPECT_EQ(UploadKeyList({}), "");
+}
+
+TEST(UploadLogic, IdentifiersFromABaseAndTheRunningNumber) {
+  struct Case {
+    const char* base;
+    int running;
+    bool autoNumber;
+    const char* identifier;
+  } cases[] = {
+      {"WAYPT", 1, true, "WAYPT1"},   {"WAYPT", 9, true, "WAYPT9"},    {"WAYPT", 10, true, "WAYP10"},
+      {"WAYPT", 100, true, "WAY100"}, {"WAYPT", 1000, true, "WA1000"}, {"Buoy", 3, true, "Buoy 3"},
+      {"Harbou", 7, false, "Harbou"}, {"N-2 bu", 5, true, "N-2 b5"},   {"", 2, false, "      "},
+      {"WPDES", 12, true, "WPDE12"},  {"WPDES", 1, true, "WPDES1"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(UploadIdentifier(QLatin1String(c.base), c.running, c.autoNumber), QLatin1String(c.identifier))
+        << c.base << " " << c.running;
+}
+
+TEST(UploadLogic, CommentsAreFortyCharactersOfTheMemo) {
+  EXPECT_EQ(UploadComment(QStringLiteral("Keep 50 m off!")), QStringLiteral("KEEP 50 M OFF").leftJustified(40));
+  EXPECT_EQ(UploadComment(std::nullopt), QString(40, QLatin1Char(' ')));
+  EXPECT_EQ(UploadComment(QString()), QString(40, QLatin1Char(' ')));
+  EXPECT_EQ(UploadComment(QString(60, QLatin1Char('x'))), QString(40, QLatin1Char('X')));
+  EXPECT_FLOAT_EQ(ProximityMetres(0.5), 926.0f);
+  EXPECT_FLOAT_EQ(ProximityMetres(std::nullopt), 0.0f);
+  EXPECT_FLOAT_EQ(ProximityMetres(-1.0), 0.0f);
+}
+
+TEST(UploadLogic, RouteNumbersTyped) {
+  EXPECT_EQ(RouteNumberFromText(QStringLiteral("12.7"), 32767), 12);
+  EXPECT_EQ(RouteNumberFromText(QStringLiteral("0"), 32767), 0);
+  EXPECT_EQ(RouteNumberFromText(QStringLiteral("-3"), 32767), std::nullopt);
+  EXPECT_EQ(RouteNumberFromText(QStringLiteral("abc"), 32767), std::nullopt);
+  EXPECT_EQ(RouteNumberFromText(QStringLiteral("99999"), 32767), std::nullopt);
+  EXPECT_EQ(RouteNumberFromText(QStringLiteral("300"), 255), std::nullopt);
+}
+
+TEST(UploadLogic, MagellanRouteSentences) {
+  EXPECT_EQ(MagellanRouteSentenceCount(3), 3);
+  EXPECT_EQ(MagellanRouteSentenceCount(4), 3);
+  EXPECT_EQ(MagellanRouteSentenceCount(0), 1);
+  EXPECT_EQ(MagellanRoutePointList(3, 1, 1, "A", "B"), "$PMGNRTE,3,1,c,1 FOO,A,a,B,a,");
+  EXPECT_EQ(MagellanRoutePointList(3, 2, 1, "C", "<<>>"), "$PMGNRTE,3,2,c,1 FOO,C,a,<<>>,a,");
+  EXPECT_EQ(MagellanRouteMessage(1, 1, 1), "$PMGNRTE,1,1,m,1 FOO," + QString(40, QLatin1Char(' ')));
+}
+
+TEST(UploadLogic, RouteHeaderByTheReceiversFormat) {
+  test::FakeReceiver r;
+  const QString longName = QStringLiteral("Harbour to the north-east buoy");
+  r.capabilities = {"D201"};
+  EXPECT_EQ(RouteHeaderData(r, 5, longName), QByteArray("\x05") + "HARBOUR TO THE NORTH");
+  r.capabilities = {"D202"};
+  EXPECT_EQ(RouteHeaderData(r, 5, QStringLiteral("a.b")),
+            QByteArray("A B") + QByteArray(17, ' ') + QByteArray(1, '\0'));
+  r.capabilities = {"D200", "D201"};
+  EXPECT_EQ(RouteHeaderData(r, 7, longName), QByteArray("\x07"));
+  r.capabilities = {};
+  EXPECT_EQ(RouteHeaderData(r, 9, longName).size(), 1);
+  EXPECT_EQ(LittleEndian16(258), QByteArray("\x02\x01"));
+}
+
+TEST(UploadLogic, SemicirclesThroughTheBridgeLibrary) {
+  chartlibs::reset();
+  chartlibs::setLibraryFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../../lib"));
+  // Garmin's unit: 2^31 semicircles to 180 degrees.
+  EXPECT_EQ(SemicircleBytes(90.0), QByteArray("\x00\x00\x00\x40", 4));
+  EXPECT_EQ(SemicircleBytes(-90.0), QByteArray("\x00\x00\x00\xC0", 4));
+  const int32_t half = -5965232;  // -0.5 * 2^31 / 180, rounded
+  const uint32_t u = uint32_t(half);
+  const char bytes[] = {char(u & 0xFF), char((u >> 8) & 0xFF), char((u >> 16) & 0xFF), char(u >> 24)};
+  EXPECT_EQ(SemicircleBytes(-0.5), QByteArray(bytes, 4));
+  EXPECT_EQ(SemicircleBytes(std::nan("")), std::nullopt);
+  EXPECT_EQ(SemicircleBytes(200.0), std::nullopt);
+}
+
+// The selections run against a real main database.
+struct UploadSelection : ::testing::Test {
+  test::UploadDatabase d;
+  QStringList run(const QString& sql) {
+    QStringList out;
+    auto rs = d.db->OpenRecordset(sql);
+    for (; !rs->Eof(); rs->MoveNext()) out << rs->Field(QStringLiteral("description")).toString();
+    return out;
+  }
+};
+
+TEST_F(UploadSelection, GroupsTypesAndProximity) {
+  const long t1 = d.addType(QStringLiteral("Buoys")), t2 = d.addType(QStringLiteral("Harbours"));
+  const long g1 = d.addGroup(QStringLiteral("North")), g2 = d.addGroup(QStringLiteral("South"));
+  d.waypoint(QStringLiteral("Zulu"), 52, 5, t1, g1);
+  d.waypoint(QStringLiteral("Alpha"), 52, 5, t1, g2);
+  d.waypoint(QStringLiteral("Bravo"), 52, 5, t2, g1, {}, 0.2);
+  d.waypoint(QStringLiteral("Charlie"), 52, 5, t1, 0);
+  d.db->ExecuteNative(QStringLiteral("UPDATE Waypoints SET proximity = NULL WHERE description = 'Charlie'"));
+
+  EXPECT_EQ(NmeaUploadSql({int(g1)}, {}), "");
+  EXPECT_EQ(run(NmeaUploadSql({int(g1)}, {int(t1), int(t2)})), QStringList({"Bravo", "Zulu"}));
+  // No group chosen: every group, the ungrouped one too; ordered by group, then name.
+  EXPECT_EQ(run(NmeaUploadSql({}, {int(t1)})), QStringList({"Charlie", "Zulu", "Alpha"}));
+  EXPECT_EQ(run(ReceiverUploadSql({}, {int(t1), int(t2)}, true)), QStringList({"Bravo"}));
+  EXPECT_EQ(run(ReceiverUploadSql({}, {int(t1), int(t2)}, false)), QStringList({"Charlie", "Zulu", "Alpha"}));
+  EXPECT_EQ(run(ReceiverUploadSql({int(g2)}, {int(t2)}, false)), QStringList());
+}
+
+TEST_F(UploadSelection, TheLastWgs84DatumRow) {
+  const auto key = Wgs84DatumKey(*d.db);
+  ASSERT_TRUE(key.has_value());
+  EXPECT_EQ(d.count(QStringLiteral("SELECT description = 'WGS-84' FROM Datums WHERE datum = %1").arg(*key)), 1);
+  d.db->ExecuteNative(
+      QStringLiteral("INSERT INTO Datums (datum, ellipse, description, x, y, z) "
+                     "VALUES (900, 39, 'WGS-84 (copy)', 0, 0, 0)"));
+  d.db->ExecuteNative(
+      QStringLiteral("INSERT INTO Datums (datum, ellipse, description, x, y, z) "
+                     "VALUES (901, 39, 'wgs-84 lower', 0, 0, 0)"));
+  EXPECT_EQ(Wgs84DatumKey(*d.db), 900);
+}
+
+}  // namespace
+}  // namespace bw::exchange

@@ -1,0 +1,277 @@
+// The NMEA waypoint upload driven as a user drives it, its sentences read back from the
+// output port's pseudo-terminal field by field, and checked again by GPSBabel.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "exchange/gpsuwps.h"
+#include "platform/settings/settingsstore.h"
+#include "tests/guidance/guidancefixture.h"
+#include "tests/guidance/nmeacheck.h"
+
+namespace bw {
+namespace {
+
+struct NmeaUpload : test::GuidanceFixture {
+  std::unique_ptr<gpsuwps> w;
+  QList<int> pauses;
+  long buoys = 0, marks = 0, north = 0, south = 0;
+
+  void SetUp() override {
+    test::GuidanceFixture::SetUp();
+    settings::reloadAll();
+    gpsuwps::setPause([this](int ms) { pauses << ms; });
+    buoys = d->addType(QStringLiteral("Buoys"));
+    marks = d->addType(QStringLiteral("Marks"));
+    north = d->addGroup(QStringLiteral("North"));
+    south = d->addGroup(QStringLiteral("South"));
+  }
+  void TearDown() override {
+    w.reset();
+    gpsuwps::setPause({});
+    settings::reloadAll();
+    test::GuidanceFixture::TearDown();
+  }
+  void add(const QString& name, double lat, double lon, long type, long group = 0, const jet::Value& memo = {}) {
+    d->db->ExecuteNative(
+        QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude, Type, \"Group\", "
+                       "approachable, proximity, Datum, memo) VALUES (?1, ?2, ?3, ?4, ?5, -1, 0, 0, ?6)"),
+        {name, lat, lon, jet::Value(type), group ? jet::Value(group) : jet::Value(), memo});
+  }
+  static void set(const char* key, const QString& value) {
+    settings::SaveSetting(QStringLiteral("GPS"), QStringLiteral("GPWPL"), QLatin1String(key), value);
+  }
+  void open() {
+    w = std::make_unique<gpsuwps>();
+    w->show();
+  }
+  QListWidget* list(const char* name) { return w->findChild<QListWidget*>(name); }
+  void click(const char* name) { QTest::mouseClick(w->findChild<QPushButton*>(name), Qt::LeftButton); }
+  // Sends with OK and returns the lines that arrived on the output port.
+  QStringList send(bool* crlf = nullptr) {
+    click("Command3");
+    return test::SplitLines(drain(0, 150), crlf);
+  }
+};
+
+TEST_F(NmeaUpload, OpensWithItsTextsListsAndTheCommunicationCommandsOff) {
+  open();
+  EXPECT_EQ(w->windowTitle(), "Upload waypoints");
+  EXPECT_EQ(w->findChild<QPushButton*>("Command1")->text(), "&Setup");
+  EXPECT_EQ(w->findChild<QPushButton*>("Command2")->text(), "&Cancel");
+  EXPECT_EQ(w->findChild<QPushButton*>("Command3")->text(), "&Ok");
+  ASSERT_EQ(list("List1")->count(), 2);
+  EXPECT_EQ(list("List1")->item(0)->text(), "North");
+  EXPECT_TRUE(list("List1")->selectedItems().isEmpty());
+  EXPECT_EQ(list("List2")->selectedItems().size(), list("List2")->count()) << "every type is chosen at first";
+  EXPECT_FALSE(shared().mainwin.menuEnabled("c_start"));
+  EXPECT_FALSE(shared().mainwin.menuEnabled("c_telephone"));
+  click("Command2");
+  EXPECT_EQ(w->result(), QDialog::Rejected);
+  w.reset();
+  EXPECT_TRUE(shared().mainwin.menuEnabled("c_start"));
+  EXPECT_TRUE(shared().mainwin.menuEnabled("c_telephone"));
+}
+
+TEST_F(NmeaUpload, DefaultSettingsSendWplSentencesOfEveryGroup) {
+  add(QStringLiteral("Harbour"), -33.5, -0.25, buoys, south);
+  add(QStringLiteral("Buoy 7"), 52.5, 4.25, buoys, north);
+  add(QStringLiteral("Tower"), 51.0, 3.0, marks, north);
+  add(QStringLiteral(""), 50.0, 2.0, buoys, 0);
+  open();
+  list("List2")->clearSelection();
+  for (int i = 0; i < list("List2")->count(); ++i)
+    if (list("List2")->item(i)->text() == "Buoys") list("List2")->item(i)->setSelected(true);
+  bool crlf = false;
+  const QStringList lines = send(&crlf);
+  EXPECT_TRUE(crlf);
+  EXPECT_EQ(w->result(), QDialog::Accepted) << "the window closes when done";
+  ASSERT_EQ(lines.size(), 3);
+  // Ordered by group (none first), then description; Tower is of another type.
+  struct Expect {
+    const char *lat, *ns, *lon, *ew, *number, *name;
+  } expect[] = {
+      {"5000.00", "N", "00200.00", "E", "01 ", ""},
+      {"5230.00", "N", "00415.00", "E", "02 ", "BUOY 7"},
+      {"3330.00", "S", "00015.00", "W", "03 ", "HARBOUR"},
+  };
+  for (int i = 0; i < 3; ++i) {
+    const test::NmeaLine l = test::ParseNmea(lines[i]);
+    ASSERT_TRUE(l.ok) << lines[i].toStdString();
+    EXPECT_EQ(l.talker, "GP");
+    EXPECT_EQ(l.name, "WPL");
+    ASSERT_EQ(l.fields.size(), 6) << lines[i].toStdString();
+    EXPECT_EQ(l.field(1), expect[i].lat);
+    EXPECT_EQ(l.field(2), expect[i].ns);
+    EXPECT_EQ(l.field(3), expect[i].lon);
+    EXPECT_EQ(l.field(4), expect[i].ew);
+    EXPECT_EQ(l.field(5), expect[i].number);
+    EXPECT_EQ(l.field(6), expect[i].name) << "the blanks of the name's padding are gone";
+  }
+  EXPECT_TRUE(w->UploadSql().contains("Type IN ( " + QString::number(buoys) + ")"));
+  EXPECT_FALSE(w->UploadSql().contains("Group] IN"));
+  EXPECT_TRUE(pauses.isEmpty()) << "an interval of 0 means no pause";
+
+  // GPSBabel reads the same positions from the bytes as they went out.
+  if (QStandardPaths::findExecutable("gpsbabel").isEmpty()) GTEST_SKIP() << "gpsbabel missing";
+  QTemporaryDir dir;
+  QFile f(dir.filePath("wpl.nmea"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(lines.join(QString()).toLatin1());
+  f.close();
+  QProcess p;
+  p.start("gpsbabel", {"-i", "nmea", "-f", f.fileName(), "-o", "unicsv", "-F", "-"});
+  ASSERT_TRUE(p.waitForFinished(10000));
+  const QStringList rows = QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(rows.size(), 4) << p.readAllStandardError().toStdString();
+  const double want[3][2] = {{50.0, 2.0}, {52.5, 4.25}, {-33.5, -0.25}};
+  for (int i = 0; i < 3; ++i) {
+    const QStringList cols = rows[i + 1].split(',');
+    ASSERT_GE(cols.size(), 3);
+    EXPECT_NEAR(cols[1].toDouble(), want[i][0], 1e-4);
+    EXPECT_NEAR(cols[2].toDouble(), want[i][1], 1e-4);
+  }
+}
+
+TEST_F(NmeaUpload, SendsGpsBabelsWaypointFileByteForByte) {
+  // GPSBabel's own WPL file: three decimals, the name alone. Its positions go into the
+  // database; the upload must write the same lines, checksums included.
+  const QStringList reference = test::LogLines(QStringLiteral(BW_REALDATA_DIR "/nmea/gpsbabel/waypoints.nmea"));
+  ASSERT_EQ(reference.size(), 9);
+  for (const QString& line : reference) {
+    const test::NmeaLine l = test::ParseNmea(line);
+    ASSERT_TRUE(l.ok) << line.toStdString();
+    add(l.field(5), test::NmeaDegrees(l.field(1), l.field(2), 2), test::NmeaDegrees(l.field(3), l.field(4), 3), buoys);
+  }
+  set("WPLDecimals", "3");
+  set("WPLNumber", "0");
+  set("WPLMaxname", "6");
+  open();
+  QStringList lines = send();
+  for (QString& l : lines) l.chop(2);
+  QStringList expected = reference;
+  expected.sort();
+  lines.sort();
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(NmeaUpload, TheNumberLimitsAndWidensTheIdentifier) {
+  struct Case {
+    const char *number, *maxnumber, *name;
+    int sent;
+    const char* lastIdentifier;  // fields from 5 on, joined by ","
+  } cases[] = {
+      {"-1", "5", "-1", 5, "5 ,BUOY 5"}, {"0", "5", "-1", 7, "BUOY 7"}, {"-1", "999", "-1", 7, "007 ,BUOY 7"},
+      {"-1", "99", "0", 7, "07"},        {"0", "99", "0", 7, ""},
+  };
+  for (int i = 1; i <= 7; ++i) add(QStringLiteral("Buoy %1").arg(i), 52.0 + i / 100.0, 4.0, buoys);
+  for (const Case& c : cases) {
+    set("WPLNumber", c.number);
+    set("WPLMaxnumber", c.maxnumber);
+    set("WPLName", c.name);
+    open();
+    const QStringList lines = send();
+    ASSERT_EQ(lines.size(), c.sent) << c.maxnumber;
+    const test::NmeaLine last = test::ParseNmea(lines.last());
+    ASSERT_TRUE(last.ok) << lines.last().toStdString();
+    EXPECT_EQ(last.fields.mid(4).join(","), c.lastIdentifier) << lines.last().toStdString();
+    w.reset();
+  }
+}
+
+TEST_F(NmeaUpload, DecimalsFillCharacterAndPauses) {
+  set("WPLDecimals", "0");
+  set("WPLFillchar", "-");
+  set("WPLMaxname", "8");
+  set("WPLNumber", "0");
+  set("WPLInterval", "1.25");
+  set("WPLNmea", "$IIWPL");
+  add(QStringLiteral("Buoy 7"), 52.5, 4.25, buoys);
+  add(QStringLiteral("Ébb"), 52.5, 4.25, buoys);
+  open();
+  const QStringList lines = send();
+  ASSERT_EQ(lines.size(), 2);
+  const test::NmeaLine l = test::ParseNmea(lines[0]);
+  ASSERT_TRUE(l.ok);
+  EXPECT_EQ(l.talker, "II");
+  EXPECT_EQ(l.field(1), "5230.");
+  EXPECT_EQ(l.field(3), "00415.");
+  EXPECT_EQ(l.field(5), "BUOY-7--");
+  EXPECT_EQ(test::ParseNmea(lines[1]).field(5), "-BB-----");
+  EXPECT_EQ(pauses, QList<int>({1250, 1250}));
+}
+
+TEST_F(NmeaUpload, FurunoFormClosesWithItsEndSentence) {
+  set("WPLFormat", "1");
+  add(QStringLiteral("Harbour"), 52.5, 4.25, buoys, 0, QStringLiteral("Harbour entrance, north side"));
+  add(QStringLiteral("Outer"), -0.5, -1.5, buoys, 0);
+  open();
+  bool crlf = false;
+  const QStringList lines = send(&crlf);
+  EXPECT_TRUE(crlf);
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_EQ(lines[0], "$PFEC,GPwpl,5230.000,N,00415.000,E,HARBOU,,@qHARBOUR ENTRANCE,A,,,,\r\n");
+  EXPECT_EQ(lines[1], "$PFEC,GPwpl,0030.000,S,00130.000,W,OUTER ,,@qWAYPOINT,A,,,,\r\n");
+  EXPECT_EQ(lines[2], "$PFEC,GPxfr,CTL,E\r\n");
+  EXPECT_EQ(pauses, QList<int>({1000, 1000, 1000}));
+}
+
+TEST_F(NmeaUpload, NothingToSendKeepsTheWindowOpen) {
+  add(QStringLiteral("Buoy"), 52.5, 4.25, buoys, north);
+  open();
+  list("List2")->clearSelection();
+  click("Command3");
+  EXPECT_EQ(d->sink.lastText(), "No waypoints selected");
+  EXPECT_EQ(d->sink.messages.back().icon, ui::Icon::Information);
+  // A group without waypoints of the chosen types.
+  list("List2")->selectAll();
+  for (int i = 0; i < list("List1")->count(); ++i)
+    list("List1")->item(i)->setSelected(list("List1")->item(i)->text() == "South");
+  click("Command3");
+  EXPECT_EQ(d->sink.messages.size(), 2u);
+  EXPECT_EQ(d->sink.lastText(), "No waypoints selected");
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(drain(0).isEmpty());
+}
+
+TEST_F(NmeaUpload, AnOutputPortThatCannotOpenSendsNothing) {
+  add(QStringLiteral("Buoy"), 52.5, 4.25, buoys);
+  shared().settings.NmeaOutputPort = 2;
+  shared().settings.PortNumber[1] = QStringLiteral("77");  // no device behind port 77
+  open();
+  EXPECT_EQ(w->UploadChannel(), 1);
+  click("Command3");
+  EXPECT_EQ(d->sink.lastText(), "Comm settings not correct, please run setup");
+  EXPECT_EQ(d->sink.messages.back().icon, ui::Icon::Stop);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(drain(1).isEmpty());
+}
+
+TEST_F(NmeaUpload, SetupChangesTheFormOfThisUpload) {
+  add(QStringLiteral("Buoy"), 52.5, 4.25, buoys);
+  open();
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* setup = QApplication::activeModalWidget();
+    if (!setup || setup->objectName() != "gpswpl") return;
+    seen = true;
+    setup->findChild<QComboBox*>("Combo1")->setCurrentIndex(1);
+    QTest::mouseClick(setup->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  });
+  click("Command1");
+  EXPECT_TRUE(seen);
+  const QStringList lines = send();
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].startsWith("$PFEC,GPwpl,5230.000,N,00415.000,E,BUOY  ,,@qWAYPOINT"));
+}
+
+}  // namespace
+}  // namespace bw

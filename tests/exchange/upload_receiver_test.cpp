@@ -1,0 +1,467 @@
+// The waypoint and route upload windows against a fake receiver: what goes out, in which
+// order, and how the windows end when the receiver is missing, refuses or lacks a protocol.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+
+#include "exchange/gpsgrts.h"
+#include "exchange/gpsgwps.h"
+#include "tests/exchange/upload_support.h"
+
+namespace bw {
+namespace {
+
+QByteArray bytes(std::initializer_list<int> values) {
+  QByteArray out;
+  for (int v : values) out.append(char(v));
+  return out;
+}
+
+// Garmin's unit, from its protocol description: 2^31 semicircles to 180 degrees.
+QByteArray semicircles(double degrees) {
+  const uint32_t u = uint32_t(int32_t(std::llround(degrees * 2147483648.0 / 180.0)));
+  return bytes({int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF), int(u >> 24)});
+}
+
+// The packets the host wrote in a capture of a transfer with GPSBabel as the host (acks
+// left out): id, then size and data.
+QList<QByteArray> HostPackets(const char* capture) {
+  QList<QByteArray> out;
+  QFile f(QStringLiteral(BW_REALDATA_DIR "/receivers/garmin/captures/") + QLatin1String(capture));
+  if (!f.open(QIODevice::ReadOnly)) return out;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    const QJsonObject o = QJsonDocument::fromJson(line).object();
+    if (o.value("dir").toString() != "host->dev" || o.value("pid").toInt() == 6) continue;
+    const QByteArray data = QByteArray::fromHex(o.value("data").toString().toLatin1());
+    out << bytes({o.value("pid").toInt(), int(data.size())}) + data;
+  }
+  return out;
+}
+
+template <typename W>
+struct UploadWindowTest : ::testing::Test {
+  test::UploadDatabase d;
+  std::unique_ptr<W> w;
+  long buoys = 0;
+
+  void SetUp() override { buoys = d.addType(QStringLiteral("Buoys")); }
+  void TearDown() override { w.reset(); }
+  void open(const char* device) {
+    d.receiver->device = QLatin1String(device);
+    w = std::make_unique<W>();
+    w->show();
+  }
+  template <typename C>
+  C* find(const char* name) {
+    return w->template findChild<C*>(QLatin1String(name));
+  }
+  void click(const char* name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
+  QStringList sentences() const {
+    QStringList out;
+    for (const QByteArray& b : d.receiver->sent) out << QString::fromLatin1(b);
+    return out;
+  }
+};
+
+using WaypointUpload = UploadWindowTest<gpsgwps>;
+using RouteUpload = UploadWindowTest<gpsgrts>;
+
+TEST_F(WaypointUpload, LoadsWithItsTextsAndIdentifierOptions) {
+  d.addGroup(QStringLiteral("North"));
+  open("Magellan");
+  EXPECT_EQ(w->windowTitle(), "Upload waypoints");
+  EXPECT_EQ(find<QLabel>("Label1")->text(), "Groups");
+  EXPECT_EQ(find<QPushButton>("Command3")->text(), "Export");
+  EXPECT_EQ(find<QPushButton>("Command2")->text(), "Close");
+  EXPECT_EQ(find<QCheckBox>("CheckDescription")->text(), "Use custom description");
+  EXPECT_EQ(find<QCheckBox>("CheckAuto")->text(), "Use automatic numbering");
+  auto* edit = find<QLineEdit>("EditDescription");
+  EXPECT_EQ(edit->text(), "WAYPT");
+  EXPECT_EQ(edit->maxLength(), 5);
+  EXPECT_FALSE(edit->isEnabled());
+  EXPECT_FALSE(shared().mainwin.menuEnabled("c_start"));
+  EXPECT_TRUE(find<QListWidget>("List1")->selectedItems().isEmpty());
+
+  auto* custom = find<QCheckBox>("CheckDescription");
+  auto* autoNumber = find<QCheckBox>("CheckAuto");
+  custom->click();
+  EXPECT_TRUE(edit->isEnabled());
+  EXPECT_TRUE(autoNumber->isChecked());
+  EXPECT_FALSE(autoNumber->isEnabled());
+  custom->click();
+  EXPECT_FALSE(autoNumber->isChecked()) << "the remembered state comes back";
+  EXPECT_TRUE(autoNumber->isEnabled());
+
+  EXPECT_TRUE(w->close());
+  EXPECT_TRUE(shared().mainwin.menuEnabled("c_start"));
+  EXPECT_TRUE(shared().mainwin.menuEnabled("c_telephone"));
+  EXPECT_EQ(d.receiver->lineReaderStops, 1);
+}
+
+TEST_F(WaypointUpload, GarminSendsCountRecordsAndEndInOrder) {
+  d.receiver->capabilities = {"A100"};
+  d.waypoint(QStringLiteral("Harbour entrance"), 52.5, 4.25, buoys, 0, QStringLiteral("Keep 50 m off!"));
+  d.waypoint(QStringLiteral("Buoy"), -0.5, -1.5, buoys);
+  d.waypoint(QStringLiteral("Proximity"), 10, 10, buoys, 0, {}, 0.3);  // not an ordinary waypoint
+  d.waypoint(QStringLiteral("Zulu"), 1, 2, buoys);
+  open("Garmin");
+  click("Command3");
+  const auto& sent = d.receiver->sent;
+  ASSERT_EQ(sent.size(), 6);
+  EXPECT_EQ(sent[0], bytes({254, 1, 0}));
+  EXPECT_EQ(sent[1], bytes({27, 2, 3, 0}));
+  for (int i = 2; i < 5; ++i) EXPECT_EQ(uint8_t(sent[i][0]), 35);
+  EXPECT_EQ(sent[5], bytes({12, 2, 7, 0}));
+  const auto& e = d.receiver->encoded;
+  ASSERT_EQ(e.size(), 3);
+  EXPECT_EQ(e[0].identifier, "Buoy  ");
+  EXPECT_EQ(e[1].identifier, "Harbou");
+  EXPECT_EQ(e[1].comment, QStringLiteral("KEEP 50 M OFF").leftJustified(40));
+  EXPECT_EQ(e[0].comment, QString(40, QLatin1Char(' ')));
+  EXPECT_EQ(e[1].latitude, semicircles(52.5));
+  EXPECT_EQ(e[1].longitude, semicircles(4.25));
+  EXPECT_EQ(e[0].latitude, semicircles(-0.5));
+  EXPECT_FLOAT_EQ(e[1].proximity, 0.0f);
+  EXPECT_EQ(find<QLabel>("LabelWP")->text(), "Zulu (3/3) - Transfers completed");
+  EXPECT_FALSE(find<QPushButton>("Command3")->isVisible());
+  EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
+  EXPECT_FALSE(d.receiver->portOpen);
+  EXPECT_EQ(find<QProgressBar>("ProgressBar1")->value(), 3);
+}
+
+TEST_F(WaypointUpload, CountAndEndPacketsAsGpsBabelWritesThem) {
+  const QList<QByteArray> capture = HostPackets("wpt_up_D108.log.jsonl");
+  ASSERT_EQ(capture.size(), 10);
+  d.receiver->capabilities = {"A100"};
+  for (int i = 0; i < 7; ++i) d.waypoint(QStringLiteral("W%1").arg(i), 52.5, 4.25, buoys);
+  open("Garmin");
+  click("Command3");
+  const auto& sent = d.receiver->sent;
+  ASSERT_EQ(sent.size(), capture.size());
+  EXPECT_EQ(sent[1], capture[1]) << "records count";
+  for (int i = 2; i < 9; ++i) EXPECT_EQ(sent[i][0], capture[i][0]);
+  EXPECT_EQ(sent[9], capture[9]) << "transfer complete";
+}
+
+TEST_F(WaypointUpload, ProximityWaypointsNeedTheirProtocol) {
+  d.waypoint(QStringLiteral("Wreck"), 52.5, 4.25, buoys, 0, {}, 0.5);
+  d.receiver->capabilities = {"A100", "A400"};
+  open("Garmin");
+  w->proximity = true;
+  click("Command3");
+  ASSERT_EQ(d.receiver->encoded.size(), 1);
+  EXPECT_EQ(d.receiver->encoded[0].pid, 19);
+  EXPECT_FLOAT_EQ(d.receiver->encoded[0].proximity, 926.0f);
+  EXPECT_EQ(d.receiver->sent.last(), bytes({12, 2, 3, 0}));
+
+  // A receiver without the proximity protocol.
+  w.reset();
+  d.receiver->sent.clear();
+  d.receiver->capabilities = {"A100"};
+  open("Garmin");
+  w->proximity = true;
+  click("Command3");
+  EXPECT_EQ(d.sink.lastText(), "Brimwave Pro cannot exchange proximity waypoints with the connected Gamin device");
+  EXPECT_EQ(d.sink.messages.back().icon, ui::Icon::Exclamation);
+  EXPECT_EQ(d.receiver->sent.size(), 1) << "only the product request";
+  EXPECT_FALSE(d.receiver->portOpen);
+  EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
+  EXPECT_FALSE(find<QPushButton>("Command3")->isEnabled());
+
+  // Ordinary waypoints with a receiver that has no waypoint protocol.
+  w.reset();
+  d.receiver->capabilities = {"A400"};
+  d.waypoint(QStringLiteral("Buoy"), 52.5, 4.25, buoys);
+  open("Garmin");
+  click("Command3");
+  EXPECT_EQ(d.sink.lastText(), "Brimwave Pro cannot exchange waypoints with the connected Gamin device");
+}
+
+TEST_F(WaypointUpload, NothingChosenTouchesNoPort) {
+  d.waypoint(QStringLiteral("Buoy"), 52.5, 4.25, buoys);
+  open("Garmin");
+  w->proximity = true;
+  click("Command3");
+  EXPECT_EQ(d.sink.lastText(), "No waypoints selected");
+  EXPECT_EQ(d.sink.messages.back().icon, ui::Icon::Information);
+  w->proximity = false;
+  find<QListWidget>("List2")->clearSelection();
+  click("Command3");
+  EXPECT_EQ(d.sink.messages.size(), 2u);
+  EXPECT_EQ(d.receiver->opens, 0);
+  EXPECT_TRUE(find<QPushButton>("Command3")->isEnabled());
+}
+
+TEST_F(WaypointUpload, MagellanSendsVersionRequestAndOneSentencePerRow) {
+  for (const char* name : {"Alpha", "Bravo", "Charlie", "Delta", "N-2 buoy"})
+    d.waypoint(QLatin1String(name), 52.5, 4.25, buoys);
+  open("Magellan");
+  find<QCheckBox>("CheckAuto")->click();
+  click("Command3");
+  const QStringList s = sentences();
+  ASSERT_EQ(s.size(), 6);
+  EXPECT_EQ(s[0], "$PMGNCMD,VERSION");
+  const auto& m = d.receiver->magellan;
+  ASSERT_EQ(m.size(), 5);
+  EXPECT_EQ(m[0].identifier, "ALPHA1");
+  EXPECT_EQ(m[4].identifier, "N2B5  ");
+  EXPECT_EQ(m[4].comment, QString(40, QLatin1Char(' ')));
+  EXPECT_FLOAT_EQ(m[0].latitude, 52.5f);
+  EXPECT_EQ(find<QLabel>("LabelWP")->text(), "N-2 buoy (5/5) - Transfers completed");
+}
+
+TEST_F(WaypointUpload, PositionsReachTheReceiverInWgs84) {
+  // European 1950 (key 37) to WGS-84; the reference figures are PROJ's cs2cs with the
+  // datum's three shifts: 52N 5E becomes 51.9992117N 4.9987179E.
+  d.waypoint(QStringLiteral("A ed50"), 52, 5, buoys, 0, {}, 0, 37);
+  d.waypoint(QStringLiteral("B none"), 52, 5, buoys, 0, {}, 0, 0);
+  d.waypoint(QStringLiteral("C wgs"), 52, 5, buoys, 0, {}, 0, 116);
+  open("Magellan");
+  click("Command3");
+  const auto& m = d.receiver->magellan;
+  ASSERT_EQ(m.size(), 3);
+  EXPECT_NEAR(m[0].latitude, 51.9992117, 2e-5);
+  EXPECT_NEAR(m[0].longitude, 4.9987179, 2e-5);
+  EXPECT_FLOAT_EQ(m[1].latitude, 52.0f);
+  EXPECT_FLOAT_EQ(m[2].longitude, 5.0f);
+}
+
+TEST_F(WaypointUpload, MissingReceiverOrPort) {
+  d.waypoint(QStringLiteral("Buoy"), 52.5, 4.25, buoys);
+  d.receiver->answers = false;
+  open("Garmin");
+  click("Command3");
+  EXPECT_EQ(d.sink.lastText(), "No Garmin found, or not GRMN/GRMN protocol selected");
+  EXPECT_EQ(d.sink.messages.back().icon, ui::Icon::Exclamation);
+  EXPECT_FALSE(d.receiver->portOpen);
+  EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
+  EXPECT_EQ(d.receiver->sent.size(), 1);
+
+  // Magellan: the request is written, then the reply timer gives up.
+  w.reset();
+  open("Magellan");
+  d.receiver->onRequest = [this] { QTimer::singleShot(0, w.get(), [this] { w->Timer1_Timer(); }); };
+  click("Command3");
+  EXPECT_EQ(d.sink.lastText(), "No Magellan found");
+  EXPECT_TRUE(find<QLabel>("LabelWP")->text().endsWith(" - Transfers completed"));
+
+  w.reset();
+  d.receiver->portOpens = false;
+  open("Garmin");
+  click("Command3");
+  EXPECT_EQ(d.sink.lastText(), "Comm settings not correct, please run setup");
+  EXPECT_EQ(d.sink.messages.back().icon, ui::Icon::Exclamation);
+  EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
+}
+
+TEST_F(WaypointUpload, ARefusedRecordSkipsTheRestButEndsTheTransfer) {
+  d.receiver->capabilities = {"A100"};
+  for (const char* name : {"A", "B", "C"}) d.waypoint(QLatin1String(name), 52.5, 4.25, buoys);
+  d.receiver->refuseFrom = 3;  // request, count, A, then B is refused
+  open("Garmin");
+  click("Command3");
+  const auto& sent = d.receiver->sent;
+  ASSERT_EQ(sent.size(), 5);
+  EXPECT_EQ(sent[4], bytes({12, 2, 7, 0}));
+  EXPECT_EQ(find<QLabel>("LabelWP")->text(), "B (2/3) - Transfers completed");
+}
+
+TEST_F(WaypointUpload, TheReplyTimerAbortsOnlyAnUnfinishedIdentification) {
+  open("Garmin");
+  d.receiver->productId = 151;
+  d.receiver->pending = false;
+  w->Timer1_Timer();
+  EXPECT_FALSE(d.receiver->abort);
+  d.receiver->pending = true;
+  w->Timer1_Timer();
+  EXPECT_TRUE(d.receiver->abort);
+  d.receiver->abort = false;
+  d.receiver->pending = false;
+  d.receiver->productId = 0;
+  w->Timer1_Timer();
+  EXPECT_TRUE(d.receiver->abort);
+  EXPECT_FALSE(w->Timer1()->isActive());
+}
+
+TEST_F(WaypointUpload, APacketWithoutAnswerEndsTheUpload) {
+  d.receiver->capabilities = {"A100"};
+  d.waypoint(QStringLiteral("A"), 52.5, 4.25, buoys);
+  open("Garmin");
+  int interval = 0;
+  d.receiver->onPacket = [this, &interval] {
+    if (!w->Timer1()->isActive()) return;
+    interval = w->Timer1()->interval();
+    d.receiver->onPacket = nullptr;
+    w->Timer1_Timer();  // the receiver fell silent after identifying itself
+  };
+  click("Command3");
+  EXPECT_EQ(interval, exchange::kPacketAnswerMs);
+  EXPECT_EQ(d.receiver->sent.size(), 2) << "nothing follows the unanswered count";
+  EXPECT_TRUE(find<QLabel>("LabelWP")->text().endsWith(" - Transfers completed"));
+  EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
+  EXPECT_FALSE(w->busy());
+}
+
+// ---- routes ----
+
+TEST_F(RouteUpload, LoadsTheRoutesAndTheRouteNumberOfTheReceiver) {
+  d.route(QStringLiteral("Harbour to the north-east buoy"), {});
+  open("Garmin");
+  EXPECT_EQ(w->windowTitle(), "Upload routes - Garmin");
+  EXPECT_EQ(find<QLabel>("Label2")->text(), "Route no:");
+  EXPECT_EQ(find<QCheckBox>("CheckDescription")->text(), "Use custom waypoint description:");
+  EXPECT_EQ(find<QCheckBox>("CheckBoxAutoNumber")->text(), "Automatic waypoint numbering");
+  EXPECT_TRUE(find<QCheckBox>("CheckBoxAutoNumber")->isChecked());
+  EXPECT_EQ(find<QLineEdit>("EditRouteNr")->text(), "0");
+  EXPECT_EQ(find<QLineEdit>("EditRouteDescription")->text(), "Harbour to the north");
+  EXPECT_EQ(find<QLineEdit>("EditWpDescription")->text(), "Harbo");
+  w.reset();
+  open("Magellan");
+  EXPECT_EQ(w->windowTitle(), "Upload routes - Magellan");
+  EXPECT_EQ(find<QLineEdit>("EditRouteNr")->text(), "1");
+
+  auto* nr = find<QLineEdit>("EditRouteNr");
+  for (const auto& [typed, shown] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"12.7", "12"}, {"-3", "12"}, {"abc", "12"}, {"99999", "12"}, {"300", "300"}}) {
+    test::Retype(nr, QLatin1String(typed));
+    EXPECT_EQ(nr->text(), shown) << typed;
+  }
+  w.reset();
+  open("Garmin");
+  nr = find<QLineEdit>("EditRouteNr");
+  test::Retype(nr, QStringLiteral("300"));
+  EXPECT_EQ(nr->text(), "0") << "the Garmin route header carries the number in one byte";
+}
+
+TEST_F(RouteUpload, GarminRouteWithLinks) {
+  d.receiver->capabilities = {"A201", "D201", "D210"};
+  const long long a = d.waypoint(QStringLiteral("Alpha"), 52.5, 4.25, buoys);
+  const long long b = d.waypoint(QStringLiteral("Bravo"), 52.6, 4.3, buoys);
+  const long long c = d.waypoint(QStringLiteral("Charlie"), 52.7, 4.35, buoys);
+  d.route(QStringLiteral("Harbour to the north-east buoy"), {a, b, c});
+  open("Garmin");
+  test::Retype(find<QLineEdit>("EditRouteNr"), QStringLiteral("5"));
+  click("Command3");
+  const auto& sent = d.receiver->sent;
+  ASSERT_EQ(sent.size(), 9);
+  EXPECT_EQ(sent[0], bytes({254, 1, 0}));
+  EXPECT_EQ(sent[1], bytes({27, 2, 6, 0})) << "header, three waypoints and two links";
+  EXPECT_EQ(sent[2], bytes({29, 21, 5}) + "HARBOUR TO THE NORTH");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(uint8_t(sent[3 + 2 * i][0]), 30);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(sent[4 + 2 * i], bytes({98, 21}) + QByteArray(21, '\0'));
+  EXPECT_EQ(sent[8], bytes({12, 2, 4, 0}));
+  const auto& e = d.receiver->encoded;
+  ASSERT_EQ(e.size(), 3);
+  EXPECT_EQ(e[0].identifier, "ALPHA1");
+  EXPECT_EQ(e[2].identifier, "CHARL3");
+  EXPECT_EQ(e[1].latitude, semicircles(52.6));
+  EXPECT_EQ(find<QLabel>("LabelWP")->text(), "CHARL3 (3/3) - Transfer completed");
+  EXPECT_FALSE(find<QPushButton>("Command3")->isEnabled());
+  EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
+  EXPECT_FALSE(d.receiver->portOpen);
+}
+
+TEST_F(RouteUpload, PacketOrderAndLinksAsGpsBabelWritesThem) {
+  const QList<QByteArray> capture = HostPackets("rte_up_D202_D109_A201.log.jsonl");
+  ASSERT_EQ(capture.size(), 9);
+  d.receiver->capabilities = {"A201", "D202", "D210"};
+  QList<long long> points;
+  for (int i = 0; i < 3; ++i) points << d.waypoint(QStringLiteral("P%1").arg(i), 52.5, 4.25, buoys);
+  d.route(QStringLiteral("Texel run"), points);
+  open("Garmin");
+  click("Command3");
+  const auto& sent = d.receiver->sent;
+  ASSERT_EQ(sent.size(), capture.size());
+  for (int i = 0; i < sent.size(); ++i) EXPECT_EQ(sent[i][0], capture[i][0]) << "packet " << i;
+  EXPECT_EQ(sent[1], capture[1]) << "records count";
+  EXPECT_EQ(sent[4], capture[4]) << "link record";
+  EXPECT_EQ(sent[6], capture[6]) << "link record";
+  EXPECT_EQ(sent[8].size(), capture[8].size()) << "transfer complete";
+}
+
+TEST_F(RouteUpload, GarminRouteWithoutLinksAndCustomNames) {
+  d.receiver->capabilities = {"D200"};
+  QList<long long> points;
+  for (int i = 1; i <= 12; ++i) points << d.waypoint(QStringLiteral("P%1").arg(i), 52 + i / 100.0, 4, buoys);
+  d.route(QStringLiteral("Long"), points);
+  open("Garmin");
+  find<QCheckBox>("CheckDescription")->click();
+  test::Retype(find<QLineEdit>("EditWpDescription"), QStringLiteral("WPDES"));
+  click("Command3");
+  const auto& sent = d.receiver->sent;
+  ASSERT_EQ(sent.size(), 1 + 1 + 1 + 12 + 1);
+  EXPECT_EQ(sent[1], bytes({27, 2, 13, 0}));
+  EXPECT_EQ(sent[2], bytes({29, 1, 0}));
+  EXPECT_EQ(d.receiver->encoded[0].identifier, "WPDES1");
+  EXPECT_EQ(d.receiver->encoded[11].identifier, "WPDE12");
+}
+
+TEST_F(RouteUpload, MagellanPointListsTwoByTwo) {
+  const long long a = d.waypoint(QStringLiteral("A"), 52.5, 4.25, buoys);
+  const long long b = d.waypoint(QStringLiteral("B"), 52.6, 4.3, buoys, 0, QStringLiteral("Red can"));
+  const long long c = d.waypoint(QStringLiteral("C"), 52.7, 4.35, buoys);
+  d.route(QStringLiteral("Coast"), {a, b, c});
+  d.route(QStringLiteral("Empty"), {});
+  d.route(QStringLiteral("Gap"), {a, 99999, b});
+  open("Magellan");
+  find<QCheckBox>("CheckBoxAutoNumber")->click();
+  click("Command3");
+  const QString blanks(40, QLatin1Char(' '));
+  const QStringList coast = {"$PMGNCMD,VERSION",
+                             "$PMGNWPL,pos,0,M,A,,,0",
+                             "$PMGNWPL,pos,0,M,B,RED CAN,,0",
+                             "$PMGNRTE,3,1,c,1 FOO,A,a,B,a,",
+                             "$PMGNWPL,pos,0,M,C,,,0",
+                             "$PMGNRTE,3,2,c,1 FOO,C,a,<<>>,a,",
+                             "$PMGNRTE,3,3,m,1 FOO," + blanks};
+  EXPECT_EQ(sentences(), coast);
+
+  const auto run = [this](const char* route) {
+    w.reset();
+    d.receiver->sent.clear();
+    open("Magellan");
+    auto* list = find<QListWidget>("List1");
+    const auto items = list->findItems(QLatin1String(route), Qt::MatchExactly);
+    EXPECT_EQ(items.size(), 1);
+    list->setCurrentItem(items.first());
+    find<QCheckBox>("CheckBoxAutoNumber")->click();
+    click("Command3");
+    return sentences().mid(1);
+  };
+  EXPECT_EQ(run("Empty"), QStringList({"$PMGNRTE,1,1,m,1 FOO," + blanks}));
+  // The missing waypoint is not sent but counts in the number of sentences.
+  EXPECT_EQ(run("Gap"), QStringList({"$PMGNWPL,pos,0,M,A,,,0", "$PMGNWPL,pos,0,M,B,RED CAN,,0",
+                                     "$PMGNRTE,3,1,c,1 FOO,A,a,B,a,", "$PMGNRTE,3,2,m,1 FOO," + blanks}));
+}
+
+TEST_F(RouteUpload, NoRouteChosenAndARefusedHeader) {
+  open("Garmin");
+  click("Command3");
+  EXPECT_EQ(d.sink.lastText(), "No route selected");
+  EXPECT_EQ(d.sink.messages.back().icon, ui::Icon::Exclamation);
+  EXPECT_EQ(d.receiver->opens, 0);
+
+  w.reset();
+  const long long a = d.waypoint(QStringLiteral("A"), 52.5, 4.25, buoys);
+  d.route(QStringLiteral("Coast"), {a});
+  d.receiver->capabilities = {"D201"};
+  d.receiver->refuseFrom = 2;  // the route header
+  open("Garmin");
+  click("Command3");
+  EXPECT_EQ(d.receiver->sent.size(), 3) << "nothing follows a refused header, not even the end packet";
+  EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
+}
+
+}  // namespace
+}  // namespace bw
