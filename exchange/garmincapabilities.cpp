@@ -10,22 +10,48 @@ namespace {
 
 using P = GarminProtocol;
 
-struct NumberedProtocol {
-  char tag;
-  int number;
-  P protocol;
-};
-
-// Every tag and number a protocol array may name that this program knows.
-constexpr NumberedProtocol kKnown[] = {
-    {'L', 1, P::L001},   {'L', 2, P::L002},   {'A', 10, P::A010},  {'A', 11, P::A011},  {'A', 100, P::A100},
-    {'A', 200, P::A200}, {'A', 201, P::A201}, {'A', 300, P::A300}, {'A', 301, P::A301}, {'A', 400, P::A400},
-    {'D', 100, P::D100}, {'D', 101, P::D101}, {'D', 102, P::D102}, {'D', 103, P::D103}, {'D', 104, P::D104},
-    {'D', 105, P::D105}, {'D', 106, P::D106}, {'D', 107, P::D107}, {'D', 108, P::D108}, {'D', 109, P::D109},
-    {'D', 150, P::D150}, {'D', 151, P::D151}, {'D', 152, P::D152}, {'D', 154, P::D154}, {'D', 155, P::D155},
-    {'D', 200, P::D200}, {'D', 201, P::D201}, {'D', 202, P::D202}, {'D', 210, P::D210}, {'D', 300, P::D300},
-    {'D', 301, P::D301}, {'D', 310, P::D310}, {'D', 400, P::D400}, {'D', 403, P::D403}, {'D', 450, P::D450},
-};
+// The protocol a protocol-array entry names, or Count for one this program does not know.
+// Tags are compared exactly: a lower-case tag names nothing.
+P protocolOf(char tag, int number) {
+  switch (tag) {
+    case 'L':
+      return number == 1 ? P::L001 : number == 2 ? P::L002 : P::Count;
+    case 'A':
+      switch (number) {
+        case 10: return P::A010;
+        case 11: return P::A011;
+        case 100: return P::A100;
+        case 200: return P::A200;
+        case 201: return P::A201;
+        case 300: return P::A300;
+        case 301: return P::A301;
+        case 400: return P::A400;
+        default: return P::Count;
+      }
+    case 'D':
+      if (number >= 100 && number <= 109) return P(int(P::D100) + number - 100);
+      switch (number) {
+        case 150: return P::D150;
+        case 151: return P::D151;
+        case 152: return P::D152;
+        case 154: return P::D154;
+        case 155: return P::D155;
+        case 200: return P::D200;
+        case 201: return P::D201;
+        case 202: return P::D202;
+        case 210: return P::D210;
+        case 300: return P::D300;
+        case 301: return P::D301;
+        case 310: return P::D310;
+        case 400: return P::D400;
+        case 403: return P::D403;
+        case 450: return P::D450;
+        default: return P::Count;
+      }
+    default:
+      return P::Count;
+  }
+}
 
 void setA010(GarminCommandIds& c) { c = {7, 3, 4, 6}; }
 void setA011(GarminCommandIds& c, uint8_t tracks) { c = {21, 0, 8, tracks}; }
@@ -89,14 +115,8 @@ void GarminApplyProtocols(GarminReceiver& r, const QByteArray& data, int count) 
   const int whole = int(data.size() / 3);
   const int n = count < whole ? count : whole;
   for (int i = 0; i < n; ++i) {
-    const char tag = data[3 * i];
-    const int number = uint16_t(BytesToInteger(data, 3 * i + 1));
-    for (const NumberedProtocol& k : kKnown) {
-      if (k.tag == tag && k.number == number) {
-        r.caps.set(k.protocol);
-        break;
-      }
-    }
+    const P p = protocolOf(data[3 * i], uint16_t(BytesToInteger(data, 3 * i + 1)));
+    if (p != P::Count) r.caps.set(p);
   }
   if (r.caps.has(P::A010))
     setA010(r.cmds);

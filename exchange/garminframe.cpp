@@ -47,7 +47,7 @@ float BytesToSingle(const QByteArray& bytes, qsizetype offset) {
 
 uint8_t GarminChecksum(const QByteArray& bytes) {
   unsigned sum = 0;
-  for (char c : bytes) sum += uint8_t(c);
+  for (char c : QByteArrayView(bytes)) sum += uint8_t(c);
   return uint8_t((256 - (sum & 0xFF)) & 0xFF);
 }
 
@@ -82,16 +82,18 @@ bool CutGarminFrame(QByteArray& buffer, QByteArray& frame) {
       return false;
     }
     if (start > 0) buffer.remove(0, start);
+    const char* b = buffer.constData();
+    const qsizetype n = buffer.size();
     // Index 1 holds the id, which is never doubled; stuffing begins at index 2.
     qsizetype i = 2;
     qsizetype restart = -1;
-    while (i < buffer.size()) {
-      if (buffer[i] != kDle) {
+    while (i < n) {
+      if (b[i] != kDle) {
         ++i;
         continue;
       }
-      if (i + 1 >= buffer.size()) break;  // the byte after this DLE has not arrived
-      const char next = buffer[i + 1];
+      if (i + 1 >= n) break;  // the byte after this DLE has not arrived
+      const char next = b[i + 1];
       if (next == kDle) {
         i += 2;  // a doubled DLE in the data
         continue;
@@ -104,7 +106,7 @@ bool CutGarminFrame(QByteArray& buffer, QByteArray& frame) {
       restart = i;  // a lone DLE: a frame starts here, the bytes before were junk
       break;
     }
-    if (restart < 0 && buffer.size() > kMaxGarminFrame) restart = 1;
+    if (restart < 0 && n > kMaxGarminFrame) restart = 1;
     if (restart < 0) return false;  // incomplete: wait for more bytes
     buffer.remove(0, restart);
   }
@@ -113,18 +115,22 @@ bool CutGarminFrame(QByteArray& buffer, QByteArray& frame) {
 bool UnframeGarminPacket(const QByteArray& frame, QByteArray& packet) {
   packet.clear();
   if (frame.size() < 5) return false;
-  const QByteArray inner = frame.mid(1, frame.size() - 3);
-  packet.reserve(inner.size());
+  // The inner bytes: after the start DLE, before the closing DLE ETX.
+  const char* inner = frame.constData() + 1;
+  const qsizetype n = frame.size() - 3;
+  packet.reserve(n);
   packet.append(inner[0]);
-  for (qsizetype i = 1; i < inner.size(); ++i) {
+  for (qsizetype i = 1; i < n; ++i) {
     packet.append(inner[i]);
-    if (inner[i] == kDle && i + 1 < inner.size() && inner[i + 1] == kDle) ++i;
+    if (inner[i] == kDle && i + 1 < n && inner[i + 1] == kDle) ++i;
   }
   if (packet.size() < 3) {
     packet.clear();
     return false;
   }
-  return GarminChecksum(packet.left(packet.size() - 1)) == uint8_t(packet.back());
+  unsigned sum = 0;
+  for (qsizetype i = 0; i + 1 < packet.size(); ++i) sum += uint8_t(packet.constData()[i]);
+  return uint8_t((256 - (sum & 0xFF)) & 0xFF) == uint8_t(packet.constData()[packet.size() - 1]);
 }
 
 }  // namespace bw::exchange

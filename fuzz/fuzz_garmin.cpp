@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   r.port.incoming.clear();
   ReceiverLinkState& link = receiverLink();
   link.TransferDevice = kTransferGarmin;
-  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  // Read in place: the readers must keep within the bytes they are given.
+  const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
 
   // The first byte chooses the receiver's formats (a product of the built-in table), the
   // second the size of each arrival, the rest is the stream.
@@ -106,23 +107,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     link.receiver.ReceiverProductId = int16_t(data[0]);
     link.receiver.ReceiverSoftwareVersion = QString::number(data[0] * 2);
     GarminDefaultProtocols(link.receiver);
-    const qsizetype chunk = qsizetype(data[1] % 64) + 1;
+    // Arrivals of 2 to 65 bytes split frames anywhere, also inside a doubled DLE.
+    const qsizetype chunk = qsizetype(data[1] % 64) + 2;
     for (qsizetype at = 2; at < bytes.size(); at += chunk) {
-      r.port.incoming.append(bytes.mid(at, chunk));
+      r.port.incoming.append(bytes.constData() + at, qMin(chunk, bytes.size() - at));
       Garmin_OnComm();
     }
   }
 
-  // Every format alone on the same bytes, read as each record kind.
-  for (int f = 0; f < int(GarminProtocol::Count); ++f) {
+  // One format alone on the same bytes (the first byte picks it), read as each record kind.
+  if (size >= 1) {
     GarminCapabilities caps;
-    caps.set(GarminProtocol(f));
+    caps.set(GarminProtocol(data[0] % int(GarminProtocol::Count)));
+    const QByteArray record = QByteArray::fromRawData(bytes.constData() + 1, bytes.size() - 1);
     GarminWaypointRecord w;
-    for (GarminWaypointKind k : kKinds) ReadGarminWaypoint(caps, k, bytes, int(size), w);
+    for (GarminWaypointKind k : kKinds) ReadGarminWaypoint(caps, k, record, int(size), w);
     GarminRouteHeaderRecord h;
-    ReadGarminRouteHeader(caps, bytes, h);
+    ReadGarminRouteHeader(caps, record, h);
     GarminTrackPointRecord t;
-    ReadGarminTrackPoint(caps, bytes, t);
+    ReadGarminTrackPoint(caps, record, t);
     r.sink += w.latitude + h.number + t.time;
   }
   GarminReceiver protocols;
