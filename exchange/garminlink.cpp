@@ -113,6 +113,9 @@ void GarminReceiveFrame(const QByteArray& frame) {
   QByteArray packet;
   const bool good = UnframeGarminPacket(frame, packet);
   if (packet.isEmpty()) return;  // no room for id, size and checksum: no meaning
+  // The flags tell whether this packet was itself an ACK or NAK. An answer that came
+  // earlier in the same arrival stays set for the sender still waiting on it.
+  const bool ackBefore = s.AckReceived, nakBefore = s.NakReceived;
   s.AckReceived = false;
   s.NakReceived = false;
   if (good) {
@@ -122,7 +125,10 @@ void GarminReceiveFrame(const QByteArray& frame) {
     s.RxPacketId = uint8_t(packet[0]);
     if (s.RxPacketId == PidAck || s.RxPacketId == PidNak) return;
   }
-  if (s.AckReceived || s.NakReceived) return;
+  const bool wasAnswer = s.AckReceived || s.NakReceived;
+  s.AckReceived = s.AckReceived || ackBefore;
+  s.NakReceived = s.NakReceived || nakBefore;
+  if (wasAnswer) return;
   if (good)
     GarminSendAck();
   else
