@@ -194,38 +194,76 @@ GarminReadResult ReadGarminTrackPoint(const GarminCapabilities& caps, const QByt
 
 namespace {
 
-QByteArray blanks(int n) { return QByteArray(n, ' '); }
-QByteArray zeros(int n) { return QByteArray(n, '\0'); }
-QByteArray byte(int v) { return QByteArray(1, char(v)); }
-QByteArray ident(QString& text, int width, int mode) { return FormatIdent(text, width, mode).toLatin1(); }
-QByteArray identString(QString& text, int mode) {
-  return trimBlanks(FormatIdent(text, 50, mode)).toLatin1() + zeros(1);
-}
+// Builds one record in place, field by field.
+class Record {
+ public:
+  Record() { d_.reserve(160); }
+  Record& blanks(int n) { return fill(n, ' '); }
+  Record& zeros(int n) { return fill(n, '\0'); }
+  Record& fill(int n, char c) {
+    d_.append(qsizetype(n), c);
+    return *this;
+  }
+  Record& u8(int v) {
+    d_.append(char(v));
+    return *this;
+  }
+  Record& i16(int v) {
+    d_.append(char(v & 0xFF));
+    d_.append(char((v >> 8) & 0xFF));
+    return *this;
+  }
+  Record& f32(float v) {
+    d_.append(SingleToBytes(v));
+    return *this;
+  }
+  Record& bytes(const QByteArray& b) {
+    d_.append(b);
+    return *this;
+  }
+  // FormatIdent of the text at a fixed width.
+  Record& ident(QString& text, int width, int mode) { return bytes(FormatIdent(text, width, mode).toLatin1()); }
+  // FormatIdent at 50 characters, trimmed, closed by a 0 byte.
+  Record& identString(QString& text, int mode) {
+    bytes(trimBlanks(FormatIdent(text, 50, mode)).toLatin1());
+    return u8(0);
+  }
+  QByteArray take() { return std::move(d_); }
+
+ private:
+  QByteArray d_;
+};
 
 // The 58 bytes shared by D100 and the formats that extend it.
-QByteArray core(QString& identifier, const QByteArray& lat, const QByteArray& lon, QString& comment) {
-  return ident(identifier, 6, 0) + lat.left(4) + lon.left(4) + zeros(4) + ident(comment, 40, 2);
+void core(Record& r, QString& identifier, const QByteArray& lat, const QByteArray& lon, QString& comment) {
+  r.ident(identifier, 6, 0).bytes(lat).bytes(lon).zeros(4).ident(comment, 40, 2);
 }
 
 // D150 as sent: identifier, country, class 4, position, altitude, city, state, facility,
 // comment.
-QByteArray d150(QString& identifier, const QByteArray& lat, const QByteArray& lon, QString& comment) {
-  return ident(identifier, 6, 0) + blanks(2) + byte(4) + lat.left(4) + lon.left(4) + IntegerToBytes(0) + blanks(24) +
-         blanks(2) + blanks(30) + ident(comment, 40, 2);
+void d150(Record& r, QString& identifier, const QByteArray& lat, const QByteArray& lon, QString& comment) {
+  r.ident(identifier, 6, 0).blanks(2).u8(4).bytes(lat).bytes(lon).i16(0).blanks(24).blanks(2).blanks(30);
+  r.ident(comment, 40, 2);
 }
 
 // The airport tail of D151 and D152: facility, city, state, altitude, country, reserved,
 // class.
-QByteArray airportTail(int classValue) {
-  return blanks(30) + blanks(24) + blanks(2) + IntegerToBytes(0) + blanks(2) + byte(0) + byte(classValue);
+void airportTail(Record& r, int classValue) {
+  r.blanks(30).blanks(24).blanks(2).i16(0).blanks(2).u8(0).u8(classValue);
 }
 
 // Bytes 6 to 47 of D108 and D109: subclass, position, unknown altitude and depth,
 // distance, state and country.
-QByteArray d108Middle(const QByteArray& lat, const QByteArray& lon, float distance) {
+void d108Middle(Record& r, const QByteArray& lat, const QByteArray& lon, float distance) {
   const float unknown = 1.0e25f;
-  return zeros(6) + QByteArray(12, char(0xFF)) + lat.left(4) + lon.left(4) + SingleToBytes(unknown) +
-         SingleToBytes(unknown) + SingleToBytes(distance) + blanks(2) + blanks(2);
+  r.zeros(6).fill(12, char(0xFF)).bytes(lat).bytes(lon).f32(unknown).f32(unknown).f32(distance).blanks(2).blanks(2);
+}
+
+// Four bytes of a position field; a shorter text is padded with 0 so offsets hold.
+QByteArray position4(const QByteArray& b) {
+  QByteArray out = b.left(4);
+  out.append(4 - out.size(), '\0');
+  return out;
 }
 
 }  // namespace
@@ -241,76 +279,80 @@ QByteArray GarminEncodeWaypoint(uint8_t packetId, QString& identifier, const QBy
     f = firstSet(caps, kWaypointOrder);
     if (f == P::Count) f = firstSet(caps, kProximityOrder);
   }
-  // Short position texts are padded so every layout keeps its offsets.
-  const QByteArray lat = latitude.left(4) + zeros(int(4 - qMin<qsizetype>(4, latitude.size())));
-  const QByteArray lon = longitude.left(4) + zeros(int(4 - qMin<qsizetype>(4, longitude.size())));
-  const QByteArray dist = SingleToBytes(distance);
-  const QByteArray sym18 = IntegerToBytes(18);
-  QByteArray d;
+  const QByteArray lat = position4(latitude), lon = position4(longitude);
+  Record r;
+  r.u8(packetId).u8(0);  // the size byte is set at the end
   switch (f) {
     case P::D100:
-      d = core(identifier, lat, lon, comment);
+      core(r, identifier, lat, lon, comment);
       break;
     case P::D101:
-      d = core(identifier, lat, lon, comment) + dist + byte(18);
+      core(r, identifier, lat, lon, comment);
+      r.f32(distance).u8(18);
       break;
     case P::D102:
-      d = core(identifier, lat, lon, comment) + dist + sym18;
+      core(r, identifier, lat, lon, comment);
+      r.f32(distance).i16(18);
       break;
     case P::D103:
-      d = core(identifier, lat, lon, comment) + byte(0) + byte(0);
+      core(r, identifier, lat, lon, comment);
+      r.u8(0).u8(0);
       break;
     case P::D104:
-      d = core(identifier, lat, lon, comment) + dist + sym18 + byte(3);
+      core(r, identifier, lat, lon, comment);
+      r.f32(distance).i16(18).u8(3);
       break;
     case P::D107:
-      d = core(identifier, lat, lon, comment) + byte(0) + byte(0) + dist + byte(0);
+      core(r, identifier, lat, lon, comment);
+      r.u8(0).u8(0).f32(distance).u8(0);
       break;
     case P::D400:
-      d = core(identifier, lat, lon, comment) + dist;
+      core(r, identifier, lat, lon, comment);
+      r.f32(distance);
       break;
     case P::D403:
-      d = core(identifier, lat, lon, comment) + byte(0) + byte(0) + dist;
+      core(r, identifier, lat, lon, comment);
+      r.u8(0).u8(0).f32(distance);
       break;
     case P::D151:
-      d = core(identifier, lat, lon, comment) + dist + airportTail(2);
-      break;
     case P::D152:
-      d = core(identifier, lat, lon, comment) + dist + airportTail(4);
-      break;
     case P::D154:
-      d = core(identifier, lat, lon, comment) + dist + airportTail(4) + sym18;
-      break;
     case P::D155:
-      d = core(identifier, lat, lon, comment) + dist + airportTail(4) + sym18 + byte(3);
+      core(r, identifier, lat, lon, comment);
+      r.f32(distance);
+      airportTail(r, f == P::D151 ? 2 : 4);
+      if (f == P::D154 || f == P::D155) r.i16(18);
+      if (f == P::D155) r.u8(3);
       break;
     case P::D150:
-      d = d150(identifier, lat, lon, comment);
+      d150(r, identifier, lat, lon, comment);
       break;
     case P::D450:
-      d = IntegerToBytes(0) + d150(identifier, lat, lon, comment) + dist;
+      r.i16(0);
+      d150(r, identifier, lat, lon, comment);
+      r.f32(distance);
       break;
     case P::D105:
-      d = lat + lon + sym18 + identString(identifier, 1);
+      r.bytes(lat).bytes(lon).i16(18).identString(identifier, 1);
       break;
     case P::D106:
-      d = byte(0) + zeros(13) + lat + lon + sym18 + identString(identifier, 0) + zeros(1);
+      r.u8(0).zeros(13).bytes(lat).bytes(lon).i16(18).identString(identifier, 0).u8(0);
       break;
     case P::D108:
-      d = byte(0) + byte(255) + byte(0) + byte(0x60) + sym18 + d108Middle(lat, lon, distance) +
-          identString(identifier, 0) + identString(comment, 2) + zeros(4);
+      r.u8(0).u8(255).u8(0).u8(0x60).i16(18);
+      d108Middle(r, lat, lon, distance);
+      r.identString(identifier, 0).identString(comment, 2).zeros(4);
       break;
     case P::D109:
-      d = byte(1) + byte(0) + byte(0x1F) + byte(0x70) + sym18 + d108Middle(lat, lon, distance) +
-          QByteArray(4, char(0xFF)) + identString(identifier, 0) + identString(comment, 2) + zeros(4);
+      r.u8(1).u8(0).u8(0x1F).u8(0x70).i16(18);
+      d108Middle(r, lat, lon, distance);
+      r.fill(4, char(0xFF)).identString(identifier, 0).identString(comment, 2).zeros(4);
       break;
     default:
       break;
   }
-  QByteArray packet;
-  packet.append(char(packetId));
-  packet.append(char(d.size()));
-  packet.append(d);
+  QByteArray packet = r.take();
+  packet[1] = char(packet.size() - 2);
   return packet;
 }
 
