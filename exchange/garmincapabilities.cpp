@@ -18,35 +18,60 @@ P protocolOf(char tag, int number) {
       return number == 1 ? P::L001 : number == 2 ? P::L002 : P::Count;
     case 'A':
       switch (number) {
-        case 10: return P::A010;
-        case 11: return P::A011;
-        case 100: return P::A100;
-        case 200: return P::A200;
-        case 201: return P::A201;
-        case 300: return P::A300;
-        case 301: return P::A301;
-        case 400: return P::A400;
-        default: return P::Count;
+        case 10:
+          return P::A010;
+        case 11:
+          return P::A011;
+        case 100:
+          return P::A100;
+        case 200:
+          return P::A200;
+        case 201:
+          return P::A201;
+        case 300:
+          return P::A300;
+        case 301:
+          return P::A301;
+        case 400:
+          return P::A400;
+        default:
+          return P::Count;
       }
     case 'D':
       if (number >= 100 && number <= 109) return P(int(P::D100) + number - 100);
       switch (number) {
-        case 150: return P::D150;
-        case 151: return P::D151;
-        case 152: return P::D152;
-        case 154: return P::D154;
-        case 155: return P::D155;
-        case 200: return P::D200;
-        case 201: return P::D201;
-        case 202: return P::D202;
-        case 210: return P::D210;
-        case 300: return P::D300;
-        case 301: return P::D301;
-        case 310: return P::D310;
-        case 400: return P::D400;
-        case 403: return P::D403;
-        case 450: return P::D450;
-        default: return P::Count;
+        case 150:
+          return P::D150;
+        case 151:
+          return P::D151;
+        case 152:
+          return P::D152;
+        case 154:
+          return P::D154;
+        case 155:
+          return P::D155;
+        case 200:
+          return P::D200;
+        case 201:
+          return P::D201;
+        case 202:
+          return P::D202;
+        case 210:
+          return P::D210;
+        case 300:
+          return P::D300;
+        case 301:
+          return P::D301;
+        case 310:
+          return P::D310;
+        case 400:
+          return P::D400;
+        case 403:
+          return P::D403;
+        case 450:
+          return P::D450;
+        default:
+          return P::Count;
       }
     default:
       return P::Count;
@@ -57,7 +82,9 @@ void setA010(GarminCommandIds& c) { c = {7, 3, 4, 6}; }
 void setA011(GarminCommandIds& c, uint8_t tracks) { c = {21, 0, 8, tracks}; }
 
 void setL001(GarminPacketIds& p) { p = {10, 12, 14, 17, 19, 27, 29, 30, 31, 34, 35, 51, 98, 99}; }
-void setL002(GarminPacketIds& p, uint8_t trackHeader) { p = {11, 12, 20, 24, 0, 35, 37, 39, 4, 0, 43, 0, 0, trackHeader}; }
+void setL002(GarminPacketIds& p, uint8_t trackHeader) {
+  p = {11, 12, 20, 24, 0, 35, 37, 39, 4, 0, 43, 0, 0, trackHeader};
+}
 
 // One row of the product table: versions in hundredths, `below` exclusive (0: no limit).
 struct ProductRow {
@@ -91,7 +118,10 @@ const ProductRow kProducts[] = {
     {{77}, 301, 350, false, {P::A100, P::A200, P::A300, P::A400, P::D103, P::D201, P::D300, P::D403}},
     {{77}, 350, 361, false, {P::A100, P::A200, P::A300, P::D103, P::D201, P::D300}},
     {{77}, 361, 0, false, {P::A100, P::A200, P::A300, P::A400, P::D103, P::D201, P::D300, P::D403}},
-    {{87, 95, 96, 100, 105, 106}, 0, 0, false,
+    {{87, 95, 96, 100, 105, 106},
+     0,
+     0,
+     false,
      {P::A100, P::A200, P::A300, P::A400, P::D103, P::D201, P::D300, P::D403}},
 };
 

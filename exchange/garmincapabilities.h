@@ -11,13 +11,41 @@ namespace bw::exchange {
 
 // The 35 protocols a receiver may offer, one capability flag each.
 enum class GarminProtocol : int {
-  L001, L002,
-  A010, A011,
-  A100, A200, A201, A300, A301, A400,
-  D100, D101, D102, D103, D104, D105, D106, D107, D108, D109, D150, D151, D152, D154, D155,
-  D200, D201, D202, D210,
-  D300, D301, D310,
-  D400, D403, D450,
+  L001,
+  L002,
+  A010,
+  A011,
+  A100,
+  A200,
+  A201,
+  A300,
+  A301,
+  A400,
+  D100,
+  D101,
+  D102,
+  D103,
+  D104,
+  D105,
+  D106,
+  D107,
+  D108,
+  D109,
+  D150,
+  D151,
+  D152,
+  D154,
+  D155,
+  D200,
+  D201,
+  D202,
+  D210,
+  D300,
+  D301,
+  D310,
+  D400,
+  D403,
+  D450,
   Count
 };
 
@@ -38,9 +66,9 @@ inline constexpr uint8_t PidProductData = 255;
 
 // Packet ids of the link protocol; 0 where it offers no such packet.
 struct GarminPacketIds {
-  uint8_t PidCommandData = 0, PidTransferComplete = 0, PidDateTime = 0, PidPosition = 0,
-          PidProximityWaypoint = 0, PidRecords = 0, PidRouteHeader = 0, PidRouteWaypoint = 0, PidAlmanac = 0,
-          PidTrackData = 0, PidWaypointData = 0, PidPvt = 0, PidRouteLink = 0, PidTrackHeader = 0;
+  uint8_t PidCommandData = 0, PidTransferComplete = 0, PidDateTime = 0, PidPosition = 0, PidProximityWaypoint = 0,
+          PidRecords = 0, PidRouteHeader = 0, PidRouteWaypoint = 0, PidAlmanac = 0, PidTrackData = 0,
+          PidWaypointData = 0, PidPvt = 0, PidRouteLink = 0, PidTrackHeader = 0;
 };
 
 // Command ids of the command protocol; 0 where it offers no such command.
@@ -55,7 +83,7 @@ struct GarminReceiver {
   QString ReceiverDescription;      // the description strings, each closed by CR LF
   bool ProtocolsPending = false;    // true from the product request until capabilities are known
   GarminCapabilities caps;
-  GarminPacketIds pids;             // kept between transfers; only ever overwritten
+  GarminPacketIds pids;  // kept between transfers; only ever overwritten
   GarminCommandIds cmds;
 };
 

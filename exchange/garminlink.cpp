@@ -169,8 +169,7 @@ bool GarminSendPacket(const QByteArray& packet) {
     if (s.AckReceived) return true;
     if (s.AbortSend) return false;
     if (sends >= 5) {
-      return ui::ShowMessage(TextGarminErrorSendingPacket(), ui::Icon::None, ui::Buttons::YesNo) ==
-             ui::Answer::Yes;
+      return ui::ShowMessage(TextGarminErrorSendingPacket(), ui::Icon::None, ui::Buttons::YesNo) == ui::Answer::Yes;
     }
     pauseFor(2000);
     ui::Beep();
@@ -188,9 +187,7 @@ QByteArray GarminEncodeWaypoint(uint8_t packetId, QString& identifier, const QBy
 
 namespace {
 
-bool requestGarmin(uint8_t command) {
-  return GarminSendPacket(GarminCommandPacket(linkState().receiver, command));
-}
+bool requestGarmin(uint8_t command) { return GarminSendPacket(GarminCommandPacket(linkState().receiver, command)); }
 
 // Sends a Magellan request with the window's hourglass on, then waits while `waiting`.
 bool sendMagellan(const char* sentence) { return GarminSendPacket(QByteArray(sentence)); }

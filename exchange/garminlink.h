@@ -43,7 +43,7 @@ class ReceiverPort {
  public:
   virtual ~ReceiverPort() = default;
   virtual bool isOpen() const = 0;
-  virtual QByteArray read() = 0;                   // everything that waits
+  virtual QByteArray read() = 0;                    // everything that waits
   virtual bool write(const QByteArray& bytes) = 0;  // false when closed or the write failed
 };
 

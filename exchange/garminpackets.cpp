@@ -160,9 +160,8 @@ void productData(GarminTransferView* view, const QByteArray& data) {
   const int minor = version - 100 * major;
   const QString minorText = QStringLiteral("%1").arg(qAbs(minor), 2, 10, QLatin1Char('0'));
   if (view)
-    view->setGpsLabel(
-        TextGarminReceiverIdentity(s.receiver.ReceiverProductId, major, minor < 0 ? "-" + minorText : minorText,
-                                   description));
+    view->setGpsLabel(TextGarminReceiverIdentity(s.receiver.ReceiverProductId, major,
+                                                 minor < 0 ? "-" + minorText : minorText, description));
   GarminDefaultProtocols(s.receiver);
 }
 

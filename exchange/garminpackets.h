@@ -9,10 +9,9 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <cstdint>
 #include <functional>
-
-#include <QWidget>
 
 namespace bw::exchange {
 

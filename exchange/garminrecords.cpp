@@ -248,9 +248,7 @@ void d150(Record& r, QString& identifier, const QByteArray& lat, const QByteArra
 
 // The airport tail of D151 and D152: facility, city, state, altitude, country, reserved,
 // class.
-void airportTail(Record& r, int classValue) {
-  r.blanks(30).blanks(24).blanks(2).i16(0).blanks(2).u8(0).u8(classValue);
-}
+void airportTail(Record& r, int classValue) { r.blanks(30).blanks(24).blanks(2).i16(0).blanks(2).u8(0).u8(classValue); }
 
 // Bytes 6 to 47 of D108 and D109: subclass, position, unknown altitude and depth,
 // distance, state and country.

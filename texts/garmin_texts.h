@@ -11,8 +11,7 @@ QString TextGarminUsingCapabilityProtocol();
 // The record label of a transfer that announced no records.
 QString TextGarminNoData();
 // The receiver label: "ID: 130, Ver: 2.60", a line break and the description strings.
-QString TextGarminReceiverIdentity(int productId, int major, const QString& minorTwoDigits,
-                                   const QString& description);
+QString TextGarminReceiverIdentity(int productId, int major, const QString& minorTwoDigits, const QString& description);
 // The record label: the identifier or "GARMIN Trackpoint", then " (n/max)".
 QString TextGarminRecordProgress(const QString& what, int value, int maximum);
 QString TextGarminTrackpoint();

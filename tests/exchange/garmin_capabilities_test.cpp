@@ -85,8 +85,17 @@ TEST(GarminCapabilities, UnknownProductStaysPending) {
 TEST(GarminCapabilities, ProtocolArrayReplacesTheDefaults) {
   GarminReceiver r = Defaults(20, 100);
   r.ProtocolsPending = true;
-  const QByteArray data = Entries({{'L', 1}, {'A', 10}, {'A', 100}, {'D', 108}, {'A', 200}, {'D', 201}, {'D', 108},
-                                   {'A', 300}, {'D', 301}, {'A', 400}, {'D', 108}});
+  const QByteArray data = Entries({{'L', 1},
+                                   {'A', 10},
+                                   {'A', 100},
+                                   {'D', 108},
+                                   {'A', 200},
+                                   {'D', 201},
+                                   {'D', 108},
+                                   {'A', 300},
+                                   {'D', 301},
+                                   {'A', 400},
+                                   {'D', 108}});
   exchange::GarminApplyProtocols(r, data, 11);
   const std::set<P> expected = {P::L001, P::A010, P::A100, P::A200, P::A300, P::A400, P::D108, P::D201, P::D301};
   for (int i = 0; i < int(P::Count); ++i) EXPECT_EQ(r.caps.has(P(i)), expected.count(P(i)) == 1) << i;

@@ -30,12 +30,18 @@ TEST(GarminFraming, FramesOfThePacketsThatTravel) {
     const char* packet;
     const char* frame;
   } cases[] = {
-      {"fe0100", "10fe01000110" "03"},              // product request
-      {"06022300", "1006022300d51003"},             // ACK of packet 35
-      {"15022300", "1015022300c61003"},             // NAK of packet 35
-      {"0a020700", "100a020700ed1003"},             // waypoint command, A010
-      {"23021003", "1023021010" "03c81003"},        // a data DLE before 03 is doubled
-      {"23021010", "1023021010" "1010bb1003"},       // two data DLEs travel as four
+      {"fe0100",
+       "10fe01000110"
+       "03"},                            // product request
+      {"06022300", "1006022300d51003"},  // ACK of packet 35
+      {"15022300", "1015022300c61003"},  // NAK of packet 35
+      {"0a020700", "100a020700ed1003"},  // waypoint command, A010
+      {"23021003",
+       "1023021010"
+       "03c81003"},  // a data DLE before 03 is doubled
+      {"23021010",
+       "1023021010"
+       "1010bb1003"},  // two data DLEs travel as four
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.packet);
@@ -66,18 +72,25 @@ TEST(GarminFraming, MagellanSentencesAreClosedWithTheirChecksum) {
 TEST(GarminCutting, FramesComeOutOfTheStreamWhole) {
   QByteArray buffer, frame;
   // Junk in front is dropped; the doubled DLE before 03 is not taken as the end.
-  buffer = Hex("41420d0a") + Hex("1023021010" "03c81003") + Hex("10");
+  buffer = Hex("41420d0a") +
+           Hex("1023021010"
+               "03c81003") +
+           Hex("10");
   ASSERT_TRUE(exchange::CutGarminFrame(buffer, frame));
-  EXPECT_EQ(frame, Hex("1023021010" "03c81003"));
+  EXPECT_EQ(frame, Hex("1023021010"
+                       "03c81003"));
   EXPECT_EQ(buffer, Hex("10"));  // the start of the next frame waits
   EXPECT_FALSE(exchange::CutGarminFrame(buffer, frame));
 
   // Data 10 10 03 travels as 10 10 10 10 03: the run of DLEs before 03 is even, not an end.
-  buffer = GarminFrame(Hex("23031010" "03"));
+  buffer =
+      GarminFrame(Hex("23031010"
+                      "03"));
   ASSERT_TRUE(exchange::CutGarminFrame(buffer, frame));
   QByteArray packet;
   EXPECT_TRUE(exchange::UnframeGarminPacket(frame, packet));
-  EXPECT_EQ(packet.left(5), Hex("23031010" "03"));
+  EXPECT_EQ(packet.left(5), Hex("23031010"
+                                "03"));
   EXPECT_TRUE(buffer.isEmpty());
 }
 

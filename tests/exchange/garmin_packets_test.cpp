@@ -79,7 +79,9 @@ void UseProductDefaults(int product) {
 
 TEST(GarminPackets, ProductDataShowsTheIdentityAndAppliesDefaults) {
   test::GarminLinkFixture f;
-  Handle(255, Hex("8200" "0401") + QByteArray("GPS 12XL\0", 9) + QByteArray("Software\0", 9));
+  Handle(255, Hex("8200"
+                  "0401") +
+                  QByteArray("GPS 12XL\0", 9) + QByteArray("Software\0", 9));
   const auto& r = exchange::receiverLink().receiver;
   EXPECT_EQ(r.ReceiverProductId, 130);
   EXPECT_EQ(r.ReceiverSoftwareVersion, QStringLiteral("260"));
@@ -149,7 +151,7 @@ TEST(GarminPackets, RouteDownload) {
   Handle(30, D100("B"));
   ASSERT_EQ(rec.routeNames.size(), 1u);
   EXPECT_EQ(rec.routeNames[0], QString(40, QLatin1Char(' ')));  // blank: named after the number
-  EXPECT_EQ(exchange::garminRouteState().CurrentRouteId, 503);   // the route's key comes back
+  EXPECT_EQ(exchange::garminRouteState().CurrentRouteId, 503);  // the route's key comes back
   ASSERT_EQ(rec.calls.size(), 2u);
   EXPECT_EQ(rec.calls[1].kind, QStringLiteral("rtept"));
   EXPECT_EQ(f.view.record, QStringLiteral("B      (3/3)"));
@@ -213,10 +215,10 @@ TEST(GarminPackets, UnreadableRecordsAreNotStored) {
   exchange::receiverLink().receiver.pids = {};
   exchange::receiverLink().receiver.pids.PidWaypointData = 35;
   exchange::receiverLink().receiver.pids.PidTrackData = 34;
-  Handle(35, D100("NOFMT"));          // no waypoint format known
+  Handle(35, D100("NOFMT"));  // no waypoint format known
   exchange::receiverLink().receiver.caps.set(P::D100);
   Handle(35, D100("SHORT").left(30));  // shorter than its format
-  Handle(34, QByteArray(13, '\0'));   // no track format
+  Handle(34, QByteArray(13, '\0'));    // no track format
   EXPECT_TRUE(rec.calls.empty());
 }
 

@@ -47,8 +47,12 @@ TEST(GarminPort, IdentificationOverASerialPort) {
       if (id == exchange::PidAck) continue;
       QByteArray answer = exchange::GarminFrame(Hex("0602") + char(id) + Hex("00"));
       if (id == exchange::PidProductRequest) {
-        answer += exchange::GarminFrame(Hex("ff0b") + Hex("0700" "2c01") + QByteArray("GPS 45\0", 7));
-        answer += exchange::GarminFrame(Hex("fd06") + Hex("4c0100" "410a00"));
+        answer += exchange::GarminFrame(Hex("ff0b") +
+                                        Hex("0700"
+                                            "2c01") +
+                                        QByteArray("GPS 45\0", 7));
+        answer += exchange::GarminFrame(Hex("fd06") + Hex("4c0100"
+                                                          "410a00"));
       }
       pty.write(answer);
     }

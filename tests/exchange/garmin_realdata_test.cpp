@@ -129,9 +129,7 @@ struct Download {
 
   explicit Download(const QString& name) {
     auto& r = exchange::garminStoreRoutines();
-    auto keep = [this](double la, double lo, const QString& i, const QString& c) {
-      stored.push_back({i, c, la, lo});
-    };
+    auto keep = [this](double la, double lo, const QString& i, const QString& c) { stored.push_back({i, c, la, lo}); };
     r.StoreWaypoint = keep;
     r.StoreRoutePoint = keep;
     r.StoreRouteHeader = [this](QString& n, int16_t&) { routes.push_back(n); };
@@ -241,7 +239,9 @@ TEST(GarminRealData, WaypointUploadsCarryGpsbabelsFields) {
       exchange::GarminWaypointRecord w;
       ASSERT_EQ(exchange::ReadGarminWaypoint(receiver.caps, exchange::GarminWaypointKind::Waypoint, l.data, records, w),
                 exchange::GarminReadResult::Ok);
-      const auto semis = [](double deg) { return exchange::LongToBytes(int32_t(std::lround(deg * 2147483648.0 / 180.0))); };
+      const auto semis = [](double deg) {
+        return exchange::LongToBytes(int32_t(std::lround(deg * 2147483648.0 / 180.0)));
+      };
       QString id = w.identifier, comment = w.comment;
       const QByteArray ours =
           exchange::GarminEncodeWaypoint(35, id, semis(w.latitude), semis(w.longitude), comment, w.proximity, receiver)
@@ -251,7 +251,12 @@ TEST(GarminRealData, WaypointUploadsCarryGpsbabelsFields) {
       };
       std::vector<Field> same;  // fields both hosts fill alike for the same waypoint
       switch (w.format) {
-        case P::D100: case P::D101: case P::D102: case P::D103: case P::D104: case P::D107:
+        case P::D100:
+        case P::D101:
+        case P::D102:
+        case P::D103:
+        case P::D104:
+        case P::D107:
           same = {{0, 18}};
           EXPECT_EQ(ours.size(), l.data.size());
           break;
@@ -314,7 +319,8 @@ TEST(GarminRealData, Garmin18xStreamMatchesGpsd) {
   std::vector<std::pair<double, double>> gpsd;
   for (const QByteArray& line : ReadAll(dir + "/garmin18x-bin.log.chk").split('\n')) {
     const QJsonObject o = QJsonDocument::fromJson(line).object();
-    if (o["class"].toString() == "TPV" && o.contains("lat")) gpsd.emplace_back(o["lat"].toDouble(), o["lon"].toDouble());
+    if (o["class"].toString() == "TPV" && o.contains("lat"))
+      gpsd.emplace_back(o["lat"].toDouble(), o["lon"].toDouble());
   }
   EXPECT_GT(satellites, 0);
   ASSERT_FALSE(gpsd.empty());

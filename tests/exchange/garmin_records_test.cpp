@@ -49,9 +49,9 @@ TEST(GarminEncode, LayoutsOfTheFixedFormats) {
     int symbolAt;    // offset of the symbol, -1: none
     int symbol;
   } cases[] = {
-      {P::D101, 63, 58, 62, 18}, {P::D102, 64, 58, 62, 18}, {P::D103, 60, -1, 58, 0},  {P::D104, 65, 58, 62, 18},
-      {P::D107, 65, 60, 58, 0},  {P::D151, 124, 58, -1, 0}, {P::D152, 124, 58, -1, 0}, {P::D154, 126, 58, 124, 18},
-      {P::D155, 127, 58, 124, 18},
+      {P::D101, 63, 58, 62, 18}, {P::D102, 64, 58, 62, 18},   {P::D103, 60, -1, 58, 0},
+      {P::D104, 65, 58, 62, 18}, {P::D107, 65, 60, 58, 0},    {P::D151, 124, 58, -1, 0},
+      {P::D152, 124, 58, -1, 0}, {P::D154, 126, 58, 124, 18}, {P::D155, 127, 58, 124, 18},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.format));
@@ -89,9 +89,13 @@ TEST(GarminEncode, StringFormats) {
   EXPECT_EQ(d106, Hex("00") + QByteArray(13, '\0') + kLat + kLon + Hex("1200") + QByteArray(50, 'A') + Hex("0000"));
   // D108: identifier in mode 0 (blank dropped), comment in mode 2 (blank kept), five 0 bytes.
   const QByteArray d108 = Encode(With({P::D108}), 35, QStringLiteral("Harbour 2"), QStringLiteral("old pier"), 25);
-  EXPECT_EQ(d108.left(24), Hex("00ff0060" "1200" "000000000000" "ffffffffffffffffffffffff"));
+  EXPECT_EQ(d108.left(24), Hex("00ff0060"
+                               "1200"
+                               "000000000000"
+                               "ffffffffffffffffffffffff"));
   EXPECT_EQ(d108.mid(24, 8), kLat + kLon);
-  EXPECT_EQ(d108.mid(32, 8), Hex("51590469" "51590469"));  // altitude and depth unknown
+  EXPECT_EQ(d108.mid(32, 8), Hex("51590469"
+                                 "51590469"));  // altitude and depth unknown
   EXPECT_FLOAT_EQ(exchange::BytesToSingle(d108, 40), 25.0f);
   EXPECT_EQ(d108.mid(44), QByteArray("    HARBOUR2") + Hex("00") + "OLD PIER" + QByteArray(5, '\0'));
   const QByteArray d109 = Encode(With({P::D109}), 35, QStringLiteral("Harbour 2"), QStringLiteral("old pier"));
@@ -102,8 +106,8 @@ TEST(GarminEncode, StringFormats) {
 
 TEST(GarminEncode, FormatChoiceByPacket) {
   const GarminReceiver both = With({P::D100, P::D400});
-  EXPECT_EQ(Encode(both, 19, "A", "").size(), 62);  // proximity: D400 first
-  EXPECT_EQ(Encode(both, 35, "A", "").size(), 58);  // waypoint: D100 first
+  EXPECT_EQ(Encode(both, 19, "A", "").size(), 62);             // proximity: D400 first
+  EXPECT_EQ(Encode(both, 35, "A", "").size(), 58);             // waypoint: D100 first
   EXPECT_EQ(Encode(With({P::D403}), 35, "A", "").size(), 64);  // no waypoint format: proximity one
   EXPECT_TRUE(Encode(With({P::D200, P::D300}), 35, "A", "").isEmpty());
 }
