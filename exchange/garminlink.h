@@ -95,8 +95,10 @@ QByteArray GarminEncodeWaypoint(uint8_t packetId, QString& identifier, const QBy
                                 const QByteArray& longitude, QString& comment, float distance);
 
 // The transfer requests. Garmin: the command packet of the transfer, sent with
-// GarminSendPacket; true when acknowledged. Magellan: the request sentences, waiting on the
-// transfer window as GarminTransferWindowHooks describe; always false.
+// GarminSendPacket; true when acknowledged. Magellan: the request sentences with the
+// transfer window's hourglass on, waiting (yielding) until its TransferComplete takes the
+// hourglass off, or for routes until it sets ReceivedWPTS and then ReceivedRTE (see
+// GarminTransferView); always false. There is no Magellan proximity request.
 bool RequestWaypoints();
 bool RequestProximityWaypoints();
 bool RequestRoutes();
