@@ -243,5 +243,50 @@ TEST(GarminLink, AnotherDeviceNeitherFramesNorReads) {
   EXPECT_FALSE(f.port.incoming.isEmpty());  // the port was not read
 }
 
+TEST(GarminRequests, GarminCommandsOfTheReceiver) {
+  test::GarminLinkFixture f;
+  auto& r = exchange::receiverLink().receiver;
+  r.ReceiverProductId = 7;
+  exchange::GarminDefaultProtocols(r);  // L001, A010
+  f.port.onWrite = [&](const QByteArray& frame) {
+    f.port.incoming.append(GarminFrame(Hex("0602") + frame.mid(1, 1) + Hex("00")));
+  };
+  EXPECT_TRUE(exchange::RequestWaypoints());
+  EXPECT_TRUE(exchange::RequestProximityWaypoints());
+  EXPECT_TRUE(exchange::RequestRoutes());
+  EXPECT_TRUE(exchange::RequestTracks());
+  const std::vector<QByteArray> expected = {GarminFrame(Hex("0a020700")), GarminFrame(Hex("0a020300")),
+                                            GarminFrame(Hex("0a020400")), GarminFrame(Hex("0a020600"))};
+  EXPECT_EQ(f.port.written, expected);
+}
+
+TEST(GarminRequests, MagellanRequestsWaitOnTheWindow) {
+  test::GarminLinkFixture f(exchange::kTransferMagellan);
+  int turns = 0;
+  exchange::receiverLinkHooks().yield = [&] {
+    if (++turns == 3) f.view.isBusy = false;  // the window's TransferComplete
+  };
+  EXPECT_FALSE(exchange::RequestTracks());
+  EXPECT_EQ(turns, 3);
+  ASSERT_EQ(f.port.written.size(), 1u);
+  EXPECT_EQ(f.port.written[0], exchange::CloseSentence("$PMGNCMD,TRACK").toLatin1() + "\r\n");
+
+  f.port.written.clear();
+  turns = 0;
+  exchange::receiverLinkHooks().yield = [&] {
+    ++turns;
+    if (turns == 2) f.view.wpts = true;
+    if (turns == 4) f.view.rte = true;
+  };
+  EXPECT_FALSE(exchange::RequestRoutes());
+  EXPECT_TRUE(f.view.isBusy);
+  ASSERT_EQ(f.port.written.size(), 2u);
+  EXPECT_TRUE(f.port.written[0].startsWith("$PMGNCMD,WAYPOINT*"));
+  EXPECT_TRUE(f.port.written[1].startsWith("$PMGNCMD,ROUTE*"));
+  EXPECT_EQ(turns, 4);
+  EXPECT_FALSE(exchange::RequestProximityWaypoints());
+  EXPECT_EQ(f.port.written.size(), 2u);  // no Magellan form
+}
+
 }  // namespace
 }  // namespace bw
