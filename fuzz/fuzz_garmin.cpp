@@ -20,12 +20,13 @@ using namespace bw::exchange;
 
 class MemoryPort : public ReceiverPort {
  public:
-  QByteArray incoming;
+  const char* pending = nullptr;  // the next arrival, read in place
+  qsizetype pendingSize = 0;
   qsizetype written = 0;
   bool isOpen() const override { return true; }
   QByteArray read() override {
-    QByteArray out;
-    out.swap(incoming);
+    const QByteArray out = QByteArray::fromRawData(pending, pendingSize);
+    pendingSize = 0;
     return out;
   }
   bool write(const QByteArray& bytes) override {
@@ -95,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   resetReceiverLink();
   garminRouteState() = {};
   r.view = MemoryView{};
-  r.port.incoming.clear();
+  r.port.pendingSize = 0;
   ReceiverLinkState& link = receiverLink();
   link.TransferDevice = kTransferGarmin;
   // Read in place: the readers must keep within the bytes they are given.
@@ -110,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Arrivals of 2 to 65 bytes split frames anywhere, also inside a doubled DLE.
     const qsizetype chunk = qsizetype(data[1] % 64) + 2;
     for (qsizetype at = 2; at < bytes.size(); at += chunk) {
-      r.port.incoming.append(bytes.constData() + at, qMin(chunk, bytes.size() - at));
+      r.port.pending = bytes.constData() + at;
+      r.port.pendingSize = qMin(chunk, bytes.size() - at);
       Garmin_OnComm();
     }
   }
