@@ -18,6 +18,8 @@
 #include "app/instancelock.h"
 #include "app/menutree.h"
 #include "app/navigationlog.h"
+#include "exchange/garminlink.h"
+#include "exchange/garminpackets.h"
 #include "exchange/magellanlink.h"
 #include "geodesy/position.h"
 #include "nmea/nmeainput.h"
@@ -83,6 +85,11 @@ gps::gps(QWidget* parent)
   comm2_->setObjectName(QStringLiteral("Comm2"));
   garmin_->setObjectName(QStringLiteral("Garmin"));
   garmin_->setRThreshold(1);
+  exchange::ConnectReceiverPort(garmin_);
+  exchange::SetActiveChildWindowProvider([area = QPointer<QMdiArea>(mdi_)]() -> QWidget* {
+    QMdiSubWindow* child = area ? area->activeSubWindow() : nullptr;
+    return child ? child->widget() : nullptr;
+  });
 
   toolbar_ = new QToolBar(this);
   toolbar_->setObjectName(QStringLiteral("Toolbar1"));

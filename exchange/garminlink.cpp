@@ -1,0 +1,251 @@
+#include "exchange/garminlink.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QObject>
+#include <QThread>
+#include <QTimer>
+#include <memory>
+
+#include "exchange/garminframe.h"
+#include "exchange/garminpackets.h"
+#include "exchange/garminrecords.h"
+#include "platform/comm/commcontrol.h"
+#include "platform/ui/messagebox.h"
+#include "texts/garmin_texts.h"
+
+namespace bw::exchange {
+
+namespace {
+
+ReceiverLinkState& linkState() {
+  static ReceiverLinkState s;
+  return s;
+}
+
+ReceiverPort*& currentPort() {
+  static ReceiverPort* p = nullptr;
+  return p;
+}
+
+// The main window's serial control as the link's port.
+class CommReceiverPort : public ReceiverPort {
+ public:
+  explicit CommReceiverPort(comm::CommControl* c) : control_(c) {}
+  bool isOpen() const override { return control_ && control_->PortOpen(); }
+  QByteArray read() override { return control_ ? control_->Input().toLatin1() : QByteArray(); }
+  bool write(const QByteArray& bytes) override { return control_ && control_->Output(bytes); }
+
+ private:
+  QPointer<comm::CommControl> control_;
+};
+
+std::unique_ptr<CommReceiverPort>& commPort() {
+  static std::unique_ptr<CommReceiverPort> p;
+  return p;
+}
+
+bool isGarmin() { return linkState().TransferDevice == kTransferGarmin; }
+bool isMagellan() { return linkState().TransferDevice == kTransferMagellan; }
+
+void yieldOnce() {
+  if (receiverLinkHooks().yield) {
+    receiverLinkHooks().yield();
+    return;
+  }
+  if (!QCoreApplication::instance()) return;
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void pauseFor(int ms) {
+  if (receiverLinkHooks().pause)
+    receiverLinkHooks().pause(ms);
+  else
+    QThread::msleep(ulong(ms));
+}
+
+void sendAnswer(uint8_t id) {
+  ReceiverPort* port = currentPort();
+  if (!port || !port->isOpen()) return;
+  QByteArray packet;
+  packet.append(char(id));
+  packet.append(char(2));
+  packet.append(char(linkState().RxPacketId));
+  packet.append('\0');
+  port->write(GarminFramePacket(packet));
+}
+
+}  // namespace
+
+ReceiverLinkState& receiverLink() { return linkState(); }
+
+void resetReceiverLink() { linkState() = ReceiverLinkState{}; }
+
+ReceiverLinkHooks& receiverLinkHooks() {
+  static ReceiverLinkHooks h;
+  return h;
+}
+
+void SetReceiverPort(ReceiverPort* port) { currentPort() = port; }
+ReceiverPort* receiverPort() { return currentPort(); }
+
+void ConnectReceiverPort(comm::CommControl* control) {
+  commPort() = std::make_unique<CommReceiverPort>(control);
+  SetReceiverPort(commPort().get());
+  if (control) QObject::connect(control, &comm::CommControl::OnComm, control, [] { Garmin_OnComm(); });
+}
+
+void Garmin_OnComm() {
+  ReceiverLinkState& s = linkState();
+  ReceiverPort* port = currentPort();
+  if (!port || !(isGarmin() || isMagellan())) return;
+  s.ReceiverBuffer.append(port->read());
+  if (!isGarmin()) return;
+  // Every complete frame is taken now: a receiver sends its product data and protocol
+  // array back to back, and nothing else would raise another receive event for the second.
+  QByteArray frame;
+  while (isGarmin() && CutGarminFrame(s.ReceiverBuffer, frame)) GarminReceiveFrame(frame);
+}
+
+void GarminReceiveFrame(const QByteArray& frame) {
+  ReceiverLinkState& s = linkState();
+  QByteArray packet;
+  const bool good = UnframeGarminPacket(frame, packet);
+  if (packet.isEmpty()) return;  // no room for id, size and checksum: no meaning
+  // The flags tell whether this packet was itself an ACK or NAK. An answer that came
+  // earlier in the same arrival stays set for the sender still waiting on it.
+  const bool ackBefore = s.AckReceived, nakBefore = s.NakReceived;
+  s.AckReceived = false;
+  s.NakReceived = false;
+  if (good) {
+    GarminHandlePacket(packet);
+  } else {
+    // A damaged copy is not acted on; the NAK below brings the packet again.
+    s.RxPacketId = uint8_t(packet[0]);
+    if (s.RxPacketId == PidAck || s.RxPacketId == PidNak) return;
+  }
+  const bool wasAnswer = s.AckReceived || s.NakReceived;
+  s.AckReceived = s.AckReceived || ackBefore;
+  s.NakReceived = s.NakReceived || nakBefore;
+  if (wasAnswer) return;
+  if (good)
+    GarminSendAck();
+  else
+    GarminSendNak();
+}
+
+QByteArray GarminFramePacket(const QByteArray& packet) {
+  if (isGarmin()) return GarminFrame(packet);
+  if (isMagellan()) return CloseSentence(QString::fromLatin1(packet)).toLatin1();
+  return {};
+}
+
+bool GarminSendPacket(const QByteArray& packet) {
+  ReceiverLinkState& s = linkState();
+  ReceiverPort* port = currentPort();
+  if (isMagellan()) {
+    const QByteArray sentence = GarminFramePacket(packet);
+    return port && port->write(sentence + "\r\n");
+  }
+  if (!isGarmin()) return false;
+  const QByteArray frame = GarminFramePacket(packet);
+  int sends = 0;
+  for (;;) {
+    s.AckReceived = s.NakReceived = s.AbortSend = false;
+    if (!port || !port->write(frame)) return false;
+    ++sends;
+    // A timer keeps the wait turning when no other event comes, so the limit is seen.
+    QTimer tick;
+    if (QCoreApplication::instance()) tick.start(50);
+    QElapsedTimer waited;
+    waited.start();
+    const int limit = receiverLinkHooks().replyLimitMs;
+    while (!s.AckReceived && !s.NakReceived && !s.AbortSend) {
+      yieldOnce();
+      if (limit > 0 && waited.elapsed() > limit && !s.AckReceived && !s.NakReceived) s.AbortSend = true;
+      port = currentPort();
+    }
+    if (s.AckReceived) return true;
+    if (s.AbortSend) return false;
+    if (sends >= 5) {
+      return ui::ShowMessage(TextGarminErrorSendingPacket(), ui::Icon::None, ui::Buttons::YesNo) == ui::Answer::Yes;
+    }
+    pauseFor(2000);
+    ui::Beep();
+    port = currentPort();
+  }
+}
+
+void GarminSendAck() { sendAnswer(PidAck); }
+void GarminSendNak() { sendAnswer(PidNak); }
+
+QByteArray GarminEncodeWaypoint(uint8_t packetId, QString& identifier, const QByteArray& latitude,
+                                const QByteArray& longitude, QString& comment, float distance) {
+  return GarminEncodeWaypoint(packetId, identifier, latitude, longitude, comment, distance, linkState().receiver);
+}
+
+namespace {
+
+bool requestGarmin(uint8_t command) { return GarminSendPacket(GarminCommandPacket(linkState().receiver, command)); }
+
+// Sends a Magellan request with the window's hourglass on, then waits while `waiting`.
+bool sendMagellan(const char* sentence) { return GarminSendPacket(QByteArray(sentence)); }
+
+void waitWhile(const std::function<bool()>& waiting) {
+  QTimer tick;
+  if (QCoreApplication::instance()) tick.start(50);
+  while (waiting()) yieldOnce();
+}
+
+bool viewBusy() {
+  GarminTransferView* v = garminTransferView();
+  return v && v->busy();
+}
+
+void setBusy() {
+  if (GarminTransferView* v = garminTransferView()) v->setBusy(true);
+}
+
+void magellanRequest(const char* sentence) {
+  setBusy();
+  if (sendMagellan(sentence)) waitWhile(viewBusy);
+}
+
+}  // namespace
+
+bool RequestWaypoints() {
+  if (isGarmin()) return requestGarmin(linkState().receiver.cmds.CmdTransferWaypoints);
+  if (isMagellan()) magellanRequest("$PMGNCMD,WAYPOINT");
+  return false;
+}
+
+bool RequestProximityWaypoints() {
+  if (isGarmin()) return requestGarmin(linkState().receiver.cmds.CmdTransferProximity);
+  return false;
+}
+
+bool RequestRoutes() {
+  if (isGarmin()) return requestGarmin(linkState().receiver.cmds.CmdTransferRoutes);
+  if (!isMagellan()) return false;
+  setBusy();
+  if (!sendMagellan("$PMGNCMD,WAYPOINT")) return false;
+  waitWhile([] {
+    GarminTransferView* v = garminTransferView();
+    return v && !v->receivedWaypoints();
+  });
+  if (!sendMagellan("$PMGNCMD,ROUTE")) return false;
+  waitWhile([] {
+    GarminTransferView* v = garminTransferView();
+    return v && !v->receivedRoutes();
+  });
+  return false;
+}
+
+bool RequestTracks() {
+  if (isGarmin()) return requestGarmin(linkState().receiver.cmds.CmdTransferTracks);
+  if (isMagellan()) magellanRequest("$PMGNCMD,TRACK");
+  return false;
+}
+
+}  // namespace bw::exchange

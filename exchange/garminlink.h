@@ -1,0 +1,107 @@
+#pragma once
+// The receiver link: the receive event of the receiver port, frame checking and answering,
+// and sending with acknowledgement, refusal and resend. It carries both receiver kinds;
+// TransferDevice ("Garmin" or "Magellan") picks the branch.
+//
+// The port is reached through ReceiverPort so tests and the fuzz target can stand in for
+// it; ConnectReceiverPort binds the main window's serial control `Garmin`.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+#include "exchange/garmincapabilities.h"
+
+namespace bw::comm {
+class CommControl;
+}
+
+namespace bw::exchange {
+
+// The process-wide state of receiver transfers that the link and the Garmin packet
+// handling share with the transfer windows. One transfer runs at a time.
+struct ReceiverLinkState {
+  QString TransferDevice;     // "Garmin" or "Magellan": set by the transfer commands
+  QByteArray ReceiverBuffer;  // received bytes not yet consumed; kept across transfers
+  bool AckReceived = false;   // set when an ACK arrives; cleared before each send
+  bool NakReceived = false;   // set when a NAK arrives; cleared before each send
+  bool AbortSend = false;     // set by a window's reply time-out to end a pending send
+  uint8_t RxPacketId = 0;     // the packet being handled; ACK and NAK echo it
+  uint8_t RxPacketSize = 0;
+  QByteArray RxPacketData;
+  GarminReceiver receiver;  // identity, capabilities and ids of the connected receiver
+};
+
+ReceiverLinkState& receiverLink();
+// Back to the state of a fresh start (tests; the fuzz target before each input).
+void resetReceiverLink();
+
+inline const QString kTransferGarmin = QStringLiteral("Garmin");
+inline const QString kTransferMagellan = QStringLiteral("Magellan");
+
+// What the link needs of a serial port.
+class ReceiverPort {
+ public:
+  virtual ~ReceiverPort() = default;
+  virtual bool isOpen() const = 0;
+  virtual QByteArray read() = 0;                    // everything that waits
+  virtual bool write(const QByteArray& bytes) = 0;  // false when closed or the write failed
+};
+
+// The port the link reads and writes; nullptr: none (sends fail, answers are dropped).
+// The caller keeps ownership.
+void SetReceiverPort(ReceiverPort* port);
+ReceiverPort* receiverPort();
+// Binds the main window's receiver control: its receive event runs Garmin_OnComm.
+void ConnectReceiverPort(comm::CommControl* control);
+
+// Waiting and pausing, replaceable by tests. `yield` runs one turn of the message loop
+// (default: waits for the next event, woken at least every 50 ms); `pause` blocks for the
+// given milliseconds (default: sleeps). The send wait also ends by itself after
+// `replyLimitMs` without an answer (0: no limit), so a receiver that went silent where no
+// window time-out watches cannot hang the program.
+struct ReceiverLinkHooks {
+  std::function<void()> yield;
+  std::function<void(int ms)> pause;
+  int replyLimitMs = 15000;
+};
+ReceiverLinkHooks& receiverLinkHooks();
+
+// The receive event of the receiver port. Magellan: the text is appended to
+// ReceiverBuffer for the line reader. Garmin: the bytes are appended and every complete
+// frame is cut and handed to GarminReceiveFrame. Any other device: the port is not read.
+void Garmin_OnComm();
+
+// Checks one frame (start DLE through ETX), hands its packet to GarminHandlePacket and
+// answers it with ACK (good) or NAK (bad checksum). ACK and NAK packets are not answered;
+// a damaged packet is not handled, the receiver sends it again.
+void GarminReceiveFrame(const QByteArray& frame);
+
+// Garmin: the frame of a packet (id, size, data). Magellan: the sentence closed with "*"
+// and its checksum. Any other device: empty.
+QByteArray GarminFramePacket(const QByteArray& packet);
+
+// Frames and writes a packet. Garmin: waits, yielding to the message loop, for the
+// receiver's answer; a refusal is sent again after 2000 ms and a beep, at most five sends in
+// all, then the user is asked "Error sending packet, continue?". True: acknowledged, or
+// the user chose to go on. Magellan: writes the sentence with CR LF; true when written.
+bool GarminSendPacket(const QByteArray& packet);
+
+// ACK and NAK of the packet in RxPacketId, written only while the port is open.
+void GarminSendAck();
+void GarminSendNak();
+
+// The waypoint record of the connected receiver (see garminrecords.h).
+QByteArray GarminEncodeWaypoint(uint8_t packetId, QString& identifier, const QByteArray& latitude,
+                                const QByteArray& longitude, QString& comment, float distance);
+
+// The transfer requests. Garmin: the command packet of the transfer, sent with
+// GarminSendPacket; true when acknowledged. Magellan: the request sentences with the
+// transfer window's hourglass on, waiting (yielding) until its TransferComplete takes the
+// hourglass off, or for routes until it sets ReceivedWPTS and then ReceivedRTE (see
+// GarminTransferView); always false. There is no Magellan proximity request.
+bool RequestWaypoints();
+bool RequestProximityWaypoints();
+bool RequestRoutes();
+bool RequestTracks();
+
+}  // namespace bw::exchange

@@ -1,0 +1,300 @@
+#include "exchange/garminpackets.h"
+
+#include <QLabel>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+#include <exception>
+
+#include "exchange/garminframe.h"
+#include "exchange/garminlink.h"
+#include "exchange/garminrecords.h"
+#include "platform/jet/error.h"
+#include "platform/ui/messagebox.h"
+#include "texts/commontexts.h"
+#include "texts/garmin_texts.h"
+
+namespace bw::exchange {
+
+// ---- the transfer window -------------------------------------------------------------
+
+namespace {
+
+template <typename T>
+T* control(const QPointer<QWidget>& w, const char* name) {
+  return w ? w->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+}  // namespace
+
+QString WidgetTransferView::gpsLabel() const {
+  QLabel* l = control<QLabel>(window_, "LabelGPS");
+  return l ? l->text() : QString();
+}
+
+void WidgetTransferView::setGpsLabel(const QString& text) {
+  if (QLabel* l = control<QLabel>(window_, "LabelGPS")) l->setText(text);
+}
+
+void WidgetTransferView::setRecordLabel(const QString& text) {
+  if (QLabel* l = control<QLabel>(window_, "LabelWP")) l->setText(text);
+}
+
+int WidgetTransferView::progressValue() const {
+  QProgressBar* p = control<QProgressBar>(window_, "ProgressBar1");
+  return p ? qMax(p->value(), p->minimum()) : 0;
+}
+
+int WidgetTransferView::progressMaximum() const {
+  QProgressBar* p = control<QProgressBar>(window_, "ProgressBar1");
+  return p ? p->maximum() : 0;
+}
+
+void WidgetTransferView::setProgress(int minimum, int maximum, int value) {
+  if (QProgressBar* p = control<QProgressBar>(window_, "ProgressBar1")) {
+    p->setRange(minimum, maximum);
+    p->setValue(value);
+  }
+}
+
+void WidgetTransferView::setProgressValue(int value) {
+  if (QProgressBar* p = control<QProgressBar>(window_, "ProgressBar1")) {
+    if (value > p->maximum()) p->setMaximum(value);
+    p->setValue(value);
+  }
+}
+
+void WidgetTransferView::stopReplyTimer() {
+  if (QTimer* t = control<QTimer>(window_, "Timer1")) t->stop();
+}
+
+void WidgetTransferView::transferComplete() {
+  if (window_) QMetaObject::invokeMethod(window_.data(), "TransferComplete", Qt::DirectConnection);
+}
+
+void WidgetTransferView::setBusy(bool busy) {
+  if (!window_) return;
+  if (busy)
+    window_->setCursor(Qt::WaitCursor);
+  else
+    window_->unsetCursor();
+}
+
+bool WidgetTransferView::busy() const { return window_ && window_->cursor().shape() == Qt::WaitCursor; }
+
+bool WidgetTransferView::receivedWaypoints() const { return window_ && window_->property("ReceivedWPTS").toBool(); }
+
+bool WidgetTransferView::receivedRoutes() const { return window_ && window_->property("ReceivedRTE").toBool(); }
+
+namespace {
+
+struct ViewState {
+  QPointer<QWidget> registered;
+  std::function<QWidget*()> provider;
+  GarminTransferView* override = nullptr;
+  WidgetTransferView current{nullptr};
+};
+
+ViewState& views() {
+  static ViewState v;
+  return v;
+}
+
+}  // namespace
+
+void SetGarminTransferWindow(QWidget* window) { views().registered = window; }
+
+void SetActiveChildWindowProvider(std::function<QWidget*()> provider) { views().provider = std::move(provider); }
+
+void SetGarminTransferView(GarminTransferView* view) { views().override = view; }
+
+GarminTransferView* garminTransferView() {
+  ViewState& v = views();
+  if (v.override) return v.override;
+  QWidget* w = v.registered ? v.registered.data() : (v.provider ? v.provider() : nullptr);
+  if (!w) return nullptr;
+  v.current = WidgetTransferView(w);
+  return &v.current;
+}
+
+GarminStoreRoutines& garminStoreRoutines() {
+  static GarminStoreRoutines r;
+  return r;
+}
+
+GarminRouteState& garminRouteState() {
+  static GarminRouteState s;
+  return s;
+}
+
+// ---- the handler ---------------------------------------------------------------------
+
+namespace {
+
+// Progress of the records of one transfer, through the window when there is one.
+int addProgress(GarminTransferView* view) {
+  if (!view) return 0;
+  const int value = view->progressValue() + 1;
+  view->setProgressValue(value);
+  return view->progressValue();
+}
+
+void setRecordLabel(GarminTransferView* view, const QString& what) {
+  if (view) view->setRecordLabel(TextGarminRecordProgress(what, view->progressValue(), view->progressMaximum()));
+}
+
+// Product data: int16 product id, int16 software version in hundredths, then one or more
+// description strings each closed by a 0 byte, e.g. "GPSMAP 76 Software Version 2.00\0".
+void productData(GarminTransferView* view, const QByteArray& data) {
+  ReceiverLinkState& s = receiverLink();
+  if (view) view->stopReplyTimer();
+  s.receiver.ReceiverProductId = BytesToInteger(data, 0);
+  const int version = BytesToInteger(data, 2);
+  s.receiver.ReceiverSoftwareVersion = QString::number(version);
+  QString description = QString::fromLatin1(data.mid(4));
+  description.replace(QChar(0), QStringLiteral("\r\n"));
+  s.receiver.ReceiverDescription = description;
+  const int major = version / 100;
+  const int minor = version - 100 * major;
+  const QString minorText = QStringLiteral("%1").arg(qAbs(minor), 2, 10, QLatin1Char('0'));
+  if (view)
+    view->setGpsLabel(TextGarminReceiverIdentity(s.receiver.ReceiverProductId, major,
+                                                 minor < 0 ? "-" + minorText : minorText, description));
+  GarminDefaultProtocols(s.receiver);
+}
+
+// Records: int16 number of records that follow, e.g. 07 00 before seven waypoints.
+void recordsCount(GarminTransferView* view, const QByteArray& data) {
+  const int count = BytesToInteger(data, 0);
+  GarminRouteState& route = garminRouteState();
+  route.routeOpen = false;
+  route.storeFailureShown = false;
+  if (const auto& reset = garminStoreRoutines().ResetTrackCount) reset();
+  if (!view) return;
+  if (count < 1) {
+    view->setProgress(0, 1, 1);
+    view->setRecordLabel(TextGarminNoData());
+  } else {
+    view->setProgress(0, count, 0);
+  }
+}
+
+void waypointRecord(GarminTransferView* view, GarminWaypointKind kind, const QByteArray& data) {
+  const int number = addProgress(view);
+  GarminWaypointRecord r;
+  // A record the receiver's formats cannot read is not stored: storing it would put the
+  // previous record's position under an empty name.
+  if (ReadGarminWaypoint(receiverLink().receiver.caps, kind, data, number, r) != GarminReadResult::Ok) return;
+  setRecordLabel(view, r.identifier);
+  const GarminStoreRoutines& store = garminStoreRoutines();
+  switch (kind) {
+    case GarminWaypointKind::Proximity:
+      if (store.StoreProximityWaypoint)
+        store.StoreProximityWaypoint(r.latitude, r.longitude, r.proximity, r.identifier, r.comment);
+      break;
+    case GarminWaypointKind::RouteWaypoint:
+      // Without a route of this transfer the point would join an older route; it is kept
+      // as a plain waypoint instead.
+      if (garminRouteState().routeOpen) {
+        if (store.StoreRoutePoint) store.StoreRoutePoint(r.latitude, r.longitude, r.identifier, r.comment);
+      } else if (store.StoreWaypoint) {
+        store.StoreWaypoint(r.latitude, r.longitude, r.identifier, r.comment);
+      }
+      break;
+    case GarminWaypointKind::Waypoint:
+      if (store.StoreWaypoint) store.StoreWaypoint(r.latitude, r.longitude, r.identifier, r.comment);
+      break;
+  }
+}
+
+void routeHeader(GarminTransferView* view, const QByteArray& data) {
+  addProgress(view);
+  GarminRouteState& route = garminRouteState();
+  GarminRouteHeaderRecord r;
+  if (ReadGarminRouteHeader(receiverLink().receiver.caps, data, r) != GarminReadResult::Ok) {
+    route.routeOpen = false;
+    return;
+  }
+  route.CurrentRouteId = int16_t(r.number);
+  route.IdentBuffer = r.name.left(40).leftJustified(40, QLatin1Char(' '));
+  if (const auto& store = garminStoreRoutines().StoreRouteHeader) {
+    store(route.IdentBuffer, route.CurrentRouteId);
+    route.IdentBuffer = route.IdentBuffer.left(40).leftJustified(40, QLatin1Char(' '));
+  }
+  route.routeOpen = true;
+}
+
+void trackPoint(GarminTransferView* view, const QByteArray& data) {
+  GarminTrackPointRecord r;
+  const GarminReadResult read = ReadGarminTrackPoint(receiverLink().receiver.caps, data, r);
+  addProgress(view);
+  if (read != GarminReadResult::Ok) return;
+  setRecordLabel(view, TextGarminTrackpoint());
+  if (const auto& store = garminStoreRoutines().StoreTrackPoint) store(r.latitude, r.longitude, r.time, r.newTrack);
+}
+
+void dispatch(const QByteArray& packet) {
+  ReceiverLinkState& s = receiverLink();
+  s.RxPacketId = uint8_t(packet[0]);
+  s.RxPacketSize = ByteAt(packet, 1);
+  s.RxPacketData = packet.mid(2, s.RxPacketSize);
+  const uint8_t id = s.RxPacketId;
+  const QByteArray& data = s.RxPacketData;
+  const GarminPacketIds& p = s.receiver.pids;
+  GarminTransferView* view = garminTransferView();
+  // The order decides where ids coincide: an id the link protocol lacks is 0 and the
+  // first such row takes a packet with id 0.
+  if (id == PidProductData) {
+    productData(view, data);
+  } else if (id == PidAck) {
+    s.AckReceived = true;
+  } else if (id == p.PidTransferComplete) {
+    if (view) view->transferComplete();
+  } else if (id == p.PidProximityWaypoint) {
+    waypointRecord(view, GarminWaypointKind::Proximity, data);
+  } else if (id == PidNak) {
+    s.NakReceived = true;
+  } else if (id == p.PidRouteLink) {
+    addProgress(view);
+  } else if (id == p.PidRouteHeader) {
+    routeHeader(view, data);
+  } else if (id == p.PidRouteWaypoint) {
+    waypointRecord(view, GarminWaypointKind::RouteWaypoint, data);
+  } else if (id == p.PidTrackData) {
+    trackPoint(view, data);
+  } else if (id == p.PidWaypointData) {
+    waypointRecord(view, GarminWaypointKind::Waypoint, data);
+  } else if (id == p.PidRecords) {
+    recordsCount(view, data);
+  } else if (id == PidProtocolArray) {
+    if (view) view->setGpsLabel(view->gpsLabel() + TextGarminUsingCapabilityProtocol());
+    GarminApplyProtocols(s.receiver, data, (s.RxPacketSize + 1) / 3);
+  }
+  // Track headers, position, time, almanac and PVT packets are not used.
+}
+
+}  // namespace
+
+void GarminHandlePacket(const QByteArray& packet) {
+  if (packet.isEmpty()) return;
+  try {
+    dispatch(packet);
+  } catch (const jet::Error& e) {
+    // A failed write loses that record only; the first failure of a transfer is shown.
+    GarminRouteState& route = garminRouteState();
+    if (!route.storeFailureShown) {
+      route.storeFailureShown = true;
+      ShowErrorMessage(e);
+    }
+  } catch (const std::exception& e) {
+    GarminRouteState& route = garminRouteState();
+    if (!route.storeFailureShown) {
+      route.storeFailureShown = true;
+      ShowErrorMessage(0, QString::fromUtf8(e.what()));
+    }
+  }
+}
+
+}  // namespace bw::exchange

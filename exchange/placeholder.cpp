@@ -1,2 +1,0 @@
-// Placeholder so the folder library links before its first file.
-namespace bw {}

@@ -1,0 +1,26 @@
+#include "texts/garmin_texts.h"
+
+namespace bw {
+
+QString TextGarminErrorSendingPacket() { return QStringLiteral("Error sending packet, continue?"); }
+
+QString TextGarminUsingCapabilityProtocol() { return QStringLiteral("<Using A001 Protocol Capability Protocol>"); }
+
+QString TextGarminNoData() { return QStringLiteral("No data"); }
+
+QString TextGarminReceiverIdentity(int productId, int major, const QString& minorTwoDigits,
+                                   const QString& description) {
+  return QStringLiteral("ID: ") + QString::number(productId) + QStringLiteral(", Ver: ") + QString::number(major) +
+         QLatin1Char('.') + minorTwoDigits + QStringLiteral("\r\n") + description;
+}
+
+QString TextGarminRecordProgress(const QString& what, int value, int maximum) {
+  return what + QStringLiteral(" (") + QString::number(value) + QLatin1Char('/') + QString::number(maximum) +
+         QLatin1Char(')');
+}
+
+QString TextGarminTrackpoint() { return QStringLiteral("GARMIN Trackpoint"); }
+
+QString TextGarminUnnamedWaypoint(int number) { return QStringLiteral("GARMIN Wpt ") + QString::number(number); }
+
+}  // namespace bw

@@ -1,0 +1,21 @@
+#pragma once
+// Texts of the Garmin receiver link that are not a window's own.
+#include <QString>
+
+namespace bw {
+
+// The question after the fifth refusal of one packet.
+QString TextGarminErrorSendingPacket();
+// Appended to the receiver label when the receiver sent its own protocol list.
+QString TextGarminUsingCapabilityProtocol();
+// The record label of a transfer that announced no records.
+QString TextGarminNoData();
+// The receiver label: "ID: 130, Ver: 2.60", a line break and the description strings.
+QString TextGarminReceiverIdentity(int productId, int major, const QString& minorTwoDigits, const QString& description);
+// The record label: the identifier or "GARMIN Trackpoint", then " (n/max)".
+QString TextGarminRecordProgress(const QString& what, int value, int maximum);
+QString TextGarminTrackpoint();
+// The name of a received waypoint without an identifier, numbered in the transfer.
+QString TextGarminUnnamedWaypoint(int number);
+
+}  // namespace bw
