@@ -324,7 +324,7 @@ void DownloadWindow::c_ok_Click() {
       waiting_ = false;
       return;
     }
-    if (clock.elapsed() > kIdentifyLimitMs) {
+    if (clock.elapsed() > identifyLimitMs) {
       overLimit = true;
       break;
     }

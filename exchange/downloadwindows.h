@@ -24,6 +24,10 @@ class QTimer;
 
 namespace bw::exchange {
 
+// The reply time-out ends the wait for a receiver that does not answer; a Garmin receiver
+// that sent its product data but never settles its capabilities is given this long in all.
+constexpr int kIdentifyLimitMs = 15000;
+
 class DownloadWindow : public QWidget, public TransferProgress {
   Q_OBJECT
  public:
@@ -55,6 +59,8 @@ class DownloadWindow : public QWidget, public TransferProgress {
   // gpsdrts: progress of a Magellan route download (waypoints first, then routes).
   bool ReceivedWPTS = false;
   bool ReceivedRTE = false;
+  // How long OK waits in all for a usable reply once the identification went out.
+  int identifyLimitMs = kIdentifyLimitMs;
 
   // TransferProgress, for the storing routines.
   int progressValue() const override;
@@ -122,11 +128,6 @@ class gpsdtrk : public DownloadWindow {
 
 // The download window of the running transfer (bound by its OK), null when none.
 DownloadWindow* ActiveDownloadWindow();
-
-// How long OK waits in all for a usable reply once the identification went out, beyond
-// the reply time-out: a Garmin receiver that sent its product data but never settles its
-// capabilities ends here.
-constexpr int kIdentifyLimitMs = 15000;
 
 }  // namespace bw::exchange
 

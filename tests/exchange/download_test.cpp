@@ -235,6 +235,37 @@ TEST_F(DownloadTest, ReceiverSwitchedOffTimesOutAndASecondOkTriesAgain) {
   EXPECT_EQ(messages().size(), 2);
 }
 
+TEST_F(DownloadTest, ReceiverThatNeverSettlesItsCapabilitiesDoesNotHangTheWindow) {
+  gpsdwps w;
+  w.identifyLimitMs = 200;
+  // Product data arrive (the time-out stops) but no protocol array follows.
+  exchange::receiverLink().GarminSendPacket = [&](const QString&) {
+    QTimer::singleShot(10, &receiver.context, [] {
+      exchange::receiverLink().setReceiverProductId(100);
+      exchange::ActiveDownloadWindow()->Timer1()->stop();
+    });
+    return true;
+  };
+  clickOk(&w);
+  EXPECT_EQ(messages(), QStringList{QStringLiteral("No Garmin found, or not GRMN/GRMN protocol selected")});
+  EXPECT_TRUE(receiver.requests.isEmpty());
+  EXPECT_FALSE(port.PortOpen());
+  EXPECT_TRUE(idle(&w));
+}
+
+TEST_F(DownloadTest, ClosingTheWindowEndsAWaitingTransfer) {
+  receiver.productId = 0;
+  gpsdwps w;
+  w.show();
+  QTimer::singleShot(50, &receiver.context, [&] { w.close(); });
+  clickOk(&w);  // returns although no reply came and the time-out has not fired
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(port.PortOpen());
+  EXPECT_EQ(exchange::ActiveDownloadWindow(), nullptr);
+  EXPECT_TRUE(shared().mainwin.menuEnabled(QStringLiteral("c_start")));
+  EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST_F(DownloadTest, ProductThatCannotReceiveGetsNoRequestWhateverTheKind) {
   for (const char* device : {"Garmin", "Magellan"}) {
     SCOPED_TRACE(device);
