@@ -481,8 +481,7 @@ TEST(MenuCommands, ClearingAnEmptySelectionDoesNothing) {
 
 TEST(MenuCommands, WindowOfALaterPartKeepsItsItemDisabledUntilItExists) {
   AppWindow f;
-  for (const char* n : {"s_gsm", "l_show", "t_show"})
-    EXPECT_FALSE(f.item(QLatin1String(n))->isEnabled()) << n;
+  for (const char* n : {"s_gsm", "l_show", "t_show"}) EXPECT_FALSE(f.item(QLatin1String(n))->isEnabled()) << n;
   f.item(QStringLiteral("s_gsm"))->trigger();
   EXPECT_TRUE(f.opened.isEmpty());
   f.provide({QStringLiteral("gpsgsm")});
