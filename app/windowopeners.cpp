@@ -26,9 +26,12 @@
 #include "chartimport/gpsimbsb.h"
 #include "chartview/chartpicture.h"
 #include "chartview/formtidora.h"
+#include "exchange/downloadwindows.h"
 #include "exchange/gpsgrts.h"
 #include "exchange/gpsgwps.h"
 #include "exchange/gpsuwps.h"
+#include "exchange/receiverlink.h"
+#include "exchange/transfercommands.h"
 #include "exchange/uploadlink.h"
 #include "geodesy/gpscalc.h"
 #include "geodesy/gpsconv.h"
@@ -442,6 +445,41 @@ void gps::fillWindowOpeners() {
   upload("g_exp_rt", "Garmin", "gpsgrts", "");
   upload("m_exp_wp", "Magellan", "gpsgwps", "");
   upload("m_exp_rt", "Magellan", "gpsgrts", "");
+  };
+  // Receiver downloads and the exchange-file imports: the windows reach the receiver port
+  // and the Magellan line timer through the receiver link.
+  {
+    exchange::ReceiverLink& link = exchange::receiverLink();
+    link.garminPort = [this] { return garmin_; };
+    link.gpstimer = [this] { return gpstimer_; };
+    link.activeChild = [this]() -> QWidget* {
+      QMdiSubWindow* sub = mdi_->activeSubWindow();
+      return sub ? sub->widget() : nullptr;
+    };
+    using Make = std::function<QWidget*()>;
+    auto download = [this](const char* item, const QString& device, const QString& window, Make make) {
+      openers_[QLatin1String(item)] = [this, device, window, make](const WindowRequest&) {
+        exchange::RunTransferCommand(exchange::receiverLink().activeChild(), device,
+                                     [this, window, make] { showChild<QWidget>(this, window, make); });
+      };
+    };
+    const QString g = QStringLiteral("Garmin"), m = QStringLiteral("Magellan");
+    const QString wps = QStringLiteral("gpsdwps"), rts = QStringLiteral("gpsdrts"), trk = QStringLiteral("gpsdtrk");
+    download("g_imp_wp", g, wps, [] { return new gpsdwps; });
+    download("g_imp_prox", g, wps, [] {
+      auto* w = new gpsdwps;
+      w->proximity = true;
+      return w;
+    });
+    download("g_imp_rt", g, rts, [] { return new gpsdrts; });
+    download("g_imp_tr", g, trk, [] { return new gpsdtrk; });
+    download("m_imp_wp", m, wps, [] { return new gpsdwps; });
+    download("m_imp_rt", m, rts, [] { return new gpsdrts; });
+    download("m_imp_tr", m, trk, [] { return new gpsdtrk; });
+    openers_[QStringLiteral("w_imp_wp")] = [](const WindowRequest&) { exchange::w_imp_wp_Click(); };
+    openers_[QStringLiteral("w_imp_rt")] = [](const WindowRequest&) { exchange::w_imp_rt_Click(); };
+    openers_[QStringLiteral("w_imp_tr")] = [](const WindowRequest&) { exchange::w_imp_tr_Click(); };
+  }
   // Anchor watch, sound set-up and the history graphs.
   openers_[QStringLiteral("gpswatch")] = [this](const WindowRequest&) {
     showChild<gpswatch>(this, QStringLiteral("gpswatch"), [] { return new gpswatch; });

@@ -13,6 +13,7 @@
 #include "store/state/navigation.h"
 #include "store/state/settings.h"
 #include "store/state/texts.h"
+#include "store/state/transfer.h"
 #include "store/state/waypointlists.h"
 #include "store/state/waypointsentence.h"
 
@@ -30,6 +31,7 @@ struct SharedState {
   WaypointListState waypointlists;  // navobjects/
   WaypointSentenceSettings wpl;     // guidance/ (waypoint sentences)
   GuidanceState guidance;           // guidance/
+  TransferState transfer;           // exchange/ (receiver transfers)
 };
 
 // The one instance. Tests reset it with resetShared(), which keeps the texts.

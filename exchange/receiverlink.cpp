@@ -1,0 +1,42 @@
+#include "exchange/receiverlink.h"
+
+namespace bw::exchange {
+
+namespace {
+
+struct ProtocolState {
+  int productId = 0;
+  bool protocolsPending = false;
+  bool abortSend = false;
+  int magellanWaypoints = 0;
+  int magellanTrackPoints = 0;
+};
+
+ProtocolState g_state;
+
+ReceiverLink makeDefault() {
+  ReceiverLink l;
+  l.ReceiverProductId = [] { return g_state.productId; };
+  l.setReceiverProductId = [](int id) { g_state.productId = id; };
+  l.ProtocolsPending = [] { return g_state.protocolsPending; };
+  l.setProtocolsPending = [](bool on) { g_state.protocolsPending = on; };
+  l.setAbortSend = [](bool on) { g_state.abortSend = on; };
+  l.setMagellanWaypointCount = [](int n) { g_state.magellanWaypoints = n; };
+  l.MagellanTrackPointCount = [] { return g_state.magellanTrackPoints; };
+  l.setMagellanTrackPointCount = [](int n) { g_state.magellanTrackPoints = n; };
+  return l;
+}
+
+}  // namespace
+
+ReceiverLink& receiverLink() {
+  static ReceiverLink link = makeDefault();
+  return link;
+}
+
+void resetReceiverLink() {
+  g_state = ProtocolState{};
+  receiverLink() = makeDefault();
+}
+
+}  // namespace bw::exchange

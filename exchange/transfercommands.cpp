@@ -1,0 +1,33 @@
+#include "exchange/transfercommands.h"
+
+#include <QWidget>
+
+#include "exchange/receiverlink.h"
+#include "platform/ui/messagebox.h"
+#include "store/state.h"
+
+namespace bw::exchange {
+
+bool RunTransferCommand(const QWidget* activeChild, const QString& device, const std::function<void()>& open) {
+  if (activeChild && activeChild->objectName() != QLatin1String("gpschart")) {
+    ui::ShowMessage(shared().texts.MsgPleaseCloseAllOpenWindows, ui::Icon::Exclamation);
+    return false;
+  }
+  shared().transfer.TransferDevice = device;
+  if (open) open();
+  return true;
+}
+
+void w_imp_wp_Click() {
+  if (const auto& run = receiverLink().ImportWaypointFile) run();
+}
+
+void w_imp_rt_Click() {
+  if (const auto& run = receiverLink().ImportRouteFile) run();
+}
+
+void w_imp_tr_Click() {
+  if (const auto& run = receiverLink().ImportTrackFile) run();
+}
+
+}  // namespace bw::exchange

@@ -1,0 +1,324 @@
+// Storing received waypoints, routes and tracks into the main database.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include "exchange/receivedstore.h"
+#include "geodesy/datum.h"
+#include "platform/jet/error.h"
+#include "tests/exchange/exchangedb.h"
+
+namespace bw {
+namespace {
+
+using exchange::StoreProximityWaypoint;
+using exchange::StoreRouteHeader;
+using exchange::StoreRoutePoint;
+using exchange::StoreTrackPoint;
+using exchange::StoreWaypoint;
+using test::kEuropean1950;
+using test::kWgs84;
+
+// The download window as the storing routines see it.
+struct FakeWindow : exchange::TransferProgress {
+  int value = 0, maximum = 100;
+  bool combine = false;
+  std::vector<std::pair<QString, int32_t>> tracks;
+  int progressValue() const override { return value; }
+  int progressMaximum() const override { return maximum; }
+  void setProgressValue(int v) override { value = v; }
+  bool combineTracks() const override { return combine; }
+  void addReceivedTrack(const QString& d, int32_t key) override { tracks.emplace_back(d, key); }
+};
+
+class StoreTest : public ::testing::Test {
+ protected:
+  test::ExchangeDatabase db;
+  FakeWindow window;
+  void SetUp() override {
+    exchange::SetTransferProgress(&window);
+    shared().transfer.TransferDevice = QStringLiteral("Garmin");
+  }
+  long long waypoints() { return db.count(QStringLiteral("SELECT count(*) FROM Waypoints")); }
+};
+
+TEST_F(StoreTest, NewWaypointGetsEveryFieldAndItsKeyIsKept) {
+  const int32_t type = db.addType(QStringLiteral("Buoy")), group = db.addGroup(QStringLiteral("Received"));
+  const double before = jet::Value::Now().toDate();
+  StoreWaypoint(52.5, 4.25, kWgs84, kWgs84, type, group, QStringLiteral("BUOY1"), QStringLiteral("red"));
+  const auto r =
+      db.row(QStringLiteral("SELECT Waypoint, description, latitude, longitude, Type, \"Group\", proximity, "
+                            "approachable, memo, Datum, created FROM Waypoints"));
+  ASSERT_EQ(r.size(), 11);
+  EXPECT_EQ(shared().transfer.CurrentWaypointId, r[0].toLong());
+  EXPECT_EQ(r[1].toString(), QStringLiteral("BUOY1"));
+  EXPECT_DOUBLE_EQ(r[2].toDouble(), 52.5);
+  EXPECT_DOUBLE_EQ(r[3].toDouble(), 4.25);
+  EXPECT_EQ(r[4].toLong(), type);
+  EXPECT_EQ(r[5].toLong(), group);
+  EXPECT_EQ(r[6].toDouble(), 0.0);
+  EXPECT_EQ(r[7].toLong(), -1);
+  EXPECT_EQ(r[8].toString(), QStringLiteral("red"));
+  EXPECT_EQ(r[9].toLong(), kWgs84);
+  EXPECT_GE(r[10].toDate(), before - 1e-6);
+}
+
+TEST_F(StoreTest, WaypointOfAKnownNameIsOverwrittenNotDoubled) {
+  const int32_t t1 = db.addType(QStringLiteral("Old")), t2 = db.addType(QStringLiteral("New"));
+  db.db->ExecuteNative(QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude, Type, approachable, "
+                                      "proximity, memo, created) VALUES ('Harbour', 1, 2, ?1, 0, 0.3, 'old', 1)"),
+                       {t1});
+  const long long key = db.count(QStringLiteral("SELECT Waypoint FROM Waypoints"));
+  shared().transfer.CurrentWaypointId = 0;
+  // Names match whatever their case, and the stored spelling stays.
+  StoreWaypoint(10, 20, kWgs84, kWgs84, t2, 0, QStringLiteral("HARBOUR"), QStringLiteral("new"));
+  EXPECT_EQ(waypoints(), 1);
+  EXPECT_EQ(shared().transfer.CurrentWaypointId, key);
+  const auto r = db.row(
+      QStringLiteral("SELECT description, latitude, longitude, Type, memo, approachable, proximity, created FROM "
+                     "Waypoints"));
+  EXPECT_EQ(r[0].toString(), QStringLiteral("Harbour"));
+  EXPECT_DOUBLE_EQ(r[1].toDouble(), 10);
+  EXPECT_DOUBLE_EQ(r[2].toDouble(), 20);
+  EXPECT_EQ(r[3].toLong(), t2);
+  EXPECT_EQ(r[4].toString(), QStringLiteral("new"));
+  EXPECT_EQ(r[5].toLong(), -1);
+  EXPECT_EQ(r[6].toDouble(), 0.0);
+  EXPECT_GT(r[7].toDate(), 40000.0);  // stamped with the time of the download
+}
+
+TEST_F(StoreTest, ProximityIsStoredInNauticalMilesAndLeavesTheCurrentKey) {
+  shared().transfer.CurrentWaypointId = 77;
+  StoreProximityWaypoint(1, 2, 926.0f, kWgs84, kWgs84, 0, 0, QStringLiteral("ROCK"), QString());
+  EXPECT_FLOAT_EQ(float(db.row(QStringLiteral("SELECT proximity FROM Waypoints"))[0].toDouble()), 0.5f);
+  EXPECT_EQ(shared().transfer.CurrentWaypointId, 77);
+}
+
+TEST_F(StoreTest, PositionIsConvertedIntoTheChosenDatum) {
+  StoreWaypoint(52.0, 4.0, kWgs84, kEuropean1950, 0, 0, QStringLiteral("ED50"), QString());
+  NavCalcRecord nc;
+  nc.FromLat = 52.0;
+  nc.FromLon = 4.0;
+  nc.FromDatum = kWgs84;
+  nc.ToDatum = kEuropean1950;
+  ASSERT_TRUE(ConvertDatum(nc));
+  const auto r = db.row(QStringLiteral("SELECT latitude, longitude, Datum FROM Waypoints"));
+  EXPECT_DOUBLE_EQ(r[0].toDouble(), nc.ToLat);
+  EXPECT_DOUBLE_EQ(r[1].toDouble(), nc.ToLon);
+  EXPECT_EQ(r[2].toLong(), kEuropean1950);
+  // A shift of some 100 m between the two datums.
+  EXPECT_GT(std::abs(nc.ToLat - 52.0) + std::abs(nc.ToLon - 4.0), 0.0005);
+}
+
+TEST_F(StoreTest, NameLongerThanTheColumnIsRefusedAndNothingIsStored) {
+  try {
+    StoreWaypoint(1, 2, kWgs84, kWgs84, 0, 0, QString(26, QLatin1Char('A')), QString());
+    FAIL() << "no error";
+  } catch (const jet::Error& e) {
+    EXPECT_EQ(e.number, jet::err::FieldTooSmall);
+  }
+  EXPECT_EQ(waypoints(), 0);
+  StoreWaypoint(1, 2, kWgs84, kWgs84, 0, 0, QString(25, QLatin1Char('A')), QString());
+  EXPECT_EQ(waypoints(), 1);
+}
+
+TEST_F(StoreTest, UnnamedRouteIsNamedByItsNumberAndKeepsItsKeyWhenReceivedAgain) {
+  int16_t number = 3;
+  StoreRouteHeader(QStringLiteral("   "), number);
+  EXPECT_EQ(db.row(QStringLiteral("SELECT description FROM Routes WHERE route = ?1"), {int(number)})[0].toString(),
+            QStringLiteral("Garmin3"));
+  const int16_t key = number;
+  shared().transfer.CurrentRouteId = key;
+  StoreRoutePoint(1, 1, kWgs84, kWgs84, 0, 0, QStringLiteral("A"), QString());
+  StoreRoutePoint(2, 2, kWgs84, kWgs84, 0, 0, QStringLiteral("B"), QString());
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\" WHERE route = ?1"), {int(key)}), 2);
+
+  number = 3;
+  StoreRouteHeader(QString(), number);
+  EXPECT_EQ(number, key);
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 1);
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 0);
+}
+
+TEST_F(StoreTest, RouteNameLosesControlCharactersButKeepsItsBlanks) {
+  int16_t number = 1;
+  StoreRouteHeader(QStringLiteral("To\x07 Texel ") + QChar(200) + QStringLiteral(" "), number);
+  EXPECT_EQ(db.row(QStringLiteral("SELECT description FROM Routes"))[0].toString(), QStringLiteral("To Texel  "));
+}
+
+TEST_F(StoreTest, GarminRoutePointsStoreTheirWaypointsInOrder) {
+  int16_t number = 0;
+  StoreRouteHeader(QStringLiteral("Home"), number);
+  shared().transfer.CurrentRouteId = number;
+  for (const char* name : {"W1", "W2", "W3"})
+    StoreRoutePoint(1, 1, kWgs84, kWgs84, 0, 0, QLatin1String(name), QString());
+  const auto rows = db.db->QueryNative(QStringLiteral(
+      "SELECT w.description FROM \"Route points\" p JOIN Waypoints w ON w.Waypoint = p.Waypoint ORDER BY p.Sequence"));
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[0][0].toString(), QStringLiteral("W1"));
+  EXPECT_EQ(rows[2][0].toString(), QStringLiteral("W3"));
+  EXPECT_EQ(shared().transfer.CurrentWaypointId,
+            db.count(QStringLiteral("SELECT Waypoint FROM Waypoints WHERE description = 'W3'")));
+}
+
+TEST_F(StoreTest, MagellanRoutePointNeedsAStoredWaypoint) {
+  shared().transfer.TransferDevice = QStringLiteral("Magellan");
+  int16_t number = 0;
+  StoreRouteHeader(QStringLiteral("M"), number);
+  shared().transfer.CurrentRouteId = number;
+  StoreRoutePoint(1, 1, kWgs84, kWgs84, 0, 0, QStringLiteral("NOWHERE"), QString());
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 0);
+  EXPECT_EQ(waypoints(), 0);
+
+  shared().transfer.TransferDevice = QStringLiteral("Garmin");
+  StoreWaypoint(1, 1, kWgs84, kWgs84, 0, 0, QStringLiteral("THERE"), QString());
+  shared().transfer.TransferDevice = QStringLiteral("Magellan");
+  shared().transfer.CurrentWaypointId = 0;
+  StoreRoutePoint(5, 5, kWgs84, kWgs84, 0, 0, QStringLiteral("THERE"), QString());
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 1);
+  EXPECT_DOUBLE_EQ(db.row(QStringLiteral("SELECT latitude FROM Waypoints"))[0].toDouble(), 1.0);  // not overwritten
+}
+
+TEST_F(StoreTest, ProgressBarWrapsRoundAtItsMaximum) {
+  int16_t number = 0;
+  StoreRouteHeader(QStringLiteral("P"), number);
+  shared().transfer.CurrentRouteId = number;
+  window.maximum = 10;
+  window.value = 9;
+  StoreRoutePoint(1, 1, kWgs84, kWgs84, 0, 0, QStringLiteral("A"), QString());
+  EXPECT_EQ(window.value, 9);
+  window.value = 10;
+  StoreRoutePoint(1, 1, kWgs84, kWgs84, 0, 0, QStringLiteral("B"), QString());
+  EXPECT_EQ(window.value, 0);
+}
+
+TEST_F(StoreTest, RouteKeyBeyondSixteenBitsIsRefusedWithNothingAdded) {
+  db.db->ExecuteNative(QStringLiteral("INSERT INTO Routes (route, description) VALUES (40000, 'big')"));
+  int16_t number = 0;
+  try {
+    StoreRouteHeader(QStringLiteral("next"), number);
+    FAIL() << "no error";
+  } catch (const jet::Error& e) {
+    EXPECT_EQ(e.number, jet::err::NumericOverflow);
+  }
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 1);
+}
+
+// Two received tracks of two points each; the receiver flags the first point of each.
+void receiveTwoTracks(FakeWindow& window) {
+  auto& t = shared().transfer;
+  const bool flags[] = {true, false, true, false};
+  for (int i = 0; i < 4; ++i) {
+    window.value = i + 1;  // the handler counts the records on the bar
+    t.RxNewTrack = flags[i];
+    t.RxLatitude = 50 + i;
+    t.RxLongitude = 3;
+    t.RxTime = exchange::ReceiverTimeToDate(uint32_t(1000 * i));
+    StoreTrackPoint();
+  }
+}
+
+TEST_F(StoreTest, GarminTracksAreOneOrManyAsTheWindowSays) {
+  struct Case {
+    bool combine;
+    int tracks;
+  };
+  for (const Case c : {Case{true, 1}, Case{false, 2}}) {
+    SCOPED_TRACE(c.combine);
+    db.db->ExecuteNative(QStringLiteral("DELETE FROM Tracks"));
+    window.tracks.clear();
+    window.combine = c.combine;
+    shared().transfer.TrackCount = 0;  // as the records packet sets it
+    shared().transfer.TransferSourceDatum = shared().transfer.TransferTargetDatum = kWgs84;
+    receiveTwoTracks(window);
+    ASSERT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Tracks")), c.tracks);
+    EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Track data\"")), 4);
+    ASSERT_EQ(int(window.tracks.size()), c.tracks);
+    const auto names = db.db->QueryNative(QStringLiteral("SELECT description, track FROM Tracks ORDER BY track"));
+    for (int i = 0; i < c.tracks; ++i) {
+      EXPECT_TRUE(names[i][0].toString().startsWith(QStringLiteral("[GRM- %1] ").arg(i)))
+          << names[i][0].toString().toStdString();
+      EXPECT_EQ(window.tracks[size_t(i)].first, names[i][0].toString());
+      EXPECT_EQ(window.tracks[size_t(i)].second, names[i][1].toLong());
+    }
+    EXPECT_EQ(shared().transfer.TrackCount, c.tracks);
+  }
+}
+
+TEST_F(StoreTest, TrackPointsKeepTheirTimeAndConvertedPosition) {
+  auto& t = shared().transfer;
+  t.TransferDevice = QStringLiteral("Magellan");
+  t.TransferSourceDatum = kWgs84;
+  t.TransferTargetDatum = kEuropean1950;
+  t.RxNewTrack = true;
+  t.RxLatitude = 52;
+  t.RxLongitude = 4;
+  t.RxTime = exchange::ReceiverTimeToDate(86400);
+  StoreTrackPoint();
+  EXPECT_TRUE(
+      db.row(QStringLiteral("SELECT description FROM Tracks"))[0].toString().startsWith(QStringLiteral("[MGL- 0] ")));
+  const auto r = db.row(QStringLiteral("SELECT Track, latitude, date FROM \"Track data\""));
+  EXPECT_EQ(r[0].toLong(), t.CurrentTrackId);
+  EXPECT_NE(float(r[1].toDouble()), 52.0f);
+  EXPECT_EQ(jet::DateTimeFromDayNumber(r[2].toDate()), QDateTime(QDate(1990, 1, 1), QTime(0, 0)));
+}
+
+TEST(ReceivedValues, KeepPrintableAscii) {
+  struct Case {
+    QString in, out;
+  };
+  for (const Case& c : {Case{QStringLiteral("ABC 1"), QStringLiteral("ABC 1")},
+                        Case{QStringLiteral("\x01"
+                                            "A\x1f"
+                                            "B\x7f"),
+                             QStringLiteral("AB\x7f")},
+                        Case{QStringLiteral("caf") + QChar(0xe9), QStringLiteral("caf")}, Case{QString(), QString()}})
+    EXPECT_EQ(exchange::KeepPrintableAscii(c.in), c.out);
+}
+
+TEST(ReceivedValues, ReceiverTimeCountsFromTheLastDayOf1989) {
+  EXPECT_EQ(jet::DateTimeFromDayNumber(exchange::ReceiverTimeToDate(0)), QDateTime(QDate(1989, 12, 31), QTime(0, 0)));
+  EXPECT_EQ(jet::DateTimeFromDayNumber(exchange::ReceiverTimeToDate(86400)), QDateTime(QDate(1990, 1, 1), QTime(0, 0)));
+  // 90 years of 365 days and 22 leap days after 1899-12-30, and one day more.
+  EXPECT_DOUBLE_EQ(exchange::ReceiverTimeToDate(0), 32873.0);
+}
+
+TEST(ReceivedValues, ReceiverTimeOfARealTrackTransferMatchesItsReferenceDecoding) {
+  const QString log = test::realData(QStringLiteral("receivers/garmin/captures/trk_down_A301_D310_D301.log.jsonl"));
+  BW_REQUIRE_REALDATA(log);
+  QFile f(log), g(test::realData(QStringLiteral("receivers/garmin/captures/trk_down_A301_D310_D301.gpx")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+  // The times of the track points as the reference host decoded them, in order.
+  const QString gpx = QString::fromUtf8(g.readAll());
+  QList<QDateTime> expected;
+  for (const auto& m :
+       QRegularExpression(QStringLiteral("<trkpt[^>]*>\\s*(?:<ele>[^<]*</ele>\\s*)?<time>([^<]+)</time>"))
+           .globalMatch(gpx))
+    expected << QDateTime::fromString(m.captured(1), Qt::ISODate);
+  // Track point records (packet 34): the time is the 32-bit count at byte 8.
+  int n = 0;
+  while (!f.atEnd()) {
+    const QJsonObject o = QJsonDocument::fromJson(f.readLine()).object();
+    if (o.value(QStringLiteral("pid")).toInt() != 34) continue;
+    const QByteArray data = QByteArray::fromHex(o.value(QStringLiteral("data")).toString().toLatin1());
+    ASSERT_GE(data.size(), 12);
+    const uint32_t seconds = uint32_t(uint8_t(data[8])) | uint32_t(uint8_t(data[9])) << 8 |
+                             uint32_t(uint8_t(data[10])) << 16 | uint32_t(uint8_t(data[11])) << 24;
+    ASSERT_LT(n, expected.size());
+    const QDateTime utc = expected[n++].toUTC();
+    // Stored without a change of time zone: the receiver's clock reading as it stands.
+    const QDateTime stored = jet::DateTimeFromDayNumber(exchange::ReceiverTimeToDate(seconds));
+    EXPECT_EQ(stored.date(), utc.date());
+    EXPECT_EQ(stored.time(), utc.time());
+  }
+  EXPECT_EQ(n, 4);
+  EXPECT_EQ(expected.size(), 4);
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,61 @@
+// English texts of the receiver download windows. The captions name the receiver kind of
+// the transfer, read once when the window loads.
+#include "texts/exchange_texts.h"
+
+#include "exchange/downloadwindows.h"
+#include "store/state.h"
+#include "texts/textbinding.h"
+#include "texts/textwindows.h"
+
+namespace bw {
+
+namespace exchangetexts {
+
+QString FrameGpsInfo(bool withColon) { return withColon ? QStringLiteral("GPS Info:") : QStringLiteral("GPS Info"); }
+QString ImportAsOneTrack() { return QStringLiteral("Import as one track"); }
+QString TransferCompleted() { return QStringLiteral(" - Transfer completed"); }
+QString MagellanTrackPointsCompleted(int points) {
+  return QString::number(points) + QStringLiteral(" Magellan trackpoints - Transfer completed");
+}
+QString DefaultTrackName() { return QStringLiteral("Garmin Track"); }
+
+}  // namespace exchangetexts
+
+namespace {
+
+// The waypoints and routes windows share their texts; only the caption differs.
+void downloadTexts(QWidget* window, const QString& caption) {
+  texts::ApplyTexts(window, {
+                                texts::Caption(caption + shared().transfer.TransferDevice),
+                                texts::Text(QStringLiteral("Label1"), QStringLiteral("Select datum")),
+                                texts::Text(QStringLiteral("Label5"), QStringLiteral("Select type")),
+                                texts::Text(QStringLiteral("Label6"), QStringLiteral("Select group")),
+                                texts::Text(QStringLiteral("c_ok"), QStringLiteral("Import")),
+                                texts::Text(QStringLiteral("c_cancel"), QStringLiteral("Close")),
+                            });
+}
+
+}  // namespace
+
+void SetTexts_gpsdrts(QWidget* window) { downloadTexts(window, QStringLiteral("Download routes - ")); }
+
+void SetTexts_gpsdwps(QWidget* window) { downloadTexts(window, QStringLiteral("Download waypoints - ")); }
+
+void SetTexts_gpsdtrk(QWidget* window) {
+  texts::ApplyTexts(window, {
+                                texts::Caption(QStringLiteral("Download tracks - ") + shared().transfer.TransferDevice),
+                                texts::Text(QStringLiteral("Label1"), QStringLiteral("Datum")),
+                                texts::Text(QStringLiteral("Label2"), QStringLiteral("Downloaded tracks")),
+                                texts::Text(QStringLiteral("Label3"), QStringLiteral("Description")),
+                                texts::Text(QStringLiteral("c_ok"), QStringLiteral("Import")),
+                                texts::Text(QStringLiteral("c_cancel"), QStringLiteral("Close")),
+                                texts::Text(QStringLiteral("ButtonEdit"), QStringLiteral("Edit")),
+                                texts::Text(QStringLiteral("CheckCombine"), QStringLiteral("Import as 1 track")),
+                            });
+}
+
+BW_REGISTER_TEXT_WINDOW(gpsdwps);
+BW_REGISTER_TEXT_WINDOW(gpsdrts);
+BW_REGISTER_TEXT_WINDOW(gpsdtrk);
+
+}  // namespace bw

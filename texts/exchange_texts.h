@@ -1,0 +1,25 @@
+#pragma once
+// Texts of the receiver download windows.
+#include <QString>
+
+class QWidget;
+
+namespace bw {
+
+void SetTexts_gpsdwps(QWidget* window);
+void SetTexts_gpsdrts(QWidget* window);
+void SetTexts_gpsdtrk(QWidget* window);
+
+namespace exchangetexts {
+
+// Designed texts the text procedures leave in place.
+QString FrameGpsInfo(bool withColon);  // "GPS Info" / "GPS Info:"
+QString ImportAsOneTrack();            // "Import as one track"
+// Texts the windows write while a transfer runs.
+QString TransferCompleted();                       // " - Transfer completed", appended
+QString MagellanTrackPointsCompleted(int points);  // "<n> Magellan trackpoints - Transfer completed"
+QString DefaultTrackName();                        // "Garmin Track"
+
+}  // namespace exchangetexts
+
+}  // namespace bw
