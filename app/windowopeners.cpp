@@ -445,7 +445,6 @@ void gps::fillWindowOpeners() {
   upload("g_exp_rt", "Garmin", "gpsgrts", "");
   upload("m_exp_wp", "Magellan", "gpsgwps", "");
   upload("m_exp_rt", "Magellan", "gpsgrts", "");
-  };
   // Receiver downloads and the exchange-file imports: the windows reach the receiver port
   // and the Magellan line timer through the receiver link.
   {
