@@ -20,7 +20,7 @@
 #include "app/navigationlog.h"
 #include "exchange/garminlink.h"
 #include "exchange/garminpackets.h"
-#include "exchange/magellanlink.h"
+#include "exchange/receiverconnect.h"
 #include "geodesy/position.h"
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
@@ -79,7 +79,7 @@ gps::gps(QWidget* parent)
   connect(timer3_, &QTimer::timeout, this, &gps::Timer3_Timer);
   connect(logtimer_, &QTimer::timeout, this, &gps::logtimer_Timer);
   // The Magellan line reader; the transfer windows enable it during a transfer.
-  connect(gpstimer_, &QTimer::timeout, this, [this] { magellan::gpstimer_Timer(mdi_); });
+  connect(gpstimer_, &QTimer::timeout, this, [this] { exchange::MagellanTick(mdi_); });
   connect(refresh_, &QTimer::timeout, this, &gps::refreshFromShared);
 
   comm2_->setObjectName(QStringLiteral("Comm2"));

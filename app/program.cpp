@@ -4,6 +4,7 @@
 
 #include "app/commandline.h"
 #include "app/gps.h"
+#include "exchange/receiverconnect.h"
 #include "platform/paths/programfolder.h"
 #include "store/registry.h"
 
@@ -28,6 +29,7 @@ int RunProgram(const std::function<void(gps&)>& created) {
   if (paths::ensureProgramFolder()) markFreshInstallation();
   int result = 0;
   gps w;
+  exchange::ConnectReceiverProtocols();
   if (created) created(w);
   if (w.Load(CommandLineText(QApplication::arguments()))) {
     if (!w.closeRequested()) result = QApplication::exec();

@@ -30,7 +30,7 @@
 #include "exchange/gpsgrts.h"
 #include "exchange/gpsgwps.h"
 #include "exchange/gpsuwps.h"
-#include "exchange/receiverlink.h"
+#include "exchange/downloadlink.h"
 #include "exchange/transfercommands.h"
 #include "exchange/uploadlink.h"
 #include "geodesy/gpscalc.h"
@@ -448,7 +448,7 @@ void gps::fillWindowOpeners() {
   // Receiver downloads and the exchange-file imports: the windows reach the receiver port
   // and the Magellan line timer through the receiver link.
   {
-    exchange::ReceiverLink& link = exchange::receiverLink();
+    exchange::DownloadLink& link = exchange::downloadLink();
     link.garminPort = [this] { return garmin_; };
     link.gpstimer = [this] { return gpstimer_; };
     link.activeChild = [this]() -> QWidget* {
@@ -458,7 +458,7 @@ void gps::fillWindowOpeners() {
     using Make = std::function<QWidget*()>;
     auto download = [this](const char* item, const QString& device, const QString& window, Make make) {
       openers_[QLatin1String(item)] = [this, device, window, make](const WindowRequest&) {
-        exchange::RunTransferCommand(exchange::receiverLink().activeChild(), device,
+        exchange::RunTransferCommand(exchange::downloadLink().activeChild(), device,
                                      [this, window, make] { showChild<QWidget>(this, window, make); });
       };
     };

@@ -16,7 +16,7 @@
 #include <QTimer>
 
 #include "app/apphelp.h"
-#include "exchange/receiverlink.h"
+#include "exchange/downloadlink.h"
 #include "navobjects/gpswps.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/jet/database.h"
@@ -229,7 +229,7 @@ void DownloadWindow::c_ok_Click() {
   auto& s = shared();
   auto& t = s.transfer;
   const auto& texts = s.texts;
-  ReceiverLink& link = receiverLink();
+  DownloadLink& link = downloadLink();
   const bool isGarmin = garmin();
 
   if (kind_ == Kind::Waypoints) progress_->setValue(0);
@@ -370,7 +370,7 @@ void DownloadWindow::Timer1_Timer() {
   QPointer<DownloadWindow> self(this);
   QCoreApplication::processEvents();
   if (!self || closing_) return;
-  ReceiverLink& link = receiverLink();
+  DownloadLink& link = downloadLink();
   if (link.ReceiverProductId && link.ReceiverProductId() > 0) return;  // the receiver has answered
   if (link.setAbortSend) link.setAbortSend(true);
   if (comm::CommControl* port = link.garminPort ? link.garminPort() : nullptr)
@@ -409,7 +409,7 @@ void DownloadWindow::TransferComplete() {
       if (isGarmin) {
         labelWP_->setText(labelWP_->text() + exchangetexts::TransferCompleted());
       } else {
-        const ReceiverLink& link = receiverLink();
+        const DownloadLink& link = downloadLink();
         const int points = link.MagellanTrackPointCount ? link.MagellanTrackPointCount() : 0;
         labelWP_->setText(exchangetexts::MagellanTrackPointsCompleted(points));
         progress_->setValue(progress_->maximum());
@@ -436,7 +436,7 @@ void DownloadWindow::Unload(bool closing) {
   unloaded_ = true;
   closing_ = true;
   timer1_->stop();
-  ReceiverLink& link = receiverLink();
+  DownloadLink& link = downloadLink();
   // A send still waiting for its acknowledgement ends with the window.
   if (waiting_ && link.setAbortSend) link.setAbortSend(true);
   // Destroyed without being closed, the window goes down with the main window, which

@@ -13,6 +13,7 @@
 #include "exchange/garminrecords.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/ui/messagebox.h"
+#include "store/state.h"
 #include "texts/garmin_texts.h"
 
 namespace bw::exchange {
@@ -46,8 +47,9 @@ std::unique_ptr<CommReceiverPort>& commPort() {
   return p;
 }
 
-bool isGarmin() { return linkState().TransferDevice == kTransferGarmin; }
-bool isMagellan() { return linkState().TransferDevice == kTransferMagellan; }
+// The receiver kind is the transfer commands' choice in the shared transfer state.
+bool isGarmin() { return shared().transfer.TransferDevice == kTransferGarmin; }
+bool isMagellan() { return shared().transfer.TransferDevice == kTransferMagellan; }
 
 void yieldOnce() {
   if (receiverLinkHooks().yield) {

@@ -20,7 +20,6 @@ namespace bw::exchange {
 // The process-wide state of receiver transfers that the link and the Garmin packet
 // handling share with the transfer windows. One transfer runs at a time.
 struct ReceiverLinkState {
-  QString TransferDevice;     // "Garmin" or "Magellan": set by the transfer commands
   QByteArray ReceiverBuffer;  // received bytes not yet consumed; kept across transfers
   bool AckReceived = false;   // set when an ACK arrives; cleared before each send
   bool NakReceived = false;   // set when a NAK arrives; cleared before each send

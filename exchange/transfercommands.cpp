@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "exchange/receiverlink.h"
+#include "exchange/downloadlink.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
 
@@ -19,15 +19,15 @@ bool RunTransferCommand(const QWidget* activeChild, const QString& device, const
 }
 
 void w_imp_wp_Click() {
-  if (const auto& run = receiverLink().ImportWaypointFile) run();
+  if (const auto& run = downloadLink().ImportWaypointFile) run();
 }
 
 void w_imp_rt_Click() {
-  if (const auto& run = receiverLink().ImportRouteFile) run();
+  if (const auto& run = downloadLink().ImportRouteFile) run();
 }
 
 void w_imp_tr_Click() {
-  if (const auto& run = receiverLink().ImportTrackFile) run();
+  if (const auto& run = downloadLink().ImportTrackFile) run();
 }
 
 }  // namespace bw::exchange

@@ -13,6 +13,7 @@
 #include "exchange/garminlink.h"
 #include "exchange/garminpackets.h"
 #include "exchange/garminrecords.h"
+#include "store/state.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   r.view = MemoryView{};
   r.port.pendingSize = 0;
   ReceiverLinkState& link = receiverLink();
-  link.TransferDevice = kTransferGarmin;
+  bw::shared().transfer.TransferDevice = kTransferGarmin;
   // Read in place: the readers must keep within the bytes they are given.
   const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
 

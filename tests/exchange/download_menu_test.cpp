@@ -7,7 +7,7 @@
 #include <QMdiSubWindow>
 
 #include "exchange/downloadwindows.h"
-#include "exchange/receiverlink.h"
+#include "exchange/downloadlink.h"
 #include "tests/app/appwindow.h"
 
 namespace bw {
@@ -18,7 +18,7 @@ class DownloadMenuTest : public ::testing::Test {
   test::AppWindow app;
   void TearDown() override {
     app.w.reset();
-    exchange::resetReceiverLink();
+    exchange::resetDownloadLink();
   }
   exchange::DownloadWindow* openWindow(const char* name) {
     for (QMdiSubWindow* sub : app.w->mdiArea()->subWindowList())

@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "exchange/downloadwindows.h"
-#include "exchange/receiverlink.h"
+#include "exchange/downloadlink.h"
 #include "exchange/transfercommands.h"
 #include "platform/comm/commcontrol.h"
 #include "tests/exchange/exchangedb.h"
@@ -36,7 +36,7 @@ struct FakeReceiver {
   std::function<void()> onRequest;
 
   void install(comm::CommControl* port, QTimer* lines) {
-    auto& l = exchange::receiverLink();
+    auto& l = exchange::downloadLink();
     l.garminPort = [port] { return port; };
     l.gpstimer = [lines] { return lines; };
     l.GarminSendPacket = [this](const QString& p) {
@@ -57,7 +57,7 @@ struct FakeReceiver {
   }
   void identify() {
     if (productId == 0) return;
-    auto& l = exchange::receiverLink();
+    auto& l = exchange::downloadLink();
     l.setReceiverProductId(productId);
     // The product data handling stops the reply time-out.
     if (DownloadWindow* w = exchange::ActiveDownloadWindow()) w->Timer1()->stop();
@@ -239,9 +239,9 @@ TEST_F(DownloadTest, ReceiverThatNeverSettlesItsCapabilitiesDoesNotHangTheWindow
   gpsdwps w;
   w.identifyLimitMs = 200;
   // Product data arrive (the time-out stops) but no protocol array follows.
-  exchange::receiverLink().GarminSendPacket = [&](const QString&) {
+  exchange::downloadLink().GarminSendPacket = [&](const QString&) {
     QTimer::singleShot(10, &receiver.context, [] {
-      exchange::receiverLink().setReceiverProductId(100);
+      exchange::downloadLink().setReceiverProductId(100);
       exchange::ActiveDownloadWindow()->Timer1()->stop();
     });
     return true;
@@ -331,7 +331,7 @@ TEST_F(DownloadTest, MagellanTrackDownloadShowsItsPointCount) {
       exchange::StoreTrackPoint();
       t.RxNewTrack = false;  // as the track sentence handler does
     }
-    exchange::receiverLink().setMagellanTrackPointCount(3);
+    exchange::downloadLink().setMagellanTrackPointCount(3);
     w.TransferComplete();
   };
   clickOk(&w);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "exchange/receivedstore.h"
-#include "exchange/receiverlink.h"
+#include "exchange/downloadlink.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
@@ -27,7 +27,7 @@ struct ExchangeDatabase {
 
   ExchangeDatabase() {
     resetShared();
-    exchange::resetReceiverLink();
+    exchange::resetDownloadLink();
     exchange::SetTransferProgress(nullptr);
     QDir().mkpath(home.programFolder());
     db = jet::Database::Create(QDir(home.programFolder()).filePath(QStringLiteral("gps.mdb")));
@@ -49,7 +49,7 @@ struct ExchangeDatabase {
     d.MainDb.reset();
     db->Close();
     exchange::SetTransferProgress(nullptr);
-    exchange::resetReceiverLink();
+    exchange::resetDownloadLink();
     resetShared();
   }
 

@@ -8,6 +8,7 @@
 #include "exchange/garminframe.h"
 #include "garmin_test_support.h"
 #include "platform/comm/commcontrol.h"
+#include "store/state.h"
 #include "support/testsupport.h"
 
 namespace bw {
@@ -27,7 +28,7 @@ TEST(GarminPort, IdentificationOverASerialPort) {
   ASSERT_TRUE(control.setPortOpen(true));
 
   exchange::resetReceiverLink();
-  exchange::receiverLink().TransferDevice = exchange::kTransferGarmin;
+  shared().transfer.TransferDevice = exchange::kTransferGarmin;
   exchange::ConnectReceiverPort(&control);
   test::FakeTransferView view;
   exchange::SetGarminTransferView(&view);

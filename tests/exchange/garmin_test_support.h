@@ -9,6 +9,7 @@
 
 #include "exchange/garminlink.h"
 #include "exchange/garminpackets.h"
+#include "store/state.h"
 
 namespace bw::test {
 
@@ -78,7 +79,7 @@ class GarminLinkFixture {
     exchange::resetReceiverLink();
     exchange::garminRouteState() = {};
     exchange::garminStoreRoutines() = {};
-    exchange::receiverLink().TransferDevice = device;
+    shared().transfer.TransferDevice = device;
     exchange::SetReceiverPort(&port);
     exchange::SetGarminTransferView(&view);
     exchange::receiverLinkHooks().pause = [this](int ms) { pauses.push_back(ms); };

@@ -15,7 +15,7 @@ class CommControl;
 
 namespace bw::exchange {
 
-struct ReceiverLink {
+struct DownloadLink {
   // ---- Garmin link layer: sends a packet given as byte text (packet id, size, data
   // ---- bytes) on the receiver port; true once sent and acknowledged.
   std::function<bool(const QString& packet)> GarminSendPacket;
@@ -47,9 +47,9 @@ struct ReceiverLink {
   std::function<QWidget*(const QString& window)> showChild;
 };
 
-ReceiverLink& receiverLink();
+DownloadLink& downloadLink();
 // Back to the built-in state: the protocol state is kept in plain variables here, every
 // other function is empty.
-void resetReceiverLink();
+void resetDownloadLink();
 
 }  // namespace bw::exchange

@@ -1,4 +1,4 @@
-#include "exchange/receiverlink.h"
+#include "exchange/downloadlink.h"
 
 namespace bw::exchange {
 
@@ -14,8 +14,8 @@ struct ProtocolState {
 
 ProtocolState g_state;
 
-ReceiverLink makeDefault() {
-  ReceiverLink l;
+DownloadLink makeDefault() {
+  DownloadLink l;
   l.ReceiverProductId = [] { return g_state.productId; };
   l.setReceiverProductId = [](int id) { g_state.productId = id; };
   l.ProtocolsPending = [] { return g_state.protocolsPending; };
@@ -29,14 +29,14 @@ ReceiverLink makeDefault() {
 
 }  // namespace
 
-ReceiverLink& receiverLink() {
-  static ReceiverLink link = makeDefault();
+DownloadLink& downloadLink() {
+  static DownloadLink link = makeDefault();
   return link;
 }
 
-void resetReceiverLink() {
+void resetDownloadLink() {
   g_state = ProtocolState{};
-  receiverLink() = makeDefault();
+  downloadLink() = makeDefault();
 }
 
 }  // namespace bw::exchange
