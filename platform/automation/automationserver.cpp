@@ -195,6 +195,19 @@ bool Server::handleMessage(const QDBusMessage& message, const QDBusConnection& c
 }
 
 void Server::serve(const QDBusMessage& message) {
+  if (message.interface() == QLatin1String("org.freedesktop.DBus.Introspectable") &&
+      message.member() == QLatin1String("Introspect")) {
+    const QString body = introspect(message.path());
+    if (body.isEmpty() && message.path() != d_.rootPath)
+      return fail(message, kUnknownObject, QStringLiteral("No instance at %1").arg(message.path()));
+    return reply(message,
+                 {QStringLiteral("<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n"
+                                 "\"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n<node>\n") +
+                  body +
+                  QStringLiteral("  <interface name=\"org.freedesktop.DBus.Introspectable\">\n"
+                                 "    <method name=\"Introspect\"><arg name=\"xml_data\" type=\"s\" "
+                                 "direction=\"out\"/></method>\n  </interface>\n</node>\n")});
+  }
   if (message.path() == d_.rootPath) {
     handleFactory(message);
     return;
