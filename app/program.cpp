@@ -1,12 +1,15 @@
 #include "app/program.h"
 
 #include <QApplication>
+#include <cstdio>
 
+#include "app/chart_automation.h"
 #include "app/commandline.h"
 #include "app/gps.h"
 #include "exchange/receiverconnect.h"
 #include "platform/paths/programfolder.h"
 #include "store/registry.h"
+#include "store/state.h"
 
 namespace bw {
 
@@ -31,7 +34,15 @@ int RunProgram(const std::function<void(gps&)>& created) {
   gps w;
   exchange::ConnectReceiverProtocols();
   if (created) created(w);
+  // Started by the session bus for a client: start-up leaves the menus to the client.
+  if (IsAutomationStart(QApplication::arguments())) shared().mainwin.StartedByAutomation = true;
   if (w.Load(CommandLineText(QApplication::arguments()))) {
+    std::unique_ptr<automation::Server> server;
+    if (shared().mainwin.StartedByAutomation) {
+      QString error;
+      server = StartChartServer(&error);
+      if (!server) std::fprintf(stderr, "brimwave: automation not served: %s\n", qPrintable(error));
+    }
     if (!w.closeRequested()) result = QApplication::exec();
   } else {
     result = w.startupFailed() ? 1 : 0;

@@ -114,6 +114,9 @@ struct ChartState : CurrentChartRecord {
   // --- Automation line: its end point, set by the automation class before it raises
   // --- RequestOleLine; both 0 = no line.
   float OleLineLat = 0, OleLineLon = 0;
+  // Its course from the vessel (degrees true) and distance (nautical miles), kept by the
+  // automation class for its two drawing methods.
+  float OleLineCourse = 0, OleLineDistance = 0;
 
   // --- Tiled (Marvessa) charts: the shown block's top-left corner in twips of the whole
   // --- chart at the zoom in force. While ChartIsMarvessa, a point LatLonToScreen gives

@@ -1,0 +1,265 @@
+// The automation class served on the session bus, driven by a client on a connection of
+// its own: instances, properties, methods, refused values and the ChartClick signal. Runs
+// inside dbus-run-session (scripts/test); without a session bus the tests skip.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QFile>
+#include <QTest>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "app/chart_automation.h"
+#include "appwindow.h"
+#include "chartview/charttools.h"
+
+namespace bw {
+namespace {
+
+const QString kFactory = QStringLiteral("BRIMWAVE.ClassFactory");
+const QString kInterface = QStringLiteral("BRIMWAVE._chart");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kRoot = QStringLiteral("/BRIMWAVE/chart");
+
+class ClickSink : public QObject {
+  Q_OBJECT
+ public:
+  QList<QVariantList> clicks;
+ public slots:
+  void ChartClick(double x, double y, double latitude, double longitude, int waypoint) {
+    clicks << QVariantList{x, y, latitude, longitude, waypoint};
+  }
+};
+
+// A client connection of its own, so every call crosses the bus daemon.
+struct Client {
+  QString name;
+  QDBusConnection bus;
+  explicit Client(const QString& n) : name(n), bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, n)) {}
+  ~Client() { QDBusConnection::disconnectFromBus(name); }
+};
+
+class AutomationBus : public ::testing::Test {
+ protected:
+  test::AppWindow f;
+  QString service;
+  std::unique_ptr<automation::Server> server;
+  std::unique_ptr<Client> client;
+
+  void SetUp() override {
+    if (!QDBusConnection::sessionBus().isConnected()) GTEST_SKIP() << "no session bus (run inside dbus-run-session)";
+    // A name of this process's own, so that test programs running side by side do not meet.
+    service = QStringLiteral("BRIMWAVE.test%1.chart").arg(QCoreApplication::applicationPid());
+    QString error;
+    server = StartChartServer(&error, service);
+    ASSERT_TRUE(server) << error.toStdString();
+    client = std::make_unique<Client>(QStringLiteral("automation-client"));
+    ASSERT_TRUE(client->bus.isConnected());
+  }
+  void TearDown() override {
+    client.reset();
+    server.reset();
+  }
+
+  QDBusMessage call(QDBusMessage m, QDBusConnection* bus = nullptr) {
+    QDBusPendingCall p = (bus ? *bus : client->bus).asyncCall(m, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.isFinished(); }, 6000));
+    return p.reply();
+  }
+  QString create(QDBusConnection* bus = nullptr) {
+    const QDBusMessage r =
+        call(QDBusMessage::createMethodCall(service, kRoot, kFactory, QStringLiteral("CreateInstance")), bus);
+    if (r.type() != QDBusMessage::ReplyMessage) return {};
+    return r.arguments().value(0).value<QDBusObjectPath>().path();
+  }
+  QDBusMessage set(const QString& path, const QString& property, const QVariant& value) {
+    auto m = QDBusMessage::createMethodCall(service, path, kProperties, QStringLiteral("Set"));
+    m << kInterface << property << QVariant::fromValue(QDBusVariant(value));
+    return call(m);
+  }
+  QVariant get(const QString& path, const QString& property) {
+    auto m = QDBusMessage::createMethodCall(service, path, kProperties, QStringLiteral("Get"));
+    m << kInterface << property;
+    const QDBusMessage r = call(m);
+    return r.arguments().value(0).value<QDBusVariant>().variant();
+  }
+  QDBusMessage method(const QString& path, const QString& name, const QVariantList& args = {}) {
+    auto m = QDBusMessage::createMethodCall(service, path, kInterface, name);
+    m.setArguments(args);
+    return call(m);
+  }
+};
+
+TEST_F(AutomationBus, AClientReadsAndSetsPropertiesAndCallsMethods) {
+  const QString path = create();
+  ASSERT_TRUE(path.startsWith(kRoot + QLatin1Char('/'))) << path.toStdString();
+  ASSERT_EQ(server->instanceCount(), 1);
+
+  EXPECT_EQ(set(path, QStringLiteral("latitude"), 52.5).type(), QDBusMessage::ReplyMessage);
+  EXPECT_DOUBLE_EQ(get(path, QStringLiteral("latitude")).toDouble(), 52.5);
+  EXPECT_FLOAT_EQ(shared().nav.CurrentLat, 52.5f);
+  EXPECT_EQ(set(path, QStringLiteral("zoom"), QVariant::fromValue(short(-1))).type(), QDBusMessage::ReplyMessage);
+  EXPECT_EQ(shared().chart.ZoomRequest, -1);
+  EXPECT_EQ(set(path, QStringLiteral("circles"), true).type(), QDBusMessage::ReplyMessage);
+  EXPECT_EQ(get(path, QStringLiteral("circles")).toBool(), true);
+
+  // The default member: NMEA text for the input.
+  EXPECT_EQ(set(path, QStringLiteral("nmea"), QStringLiteral("$GPGLL,5230.000,N,00430.000,E,,A")).type(),
+            QDBusMessage::ReplyMessage);
+  EXPECT_EQ(shared().mainwin.InputLabel, QStringLiteral("OLE"));
+  EXPECT_TRUE(shared().nav.PortBuffer[0].startsWith(QStringLiteral("$GPGLL,5230.000")));
+
+  EXPECT_EQ(method(path, QStringLiteral("position")).type(), QDBusMessage::ReplyMessage);
+  EXPECT_TRUE(shared().chart.RequestCenter);
+  EXPECT_EQ(method(path, QStringLiteral("GotoWaypoint"), {QVariant::fromValue(qint32(0))}).type(),
+            QDBusMessage::ReplyMessage);
+  EXPECT_EQ(get(path, QStringLiteral("GotoSteer")).toString(), QStringLiteral(" "));
+
+  // The interface describes itself.
+  const QDBusMessage xml = call(QDBusMessage::createMethodCall(
+      service, path, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect")));
+  const QString text = xml.arguments().value(0).toString();
+  EXPECT_TRUE(text.contains(QStringLiteral("<property name=\"nmea\" type=\"s\" access=\"write\"/>")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("<signal name=\"ChartClick\">")));
+  EXPECT_TRUE(text.contains(QStringLiteral("<method name=\"GotoWaypoint\">")));
+  const QDBusMessage root = call(QDBusMessage::createMethodCall(
+      service, kRoot, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect")));
+  EXPECT_TRUE(root.arguments().value(0).toString().contains(QStringLiteral("<node name=\"") +
+                                                            path.section(QLatin1Char('/'), -1)));
+}
+
+TEST_F(AutomationBus, ValuesOutsideTheirTypeOrRangeAreRefused) {
+  const QString path = create();
+  ASSERT_FALSE(path.isEmpty());
+  shared().nav.CurrentLat = 10;
+  struct Case {
+    const char* property;
+    QVariant value;
+  };
+  const Case refused[] = {
+      {"latitude", QStringLiteral("52")},
+      {"latitude", std::numeric_limits<double>::quiet_NaN()},
+      {"latitude", std::numeric_limits<double>::infinity()},
+      {"latitude", 1e300},
+      {"zoom", QVariant::fromValue(qint32(40000))},
+      {"circles", QVariant::fromValue(qint32(1))},
+      {"nmea", QString(chart::kMaxNmeaLength + 1, QLatin1Char('$'))},
+      {"WPGroup", QString(chart::kMaxDescriptionLength + 1, QLatin1Char('g'))},
+      {"Width", -15.0},
+  };
+  for (const Case& k : refused) {
+    const QDBusMessage r = set(path, QLatin1String(k.property), k.value);
+    EXPECT_EQ(r.type(), QDBusMessage::ErrorMessage) << k.property;
+    EXPECT_EQ(r.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs")) << k.property;
+  }
+  EXPECT_FLOAT_EQ(shared().nav.CurrentLat, 10);
+  EXPECT_TRUE(shared().nav.PortBuffer[0].isEmpty());
+
+  // Inside the type but outside the member's range: ignored without an error.
+  EXPECT_EQ(set(path, QStringLiteral("latitude"), 90.0).type(), QDBusMessage::ReplyMessage);
+  EXPECT_FLOAT_EQ(shared().nav.CurrentLat, 10);
+
+  // Read-only, write-only and unknown members; a method with a wrong argument.
+  EXPECT_EQ(set(path, QStringLiteral("speed"), 3.0).errorName(),
+            QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"));
+  auto m = QDBusMessage::createMethodCall(service, path, kProperties, QStringLiteral("Get"));
+  m << kInterface << QStringLiteral("nmea");
+  EXPECT_EQ(call(m).type(), QDBusMessage::ErrorMessage);
+  EXPECT_EQ(set(path, QStringLiteral("nosuch"), 1.0).errorName(),
+            QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"));
+  EXPECT_EQ(method(path, QStringLiteral("GotoWaypoint"), {QStringLiteral("7")}).errorName(),
+            QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+  EXPECT_EQ(method(path, QStringLiteral("Format")).errorName(),
+            QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
+  // A window the program cannot show: the call fails, the server goes on.
+  f.w->setWindowOpener(QStringLiteral("gpscolor"), {});
+  EXPECT_EQ(method(path, QStringLiteral("SetupColor")).errorName(),
+            QStringLiteral("org.freedesktop.DBus.Error.Failed"));
+  EXPECT_EQ(method(path, QStringLiteral("Refresh")).type(), QDBusMessage::ReplyMessage);
+}
+
+TEST_F(AutomationBus, TheCreatorReceivesChartClickAfterAClickOnTheChart) {
+  const QString path = create();
+  ASSERT_FALSE(path.isEmpty());
+  ClickSink sink;
+  ASSERT_TRUE(client->bus.connect(service, path, QStringLiteral("BRIMWAVE.__chart"), QStringLiteral("ChartClick"),
+                                  &sink, SLOT(ChartClick(double, double, double, double, int))));
+  // The click the chart window publishes when the user clicks a waypoint's label.
+  PublishChartClick(4500, 3000, 52.5, 4.25, 12);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.clicks.isEmpty(); }, 3000));
+  EXPECT_DOUBLE_EQ(sink.clicks[0][0].toDouble(), 4500);
+  EXPECT_DOUBLE_EQ(sink.clicks[0][1].toDouble(), 3000);
+  EXPECT_DOUBLE_EQ(sink.clicks[0][2].toDouble(), 52.5);
+  EXPECT_DOUBLE_EQ(sink.clicks[0][3].toDouble(), 4.25);
+  EXPECT_EQ(sink.clicks[0][4].toInt(), 12);
+  EXPECT_EQ(get(path, QStringLiteral("ClickWP")).toInt(), 12);
+  QTest::qWait(300);
+  EXPECT_EQ(sink.clicks.size(), 1) << "one click, one event";
+}
+
+TEST_F(AutomationBus, InstancesEndWithTheirClient) {
+  const QString mine = create();
+  ASSERT_FALSE(mine.isEmpty());
+  {
+    Client other(QStringLiteral("automation-other"));
+    const QString theirs = create(&other.bus);
+    ASSERT_FALSE(theirs.isEmpty());
+    EXPECT_EQ(server->instanceCount(), 2);
+    // Only its creator releases an instance.
+    auto release = QDBusMessage::createMethodCall(service, kRoot, kFactory, QStringLiteral("ReleaseInstance"));
+    release << QVariant::fromValue(QDBusObjectPath(theirs));
+    EXPECT_EQ(call(release).errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server->instanceCount() == 1; }, 3000)) << "the other client left";
+
+  auto release = QDBusMessage::createMethodCall(service, kRoot, kFactory, QStringLiteral("ReleaseInstance"));
+  release << QVariant::fromValue(QDBusObjectPath(mine));
+  EXPECT_EQ(call(release).type(), QDBusMessage::ReplyMessage);
+  EXPECT_EQ(server->instanceCount(), 0);
+  EXPECT_EQ(method(mine, QStringLiteral("Refresh")).errorName(),
+            QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
+
+  // A client cannot make the program hold instances without end.
+  for (int i = 0; i < automation::Server::kMaxInstancesPerClient; ++i) ASSERT_FALSE(create().isEmpty());
+  EXPECT_TRUE(create().isEmpty());
+}
+
+TEST(AutomationActivation, TheBuildCarriesTheBusActivationFile) {
+  QFile file(QStringLiteral(BW_SHARE_DIR "/../dbus-1/services/BRIMWAVE.chart.service"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+  const QString text = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(text.startsWith(QStringLiteral("[D-BUS Service]\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral("\nName=BRIMWAVE.chart\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral("/bin/brimwave\" /Automation\n")));
+}
+
+TEST(AutomationValues, ClientValuesAreBroughtToTheMembersTypes) {
+  using automation::ToMemberValue;
+  using automation::ValueType;
+  QVariant out;
+  EXPECT_TRUE(ToMemberValue(QVariant(12), ValueType::Single, out));
+  EXPECT_EQ(out.typeId(), QMetaType::Float);
+  EXPECT_TRUE(ToMemberValue(QVariant(qint32(-32768)), ValueType::Integer, out));
+  EXPECT_EQ(out.value<qint16>(), -32768);
+  EXPECT_FALSE(ToMemberValue(QVariant(qint32(32768)), ValueType::Integer, out));
+  EXPECT_FALSE(ToMemberValue(QVariant(qint64(1) << 40), ValueType::Long, out));
+  EXPECT_FALSE(ToMemberValue(QVariant(2.5), ValueType::Long, out));
+  EXPECT_FALSE(ToMemberValue(QVariant(std::nan("")), ValueType::Single, out));
+  EXPECT_FALSE(ToMemberValue(QVariant(1e39), ValueType::Single, out));
+  EXPECT_FALSE(ToMemberValue(QVariant(QStringLiteral("true")), ValueType::Boolean, out));
+  EXPECT_TRUE(ToMemberValue(QVariant::fromValue(QDBusVariant(QStringLiteral("x"))), ValueType::String, out));
+  EXPECT_EQ(out.toString(), QStringLiteral("x"));
+}
+
+}  // namespace
+}  // namespace bw
+
+#include "automation_dbus_test.moc"
