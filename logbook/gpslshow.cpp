@@ -31,16 +31,11 @@ void gpslshow::fill() {
   const QString sql = shared().mainwin.LogSql;
   const std::shared_ptr<jet::Database> db = shared().db.MainDb;
   if (sql.isEmpty() || !db || !db->IsOpen()) return;
-  const PositionText positionText = [this](double latitude, double longitude) {
-    position_->setLatitude(latitude);
-    position_->setLongitude(longitude);
-    position_->InitGrid();
-    return position_->positionText();
-  };
+  const PositionText text = [this](double latitude, double longitude) { return positionText(latitude, longitude); };
   try {
     std::unique_ptr<jet::Recordset> rs = db->OpenRecordset(sql);
     while (!rs->Eof() && grid_->rowCount() <= kLogShowMaxRows) {
-      const auto cells = LogGridCells(ReadLogRow(*rs), positionText);
+      const auto cells = LogGridCells(ReadLogRow(*rs), text);
       const int r = grid_->rowCount();
       grid_->setRowCount(r + 1);
       for (int c = 0; c < kLogGridColumns; ++c) {

@@ -50,11 +50,8 @@ void gpsrshow::fill() {
   grid_->setRowCount(static_cast<int>(table.rows.size()) + 1);
   int r = 0;
   for (const RouteLegRow& leg : table.rows) {
-    position_->setLatitude(leg.latitude);
-    position_->setLongitude(leg.longitude);
-    position_->InitGrid();
     grid_->setItem(r, 0, cell(leg.description, Qt::AlignLeft));
-    grid_->setItem(r, 1, cell(position_->positionText(), Qt::AlignLeft));
+    grid_->setItem(r, 1, cell(positionText(leg.latitude, leg.longitude), Qt::AlignLeft));
     grid_->setItem(r, 2, cell(leg.magneticText, Qt::AlignRight));
     grid_->setItem(r, 3, cell(leg.trueText, Qt::AlignRight));
     grid_->setItem(r, 4, cell(leg.distanceText, Qt::AlignRight));

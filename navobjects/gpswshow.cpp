@@ -39,12 +39,7 @@ void gpswshow::fill() {
   const auto& rs = s.db.WaypointRs;
   if (s.db.WaypointSql.isEmpty() || !rs || !rs->IsOpen()) return;
 
-  const auto text = [this](double lat, double lon) {
-    position_->setLatitude(lat);
-    position_->setLongitude(lon);
-    position_->InitGrid();
-    return position_->positionText();
-  };
+  const auto text = [this](double lat, double lon) { return positionText(lat, lon); };
   const double lat0 = s.nav.CurrentLat, lon0 = s.nav.CurrentLon;
   std::vector<WaypointBearing> rows;
   try {

@@ -41,6 +41,13 @@ void SnapshotTableWindow::Load() {
   QApplication::restoreOverrideCursor();
 }
 
+QString SnapshotTableWindow::positionText(double latitude, double longitude) {
+  position_->setLatitude(latitude);
+  position_->setLongitude(longitude);
+  position_->InitGrid();
+  return position_->positionText();
+}
+
 QTableWidgetItem* SnapshotTableWindow::cell(const QString& text, Qt::Alignment align) {
   auto* item = new QTableWidgetItem(text);
   item->setTextAlignment(align | Qt::AlignVCenter);

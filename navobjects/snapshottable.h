@@ -21,14 +21,16 @@ class SnapshotTableWindow : public QWidget {
   QTableWidget* Grid1() const { return grid_; }
   // Double-click: the whole table to the clipboard; returns the text.
   QString Grid1_DblClick();
+  // A read-only cell.
+  static QTableWidgetItem* cell(const QString& text, Qt::Alignment align);
 
  protected:
   SnapshotTableWindow(const QString& name, const QString& menuItem, int helpTopic, int columns, QWidget* parent);
   // Call at the end of the subclass's constructor, after its texts: fills the table.
   void Load();
   virtual void fill() = 0;
-  // A read-only cell.
-  static QTableWidgetItem* cell(const QString& text, Qt::Alignment align);
+  // A position as the position control shows it in the user's grid.
+  QString positionText(double latitude, double longitude);
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 

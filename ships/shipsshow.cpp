@@ -3,6 +3,7 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "geodesy/position.h"
 #include "navobjects/gpswshow.h"
@@ -45,6 +46,61 @@ struct ShipRow {
   double speed = 0, course = 0, windSpeed = 0, windDirection = 0;
 };
 
+// The rows of `source` with a readable position, seen from the vessel at lat0, lon0, in
+// time-to-go order; `extra` adds a row's further values. False when the table is empty. A
+// query of its own: the shared recordsets stay where their users left them.
+template <typename Extra>
+bool readRows(const QString& source, const QString& nameField, const QString& latField, const QString& lonField,
+              double lat0, double lon0, std::vector<ShipRow>& rows, Extra&& extra) {
+  const auto& s = shared();
+  const double speed = SpeedForTimeToGo();
+  bool any = false;
+  try {
+    auto rs = s.db.MainDb->OpenRecordset(source);
+    for (; !rs->Eof(); rs->MoveNext()) {
+      any = true;
+      const auto at = PositionOf(rs->Field(latField), rs->Field(lonField));
+      if (!at) continue;
+      const jet::Value name = rs->Field(nameField);
+      ShipRow row{navobjects::BearingFromVessel(lat0, lon0, name.isNull() ? QString() : name.toString(), at->latitude,
+                                                at->longitude, 0, speed)};
+      extra(*rs, row);
+      rows.push_back(row);
+    }
+  } catch (const jet::Error&) {
+    // A table that cannot be read shows what was read so far.
+  }
+  sortByTimeToGo(rows);
+  return any;
+}
+
+// The vessel's row first, then one row per entry; `ships` adds the reported speed, course
+// and wind.
+void writeRows(QTableWidget* grid, const std::function<QString(double, double)>& text, double lat0, double lon0,
+               const std::vector<ShipRow>& rows, bool ships) {
+  const auto cell = &navobjects::SnapshotTableWindow::cell;
+  grid->setRowCount(int(rows.size()) + 1);
+  grid->setItem(0, 0, cell(navobjects::CurrentPositionRowText(), Qt::AlignLeft));
+  grid->setItem(0, 1, cell(text(lat0, lon0), Qt::AlignLeft));
+  const double factor = shared().settings.UnitFactor;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const ShipRow& row = rows[i];
+    const WaypointBearing& b = row.bearing;
+    const int r = int(i) + 1;
+    grid->setItem(r, 0, cell(b.description, Qt::AlignLeft));
+    grid->setItem(r, 1, cell(text(b.latitude, b.longitude), Qt::AlignLeft));
+    grid->setItem(r, 2, cell(FormatFixed(b.compassCourse, 1) + kDegree, Qt::AlignRight));
+    grid->setItem(r, 3, cell(FormatFixed(b.trueCourse, 1) + kDegree, Qt::AlignRight));
+    grid->setItem(r, 4, cell(FormatFixed(b.distance * factor, 1), Qt::AlignRight));
+    grid->setItem(r, 5, cell(TimeToGoText(b.hours), Qt::AlignRight));
+    if (!ships) continue;
+    grid->setItem(r, 6, cell(FormatFixed(row.speed * factor, 1), Qt::AlignRight));
+    grid->setItem(r, 7, cell(FormatFixed(row.course, 1) + kDegree, Qt::AlignRight));
+    grid->setItem(r, 8, cell(FormatFixed(row.windSpeed, 1), Qt::AlignRight));
+    grid->setItem(r, 9, cell(FormatFixed(row.windDirection, 1) + kDegree, Qt::AlignRight));
+  }
+}
+
 }  // namespace
 
 std::optional<StoredPosition> PositionOf(const jet::Value& latitude, const jet::Value& longitude) {
@@ -71,51 +127,18 @@ gpspshow::gpspshow(QWidget* parent)
 void gpspshow::fill() {
   const auto& s = shared();
   const auto& t = s.texts;
-  const double speed = SpeedForTimeToGo();
   grid_->setRowCount(1);
   grid_->setHorizontalHeaderLabels(
       {QString(), t.WordPosition, t.WordMagnetic, t.WordTrue, navobjects::UnitWord(), t.WordTime});
   if (!s.db.MainDb) return;
-
   const double lat0 = s.nav.CurrentLat, lon0 = s.nav.CurrentLon;
   std::vector<ShipRow> rows;
-  bool any = false;
-  try {
-    // A query of its own: the shared telephone recordset stays where its users left it.
-    auto rs = s.db.MainDb->OpenRecordset(QStringLiteral("SELECT * FROM Telephone OrdER BY Name"));
-    for (; !rs->Eof(); rs->MoveNext()) {
-      any = true;
-      const auto at = PositionOf(rs->Field(QStringLiteral("Latitude")), rs->Field(QStringLiteral("Longitude")));
-      if (!at) continue;
-      const jet::Value name = rs->Field(QStringLiteral("Name"));
-      rows.push_back({navobjects::BearingFromVessel(lat0, lon0, name.isNull() ? QString() : name.toString(),
-                                                    at->latitude, at->longitude, 0, speed)});
-    }
-  } catch (const jet::Error&) {
-    // A table that cannot be read shows what was read so far.
-  }
-  if (!any) return;
-  sortByTimeToGo(rows);
-  const auto text = [this](double lat, double lon) {
-    position_->setLatitude(lat);
-    position_->setLongitude(lon);
-    position_->InitGrid();
-    return position_->positionText();
-  };
-  grid_->setRowCount(int(rows.size()) + 1);
-  grid_->setItem(0, 0, cell(navobjects::CurrentPositionRowText(), Qt::AlignLeft));
-  grid_->setItem(0, 1, cell(text(lat0, lon0), Qt::AlignLeft));
-  const double factor = s.settings.UnitFactor;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const WaypointBearing& b = rows[i].bearing;
-    const int r = int(i) + 1;
-    grid_->setItem(r, 0, cell(b.description, Qt::AlignLeft));
-    grid_->setItem(r, 1, cell(text(b.latitude, b.longitude), Qt::AlignLeft));
-    grid_->setItem(r, 2, cell(FormatFixed(b.compassCourse, 1) + kDegree, Qt::AlignRight));
-    grid_->setItem(r, 3, cell(FormatFixed(b.trueCourse, 1) + kDegree, Qt::AlignRight));
-    grid_->setItem(r, 4, cell(FormatFixed(b.distance * factor, 1), Qt::AlignRight));
-    grid_->setItem(r, 5, cell(TimeToGoText(b.hours), Qt::AlignRight));
-  }
+  if (!readRows(QStringLiteral("SELECT * FROM Telephone OrdER BY Name"), QStringLiteral("Name"),
+                QStringLiteral("Latitude"), QStringLiteral("Longitude"), lat0, lon0, rows,
+                [](jet::Recordset&, ShipRow&) {}))
+    return;
+  writeRows(
+      grid_, [this](double lat, double lon) { return positionText(lat, lon); }, lat0, lon0, rows, false);
 }
 
 // ---------------------------------------------------------------- ships
@@ -130,60 +153,22 @@ gpssshow::gpssshow(QWidget* parent)
 void gpssshow::fill() {
   const auto& s = shared();
   const auto& t = s.texts;
-  const double speed = SpeedForTimeToGo();
   grid_->setRowCount(1);
   grid_->setHorizontalHeaderLabels({QString(), t.WordPosition, t.WordMagnetic, t.WordTrue, navobjects::UnitWord(),
                                     t.WordTime, t.WordSpeed, t.WordCourse, t.WordWindSpeed, t.WordWindDirection});
   if (!s.db.MainDb) return;
-
   const double lat0 = s.nav.CurrentLat, lon0 = s.nav.CurrentLon;
   std::vector<ShipRow> rows;
-  bool any = false;
-  try {
-    auto rs = s.db.MainDb->OpenRecordset(QStringLiteral("Ships"));
-    for (; !rs->Eof(); rs->MoveNext()) {
-      any = true;
-      const auto at = PositionOf(rs->Field(QStringLiteral("latitude")), rs->Field(QStringLiteral("longitude")));
-      if (!at) continue;
-      const jet::Value name = rs->Field(QStringLiteral("name"));
-      ShipRow row{navobjects::BearingFromVessel(lat0, lon0, name.isNull() ? QString() : name.toString(), at->latitude,
-                                                at->longitude, 0, speed)};
-      row.speed = number(rs->Field(QStringLiteral("speed")));
-      row.course = number(rs->Field(QStringLiteral("course")));
-      row.windSpeed = number(rs->Field(QStringLiteral("wind speed")));
-      row.windDirection = number(rs->Field(QStringLiteral("wind direction")));
-      rows.push_back(row);
-    }
-  } catch (const jet::Error&) {
-    // A table that cannot be read shows what was read so far.
-  }
+  const bool any = readRows(QStringLiteral("Ships"), QStringLiteral("name"), QStringLiteral("latitude"),
+                            QStringLiteral("longitude"), lat0, lon0, rows, [](jet::Recordset& rs, ShipRow& row) {
+                              row.speed = number(rs.Field(QStringLiteral("speed")));
+                              row.course = number(rs.Field(QStringLiteral("course")));
+                              row.windSpeed = number(rs.Field(QStringLiteral("wind speed")));
+                              row.windDirection = number(rs.Field(QStringLiteral("wind direction")));
+                            });
   if (!any) return;
-  sortByTimeToGo(rows);
-  const auto text = [this](double lat, double lon) {
-    position_->setLatitude(lat);
-    position_->setLongitude(lon);
-    position_->InitGrid();
-    return position_->positionText();
-  };
-  grid_->setRowCount(int(rows.size()) + 1);
-  grid_->setItem(0, 0, cell(navobjects::CurrentPositionRowText(), Qt::AlignLeft));
-  grid_->setItem(0, 1, cell(text(lat0, lon0), Qt::AlignLeft));
-  const double factor = s.settings.UnitFactor;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const ShipRow& row = rows[i];
-    const WaypointBearing& b = row.bearing;
-    const int r = int(i) + 1;
-    grid_->setItem(r, 0, cell(b.description, Qt::AlignLeft));
-    grid_->setItem(r, 1, cell(text(b.latitude, b.longitude), Qt::AlignLeft));
-    grid_->setItem(r, 2, cell(FormatFixed(b.compassCourse, 1) + kDegree, Qt::AlignRight));
-    grid_->setItem(r, 3, cell(FormatFixed(b.trueCourse, 1) + kDegree, Qt::AlignRight));
-    grid_->setItem(r, 4, cell(FormatFixed(b.distance * factor, 1), Qt::AlignRight));
-    grid_->setItem(r, 5, cell(TimeToGoText(b.hours), Qt::AlignRight));
-    grid_->setItem(r, 6, cell(FormatFixed(row.speed * factor, 1), Qt::AlignRight));
-    grid_->setItem(r, 7, cell(FormatFixed(row.course, 1) + kDegree, Qt::AlignRight));
-    grid_->setItem(r, 8, cell(FormatFixed(row.windSpeed, 1), Qt::AlignRight));
-    grid_->setItem(r, 9, cell(FormatFixed(row.windDirection, 1) + kDegree, Qt::AlignRight));
-  }
+  writeRows(
+      grid_, [this](double lat, double lon) { return positionText(lat, lon); }, lat0, lon0, rows, true);
 }
 
 }  // namespace bw::ships
