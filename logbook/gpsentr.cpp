@@ -33,41 +33,25 @@ QString gpsentr::listQuery() const { return EntryTypesListSql(); }
 
 void gpsentr::setTexts() { SetTexts_gpsentr(this); }
 
-void gpsentr::Command1_Click() {
-  result.description.clear();
-  result.cancel = true;
-  showDialog(result);
-  if (result.cancel) return;
-  addRow([&](jet::Recordset& rs) { rs.SetField(QStringLiteral("description"), result.description); });
-  Refill();
-}
+void gpsentr::Command1_Click() { newDescription(result, showDialog); }
 
 void gpsentr::Command2_Click() {
-  if (!requireCurrent()) return;
-  auto rs = findRow(currentEntry());
-  if (!rs) {
-    Refill();
-    return;
-  }
-  result.description = rs->Field(QStringLiteral("description")).toString();
-  result.cancel = true;
-  showDialog(result);
-  if (result.cancel) return;
   // The key stays, so the type's log rows follow the new description. A description that
   // another type has already gets the database's own error.
-  try {
-    rs->Edit();
+  editDescription(result, showDialog, [this](jet::Recordset& rs) {
     try {
-      rs->SetField(QStringLiteral("description"), result.description);
-      rs->Update();
-    } catch (const jet::Error&) {
-      rs->CancelUpdate();
-      throw;
+      rs.Edit();
+      try {
+        rs.SetField(QStringLiteral("description"), result.description);
+        rs.Update();
+      } catch (const jet::Error&) {
+        rs.CancelUpdate();
+        throw;
+      }
+    } catch (const jet::Error& e) {
+      ShowErrorMessage(e);
     }
-  } catch (const jet::Error& e) {
-    ShowErrorMessage(e);
-  }
-  Refill();
+  });
 }
 
 void gpsentr::unloadSteps() {

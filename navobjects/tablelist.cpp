@@ -357,6 +357,34 @@ void DescriptionDialog::Command1_Click() {
   accept();
 }
 
+void TableListWindow::newDescription(DescriptionResult& result, const std::function<void(DescriptionResult&)>& dialog) {
+  result.description.clear();
+  result.cancel = true;
+  dialog(result);
+  if (result.cancel) return;
+  addRow([&](jet::Recordset& rs) { rs.SetField(QStringLiteral("description"), result.description); });
+  Refill();
+}
+
+void TableListWindow::editDescription(DescriptionResult& result, const std::function<void(DescriptionResult&)>& dialog,
+                                      const std::function<void(jet::Recordset&)>& store) {
+  if (!requireCurrent()) return;
+  auto rs = findRow(currentEntry());
+  if (!rs) {
+    Refill();
+    return;
+  }
+  result.description = rs->Field(QStringLiteral("description")).toString();
+  result.cancel = true;
+  dialog(result);
+  if (result.cancel) return;
+  if (store)
+    store(*rs);
+  else
+    editRow(*rs, [&](jet::Recordset& r) { r.SetField(QStringLiteral("description"), result.description); });
+  Refill();
+}
+
 gpsegrp::gpsegrp(DescriptionResult& result, QWidget* parent)
     : DescriptionDialog(QStringLiteral("gpsegrp"), 4995, 1003, &SetTexts_gpsegrp, result.description, result.cancel,
                         parent) {}
@@ -383,29 +411,9 @@ QString gpsgrp::listQuery() const { return QStringLiteral("SELECT * FROM [Waypoi
 
 void gpsgrp::setTexts() { SetTexts_gpsgrp(this); }
 
-void gpsgrp::Command1_Click() {
-  result.description.clear();
-  result.cancel = true;
-  showDialog(result);
-  if (result.cancel) return;
-  addRow([&](jet::Recordset& rs) { rs.SetField(QStringLiteral("description"), result.description); });
-  Refill();
-}
+void gpsgrp::Command1_Click() { newDescription(result, showDialog); }
 
-void gpsgrp::Command2_Click() {
-  if (!requireCurrent()) return;
-  auto rs = findRow(currentEntry());
-  if (!rs) {
-    Refill();
-    return;
-  }
-  result.description = rs->Field(QStringLiteral("description")).toString();
-  result.cancel = true;
-  showDialog(result);
-  if (result.cancel) return;
-  editRow(*rs, [&](jet::Recordset& r) { r.SetField(QStringLiteral("description"), result.description); });
-  Refill();
-}
+void gpsgrp::Command2_Click() { editDescription(result, showDialog); }
 
 void gpsgrp::afterDelete() {
   ReopenWaypointSelection();

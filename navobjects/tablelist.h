@@ -50,6 +50,8 @@ class TableListModel : public QAbstractListModel {
   long lastError_ = 0;
 };
 
+struct DescriptionResult;
+
 // The common list window.
 class TableListWindow : public QWidget {
   Q_OBJECT
@@ -109,6 +111,11 @@ class TableListWindow : public QWidget {
   // is reported as saveRow reports it.
   void addRow(const std::function<void(jet::Recordset&)>& fill);
   void editRow(jet::Recordset& rs, const std::function<void(jet::Recordset&)>& fill);
+  // New and Edit of a list over one description: `dialog` asks on `result`; an edited
+  // description goes into the row through `store` (empty: editRow with its duplicate check).
+  void newDescription(DescriptionResult& result, const std::function<void(DescriptionResult&)>& dialog);
+  void editDescription(DescriptionResult& result, const std::function<void(DescriptionResult&)>& dialog,
+                       const std::function<void(jet::Recordset&)>& store = {});
   void closeEvent(QCloseEvent* e) override;
   // The last steps, once, whether the window is closed or destroyed; every subclass's
   // destructor calls it so that its own unloadSteps run.
