@@ -301,8 +301,10 @@ void DownloadWindow::c_ok_Click() {
   SetTransferProgress(this);
   timedOut_ = false;
   timer1_->start();
-  if (!link.GarminSendPacket || !link.GarminSendPacket(request)) return;  // the time-out ends it
+  // Set before sending: the protocol array may arrive with the acknowledgement and settle it
+  // while the send still waits.
   if (link.setProtocolsPending) link.setProtocolsPending(true);
+  if (!link.GarminSendPacket || !link.GarminSendPacket(request)) return;  // the time-out ends it
 
   // Wait for the identification, yielding; the time-out, closing the window or the overall
   // limit ends the wait as well.

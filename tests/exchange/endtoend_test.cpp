@@ -1,0 +1,262 @@
+// The joined program end to end: the main window with its receiver port on a pseudo-terminal,
+// the protocols connected as at start-up, and a receiver played from captures of real
+// transfers. The user opens a transfer window from the menu and presses its button; what
+// arrives ends up in the program database, what goes out is what the receiver must take.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+
+#include "app/gps.h"
+#include "exchange/downloadlink.h"
+#include "exchange/downloadwindows.h"
+#include "exchange/garminframe.h"
+#include "exchange/garminlink.h"
+#include "exchange/receiverconnect.h"
+#include "exchange/uploadlink.h"
+#include "platform/comm/commcontrol.h"
+#include "tests/exchange/upload_support.h"
+#include "tests/platform/comm_pty.h"
+#include "texts/commontexts.h"
+
+namespace bw {
+namespace {
+
+QString CaptureDir(const char* receiver) {
+  return test::realData(QStringLiteral("receivers/%1/captures").arg(QLatin1String(receiver)));
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One record of a capture log: a host packet (or line) and what the receiver sent after it.
+struct Exchange {
+  QByteArray host;            // Garmin: id, data; Magellan: the line as sent
+  QList<QByteArray> replies;  // raw bytes to write back
+};
+
+// The host records of a capture with the receiver's answers to each.
+QList<Exchange> ReadLog(const QString& path, bool garmin) {
+  QList<Exchange> out;
+  for (const QByteArray& line : ReadAll(path).split('\n')) {
+    const QJsonObject o = QJsonDocument::fromJson(line).object();
+    if (o.isEmpty()) continue;
+    const bool fromHost = o.value("dir").toString() == QLatin1String("host->dev");
+    QByteArray bytes;
+    if (garmin) {
+      const int pid = o.value("pid").toInt();
+      const QByteArray data = QByteArray::fromHex(o.value("data").toString().toLatin1());
+      bytes = !fromHost                 ? QByteArray::fromHex(o.value("raw").toString().toLatin1())
+              : pid == exchange::PidAck ? char(pid) + data
+                                        : QByteArray(1, char(pid));
+    } else {
+      bytes = o.value("line").toString().toLatin1();
+      if (!fromHost) bytes += "\r\n";
+    }
+    if (fromHost)
+      out << Exchange{bytes, {}};
+    else if (!out.isEmpty())
+      out.last().replies << bytes;
+  }
+  return out;
+}
+
+// The receiver on the master end of the pseudo-terminal. Each host packet (line) is looked
+// up from the position of the last one matched on; when found, the receiver's answers that
+// followed it in the capture go back. An unmatched Garmin packet is acknowledged.
+class PlayedReceiver {
+ public:
+  PlayedReceiver(test::PtyPair& pty, QList<Exchange> script, bool garmin)
+      : pty_(pty), script_(std::move(script)), garmin_(garmin) {
+    QObject::connect(&poll_, &QTimer::timeout, [this] { take(pty_.readFor(1)); });
+    poll_.start(5);
+  }
+  ~PlayedReceiver() { poll_.stop(); }
+
+  QList<QByteArray> hostPackets;  // Garmin: id, size, data (no acknowledgements); Magellan: lines
+  int unmatched = 0;
+  QList<QByteArray> allPackets;  // with the acknowledgements
+
+ private:
+  void take(const QByteArray& bytes) {
+    buffer_ += bytes;
+    if (garmin_) {
+      QByteArray frame, packet;
+      while (exchange::CutGarminFrame(buffer_, frame)) {
+        if (!exchange::UnframeGarminPacket(frame, packet)) continue;
+        packet.chop(1);  // the checksum
+        // Acknowledgements are matched with the packet they acknowledge, requests by their id
+        // (the waypoint window's product request carries a data byte the capture's has not).
+        const bool ack = uint8_t(packet[0]) == exchange::PidAck;
+        const QByteArray key = ack ? packet.left(1) + packet.mid(2) : packet.left(1);
+        if (uint8_t(packet[0]) != exchange::PidAck) hostPackets << packet;
+        allPackets << packet;
+        if (!answer(key) && !ack)
+          pty_.write(exchange::GarminFrame(QByteArray::fromHex("0602") + packet.left(1) + char(0)));
+      }
+    } else {
+      int end;
+      while ((end = buffer_.indexOf("\r\n")) >= 0) {
+        const QByteArray line = buffer_.left(end);
+        buffer_.remove(0, end + 2);
+        hostPackets << line;
+        answer(line);
+      }
+    }
+  }
+  bool answer(const QByteArray& key) {
+    for (int i = next_; i < script_.size(); ++i) {
+      if (script_[i].host != key) continue;
+      for (const QByteArray& reply : script_[i].replies) pty_.write(reply);
+      next_ = i + 1;
+      return true;
+    }
+    ++unmatched;
+    return false;
+  }
+
+  test::PtyPair& pty_;
+  QList<Exchange> script_;
+  bool garmin_;
+  int next_ = 0;
+  QByteArray buffer_;
+  QTimer poll_;
+};
+
+struct GpxPoint {
+  double lat = 0, lon = 0;
+  QString name;
+};
+QList<GpxPoint> GpxWaypoints(const QString& path) {
+  QList<GpxPoint> out;
+  const QString text = QString::fromUtf8(ReadAll(path));
+  static const QRegularExpression wpt(QStringLiteral("<wpt lat=\"([-0-9.]+)\" lon=\"([-0-9.]+)\">(.*?)</wpt>"),
+                                      QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression name(QStringLiteral("<name>(.*?)</name>"));
+  for (auto it = wpt.globalMatch(text); it.hasNext();) {
+    const auto m = it.next();
+    out << GpxPoint{m.captured(1).toDouble(), m.captured(2).toDouble(), name.match(m.captured(3)).captured(1)};
+  }
+  return out;
+}
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  test::UploadDatabase d;
+  test::PtyPair pty;
+  std::unique_ptr<gps> main;
+  long type = 0, group = 0;
+
+  void SetUp() override {
+    ASSERT_TRUE(pty.isOpen());
+    comm::SetDevicePathForPort(1, pty.slavePath());
+    auto& s = shared().settings;
+    s.PortNumber[0] = QStringLiteral("1");
+    s.ReceiverDatum = 116;  // WGS 84: positions stored as received
+    type = d.addType(QStringLiteral("Received"));
+    group = d.addGroup(QStringLiteral("Received"));
+    main = std::make_unique<gps>();
+    exchange::ConnectReceiverProtocols();
+  }
+  void TearDown() override {
+    if (main) {
+      main->mdiArea()->closeAllSubWindows();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    main.reset();
+    exchange::resetReceiverLink();
+    exchange::resetDownloadLink();
+  }
+
+  QWidget* child(const char* name) const {
+    for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+      if (sub->widget() && sub->widget()->objectName() == QLatin1String(name)) return sub->widget();
+    return nullptr;
+  }
+  void click(QWidget* w, const char* button) {
+    auto* b = w->findChild<QPushButton*>(QLatin1String(button));
+    ASSERT_NE(b, nullptr) << button;
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  // Opens the download window from the menu and presses OK; true once the transfer ended.
+  bool download(const char* item, const char* window) {
+    main->menuItem(QLatin1String(item))->trigger();
+    auto* w = qobject_cast<exchange::DownloadWindow*>(child(window));
+    EXPECT_NE(w, nullptr) << window;
+    if (!w) return false;
+    QPointer<exchange::DownloadWindow> self(w);
+    click(w, "c_ok");
+    return test::waitUntil(
+        [&] { return !self || (w->findChild<QPushButton*>(QStringLiteral("c_ok"))->isEnabled() && !w->busy()); },
+        10000);
+  }
+  QStringList messages() const {
+    QStringList out;
+    for (const auto& m : d.sink.messages) out << m.text;
+    return out;
+  }
+  void expectWaypoints(const QList<GpxPoint>& expected, int nameLength) {
+    ASSERT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints")), expected.size());
+    for (const GpxPoint& p : expected) {
+      SCOPED_TRACE(p.name.toStdString());
+      const auto r = d.row(QStringLiteral("SELECT latitude, longitude, Type, \"Group\", Datum FROM Waypoints "
+                                          "WHERE rtrim(description) = '%1'")
+                               .arg(p.name.left(nameLength)));
+      ASSERT_EQ(r.size(), 5) << d.db->QueryNative(
+                                        QStringLiteral("SELECT group_concat(description, '|') FROM Waypoints"))
+                                    .first()
+                                    .first()
+                                    .toString()
+                                    .toStdString();
+      EXPECT_NEAR(r[0].toDouble(), p.lat, 1e-5);
+      EXPECT_NEAR(r[1].toDouble(), p.lon, 1e-5);
+      EXPECT_EQ(r[2].toLong(), type);
+      EXPECT_EQ(r[3].toLong(), group);
+      EXPECT_EQ(r[4].toLong(), 116);
+    }
+  }
+};
+
+TEST_F(EndToEnd, GarminWaypointDownloadStoresWhatTheReceiverSent) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  // D100 carries six-character identifiers, D108 identifiers of any length.
+  for (const auto& [capture, nameLength] : {std::pair{"wpt_down_D100", 6}, std::pair{"wpt_down_D108", 51}}) {
+    SCOPED_TRACE(capture);
+    d.db->ExecuteNative(QStringLiteral("DELETE FROM Waypoints"));
+    pty.readFor(100);  // the last acknowledgement of the transfer before
+    PlayedReceiver receiver(pty, ReadLog(dir + "/" + capture + ".log.jsonl", true), true);
+    ASSERT_TRUE(download("g_imp_wp", "gpsdwps"));
+    EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+    ASSERT_GE(receiver.hostPackets.size(), 2);
+    EXPECT_EQ(receiver.hostPackets[0], QByteArray::fromHex("fe0100"));
+    EXPECT_EQ(receiver.hostPackets[1], QByteArray::fromHex("0a020700"));
+    expectWaypoints(GpxWaypoints(dir + "/" + capture + ".gpx"), nameLength);
+    main->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+TEST_F(EndToEnd, MagellanWaypointDownloadStoresWhatTheReceiverSent) {
+  const QString dir = CaptureDir("magellan");
+  BW_REQUIRE_REALDATA(dir);
+  PlayedReceiver receiver(pty, ReadLog(dir + "/wpt_down_meridian.log.jsonl", false), false);
+  ASSERT_TRUE(download("m_imp_wp", "gpsdwps"));
+  EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+  // The program opens with the version request and asks for the waypoints; nothing else.
+  EXPECT_EQ(receiver.hostPackets, (QList<QByteArray>{"$PMGNCMD,VERSION*28", "$PMGNCMD,WAYPOINT*71"}));
+  expectWaypoints(GpxWaypoints(dir + "/wpt_down_meridian.gpx"), 6);
+}
+
+}  // namespace
+}  // namespace bw
