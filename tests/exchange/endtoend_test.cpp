@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -18,8 +19,10 @@
 #include "app/gps.h"
 #include "exchange/downloadlink.h"
 #include "exchange/downloadwindows.h"
+#include "exchange/garmincapabilities.h"
 #include "exchange/garminframe.h"
 #include "exchange/garminlink.h"
+#include "exchange/garminrecords.h"
 #include "exchange/receiverconnect.h"
 #include "exchange/uploadlink.h"
 #include "platform/comm/commcontrol.h"
@@ -166,6 +169,7 @@ class EndToEnd : public ::testing::Test {
     type = d.addType(QStringLiteral("Received"));
     group = d.addGroup(QStringLiteral("Received"));
     main = std::make_unique<gps>();
+    main->show();
     exchange::ConnectReceiverProtocols();
   }
   void TearDown() override {
@@ -256,6 +260,72 @@ TEST_F(EndToEnd, MagellanWaypointDownloadStoresWhatTheReceiverSent) {
   // The program opens with the version request and asks for the waypoints; nothing else.
   EXPECT_EQ(receiver.hostPackets, (QList<QByteArray>{"$PMGNCMD,VERSION*28", "$PMGNCMD,WAYPOINT*71"}));
   expectWaypoints(GpxWaypoints(dir + "/wpt_down_meridian.gpx"), 6);
+}
+
+TEST_F(EndToEnd, GarminWaypointUploadSendsTheRecordsTheReceiverTakes) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  // The waypoints GPSBabel uploaded in the capture go into the database, and are uploaded
+  // again from the upload window to the receiver that took them then.
+  const QList<Exchange> script = ReadLog(dir + "/wpt_up_D100.log.jsonl", true);
+  exchange::GarminReceiver formats;
+  QList<QByteArray> captured;  // data of the waypoint records GPSBabel sent
+  for (const Exchange& e : script) {
+    if (uint8_t(e.host[0]) == exchange::PidProductRequest)
+      for (const QByteArray& reply : e.replies) {
+        QByteArray frame = reply, packet;
+        ASSERT_TRUE(exchange::CutGarminFrame(frame, packet));
+        QByteArray unframed;
+        ASSERT_TRUE(exchange::UnframeGarminPacket(packet, unframed));
+        if (uint8_t(unframed[0]) == exchange::PidProtocolArray)
+          exchange::GarminApplyProtocols(formats, unframed.mid(2, uint8_t(unframed[1])), uint8_t(unframed[1]) / 3);
+      }
+  }
+  QList<QByteArray> hostRecords;  // GPSBabel's packets from the log, acknowledgements left out
+  for (const QByteArray& line : ReadAll(dir + "/wpt_up_D100.log.jsonl").split('\n')) {
+    const QJsonObject o = QJsonDocument::fromJson(line).object();
+    if (o.value("dir").toString() != QLatin1String("host->dev") || o.value("pid").toInt() == exchange::PidAck) continue;
+    const QByteArray data = QByteArray::fromHex(o.value("data").toString().toLatin1());
+    hostRecords << char(o.value("pid").toInt()) + QByteArray(1, char(data.size())) + data;
+  }
+  ASSERT_EQ(hostRecords.size(), 10);
+  QMap<QString, QByteArray> byIdent;
+  for (int i = 2; i < hostRecords.size() - 1; ++i) {
+    const QByteArray data = hostRecords[i].mid(2);
+    exchange::GarminWaypointRecord w;
+    ASSERT_EQ(exchange::ReadGarminWaypoint(formats.caps, exchange::GarminWaypointKind::Waypoint, data, i - 1, w),
+              exchange::GarminReadResult::Ok);
+    d.waypoint(w.identifier.trimmed(), w.latitude, w.longitude, type, 0, {}, 0, 116);
+    byIdent[w.identifier] = data;
+  }
+
+  PlayedReceiver receiver(pty, script, true);
+  main->menuItem(QStringLiteral("g_exp_wp"))->trigger();
+  QWidget* w = child("gpsgwps");
+  ASSERT_NE(w, nullptr);
+  click(w, "Command3");
+  auto* label = w->findChild<QLabel*>(QStringLiteral("LabelWP"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(test::waitUntil([&] { return label->text().endsWith(QLatin1String("Transfers completed")); }, 10000))
+      << label->text().toStdString();
+  EXPECT_TRUE(test::waitUntil([&] { return receiver.hostPackets.size() >= hostRecords.size(); }, 2000));
+  EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+
+  const QList<QByteArray>& sent = receiver.hostPackets;
+  ASSERT_EQ(sent.size(), hostRecords.size());
+  EXPECT_EQ(sent[0], QByteArray::fromHex("fe0100"));
+  EXPECT_EQ(sent[1], hostRecords[1]) << "records count";
+  EXPECT_EQ(sent.last(), hostRecords.last()) << "transfer complete";
+  // The identifier and the position are the receiver's own; the comment is ours (upper
+  // case, from the memo), as the Garmin record tests allow.
+  for (int i = 2; i < sent.size() - 1; ++i) {
+    const QByteArray data = sent[i].mid(2);
+    ASSERT_EQ(uint8_t(sent[i][0]), 35);
+    const QString ident = QString::fromLatin1(data.left(6));
+    ASSERT_TRUE(byIdent.contains(ident)) << ident.toStdString();
+    EXPECT_EQ(data.size(), byIdent[ident].size());
+    EXPECT_EQ(data.left(18).toHex(), byIdent[ident].left(18).toHex()) << ident.toStdString();
+  }
 }
 
 }  // namespace
