@@ -17,6 +17,7 @@
 
 #include "app/apphelp.h"
 #include "exchange/downloadlink.h"
+#include "exchange/magellan.h"
 #include "navobjects/gpswps.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/jet/database.h"
@@ -295,7 +296,8 @@ void DownloadWindow::c_ok_Click() {
   }
 
   if (link.setReceiverProductId) link.setReceiverProductId(0);
-  const QString request = isGarmin ? productRequest(kind_ != Kind::Routes) : QStringLiteral("$PMGNCMD,VERSION");
+  const QString request =
+      isGarmin ? productRequest(kind_ != Kind::Routes) : magellan::CommandSentence(magellan::Command::Version);
   // From here on the storing routines and the protocol code write to this window.
   g_bound = this;
   SetTransferProgress(this);

@@ -22,7 +22,10 @@
 #include "exchange/garmincapabilities.h"
 #include "exchange/garminframe.h"
 #include "exchange/garminlink.h"
+#include "exchange/garminpackets.h"
 #include "exchange/garminrecords.h"
+#include "exchange/magellan.h"
+#include "exchange/magellanlink.h"
 #include "exchange/receiverconnect.h"
 #include "exchange/uploadlink.h"
 #include "platform/comm/commcontrol.h"
@@ -178,8 +181,12 @@ class EndToEnd : public ::testing::Test {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     main.reset();
+    // What the start-up connection set goes back, so that later tests start clean.
     exchange::resetReceiverLink();
     exchange::resetDownloadLink();
+    exchange::garminStoreRoutines() = {};
+    magellan::hooks() = {};
+    magellan::receiver() = magellan::MagellanReceiver();
   }
 
   QWidget* child(const char* name) const {
