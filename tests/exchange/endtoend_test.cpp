@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <cmath>
 
 #include "app/gps.h"
@@ -29,6 +30,7 @@
 #include "exchange/receiverconnect.h"
 #include "exchange/uploadlink.h"
 #include "platform/comm/commcontrol.h"
+#include "tests/exchange/magellan_support.h"
 #include "tests/exchange/upload_support.h"
 #include "tests/platform/comm_pty.h"
 #include "texts/commontexts.h"
@@ -267,6 +269,49 @@ TEST_F(EndToEnd, MagellanWaypointDownloadStoresWhatTheReceiverSent) {
   // The program opens with the version request and asks for the waypoints; nothing else.
   EXPECT_EQ(receiver.hostPackets, (QList<QByteArray>{"$PMGNCMD,VERSION*28", "$PMGNCMD,WAYPOINT*71"}));
   expectWaypoints(GpxWaypoints(dir + "/wpt_down_meridian.gpx"), 6);
+}
+
+TEST_F(EndToEnd, MagellanTrackDownloadKeepsTheTimeOfDay) {
+  const QString dir = CaptureDir("magellan");
+  BW_REQUIRE_REALDATA(dir);
+  // The capture asked for points with dates ("$PMGNCMD,TRACK,2"); the program asks without,
+  // so the receiver sends each point without its date field.
+  const QStringList device = test::Lines(test::ReadText(dir + "/trk_down_meridian.dev2host.txt"));
+  ASSERT_TRUE(device.first().startsWith(QLatin1String("$PMGNVER")));
+  Exchange version{"$PMGNCMD,VERSION*28", {device.first().toLatin1() + "\r\n"}};
+  Exchange track{magellan::CloseSentence(QStringLiteral("$PMGNCMD,TRACK")).toLatin1(), {}};
+  for (const QString& line : device.mid(1)) {
+    QString body = line.left(line.indexOf(QLatin1Char('*')));
+    if (body.startsWith(QLatin1String("$PMGNTRK"))) body = body.left(body.lastIndexOf(QLatin1Char(',')));
+    track.replies << magellan::WireBytes(body);
+  }
+  PlayedReceiver receiver(pty, {version, track}, false);
+  ASSERT_TRUE(download("m_imp_tr", "gpsdtrk"));
+  EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+  EXPECT_EQ(receiver.unmatched, 0);
+
+  // GPSBabel's decoding of the dated points gives the times of day.
+  const QString gpx = QString::fromUtf8(ReadAll(dir + "/trk_down_meridian.gpx"));
+  static const QRegularExpression point(
+      QStringLiteral("<trkpt lat=\"([-0-9.]+)\" lon=\"([-0-9.]+)\">.*?<time>[0-9-]+T([0-9:.]+)Z</time>"),
+      QRegularExpression::DotMatchesEverythingOption);
+  QList<std::array<double, 3>> expected;
+  for (auto it = point.globalMatch(gpx); it.hasNext();) {
+    const auto m = it.next();
+    const QTime t = QTime::fromString(m.captured(3), QStringLiteral("HH:mm:ss.zzz"));
+    expected.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), t.msecsSinceStartOfDay() / 86400000.0});
+  }
+  ASSERT_EQ(expected.size(), device.size() - 2);
+  const auto rows =
+      d.db->QueryNative(QStringLiteral("SELECT latitude, longitude, date FROM \"Track data\" ORDER BY rowid"));
+  ASSERT_EQ(rows.size(), expected.size());
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Tracks")), 1);
+  for (int i = 0; i < rows.size(); ++i) {
+    EXPECT_NEAR(rows[i][0].toDouble(), expected[i][0], 1e-4) << i;
+    EXPECT_NEAR(rows[i][1].toDouble(), expected[i][1], 1e-4) << i;
+    // A time of day alone: a day number without a whole part.
+    EXPECT_NEAR(rows[i][2].toDouble(), expected[i][2], 1e-7) << i;
+  }
 }
 
 TEST_F(EndToEnd, GarminWaypointUploadSendsTheRecordsTheReceiverTakes) {
