@@ -140,7 +140,7 @@ void GarminReceiveFrame(const QByteArray& frame) {
 
 QByteArray GarminFramePacket(const QByteArray& packet) {
   if (isGarmin()) return GarminFrame(packet);
-  if (isMagellan()) return CloseSentence(QString::fromLatin1(packet)).toLatin1();
+  if (isMagellan()) return magellan::CloseSentence(QString::fromLatin1(packet)).toLatin1();
   return {};
 }
 
