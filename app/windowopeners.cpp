@@ -427,17 +427,11 @@ void gps::fillWindowOpeners() {
   };
   auto upload = [this](const char* item, const char* device, const char* window, const char* option) {
     openers_[QLatin1String(item)] = [this, device, window, option](const WindowRequest&) {
-      // The chart window lies behind the child windows: it is the active one when no child
-      // window is active and none is open.
       QMdiSubWindow* active = mdi_->activeSubWindow();
-      const bool chartActive = active ? active->widget() && active->widget()->objectName() == QLatin1String("gpschart")
-                                      : mdi_->subWindowList().isEmpty();
-      if (!chartActive) {
-        ui::ShowMessage(shared().texts.MsgPleaseCloseAllOpenWindows, ui::Icon::Exclamation);
-        return;
-      }
-      exchange::uploadReceiver().setTransferDevice(QLatin1String(device));
-      showWindow(QLatin1String(window), {false, 0, QLatin1String(option)});
+      exchange::RunTransferCommand(active ? active->widget() : nullptr, QLatin1String(device), [=, this] {
+        exchange::uploadReceiver().setTransferDevice(QLatin1String(device));
+        showWindow(QLatin1String(window), {false, 0, QLatin1String(option)});
+      });
     };
   };
   upload("g_exp_wp", "Garmin", "gpsgwps", "");

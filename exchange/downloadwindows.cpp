@@ -17,6 +17,7 @@
 
 #include "app/apphelp.h"
 #include "exchange/downloadlink.h"
+#include "exchange/magellan.h"
 #include "navobjects/gpswps.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/jet/database.h"
@@ -295,14 +296,17 @@ void DownloadWindow::c_ok_Click() {
   }
 
   if (link.setReceiverProductId) link.setReceiverProductId(0);
-  const QString request = isGarmin ? productRequest(kind_ != Kind::Routes) : QStringLiteral("$PMGNCMD,VERSION");
+  const QString request =
+      isGarmin ? productRequest(kind_ != Kind::Routes) : magellan::CommandSentence(magellan::Command::Version);
   // From here on the storing routines and the protocol code write to this window.
   g_bound = this;
   SetTransferProgress(this);
   timedOut_ = false;
   timer1_->start();
-  if (!link.GarminSendPacket || !link.GarminSendPacket(request)) return;  // the time-out ends it
+  // Set before sending: the protocol array may arrive with the acknowledgement and settle it
+  // while the send still waits.
   if (link.setProtocolsPending) link.setProtocolsPending(true);
+  if (!link.GarminSendPacket || !link.GarminSendPacket(request)) return;  // the time-out ends it
 
   // Wait for the identification, yielding; the time-out, closing the window or the overall
   // limit ends the wait as well.

@@ -30,6 +30,10 @@ constexpr int kIdentifyLimitMs = 15000;
 
 class DownloadWindow : public QWidget, public TransferProgress {
   Q_OBJECT
+  // The receiver protocol code reaches these by name through the window it writes to.
+  Q_PROPERTY(bool ReceivedWPTS MEMBER ReceivedWPTS)
+  Q_PROPERTY(bool ReceivedRTE MEMBER ReceivedRTE)
+
  public:
   enum class Kind { Waypoints, Routes, Tracks };
   ~DownloadWindow() override;
@@ -42,7 +46,7 @@ class DownloadWindow : public QWidget, public TransferProgress {
   void Timer1_Timer();
   // Ends the transfer and returns the window to idle (a Magellan route download ends
   // only at its second call).
-  void TransferComplete();
+  Q_INVOKABLE void TransferComplete();
 
   // Members the protocol code uses.
   QTimer* Timer1() const { return timer1_; }

@@ -68,12 +68,6 @@ QByteArray GarminFrame(const QByteArray& packet) {
   return out;
 }
 
-QString CloseSentence(const QString& sentence) {
-  unsigned x = 0;
-  for (qsizetype i = 1; i < sentence.size(); ++i) x ^= sentence[i].unicode();
-  return sentence + QLatin1Char('*') + QStringLiteral("%1").arg(x & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
-}
-
 bool CutGarminFrame(QByteArray& buffer, QByteArray& frame) {
   for (;;) {
     const qsizetype start = buffer.indexOf(kDle);

@@ -36,10 +36,6 @@ uint8_t GarminChecksum(const QByteArray& bytes);
 // The size byte is taken as the caller built it. An empty packet gives an empty frame.
 QByteArray GarminFrame(const QByteArray& packet);
 
-// A text sentence closed with "*" and its two-digit upper-case XOR checksum over every
-// character after the first (no CR LF).
-QString CloseSentence(const QString& sentence);
-
 // Takes the first complete frame out of `buffer`: bytes in front of a start DLE are dropped,
 // an incomplete frame stays for the next arrival. A DLE inside the stuffed part that is
 // neither doubled nor the closing DLE ETX, and a start DLE with no end within the longest

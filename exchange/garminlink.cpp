@@ -11,6 +11,7 @@
 #include "exchange/garminframe.h"
 #include "exchange/garminpackets.h"
 #include "exchange/garminrecords.h"
+#include "exchange/magellan.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
@@ -139,7 +140,7 @@ void GarminReceiveFrame(const QByteArray& frame) {
 
 QByteArray GarminFramePacket(const QByteArray& packet) {
   if (isGarmin()) return GarminFrame(packet);
-  if (isMagellan()) return CloseSentence(QString::fromLatin1(packet)).toLatin1();
+  if (isMagellan()) return magellan::CloseSentence(QString::fromLatin1(packet)).toLatin1();
   return {};
 }
 
@@ -192,7 +193,7 @@ namespace {
 bool requestGarmin(uint8_t command) { return GarminSendPacket(GarminCommandPacket(linkState().receiver, command)); }
 
 // Sends a Magellan request with the window's hourglass on, then waits while `waiting`.
-bool sendMagellan(const char* sentence) { return GarminSendPacket(QByteArray(sentence)); }
+bool sendMagellan(magellan::Command command) { return GarminSendPacket(magellan::CommandSentence(command).toLatin1()); }
 
 void waitWhile(const std::function<bool()>& waiting) {
   QTimer tick;
@@ -209,7 +210,7 @@ void setBusy() {
   if (GarminTransferView* v = garminTransferView()) v->setBusy(true);
 }
 
-void magellanRequest(const char* sentence) {
+void magellanRequest(magellan::Command sentence) {
   setBusy();
   if (sendMagellan(sentence)) waitWhile(viewBusy);
 }
@@ -218,7 +219,7 @@ void magellanRequest(const char* sentence) {
 
 bool RequestWaypoints() {
   if (isGarmin()) return requestGarmin(linkState().receiver.cmds.CmdTransferWaypoints);
-  if (isMagellan()) magellanRequest("$PMGNCMD,WAYPOINT");
+  if (isMagellan()) magellanRequest(magellan::Command::Waypoint);
   return false;
 }
 
@@ -231,12 +232,12 @@ bool RequestRoutes() {
   if (isGarmin()) return requestGarmin(linkState().receiver.cmds.CmdTransferRoutes);
   if (!isMagellan()) return false;
   setBusy();
-  if (!sendMagellan("$PMGNCMD,WAYPOINT")) return false;
+  if (!sendMagellan(magellan::Command::Waypoint)) return false;
   waitWhile([] {
     GarminTransferView* v = garminTransferView();
     return v && !v->receivedWaypoints();
   });
-  if (!sendMagellan("$PMGNCMD,ROUTE")) return false;
+  if (!sendMagellan(magellan::Command::Route)) return false;
   waitWhile([] {
     GarminTransferView* v = garminTransferView();
     return v && !v->receivedRoutes();
@@ -246,7 +247,7 @@ bool RequestRoutes() {
 
 bool RequestTracks() {
   if (isGarmin()) return requestGarmin(linkState().receiver.cmds.CmdTransferTracks);
-  if (isMagellan()) magellanRequest("$PMGNCMD,TRACK");
+  if (isMagellan()) magellanRequest(magellan::Command::Track);
   return false;
 }
 

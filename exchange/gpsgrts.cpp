@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 
+#include "exchange/garminframe.h"
 #include "exchange/uploadlink.h"
 #include "exchange/uploadlists.h"
 #include "exchange/uploadlogic.h"
@@ -208,7 +209,7 @@ void gpsgrts::Command3_Click() {
     // The receiver counts every record between the count and the end, links too.
     const bool links = r.Capability("A201") && r.Capability("D210");
     const int records = links && count > 2 ? std::min(2 * count - 2, 32767) : count;
-    if (isGarmin && !send(QByteArray(1, char(ids.PidRecords)) + QByteArray(1, '\2') + LittleEndian16(records)))
+    if (isGarmin && !send(QByteArray(1, char(ids.PidRecords)) + QByteArray(1, '\2') + IntegerToBytes(int16_t(records))))
       stopAll = true;
 
     routes->FindFirst(QStringLiteral("route = ") + QString::number(route));

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 
+#include "exchange/garminframe.h"
 #include "exchange/uploadlink.h"
 #include "exchange/uploadlists.h"
 #include "exchange/uploadlogic.h"
@@ -178,7 +179,7 @@ void gpsgwps::Command3_Click() {
   ProgressBar1->setRange(0, count);
   ProgressBar1->setValue(0);
   int running = 0;
-  if (isGarmin && !send(QByteArray(1, char(ids.PidRecords)) + QByteArray(1, '\2') + LittleEndian16(count))) {
+  if (isGarmin && !send(QByteArray(1, char(ids.PidRecords)) + QByteArray(1, '\2') + IntegerToBytes(int16_t(count)))) {
     rs->Close();
     closingSteps(doneSuffix_);
     Command3->hide();
@@ -231,8 +232,7 @@ void gpsgwps::Command3_Click() {
     // A row that cannot be read ends the upload like a failed send.
   }
   rs->Close();
-  if (isGarmin)
-    send(TransferCompletePacket(ids, proximity ? ids.CmdTransferProximity : ids.CmdTransferWaypoints));
+  if (isGarmin) send(TransferCompletePacket(ids, proximity ? ids.CmdTransferProximity : ids.CmdTransferWaypoints));
   closingSteps(doneSuffix_);
   Command3->hide();
 }

@@ -86,12 +86,18 @@ QString DegreesMinutes(double value, int degreeDigits) {
 }
 
 // hhmmss[.ss] and ddmmyy as one UTC time; invalid when either does not read.
-QDateTime TrackTime(QStringView clock, QStringView date) {
-  if (clock.size() < 6 || date.size() != 6) return {};
+bool SixDigits(QStringView t) {
+  if (t.size() < 6) return false;
   for (int i = 0; i < 6; ++i)
-    if (clock[i].unicode() < u'0' || clock[i].unicode() > u'9' || date[i].unicode() < u'0' || date[i].unicode() > u'9')
-      return {};
-  auto two = [](QStringView t, int at) { return (t[at].unicode() - u'0') * 10 + (t[at + 1].unicode() - u'0'); };
+    if (t[i].unicode() < u'0' || t[i].unicode() > u'9') return false;
+  return true;
+}
+
+int Two(QStringView t, int at) { return (t[at].unicode() - u'0') * 10 + (t[at + 1].unicode() - u'0'); }
+
+// hhmmss with optional decimals; invalid when malformed.
+QTime ClockTime(QStringView clock) {
+  if (!SixDigits(clock)) return {};
   int ms = 0;
   if (clock.size() > 6) {
     if (clock[6] != QLatin1Char('.')) return {};
@@ -103,7 +109,13 @@ QDateTime TrackTime(QStringView clock, QStringView date) {
       scale /= 10;
     }
   }
-  const QTime time(two(clock, 0), two(clock, 2), two(clock, 4), ms);
+  return QTime(Two(clock, 0), Two(clock, 2), Two(clock, 4), ms);
+}
+
+QDateTime TrackTime(QStringView clock, QStringView date) {
+  if (date.size() != 6 || !SixDigits(date)) return {};
+  const QTime time = ClockTime(clock);
+  auto two = Two;
   const int yy = two(date, 4);
   const QDate day(yy >= 80 ? 1900 + yy : 2000 + yy, two(date, 2), two(date, 0));
   if (!time.isValid() || !day.isValid()) return {};
@@ -138,34 +150,9 @@ QString CommandSentence(Command command) {
     case Command::Route:
       return QStringLiteral("$PMGNCMD,ROUTE");
     case Command::Track:
-      // ",2" asks for points that carry their date as well as their time.
-      return QStringLiteral("$PMGNCMD,TRACK,2");
-    case Command::HandOff:
-      return QStringLiteral("$PMGNCMD,HANDOFF");
-    case Command::HandOn:
-      return QStringLiteral("$PMGNCMD,HANDON");
-    case Command::NmeaOff:
-      return QStringLiteral("$PMGNCMD,NMEAOFF");
+      return QStringLiteral("$PMGNCMD,TRACK");
   }
   return {};
-}
-
-QString AcknowledgementSentence(QStringView checksum) {
-  return QStringLiteral("$PMGNCSM,") + checksum.toString().toUpper();
-}
-
-QStringList DownloadOpening() { return {CommandSentence(Command::HandOff), CommandSentence(Command::Version)}; }
-
-QStringList UploadOpening() {
-  return {CommandSentence(Command::HandOff), CommandSentence(Command::HandOn), CommandSentence(Command::Version)};
-}
-
-QString Closing() { return CommandSentence(Command::HandOff); }
-
-bool TakesNmeaOff(int productId) { return productId != 19 && productId != 24 && productId != 25; }
-
-bool Acknowledges(QStringView ackChecksum, const QString& sentence) {
-  return ackChecksum.trimmed().compare(Checksum(sentence), Qt::CaseInsensitive) == 0;
 }
 
 QString WaypointSentence(double latitude, double longitude, const QString& ident, const QString& comment) {
@@ -279,7 +266,11 @@ std::optional<TrackRecord> ParseTrackPoint(const QString& body) {
   if (!position) return std::nullopt;
   TrackRecord t;
   t.position = *position;
-  if (!f[7].isEmpty() && f.size() >= 11) t.time = TrackTime(f[7], f[10]);
+  const bool dated = f.size() >= 11 && !f[10].isEmpty();
+  if (dated)
+    t.time = TrackTime(f[7], f[10]);
+  else
+    t.timeOfDay = ClockTime(f[7]);
   return t;
 }
 
@@ -387,8 +378,6 @@ void MagellanReceiver::HandleLine(const QString& line, MagellanTarget& target) {
     return;
   }
   const QStringView type = QStringView(body).mid(5, 3);
-  const bool isAck = type == QLatin1String("CSM");
-  if (acknowledge && !isAck) target.send(AcknowledgementSentence(checksum));
 
   using Handler = void (MagellanReceiver::*)(const QString&, MagellanTarget&);
   struct Entry {
@@ -406,9 +395,7 @@ void MagellanReceiver::HandleLine(const QString& line, MagellanTarget& target) {
       (this->*e.handler)(body, target);
       return;
     }
-  if (isAck) {
-    HandleAcknowledgement(body);
-  } else if (type == QLatin1String("CMD") && QStringView(body).mid(9, 3) == QLatin1String("END")) {
+  if (type == QLatin1String("CMD") && QStringView(body).mid(9, 3) == QLatin1String("END")) {
     // $PMGNCMD,END: the requested list is complete.
     if (target.hasWindow()) target.transferComplete();
   }
@@ -487,14 +474,6 @@ void MagellanReceiver::MagellanHandleRoute(const QString& body, MagellanTarget& 
     QString ident = name;
     target.storeRoutePoint(ident);
   }
-}
-
-void MagellanReceiver::HandleAcknowledgement(const QString& body) {
-  // $PMGNCSM,28: the receiver took the sentence whose checksum was 28.
-  const qsizetype comma = body.indexOf(QLatin1Char(','));
-  if (comma < 0) return;
-  lastAcknowledged = body.mid(comma + 1).trimmed().toUpper();
-  ++acknowledgements;
 }
 
 MagellanReceiver& receiver() {

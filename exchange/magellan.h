@@ -2,8 +2,8 @@
 // The Magellan receiver protocol: "$PMGN" text sentences in the form of NMEA 0183.
 //
 // Three layers, each usable alone:
-//  - sentences: the checksum, closing a sentence for the wire, the host's commands and
-//    acknowledgements, and the waypoint and route sentences that uploads send;
+//  - sentences: the checksum, closing a sentence for the wire, the host's commands, and
+//    the waypoint and route sentences that uploads send;
 //  - records: the received $PMGNVER, $PMGNWPL, $PMGNTRK and $PMGNRTE sentences read
 //    into plain values, every number checked finite and in range;
 //  - MagellanReceiver: the line reader of the main window's 500 ms gpstimer, which
@@ -38,36 +38,16 @@ QString CloseSentence(const QString& sentence);
 // The closed sentence followed by CR LF, as the bytes written to the port.
 QByteArray WireBytes(const QString& sentence);
 
+// The host opens a transfer with the version request and sends no acknowledgement and no
+// end command of its own: the receiver streams the list and closes it with $PMGNCMD,END.
 enum class Command {
   Version,   // "$PMGNCMD,VERSION": the receiver answers with $PMGNVER
   Waypoint,  // "$PMGNCMD,WAYPOINT": all stored waypoints, then the end command
   Route,     // "$PMGNCMD,ROUTE": all stored routes, then the end command
-  Track,     // "$PMGNCMD,TRACK,2": the track log with dates, then the end command
-  HandOff,   // "$PMGNCMD,HANDOFF": the receiver acknowledges nothing and waits for nothing
-  HandOn,    // "$PMGNCMD,HANDON": every sentence is acknowledged with $PMGNCSM
-  NmeaOff,   // "$PMGNCMD,NMEAOFF": stops the receiver's own NMEA output
+  Track,     // "$PMGNCMD,TRACK": the track log, then the end command
 };
 // The command sentence without checksum.
 QString CommandSentence(Command command);
-
-// "$PMGNCSM,70": the acknowledgement of a sentence whose checksum was 70.
-QString AcknowledgementSentence(QStringView checksum);
-
-// What a host sends around a transfer, as a receiver expects it (the order GPSBabel
-// uses): a download opens with HANDOFF and VERSION, so that the receiver streams without
-// waiting for acknowledgements; an upload with HANDOFF, HANDON and VERSION, so that the
-// receiver acknowledges every sentence it took. Once the receiver has identified itself,
-// NMEAOFF follows unless TakesNmeaOff says the model cannot take it. Every transfer
-// closes with HANDOFF.
-QStringList DownloadOpening();
-QStringList UploadOpening();
-QString Closing();
-// The GPS 315/320, ColorTrak and Map 410 (product ids 24, 19, 25) refuse NMEAOFF.
-bool TakesNmeaOff(int productId);
-
-// True when `ackChecksum` (the field of a received $PMGNCSM) acknowledges `sentence` (as
-// sent, with or without its checksum). Letter case of the hexadecimal digits is ignored.
-bool Acknowledges(QStringView ackChecksum, const QString& sentence);
 
 // An uploaded waypoint, field by field:
 //   $PMGNWPL,3330.000,S,15115.000,E,0,M,<ident>,<comment>,,0
@@ -130,9 +110,13 @@ std::optional<WaypointRecord> ParseWaypoint(const QString& body);
 struct TrackRecord {
   Position position;
   // Field 7 hhmmss.ss and field 10 ddmmyy as a UTC time (two-digit years 80-99 are
-  // 1980-1999, 00-79 are 2000-2079). Invalid when field 7 is empty or the two fields
-  // do not form a valid time: the storing routine then stamps the current time.
+  // 1980-1999, 00-79 are 2000-2079). Invalid when field 7 is empty, field 10 is absent
+  // or empty, or the two fields do not form a valid time.
   QDateTime time;
+  // Field 7 alone, when the receiver sent no date (the track request without ",2"): the
+  // storing routine keeps it as a time of day. Invalid when `time` is valid or field 7 is
+  // empty or no valid time; with neither, the storing routine stamps the current time.
+  QTime timeOfDay;
 };
 std::optional<TrackRecord> ParseTrackPoint(const QString& body);
 
@@ -191,8 +175,6 @@ class MagellanTarget {
   virtual void storeTrackPoint(const TrackRecord& point) = 0;
   virtual void clearNewTrack() = 0;
 
-  // Writes a sentence (without checksum) to the receiver port; used for acknowledgements.
-  virtual bool send(const QString& sentence) = 0;
   // Lets the message loop run (receive events append to the buffer meanwhile).
   virtual void yield() {}
 };
@@ -216,20 +198,12 @@ class MagellanReceiver {
   // Handles one complete line (without CR or LF), as the reader does at its CR.
   void HandleLine(const QString& line, MagellanTarget& target);
 
-  // With handshaking on (after HANDON) every received sentence but an acknowledgement is
-  // acknowledged with $PMGNCSM and its checksum, as the receiver expects.
-  bool acknowledge = false;
-
   // The line being assembled, kept from one pass to the next.
   QString MagellanLine;
   // Set to 0 by the download windows; counted by the waypoint and track handlers. Kept
   // wider than the receiver's 16 bits, so a long track log counts on instead of failing.
   int MagellanWaypointCount = 0;
   int MagellanTrackPointCount = 0;
-  // The checksum that the last received $PMGNCSM acknowledged, and how many arrived:
-  // an upload with handshaking waits for the acknowledgement of what it sent.
-  QString lastAcknowledged;
-  long acknowledgements = 0;
   // Lines dropped as damaged (bad or missing checksum, missing fields, numbers out of
   // range) since the start.
   long droppedLines = 0;
@@ -239,7 +213,6 @@ class MagellanReceiver {
   void MagellanHandleWaypoint(const QString& body, MagellanTarget& target);
   void MagellanHandleRoute(const QString& body, MagellanTarget& target);
   void MagellanHandleTrackPoint(const QString& body, MagellanTarget& target);
-  void HandleAcknowledgement(const QString& body);
   void AdvanceProgress(MagellanTarget& target);
 
   bool overlong_ = false;  // dropping the rest of an overlong line

@@ -83,8 +83,6 @@ void ActiveWindowTarget::clearNewTrack() {
   if (hooks().clearNewTrack) hooks().clearNewTrack();
 }
 
-bool ActiveWindowTarget::send(const QString& sentence) { return hooks().send ? hooks().send(sentence) : false; }
-
 void ActiveWindowTarget::yield() { QCoreApplication::processEvents(); }
 
 void gpstimer_Timer(QMdiArea* area) {

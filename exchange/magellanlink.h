@@ -8,8 +8,7 @@
 //   active, the records are stored without progress.
 // - The received text, the receiver identity, the routines that store received objects and
 //   the port writer belong to the receiver link and the storing code; they connect here
-//   through MagellanHooks, once, when they are set up. A hook that is not set does nothing
-//   (sending answers false).
+//   through MagellanHooks, once, when they are set up. A hook that is not set does nothing.
 #include <QString>
 #include <functional>
 
@@ -36,8 +35,6 @@ struct MagellanHooks {
   std::function<void(const TrackRecord&)> storeTrackPoint;
   // RxNewTrack := False.
   std::function<void()> clearNewTrack;
-  // GarminSendPacket: closes the sentence and writes it with CR LF.
-  std::function<bool(const QString&)> send;
 };
 MagellanHooks& hooks();
 
@@ -58,7 +55,6 @@ class ActiveWindowTarget : public MagellanTarget {
   void storeRoutePoint(QString& ident) override;
   void storeTrackPoint(const TrackRecord& point) override;
   void clearNewTrack() override;
-  bool send(const QString& sentence) override;
   void yield() override;
 
  private:

@@ -168,13 +168,19 @@ void connectMagellan() {
     TransferState& t = shared().transfer;
     t.RxLatitude = r.position.latitude;
     t.RxLongitude = r.position.longitude;
-    // Receivers give UTC; kept as the clock reads, as Garmin times are.
-    const QDateTime when = r.time.isValid() ? r.time : QDateTime::currentDateTimeUtc();
-    t.RxTime = jet::DayNumberFromDateTime(QDateTime(when.date(), when.time()));
+    // Receivers give UTC; kept as the clock reads, as Garmin times are. A point without a
+    // date keeps its time of day alone: a day number without a whole part.
+    if (r.time.isValid()) {
+      t.RxTime = jet::DayNumberFromDateTime(QDateTime(r.time.date(), r.time.time()));
+    } else if (r.timeOfDay.isValid()) {
+      t.RxTime = r.timeOfDay.msecsSinceStartOfDay() / 86400000.0;
+    } else {
+      const QDateTime now = QDateTime::currentDateTimeUtc();
+      t.RxTime = jet::DayNumberFromDateTime(QDateTime(now.date(), now.time()));
+    }
     StoreTrackPoint();
   };
   h.clearNewTrack = [] { shared().transfer.RxNewTrack = false; };
-  h.send = [](const QString& sentence) { return exchange::GarminSendPacket(sentence.toLatin1()); };
 }
 
 }  // namespace

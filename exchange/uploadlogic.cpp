@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "chartview/chartlibs.h"
+#include "exchange/garminframe.h"
 #include "exchange/uploadlink.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -77,16 +78,8 @@ std::optional<QByteArray> SemicircleBytes(double degrees) {
   return out;
 }
 
-QByteArray LittleEndian16(int value) {
-  const uint16_t u = uint16_t(int16_t(value));
-  QByteArray out(2, '\0');
-  out[0] = char(u & 0xFF);
-  out[1] = char(u >> 8);
-  return out;
-}
-
 QByteArray TransferCompletePacket(const ReceiverIds& ids, uint8_t command) {
-  return QByteArray(1, char(ids.PidTransferComplete)) + QByteArray(1, '\2') + LittleEndian16(command);
+  return QByteArray(1, char(ids.PidTransferComplete)) + QByteArray(1, '\2') + IntegerToBytes(int16_t(command));
 }
 
 QByteArray RouteLinkPacket(const ReceiverIds& ids) {

@@ -42,9 +42,6 @@ float ProximityMetres(const std::optional<double>& nauticalMiles);
 // cannot be called.
 std::optional<QByteArray> SemicircleBytes(double degrees);
 
-// A 16-bit value as 2 bytes, least significant first.
-QByteArray LittleEndian16(int value);
-
 // The transfer-complete packet: the command id as a 16-bit number, as the command packets
 // carry it (a receiver reads two bytes).
 QByteArray TransferCompletePacket(const ReceiverIds& ids, uint8_t command);

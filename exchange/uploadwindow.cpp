@@ -12,6 +12,7 @@
 
 #include "app/apphelp.h"
 #include "app/gps.h"
+#include "exchange/magellan.h"
 #include "exchange/uploadlink.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
@@ -102,7 +103,7 @@ bool ReceiverUploadWindow::identify() {
     r.setProtocolsPending(true);
     request = QByteArray(1, char(r.Ids().PidProductRequest)) + QByteArray(1, '\1') + QByteArray(1, '\0');
   } else {
-    request = QByteArrayLiteral("$PMGNCMD,VERSION");
+    request = magellan::CommandSentence(magellan::Command::Version).toLatin1();
   }
   const auto notFound = [this, isGarmin] {
     ui::ShowMessage(isGarmin ? shared().texts.MsgNoGarminFoundOrNot : shared().texts.MsgNoMagellanFound,

@@ -43,10 +43,6 @@ struct CountingTarget : MagellanTarget {
   }
   void storeTrackPoint(const TrackRecord& p) override { calls += p.time.isValid(); }
   void clearNewTrack() override {}
-  bool send(const QString& s) override {
-    last = s;
-    return true;
-  }
 };
 
 }  // namespace
@@ -54,9 +50,8 @@ struct CountingTarget : MagellanTarget {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString text = QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size));
 
-  // As received, in slices as receive events deliver it; handshaking on for odd sizes.
+  // As received, in slices as receive events deliver it.
   MagellanReceiver receiver;
-  receiver.acknowledge = size % 2;
   CountingTarget target;
   target.window = size % 3 != 0;
   for (qsizetype i = 0; i < text.size(); i += 300) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/garminframe.h"
+#include "exchange/magellan.h"
 #include "garmin_test_support.h"
 #include "platform/ui/messagebox.h"
 
@@ -65,8 +66,8 @@ TEST(GarminFraming, ChecksumOfDleIsDoubledAndRestored) {
 }
 
 TEST(GarminFraming, MagellanSentencesAreClosedWithTheirChecksum) {
-  EXPECT_EQ(exchange::CloseSentence(QStringLiteral("$PMGNCMD,VERSION")), QStringLiteral("$PMGNCMD,VERSION*28"));
-  EXPECT_EQ(exchange::CloseSentence(QStringLiteral("$PMGNCMD,TRACK")), QStringLiteral("$PMGNCMD,TRACK*3D"));
+  EXPECT_EQ(magellan::CloseSentence(QStringLiteral("$PMGNCMD,VERSION")), QStringLiteral("$PMGNCMD,VERSION*28"));
+  EXPECT_EQ(magellan::CloseSentence(QStringLiteral("$PMGNCMD,TRACK")), QStringLiteral("$PMGNCMD,TRACK*3D"));
 }
 
 TEST(GarminCutting, FramesComeOutOfTheStreamWhole) {
@@ -269,7 +270,7 @@ TEST(GarminRequests, MagellanRequestsWaitOnTheWindow) {
   EXPECT_FALSE(exchange::RequestTracks());
   EXPECT_EQ(turns, 3);
   ASSERT_EQ(f.port.written.size(), 1u);
-  EXPECT_EQ(f.port.written[0], exchange::CloseSentence("$PMGNCMD,TRACK").toLatin1() + "\r\n");
+  EXPECT_EQ(f.port.written[0], magellan::CloseSentence("$PMGNCMD,TRACK").toLatin1() + "\r\n");
 
   f.port.written.clear();
   turns = 0;

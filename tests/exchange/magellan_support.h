@@ -12,7 +12,7 @@ namespace bw::test {
 
 struct RecordingTarget : magellan::MagellanTarget {
   std::vector<magellan::Identity> identities;
-  QStringList receiverCaptions, recordCaptions, sent;
+  QStringList receiverCaptions, recordCaptions;
   Progress bar;  // minimum 0, maximum 10, value 0, as the download window sets it
   bool window = true;
   int completions = 0, yields = 0, newTrackClears = 0;
@@ -55,10 +55,6 @@ struct RecordingTarget : magellan::MagellanTarget {
   }
   void storeTrackPoint(const magellan::TrackRecord& p) override { track.push_back(p); }
   void clearNewTrack() override { ++newTrackClears; }
-  bool send(const QString& s) override {
-    sent << s;
-    return true;
-  }
   void yield() override { ++yields; }
 };
 

@@ -117,67 +117,6 @@ TEST(MagellanSentences, UploadedRoute) {
   EXPECT_EQ(back->names, QStringList({"A     ", "a     ", "B     ", "a     "}));
 }
 
-// ---- the handshake, against GPSBabel's side of real transfers ----
-
-TEST(MagellanHandshake, DownloadsOpenAndCloseAsGpsBabel) {
-  struct Case {
-    const char* file;
-    std::vector<Command> requests;
-  } cases[] = {{"wpt_down_meridian.host2dev.txt", {Command::Waypoint}},
-               {"rte_down_meridian.host2dev.txt", {Command::Waypoint, Command::Route}},
-               {"trk_down_meridian.host2dev.txt", {Command::Track}}};
-  for (const Case& c : cases) {
-    const QString path = Capture(QString::fromLatin1(c.file));
-    BW_REQUIRE_REALDATA(path);
-    const QStringList host = test::Lines(test::ReadText(path));
-    ASSERT_GE(host.size(), 4);
-    QStringList expected;
-    for (const QString& s : DownloadOpening()) expected << CloseSentence(s);
-    ASSERT_TRUE(TakesNmeaOff(33));  // the Meridian of the captures
-    expected << CloseSentence(CommandSentence(Command::NmeaOff));
-    for (Command r : c.requests) expected << CloseSentence(CommandSentence(r));
-    EXPECT_EQ(host.mid(0, expected.size()), expected) << c.file;
-    EXPECT_EQ(host.last(), CloseSentence(Closing())) << c.file;
-  }
-}
-
-TEST(MagellanHandshake, UploadsOpenAcknowledgeAndCloseAsGpsBabel) {
-  for (const char* name : {"wpt_up_meridian", "rte_up_meridian", "trk_up_meridian", "wpt_up_m315"}) {
-    const QString hostPath = Capture(QString::fromLatin1(name) + ".host2dev.txt");
-    BW_REQUIRE_REALDATA(hostPath);
-    const QStringList host = test::Lines(test::ReadText(hostPath));
-    const QStringList device = test::Lines(test::ReadText(Capture(QString::fromLatin1(name) + ".dev2host.txt")));
-    QStringList opening;
-    for (const QString& s : UploadOpening()) opening << CloseSentence(s);
-    ASSERT_EQ(host.mid(0, 3), opening) << name;
-
-    // With handshaking on, the host acknowledges the receiver's identity as GPSBabel did,
-    // and collects the receiver's acknowledgements of what it sent.
-    MagellanReceiver r;
-    r.acknowledge = true;
-    RecordingTarget t;
-    QStringList acked;
-    for (const QString& line : device) {
-      Feed(r, t, line + "\r\n");
-      if (line.startsWith(QLatin1String("$PMGNCSM"))) acked << r.lastAcknowledged;
-    }
-    ASSERT_EQ(t.identities.size(), 1u) << name;
-    ASSERT_EQ(t.sent.size(), 1);
-    EXPECT_EQ(CloseSentence(t.sent.first()), host[3]) << name;
-    const int product = t.identities[0].productId;
-    EXPECT_EQ(host.contains(CloseSentence(CommandSentence(Command::NmeaOff))), TakesNmeaOff(product)) << name;
-    EXPECT_EQ(host.last(), CloseSentence(Closing()));
-
-    // Every host sentence after HANDON but our own acknowledgement was acknowledged, in order.
-    QStringList acknowledgedByDevice = host.mid(2);
-    acknowledgedByDevice.removeAt(1);
-    ASSERT_EQ(acked.size(), acknowledgedByDevice.size()) << name;
-    for (int i = 0; i < acked.size(); ++i)
-      EXPECT_TRUE(Acknowledges(acked[i], acknowledgedByDevice[i])) << name << " " << i;
-    EXPECT_EQ(r.acknowledgements, acked.size());
-  }
-}
-
 // ---- the line reader and its handlers ----
 
 TEST(MagellanReceiverTest, VersionSetsIdentityAndCaption) {
@@ -189,7 +128,6 @@ TEST(MagellanReceiverTest, VersionSetsIdentityAndCaption) {
   EXPECT_EQ(t.identities[0].software, "1.10");
   EXPECT_EQ(t.identities[0].description, "TEST UNIT");
   EXPECT_EQ(t.receiverCaptions, QStringList({QStringLiteral("ID: 27, Ver: 1.10\n\rTEST UNIT")}));
-  EXPECT_TRUE(t.sent.isEmpty());  // handshaking off: nothing is acknowledged
   // A product id beyond 16 bits, or no number at all, is dropped.
   Feed(r, t, CloseSentence("$PMGNVER,70000,1,X") + "\r" + CloseSentence("$PMGNVER,,1,X") + "\r");
   EXPECT_EQ(t.identities.size(), 1u);

@@ -74,7 +74,6 @@ TEST(UploadLogic, RouteHeaderByTheReceiversFormat) {
   EXPECT_EQ(RouteHeaderData(r, 7, longName), QByteArray("\x07"));
   r.capabilities = {};
   EXPECT_EQ(RouteHeaderData(r, 9, longName).size(), 1);
-  EXPECT_EQ(LittleEndian16(258), QByteArray("\x02\x01"));
 }
 
 TEST(UploadLogic, SemicirclesThroughTheBridgeLibrary) {

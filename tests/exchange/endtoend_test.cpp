@@ -1,0 +1,384 @@
+// The joined program end to end: the main window with its receiver port on a pseudo-terminal,
+// the protocols connected as at start-up, and a receiver played from captures of real
+// transfers. The user opens a transfer window from the menu and presses its button; what
+// arrives ends up in the program database, what goes out is what the receiver must take.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <array>
+#include <cmath>
+
+#include "app/gps.h"
+#include "exchange/downloadlink.h"
+#include "exchange/downloadwindows.h"
+#include "exchange/garmincapabilities.h"
+#include "exchange/garminframe.h"
+#include "exchange/garminlink.h"
+#include "exchange/garminpackets.h"
+#include "exchange/garminrecords.h"
+#include "exchange/magellan.h"
+#include "exchange/magellanlink.h"
+#include "exchange/receiverconnect.h"
+#include "exchange/uploadlink.h"
+#include "platform/comm/commcontrol.h"
+#include "tests/exchange/magellan_support.h"
+#include "tests/exchange/upload_support.h"
+#include "tests/platform/comm_pty.h"
+#include "texts/commontexts.h"
+
+namespace bw {
+namespace {
+
+QString CaptureDir(const char* receiver) {
+  return test::realData(QStringLiteral("receivers/%1/captures").arg(QLatin1String(receiver)));
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One record of a capture log: a host packet (or line) and what the receiver sent after it.
+struct Exchange {
+  QByteArray host;            // Garmin: id, data; Magellan: the line as sent
+  QList<QByteArray> replies;  // raw bytes to write back
+};
+
+// The host records of a capture with the receiver's answers to each.
+QList<Exchange> ReadLog(const QString& path, bool garmin) {
+  QList<Exchange> out;
+  for (const QByteArray& line : ReadAll(path).split('\n')) {
+    const QJsonObject o = QJsonDocument::fromJson(line).object();
+    if (o.isEmpty()) continue;
+    const bool fromHost = o.value("dir").toString() == QLatin1String("host->dev");
+    QByteArray bytes;
+    if (garmin) {
+      const int pid = o.value("pid").toInt();
+      const QByteArray data = QByteArray::fromHex(o.value("data").toString().toLatin1());
+      bytes = !fromHost                 ? QByteArray::fromHex(o.value("raw").toString().toLatin1())
+              : pid == exchange::PidAck ? char(pid) + data
+                                        : QByteArray(1, char(pid));
+    } else {
+      bytes = o.value("line").toString().toLatin1();
+      if (!fromHost) bytes += "\r\n";
+    }
+    if (fromHost)
+      out << Exchange{bytes, {}};
+    else if (!out.isEmpty())
+      out.last().replies << bytes;
+  }
+  return out;
+}
+
+// The receiver on the master end of the pseudo-terminal. Each host packet (line) is looked
+// up from the position of the last one matched on; when found, the receiver's answers that
+// followed it in the capture go back. An unmatched Garmin packet is acknowledged.
+class PlayedReceiver {
+ public:
+  PlayedReceiver(test::PtyPair& pty, QList<Exchange> script, bool garmin)
+      : pty_(pty), script_(std::move(script)), garmin_(garmin) {
+    QObject::connect(&poll_, &QTimer::timeout, [this] { take(pty_.readFor(1)); });
+    poll_.start(5);
+  }
+  ~PlayedReceiver() { poll_.stop(); }
+
+  QList<QByteArray> hostPackets;  // Garmin: id, size, data (no acknowledgements); Magellan: lines
+  int unmatched = 0;
+  QList<QByteArray> allPackets;  // with the acknowledgements
+
+ private:
+  void take(const QByteArray& bytes) {
+    buffer_ += bytes;
+    if (garmin_) {
+      QByteArray frame, packet;
+      while (exchange::CutGarminFrame(buffer_, frame)) {
+        if (!exchange::UnframeGarminPacket(frame, packet)) continue;
+        packet.chop(1);  // the checksum
+        // Acknowledgements are matched with the packet they acknowledge, requests by their id
+        // (the waypoint window's product request carries a data byte the capture's has not).
+        const bool ack = uint8_t(packet[0]) == exchange::PidAck;
+        const QByteArray key = ack ? packet.left(1) + packet.mid(2) : packet.left(1);
+        if (uint8_t(packet[0]) != exchange::PidAck) hostPackets << packet;
+        allPackets << packet;
+        if (!answer(key) && !ack)
+          pty_.write(exchange::GarminFrame(QByteArray::fromHex("0602") + packet.left(1) + char(0)));
+      }
+    } else {
+      int end;
+      while ((end = buffer_.indexOf("\r\n")) >= 0) {
+        const QByteArray line = buffer_.left(end);
+        buffer_.remove(0, end + 2);
+        hostPackets << line;
+        answer(line);
+      }
+    }
+  }
+  bool answer(const QByteArray& key) {
+    for (int i = next_; i < script_.size(); ++i) {
+      if (script_[i].host != key) continue;
+      for (const QByteArray& reply : script_[i].replies) pty_.write(reply);
+      next_ = i + 1;
+      return true;
+    }
+    ++unmatched;
+    return false;
+  }
+
+  test::PtyPair& pty_;
+  QList<Exchange> script_;
+  bool garmin_;
+  int next_ = 0;
+  QByteArray buffer_;
+  QTimer poll_;
+};
+
+struct GpxPoint {
+  double lat = 0, lon = 0;
+  QString name;
+};
+QList<GpxPoint> GpxWaypoints(const QString& path) {
+  QList<GpxPoint> out;
+  const QString text = QString::fromUtf8(ReadAll(path));
+  static const QRegularExpression wpt(QStringLiteral("<wpt lat=\"([-0-9.]+)\" lon=\"([-0-9.]+)\">(.*?)</wpt>"),
+                                      QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression name(QStringLiteral("<name>(.*?)</name>"));
+  for (auto it = wpt.globalMatch(text); it.hasNext();) {
+    const auto m = it.next();
+    out << GpxPoint{m.captured(1).toDouble(), m.captured(2).toDouble(), name.match(m.captured(3)).captured(1)};
+  }
+  return out;
+}
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  test::UploadDatabase d;
+  test::PtyPair pty;
+  std::unique_ptr<gps> main;
+  long type = 0, group = 0;
+
+  void SetUp() override {
+    ASSERT_TRUE(pty.isOpen());
+    comm::SetDevicePathForPort(1, pty.slavePath());
+    auto& s = shared().settings;
+    s.PortNumber[0] = QStringLiteral("1");
+    s.ReceiverDatum = 116;  // WGS 84: positions stored as received
+    type = d.addType(QStringLiteral("Received"));
+    group = d.addGroup(QStringLiteral("Received"));
+    main = std::make_unique<gps>();
+    main->show();
+    exchange::ConnectReceiverProtocols();
+  }
+  void TearDown() override {
+    if (main) {
+      main->mdiArea()->closeAllSubWindows();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    main.reset();
+    // What the start-up connection set goes back, so that later tests start clean.
+    exchange::resetReceiverLink();
+    exchange::resetDownloadLink();
+    exchange::garminStoreRoutines() = {};
+    magellan::hooks() = {};
+    magellan::receiver() = magellan::MagellanReceiver();
+  }
+
+  QWidget* child(const char* name) const {
+    for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+      if (sub->widget() && sub->widget()->objectName() == QLatin1String(name)) return sub->widget();
+    return nullptr;
+  }
+  void click(QWidget* w, const char* button) {
+    auto* b = w->findChild<QPushButton*>(QLatin1String(button));
+    ASSERT_NE(b, nullptr) << button;
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  // Opens the download window from the menu and presses OK; true once the transfer ended.
+  bool download(const char* item, const char* window) {
+    main->menuItem(QLatin1String(item))->trigger();
+    auto* w = qobject_cast<exchange::DownloadWindow*>(child(window));
+    EXPECT_NE(w, nullptr) << window;
+    if (!w) return false;
+    QPointer<exchange::DownloadWindow> self(w);
+    click(w, "c_ok");
+    return test::waitUntil(
+        [&] { return !self || (w->findChild<QPushButton*>(QStringLiteral("c_ok"))->isEnabled() && !w->busy()); },
+        10000);
+  }
+  QStringList messages() const {
+    QStringList out;
+    for (const auto& m : d.sink.messages) out << m.text;
+    return out;
+  }
+  void expectWaypoints(const QList<GpxPoint>& expected, int nameLength) {
+    ASSERT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints")), expected.size());
+    for (const GpxPoint& p : expected) {
+      SCOPED_TRACE(p.name.toStdString());
+      const auto r = d.row(QStringLiteral("SELECT latitude, longitude, Type, \"Group\", Datum FROM Waypoints "
+                                          "WHERE rtrim(description) = '%1'")
+                               .arg(p.name.left(nameLength)));
+      ASSERT_EQ(r.size(), 5) << d.db->QueryNative(
+                                        QStringLiteral("SELECT group_concat(description, '|') FROM Waypoints"))
+                                    .first()
+                                    .first()
+                                    .toString()
+                                    .toStdString();
+      EXPECT_NEAR(r[0].toDouble(), p.lat, 1e-5);
+      EXPECT_NEAR(r[1].toDouble(), p.lon, 1e-5);
+      EXPECT_EQ(r[2].toLong(), type);
+      EXPECT_EQ(r[3].toLong(), group);
+      EXPECT_EQ(r[4].toLong(), 116);
+    }
+  }
+};
+
+TEST_F(EndToEnd, GarminWaypointDownloadStoresWhatTheReceiverSent) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  // D100 carries six-character identifiers, D108 identifiers of any length.
+  for (const auto& [capture, nameLength] : {std::pair{"wpt_down_D100", 6}, std::pair{"wpt_down_D108", 51}}) {
+    SCOPED_TRACE(capture);
+    d.db->ExecuteNative(QStringLiteral("DELETE FROM Waypoints"));
+    pty.readFor(100);  // the last acknowledgement of the transfer before
+    PlayedReceiver receiver(pty, ReadLog(dir + "/" + capture + ".log.jsonl", true), true);
+    ASSERT_TRUE(download("g_imp_wp", "gpsdwps"));
+    EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+    ASSERT_GE(receiver.hostPackets.size(), 2);
+    EXPECT_EQ(receiver.hostPackets[0], QByteArray::fromHex("fe0100"));
+    EXPECT_EQ(receiver.hostPackets[1], QByteArray::fromHex("0a020700"));
+    expectWaypoints(GpxWaypoints(dir + "/" + capture + ".gpx"), nameLength);
+    main->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+TEST_F(EndToEnd, MagellanWaypointDownloadStoresWhatTheReceiverSent) {
+  const QString dir = CaptureDir("magellan");
+  BW_REQUIRE_REALDATA(dir);
+  PlayedReceiver receiver(pty, ReadLog(dir + "/wpt_down_meridian.log.jsonl", false), false);
+  ASSERT_TRUE(download("m_imp_wp", "gpsdwps"));
+  EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+  // The program opens with the version request and asks for the waypoints; nothing else.
+  EXPECT_EQ(receiver.hostPackets, (QList<QByteArray>{"$PMGNCMD,VERSION*28", "$PMGNCMD,WAYPOINT*71"}));
+  expectWaypoints(GpxWaypoints(dir + "/wpt_down_meridian.gpx"), 6);
+}
+
+TEST_F(EndToEnd, MagellanTrackDownloadKeepsTheTimeOfDay) {
+  const QString dir = CaptureDir("magellan");
+  BW_REQUIRE_REALDATA(dir);
+  // The capture asked for points with dates ("$PMGNCMD,TRACK,2"); the program asks without,
+  // so the receiver sends each point without its date field.
+  const QStringList device = test::Lines(test::ReadText(dir + "/trk_down_meridian.dev2host.txt"));
+  ASSERT_TRUE(device.first().startsWith(QLatin1String("$PMGNVER")));
+  Exchange version{"$PMGNCMD,VERSION*28", {device.first().toLatin1() + "\r\n"}};
+  Exchange track{magellan::CloseSentence(QStringLiteral("$PMGNCMD,TRACK")).toLatin1(), {}};
+  for (const QString& line : device.mid(1)) {
+    QString body = line.left(line.indexOf(QLatin1Char('*')));
+    if (body.startsWith(QLatin1String("$PMGNTRK"))) body = body.left(body.lastIndexOf(QLatin1Char(',')));
+    track.replies << magellan::WireBytes(body);
+  }
+  PlayedReceiver receiver(pty, {version, track}, false);
+  ASSERT_TRUE(download("m_imp_tr", "gpsdtrk"));
+  EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+  EXPECT_EQ(receiver.unmatched, 0);
+
+  // GPSBabel's decoding of the dated points gives the times of day.
+  const QString gpx = QString::fromUtf8(ReadAll(dir + "/trk_down_meridian.gpx"));
+  static const QRegularExpression point(
+      QStringLiteral("<trkpt lat=\"([-0-9.]+)\" lon=\"([-0-9.]+)\">.*?<time>[0-9-]+T([0-9:.]+)Z</time>"),
+      QRegularExpression::DotMatchesEverythingOption);
+  QList<std::array<double, 3>> expected;
+  for (auto it = point.globalMatch(gpx); it.hasNext();) {
+    const auto m = it.next();
+    const QTime t = QTime::fromString(m.captured(3), QStringLiteral("HH:mm:ss.zzz"));
+    expected.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), t.msecsSinceStartOfDay() / 86400000.0});
+  }
+  ASSERT_EQ(expected.size(), device.size() - 2);
+  const auto rows =
+      d.db->QueryNative(QStringLiteral("SELECT latitude, longitude, date FROM \"Track data\" ORDER BY rowid"));
+  ASSERT_EQ(rows.size(), expected.size());
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Tracks")), 1);
+  for (int i = 0; i < rows.size(); ++i) {
+    EXPECT_NEAR(rows[i][0].toDouble(), expected[i][0], 1e-4) << i;
+    EXPECT_NEAR(rows[i][1].toDouble(), expected[i][1], 1e-4) << i;
+    // A time of day alone: a day number without a whole part.
+    EXPECT_NEAR(rows[i][2].toDouble(), expected[i][2], 1e-7) << i;
+  }
+}
+
+TEST_F(EndToEnd, GarminWaypointUploadSendsTheRecordsTheReceiverTakes) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  // The waypoints GPSBabel uploaded in the capture go into the database, and are uploaded
+  // again from the upload window to the receiver that took them then.
+  const QList<Exchange> script = ReadLog(dir + "/wpt_up_D100.log.jsonl", true);
+  exchange::GarminReceiver formats;
+  QList<QByteArray> captured;  // data of the waypoint records GPSBabel sent
+  for (const Exchange& e : script) {
+    if (uint8_t(e.host[0]) == exchange::PidProductRequest)
+      for (const QByteArray& reply : e.replies) {
+        QByteArray frame = reply, packet;
+        ASSERT_TRUE(exchange::CutGarminFrame(frame, packet));
+        QByteArray unframed;
+        ASSERT_TRUE(exchange::UnframeGarminPacket(packet, unframed));
+        if (uint8_t(unframed[0]) == exchange::PidProtocolArray)
+          exchange::GarminApplyProtocols(formats, unframed.mid(2, uint8_t(unframed[1])), uint8_t(unframed[1]) / 3);
+      }
+  }
+  QList<QByteArray> hostRecords;  // GPSBabel's packets from the log, acknowledgements left out
+  for (const QByteArray& line : ReadAll(dir + "/wpt_up_D100.log.jsonl").split('\n')) {
+    const QJsonObject o = QJsonDocument::fromJson(line).object();
+    if (o.value("dir").toString() != QLatin1String("host->dev") || o.value("pid").toInt() == exchange::PidAck) continue;
+    const QByteArray data = QByteArray::fromHex(o.value("data").toString().toLatin1());
+    hostRecords << char(o.value("pid").toInt()) + QByteArray(1, char(data.size())) + data;
+  }
+  ASSERT_EQ(hostRecords.size(), 10);
+  QMap<QString, QByteArray> byIdent;
+  for (int i = 2; i < hostRecords.size() - 1; ++i) {
+    const QByteArray data = hostRecords[i].mid(2);
+    exchange::GarminWaypointRecord w;
+    ASSERT_EQ(exchange::ReadGarminWaypoint(formats.caps, exchange::GarminWaypointKind::Waypoint, data, i - 1, w),
+              exchange::GarminReadResult::Ok);
+    d.waypoint(w.identifier.trimmed(), w.latitude, w.longitude, type, 0, {}, 0, 116);
+    byIdent[w.identifier] = data;
+  }
+
+  PlayedReceiver receiver(pty, script, true);
+  main->menuItem(QStringLiteral("g_exp_wp"))->trigger();
+  QWidget* w = child("gpsgwps");
+  ASSERT_NE(w, nullptr);
+  click(w, "Command3");
+  auto* label = w->findChild<QLabel*>(QStringLiteral("LabelWP"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(test::waitUntil([&] { return label->text().endsWith(QLatin1String("Transfers completed")); }, 10000))
+      << label->text().toStdString();
+  EXPECT_TRUE(test::waitUntil([&] { return receiver.hostPackets.size() >= hostRecords.size(); }, 2000));
+  EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+
+  const QList<QByteArray>& sent = receiver.hostPackets;
+  ASSERT_EQ(sent.size(), hostRecords.size());
+  EXPECT_EQ(sent[0], QByteArray::fromHex("fe0100"));
+  EXPECT_EQ(sent[1], hostRecords[1]) << "records count";
+  EXPECT_EQ(sent.last(), hostRecords.last()) << "transfer complete";
+  // The identifier and the position are the receiver's own; the comment is ours (upper
+  // case, from the memo), as the Garmin record tests allow.
+  for (int i = 2; i < sent.size() - 1; ++i) {
+    const QByteArray data = sent[i].mid(2);
+    ASSERT_EQ(uint8_t(sent[i][0]), 35);
+    const QString ident = QString::fromLatin1(data.left(6));
+    ASSERT_TRUE(byIdent.contains(ident)) << ident.toStdString();
+    EXPECT_EQ(data.size(), byIdent[ident].size());
+    EXPECT_EQ(data.left(18).toHex(), byIdent[ident].left(18).toHex()) << ident.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace bw
