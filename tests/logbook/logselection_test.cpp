@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include "app/navigationlog.h"
+#include "commalocale.h"
 #include "logbook/logrows.h"
 #include "platform/jet/error.h"
 #include "printfixture.h"
@@ -15,6 +16,8 @@ namespace bw {
 namespace {
 
 using namespace logbook;
+
+TEST(CommaLocale, InForce) { test::ExpectCommaLocaleWhenAsked(); }
 
 const QLocale kUs(QLocale::English, QLocale::UnitedStates);
 const QLocale kDutch(QLocale::Dutch, QLocale::Netherlands);

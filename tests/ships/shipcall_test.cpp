@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "app/housekeeping.h"
+#include "commalocale.h"
 #include "platform/comm/commcontrol.h"
 #include "ships/gpscship.h"
 #include "store/state.h"
@@ -21,6 +22,8 @@
 
 namespace bw::ships {
 namespace {
+
+TEST(CommaLocale, InForce) { test::ExpectCommaLocaleWhenAsked(); }
 
 using Outcome = ShipCall::Outcome;
 
