@@ -33,12 +33,6 @@ using namespace exchange;
 
 namespace {
 
-std::optional<double> number(const jet::Value& v) {
-  if (v.isNull()) return std::nullopt;
-  const double d = v.toDouble();
-  return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
-}
-
 QString pointsSql(int route) {
   return QStringLiteral(" SELECT * FROM [Route points], Waypoints") +
          QStringLiteral(" WHERE [Route points].waypoint = Waypoints.waypoint") + QStringLiteral(" AND Route = ") +
@@ -231,8 +225,8 @@ void gpsgrts::Command3_Click() {
       for (; points && !points->Eof() && running < 32766; points->MoveNext()) {
         QCoreApplication::processEvents();
         ++running;
-        const auto lat = number(points->Field(QStringLiteral("latitude")));
-        const auto lon = number(points->Field(QStringLiteral("longitude")));
+        const auto lat = points->Field(QStringLiteral("latitude")).toFiniteDouble();
+        const auto lon = points->Field(QStringLiteral("longitude")).toFiniteDouble();
         if (!lat || !lon || std::fabs(*lat) > 90 || std::fabs(*lon) > 180) break;
         NavCalcRecord& nc = shared().navcalc;
         nc.FromLat = *lat;

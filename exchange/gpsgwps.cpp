@@ -41,12 +41,6 @@ struct UploadRow {
   std::optional<double> proximity;
 };
 
-std::optional<double> number(const jet::Value& v) {
-  if (v.isNull()) return std::nullopt;
-  const double d = v.toDouble();
-  return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
-}
-
 }  // namespace
 
 gpsgwps::gpsgwps(QWidget* parent) : ReceiverUploadWindow(QStringLiteral("gpsgwps"), 1032, parent) {
@@ -196,8 +190,8 @@ void gpsgwps::Command3_Click() {
       row.description = rs->Field(QStringLiteral("description")).toString();
       LabelWP->setText(row.description + QStringLiteral(" (") + QString::number(running) + QLatin1Char('/') +
                        QString::number(ProgressBar1->maximum()) + QLatin1Char(')'));
-      const auto lat = number(rs->Field(QStringLiteral("latitude")));
-      const auto lon = number(rs->Field(QStringLiteral("longitude")));
+      const auto lat = rs->Field(QStringLiteral("latitude")).toFiniteDouble();
+      const auto lon = rs->Field(QStringLiteral("longitude")).toFiniteDouble();
       if (!lat || !lon || std::fabs(*lat) > 90 || std::fabs(*lon) > 180) break;
       NavCalcRecord& nc = shared().navcalc;
       nc.FromLat = *lat;
@@ -210,7 +204,7 @@ void gpsgwps::Command3_Click() {
       row.longitude = nc.ToLon;
       const jet::Value memo = rs->Field(QStringLiteral("memo"));
       if (!memo.isNull()) row.memo = memo.toString();
-      row.proximity = number(rs->Field(QStringLiteral("proximity")));
+      row.proximity = rs->Field(QStringLiteral("proximity")).toFiniteDouble();
 
       QString identifier = UploadIdentifier(useCustom ? customBase_ : row.description.left(6), running, autoNumber);
       QString comment = UploadComment(row.memo);

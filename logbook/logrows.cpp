@@ -14,10 +14,7 @@ namespace {
 
 std::optional<double> number(jet::Recordset& rs, const QString& field) {
   try {
-    const jet::Value v = rs.Field(field);
-    if (v.isNull()) return std::nullopt;
-    const double d = v.toDouble();
-    return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+    return rs.Field(field).toFiniteDouble();
   } catch (const jet::Error&) {
     return std::nullopt;
   }

@@ -26,10 +26,7 @@ constexpr int kTelephoneColumns = 6;
 constexpr int kShipColumns = 10;
 const QChar kDegree(0xB0);
 
-double number(const jet::Value& v) {
-  const double d = v.isNull() ? 0.0 : v.toDouble();
-  return std::isfinite(d) ? d : 0.0;
-}
+double number(const jet::Value& v) { return v.toFiniteDouble().value_or(0.0); }
 
 // Rows with a time to go first, by that time; the rest after them in their order.
 template <typename Row>

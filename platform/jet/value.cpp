@@ -91,6 +91,13 @@ double Value::toDouble() const {
   return 0;
 }
 
+std::optional<double> Value::toFiniteDouble() const {
+  if (isNull()) return std::nullopt;
+  const double d = toDouble();
+  if (!std::isfinite(d)) return std::nullopt;
+  return d;
+}
+
 long long Value::toLong() const {
   if (kind_ == Kind::Long || kind_ == Kind::Bool) return long_;
   const double d = toDouble();

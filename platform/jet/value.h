@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace bw::jet {
 
@@ -40,6 +41,8 @@ class Value {
   // to the even number, as the conversion to a whole number did.
   long long toLong() const;
   double toDouble() const;
+  // The number of a field read from a file: none when Null or not finite.
+  std::optional<double> toFiniteDouble() const;
   bool toBool() const;
   QString toString() const;
   double toDate() const;  // day number

@@ -1,6 +1,8 @@
 // The translator from the engine's SQL dialect to SQLite's, and the day numbers of dates.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/jet/dialect.h"
 #include "platform/jet/error.h"
 #include "platform/jet/value.h"
@@ -89,6 +91,11 @@ TEST(JetValue, ConversionsKeepNullApart) {
   EXPECT_EQ(Value(3.5).toLong(), 4);
   EXPECT_EQ(Value("12.5abc").toDouble(), 12.5);
   EXPECT_EQ(Value("abc").toDouble(), 0);
+  // A field read from a file: Null and non-finite numbers are no number at all.
+  EXPECT_EQ(Value().toFiniteDouble(), std::nullopt);
+  EXPECT_EQ(Value(std::numeric_limits<double>::infinity()).toFiniteDouble(), std::nullopt);
+  EXPECT_EQ(Value(std::numeric_limits<double>::quiet_NaN()).toFiniteDouble(), std::nullopt);
+  EXPECT_EQ(Value(-12.5).toFiniteDouble(), -12.5);
 }
 
 }  // namespace
