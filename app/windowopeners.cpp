@@ -51,6 +51,7 @@
 #include "guidance/gpsswind.h"
 #include "guidance/gpswatch.h"
 #include "guidance/gpswpl.h"
+#include "logbook/gpscal.h"
 #include "logbook/gpsentr.h"
 #include "logbook/gpsldel.h"
 #include "logbook/gpslshow.h"
@@ -87,6 +88,7 @@
 #include "ships/gpsship.h"
 #include "ships/gpstel.h"
 #include "ships/shipsshow.h"
+#include "store/keypads/keypads.h"
 #include "store/setup/setuplink.h"
 #include "store/setup/setupwindows.h"
 #include "store/state.h"
@@ -534,6 +536,7 @@ void gps::fillWindowOpeners() {
   services_.printerSetupDialog = [this] { return printing::ShowPrinterSetup(this); };
   services_.setMenuTexts = [this] { SetMenuTexts(this); };
   services_.rebuildToolbar = [this] { RebuildToolbar(); };
+  CalendarOpener() = [](QLineEdit* field) { logbook::ShowCalendar(field, field ? field->window() : nullptr); };
 }
 
 void gps::fillSetupLink() {

@@ -560,6 +560,10 @@ bool gpscalib::eventFilter(QObject* watched, QEvent* event) {
         OpenNumberPad(static_cast<QLineEdit*>(watched));
         return true;
       }
+      if (watched == ch_date_) {
+        OpenCalendar(ch_date_);
+        return true;
+      }
       break;
     default:
       break;

@@ -158,7 +158,8 @@ double gpschart::TwipsPerMile() const {
     nc.FromLon = lon;
     nc.Course = 0;
     nc.Distance = 1;
-    RhumbLineDestination(nc);
+    // No mile north of a pole: the scale is unknown there.
+    if (!RhumbLineDestination(nc)) return 0;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     LatLonToScreen(static_cast<float>(lat), static_cast<float>(lon), x0, y0);
     LatLonToScreen(static_cast<float>(nc.ToLat), static_cast<float>(nc.ToLon), x1, y1);
@@ -170,7 +171,7 @@ double gpschart::TwipsPerMile() const {
   nc.FromLon = c.ChartCal.longitude1;
   nc.Course = 0;
   nc.Distance = 1;
-  RhumbLineDestination(nc);
+  if (!RhumbLineDestination(nc)) return 0;
   float X = 0, Y = 0;
   LatLonToScreen(static_cast<float>(nc.ToLat), static_cast<float>(nc.ToLon), X, Y);
   return std::hypot(c.ChartCal.x1 - X, c.ChartCal.y1 - Y);

@@ -39,6 +39,8 @@ gpsradar::gpsradar(QWidget* parent)
   connect(timer1_, &QTimer::timeout, this, &gpsradar::Timer1_Timer);
 
   // Load: the values stay empty until the first refresh.
+  if (const auto slot = RadarSlotInUse(shared().chart.SelectedRadarTarget, shared().nav))
+    target_ = shared().nav.RadarTargets[*slot].TargetNumber;
   SetTexts_gpsradar(this);
   SetupPositionControl(*position1_, 0);
   timer1_->start();
@@ -46,9 +48,11 @@ gpsradar::gpsradar(QWidget* parent)
 
 void gpsradar::Timer1_Timer() {
   const auto& nav = shared().nav;
-  // The table may have shrunk since the label was clicked (the input restarted, lost
-  // targets removed): a slot out of it shows nothing new.
-  const std::optional<size_t> slot = RadarSlotInUse(shared().chart.SelectedRadarTarget, nav);
+  // The table may have changed since the label was clicked (the input restarted, lost
+  // targets removed and the rest moved up): the target is found again by its number, and
+  // once it is gone nothing new is shown.
+  if (!target_) return;
+  const std::optional<size_t> slot = RadarSlotOfTarget(*target_, nav);
   if (!slot) return;
   const RadarTarget& t = nav.RadarTargets[*slot];
   const RadarTargetTexts texts = FormatRadarTarget(t);

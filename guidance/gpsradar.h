@@ -1,9 +1,10 @@
 #pragma once
 // The radar target window `gpsradar` ("Tracked radar target"): everything the radar table
-// holds about the target in slot SelectedRadarTarget, refreshed every second. Modal, with a
+// holds about the target in slot SelectedRadarTarget when it opened, refreshed every second. Modal, with a
 // fixed dialog border and no buttons; the chart window opens it from a target's label.
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class QLabel;
 class QTimer;
@@ -21,6 +22,8 @@ class gpsradar : public QDialog {
 
  private:
   std::array<QLabel*, 10> values_{};
+  // The target shown, by its number: its slot changes when the table is compacted.
+  std::optional<int32_t> target_;
   position* position1_;
   QTimer* timer1_;
 };

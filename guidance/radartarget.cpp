@@ -50,4 +50,11 @@ std::optional<size_t> RadarSlotInUse(int32_t selected, const NavigationState& na
   return size_t(selected);
 }
 
+std::optional<size_t> RadarSlotOfTarget(int32_t number, const NavigationState& nav) {
+  const int64_t inUse = std::min<int64_t>(nav.RadarTargetCount, int64_t(nav.RadarTargets.size()));
+  for (int64_t i = 0; i < inUse; ++i)
+    if (nav.RadarTargets[size_t(i)].TargetNumber == number) return size_t(i);
+  return std::nullopt;
+}
+
 }  // namespace bw

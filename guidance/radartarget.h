@@ -34,5 +34,8 @@ RadarTargetTexts FormatRadarTarget(const RadarTarget& target);
 
 // The selected slot when it lies in the table now in use, else nullopt.
 std::optional<size_t> RadarSlotInUse(int32_t selected, const NavigationState& nav);
+// The slot in use that now holds the target of that number, else nullopt: slots move
+// when lost targets are removed from the table.
+std::optional<size_t> RadarSlotOfTarget(int32_t number, const NavigationState& nav);
 
 }  // namespace bw

@@ -94,46 +94,51 @@ bool processttm() {
   //  13 reference target  14 UTC time (not used)  15 acquisition (not used)
   SharedState& s = shared();
   NavigationState& n = s.nav;
-  const int32_t number = Whole32(Num(1));
-  RadarTarget& t = targetEntry(number, QString());
-  const float oldLat = t.TargetLat, oldLon = t.TargetLon;
-  const QString oldCondition = t.TargetCondition;
-
-  t.TargetNumber = number;
   // No radar sees further than this; the bound keeps the plotted position on the globe.
-  t.TargetDistance = float(NumIn(2, 0, 10000));
-  t.TargetBearing = Course(3);
-  t.TargetBearingRef = Field(4);
-  t.TargetSpeed = Speed(5);
-  t.TargetCourse = Course(6);
-  t.TargetCourseRef = Field(7);
-  t.TargetCpa = float(Num(8));
-  t.TargetTcpa = float(Num(9));
-  t.TargetUnits = Field(10);
-  t.TargetName = Field(11);
-  t.TargetCondition = Field(12);
-  t.TargetReference = Field(13);
-  t.TargetReceived = QDateTime::currentDateTime();
+  const float targetDistance = float(NumIn(2, 0, 10000));
+  const float targetBearing = Course(3);
+  const QString bearingRef = Field(4);
+  const QString units = Field(10);
 
-  float bearing = t.TargetBearing;
-  if (t.TargetBearingRef == QLatin1String("R")) {
+  // The target's place first: one that cannot be reached from the vessel (a rhumb line
+  // winding round a pole) is not plotted at the vessel's own position instead.
+  float bearing = targetBearing;
+  if (bearingRef == QLatin1String("R")) {
     const bool headingKnown = n.SentenceCount[SlotVHW] > 0 || n.SentenceCount[SlotHDT] > 0;
     bearing += headingKnown ? n.HeadingTrue : n.Cog;
   }
   bearing = float(NormaliseDegrees(bearing));
-  double distance = t.TargetDistance;
-  if (t.TargetUnits == QLatin1String("S"))
+  double distance = targetDistance;
+  if (units == QLatin1String("S"))
     distance /= 1.15078;
-  else if (t.TargetUnits == QLatin1String("K"))
+  else if (units == QLatin1String("K"))
     distance /= 1.852;
-
   NavCalcRecord& nc = s.navcalc;
   nc.FromLat = n.CurrentLat;
   nc.FromLon = n.CurrentLon;
   nc.FromDatum = nc.ToDatum = s.settings.ReceiverDatum;
   nc.Course = bearing;
   nc.Distance = distance;
-  RhumbLineDestination(nc);
+  if (!RhumbLineDestination(nc)) return false;
+
+  const int32_t number = Whole32(Num(1));
+  RadarTarget& t = targetEntry(number, QString());
+  const float oldLat = t.TargetLat, oldLon = t.TargetLon;
+  const QString oldCondition = t.TargetCondition;
+  t.TargetNumber = number;
+  t.TargetDistance = targetDistance;
+  t.TargetBearing = targetBearing;
+  t.TargetBearingRef = bearingRef;
+  t.TargetSpeed = Speed(5);
+  t.TargetCourse = Course(6);
+  t.TargetCourseRef = Field(7);
+  t.TargetCpa = float(Num(8));
+  t.TargetTcpa = float(Num(9));
+  t.TargetUnits = units;
+  t.TargetName = Field(11);
+  t.TargetCondition = Field(12);
+  t.TargetReference = Field(13);
+  t.TargetReceived = QDateTime::currentDateTime();
   t.TargetLat = float(nc.ToLat);
   t.TargetLon = float(nc.ToLon);
   raisePlotRequest(t, oldLat, oldLon, oldCondition);

@@ -132,6 +132,14 @@ void gpscinfo::Command1_Click() {
   d.copyright = copyright_->text();
   d.area = area_->text();
   d.icon = icon_;
+  // A text its column cannot hold is refused before any file is made; the window stays
+  // open so that it can be shortened.
+  if (const int tooLong = infodb::FirstTooLong(d); tooLong >= 0) {
+    ShowErrorMessage(jet::err::FieldTooSmall, jet::ErrorDescription(jet::err::FieldTooSmall));
+    QLineEdit* fields[] = {naam_, version_, copyright_, area_};
+    if (tooLong < 4) fields[tooLong]->setFocus();
+    return;
+  }
   if (const auto failure = infodb::CreateInfoDatabase(path, d)) ShowErrorMessage(*failure);
   closeWindow();
 }

@@ -260,7 +260,9 @@ void OpenDocument(const QString& name) {
     }
     // A file link is checked as the file itself.
     full = url.toLocalFile();
-  } else if (!hasColon) {
+  } else if (!hasColon && !name.startsWith(QLatin1Char('/'))) {
+    // A link from the root of the file system names that file; any other is relative to
+    // the information database's folder.
     full = shared().db.InfoDbPath + name;
   }
   const QString local = paths::resolveExisting(full, QDir::currentPath());

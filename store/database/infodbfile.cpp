@@ -1,6 +1,7 @@
 #include "store/database/infodbfile.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 #include "platform/jet/database.h"
@@ -22,6 +23,13 @@ bool NameLeavesFolder(const QString& name) {
   const QString file = name.trimmed();
   if (file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\'))) return true;
   return !file.isEmpty() && file.count(QLatin1Char('.')) == file.size();
+}
+
+int FirstTooLong(const Description& d) {
+  const QString texts[] = {d.name, d.version, d.copyright, d.area, d.icon};
+  for (int i = 0; i < 5; ++i)
+    if (texts[i].size() > kVersionTextLength) return i;
+  return -1;
 }
 
 std::optional<jet::Error> CreateInfoDatabase(const QString& path, const Description& d) {
@@ -58,6 +66,8 @@ std::optional<jet::Error> CreateInfoDatabase(const QString& path, const Descript
     rs->Close();
   });
   step([&] { db->Close(); });
+  db.reset();
+  if (failure && !created) QFile::remove(path);
   return failure;
 }
 

@@ -29,10 +29,17 @@ struct Description {
   QString icon;  // a single blank for none
 };
 
+// The longest text a Version field holds.
+constexpr int kVersionTextLength = 50;
+// The first text of the description that its Version field cannot hold: 0 name,
+// 1 version, 2 copyright, 3 area, 4 icon; -1 when all fit.
+int FirstTooLong(const Description& d);
+
 // Creates the file with tables Version and Info points (layout 3) and its one Version
 // row. Every step is tried even after a failure; the failure to report is returned (the
 // creation's own when the file could not be made, else the last). The new database is
-// closed afterwards, whatever happened.
+// closed afterwards, whatever happened; a file this call made is removed again when it
+// did not get its Version row, so no half-made database is left behind.
 std::optional<jet::Error> CreateInfoDatabase(const QString& path, const Description& d);
 
 // A point as it is stored.

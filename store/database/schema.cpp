@@ -183,6 +183,7 @@ void EnsureCascadeDeletes(jet::Database& db) {
       {"Routes delete route points", "Routes", "route", "Route points", "route"},
       {"Tracks delete track data", "Tracks", "track", "Track data", "Track"},
       {"Folders delete folder charts", "Folders", "folder", "Folder charts", "folder"},
+      {"Zones delete zone points", "Zones", "zone", "Zone points", "zone"},
   };
   for (const Cascade& c : cascades) {
     if (!db.TableExists(QString::fromUtf8(c.parent)) || !db.TableExists(QString::fromUtf8(c.child))) continue;

@@ -1,6 +1,8 @@
 // The delivered datums and ellipsoids. Ellipsoid axes from the published defining
 // parameters (semi-major axis and inverse flattening, or both axes); datum shifts to WGS-84
-// from the NIMA TR8350.2 three-parameter tables. Keys are fixed: ellipsoid 39 is WGS-84.
+// from the published three-parameter transformations (NIMA TR8350.2, as the EPSG registry
+// carries them), except a few receiver datums that have no published counterpart. Keys are
+// fixed: ellipsoid 39 is WGS-84.
 #include "store/database/schema.h"
 
 namespace bw::database {
@@ -51,7 +53,7 @@ const QList<EllipsoidRow>& DeliveredEllipsoids() {
       {41, "WGS-60", 6378165.000, 6356783.2870},
       {42, "WGS-66", 6378145.000, 6356759.7695},
       {43, "WGS-72", 6378135.000, 6356750.5200},
-      {44, "Clarke 1880 (Benoit)", 6378300.789, 6356566.4116},
+      {44, "Clarke 1880 (Benoit)", 6378300.789, 6356566.435},
       {45, "SGS 85", 6378136.000, 6356751.3016},
   };
   return rows;
@@ -62,13 +64,13 @@ const QList<DatumRow>& DeliveredDatums() {
       {0, "Default", 0, 0, 0, 0},
       {1, "Adindan", 8, -166, -15, 204},
       {2, "Afgooye", 30, -43, -163, 45},
-      {3, "Ain el Abd 1970", 28, -150, -251, -2},
+      {3, "Ain el Abd 1970", 28, -150, -250, -1},
       {4, "Alaska NAD27", 7, -5, 135, 172},
       {5, "Alaska/Canada NAD27", 8, -9, 151, 185},
       {6, "Anna 1 Astro 1965", 4, -491, -22, 435},
       {7, "Arc 1950 mean", 8, -143, -90, -294},
-      {8, "Arc 1960 mean", 8, -160, -8, -300},
-      {9, "Ascension Island 1958", 28, -207, 107, 52},
+      {8, "Arc 1960 mean", 8, -160, -6, -302},
+      {9, "Ascension Island 1958", 28, -205, 107, 53},
       {10, "Astro B4 Sorol Atoll", 28, 114, -116, -333},
       {11, "Astro Beacon E 1945", 28, 145, 75, -272},
       {12, "Astro DOS 71/4", 28, -320, 550, -494},
@@ -85,7 +87,7 @@ const QList<DatumRow>& DeliveredDatums() {
       {23, "Canton Island 1966", 28, 298, -304, -375},
       {24, "Cape", 8, -136, -108, -292},
       {25, "Cape Canaveral mean", 7, -2, 151, 181},
-      {26, "Caribbean NAD27", 7, -7, 152, 178},
+      {26, "Caribbean NAD27", 7, -3, 142, 183},
       {27, "Carthage", 8, -263, 6, 431},
       {28, "Central America NAD27", 7, 0, 125, 194},
       {29, "Chatham Island 1971", 28, 175, -38, 113},
@@ -98,7 +100,7 @@ const QList<DatumRow>& DeliveredDatums() {
       {36, "Easter Island 1967", 28, 211, 147, 111},
       {37, "European 1950", 28, -87, -96, -120},
       {38, "European 1950 (Egypt)", 28, -130, -117, -151},
-      {39, "European 1950 (Iberia)", 28, -87, -98, -121},
+      {39, "European 1950 (Iberia)", 28, -84, -107, -120},
       {40, "European 1979 mean", 28, -86, -98, -119},
       {41, "Finnish Nautical", 28, -78, -231, -97},
       {42, "Gandajika Base", 28, -133, -321, 50},
@@ -165,7 +167,7 @@ const QList<DatumRow>& DeliveredDatums() {
       {103, "South Asia", 19, 7, -10, -26},
       {104, "Southeast Base", 28, -499, -249, 314},
       {105, "Southwest Base", 28, -104, 167, -38},
-      {106, "Swiss CH-1903", 5, 674, 15, 405},
+      {106, "Swiss CH-1903", 5, 674.374, 15.056, 405.346},
       {107, "Tananarive Obs. 1925", 28, -189, -242, -91},
       {108, "Timbalai 1948", 17, -679, 669, -48},
       {109, "Tokyo mean", 5, -148, 507, 685},

@@ -134,6 +134,15 @@ void openPad(QLineEdit* field) {
 void OpenNumberPad(QLineEdit* field) { openPad<gpsnum>(field); }
 void OpenKeyboard(QLineEdit* field) { openPad<gpskey>(field); }
 
+std::function<void(QLineEdit*)>& CalendarOpener() {
+  static std::function<void(QLineEdit*)> opener;
+  return opener;
+}
+
+void OpenCalendar(QLineEdit* field) {
+  if (CalendarOpener()) CalendarOpener()(field);
+}
+
 // ---- sliders -------------------------------------------------------------------------
 
 SliderWindow::SliderWindow(QWidget* parent) : QDialog(parent) {

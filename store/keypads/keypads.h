@@ -11,6 +11,7 @@
 //         (0..89 for a latitude field, else 0..179) of the text box in slcontrol.
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -59,6 +60,11 @@ class gpsnum : public KeypadWindow {
 // Sets KeyboardTarget to the field and shows the pad modally over the field's window.
 void OpenNumberPad(QLineEdit* field);
 void OpenKeyboard(QLineEdit* field);
+// Shows the calendar for a date field, which writes the chosen day into it. The calendar
+// belongs to the logbook, above the windows that use it: the program installs it at
+// start-up; without it nothing opens.
+std::function<void(QLineEdit* field)>& CalendarOpener();
+void OpenCalendar(QLineEdit* field);
 
 // The two slider windows; slcontrol must be set before the window is shown.
 class SliderWindow : public QDialog {

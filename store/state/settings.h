@@ -91,7 +91,7 @@ struct SettingsMirrors {
   int16_t ChartAccuracy = 0;  // twips
 
   // Section "Folder".
-  int16_t SearchScale = 0;
+  int16_t SearchScale = -1;
 
   // Sections "Colors" and "Width": the pens of the chart overlays.
   int32_t ColorWaypoints = 0, ColorRoutes = 0, ColorCurrentTrack = 0, ColorDrawTrack = 0, ColorDrawFix = 0,

@@ -26,6 +26,8 @@
 #include "calib_support.h"
 #include "chartview/screenconvert.h"
 #include "geodesy/position.h"
+#include "logbook/gpscal.h"
+#include "logbook/logselection.h"
 #include "platform/ui/messagebox.h"
 #include "tests/chartview/chartwindow_support.h"
 
@@ -617,6 +619,21 @@ TEST_F(Calib, MenuItemOpensTheWindowOnceAndTheChartListShowsTheSavedChart) {
   setPosition(*w, 1, 52.0, 4.0);
   setPosition(*w, 2, 51.9, 4.2);
   describe(*w, QStringLiteral("Harbour"), true);
+  // A double-click on the revision date opens the calendar on that field; the day chosen
+  // there is written back.
+  QDate chosen;
+  logbook::CalendarShower() = [&](QWidget* parent) {
+    EXPECT_EQ(logbook::CalendarTarget(), w->findChild<QLineEdit*>(QStringLiteral("ch_date")));
+    gpscal calendar(parent);
+    calendar.dag_Click(17);
+    calendar.dag_DblClick(17);
+    chosen = calendar.chosen();
+  };
+  auto* date = Ctl<QLineEdit>(w, QStringLiteral("ch_date"));
+  QTest::mouseDClick(date, Qt::LeftButton);
+  logbook::CalendarShower() = nullptr;
+  ASSERT_TRUE(chosen.isValid()) << "the calendar did not open";
+  EXPECT_EQ(date->text(), logbook::ShortDateText(chosen));
   w->save_Click();
   ASSERT_TRUE(messages.messages.empty()) << messages.lastText().toStdString();
   EXPECT_NE(main.chartslist()->findText(QStringLiteral("Harbour")), -1) << "no folder: the list shows the new chart";

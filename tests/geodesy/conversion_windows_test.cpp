@@ -270,12 +270,16 @@ TEST_F(DatumWindow, WorkedExampleAndATableAgreeWithCct) {
     double lat, lon, h;
     long long from, to;
   } cases[] = {
-      {52, 5, 0, 116, 39},          // WGS-84 -> European 1950 (Iberia): the worked example
-      {52, 5, 0, 39, 116},          // and back
+      {52, 5, 0, 116, 500},         // WGS-84 -> the worked example's datum
+      {52, 5, 0, 500, 116},         // and back
+      {40.4, -3.7, 650, 116, 39},   // European 1950 (Iberia)
       {51.5, -0.1, 45.5, 116, 37},  // European 1950
       {-33.9, 18.4, 120, 116, 7},   // Arc 1950
       {60.25, 24.5, -12, 37, 115},  // European 1950 -> WGS-72
   };
+  // The worked example shifts by the all-Europe mean of European 1950 on International 1924.
+  db.db->Execute("INSERT INTO Datums (datum, description, ellipse, x, y, z) "
+                 "VALUES (500, \"Worked example\", 28, -87, -98, -121)");
   open();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.lat << " " << c.lon << " " << c.from << "->" << c.to);
@@ -290,7 +294,7 @@ TEST_F(DatumWindow, WorkedExampleAndATableAgreeWithCct) {
     EXPECT_NEAR(test::ShownLongitude(p2), out[0], 1e-6);
     EXPECT_NEAR(height2().toDouble(), out[2], 0.3);
   }
-  convert(52, 5, "0", 116, 39);
+  convert(52, 5, "0", 116, 500);
   EXPECT_NEAR(test::ShownLatitude(p2), 52.000793, 1e-6);
   EXPECT_NEAR(test::ShownLongitude(p2), 5.001311, 1e-6);
   EXPECT_NEAR(height2().toDouble(), -40.37, 0.005);

@@ -80,7 +80,17 @@ TEST_F(RadarRows, TheWindowRefreshesTheSelectedSlotAndSurvivesAShrunkTable) {
   EXPECT_EQ(value(RadarStatus), "Lost");
   EXPECT_EQ(value(RadarSpeed), " 12.5 Kts");
 
-  // The input restarted: the slot is gone; the window neither reads past the table nor
+  // Target 5 moves up a slot when the table is compacted: the window follows target 5 and
+  // never shows the target that took its old slot.
+  test::Handle(QStringLiteral("$RATTM,06,3.0,45.0,T,7.0,10.0,T,0,0,N,FERRY,T,,094736,A"));
+  ASSERT_EQ(shared().nav.RadarTargetCount, 3);
+  shared().nav.RadarTargets.erase(shared().nav.RadarTargets.begin());
+  shared().nav.RadarTargetCount = 2;
+  w.Timer1_Timer();
+  EXPECT_EQ(value(RadarNumber), "5");
+  EXPECT_EQ(value(RadarName), "TANKER");
+
+  // The input restarted: the target is gone; the window neither reads past the table nor
   // changes what it shows.
   shared().nav.RadarTargets.assign(1, RadarTarget{});
   shared().nav.RadarTargetCount = 1;

@@ -422,6 +422,19 @@ TEST_F(Sentences, TtmPlacesTargetsFromTheVessel) {
   Handle(QStringLiteral("$RATTM,05,2.0,90.0,T,12.5,180.0,T,0.5,4.0,N,TANKER,L,,094736,A"));
   EXPECT_EQ(n.RadarTargetCount, 3);
   EXPECT_EQ(n.RadarTargets[1].TargetCondition, QStringLiteral("L"));
+
+  // A target that no rhumb line from the vessel reaches (north-east past the pole) is not
+  // plotted on the vessel's own place, and an existing target keeps its place.
+  const float lat5 = n.RadarTargets[1].TargetLat, lon5 = n.RadarTargets[1].TargetLon;
+  n.CurrentLat = 89.99f;
+  const int badBefore = Bad(SlotTTM);
+  Handle(QStringLiteral("$RATTM,07,10.0,45.0,T,0,0,T,0,0,N,ICE,T,,,A"));
+  Handle(QStringLiteral("$RATTM,05,10.0,45.0,T,0,0,T,0,0,N,TANKER,T,,,A"));
+  EXPECT_EQ(Bad(SlotTTM) - badBefore, 2);
+  EXPECT_EQ(n.RadarTargetCount, 3);
+  EXPECT_EQ(n.RadarTargets[1].TargetLat, lat5);
+  EXPECT_EQ(n.RadarTargets[1].TargetLon, lon5);
+  EXPECT_EQ(n.RadarTargets[1].TargetCondition, QStringLiteral("L"));
 }
 
 TEST_F(Sentences, TllStoresTheTargetPosition) {

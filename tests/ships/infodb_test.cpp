@@ -175,15 +175,27 @@ TEST_F(InfoDb, RefusalsAndFailures) {
   ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
   EXPECT_EQ(existing.readAll(), QByteArray("keep me"));
 
-  // A name too long for the Version row: the tables exist, the row does not.
-  sink.clear();
+  // A text too long for its Version column is refused before any file is made (no
+  // half-made database without its Version row); the window stays open to shorten it.
   const QString longName = QString(51, QLatin1Char('x'));
-  create(longName);
-  ASSERT_EQ(sink.messages.size(), 1u);
-  EXPECT_TRUE(sink.lastText().startsWith(QStringLiteral("Error:  3163 / "))) << sink.lastText().toStdString();
-  const QString file = inProgram(longName + QStringLiteral(".mdb"));
-  ASSERT_TRUE(QFile::exists(file));
-  EXPECT_EQ(rows(file, QStringLiteral("SELECT count(*) FROM Version"))[0][0].toLong(), 0);
+  for (const char* field : {"naam", "area"}) {
+    SCOPED_TRACE(field);
+    sink.clear();
+    auto tooLong = create(field == QLatin1String("naam") ? longName : QStringLiteral("Wrecks"), {}, {},
+                          field == QLatin1String("area") ? longName : QString());
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_TRUE(sink.lastText().startsWith(QStringLiteral("Error:  3163 / "))) << sink.lastText().toStdString();
+    EXPECT_TRUE(tooLong->isVisible());
+    EXPECT_FALSE(QFile::exists(inProgram(longName + QStringLiteral(".mdb"))));
+    EXPECT_FALSE(QFile::exists(inProgram(QStringLiteral("Wrecks.mdb"))));
+  }
+  // Fifty characters fit.
+  sink.clear();
+  create(QString(50, QLatin1Char('y')));
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_EQ(rows(inProgram(QString(50, QLatin1Char('y')) + QStringLiteral(".mdb")),
+                 QStringLiteral("SELECT count(*) FROM Version"))[0][0].toLong(),
+            1);
 }
 
 TEST_F(InfoDb, TheChosenIconIsStoredAndCancelKeepsIt) {

@@ -210,12 +210,19 @@ TEST_F(NewMainDatabase, DeletingAParentTakesItsRowsAlong) {
   db_->Execute("INSERT INTO Folders (description) VALUES (\"F\")");
   db_->Execute("INSERT INTO [Folder charts] (folder, chart) VALUES (1, 3)");
   db_->Execute("INSERT INTO [Folder charts] (folder, chart) VALUES (2, 3)");
+  db_->Execute("INSERT INTO Zones (name) VALUES (\"Z1\")");
+  db_->Execute("INSERT INTO Zones (name) VALUES (\"Z2\")");
+  db_->Execute("INSERT INTO [Zone points] (zone, latitude, Datum) VALUES (1, 52, 116)");
+  db_->Execute("INSERT INTO [Zone points] (zone, latitude, Datum) VALUES (2, 53, 116)");
   db_->Execute("DELETE FROM Routes");
   db_->Execute("DELETE FROM Tracks");
   db_->Execute("DELETE FROM Folders WHERE folder = 1");
+  db_->Execute("DELETE FROM Zones WHERE zone = 1");
   EXPECT_EQ(db_->OpenRecordset("[Route points]")->RecordCount(), 0);
   EXPECT_EQ(db_->OpenRecordset("[Track data]")->RecordCount(), 0);
   EXPECT_EQ(db_->OpenRecordset("[Folder charts]")->RecordCount(), 1);
+  EXPECT_EQ(db_->OpenRecordset("SELECT zone FROM [Zone points]")->Field("zone").toLong(), 2);
+  EXPECT_EQ(db_->OpenRecordset("[Zone points]")->RecordCount(), 1);
 }
 
 TEST(TemplateDatabase, ShippedFileIsSchema13) {

@@ -114,6 +114,12 @@ TEST_F(FilesOnDisk, OpenDocumentResolvesFromInfoFolderAndRefusesPrograms) {
   OpenDocument(QStringLiteral("https://example.org/"));
   ASSERT_EQ(opened.size(), 2);
   EXPECT_EQ(opened[1].toString(), QStringLiteral("https://example.org/"));
+
+  // An absolute link opens that file, not one below the information folder.
+  OpenDocument(base + QStringLiteral("/charts/north/sheet1.kap"));
+  ASSERT_EQ(opened.size(), 3);
+  EXPECT_EQ(opened[2].toLocalFile(), base + QStringLiteral("/Charts/North/Sheet1.KAP"));
+  EXPECT_EQ(sink.messages.size(), 3u);
   setDocumentOpenerForTests(nullptr);
   shared().db.InfoDbPath.clear();
 }

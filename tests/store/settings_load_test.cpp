@@ -12,6 +12,7 @@
 #include "platform/ui/messagebox.h"
 #include "store/settings/loadsettings.h"
 #include "store/settings/mainwindowlink.h"
+#include "store/settings/settingskeys.h"
 #include "store/state.h"
 #include "testsupport.h"
 #include "texts/commontexts.h"
@@ -304,6 +305,31 @@ void fillNonDefault(SettingsMirrors& m) {
   m.AnchorWatch = 0.075f;
   m.ShowRulers = true;
   m.ShowCrosshairs = true;
+}
+
+// What a reset leaves in the number mirrors is what a fresh user's settings load: code
+// that runs before the settings are loaded (or a test after resetShared) sees the defaults.
+TEST_F(SettingsLoad, ResetMirrorsHoldTheDefaults) {
+  using Numbers = std::map<QString, double>;
+  const auto numbers = [] {
+    Numbers out;
+    for (const KeyDef& k : loadOrder()) {
+      if (!k.mirror || k.defaultFrom) continue;
+      const MirrorRef ref = k.mirror(shared().settings);
+      const QString name = k.section + QLatin1Char('/') + k.key;
+      if (auto* b = std::get_if<bool*>(&ref)) out[name] = **b;
+      if (auto* i = std::get_if<int16_t*>(&ref)) out[name] = **i;
+      if (auto* i = std::get_if<int32_t*>(&ref)) out[name] = **i;
+      if (auto* f = std::get_if<float*>(&ref)) out[name] = **f;
+    }
+    return out;
+  };
+  resetShared();
+  const Numbers reset = numbers();
+  LoadStoreSettings(&win_);
+  const Numbers loaded = numbers();
+  ASSERT_FALSE(loaded.empty());
+  for (const auto& [name, value] : loaded) EXPECT_EQ(reset.at(name), value) << name.toStdString();
 }
 
 TEST_F(SettingsLoad, SavedStoreLoadsBackEveryMirror) {
