@@ -287,8 +287,6 @@ QByteArray GarminEncodeWaypoint(uint8_t packetId, QString& identifier, const QBy
     if (f == P::Count) f = firstSet(caps, kProximityOrder);
   }
   const QByteArray lat = position4(latitude), lon = position4(longitude);
-  // A comment stored before it was cut at its 0 byte goes out without what followed.
-  if (const qsizetype zero = comment.indexOf(QChar(0)); zero >= 0) comment.truncate(zero);
   Record r;
   r.u8(packetId).u8(0);  // the size byte is set at the end
   switch (f) {
