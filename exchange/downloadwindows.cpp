@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,7 +16,9 @@
 
 #include "app/apphelp.h"
 #include "exchange/downloadlink.h"
+#include "exchange/garminpackets.h"
 #include "exchange/magellan.h"
+#include "exchange/transfercommands.h"
 #include "navobjects/gpswps.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/jet/database.h"
@@ -298,9 +299,12 @@ void DownloadWindow::c_ok_Click() {
   if (link.setReceiverProductId) link.setReceiverProductId(0);
   const QString request =
       isGarmin ? productRequest(kind_ != Kind::Routes) : magellan::CommandSentence(magellan::Command::Version);
-  // From here on the storing routines and the protocol code write to this window.
+  // From here on the storing routines and the protocol code write to this window, whichever
+  // window the user activates meanwhile.
   g_bound = this;
   SetTransferProgress(this);
+  SetGarminTransferWindow(this);
+  DiscardReceivedObjects();
   timedOut_ = false;
   timer1_->start();
   // Set before sending: the protocol array may arrive with the acknowledgement and settle it
@@ -367,6 +371,13 @@ void DownloadWindow::c_ok_Click() {
       if (link.RequestTracks) link.RequestTracks();
       break;
   }
+  // A Magellan request returns at the end of the list, or when the receiver went silent
+  // before it: then the transfer ends here, and nothing of an unfinished route or track stays.
+  if (!self || closing_ || isGarmin || !hourglass_) return;
+  DiscardReceivedObjects();
+  if (port->PortOpen()) port->setPortOpen(false);
+  ui::ShowMessage(exchangetexts::MagellanStoppedAnswering(), ui::Icon::Exclamation);
+  if (self) returnToIdle(true);
 }
 
 void DownloadWindow::Timer1_Timer() {
@@ -423,12 +434,7 @@ void DownloadWindow::TransferComplete() {
   }
 }
 
-void DownloadWindow::c_cancel_Click() {
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-    sub->close();
-  else
-    close();
-}
+void DownloadWindow::c_cancel_Click() { CloseTransferWindow(this); }
 
 void DownloadWindow::closeEvent(QCloseEvent* e) {
   Unload(true);
@@ -458,7 +464,12 @@ void DownloadWindow::Unload(bool closing) {
   auto& m = shared().mainwin;
   m.menu(QStringLiteral("c_start")).enabled = true;
   m.menu(QStringLiteral("c_telephone")).enabled = true;
-  if (g_bound == this) g_bound = nullptr;
+  if (g_bound == this) {
+    g_bound = nullptr;
+    // A transfer given up: what it received of a route or track is not stored.
+    DiscardReceivedObjects();
+  }
+  ReleaseGarminTransferWindow(this);
   if (CurrentTransferProgress() == this) SetTransferProgress(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "exchange/exchangefileimport.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -83,6 +84,44 @@ long FindOrCreate(jet::Database& db, const QString& table, const QString& keyFie
   return key;
 }
 
+// Column widths of the names the imports make.
+constexpr int kWaypointNameWidth = 25;  // Waypoints.description
+constexpr int kDescriptionWidth = 50;   // Waypoint groups, Routes
+constexpr int kTrackNameWidth = 255;    // Tracks
+
+// A name made from a folder, fitted to its column: as it is when it fits, else "..." and
+// the folder's end followed by a short digest of the whole folder, so that two long folders
+// still give two names and the same folder always the same one.
+QString FittedName(const QString& text, int width) {
+  if (text.size() <= width) return text;
+  const QString digest =
+      QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(8).toUpper());
+  const int tail = width - 3 - 1 - int(digest.size());
+  return QStringLiteral("...") + text.right(tail) + QLatin1Char(' ') + digest;
+}
+
+// The names of a route file's waypoints, "<base> <n>" for n = 2 .. count + 1, <base> being
+// the file's name without its extension, cut so that every name fits its column. When a
+// stored waypoint has one of them already, "<base>~2" is tried, then "~3" and so on.
+QStringList RouteWaypointNames(jet::Recordset& waypoints, const QString& path, long count) {
+  QString base = RemoveExtension(GetFileNamePart(path)).trimmed();
+  if (base.isEmpty()) base = GetFileNamePart(path).trimmed();
+  const int digits = int(QString::number(count + 1).size());
+  for (int attempt = 1; attempt <= 999; ++attempt) {
+    const QString mark = attempt == 1 ? QString() : QStringLiteral("~") + QString::number(attempt);
+    const QString prefix = base.left(kWaypointNameWidth - 1 - digits - int(mark.size())) + mark;
+    QStringList names;
+    bool free = true;
+    for (long n = 1; n <= count && free; ++n) {
+      names << prefix + QLatin1Char(' ') + QString::number(n + 1);
+      waypoints.FindFirst(QStringLiteral("Description = ") + SqlQuote(names.last()));
+      free = waypoints.NoMatch();
+    }
+    if (free) return names;
+  }
+  throw jet::Error(jet::err::DuplicateKey, QString());
+}
+
 void ShowFailure(const QString& path, const std::exception& e) {
   if (const auto* bad = dynamic_cast<const BadRecord*>(&e)) {
     ui::ShowMessage(magellantexts::ExchangeRecordOutOfRange(path, bad->number), ui::Icon::Exclamation);
@@ -104,8 +143,8 @@ bool ImportWaypointFile(const QString& path) {
     const QList<ExchangeRecord> records = ReadFile(path);
     const long type =
         FindOrCreate(*db, QStringLiteral("Waypoint types"), QStringLiteral("Type"), QStringLiteral("Imported"), true);
-    const long group =
-        FindOrCreate(*db, QStringLiteral("Waypoint groups"), QStringLiteral("Group"), GetDirectoryPart(path), false);
+    const long group = FindOrCreate(*db, QStringLiteral("Waypoint groups"), QStringLiteral("Group"),
+                                    FittedName(GetDirectoryPart(path), kDescriptionWidth), false);
     // One transaction for speed; a failure still keeps the waypoints saved before it.
     db->BeginTrans();
     inTransaction = true;
@@ -198,7 +237,8 @@ bool ImportRouteFile(const QString& path) {
     auto routes = db->OpenRecordset(QStringLiteral("Routes"));
     auto points = db->OpenRecordset(QStringLiteral("Route points"));
     auto waypoints = db->OpenRecordset(QStringLiteral("Waypoints"));
-    const QString description = GetDirectoryPart(path) + QStringLiteral(" 0");
+    const QString zero = QStringLiteral(" 0");
+    const QString description = FittedName(GetDirectoryPart(path), kDescriptionWidth - int(zero.size())) + zero;
     routes->FindFirst(QStringLiteral("Description = ") + SqlQuote(description));
     if (!routes->NoMatch()) {
       ui::ShowMessage(shared().texts.MsgNameAlreadyExistsPleaseEnter, ui::Icon::Information);
@@ -211,12 +251,13 @@ bool ImportRouteFile(const QString& path) {
     routes->SetField(QStringLiteral("created"), jet::Value::Now());
     const long route = static_cast<long>(routes->Field(QStringLiteral("route")).toLong());
     routes->Update();
+    const QStringList names = RouteWaypointNames(*waypoints, path, long(records.size()));
     long n = 0;
     for (const ExchangeRecord& r : records) {
       ++n;
       if (!IsPosition(r)) throw BadRecord(n);
       waypoints->AddNew();
-      waypoints->SetField(QStringLiteral("description"), description + QLatin1Char(' ') + QString::number(n + 1));
+      waypoints->SetField(QStringLiteral("description"), names[n - 1]);
       waypoints->SetField(QStringLiteral("Group"), group);
       waypoints->SetField(QStringLiteral("Type"), type);
       waypoints->SetField(QStringLiteral("memo"), QStringLiteral(" "));
@@ -253,7 +294,7 @@ bool ImportTrackFile(const QString& path) {
   try {
     db = Db();
     const QList<ExchangeRecord> records = ReadFile(path);
-    const QString description = GetDirectoryPart(path);
+    const QString description = FittedName(GetDirectoryPart(path), kTrackNameWidth);
     long track = 0;
     {
       auto tracks = db->OpenRecordset(QStringLiteral("Tracks"));

@@ -14,12 +14,17 @@ class QWidget;
 
 namespace bw::exchange {
 
+// Names made from the file's folder are fitted to their columns: a folder too long for one
+// becomes "..." and its end followed by a digest of the whole folder (8 hexadecimal digits).
+//
 // A waypoint file: each "A" record finds the waypoint of its name or adds it (type
 // "Imported", group = the file's folder, datum = ReceiverDatum); "P" sets its proximity,
 // "1" to "5" append memo lines. Then the waypoint selection is opened again.
 bool ImportWaypointFile(const QString& path);
-// A route file: route "<folder> 0" with one new waypoint "<folder> 0 <n+1>" per record
-// (type "Route point", group "Route points"), all in one transaction.
+// A route file: route "<folder> 0" with one new waypoint per record (type "Route point",
+// group "Route points"), all in one transaction. The waypoints are named "<base> <n+1>"
+// after the file's name without extension, cut to fit 25 characters; when one of those
+// names is taken, "<base>~2 <n+1>", "~3" and so on.
 bool ImportRouteFile(const QString& path);
 // A track file: every record a point of the track named by the file's folder (added when
 // none has that name), stamped with the time of the import.

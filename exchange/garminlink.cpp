@@ -103,7 +103,9 @@ void Garmin_OnComm() {
   ReceiverLinkState& s = linkState();
   ReceiverPort* port = currentPort();
   if (!port || !(isGarmin() || isMagellan())) return;
-  s.ReceiverBuffer.append(port->read());
+  const QByteArray bytes = port->read();
+  s.BytesReceived += quint64(bytes.size());
+  s.ReceiverBuffer.append(bytes);
   if (!isGarmin()) return;
   // Every complete frame is taken now: a receiver sends its product data and protocol
   // array back to back, and nothing else would raise another receive event for the second.
@@ -195,10 +197,24 @@ bool requestGarmin(uint8_t command) { return GarminSendPacket(GarminCommandPacke
 // Sends a Magellan request with the window's hourglass on, then waits while `waiting`.
 bool sendMagellan(magellan::Command command) { return GarminSendPacket(magellan::CommandSentence(command).toLatin1()); }
 
-void waitWhile(const std::function<bool()>& waiting) {
+// Waits while `waiting`; false when the receiver sent nothing for the reply limit.
+bool waitWhile(const std::function<bool()>& waiting) {
   QTimer tick;
   if (QCoreApplication::instance()) tick.start(50);
-  while (waiting()) yieldOnce();
+  const ReceiverLinkState& s = linkState();
+  quint64 seen = s.BytesReceived;
+  QElapsedTimer quiet;
+  quiet.start();
+  while (waiting()) {
+    yieldOnce();
+    if (s.BytesReceived != seen) {
+      seen = s.BytesReceived;
+      quiet.restart();
+    } else if (const int limit = receiverLinkHooks().replyLimitMs; limit > 0 && quiet.elapsed() > limit) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool viewBusy() {
@@ -233,11 +249,11 @@ bool RequestRoutes() {
   if (!isMagellan()) return false;
   setBusy();
   if (!sendMagellan(magellan::Command::Waypoint)) return false;
-  waitWhile([] {
+  const bool answered = waitWhile([] {
     GarminTransferView* v = garminTransferView();
     return v && !v->receivedWaypoints();
   });
-  if (!sendMagellan(magellan::Command::Route)) return false;
+  if (!answered || !sendMagellan(magellan::Command::Route)) return false;
   waitWhile([] {
     GarminTransferView* v = garminTransferView();
     return v && !v->receivedRoutes();

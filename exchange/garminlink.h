@@ -21,6 +21,7 @@ namespace bw::exchange {
 // handling share with the transfer windows. One transfer runs at a time.
 struct ReceiverLinkState {
   QByteArray ReceiverBuffer;  // received bytes not yet consumed; kept across transfers
+  quint64 BytesReceived = 0;  // counts every byte read, so a wait can tell a silent receiver
   bool AckReceived = false;   // set when an ACK arrives; cleared before each send
   bool NakReceived = false;   // set when a NAK arrives; cleared before each send
   bool AbortSend = false;     // set by a window's reply time-out to end a pending send
@@ -97,7 +98,9 @@ QByteArray GarminEncodeWaypoint(uint8_t packetId, QString& identifier, const QBy
 // GarminSendPacket; true when acknowledged. Magellan: the request sentences with the
 // transfer window's hourglass on, waiting (yielding) until its TransferComplete takes the
 // hourglass off, or for routes until it sets ReceivedWPTS and then ReceivedRTE (see
-// GarminTransferView); always false. There is no Magellan proximity request.
+// GarminTransferView); always false. A Magellan wait also ends when the receiver has sent
+// nothing for replyLimitMs: the window is then still busy, and ends the transfer itself.
+// There is no Magellan proximity request.
 bool RequestWaypoints();
 bool RequestProximityWaypoints();
 bool RequestRoutes();

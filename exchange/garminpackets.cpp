@@ -106,6 +106,17 @@ ViewState& views() {
 
 void SetGarminTransferWindow(QWidget* window) { views().registered = window; }
 
+QWidget* GarminTransferWindow() { return views().registered.data(); }
+
+void ReleaseGarminTransferWindow(QWidget* window) {
+  if (views().registered == window) views().registered = nullptr;
+}
+
+QWidget* TransferWindow() {
+  ViewState& v = views();
+  return v.registered ? v.registered.data() : (v.provider ? v.provider() : nullptr);
+}
+
 void SetActiveChildWindowProvider(std::function<QWidget*()> provider) { views().provider = std::move(provider); }
 
 void SetGarminTransferView(GarminTransferView* view) { views().override = view; }
@@ -113,7 +124,7 @@ void SetGarminTransferView(GarminTransferView* view) { views().override = view; 
 GarminTransferView* garminTransferView() {
   ViewState& v = views();
   if (v.override) return v.override;
-  QWidget* w = v.registered ? v.registered.data() : (v.provider ? v.provider() : nullptr);
+  QWidget* w = TransferWindow();
   if (!w) return nullptr;
   v.current = WidgetTransferView(w);
   return &v.current;
@@ -171,6 +182,7 @@ void recordsCount(GarminTransferView* view, const QByteArray& data) {
   GarminRouteState& route = garminRouteState();
   route.routeOpen = false;
   route.storeFailureShown = false;
+  route.trackHeader = false;
   if (const auto& reset = garminStoreRoutines().ResetTrackCount) reset();
   if (!view) return;
   if (count < 1) {
@@ -232,7 +244,25 @@ void trackPoint(GarminTransferView* view, const QByteArray& data) {
   addProgress(view);
   if (read != GarminReadResult::Ok) return;
   setRecordLabel(view, TextGarminTrackpoint());
-  if (const auto& store = garminStoreRoutines().StoreTrackPoint) store(r.latitude, r.longitude, r.time, r.newTrack);
+  // A receiver with track headers begins each track with one; its first point may or may
+  // not carry the new-track flag as well.
+  GarminRouteState& state = garminRouteState();
+  const bool newTrack = r.newTrack || state.trackHeader;
+  state.trackHeader = false;
+  if (const auto& store = garminStoreRoutines().StoreTrackPoint) store(r.latitude, r.longitude, r.time, newTrack);
+}
+
+// The end of the transfer: what is still being received is written, then the window is
+// told, also when the writing failed.
+void transferComplete(GarminTransferView* view) {
+  const auto& complete = garminStoreRoutines().CompleteTransfer;
+  try {
+    if (complete) complete();
+  } catch (...) {
+    if (view) view->transferComplete();
+    throw;
+  }
+  if (view) view->transferComplete();
 }
 
 void dispatch(const QByteArray& packet) {
@@ -251,7 +281,7 @@ void dispatch(const QByteArray& packet) {
   } else if (id == PidAck) {
     s.AckReceived = true;
   } else if (id == p.PidTransferComplete) {
-    if (view) view->transferComplete();
+    transferComplete(view);
   } else if (id == p.PidProximityWaypoint) {
     waypointRecord(view, GarminWaypointKind::Proximity, data);
   } else if (id == PidNak) {
@@ -271,8 +301,11 @@ void dispatch(const QByteArray& packet) {
   } else if (id == PidProtocolArray) {
     if (view) view->setGpsLabel(view->gpsLabel() + TextGarminUsingCapabilityProtocol());
     GarminApplyProtocols(s.receiver, data, (s.RxPacketSize + 1) / 3);
+  } else if (p.PidTrackHeader != 0 && id == p.PidTrackHeader) {
+    // Only where it begins a track is used; its name and display are not.
+    garminRouteState().trackHeader = true;
   }
-  // Track headers, position, time, almanac and PVT packets are not used.
+  // Position, time, almanac and PVT packets are not used.
 }
 
 }  // namespace

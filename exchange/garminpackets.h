@@ -65,8 +65,14 @@ class WidgetTransferView : public GarminTransferView {
 // The transfer window: the one a window registered when it started its transfer, while it
 // is open; else the main window's active child window through the provider (set once at
 // start-up). Holding the starting window keeps a transfer going when the user activates
-// another child window meanwhile.
+// another child window meanwhile. The Magellan line reader reaches the same window.
 void SetGarminTransferWindow(QWidget* window);
+// The registered window (null when none or closed); a window that closes takes back its
+// own registration with ReleaseGarminTransferWindow.
+QWidget* GarminTransferWindow();
+void ReleaseGarminTransferWindow(QWidget* window);
+// The registered window, else the active child window; null when neither.
+QWidget* TransferWindow();
 void SetActiveChildWindowProvider(std::function<QWidget*()> provider);
 // Tests: a view that replaces the window lookup (nullptr: back to the lookup).
 void SetGarminTransferView(GarminTransferView* view);
@@ -90,8 +96,11 @@ struct GarminStoreRoutines {
   std::function<void(QString& name, int16_t& number)> StoreRouteHeader;
   // time: seconds since 31 December 1989 00:00:00, for ReceiverTimeToDate.
   std::function<void(double latitude, double longitude, uint32_t time, bool newTrack)> StoreTrackPoint;
-  // A records packet begins a transfer: the track counter starts again at 0.
+  // A records packet begins a transfer: the track counter starts again at 0 and whatever an
+  // earlier transfer left unfinished is dropped.
   std::function<void()> ResetTrackCount;
+  // The transfer-complete packet: the route and track still being received are complete.
+  std::function<void()> CompleteTransfer;
 };
 GarminStoreRoutines& garminStoreRoutines();
 
@@ -101,6 +110,7 @@ struct GarminRouteState {
   QString IdentBuffer = QString(40, QLatin1Char(' '));
   bool routeOpen = false;  // a route header was stored in this transfer
   bool storeFailureShown = false;
+  bool trackHeader = false;  // a track header came: the next point begins a track
 };
 GarminRouteState& garminRouteState();
 

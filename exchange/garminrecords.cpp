@@ -102,6 +102,15 @@ QString cString(const QByteArray& data, qsizetype offset, qsizetype& next) {
 
 QString trimmedCut50(const QString& s) { return trimBlanks(s).left(50); }
 
+// A text field ends at its first 0 byte: receivers leave whatever their memory held after
+// it. The field keeps its width, padded with blanks as receivers pad.
+QString fixedText(const QByteArray& data, qsizetype offset, qsizetype width) {
+  QByteArray field = data.mid(offset, width);
+  const qsizetype zero = field.indexOf('\0');
+  if (zero >= 0) field.truncate(zero);
+  return QString::fromLatin1(field).leftJustified(width, QLatin1Char(' '));
+}
+
 }  // namespace
 
 double SemicirclesToDegrees(int32_t semicircles) { return double(semicircles) * 180.0 / 2147483648.0; }
@@ -136,7 +145,7 @@ GarminReadResult ReadGarminWaypoint(const GarminCapabilities& caps, GarminWaypoi
     out.identifier = bytesText(data, l->identifier, 6);
     out.latitude = SemicirclesToDegrees(BytesToLong(data, l->latitude));
     out.longitude = SemicirclesToDegrees(BytesToLong(data, l->longitude));
-    out.comment = bytesText(data, l->comment, 40);
+    out.comment = fixedText(data, l->comment, 40);
     if (l->distance >= 0) out.proximity = BytesToSingle(data, l->distance);
     return GarminReadResult::Ok;
   }

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "exchange/garminframe.h"
+#include "exchange/transfercommands.h"
 #include "exchange/uploadlink.h"
 #include "exchange/uploadlists.h"
 #include "exchange/uploadlogic.h"
@@ -127,7 +128,7 @@ int gpsgrts::highestRouteNumber() const {
   return garmin() ? 255 : 32767;
 }
 
-void gpsgrts::Command2_Click() { close(); }
+void gpsgrts::Command2_Click() { CloseTransferWindow(this); }
 
 void gpsgrts::List1_Click() {
   QListWidgetItem* item = List1->currentItem();

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "exchange/garminframe.h"
+#include "exchange/transfercommands.h"
 #include "exchange/uploadlink.h"
 #include "exchange/uploadlists.h"
 #include "exchange/uploadlogic.h"
@@ -105,7 +106,7 @@ gpsgwps::~gpsgwps() {
   disconnect(EditDescription, nullptr, this, nullptr);
 }
 
-void gpsgwps::Command2_Click() { close(); }
+void gpsgwps::Command2_Click() { CloseTransferWindow(this); }
 
 void gpsgwps::CheckDescription_Click() {
   if (CheckDescription->isChecked()) {

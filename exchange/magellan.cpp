@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "platform/jet/error.h"
-#include "platform/jet/recordset.h"
 #include "platform/jet/value.h"
 #include "store/numbers.h"
 #include "texts/commontexts.h"
@@ -304,19 +303,6 @@ QString RouteDescription(int route) {
   return QStringLiteral("Magellan ") + QStringLiteral("%1").arg(route, 2, 10, QLatin1Char('0'));
 }
 
-int32_t FindOrAddRoute(jet::Recordset& routes, const QString& description) {
-  routes.FindFirst(QStringLiteral("Description = ") + SqlQuote(description));
-  if (routes.NoMatch()) {
-    routes.AddNew();
-    routes.SetField(QStringLiteral("description"), description);
-    routes.SetField(QStringLiteral("created"), jet::Value::Now());
-    const int32_t key = static_cast<int32_t>(routes.Field(QStringLiteral("route")).toLong());
-    routes.Update();
-    return key;
-  }
-  return static_cast<int32_t>(routes.Field(QStringLiteral("route")).toLong());
-}
-
 // ---- the line reader ----
 
 void MagellanReceiver::gpstimer_Timer(QString& receiverBuffer, MagellanTarget& target) {
@@ -396,7 +382,14 @@ void MagellanReceiver::HandleLine(const QString& line, MagellanTarget& target) {
       return;
     }
   if (type == QLatin1String("CMD") && QStringView(body).mid(9, 3) == QLatin1String("END")) {
-    // $PMGNCMD,END: the requested list is complete.
+    // $PMGNCMD,END: the requested list is complete. The window is told also when storing
+    // what was received failed (the failure goes on to the reader's message).
+    try {
+      target.listComplete();
+    } catch (...) {
+      if (target.hasWindow()) target.transferComplete();
+      throw;
+    }
     if (target.hasWindow()) target.transferComplete();
   }
 }
@@ -443,12 +436,22 @@ void MagellanReceiver::MagellanHandleTrackPoint(const QString& body, MagellanTar
     return;
   }
   ++MagellanTrackPointCount;
+  if (MagellanTrackPointCount == 1) trackDate = QDate();
+  TrackRecord point = *t;
+  if (point.time.isValid()) {
+    trackDate = point.time.date();
+  } else if (point.timeOfDay.isValid()) {
+    // Without its date a time of day would be stored as a day of 1899.
+    const QDate date = trackDate.isValid() ? trackDate : QDateTime::currentDateTimeUtc().date();
+    point.time = QDateTime(date, point.timeOfDay, Qt::UTC);
+    point.timeOfDay = QTime();
+  }
   if (target.hasWindow()) {
     AdvanceProgress(target);
     target.setRecordCaption(magellantexts::TrackPointProgress(MagellanTrackPointCount));
   }
   target.yield();
-  target.storeTrackPoint(*t);
+  target.storeTrackPoint(point);
   target.clearNewTrack();
 }
 
@@ -459,8 +462,11 @@ void MagellanReceiver::MagellanHandleRoute(const QString& body, MagellanTarget& 
     return;
   }
   // Every sentence of one route, and the same route downloaded again, add to one row.
-  target.beginRoute(RouteDescription(r->route));
-  if (r->message) return;
+  target.beginRoute(RouteDescription(r->route), r->number, r->total);
+  if (r->message) {
+    target.endRouteSentence();
+    return;
+  }
   for (const QString& name : r->names) {
     if (target.hasWindow()) {
       MagellanTarget::Progress p = target.progress();
@@ -474,6 +480,7 @@ void MagellanReceiver::MagellanHandleRoute(const QString& body, MagellanTarget& 
     QString ident = name;
     target.storeRoutePoint(ident);
   }
+  target.endRouteSentence();
 }
 
 MagellanReceiver& receiver() {

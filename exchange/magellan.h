@@ -19,10 +19,6 @@
 #include <cstdint>
 #include <optional>
 
-namespace bw::jet {
-class Recordset;
-}
-
 namespace bw::magellan {
 
 // ---------------------------------------------------------------------------------------
@@ -114,7 +110,7 @@ struct TrackRecord {
   // or empty, or the two fields do not form a valid time.
   QDateTime time;
   // Field 7 alone, when the receiver sent no date (the track request without ",2"): the
-  // storing routine keeps it as a time of day. Invalid when `time` is valid or field 7 is
+  // track handler gives it the transfer's date. Invalid when `time` is valid or field 7 is
   // empty or no valid time; with neither, the storing routine stamps the current time.
   QTime timeOfDay;
 };
@@ -164,24 +160,25 @@ class MagellanTarget {
   // StoreWaypoint with the window's datums, type and group; ident and comment may come
   // back changed.
   virtual void storeWaypoint(const Position& position, QString& ident, QString& comment) = 0;
-  // The route with this description becomes the current route, added (created now) when
-  // none has it yet. FindOrAddRoute does it on the window's Routes recordset.
-  virtual void beginRoute(const QString& description) = 0;
-  // StoreRoutePoint: appends the waypoint whose description is `ident` to the current
-  // route; a name that no waypoint has adds nothing.
+  // Sentence `number` of `total` of the route with this description begins; the route
+  // points of the sentence follow, then endRouteSentence(). The route is stored whole once
+  // its last sentence is in (added, created now, when none has the description yet).
+  virtual void beginRoute(const QString& description, int number, int total) = 0;
+  // StoreRoutePoint: the waypoint whose description is `ident` joins the route; a name that
+  // no waypoint has adds nothing.
   virtual void storeRoutePoint(QString& ident) = 0;
+  virtual void endRouteSentence() {}
   // StoreTrackPoint with RxLatitude, RxLongitude and RxTime (an invalid time: now); then
   // clearNewTrack(), so all points of one download go into one track.
   virtual void storeTrackPoint(const TrackRecord& point) = 0;
   virtual void clearNewTrack() = 0;
+  // $PMGNCMD,END: the requested list is complete (before the window is told, and also
+  // when no window is there to tell).
+  virtual void listComplete() {}
 
   // Lets the message loop run (receive events append to the buffer meanwhile).
   virtual void yield() {}
 };
-
-// The route with `description` in a dynaset on Routes: found, or added with created :=
-// now. Returns its `route` key. Database failures pass on as jet::Error.
-int32_t FindOrAddRoute(jet::Recordset& routes, const QString& description);
 
 class MagellanReceiver {
  public:
@@ -207,6 +204,9 @@ class MagellanReceiver {
   // Lines dropped as damaged (bad or missing checksum, missing fields, numbers out of
   // range) since the start.
   long droppedLines = 0;
+  // The date of the last dated track point of this transfer; a point with its time of day
+  // alone takes it (or today's, UTC, before any dated point). Reset with the first point.
+  QDate trackDate;
 
  private:
   void MagellanHandleVersion(const QString& body, MagellanTarget& target);

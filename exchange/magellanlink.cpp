@@ -7,6 +7,8 @@
 #include <QMetaObject>
 #include <QProgressBar>
 
+#include "exchange/garminpackets.h"
+
 namespace bw::magellan {
 
 MagellanHooks& hooks() {
@@ -17,9 +19,11 @@ MagellanHooks& hooks() {
 ActiveWindowTarget::ActiveWindowTarget(QMdiArea* area) : area_(area) {}
 
 QWidget* ActiveWindowTarget::window() const {
-  if (!area_) return nullptr;
-  QMdiSubWindow* sub = area_->activeSubWindow();
-  QWidget* w = sub ? sub->widget() : nullptr;
+  QWidget* w = exchange::GarminTransferWindow();
+  if (!w && area_) {
+    QMdiSubWindow* sub = area_->activeSubWindow();
+    w = sub ? sub->widget() : nullptr;
+  }
   // Only a transfer window shows the progress of a record.
   return w && w->findChild<QLabel*>(QStringLiteral("LabelWP")) ? w : nullptr;
 }
@@ -67,12 +71,20 @@ void ActiveWindowTarget::storeWaypoint(const Position& position, QString& ident,
   if (hooks().storeWaypoint) hooks().storeWaypoint(position, ident, comment);
 }
 
-void ActiveWindowTarget::beginRoute(const QString& description) {
-  if (hooks().beginRoute) hooks().beginRoute(description);
+void ActiveWindowTarget::beginRoute(const QString& description, int number, int total) {
+  if (hooks().beginRoute) hooks().beginRoute(description, number, total);
 }
 
 void ActiveWindowTarget::storeRoutePoint(QString& ident) {
   if (hooks().storeRoutePoint) hooks().storeRoutePoint(ident);
+}
+
+void ActiveWindowTarget::endRouteSentence() {
+  if (hooks().endRouteSentence) hooks().endRouteSentence();
+}
+
+void ActiveWindowTarget::listComplete() {
+  if (hooks().listComplete) hooks().listComplete();
 }
 
 void ActiveWindowTarget::storeTrackPoint(const TrackRecord& point) {

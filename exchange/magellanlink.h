@@ -2,10 +2,11 @@
 // The program's side of the Magellan line reader: what the record handlers reach while a
 // transfer runs.
 //
-// - The transfer window is the main window's active child window; its controls are found
+// - The transfer window is the window that started the transfer (see TransferWindow in
+//   garminpackets.h), else the main window's active child window; its controls are found
 //   by name: the labels LabelGPS and LabelWP, the progress bar ProgressBar1, and its
-//   TransferComplete(), which must be a slot or Q_INVOKABLE. While another child window is
-//   active, the records are stored without progress.
+//   TransferComplete(), which must be a slot or Q_INVOKABLE. Without such a window the
+//   records are stored without progress.
 // - The received text, the receiver identity, the routines that store received objects and
 //   the port writer belong to the receiver link and the storing code; they connect here
 //   through MagellanHooks, once, when they are set up. A hook that is not set does nothing.
@@ -26,19 +27,24 @@ struct MagellanHooks {
   std::function<void(const Identity&)> setIdentity;
   // StoreWaypoint with the download window's datums, waypoint type and group.
   std::function<void(const Position&, QString& ident, QString& comment)> storeWaypoint;
-  // Makes the route of this description the current route (FindOrAddRoute on the
-  // download window's Routes recordset).
-  std::function<void(const QString& description)> beginRoute;
+  // Sentence `number` of `total` of the route of this description begins, then its points,
+  // then endRouteSentence (BeginMagellanRouteSentence, StoreRoutePoint,
+  // EndMagellanRouteSentence).
+  std::function<void(const QString& description, int number, int total)> beginRoute;
   // StoreRoutePoint with the ident.
   std::function<void(QString& ident)> storeRoutePoint;
+  std::function<void()> endRouteSentence;
   // RxLatitude, RxLongitude, RxTime (now when the time is invalid), then StoreTrackPoint.
   std::function<void(const TrackRecord&)> storeTrackPoint;
   // RxNewTrack := False.
   std::function<void()> clearNewTrack;
+  // The receiver's end command: what is still being received is complete.
+  std::function<void()> listComplete;
 };
 MagellanHooks& hooks();
 
-// The target of the program: the active child window of `area` and the hooks.
+// The target of the program: the transfer window (the active child window of `area` when
+// no window started a transfer) and the hooks.
 class ActiveWindowTarget : public MagellanTarget {
  public:
   explicit ActiveWindowTarget(QMdiArea* area);
@@ -51,10 +57,12 @@ class ActiveWindowTarget : public MagellanTarget {
   void setRecordCaption(const QString& caption) override;
   void transferComplete() override;
   void storeWaypoint(const Position& position, QString& ident, QString& comment) override;
-  void beginRoute(const QString& description) override;
+  void beginRoute(const QString& description, int number, int total) override;
   void storeRoutePoint(QString& ident) override;
+  void endRouteSentence() override;
   void storeTrackPoint(const TrackRecord& point) override;
   void clearNewTrack() override;
+  void listComplete() override;
   void yield() override;
 
  private:

@@ -2,12 +2,17 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <exception>
+#include <utility>
+#include <vector>
 
 #include "geodesy/datum.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/value.h"
 #include "store/state.h"
+#include "texts/garmin_texts.h"
+#include "texts/magellan_texts.h"
 
 namespace bw::exchange {
 
@@ -56,10 +61,30 @@ long long lastKey(jet::Database& db) {
 
 jet::Value keyOrNull(int32_t key) { return key != 0 ? jet::Value(key) : jet::Value(); }
 
+// A received name of blanks (or 0 bytes) only names nothing.
+bool unnamed(const QString& description) {
+  for (QChar c : description)
+    if (c != QLatin1Char(' ') && c != QChar(0)) return false;
+  return true;
+}
+
+// The first "GARMIN Wpt <n>" (Magellan: "Magellan Wpt <n>") that no waypoint has; at most
+// one try more than there are waypoints.
+QString freeWaypointName(jet::Database& db) {
+  const long long rows = db.QueryNative(QStringLiteral("SELECT count(*) FROM Waypoints")).first().first().toLong();
+  const bool magellan = isMagellan();
+  for (long long n = 1; n <= rows + 1; ++n) {
+    const QString name = magellan ? magellantexts::UnnamedWaypoint(int(n)) : TextGarminUnnamedWaypoint(int(n));
+    if (findByDescription(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), name) == 0) return name;
+  }
+  jet::Raise(jet::err::DuplicateKey);
+}
+
 // Writes one waypoint; returns its key.
 long long writeWaypoint(jet::Database& db, double latitude, double longitude, double proximityNm, int32_t sourceDatum,
-                        int32_t targetDatum, int32_t type, int32_t group, const QString& description,
+                        int32_t targetDatum, int32_t type, int32_t group, const QString& received,
                         const QString& memo) {
+  const QString description = unnamed(received) ? freeWaypointName(db) : received;
   if (description.size() > kWaypointDescriptionLength) jet::Raise(jet::err::FieldTooSmall);
   double lat = 0, lon = 0;
   convert(latitude, longitude, sourceDatum, targetDatum, lat, lon);
@@ -88,6 +113,117 @@ QChar separatorOf(const QString& format, QChar fallback) {
   for (QChar c : format)
     if (!c.isLetter() && !c.isSpace()) return c;
   return fallback;
+}
+
+// ---- routes and tracks being received ----
+
+// A Garmin route point carries its waypoint, written with the route; a Magellan one names
+// a stored waypoint.
+struct ReceivedRoutePoint {
+  double latitude = 0, longitude = 0;
+  int32_t sourceDatum = 0, targetDatum = 0, type = 0, group = 0;
+  QString description, memo;
+  int32_t waypoint = 0;
+};
+
+struct ReceivedRoute {
+  enum class Kind { None, Garmin, Magellan };
+  Kind kind = Kind::None;
+  QString description;
+  int total = 0, nextSentence = 0;  // Magellan: sentences of the route, the one expected next
+  bool inSentence = false;          // Magellan: a sentence of this route is being handled
+  std::vector<ReceivedRoutePoint> points;
+};
+
+struct ReceivedTrackPoint {
+  double latitude = 0, longitude = 0, date = 0;
+};
+
+struct ReceivedTrack {
+  bool open = false;
+  std::vector<ReceivedTrackPoint> points;
+};
+
+ReceivedRoute g_route;
+ReceivedTrack g_track;
+
+// The route's key, within the 16 bits the protocols carry route numbers in.
+int16_t routeKey(long long key) {
+  if (key > 32767) jet::Raise(jet::err::NumericOverflow);
+  return int16_t(key);
+}
+
+void insertRoutePoint(jet::Database& db, long long route, long long waypoint) {
+  db.ExecuteNative(QStringLiteral("INSERT INTO \"Route points\" (route, Waypoint, created) VALUES (?1, ?2, ?3)"),
+                   {route, waypoint, jet::Value::Now()});
+}
+
+// One route, whole, in one transaction.
+void writeRoute(const ReceivedRoute& route) {
+  jet::Database& db = mainDb();
+  auto& t = shared().transfer;
+  int16_t key = 0;
+  int32_t lastWaypoint = t.CurrentWaypointId;
+  jet::InTransaction(db, [&] {
+    long long found = findByDescription(db, QStringLiteral("Routes"), QStringLiteral("route"), route.description);
+    if (found == 0) {
+      db.ExecuteNative(QStringLiteral("INSERT INTO Routes (description, created) VALUES (?1, ?2)"),
+                       {route.description, jet::Value::Now()});
+      found = lastKey(db);
+    } else if (route.kind == ReceivedRoute::Kind::Garmin) {
+      // A Garmin route received again gets a fresh point list; a Magellan route adds to its own.
+      db.ExecuteNative(QStringLiteral("DELETE FROM \"Route points\" WHERE route = ?1"), {found});
+    }
+    key = routeKey(found);
+    for (const ReceivedRoutePoint& p : route.points) {
+      long long waypoint = p.waypoint;
+      if (route.kind == ReceivedRoute::Kind::Garmin)
+        waypoint = writeWaypoint(db, p.latitude, p.longitude, 0.0, p.sourceDatum, p.targetDatum, p.type, p.group,
+                                 p.description, p.memo);
+      insertRoutePoint(db, found, waypoint);
+      lastWaypoint = int32_t(waypoint);
+    }
+  });
+  t.CurrentRouteId = key;
+  t.CurrentWaypointId = lastWaypoint;
+}
+
+// The track being received, whole, in one transaction; then named in the window's list.
+void writeTrack(const ReceivedTrack& track) {
+  jet::Database& db = mainDb();
+  auto& t = shared().transfer;
+  const QString name = ReceivedTrackName(isMagellan(), t.TrackCount, QDateTime::currentDateTime());
+  long long key = 0;
+  bool added = false;
+  jet::InTransaction(db, [&] {
+    key = findByDescription(db, QStringLiteral("Tracks"), QStringLiteral("track"), name);
+    if (key == 0) {
+      db.ExecuteNative(QStringLiteral("INSERT INTO Tracks (description, created) VALUES (?1, ?2)"),
+                       {name, jet::Value::Now()});
+      key = lastKey(db);
+      added = true;
+    }
+    for (const ReceivedTrackPoint& p : track.points)
+      db.ExecuteNative(
+          QStringLiteral("INSERT INTO \"Track data\" (Track, latitude, longitude, date) VALUES (?1, ?2, ?3, ?4)"),
+          {key, float(p.latitude), float(p.longitude), jet::Value::Date(p.date)});
+  });
+  t.CurrentTrackId = int32_t(key);
+  if (g_progress) g_progress->addReceivedTrack(name, int32_t(key));
+  if (added) ++t.TrackCount;
+}
+
+// Takes the route out before writing it, so that a failed write leaves nothing behind.
+void writeGarminRoute() {
+  if (g_route.kind != ReceivedRoute::Kind::Garmin) return;
+  const ReceivedRoute route = std::exchange(g_route, ReceivedRoute{});
+  writeRoute(route);
+}
+
+void writeOpenTrack() {
+  if (!g_track.open) return;
+  const ReceivedTrack track = std::exchange(g_track, ReceivedTrack{});
+  writeTrack(track);
 }
 
 }  // namespace
@@ -120,43 +256,58 @@ void StoreRouteHeader(const QString& name, int16_t& routeNumber) {
   // A name of control characters only leaves nothing to store it under: it is unnamed.
   QString description = KeepPrintableAscii(name);
   if (description.trimmed().isEmpty()) description = QStringLiteral("Garmin") + QString::number(routeNumber);
-  long long key = 0;
-  jet::InTransaction(db, [&] {
-    key = findByDescription(db, QStringLiteral("Routes"), QStringLiteral("route"), description);
-    if (key == 0) {
-      db.ExecuteNative(QStringLiteral("INSERT INTO Routes (description, created) VALUES (?1, ?2)"),
-                       {description, jet::Value::Now()});
-      key = lastKey(db);
-    } else {
-      db.ExecuteNative(QStringLiteral("DELETE FROM \"Route points\" WHERE route = ?1"), {key});
-    }
-    // The route number is 16 bits wide in the protocols; a key beyond it cannot be carried.
-    if (key > 32767) jet::Raise(jet::err::NumericOverflow);
-  });
-  routeNumber = int16_t(key);
+  // The route before this one is complete. It is taken out before it is written, so that a
+  // failure to write it leaves this route to go on.
+  const ReceivedRoute previous = std::exchange(g_route, ReceivedRoute{});
+  g_route.kind = ReceivedRoute::Kind::Garmin;
+  g_route.description = description;
+  const long long existing = findByDescription(db, QStringLiteral("Routes"), QStringLiteral("route"), description);
+  routeNumber = existing > 0 && existing <= 32767 ? int16_t(existing) : int16_t(0);
+  if (previous.kind == ReceivedRoute::Kind::Garmin) writeRoute(previous);
+}
+
+void BeginMagellanRouteSentence(const QString& description, int number, int total) {
+  // A sentence that did not end (a point failed to store) leaves the route short.
+  const bool following = g_route.kind == ReceivedRoute::Kind::Magellan && !g_route.inSentence &&
+                         g_route.description == description && number == g_route.nextSentence && total == g_route.total;
+  if (!following) {
+    // A route whose last sentence never came is dropped; a route is taken up only from
+    // its first sentence.
+    g_route = ReceivedRoute{};
+    if (number != 1 || total < 1) return;
+    g_route.kind = ReceivedRoute::Kind::Magellan;
+    g_route.description = description;
+    g_route.total = total;
+  }
+  g_route.nextSentence = number + 1;
+  g_route.inSentence = true;
+}
+
+void EndMagellanRouteSentence() {
+  if (g_route.kind != ReceivedRoute::Kind::Magellan || !g_route.inSentence) return;
+  g_route.inSentence = false;
+  if (g_route.nextSentence <= g_route.total) return;
+  const ReceivedRoute route = std::exchange(g_route, ReceivedRoute{});
+  writeRoute(route);
 }
 
 void StoreRoutePoint(double latitude, double longitude, int32_t sourceDatum, int32_t targetDatum, int32_t type,
                      int32_t group, const QString& description, const QString& memo) {
-  jet::Database& db = mainDb();
   auto& t = shared().transfer;
   if (isMagellan()) {
     // Magellan sends the waypoints of its routes first; a point naming no stored waypoint is skipped.
-    const long long key = findByDescription(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), description);
+    const long long key =
+        findByDescription(mainDb(), QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), description);
     if (key == 0) return;
     t.CurrentWaypointId = int32_t(key);
-    jet::InTransaction(db, [&] {
-      db.ExecuteNative(QStringLiteral("INSERT INTO \"Route points\" (route, Waypoint, created) VALUES (?1, ?2, ?3)"),
-                       {int(t.CurrentRouteId), t.CurrentWaypointId, jet::Value::Now()});
-    });
-  } else {
-    jet::InTransaction(db, [&] {
-      const long long key =
-          writeWaypoint(db, latitude, longitude, 0.0, sourceDatum, targetDatum, type, group, description, memo);
-      t.CurrentWaypointId = int32_t(key);
-      db.ExecuteNative(QStringLiteral("INSERT INTO \"Route points\" (route, Waypoint, created) VALUES (?1, ?2, ?3)"),
-                       {int(t.CurrentRouteId), t.CurrentWaypointId, jet::Value::Now()});
-    });
+    if (g_route.kind == ReceivedRoute::Kind::Magellan && g_route.inSentence) {
+      ReceivedRoutePoint p;
+      p.waypoint = int32_t(key);
+      g_route.points.push_back(p);
+    }
+  } else if (g_route.kind == ReceivedRoute::Kind::Garmin) {
+    g_route.points.push_back(
+        ReceivedRoutePoint{latitude, longitude, sourceDatum, targetDatum, type, group, description, memo, 0});
   }
   // The handlers advance the bar; here it only wraps round at its maximum.
   if (TransferProgress* p = g_progress) {
@@ -175,39 +326,40 @@ QString ReceivedTrackName(bool magellan, int16_t count, const QDateTime& when) {
 }
 
 void StoreTrackPoint() {
-  jet::Database& db = mainDb();
   auto& t = shared().transfer;
   const bool magellan = isMagellan();
-  TransferProgress* p = g_progress;
-  const bool startTrack = t.RxNewTrack && (magellan || (p && p->progressValue() == 1) || !(p && p->combineTracks()));
-  if (startTrack) {
-    const QString name = ReceivedTrackName(magellan, t.TrackCount, QDateTime::currentDateTime());
-    long long key = 0;
-    bool added = false;
-    jet::InTransaction(db, [&] {
-      key = findByDescription(db, QStringLiteral("Tracks"), QStringLiteral("track"), name);
-      if (key == 0) {
-        db.ExecuteNative(QStringLiteral("INSERT INTO Tracks (description, created) VALUES (?1, ?2)"),
-                         {name, jet::Value::Now()});
-        key = lastKey(db);
-        added = true;
-      }
-    });
-    t.CurrentTrackId = int32_t(key);
-    if (p) p->addReceivedTrack(name, int32_t(key));
-    if (added) ++t.TrackCount;
+  // Magellan sends one track per transfer; "Import as 1 track" makes one of a Garmin transfer.
+  const bool oneTrack = magellan || (g_progress && g_progress->combineTracks());
+  if (!g_track.open || (t.RxNewTrack && !oneTrack)) {
+    writeOpenTrack();
+    g_track.open = true;
   }
-  double lat = 0, lon = 0;
-  convert(t.RxLatitude, t.RxLongitude, t.TransferSourceDatum, t.TransferTargetDatum, lat, lon);
+  ReceivedTrackPoint p;
+  convert(t.RxLatitude, t.RxLongitude, t.TransferSourceDatum, t.TransferTargetDatum, p.latitude, p.longitude);
+  p.date = t.RxTime;
+  g_track.points.push_back(p);
+}
+
+void CompleteReceivedObjects() {
+  if (g_route.kind == ReceivedRoute::Kind::Magellan) g_route = ReceivedRoute{};
+  // Both are written even when the first fails; the first failure is reported.
+  std::exception_ptr failure;
   try {
-    jet::InTransaction(db, [&] {
-      db.ExecuteNative(
-          QStringLiteral("INSERT INTO \"Track data\" (Track, latitude, longitude, date) VALUES (?1, ?2, ?3, ?4)"),
-          {t.CurrentTrackId, float(lat), float(lon), jet::Value::Date(t.RxTime)});
-    });
-  } catch (const jet::Error&) {
-    // The point is lost; the transfer goes on.
+    writeGarminRoute();
+  } catch (...) {
+    failure = std::current_exception();
   }
+  try {
+    writeOpenTrack();
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void DiscardReceivedObjects() {
+  g_route = ReceivedRoute{};
+  g_track = ReceivedTrack{};
 }
 
 QString KeepPrintableAscii(const QString& text) {

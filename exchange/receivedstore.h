@@ -4,8 +4,15 @@
 //
 // Positions arrive in the receiver's datum and are stored in the datum chosen in the
 // download window (shared().transfer). Objects are matched by their description: a
-// waypoint, route or track of the same name is reused, never doubled. Each call writes
-// in one transaction and runs on the user-interface thread.
+// waypoint, route or track of the same name is reused, never doubled. Everything runs on
+// the user-interface thread.
+//
+// A waypoint is written when it arrives. A route or a track is kept until it is complete
+// and then written whole in one transaction: a Garmin route at the next route header or
+// at the end of the transfer, a Magellan route with its last sentence, a track when the
+// next track begins or at the end of the transfer. What an interrupted transfer (receiver
+// unplugged, transfer cancelled, program ended) received of a route or track is never
+// written, so no route or track is left with part of its points.
 #include <QString>
 #include <cstdint>
 
@@ -31,23 +38,45 @@ void SetTransferProgress(TransferProgress* window);
 TransferProgress* CurrentTransferProgress();
 
 // Waypoints: a new row, or the row of the same description overwritten; the key goes to
-// CurrentWaypointId. A description longer than the column is refused (error 3163).
+// CurrentWaypointId. A description longer than the column is refused (error 3163). A
+// waypoint without a name (empty or blanks only) cannot be matched: it gets a new name of
+// its own, "GARMIN Wpt <n>" or "Magellan Wpt <n>" with the first n not taken.
 void StoreWaypoint(double latitude, double longitude, int32_t sourceDatum, int32_t targetDatum, int32_t type,
                    int32_t group, const QString& description, const QString& memo);
 // As StoreWaypoint with the proximity distance in metres; CurrentWaypointId is left alone.
 void StoreProximityWaypoint(double latitude, double longitude, float proximityMetres, int32_t sourceDatum,
                             int32_t targetDatum, int32_t type, int32_t group, const QString& description,
                             const QString& memo);
-// Starts a route; routeNumber receives the Routes key. A route already stored under the
-// name keeps its key and loses its old points. An unnamed route is named "Garmin<n>".
+// Garmin: starts a route; the route before it is complete and is written. routeNumber
+// receives the Routes key of a route already stored under the name, else 0 (the key is
+// in CurrentRouteId once the route is written). When written, a route already stored
+// under the name keeps its key and gets the new points in place of its old ones. An
+// unnamed route is named "Garmin<n>".
 void StoreRouteHeader(const QString& name, int16_t& routeNumber);
-// Appends a point to the route CurrentRouteId. Garmin: the waypoint is stored first;
-// Magellan: the waypoint must already be stored, else nothing is added.
+// Magellan: sentence `number` of `total` of the route `description` begins. The route
+// starts with its first sentence; a sentence out of turn drops the route (a sentence was
+// lost). The route points that follow join it until EndMagellanRouteSentence.
+void BeginMagellanRouteSentence(const QString& description, int number, int total);
+// The sentence's points are in; after the last sentence the route is written: its points
+// are appended to the route of that description, which is added when there is none.
+void EndMagellanRouteSentence();
+// Adds a point to the route being received. Garmin: the waypoint is written with the
+// route; Magellan: the waypoint must already be stored, else the point is left out.
 void StoreRoutePoint(double latitude, double longitude, int32_t sourceDatum, int32_t targetDatum, int32_t type,
                      int32_t group, const QString& description, const QString& memo);
-// Stores RxLatitude/RxLongitude/RxTime into the track CurrentTrackId, starting a track
-// first when RxNewTrack asks for one. A point that cannot be stored is dropped.
+// Adds RxLatitude/RxLongitude/RxTime to the track being received. The first point of a
+// transfer begins a track; a later point flagged by RxNewTrack begins the next one, unless
+// the window's "Import as 1 track" is ticked (Magellan: one track per transfer). When a
+// track begins, the one before it is written; its key goes to CurrentTrackId and its name
+// to the window's list.
 void StoreTrackPoint();
+
+// The end of a transfer: the Garmin route and the track still being received are
+// complete and are written. A Magellan route short of its last sentence is dropped.
+void CompleteReceivedObjects();
+// A transfer begins or is given up: whatever was received of a route or track and not
+// yet written is dropped.
+void DiscardReceivedObjects();
 
 // The text without its characters below 32 or above 127.
 QString KeepPrintableAscii(const QString& text);

@@ -14,7 +14,6 @@
 #include "exchange/receivedstore.h"
 #include "exchange/uploadlink.h"
 #include "platform/jet/database.h"
-#include "platform/jet/recordset.h"
 #include "store/state.h"
 
 namespace bw::exchange {
@@ -133,10 +132,14 @@ void connectGarminStoring() {
     t.RxLatitude = lat;
     t.RxLongitude = lon;
     t.RxTime = ReceiverTimeToDate(time);
-    if (newTrack) t.RxNewTrack = true;
+    t.RxNewTrack = newTrack;
     StoreTrackPoint();
   };
-  g.ResetTrackCount = [] { shared().transfer.TrackCount = 0; };
+  g.ResetTrackCount = [] {
+    shared().transfer.TrackCount = 0;
+    DiscardReceivedObjects();
+  };
+  g.CompleteTransfer = [] { CompleteReceivedObjects(); };
 }
 
 void connectMagellan() {
@@ -152,35 +155,26 @@ void connectMagellan() {
     StoreWaypoint(p.latitude, p.longitude, t.TransferSourceDatum, t.TransferTargetDatum, t.TransferType,
                   t.TransferGroup, ident, comment);
   };
-  h.beginRoute = [](const QString& description) {
-    // An existing route keeps its points: every sentence of one route appends to it.
-    auto& db = shared().db.MainDb;
-    if (!db) return;
-    auto routes = db->OpenRecordset(QStringLiteral("Routes"));
-    shared().transfer.CurrentRouteId = int16_t(magellan::FindOrAddRoute(*routes, description));
+  h.beginRoute = [](const QString& description, int number, int total) {
+    BeginMagellanRouteSentence(description, number, total);
   };
   h.storeRoutePoint = [](QString& ident) {
     const TransferState& t = shared().transfer;
     StoreRoutePoint(0, 0, t.TransferSourceDatum, t.TransferTargetDatum, t.TransferType, t.TransferGroup, ident,
                     QString());
   };
+  h.endRouteSentence = [] { EndMagellanRouteSentence(); };
   h.storeTrackPoint = [](const magellan::TrackRecord& r) {
     TransferState& t = shared().transfer;
     t.RxLatitude = r.position.latitude;
     t.RxLongitude = r.position.longitude;
-    // Receivers give UTC; kept as the clock reads, as Garmin times are. A point without a
-    // date keeps its time of day alone: a day number without a whole part.
-    if (r.time.isValid()) {
-      t.RxTime = jet::DayNumberFromDateTime(QDateTime(r.time.date(), r.time.time()));
-    } else if (r.timeOfDay.isValid()) {
-      t.RxTime = r.timeOfDay.msecsSinceStartOfDay() / 86400000.0;
-    } else {
-      const QDateTime now = QDateTime::currentDateTimeUtc();
-      t.RxTime = jet::DayNumberFromDateTime(QDateTime(now.date(), now.time()));
-    }
+    // Receivers give UTC; kept as the clock reads, as Garmin times are.
+    const QDateTime when = r.time.isValid() ? r.time : QDateTime::currentDateTimeUtc();
+    t.RxTime = jet::DayNumberFromDateTime(QDateTime(when.date(), when.time()));
     StoreTrackPoint();
   };
   h.clearNewTrack = [] { shared().transfer.RxNewTrack = false; };
+  h.listComplete = [] { CompleteReceivedObjects(); };
 }
 
 }  // namespace

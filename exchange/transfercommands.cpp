@@ -1,5 +1,6 @@
 #include "exchange/transfercommands.h"
 
+#include <QMdiSubWindow>
 #include <QWidget>
 
 #include "exchange/downloadlink.h"
@@ -16,6 +17,14 @@ bool RunTransferCommand(const QWidget* activeChild, const QString& device, const
   shared().transfer.TransferDevice = device;
   if (open) open();
   return true;
+}
+
+void CloseTransferWindow(QWidget* window) {
+  if (!window) return;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+    sub->close();
+  else
+    window->close();
 }
 
 void w_imp_wp_Click() {

@@ -15,6 +15,10 @@ namespace bw::exchange {
 // `open` and returns true.
 bool RunTransferCommand(const QWidget* activeChild, const QString& device, const std::function<void()>& open);
 
+// Closes a transfer window whole: its sub-window of the main window when it has one, so no
+// empty frame stays behind to refuse the next transfer command.
+void CloseTransferWindow(QWidget* window);
+
 // The exchange-file imports of the Brimwave submenu, through the receiver link.
 void w_imp_wp_Click();
 void w_imp_rt_Click();

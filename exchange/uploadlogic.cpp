@@ -59,6 +59,8 @@ QString UploadIdentifier(const QString& base, int running, bool autoNumber) {
 
 QString UploadComment(const std::optional<QString>& memo) {
   QString text = memo && !memo->isEmpty() ? *memo : QStringLiteral(" ");
+  // A memo received before comments were cut at their 0 byte may still hold what followed it.
+  if (const qsizetype zero = text.indexOf(QChar(0)); zero >= 0) text.truncate(zero);
   return FormatIdent(text, 40, 2);
 }
 

@@ -31,7 +31,8 @@ QString ReceiverUploadSql(const QList<int>& groups, const QList<int>& types, boo
 // The 6-character identifier of a waypoint: the base left-aligned in 6 characters; with
 // automatic numbering the running number replaces its end ("WAYPT", 12 -> "WAYP12").
 QString UploadIdentifier(const QString& base, int running, bool autoNumber);
-// The 40-character comment: the memo through FormatIdent mode 2, or 40 blanks.
+// The 40-character comment: the memo up to a 0 byte through FormatIdent mode 2, or 40
+// blanks.
 QString UploadComment(const std::optional<QString>& memo);
 // The proximity distance handed to the receiver: nautical miles x 1852, in metres; 0 for
 // a value that is missing, not finite or negative.

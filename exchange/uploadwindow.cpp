@@ -12,6 +12,7 @@
 
 #include "app/apphelp.h"
 #include "app/gps.h"
+#include "exchange/garminpackets.h"
 #include "exchange/magellan.h"
 #include "exchange/uploadlink.h"
 #include "platform/ui/messagebox.h"
@@ -96,6 +97,8 @@ bool ReceiverUploadWindow::openPort() {
 
 bool ReceiverUploadWindow::identify() {
   UploadReceiver& r = uploadReceiver();
+  // The receiver's answers reach this window whichever window the user activates meanwhile.
+  SetGarminTransferWindow(this);
   const bool isGarmin = garmin();
   r.setReceiverProductId(0);
   QByteArray request;
@@ -183,6 +186,7 @@ void ReceiverUploadWindow::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
   timer1_->stop();
+  ReleaseGarminTransferWindow(this);
   uploadReceiver().StopLineReader();
   setCommunicationMenus(true);
 }

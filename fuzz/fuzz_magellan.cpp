@@ -36,7 +36,7 @@ struct CountingTarget : MagellanTarget {
     if (ident.size() != 6 || comment.size() != 40) __builtin_trap();
     ++calls;
   }
-  void beginRoute(const QString& description) override { last = description; }
+  void beginRoute(const QString& description, int, int) override { last = description; }
   void storeRoutePoint(QString& ident) override {
     if (ident.size() != 6) __builtin_trap();
     ++calls;

@@ -19,6 +19,10 @@ QString MagellanTrackPointsCompleted(int points) {
 }
 QString DefaultTrackName() { return QStringLiteral("Garmin Track"); }
 
+QString MagellanStoppedAnswering() {
+  return QStringLiteral("The Magellan receiver stopped answering; the transfer was ended");
+}
+
 }  // namespace exchangetexts
 
 namespace {

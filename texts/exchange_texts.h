@@ -19,6 +19,8 @@ QString ImportAsOneTrack();            // "Import as one track"
 QString TransferCompleted();                       // " - Transfer completed", appended
 QString MagellanTrackPointsCompleted(int points);  // "<n> Magellan trackpoints - Transfer completed"
 QString DefaultTrackName();                        // "Garmin Track"
+// A Magellan receiver that stopped sending before the end of its list; of our own.
+QString MagellanStoppedAnswering();
 
 }  // namespace exchangetexts
 

@@ -15,6 +15,8 @@ QString TrackPointProgress(int count) { return QStringLiteral("Magellan Trackpoi
 
 QString RoutePointProgress(int sentence) { return QStringLiteral("Magellan routepoint ") + QString::number(sentence); }
 
+QString UnnamedWaypoint(int number) { return QStringLiteral("Magellan Wpt ") + QString::number(number); }
+
 QString WaypointFileFilter() { return QStringLiteral("Brimwave waypoints (*.WP)"); }
 QString RouteFileFilter() { return QStringLiteral("Brimwave routes (*.RT)"); }
 QString TrackFileFilter() { return QStringLiteral("Brimwave trackdata (*.TRC)"); }

@@ -13,6 +13,8 @@ QString WaypointProgress(int count, const QString& ident);
 QString TrackPointProgress(int count);
 // "Magellan routepoint 2"
 QString RoutePointProgress(int sentence);
+// "Magellan Wpt 4": the name given to a received waypoint that has none; of our own.
+QString UnnamedWaypoint(int number);
 
 // The exchange-file dialogs' filters.
 QString WaypointFileFilter();

@@ -12,8 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "exchange/downloadwindows.h"
 #include "exchange/downloadlink.h"
+#include "exchange/downloadwindows.h"
 #include "exchange/transfercommands.h"
 #include "platform/comm/commcontrol.h"
 #include "tests/exchange/exchangedb.h"
@@ -332,6 +332,7 @@ TEST_F(DownloadTest, MagellanTrackDownloadShowsItsPointCount) {
       t.RxNewTrack = false;  // as the track sentence handler does
     }
     exchange::downloadLink().setMagellanTrackPointCount(3);
+    exchange::CompleteReceivedObjects();  // as the end command does before the window is told
     w.TransferComplete();
   };
   clickOk(&w);

@@ -4,10 +4,12 @@
 // arrives ends up in the program database, what goes out is what the receiver must take.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -30,6 +32,7 @@
 #include "exchange/receiverconnect.h"
 #include "exchange/uploadlink.h"
 #include "platform/comm/commcontrol.h"
+#include "platform/jet/value.h"
 #include "tests/exchange/magellan_support.h"
 #include "tests/exchange/upload_support.h"
 #include "tests/platform/comm_pty.h"
@@ -94,6 +97,8 @@ class PlayedReceiver {
   QList<QByteArray> hostPackets;  // Garmin: id, size, data (no acknowledgements); Magellan: lines
   int unmatched = 0;
   QList<QByteArray> allPackets;  // with the acknowledgements
+  // Called with the index of each script record matched, before its answers go out.
+  std::function<void(int)> onMatch;
 
  private:
   void take(const QByteArray& bytes) {
@@ -125,6 +130,7 @@ class PlayedReceiver {
   bool answer(const QByteArray& key) {
     for (int i = next_; i < script_.size(); ++i) {
       if (script_[i].host != key) continue;
+      if (onMatch) onMatch(i);
       for (const QByteArray& reply : script_[i].replies) pty_.write(reply);
       next_ = i + 1;
       return true;
@@ -144,16 +150,55 @@ class PlayedReceiver {
 struct GpxPoint {
   double lat = 0, lon = 0;
   QString name;
+  QString comment;
 };
-QList<GpxPoint> GpxWaypoints(const QString& path) {
+// The points of the elements "wpt" (or "rtept") of a GPX file, in file order.
+QList<GpxPoint> GpxWaypoints(const QString& path, const QString& element = QStringLiteral("wpt")) {
   QList<GpxPoint> out;
   const QString text = QString::fromUtf8(ReadAll(path));
-  static const QRegularExpression wpt(QStringLiteral("<wpt lat=\"([-0-9.]+)\" lon=\"([-0-9.]+)\">(.*?)</wpt>"),
-                                      QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpression wpt(
+      QStringLiteral("<%1 lat=\"([-0-9.]+)\" lon=\"([-0-9.]+)\">(.*?)</%1>").arg(element),
+      QRegularExpression::DotMatchesEverythingOption);
   static const QRegularExpression name(QStringLiteral("<name>(.*?)</name>"));
+  static const QRegularExpression cmt(QStringLiteral("<cmt>(.*?)</cmt>"));
   for (auto it = wpt.globalMatch(text); it.hasNext();) {
     const auto m = it.next();
-    out << GpxPoint{m.captured(1).toDouble(), m.captured(2).toDouble(), name.match(m.captured(3)).captured(1)};
+    out << GpxPoint{m.captured(1).toDouble(), m.captured(2).toDouble(), name.match(m.captured(3)).captured(1),
+                    cmt.match(m.captured(3)).captured(1)};
+  }
+  return out;
+}
+
+// The id of a Garmin packet in a frame a receiver sends (an id is never doubled).
+int FramePid(const QByteArray& frame) { return frame.size() > 1 ? uint8_t(frame[1]) : -1; }
+
+// The captured track transfer with its track sent a second time under its own header: a
+// receiver holding two tracks, in the capture's own frames.
+QList<Exchange> TwoTracks(const QString& dir) {
+  const QList<Exchange> one = ReadLog(dir + "/trk_down_A301_D310_D301.log.jsonl", true);
+  int header = -1, complete = -1;  // the records answering the host's acknowledgements
+  for (int i = 0; i < one.size(); ++i)
+    for (const QByteArray& reply : one[i].replies) {
+      if (FramePid(reply) == 99) header = i;
+      if (FramePid(reply) == 12) complete = i;
+    }
+  if (header < 1 || complete <= header + 1) return {};
+  QList<Exchange> two = one.mid(0, complete);
+  for (QByteArray& reply : two[header - 1].replies)
+    if (FramePid(reply) == 27) reply = exchange::GarminFrame(QByteArray::fromHex("1b020a00"));  // 10 records
+  // The last point's acknowledgement brings the second header, then the same points again.
+  const QByteArray name = QByteArray::fromHex("63090000") + "TRACK2";
+  two << Exchange{one[complete].host, {exchange::GarminFrame(name + '\0')}};
+  two << one.mid(header + 1, complete - header - 1) << one.mid(complete);
+  return two;
+}
+
+QList<GpxPoint> GpxTrackPoints(const QString& path) {
+  QList<GpxPoint> out;
+  static const QRegularExpression point(QStringLiteral("<trkpt lat=\"([-0-9.]+)\" lon=\"([-0-9.]+)\">"));
+  for (auto it = point.globalMatch(QString::fromUtf8(ReadAll(path))); it.hasNext();) {
+    const auto m = it.next();
+    out << GpxPoint{m.captured(1).toDouble(), m.captured(2).toDouble(), {}};
   }
   return out;
 }
@@ -213,19 +258,41 @@ class EndToEnd : public ::testing::Test {
         [&] { return !self || (w->findChild<QPushButton*>(QStringLiteral("c_ok"))->isEnabled() && !w->busy()); },
         10000);
   }
+  // Opens a download window from the menu, without pressing OK.
+  exchange::DownloadWindow* open(const char* item, const char* window) {
+    main->menuItem(QLatin1String(item))->trigger();
+    auto* w = qobject_cast<exchange::DownloadWindow*>(child(window));
+    EXPECT_NE(w, nullptr) << window;
+    return w;
+  }
+  static bool idle(exchange::DownloadWindow* w) {
+    return w->findChild<QPushButton*>(QStringLiteral("c_ok"))->isEnabled() && !w->busy();
+  }
+  // Another child window the user turns to during a transfer.
+  QMdiSubWindow* otherWindow() {
+    auto* other = new QWidget;
+    other->setObjectName(QStringLiteral("other"));
+    QMdiSubWindow* sub = main->mdiArea()->addSubWindow(other);
+    sub->show();
+    return sub;
+  }
+  void closeAll() {
+    main->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
   QStringList messages() const {
     QStringList out;
     for (const auto& m : d.sink.messages) out << m.text;
     return out;
   }
-  void expectWaypoints(const QList<GpxPoint>& expected, int nameLength) {
+  void expectWaypoints(const QList<GpxPoint>& expected, int nameLength, bool checkComments = false) {
     ASSERT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints")), expected.size());
     for (const GpxPoint& p : expected) {
       SCOPED_TRACE(p.name.toStdString());
-      const auto r = d.row(QStringLiteral("SELECT latitude, longitude, Type, \"Group\", Datum FROM Waypoints "
+      const auto r = d.row(QStringLiteral("SELECT latitude, longitude, Type, \"Group\", Datum, memo FROM Waypoints "
                                           "WHERE rtrim(description) = '%1'")
                                .arg(p.name.left(nameLength)));
-      ASSERT_EQ(r.size(), 5) << d.db->QueryNative(
+      ASSERT_EQ(r.size(), 6) << d.db->QueryNative(
                                         QStringLiteral("SELECT group_concat(description, '|') FROM Waypoints"))
                                     .first()
                                     .first()
@@ -236,6 +303,11 @@ class EndToEnd : public ::testing::Test {
       EXPECT_EQ(r[2].toLong(), type);
       EXPECT_EQ(r[3].toLong(), group);
       EXPECT_EQ(r[4].toLong(), 116);
+      // A comment ends at its first 0 byte: what the receiver's memory held after it is not
+      // taken (the D100 capture's first comment has such a tail).
+      if (checkComments) {
+        EXPECT_EQ(r[5].toString().trimmed(), p.comment);
+      }
     }
   }
 };
@@ -254,7 +326,7 @@ TEST_F(EndToEnd, GarminWaypointDownloadStoresWhatTheReceiverSent) {
     ASSERT_GE(receiver.hostPackets.size(), 2);
     EXPECT_EQ(receiver.hostPackets[0], QByteArray::fromHex("fe0100"));
     EXPECT_EQ(receiver.hostPackets[1], QByteArray::fromHex("0a020700"));
-    expectWaypoints(GpxWaypoints(dir + "/" + capture + ".gpx"), nameLength);
+    expectWaypoints(GpxWaypoints(dir + "/" + capture + ".gpx"), nameLength, true);
     main->mdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -271,7 +343,7 @@ TEST_F(EndToEnd, MagellanWaypointDownloadStoresWhatTheReceiverSent) {
   expectWaypoints(GpxWaypoints(dir + "/wpt_down_meridian.gpx"), 6);
 }
 
-TEST_F(EndToEnd, MagellanTrackDownloadKeepsTheTimeOfDay) {
+TEST_F(EndToEnd, MagellanTrackDownloadKeepsTheTimeOfDayOnTheTransfersDate) {
   const QString dir = CaptureDir("magellan");
   BW_REQUIRE_REALDATA(dir);
   // The capture asked for points with dates ("$PMGNCMD,TRACK,2"); the program asks without,
@@ -286,7 +358,9 @@ TEST_F(EndToEnd, MagellanTrackDownloadKeepsTheTimeOfDay) {
     track.replies << magellan::WireBytes(body);
   }
   PlayedReceiver receiver(pty, {version, track}, false);
+  const double today = jet::DayNumberFromDateTime(QDateTime(QDateTime::currentDateTimeUtc().date(), QTime(0, 0)));
   ASSERT_TRUE(download("m_imp_tr", "gpsdtrk"));
+  const double after = jet::DayNumberFromDateTime(QDateTime(QDateTime::currentDateTimeUtc().date(), QTime(0, 0)));
   EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
   EXPECT_EQ(receiver.unmatched, 0);
 
@@ -309,8 +383,10 @@ TEST_F(EndToEnd, MagellanTrackDownloadKeepsTheTimeOfDay) {
   for (int i = 0; i < rows.size(); ++i) {
     EXPECT_NEAR(rows[i][0].toDouble(), expected[i][0], 1e-4) << i;
     EXPECT_NEAR(rows[i][1].toDouble(), expected[i][1], 1e-4) << i;
-    // A time of day alone: a day number without a whole part.
-    EXPECT_NEAR(rows[i][2].toDouble(), expected[i][2], 1e-7) << i;
+    // Points without a date take the transfer's: today's (UTC), never a day of 1899.
+    const double date = rows[i][2].toDouble();
+    const double day = date >= after ? after : today;
+    EXPECT_NEAR(date - day, expected[i][2], 1e-7) << i;
   }
 }
 
@@ -347,7 +423,7 @@ TEST_F(EndToEnd, GarminWaypointUploadSendsTheRecordsTheReceiverTakes) {
     exchange::GarminWaypointRecord w;
     ASSERT_EQ(exchange::ReadGarminWaypoint(formats.caps, exchange::GarminWaypointKind::Waypoint, data, i - 1, w),
               exchange::GarminReadResult::Ok);
-    d.waypoint(w.identifier.trimmed(), w.latitude, w.longitude, type, 0, {}, 0, 116);
+    d.waypoint(w.identifier.trimmed(), w.latitude, w.longitude, type, 0, w.comment, 0, 116);
     byIdent[w.identifier] = data;
   }
 
@@ -368,8 +444,8 @@ TEST_F(EndToEnd, GarminWaypointUploadSendsTheRecordsTheReceiverTakes) {
   EXPECT_EQ(sent[0], QByteArray::fromHex("fe0100"));
   EXPECT_EQ(sent[1], hostRecords[1]) << "records count";
   EXPECT_EQ(sent.last(), hostRecords.last()) << "transfer complete";
-  // The identifier and the position are the receiver's own; the comment is ours (upper
-  // case, from the memo), as the Garmin record tests allow.
+  // The identifier, the position and the comment are the receiver's own; the comment goes
+  // back up to its first 0 byte, blank-padded, without what followed it.
   for (int i = 2; i < sent.size() - 1; ++i) {
     const QByteArray data = sent[i].mid(2);
     ASSERT_EQ(uint8_t(sent[i][0]), 35);
@@ -377,6 +453,153 @@ TEST_F(EndToEnd, GarminWaypointUploadSendsTheRecordsTheReceiverTakes) {
     ASSERT_TRUE(byIdent.contains(ident)) << ident.toStdString();
     EXPECT_EQ(data.size(), byIdent[ident].size());
     EXPECT_EQ(data.left(18).toHex(), byIdent[ident].left(18).toHex()) << ident.toStdString();
+    QByteArray comment = byIdent[ident].mid(18, 40);
+    comment = comment.left(comment.indexOf('\0') < 0 ? 40 : comment.indexOf('\0')).leftJustified(40, ' ');
+    EXPECT_EQ(data.mid(18, 40), comment) << ident.toStdString();
+  }
+}
+
+TEST_F(EndToEnd, GarminTrackDownloadKeepsTheReceiversTracksWhileTheUserWorksElsewhere) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  const QList<Exchange> script = TwoTracks(dir);
+  ASSERT_FALSE(script.isEmpty());
+  const QList<GpxPoint> points = GpxTrackPoints(dir + "/trk_down_A301_D310_D301.gpx");
+  ASSERT_EQ(points.size(), 4);
+  // Cleared: the receiver's two tracks; ticked: one.
+  for (const bool combine : {false, true}) {
+    SCOPED_TRACE(combine);
+    d.db->ExecuteNative(QStringLiteral("DELETE FROM \"Track data\""));
+    d.db->ExecuteNative(QStringLiteral("DELETE FROM Tracks"));
+    pty.readFor(100);
+    PlayedReceiver receiver(pty, script, true);
+    exchange::DownloadWindow* w = open("g_imp_tr", "gpsdtrk");
+    ASSERT_NE(w, nullptr);
+    auto* box = w->findChild<QCheckBox*>(QStringLiteral("CheckCombine"));
+    if (box->isChecked() != combine) box->click();
+    // While the points come in, the user turns to another window.
+    QMdiSubWindow* other = otherWindow();
+    receiver.onMatch = [&](int i) {
+      for (const QByteArray& reply : script[i].replies)
+        if (FramePid(reply) == 34) main->mdiArea()->setActiveSubWindow(other);
+    };
+    QPointer<exchange::DownloadWindow> self(w);
+    click(w, "c_ok");
+    ASSERT_TRUE(test::waitUntil([&] { return !self || idle(w); }, 10000));
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), other);
+    EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+    EXPECT_EQ(receiver.unmatched, 0);
+    EXPECT_TRUE(w->LabelWP()->text().endsWith(QLatin1String(" - Transfer completed")))
+        << w->LabelWP()->text().toStdString();
+
+    const auto tracks = d.db->QueryNative(QStringLiteral("SELECT track, description FROM Tracks ORDER BY track"));
+    ASSERT_EQ(tracks.size(), combine ? 1 : 2);
+    EXPECT_EQ(w->findChild<QListWidget*>(QStringLiteral("ListTracks"))->count(), tracks.size());
+    for (int k = 0; k < tracks.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_TRUE(tracks[k][1].toString().startsWith(QStringLiteral("[GRM- %1] ").arg(k)))
+          << tracks[k][1].toString().toStdString();
+      const auto rows = d.db->QueryNative(
+          QStringLiteral("SELECT latitude, longitude FROM \"Track data\" WHERE Track = ?1 ORDER BY rowid"),
+          {tracks[k][0]});
+      ASSERT_EQ(rows.size(), combine ? 8 : 4);
+      for (int i = 0; i < rows.size(); ++i) {
+        EXPECT_NEAR(rows[i][0].toDouble(), points[i % 4].lat, 1e-5) << i;
+        EXPECT_NEAR(rows[i][1].toDouble(), points[i % 4].lon, 1e-5) << i;
+      }
+    }
+    closeAll();
+  }
+}
+
+TEST_F(EndToEnd, GarminRouteCutOffIsNotStoredAndAWholeOneIs) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  const QList<Exchange> script = ReadLog(dir + "/rte_down_D201_D108.log.jsonl", true);
+  const QList<GpxPoint> route = GpxWaypoints(dir + "/rte_down_D201_D108.gpx", QStringLiteral("rtept"));
+  ASSERT_EQ(route.size(), 5);
+  // The window chooses these for route points.
+  d.addType(QStringLiteral("Route point"));
+  d.addGroup(QStringLiteral("Route points"));
+  // The receiver is unplugged after the third point of the route: nothing answers after it.
+  int points = 0, cut = -1;
+  for (int i = 0; i < script.size() && cut < 0; ++i)
+    for (const QByteArray& reply : script[i].replies)
+      if (FramePid(reply) == 30 && ++points == 3) cut = i + 1;
+  ASSERT_GT(cut, 0);
+  {
+    PlayedReceiver receiver(pty, script.mid(0, cut), true);
+    exchange::DownloadWindow* w = open("g_imp_rt", "gpsdrts");
+    ASSERT_NE(w, nullptr);
+    click(w, "c_ok");
+    EXPECT_TRUE(test::waitUntil([&] { return receiver.unmatched > 0; }, 5000));
+    EXPECT_TRUE(w->busy());
+    // The user gives up and closes the window.
+    qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Routes")), 0);
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 0);
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints")), 0);
+
+  // Played whole, the route arrives whole.
+  pty.readFor(100);
+  PlayedReceiver receiver(pty, script, true);
+  ASSERT_TRUE(download("g_imp_rt", "gpsdrts"));
+  EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Routes")), 1);
+  const auto rows =
+      d.db->QueryNative(QStringLiteral("SELECT w.latitude, w.longitude FROM \"Route points\" p JOIN Waypoints w "
+                                       "ON w.Waypoint = p.Waypoint ORDER BY p.Sequence"));
+  ASSERT_EQ(rows.size(), 5);
+  for (int i = 0; i < rows.size(); ++i) {
+    EXPECT_NEAR(rows[i][0].toDouble(), route[i].lat, 1e-5) << i;
+    EXPECT_NEAR(rows[i][1].toDouble(), route[i].lon, 1e-5) << i;
+  }
+}
+
+TEST_F(EndToEnd, MagellanReceiverThatStopsAnsweringEndsTheTransfer) {
+  const QString dir = CaptureDir("magellan");
+  BW_REQUIRE_REALDATA(dir);
+  QList<Exchange> script = ReadLog(dir + "/rte_down_meridian.log.jsonl", false);
+  // The route list stops after the third sentence of the first route: the receiver went silent.
+  int routes = -1;
+  for (int i = 0; i < script.size(); ++i)
+    if (script[i].host.startsWith("$PMGNCMD,ROUTE")) routes = i;
+  ASSERT_GT(routes, 0);
+  ASSERT_GT(script[routes].replies.size(), 3);
+  script[routes].replies = script[routes].replies.mid(0, 3);
+  d.addType(QStringLiteral("Route point"));
+  d.addGroup(QStringLiteral("Route points"));
+  const int limit = exchange::receiverLinkHooks().replyLimitMs;
+  exchange::receiverLinkHooks().replyLimitMs = 1500;
+  PlayedReceiver receiver(pty, script, false);
+  const bool ended = download("m_imp_rt", "gpsdrts");
+  exchange::receiverLinkHooks().replyLimitMs = limit;
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(messages(), QStringList{"The Magellan receiver stopped answering; the transfer was ended"});
+  auto* w = qobject_cast<exchange::DownloadWindow*>(child("gpsdrts"));
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("c_cancel"))->isEnabled());
+  // The waypoints came whole; the route did not and is not stored.
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints")), 14);
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Routes")), 0);
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 0);
+}
+
+TEST_F(EndToEnd, UploadWindowsCloseWhole) {
+  for (const char* item : {"g_exp_wp", "g_exp_rt", "m_exp_wp", "m_exp_rt"}) {
+    SCOPED_TRACE(item);
+    main->menuItem(QLatin1String(item))->trigger();
+    QWidget* w = child(QLatin1String(item).endsWith(QLatin1String("wp")) ? "gpsgwps" : "gpsgrts");
+    ASSERT_NE(w, nullptr);
+    click(w, "Command2");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
+    // The next transfer command finds no window in its way.
+    EXPECT_NE(open("g_imp_wp", "gpsdwps"), nullptr);
+    EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+    closeAll();
   }
 }
 

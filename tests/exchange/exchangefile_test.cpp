@@ -10,7 +10,6 @@
 
 #include "../navobjects/navdb.h"
 #include "exchange/exchangefileimport.h"
-#include "exchange/magellan.h"
 #include "platform/jet/database.h"
 #include "store/state.h"
 
@@ -126,22 +125,30 @@ TEST_F(ImportFixture, WaypointFileFailures) {
   EXPECT_TRUE(waypoint("BAD").isEmpty());
 }
 
+QStringList RouteWaypoints(test::NavDatabase& d, const QString& route) {
+  QStringList names;
+  for (const auto& r : d.db->QueryNative(
+           QStringLiteral("SELECT w.description FROM \"Route points\" p JOIN Waypoints w ON w.Waypoint = p.Waypoint "
+                          "JOIN Routes r ON r.route = p.route WHERE r.description = ?1 ORDER BY p.Sequence"),
+           {route}))
+    names << r[0].toString();
+  return names;
+}
+
 TEST_F(ImportFixture, RouteFile) {
-  // The waypoints are named after the folder and hold 25 characters: a short path, relative
-  // to the program folder.
+  // The route is named after the folder, its waypoints after the file.
   write("TRIP.RT", Record('A', "", 50, 1) + Record(' ', "", 50.5f, 1.5f) + Record('x', "", 51, 2));
   const bool done = ImportRouteFile(QStringLiteral("ROUTES/TRIP.RT"));
   ASSERT_TRUE(done) << d.sink.lastText().toStdString();
   const QString route = QStringLiteral("ROUTES/ 0");
   EXPECT_EQ(d.count("SELECT count(*) FROM Routes WHERE description = '" + route + "'"), 1);
-  const auto rows = d.db->QueryNative(
-      QStringLiteral("SELECT w.description, w.latitude, w.longitude FROM \"Route points\" p JOIN Waypoints w "
-                     "ON w.Waypoint = p.Waypoint ORDER BY p.Sequence"));
+  EXPECT_EQ(RouteWaypoints(d, route), QStringList({"TRIP 2", "TRIP 3", "TRIP 4"}));
+  const auto rows =
+      d.db->QueryNative(QStringLiteral("SELECT w.latitude, w.longitude FROM \"Route points\" p JOIN Waypoints w "
+                                       "ON w.Waypoint = p.Waypoint ORDER BY p.Sequence"));
   ASSERT_EQ(rows.size(), 3);
-  EXPECT_EQ(rows[0][0].toString(), route + " 2");
-  EXPECT_EQ(rows[2][0].toString(), route + " 4");
-  EXPECT_DOUBLE_EQ(rows[1][1].toDouble(), 50.5);
-  EXPECT_DOUBLE_EQ(rows[2][2].toDouble(), 2);
+  EXPECT_DOUBLE_EQ(rows[1][0].toDouble(), 50.5);
+  EXPECT_DOUBLE_EQ(rows[2][1].toDouble(), 2);
 
   // A second file of the same folder gives the same route name: refused, nothing written.
   write("OTHER.RT", Record('A', "", 1, 1));
@@ -151,16 +158,66 @@ TEST_F(ImportFixture, RouteFile) {
   EXPECT_EQ(d.count("SELECT count(*) FROM \"Route points\""), 3);
 }
 
+// Files in deep folders, as the file dialog gives them: every name fits its column, two
+// folders give two routes and two groups, and the same names are not given twice.
+TEST_F(ImportFixture, FilesInDeepFoldersFitTheirColumns) {
+  const QString deep = folder + QStringLiteral("voyages/2026/summer/north sea crossing/day 3 - harbour approach/");
+  const QString other = folder + QStringLiteral("voyages/2026/summer/north sea crossing/day 4 - harbour approach/");
+  for (const QString& f : {deep, other}) QDir().mkpath(f);
+  auto file = [](const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+  };
+  const QByteArray three = Record('A', "", 50, 1) + Record('A', "", 50.5f, 1.5f) + Record('A', "", 51, 2);
+  ASSERT_TRUE(ImportRouteFile(file(deep + "APPROACH TO THE OUTER HARBOUR.RT", three)))
+      << d.sink.lastText().toStdString();
+  ASSERT_TRUE(ImportRouteFile(file(other + "APPROACH TO THE OUTER HARBOUR.RT", three)))
+      << d.sink.lastText().toStdString();
+  // The second file of the first folder gives that folder's route again: refused.
+  ASSERT_FALSE(ImportRouteFile(file(deep + "OTHER.RT", three)));
+  ASSERT_EQ(d.sink.messages.size(), 1u);
+  EXPECT_EQ(d.sink.messages[0].text, "Name already exists, please enter a different name");
+
+  const auto routes = d.db->QueryNative(QStringLiteral("SELECT description FROM Routes ORDER BY route"));
+  ASSERT_EQ(routes.size(), 2);
+  const QString first = routes[0][0].toString(), second = routes[1][0].toString();
+  EXPECT_NE(first, second);
+  for (const QString& r : {first, second}) {
+    EXPECT_LE(r.size(), 50) << r.toStdString();
+    EXPECT_TRUE(r.endsWith(QLatin1String(" 0"))) << r.toStdString();
+  }
+  EXPECT_EQ(RouteWaypoints(d, first),
+            QStringList({"APPROACH TO THE OUTER H 2", "APPROACH TO THE OUTER H 3", "APPROACH TO THE OUTER H 4"}));
+  EXPECT_EQ(RouteWaypoints(d, second),
+            QStringList({"APPROACH TO THE OUTER~2 2", "APPROACH TO THE OUTER~2 3", "APPROACH TO THE OUTER~2 4"}));
+
+  // Waypoint files: one group per folder, within its 50 characters, the same one again.
+  const QByteArray buoy = Record('A', "BUOY", 1, 1);
+  ASSERT_TRUE(ImportWaypointFile(file(deep + "MARKS.WP", buoy)));
+  ASSERT_TRUE(ImportWaypointFile(file(other + "MARKS.WP", Record('A', "POST", 1, 1))));
+  ASSERT_TRUE(ImportWaypointFile(file(deep + "MORE.WP", Record('A', "PIER", 1, 1))));
+  const auto groups =
+      d.db->QueryNative(QStringLiteral("SELECT g.description, count(*) FROM Waypoints w JOIN \"Waypoint groups\" g "
+                                       "ON g.\"Group\" = w.\"Group\" WHERE w.description IN ('BUOY', 'POST', 'PIER') "
+                                       "GROUP BY g.\"Group\" ORDER BY g.\"Group\""));
+  ASSERT_EQ(groups.size(), 2);
+  EXPECT_EQ(groups[0][1].toLong(), 2);
+  EXPECT_NE(groups[0][0].toString(), groups[1][0].toString());
+  for (const auto& g : groups) {
+    EXPECT_EQ(g[0].toString().size(), 50) << g[0].toString().toStdString();
+    EXPECT_TRUE(g[0].toString().contains(QLatin1String("harbour approach/"))) << g[0].toString().toStdString();
+  }
+}
+
 TEST_F(ImportFixture, RouteFileFailureKeepsNothing) {
-  // A folder too long for the waypoint names, then a position off the globe.
-  ASSERT_FALSE(ImportRouteFile(write("LONG.RT", Record('A', "", 50, 1))));
-  EXPECT_EQ(d.sink.messages.size(), 1u);
   write("BAD.RT", Record('A', "", 50, 1) + Record('A', "", 50, 999));
   ASSERT_FALSE(ImportRouteFile(QStringLiteral("ROUTES/BAD.RT")));
-  EXPECT_EQ(d.sink.messages.size(), 2u);
+  EXPECT_EQ(d.sink.messages.size(), 1u);
   EXPECT_EQ(d.count("SELECT count(*) FROM Routes"), 0);
   EXPECT_EQ(d.count("SELECT count(*) FROM \"Route points\""), 0);
-  EXPECT_EQ(d.count("SELECT count(*) FROM Waypoints WHERE description LIKE '%0 2'"), 0);
+  EXPECT_EQ(d.count("SELECT count(*) FROM Waypoints WHERE description LIKE 'BAD %'"), 0);
 }
 
 TEST_F(ImportFixture, TrackFiles) {
@@ -196,17 +253,4 @@ TEST_F(ImportFixture, CancelledDialogDoesNothing) {
   EXPECT_EQ(d.count("SELECT count(*) FROM Tracks"), 0);
   EXPECT_EQ(d.count("SELECT count(*) FROM Routes"), 0);
   EXPECT_TRUE(d.sink.messages.empty());
-}
-
-// The route rows of a Magellan route download: one per route number, reused.
-TEST_F(ImportFixture, MagellanRouteRowIsFoundOrAdded) {
-  auto routes = d.db->OpenRecordset(QStringLiteral("Routes"));
-  const int32_t first = magellan::FindOrAddRoute(*routes, magellan::RouteDescription(3));
-  const int32_t again = magellan::FindOrAddRoute(*routes, magellan::RouteDescription(3));
-  const int32_t other = magellan::FindOrAddRoute(*routes, magellan::RouteDescription(4));
-  EXPECT_GT(first, 0);
-  EXPECT_EQ(again, first);
-  EXPECT_NE(other, first);
-  EXPECT_EQ(d.count("SELECT count(*) FROM Routes WHERE description = 'Magellan 03'"), 1);
-  EXPECT_EQ(d.count("SELECT count(*) FROM Routes WHERE created IS NOT NULL"), 2);
 }

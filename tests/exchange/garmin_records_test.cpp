@@ -122,6 +122,11 @@ TEST(GarminRead, FixedFormatsKeepTheBytesAsReceived) {
   EXPECT_NEAR(w.latitude, 52.965, 1e-6);
   EXPECT_NEAR(w.longitude, 4.745, 1e-6);
   EXPECT_EQ(w.proximity, 0.0f);
+  // The comment ends at its first 0 byte; what the receiver's memory held after it is not
+  // taken, and the comment keeps its width.
+  QByteArray tail = d100.left(18) + QByteArray("PIER\0O\xca", 7) + QByteArray(33, ' ');
+  ASSERT_EQ(exchange::ReadGarminWaypoint(r.caps, GarminWaypointKind::Waypoint, tail, 1, w), GarminReadResult::Ok);
+  EXPECT_EQ(w.comment, QStringLiteral("PIER").leftJustified(40));
 
   QString id = QStringLiteral("BUOY"), comment = QStringLiteral("C");
   const QByteArray d450 = exchange::GarminEncodeWaypoint(19, id, kLat, kLon, comment, 926, r).mid(2);

@@ -37,7 +37,11 @@ struct RecordingTarget : magellan::MagellanTarget {
   void storeWaypoint(const magellan::Position& p, QString& ident, QString& comment) override {
     waypoints.push_back({p, ident, comment});
   }
-  void beginRoute(const QString& description) override {
+  // The sentence numbers of each route sentence, and the sentences that ended.
+  std::vector<std::pair<int, int>> sentences;
+  int sentenceEnds = 0, listEnds = 0;
+  void beginRoute(const QString& description, int number, int total) override {
+    sentences.emplace_back(number, total);
     for (size_t i = 0; i < routes.size(); ++i)
       if (routes[i].first == description) {
         current = int(i);
@@ -53,8 +57,10 @@ struct RecordingTarget : magellan::MagellanTarget {
         return;
       }
   }
+  void endRouteSentence() override { ++sentenceEnds; }
   void storeTrackPoint(const magellan::TrackRecord& p) override { track.push_back(p); }
   void clearNewTrack() override { ++newTrackClears; }
+  void listComplete() override { ++listEnds; }
   void yield() override { ++yields; }
 };
 

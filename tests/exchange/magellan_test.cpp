@@ -221,6 +221,9 @@ TEST(MagellanReceiverTest, RouteSentences) {
   ASSERT_EQ(t.routes.size(), 1u);
   EXPECT_EQ(t.routes[0].first, "Magellan 03");
   EXPECT_EQ(t.routes[0].second, QStringList({"WPT001", "WPT002"}));
+  // Each sentence tells its number and the route's count, and ends after its points.
+  EXPECT_EQ(t.sentences, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+  EXPECT_EQ(t.sentenceEnds, 2);
   // The same route again appends its points to the same row.
   Feed(r, t, "$PMGNRTE,2,1,c,3,WPT001,a,WPT002,a*07\r\n");
   ASSERT_EQ(t.routes.size(), 1u);
@@ -237,6 +240,16 @@ TEST(MagellanReceiverTest, RouteSentences) {
 TEST(MagellanReceiverTest, TrackPointTimes) {
   MagellanReceiver r;
   RecordingTarget t;
+  // Before any dated point a time of day takes today's date.
+  const QDate before = QDateTime::currentDateTimeUtc().date();
+  Feed(r, t, CloseSentence("$PMGNTRK,4122.991,N,08244.336,W,00190,M,030730") + "\r\n");
+  const QDate after = QDateTime::currentDateTimeUtc().date();
+  ASSERT_EQ(t.track.size(), 1u);
+  EXPECT_TRUE(t.track[0].time.date() == before || t.track[0].time.date() == after);
+  EXPECT_EQ(t.track[0].time.time(), QTime(3, 7, 30));
+  t.track.clear();
+  t.newTrackClears = 0;
+  r.MagellanTrackPointCount = 0;  // a new transfer, as the download window begins it
   Feed(r, t,
        CloseSentence("$PMGNTRK,4122.991,N,08244.336,W,00190,M,,A,,170804") + "\r\n" +
            CloseSentence("$PMGNTRK,4122.991,N,08244.336,W,00190,M,030730.19,A,,170804") + "\r\n" +
@@ -248,7 +261,8 @@ TEST(MagellanReceiverTest, TrackPointTimes) {
   EXPECT_EQ(t.track[1].time, QDateTime(QDate(2004, 8, 17), QTime(3, 7, 30, 190), Qt::UTC));
   EXPECT_FALSE(t.track[2].time.isValid());  // hour 25
   EXPECT_FALSE(t.track[3].time.isValid());  // 31 February
-  EXPECT_FALSE(t.track[4].time.isValid());  // no date
+  // No date: the date of the last dated point of the transfer, never a day of 1899.
+  EXPECT_EQ(t.track[4].time, QDateTime(QDate(2004, 8, 17), QTime(3, 7, 30), Qt::UTC));
   EXPECT_EQ(t.newTrackClears, 5);
   EXPECT_EQ(r.MagellanTrackPointCount, 5);
   EXPECT_EQ(t.recordCaptions.last(), "Magellan Trackpoint 5");
@@ -266,6 +280,7 @@ TEST(MagellanReceiverTest, LinesAcrossPassesAndLineEnds) {
   buffer = QStringLiteral("\r");
   r.gpstimer_Timer(buffer, t);
   EXPECT_EQ(t.completions, 1);  // CR alone ends a line, LF anywhere is ignored
+  EXPECT_EQ(t.listEnds, 1);
   Feed(r, t, "$PMGNCMD,END*3D\n$PMGNCMD,END*3D\n");
   EXPECT_EQ(t.completions, 1);  // LF alone ends none
   Feed(r, t, "\r\n$pmgncmd,end*3d\r\n$PMGNCMD,END*3E\r\n$PMGNCMD,END\r\n");

@@ -1,5 +1,6 @@
-// The line reader on the main window's side: the transfer window found as the active child
-// window, its controls by name, and the storing routines reached through the hooks.
+// The line reader on the main window's side: the transfer window (the one that started the
+// transfer, else the active child window), its controls by name, and the storing routines
+// reached through the hooks.
 #include "exchange/magellanlink.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QVBoxLayout>
+
+#include "exchange/garminpackets.h"
 
 using namespace bw::magellan;
 
@@ -79,6 +82,16 @@ TEST(MagellanLink, ActiveTransferWindowShowsProgressAndCompletes) {
   gpstimer_Timer(&area);
   EXPECT_EQ(stored.size(), 2u);
   EXPECT_EQ(window->text("LabelWP"), QStringLiteral("Magellan Waypoint 1: BOAT  "));
+
+  // The window that started the transfer keeps it, whichever window is active.
+  bw::exchange::SetGarminTransferWindow(window);
+  buffer = CloseSentence(QStringLiteral("$PMGNWPL,0100.000,N,00100.000,E,0,M,THIRD,,a")) +
+           QStringLiteral("\r\n$PMGNCMD,END*3D\r\n");
+  gpstimer_Timer(&area);
+  bw::exchange::ReleaseGarminTransferWindow(window);
+  EXPECT_EQ(stored.size(), 3u);
+  EXPECT_EQ(window->text("LabelWP"), QStringLiteral("Magellan Waypoint 3: THIRD "));
+  EXPECT_EQ(window->completions, 2);
 }
 
 #include "magellanlink_test.moc"

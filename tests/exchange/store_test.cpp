@@ -15,6 +15,7 @@
 namespace bw {
 namespace {
 
+using exchange::CompleteReceivedObjects;
 using exchange::StoreProximityWaypoint;
 using exchange::StoreRouteHeader;
 using exchange::StoreRoutePoint;
@@ -41,8 +42,10 @@ class StoreTest : public ::testing::Test {
   FakeWindow window;
   void SetUp() override {
     exchange::SetTransferProgress(&window);
+    exchange::DiscardReceivedObjects();
     shared().transfer.TransferDevice = QStringLiteral("Garmin");
   }
+  void TearDown() override { exchange::DiscardReceivedObjects(); }
   long long waypoints() { return db.count(QStringLiteral("SELECT count(*) FROM Waypoints")); }
 };
 
@@ -129,33 +132,68 @@ TEST_F(StoreTest, NameLongerThanTheColumnIsRefusedAndNothingIsStored) {
 TEST_F(StoreTest, UnnamedRouteIsNamedByItsNumberAndKeepsItsKeyWhenReceivedAgain) {
   int16_t number = 3;
   StoreRouteHeader(QStringLiteral("   "), number);
-  EXPECT_EQ(db.row(QStringLiteral("SELECT description FROM Routes WHERE route = ?1"), {int(number)})[0].toString(),
-            QStringLiteral("Garmin3"));
-  const int16_t key = number;
-  shared().transfer.CurrentRouteId = key;
+  EXPECT_EQ(number, 0);  // a new route has its key once it is written
   StoreRoutePoint(1, 1, kWgs84, kWgs84, 0, 0, QStringLiteral("A"), QString());
   StoreRoutePoint(2, 2, kWgs84, kWgs84, 0, 0, QStringLiteral("B"), QString());
-  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\" WHERE route = ?1"), {int(key)}), 2);
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 0);
+  CompleteReceivedObjects();
+  const long long key = db.count(QStringLiteral("SELECT route FROM Routes WHERE description = 'Garmin3'"));
+  ASSERT_GT(key, 0);
+  EXPECT_EQ(shared().transfer.CurrentRouteId, key);
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\" WHERE route = ?1"), {key}), 2);
 
+  // Received again: the old points stay until the new route is complete, then give way.
   number = 3;
   StoreRouteHeader(QString(), number);
   EXPECT_EQ(number, key);
+  StoreRoutePoint(3, 3, kWgs84, kWgs84, 0, 0, QStringLiteral("C"), QString());
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 2);
+  CompleteReceivedObjects();
   EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 1);
-  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 0);
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\" WHERE route = ?1"), {key}), 1);
+}
+
+// Receiver unplugged, transfer cancelled: a route or track without its end is not stored;
+// the route before it, complete, is.
+TEST_F(StoreTest, RouteOrTrackReceivedInPartIsNotStored) {
+  int16_t number = 1;
+  StoreRouteHeader(QStringLiteral("Whole"), number);
+  for (const char* name : {"W1", "W2"}) StoreRoutePoint(1, 1, kWgs84, kWgs84, 0, 0, QLatin1String(name), QString());
+  CompleteReceivedObjects();
+  ASSERT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 2);
+
+  StoreRouteHeader(QStringLiteral("Whole"), number);  // received again, cut off after one point
+  StoreRoutePoint(5, 5, kWgs84, kWgs84, 0, 0, QStringLiteral("W9"), QString());
+  int16_t next = 2;
+  StoreRouteHeader(QStringLiteral("Second"), next);  // the first is complete: written
+  StoreRoutePoint(6, 6, kWgs84, kWgs84, 0, 0, QStringLiteral("S1"), QString());
+  auto& t = shared().transfer;
+  t.RxNewTrack = true;
+  t.RxLatitude = 52;
+  t.RxLongitude = 4;
+  StoreTrackPoint();
+  exchange::DiscardReceivedObjects();
+  CompleteReceivedObjects();  // nothing left to write
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 1);
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 1);
+  EXPECT_EQ(waypoints(), 3);  // W1, W2, W9; S1 went with its route
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Tracks")), 0);
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Track data\"")), 0);
 }
 
 TEST_F(StoreTest, RouteNameLosesControlCharactersButKeepsItsBlanks) {
   int16_t number = 1;
   StoreRouteHeader(QStringLiteral("To\x07 Texel ") + QChar(200) + QStringLiteral(" "), number);
+  CompleteReceivedObjects();
   EXPECT_EQ(db.row(QStringLiteral("SELECT description FROM Routes"))[0].toString(), QStringLiteral("To Texel  "));
 }
 
 TEST_F(StoreTest, GarminRoutePointsStoreTheirWaypointsInOrder) {
   int16_t number = 0;
   StoreRouteHeader(QStringLiteral("Home"), number);
-  shared().transfer.CurrentRouteId = number;
   for (const char* name : {"W1", "W2", "W3"})
     StoreRoutePoint(1, 1, kWgs84, kWgs84, 0, 0, QLatin1String(name), QString());
+  CompleteReceivedObjects();
   const auto rows = db.db->QueryNative(QStringLiteral(
       "SELECT w.description FROM \"Route points\" p JOIN Waypoints w ON w.Waypoint = p.Waypoint ORDER BY p.Sequence"));
   ASSERT_EQ(rows.size(), 3);
@@ -166,27 +204,68 @@ TEST_F(StoreTest, GarminRoutePointsStoreTheirWaypointsInOrder) {
 }
 
 TEST_F(StoreTest, MagellanRoutePointNeedsAStoredWaypoint) {
-  shared().transfer.TransferDevice = QStringLiteral("Magellan");
-  int16_t number = 0;
-  StoreRouteHeader(QStringLiteral("M"), number);
-  shared().transfer.CurrentRouteId = number;
-  StoreRoutePoint(1, 1, kWgs84, kWgs84, 0, 0, QStringLiteral("NOWHERE"), QString());
-  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 0);
-  EXPECT_EQ(waypoints(), 0);
-
-  shared().transfer.TransferDevice = QStringLiteral("Garmin");
   StoreWaypoint(1, 1, kWgs84, kWgs84, 0, 0, QStringLiteral("THERE"), QString());
   shared().transfer.TransferDevice = QStringLiteral("Magellan");
   shared().transfer.CurrentWaypointId = 0;
+  exchange::BeginMagellanRouteSentence(QStringLiteral("Magellan 01"), 1, 1);
+  StoreRoutePoint(1, 1, kWgs84, kWgs84, 0, 0, QStringLiteral("NOWHERE"), QString());
   StoreRoutePoint(5, 5, kWgs84, kWgs84, 0, 0, QStringLiteral("THERE"), QString());
+  exchange::EndMagellanRouteSentence();
   EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 1);
+  EXPECT_EQ(waypoints(), 1);
   EXPECT_DOUBLE_EQ(db.row(QStringLiteral("SELECT latitude FROM Waypoints"))[0].toDouble(), 1.0);  // not overwritten
+}
+
+// Sentences of two routes; a route is written with its last sentence and appended to a
+// route of its description; a sentence lost on the way drops its route.
+TEST_F(StoreTest, MagellanRouteIsStoredWithItsLastSentence) {
+  for (const char* name : {"A", "B", "C"}) StoreWaypoint(1, 1, kWgs84, kWgs84, 0, 0, QLatin1String(name), QString());
+  shared().transfer.TransferDevice = QStringLiteral("Magellan");
+  auto sentence = [](const char* route, int number, int total, QStringList names) {
+    exchange::BeginMagellanRouteSentence(QLatin1String(route), number, total);
+    for (const QString& n : names) StoreRoutePoint(0, 0, 0, 0, 0, 0, n, QString());
+    exchange::EndMagellanRouteSentence();
+  };
+  auto points = [this](const char* route) {
+    return db.count(QStringLiteral("SELECT count(*) FROM \"Route points\" p JOIN Routes r ON r.route = p.route "
+                                   "WHERE r.description = ?1"),
+                    {route});
+  };
+  sentence("Magellan 01", 1, 2, {"A", "B"});
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 0);
+  sentence("Magellan 01", 2, 2, {"C"});
+  EXPECT_EQ(points("Magellan 01"), 3);
+  sentence("Magellan 01", 1, 1, {"A"});  // the same route again appends
+  EXPECT_EQ(points("Magellan 01"), 4);
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 1);
+
+  sentence("Magellan 02", 1, 3, {"A", "B"});
+  sentence("Magellan 02", 3, 3, {"C"});  // sentence 2 was lost
+  sentence("Magellan 03", 2, 2, {"C"});  // its first sentence was lost
+  sentence("Magellan 04", 1, 2, {"A"});
+  CompleteReceivedObjects();  // the end came before its last sentence
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 1);
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 4);
+}
+
+// Unnamed received waypoints cannot be told apart: each gets a free name of its own.
+TEST_F(StoreTest, UnnamedWaypointsGetNamesOfTheirOwn) {
+  StoreWaypoint(1, 1, kWgs84, kWgs84, 0, 0, QStringLiteral("GARMIN Wpt 1"), QString());
+  for (const QString& name : {QString(), QString(), QStringLiteral("      "), QString(6, QChar(0))})
+    StoreWaypoint(2, 2, kWgs84, kWgs84, 0, 0, name, QString());
+  shared().transfer.TransferDevice = QStringLiteral("Magellan");
+  StoreWaypoint(3, 3, kWgs84, kWgs84, 0, 0, QStringLiteral("      "), QString());
+  const auto rows = db.db->QueryNative(QStringLiteral("SELECT description FROM Waypoints ORDER BY Waypoint"));
+  QStringList names;
+  for (const auto& r : rows) names << r[0].toString();
+  EXPECT_EQ(names, QStringList({"GARMIN Wpt 1", "GARMIN Wpt 2", "GARMIN Wpt 3", "GARMIN Wpt 4", "GARMIN Wpt 5",
+                                "Magellan Wpt 1"}));
+  EXPECT_EQ(shared().transfer.CurrentWaypointId, rows.size());
 }
 
 TEST_F(StoreTest, ProgressBarWrapsRoundAtItsMaximum) {
   int16_t number = 0;
   StoreRouteHeader(QStringLiteral("P"), number);
-  shared().transfer.CurrentRouteId = number;
   window.maximum = 10;
   window.value = 9;
   StoreRoutePoint(1, 1, kWgs84, kWgs84, 0, 0, QStringLiteral("A"), QString());
@@ -199,13 +278,16 @@ TEST_F(StoreTest, ProgressBarWrapsRoundAtItsMaximum) {
 TEST_F(StoreTest, RouteKeyBeyondSixteenBitsIsRefusedWithNothingAdded) {
   db.db->ExecuteNative(QStringLiteral("INSERT INTO Routes (route, description) VALUES (40000, 'big')"));
   int16_t number = 0;
+  StoreRouteHeader(QStringLiteral("next"), number);
+  StoreRoutePoint(1, 1, kWgs84, kWgs84, 0, 0, QStringLiteral("A"), QString());
   try {
-    StoreRouteHeader(QStringLiteral("next"), number);
+    CompleteReceivedObjects();
     FAIL() << "no error";
   } catch (const jet::Error& e) {
     EXPECT_EQ(e.number, jet::err::NumericOverflow);
   }
   EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 1);
+  EXPECT_EQ(waypoints(), 0);
 }
 
 // Two received tracks of two points each; the receiver flags the first point of each.
@@ -220,6 +302,7 @@ void receiveTwoTracks(FakeWindow& window) {
     t.RxTime = exchange::ReceiverTimeToDate(uint32_t(1000 * i));
     StoreTrackPoint();
   }
+  CompleteReceivedObjects();
 }
 
 TEST_F(StoreTest, GarminTracksAreOneOrManyAsTheWindowSays) {
@@ -259,6 +342,7 @@ TEST_F(StoreTest, TrackPointsKeepTheirTimeAndConvertedPosition) {
   t.RxLongitude = 4;
   t.RxTime = exchange::ReceiverTimeToDate(86400);
   StoreTrackPoint();
+  CompleteReceivedObjects();
   EXPECT_TRUE(
       db.row(QStringLiteral("SELECT description FROM Tracks"))[0].toString().startsWith(QStringLiteral("[MGL- 0] ")));
   const auto r = db.row(QStringLiteral("SELECT Track, latitude, date FROM \"Track data\""));

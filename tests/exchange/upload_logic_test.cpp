@@ -39,6 +39,9 @@ TEST(UploadLogic, CommentsAreFortyCharactersOfTheMemo) {
   EXPECT_EQ(UploadComment(std::nullopt), QString(40, QLatin1Char(' ')));
   EXPECT_EQ(UploadComment(QString()), QString(40, QLatin1Char(' ')));
   EXPECT_EQ(UploadComment(QString(60, QLatin1Char('x'))), QString(40, QLatin1Char('X')));
+  // What a receiver left after a comment's 0 byte does not go back to it.
+  EXPECT_EQ(UploadComment(QStringLiteral("PIER") + QChar(0) + QStringLiteral("O") + QChar(0xCA)),
+            QStringLiteral("PIER").leftJustified(40));
   EXPECT_FLOAT_EQ(ProximityMetres(0.5), 926.0f);
   EXPECT_FLOAT_EQ(ProximityMetres(std::nullopt), 0.0f);
   EXPECT_FLOAT_EQ(ProximityMetres(-1.0), 0.0f);
