@@ -57,7 +57,9 @@ std::vector<Word> PdfWords(const QString& pdf, double* pageWidth) {
       QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
   for (auto it = word.globalMatch(html); it.hasNext();) {
     const auto m = it.next();
-    words.push_back({m.captured(4), m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()});
+    QString text = m.captured(4);
+    text.replace("&apos;", "'").replace("&quot;", "\"").replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+    words.push_back({text, m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()});
   }
   return words;
 }
@@ -306,9 +308,10 @@ TEST_F(LogPrinting, ALongShortDateAndTheLastColumnFitThePage) {
   std::sort(row.begin(), row.end(), [](const Word& a, const Word& b) { return a.xMin < b.xMin; });
   QStringList texts;
   for (const Word& w : row) texts << w.text;
-  EXPECT_EQ(texts.join(QLatin1Char(' ')),
-            QStringLiteral("Anchored 29 Feb 2024 23:15:54") + QStringLiteral(" ") + block.text.section(" | ", 3, 3) +
-                QStringLiteral(" 18.5Km/h 245.0\u00B0 11.1Km/h 250.0\u00B0 22.8Km 3.4m 270.0\u00B0 15.0Kts"));
+  EXPECT_EQ(texts.join(QLatin1Char(' ')).toStdString(),
+            (QStringLiteral("Anchored 29 Feb 2024 23:15:54 ") + block.text.section(" | ", 3, 3) +
+             QStringLiteral(" 18.5Km/h 245.0\u00B0 11.1Km/h 250.0\u00B0 22.8Km 3.4m 270.0\u00B0 15.0Kts"))
+                .toStdString());
   for (size_t i = 1; i < row.size(); ++i) EXPECT_LT(row[i - 1].xMax, row[i].xMin) << row[i].text.toStdString();
   const QRectF paint = print::ProgramPrinter().pageLayout().paintRect(QPageLayout::Millimeter);
   EXPECT_LE(row.back().xMax, (paint.left() + 190) * 72 / 25.4) << row.back().text.toStdString();
