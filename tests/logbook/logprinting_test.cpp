@@ -242,25 +242,40 @@ TEST_F(LogPrinting, PrintsToPdfWithItsTexts) {
   QTemporaryDir dir;
   test::PrintAnswers answers;
   answers.file = dir.filePath(QStringLiteral("log.pdf"));
-  test::ScopedPrintAnswers scoped(answers);
+  test::ScopedPrintAnswers noSystemPrinter(answers);
+  int jobPages = 0;
   printing::Hooks().showPreview = [&] {
     ++previews_;
     gpsvwpr preview;
     ASSERT_TRUE(preview.jobLoaded());
+    jobPages = printing::Spool().SpoolPages.PageCount;
     EXPECT_EQ(preview.windowTitle(), "Print log");
     preview.findChild<QPushButton*>(QStringLiteral("CommandPrint"))->click();
     preview.close();
   };
   row("Anchored", QTime(9, 0), QStringLiteral("Swell from the west"));
+  for (int i = 1; i <= 70; ++i) row("Anchored", QTime(10, 0).addSecs(60 * i));
   gpsplog w;
   print(w, {"Anchored"});
   ASSERT_EQ(previews_, 1);
+  EXPECT_EQ(answers.printersOffered, QStringList{"PDF file"});
   const QString text = test::PdfText(answers.file);
   ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) is missing: scripts/setup installs it";
-  EXPECT_EQ(test::PdfPages(answers.file), 1);
-  for (const char* expected : {"Log (2/29/2024 - 2/29/2024)", "Page:", "Date time", "Distance", "Anchored", "18.5Km/h",
-                               "22.8Km", "15.0Kts", "Swell from the west"})
+  ASSERT_GE(jobPages, 2);
+  EXPECT_EQ(test::PdfPages(answers.file), jobPages);
+  for (const char* expected : {"Date time", "Distance", "Anchored", "18.5Km/h", "22.8Km", "15.0Kts", "Swell from the west"})
     EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+  // Every page opens with its header and number; every row is printed once.
+  const QStringList pages = text.split(QChar(12), Qt::SkipEmptyParts);
+  for (int p = 1; p <= jobPages; ++p) {
+    const QString page = pages.value(p - 1).trimmed();
+    EXPECT_TRUE(page.startsWith(QStringLiteral("Log (2/29/2024 - 2/29/2024)"))) << page.toStdString();
+    EXPECT_TRUE(page.section(QLatin1Char('\n'), 0, 0).contains(QRegularExpression(QStringLiteral("Page:\\s+%1$").arg(p))))
+        << page.section(QLatin1Char('\n'), 0, 0).toStdString();
+  }
+  EXPECT_EQ(text.count(QStringLiteral("9:00:00 AM")), 1);
+  for (int i = 1; i <= 70; ++i)
+    EXPECT_EQ(text.count(QLocale().toString(QTime(10, 0).addSecs(60 * i), QStringLiteral("h:mm:ss AP"))), 1) << i;
 }
 
 // Where the short date is long ("29 Feb 2024" in C), the time still stands clear of it,

@@ -20,6 +20,7 @@
 #include "logbook/gpsvwpr.h"
 #include "logbook/printlistwindows.h"
 #include "platform/settings/settingsstore.h"
+#include "platform/print/printers.h"
 #include "printanswers.h"
 #include "printfixture.h"
 
@@ -468,6 +469,9 @@ TEST_F(PrintWindows, EachListPrintsToPdfWithHeadersRowsAndPageNumbers) {
       EXPECT_TRUE(page.trimmed().startsWith(c.expected.first())) << page.toStdString();
     }
   }
+  // No system printer on this machine: the PDF file was the one printer offered.
+  EXPECT_EQ(print::PrinterNames(), QStringList{"PDF file"});
+  EXPECT_EQ(answers_.printersOffered, QStringList{"PDF file"});
   // Every waypoint of the list is printed exactly once.
   QFile::remove(pdf_);
   gpspwps again;
