@@ -5,7 +5,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QToolBar>
 #include <exception>
 #include <new>
@@ -18,12 +17,14 @@
 #include "nmea/nmeainput.h"
 #include "nmea/telephone.h"
 #include "platform/jet/error.h"
+#include "platform/print/printers.h"
 #include "platform/ui/messagebox.h"
 #include "store/database/infodb.h"
 #include "store/database/newdb.h"
 #include "store/database/opendb.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
+#include "texts/printing_texts.h"
 
 namespace bw {
 
@@ -116,6 +117,8 @@ void gps::NightScreen(bool on) {
 }
 
 void gps::SetupPrinter() {
+  // The program's printer follows the default printer before the dialog opens.
+  print::SelectPrinter(print::ProgramPrinter(), print::DefaultPrinterName());
   // A dialog that cannot be opened ends the command with nothing changed; Cancel is no
   // failure.
   if (services_.printerSetupDialog) {
@@ -195,7 +198,11 @@ void gps::buildCommands() {
           printed = chartmembers::DumpChartToPrinter(chartWindow_.data());
         } catch (...) {
         }
-        if (!printed) ui::ShowMessage(QStringLiteral("Printer error"), ui::Icon::Stop, ui::Buttons::Ok);
+        if (printed) return;
+        // A PDF file that could not be written is named; anything else is a printer error.
+        const QString file = print::LastFailedFile();
+        ui::ShowMessage(file.isEmpty() ? QStringLiteral("Printer error") : printtexts::FileCannotBeWritten(file),
+                        ui::Icon::Stop, ui::Buttons::Ok);
       },
       &canPrintChart);
   add(QStringLiteral("m_cdb"), {}, [] { newdb(); });

@@ -7,11 +7,11 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <cmath>
 #include <exception>
 
 #include "app/chartlist.h"
@@ -21,6 +21,7 @@
 #include "app/navigationlog.h"
 #include "platform/jet/error.h"
 #include "platform/paths/programfolder.h"
+#include "platform/print/printers.h"
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/messagebox.h"
 #include "store/registry.h"
@@ -256,24 +257,26 @@ void gps::placeWindow() {
 
 void gps::printerMetrics() {
   auto& w = shared().mainwin;
-  const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-  if (printers.isEmpty()) {
-    // No printer: a fixed page, and the line height of the hidden picture's font.
+  // The program's printer as set up (paper, orientation); the PDF printer is always there.
+  QPrinter& printer = print::ProgramPrinter();
+  const QRectF page = printer.pageRect(QPrinter::Millimeter);
+  const double dpi = printer.resolution();
+  if (!std::isfinite(page.width()) || !std::isfinite(page.height()) || page.width() < 1 || page.height() < 1 ||
+      dpi <= 0) {
+    // A printer that cannot be measured: a fixed page, and the line height of the hidden
+    // picture's font.
     w.PrintPageHeight = 280;
     w.PrintPageWidth = 190;
     const QFontMetricsF fm(picture1_->font());
-    const double dpi = picture1_->logicalDpiY() > 0 ? picture1_->logicalDpiY() : 96;
-    w.PrintLineHeight = static_cast<float>(fm.height() * 25.4 / dpi);
+    const double screenDpi = picture1_->logicalDpiY() > 0 ? picture1_->logicalDpiY() : 96;
+    w.PrintLineHeight = static_cast<float>(fm.height() * 25.4 / screenDpi);
     setMenuEnabled(QStringLiteral("pr_setup"), false);
     w.PrinterOk = false;
     if (QAction* a = menuItem(QStringLiteral("prch_screen"))) a->setVisible(false);
     return;
   }
-  QPrinter printer(QPrinterInfo::defaultPrinter().isNull() ? printers.first() : QPrinterInfo::defaultPrinter());
-  const QRectF page = printer.pageRect(QPrinter::Millimeter);
   QFont font(QStringLiteral("Arial"));
   const QFontMetricsF fm(font, &printer);
-  const double dpi = printer.resolution() > 0 ? printer.resolution() : 300;
   w.PrintPageHeight = static_cast<float>(page.height());
   w.PrintLineHeight = static_cast<float>(fm.boundingRect(QString(QChar(0xC4))).height() * 25.4 / dpi);
   w.PrintPageWidth = static_cast<float>(page.width());

@@ -7,9 +7,16 @@ function(bw_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
-  # Shared-library folders below this one build themselves.
-  list(FILTER srcs EXCLUDE REGEX "/(mtsdk|rmtc|KrMTsdkTools|zbkrmtc|program)/")
-  add_library(bw_${name} STATIC ${srcs})
+  # Shared-library folders below this one build themselves (matched below the folder
+  # only, whatever the path of the source tree holds).
+  set(kept)
+  foreach(f IN LISTS srcs)
+    file(RELATIVE_PATH rel "${CMAKE_CURRENT_SOURCE_DIR}" "${f}")
+    if(NOT rel MATCHES "(^|/)(mtsdk|rmtc|print|KrMTsdkTools|zbkrmtc|program)/")
+      list(APPEND kept "${f}")
+    endif()
+  endforeach()
+  add_library(bw_${name} STATIC ${kept})
   target_include_directories(bw_${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(bw_${name} PUBLIC ${ARG_DEPS} ${BW_QT_LIBS})
 endfunction()

@@ -9,13 +9,13 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "logbook/printspool.h"
 #include "logbook/spoolrender.h"
-#include "platform/ui/messagebox.h"
+#include "platform/print/printers.h"
 #include "store/state.h"
-#include "texts/printing_texts.h"
 
 namespace bw {
 
@@ -79,7 +79,7 @@ void gpsprpr::NextPage() {
 
 void gpsprpr::fail() {
   printerFailed_ = true;
-  ui::ShowMessage(printtexts::PrinterError(), ui::Icon::Exclamation);
+  printing::ReportPrintFailure();
 }
 
 void gpsprpr::Run() {
@@ -90,45 +90,58 @@ void gpsprpr::Run() {
   printerFailed_ = false;
   counter_ = first_ - 1;
   QPrinter& printer = printing::JobPrinter();
+  const QString title = s.SpoolPages.Title.trimmed();
+  printer.setDocName(title);
+  // The PDF printer asks for its file first; a cancelled save dialog prints nothing.
+  if (!print::ChooseOutputFile(printer, title, this)) {
+    accept();
+    return;
+  }
   QPainter painter;
-  if (!printer.isValid() || !painter.begin(&printer)) {
+  if (!print::BeginOutput(painter, printer)) {
     fail();
     accept();
     return;
   }
-  NextPage();
+  // A printer that makes no copies itself (the PDF file) gets each copy from here.
+  const int copies = printer.supportsMultipleCopies() ? 1 : std::clamp(s.SpoolCopies, 1, 999);
   // A new page is started only when a record follows the break, so a break at the end
   // of the range leaves no empty page behind.
   auto surface = std::make_unique<printing::SpoolSurface>(painter);
   bool newPagePending = false;
   const int from = s.SpoolPages.FirstRecord[size_t(first_ - 1)];
   const int to = s.SpoolPages.LastRecord[size_t(last_ - 1)];
-  for (int n = from; n <= to; ++n) {
-    if (auto& hook = printing::Hooks().beforePrintRecord) hook(n);
-    if (printing::SpoolReadLine(n) && s.SpoolLine.CurrentY >= 0) {
-      if (newPagePending) {
-        if (!printer.newPage()) {
+  for (int copy = 0; copy < copies && !s.SpoolCancel && !printerFailed_; ++copy) {
+    counter_ = first_ - 1;
+    NextPage();
+    if (copy > 0) newPagePending = true;
+    for (int n = from; n <= to; ++n) {
+      if (auto& hook = printing::Hooks().beforePrintRecord) hook(n);
+      if (printing::SpoolReadLine(n) && s.SpoolLine.CurrentY >= 0) {
+        if (newPagePending) {
+          if (!printer.newPage()) {
+            fail();
+            break;
+          }
+          surface = std::make_unique<printing::SpoolSurface>(painter);
+          newPagePending = false;
+        }
+        surface->draw(s.SpoolLine);
+        if (printer.printerState() == QPrinter::Error) {
           fail();
           break;
         }
-        surface = std::make_unique<printing::SpoolSurface>(painter);
-        newPagePending = false;
+        if (s.SpoolLine.PageBreak) {
+          newPagePending = true;
+          if (counter_ < last_) NextPage();
+        }
       }
-      surface->draw(s.SpoolLine);
-      if (printer.printerState() == QPrinter::Error) {
-        fail();
-        break;
-      }
-      if (s.SpoolLine.PageBreak) {
-        newPagePending = true;
-        if (counter_ < last_) NextPage();
-      }
+      QCoreApplication::processEvents();
+      if (s.SpoolCancel) break;
     }
-    QCoreApplication::processEvents();
-    if (s.SpoolCancel) break;
   }
   if (s.SpoolCancel || printerFailed_) printer.abort();
-  if (!painter.end() && !s.SpoolCancel && !printerFailed_) fail();
+  if (!print::EndOutput(painter, printer) && !s.SpoolCancel && !printerFailed_) fail();
   // The preview goes on reading the job.
   if (!printing::SpoolFileOpen()) printing::SpoolReopen();
   accept();

@@ -21,12 +21,12 @@
 #include "logbook/tracetracesources.h"
 #include "platform/jet/error.h"
 #include "platform/paths/winpath.h"
+#include "platform/print/printers.h"
 #include "platform/ui/messagebox.h"
 #include "store/database/databaseui.h"
 #include "store/setup/setuplink.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
-#include "texts/printing_texts.h"
 #include "texts/tracetrace_texts.h"
 
 namespace bw {
@@ -341,13 +341,10 @@ void gpstshow::drawOn(QPainter& painter, double w, double h, double k) {
 
 void gpstshow::m_print_Click() {
   QPrinter& printer = printing::JobPrinter();
-  printing_ = true;
+  printer.setDocName(windowTitle());
   QPainter painter;
-  if (!painter.begin(&printer)) {
-    printing_ = false;
-    ui::ShowMessage(printtexts::PrinterError(), ui::Icon::Exclamation);
-    return;
-  }
+  if (!printing::StartPrint(painter, printer, windowTitle(), this)) return;
+  printing_ = true;
   {
     Busy busy;
     // The page gets its own scale, fitted to the printable area.
@@ -355,8 +352,8 @@ void gpstshow::m_print_Click() {
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     drawOn(painter, page.width() * 1440.0 / dpi, page.height() * 1440.0 / dpi, dpi / 1440.0);
   }
-  painter.end();
   printing_ = false;
+  if (!print::EndOutput(painter, printer)) printing::ReportPrintFailure();
 }
 
 void gpstshow::m_save_Click() {

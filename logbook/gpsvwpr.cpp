@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -21,6 +20,7 @@
 #include "logbook/printmetrics.h"
 #include "logbook/printspool.h"
 #include "logbook/spoolrender.h"
+#include "platform/print/printers.h"
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
@@ -356,17 +356,12 @@ void gpsvwpr::CommandPrint_Click() {
   QPrinter& printer = printing::JobPrinter();
   bool accepted = false;
   try {
+    // The dialog starts at the default printer, and its choice becomes the default.
+    print::SelectPrinter(printer, print::DefaultPrinterName());
     printer.setFromTo(0, 0);
     printer.setPrintRange(QPrinter::AllPages);
-    if (auto& hook = printing::Hooks().printDialog) {
-      accepted = hook(printer, 1, std::max(1, count));
-    } else {
-      QPrintDialog dialog(&printer, this);
-      dialog.setMinMax(1, std::max(1, count));
-      dialog.setFromTo(1, std::max(1, count));
-      dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-      accepted = dialog.exec() == QDialog::Accepted;
-    }
+    accepted = print::PrintDialog(printer, this, 1, std::max(1, count));
+    if (accepted) print::SetDefaultPrinterName(print::PrinterNameOf(printer));
   } catch (...) {
     accepted = false;
   }

@@ -1,10 +1,10 @@
-// The printer that print jobs go to, its set-up dialog and the hooks tests replace the
-// modal windows with.
-#include <QPrintDialog>
+// The printer that print jobs go to, its set-up dialog, and what a failed print says.
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include "logbook/printspool.h"
+#include "platform/print/printers.h"
+#include "platform/ui/messagebox.h"
+#include "texts/printing_texts.h"
 
 namespace bw::printing {
 
@@ -13,26 +13,29 @@ PrintHooks& Hooks() {
   return hooks;
 }
 
-QPrinter& JobPrinter() {
-  static QPrinter* printer = [] {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    auto* p = info.isNull() ? new QPrinter(QPrinter::HighResolution) : new QPrinter(info, QPrinter::HighResolution);
-    return p;
-  }();
-  return *printer;
-}
+QPrinter& JobPrinter() { return print::ProgramPrinter(); }
 
 bool ShowPrinterSetup(QWidget* parent) {
   // Whatever goes wrong inside counts as not OK, like a cancel.
   try {
     QPrinter& printer = JobPrinter();
-    if (auto& hook = Hooks().setupDialog) return hook(printer);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    return dialog.exec() == QDialog::Accepted;
+    return print::SetupDialog(printer, parent);
   } catch (...) {
     return false;
   }
+}
+
+bool StartPrint(QPainter& painter, QPrinter& printer, const QString& jobName, QWidget* parent) {
+  if (!print::ChooseOutputFile(printer, jobName, parent)) return false;
+  if (print::BeginOutput(painter, printer)) return true;
+  ReportPrintFailure();
+  return false;
+}
+
+void ReportPrintFailure() {
+  const QString file = print::LastFailedFile();
+  ui::ShowMessage(file.isEmpty() ? printtexts::PrinterError() : printtexts::FileCannotBeWritten(file),
+                  ui::Icon::Exclamation);
 }
 
 }  // namespace bw::printing

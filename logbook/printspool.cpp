@@ -167,6 +167,7 @@ bool SpoolStartJob(const QString& fileName) {
   s.SpoolCancel = false;
   s.writeFailed = false;
   s.full = false;
+  s.fullOfRecords = false;
   s.lastPageClosed = false;
   if (!s.SpoolFileName.isEmpty()) {
     if (QFile::exists(s.SpoolFileName)) QFile::remove(s.SpoolFileName);
@@ -190,7 +191,7 @@ bool SpoolEmitLine() {
   SpoolJob& s = Spool();
   SpoolLineRecord& l = s.SpoolLine;
   if (!SpoolFileOpen() || s.writeFailed || s.full || s.SpoolRecordCount >= kMaxLineRecords) {
-    if (SpoolFileOpen() && s.SpoolRecordCount >= kMaxLineRecords) s.full = true;
+    if (SpoolFileOpen() && s.SpoolRecordCount >= kMaxLineRecords && !s.full) s.full = s.fullOfRecords = true;
     resetLineFields(l);
     return false;
   }
@@ -254,7 +255,9 @@ void SpoolEndJob(const QString& title) {
     ui::ShowMessage(printtexts::SpoolWriteFailed(), ui::Icon::Exclamation);
     return;
   }
-  if (s.full) ui::ShowMessage(printtexts::JobTooLong(kMaxPages), ui::Icon::Information);
+  if (s.full)
+    ui::ShowMessage(s.fullOfRecords ? printtexts::JobTooLongRecords(kMaxLineRecords) : printtexts::JobTooLong(kMaxPages),
+                    ui::Icon::Information);
   SpoolShowPreview();
 }
 

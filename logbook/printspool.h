@@ -18,6 +18,7 @@
 #include <memory>
 
 class QFile;
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -74,6 +75,7 @@ struct SpoolJob {
   // its page or record limit (further records are refused; the job ends with a message).
   bool writeFailed = false;
   bool full = false;
+  bool fullOfRecords = false;  // the record limit, not the page limit, filled it
   // The last page was closed by the page limit: it is complete, not an empty page
   // opened by a final break.
   bool lastPageClosed = false;
@@ -114,18 +116,22 @@ QString SpoolTempFileName();
 bool PageTableValid(const SpoolPageTable& t, int lineRecords);
 
 // ---- The printer of print jobs ----
-// One printer for the whole run, set up by the set-up dialog and used by every run.
+// The program's printer (platform print), set up by the set-up dialog and used by every run.
 QPrinter& JobPrinter();
 // The printer set-up dialog; true when it ended with OK.
 bool ShowPrinterSetup(QWidget* parent = nullptr);
+// Starts a print of the job `jobName`: the PDF printer asks for its file first. False
+// when the user cancelled that (nothing said) or the printer refused (said).
+bool StartPrint(QPainter& painter, QPrinter& printer, const QString& jobName, QWidget* parent = nullptr);
+// Tells the user that the last print failed: the file that could not be written, or a
+// printer error.
+void ReportPrintFailure();
 
 // What the spool and the preview show modally, replaceable by tests: the preview of the
-// finished job, the set-up dialog and the print dialog (which may set the page range and
-// the copies on the printer). An empty function restores the real window.
+// finished job and the preview's page box. The print and set-up dialogs and the PDF
+// printer's save dialog have their seams in platform print.
 struct PrintHooks {
   std::function<void()> showPreview;
-  std::function<bool(QPrinter&)> setupDialog;
-  std::function<bool(QPrinter&, int minPage, int maxPage)> printDialog;
   // The preview's page box: returns the answer, empty when cancelled.
   std::function<QString(const QString& title, const QString& prompt, const QString& answer)> inputBox;
   // The printing window's run: called before each record is printed, so a test can

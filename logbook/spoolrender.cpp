@@ -1,6 +1,7 @@
 #include "logbook/spoolrender.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <cmath>
@@ -12,6 +13,21 @@ QFont PageFont() {
   f.setStyleHint(QFont::SansSerif);
   f.setPointSizeF(8);
   return f;
+}
+
+double TextWidthMm(const QString& text, double pointSize, bool bold) {
+  // Measured at a printer's resolution, where hinting hardly changes a width.
+  constexpr double kDpi = 1200;
+  static const QImage device = [] {
+    QImage i(1, 1, QImage::Format_RGB32);
+    i.setDotsPerMeterX(int(std::lround(kDpi / 0.0254)));
+    i.setDotsPerMeterY(int(std::lround(kDpi / 0.0254)));
+    return i;
+  }();
+  QFont f = PageFont();
+  f.setPointSizeF(pointSize);
+  f.setBold(bold);
+  return QFontMetricsF(f, &device).horizontalAdvance(text) * 25.4 / kDpi;
 }
 
 SpoolSurface::SpoolSurface(QPainter& painter) : painter_(painter), font_(PageFont()) {

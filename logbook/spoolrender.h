@@ -14,6 +14,9 @@ namespace bw::printing {
 // The font every job is drawn in unless a record names one.
 QFont PageFont();
 
+// The width in millimetres of `text` in the page font at `pointSize`, as a page draws it.
+double TextWidthMm(const QString& text, double pointSize, bool bold = false);
+
 // Draws on a painter whose device has its own resolution; positions are kept in
 // millimetres and turned into device pixels here.
 class SpoolSurface {

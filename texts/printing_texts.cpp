@@ -2,6 +2,8 @@
 // printing windows and the file exists dialog.
 #include "texts/printing_texts.h"
 
+#include <QDir>
+
 #include "logbook/gpsmlog.h"
 #include "logbook/gpsprpr.h"
 #include "logbook/gpsvwpr.h"
@@ -30,6 +32,15 @@ QString SpoolWriteFailed() { return QStringLiteral("The print file cannot be wri
 QString SpoolMissing() { return QStringLiteral("The print file no longer exists; nothing is printed"); }
 QString JobTooLong(int pages) {
   return QStringLiteral("The list is too long to print at once: only its first %1 pages are kept").arg(pages);
+}
+
+QString JobTooLongRecords(int records) {
+  return QStringLiteral("The list is too long to print at once: only its first %1 print records are kept")
+      .arg(records);
+}
+
+QString FileCannotBeWritten(const QString& file) {
+  return QStringLiteral("The file %1 cannot be written").arg(QDir::toNativeSeparators(file));
 }
 
 }  // namespace printtexts

@@ -18,5 +18,7 @@ QString SpoolCannotBeMade();
 QString SpoolWriteFailed();
 QString SpoolMissing();
 QString JobTooLong(int pages);
+QString JobTooLongRecords(int records);
+QString FileCannotBeWritten(const QString& file);
 
 }  // namespace bw::printtexts

@@ -1,19 +1,16 @@
 #pragma once
 // C++ side doors of the bridge library for the parts that would otherwise wait for a user:
-// the modal information window and the print dialog. The program never sets them; tests
-// do, so that nothing blocks.
+// the modal information window (the print dialog's seam is platform print's). The program
+// never sets them; tests do, so that nothing blocks.
 #include <QString>
 #include <functional>
 
 class QDialog;
-class QPrinter;
 
 namespace bw::bridge {
 
 // Replaces the modal run of FormBSBInfo (the dialog is shown to the hook instead).
 void setInfoDialogHook(std::function<void(QDialog&)> hook);
-// Replaces the print dialog: return false to cancel, true to print with the printer as set.
-void setPrintDialogHook(std::function<bool(QPrinter&)> hook);
 
 // The message of the copy that stopped the last KrInstallPCX (empty when none failed).
 QString installPcxMessage();

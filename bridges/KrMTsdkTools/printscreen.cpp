@@ -7,25 +7,20 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cmath>
-#include <functional>
+#include <memory>
 
 #include "bridges/KrMTsdkTools/bridgehooks.h"
 #include "bridges/KrMTsdkTools/krmtsdktools.h"
+#include "platform/print/printers.h"
 
 namespace bw::bridge {
 
 namespace {
-
-std::function<bool(QPrinter&)>& printHook() {
-  static std::function<bool(QPrinter&)> hook;
-  return hook;
-}
 
 int roundEven(double v) { return int(std::nearbyint(v)); }
 
@@ -35,8 +30,6 @@ bool& printFailed() {
 }
 
 }  // namespace
-
-void setPrintDialogHook(std::function<bool(QPrinter&)> hook) { printHook() = std::move(hook); }
 
 PrintPlacement printPlacement(int width, int height, int pageWidth, int pageHeight) {
   PrintPlacement p;
@@ -64,14 +57,14 @@ extern "C" void KrPrintScreen(intptr_t window, int32_t width, int32_t height) {
   if (!w || width <= 0 || height <= 0) return;
   QImage picture = w->grab(QRect(0, 0, width, height)).toImage().convertToFormat(QImage::Format_RGB32);
 
-  QPrinter printer(QPrinter::HighResolution);
+  // The default printer with its paper; the dialog offers every printer, the PDF file too.
+  std::unique_ptr<QPrinter> made = bw::print::MakePrinter();
+  QPrinter& printer = *made;
+  printer.setPageLayout(bw::print::ProgramPrinter().pageLayout());
   printer.setPageOrientation(height < width ? QPageLayout::Landscape : QPageLayout::Portrait);
-  if (auto& hook = printHook()) {
-    if (!hook(printer)) return;
-  } else {
-    QPrintDialog dialog(&printer);
-    if (dialog.exec() != QDialog::Accepted) return;
-  }
+  if (!bw::print::PrintDialog(printer, nullptr)) return;
+  // A cancelled save dialog of the PDF printer prints nothing, like a cancelled print dialog.
+  if (!bw::print::ChooseOutputFile(printer, w->windowTitle())) return;
   printer.setPageOrientation(height < width ? QPageLayout::Landscape : QPageLayout::Portrait);
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
   const PrintPlacement place = printPlacement(width, height, page.width(), page.height());
@@ -93,13 +86,13 @@ extern "C" void KrPrintScreen(intptr_t window, int32_t width, int32_t height) {
 
   // One scaled pass: no seams between pieces and nothing beyond the picture's own area.
   QPainter painter;
-  if (!painter.begin(&printer)) {
+  if (!bw::print::BeginOutput(painter, printer)) {
     printFailed() = true;
     return;
   }
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
   painter.drawImage(QRect(place.x, place.y, place.width, place.height), picture);
-  if (!painter.end() || printer.printerState() == QPrinter::Error) printFailed() = true;
+  if (!bw::print::EndOutput(painter, printer)) printFailed() = true;
 }
 
 extern "C" int32_t KrPrintScreenFailed() { return bw::bridge::printFailed() ? 1 : 0; }

@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -14,7 +17,9 @@
 #include "bridges/KrMTsdkTools/krmtsdktools.h"
 #include "chartfixtures.h"
 #include "chartview/chartlibs.h"
+#include "platform/print/printers.h"
 #include "platform/ui/messagebox.h"
+#include "support/printanswers.h"
 #include "support/testsupport.h"
 
 using namespace bw::test::charts;
@@ -112,31 +117,44 @@ TEST(PrintScreen, PrintsToPdfAndRefusesZeroSize) {
   QPalette pal = w.palette();
   pal.setColor(QPalette::Window, Qt::darkBlue);
   w.setPalette(pal);
-  int asked = 0;
-  QPageLayout::Orientation orientation = QPageLayout::Portrait;
   const QString pdf = dir.filePath("chart.pdf");
-  bw::bridge::setPrintDialogHook([&](QPrinter& printer) {
-    ++asked;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    orientation = printer.pageLayout().orientation();
-    return true;
-  });
+  bw::test::PrintAnswers answers;
+  answers.file = pdf;
+  bw::test::ScopedPrintAnswers scoped(answers);
   KrPrintScreen(reinterpret_cast<intptr_t>(&w), 0, 200);
   KrPrintScreen(reinterpret_cast<intptr_t>(&w), 300, 0);
-  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(answers.dialogs, 0);
   KrPrintScreen(reinterpret_cast<intptr_t>(&w), 300, 200);
-  EXPECT_EQ(asked, 1);
-  EXPECT_EQ(orientation, QPageLayout::Landscape);
+  EXPECT_EQ(answers.dialogs, 1);
+  EXPECT_EQ(answers.printersOffered, QStringList{"PDF file"});
+  EXPECT_EQ(answers.filesAsked, 1);
+  EXPECT_EQ(KrPrintScreenFailed(), 0);
   QFile f(pdf);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.readAll().startsWith("%PDF"));
-  // Cancelled: nothing printed.
+  // A window wider than high prints on a landscape page.
+  QProcess info;
+  info.start(QStandardPaths::findExecutable("pdfinfo"), {pdf});
+  ASSERT_TRUE(info.waitForFinished(60000));
+  const QString out = QString::fromUtf8(info.readAllStandardOutput());
+  const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+)").match(out);
+  ASSERT_TRUE(size.hasMatch()) << out.toStdString();
+  EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble());
+  // Cancelled, the print dialog or the save dialog: nothing printed, no failure.
+  f.close();
   QFile::remove(pdf);
-  bw::bridge::setPrintDialogHook([&](QPrinter&) { return false; });
+  answers.accept = false;
+  KrPrintScreen(reinterpret_cast<intptr_t>(&w), 300, 200);
+  answers.accept = true;
+  answers.file.clear();
   KrPrintScreen(reinterpret_cast<intptr_t>(&w), 300, 200);
   EXPECT_FALSE(QFile::exists(pdf));
-  bw::bridge::setPrintDialogHook(nullptr);
+  EXPECT_EQ(KrPrintScreenFailed(), 0);
+  // A file that cannot be written is a failure, and the file is named.
+  answers.file = dir.filePath("missing/chart.pdf");
+  KrPrintScreen(reinterpret_cast<intptr_t>(&w), 300, 200);
+  EXPECT_EQ(KrPrintScreenFailed(), 1);
+  EXPECT_EQ(bw::print::LastFailedFile(), answers.file);
 }
 
 TEST(ChartLibraries, LoadedByNameAndMissingPartsFailOnlyThatCall) {

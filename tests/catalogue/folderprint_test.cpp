@@ -9,6 +9,7 @@
 #include "catalogue/gpsprtfl.h"
 #include "logbook/gpsvwpr.h"
 #include "logbook/printfixture.h"
+#include "printanswers.h"
 
 namespace bw {
 namespace {
@@ -18,11 +19,7 @@ class FolderPrinting : public test::PrintFixture {
   void SetUp() override {
     PrintFixture::SetUp();
     pdf_ = dir_.filePath(QStringLiteral("folders.pdf"));
-    printing::Hooks().printDialog = [this](QPrinter& printer, int, int) {
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(pdf_);
-      return true;
-    };
+    answers_.file = pdf_;
     printing::Hooks().showPreview = [this] {
       ++previews_;
       title_ = printing::Spool().SpoolPages.Title.trimmed();
@@ -33,7 +30,7 @@ class FolderPrinting : public test::PrintFixture {
     };
   }
   void TearDown() override {
-    printing::JobPrinter().setOutputFileName(QString());
+    scoped_.reset();
     PrintFixture::TearDown();
   }
   int addFolder(const QString& name) {
@@ -58,6 +55,8 @@ class FolderPrinting : public test::PrintFixture {
   }
 
   QTemporaryDir dir_;
+  test::PrintAnswers answers_;
+  std::unique_ptr<test::ScopedPrintAnswers> scoped_ = std::make_unique<test::ScopedPrintAnswers>(answers_);
   QString pdf_;
 };
 

@@ -14,7 +14,7 @@
 #include <QtEndian>
 #include <cmath>
 
-#include "bridges/KrMTsdkTools/bridgehooks.h"
+#include "printanswers.h"
 #include "chartview/chartlibs.h"
 #include "chartview/chartpicture.h"
 #include "chartview/formtidora.h"
@@ -301,13 +301,10 @@ TEST_F(ChartFeatures, PrintingPutsTheChartOnAPdfPage) {
   w.window->Load();
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
-  bridge::setPrintDialogHook([&](QPrinter& printer) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    return true;
-  });
+  test::PrintAnswers answers;
+  answers.file = pdf;
+  test::ScopedPrintAnswers scoped(answers);
   const bool printed = w.window->DumpChartToPrinter();
-  bridge::setPrintDialogHook(nullptr);
   ASSERT_TRUE(printed) << chartlibs::lastError().toStdString();
   QProcess render;
   render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"),
@@ -324,16 +321,11 @@ TEST_F(ChartFeatures, PrintingPutsTheChartOnAPdfPage) {
   EXPECT_EQ(page.pixelColor(1, 1), QColor(Qt::white));
 
   // A printer that cannot print (its file in a missing folder) is a failure, not a print.
-  bridge::setPrintDialogHook([&](QPrinter& printer) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("missing/chart.pdf")));
-    return true;
-  });
+  answers.file = dir.filePath(QStringLiteral("missing/chart.pdf"));
   EXPECT_FALSE(w.window->DumpChartToPrinter());
   // Cancelling the dialog is no failure.
-  bridge::setPrintDialogHook([](QPrinter&) { return false; });
+  answers.accept = false;
   EXPECT_TRUE(w.window->DumpChartToPrinter());
-  bridge::setPrintDialogHook(nullptr);
   w.window->Unload();
   chartlibs::reset();
 }

@@ -4,7 +4,13 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPageLayout>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cmath>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -12,12 +18,51 @@
 #include "app/navigationlog.h"
 #include "logbook/gpsplog.h"
 #include "logbook/gpsvwpr.h"
+#include "logbook/logselection.h"
+#include "logbook/spoolrender.h"
+#include "platform/print/printers.h"
+#include "printanswers.h"
 #include "printfixture.h"
 
 namespace bw {
 namespace {
 
-const std::vector<int> kHeadingXs{0, 20, 45, 80, 95, 108, 123, 137, 154, 169, 184};
+// Each piece of a line ends before the next one starts, and the last one on the page.
+void ExpectNoOverrun(const test::JobLine& l, double pageWidth) {
+  const QStringList pieces = l.text.split(QStringLiteral(" | "));
+  ASSERT_EQ(size_t(pieces.size()), l.xs.size()) << l.text.toStdString();
+  for (size_t i = 0; i < l.xs.size(); ++i) {
+    const double end = l.xs[i] + printing::TextWidthMm(pieces[int(i)], l.fontSize, l.bold);
+    const double next = i + 1 < l.xs.size() ? l.xs[i + 1] : pageWidth;
+    EXPECT_LE(end, next) << pieces[int(i)].toStdString() << " runs into " << next << " mm in " << l.text.toStdString();
+  }
+}
+
+// The word boxes of a PDF page, as pdftotext -bbox gives them (points from the left).
+struct Word {
+  QString text;
+  double xMin, xMax, yMin;
+};
+std::vector<Word> PdfWords(const QString& pdf, double* pageWidth) {
+  QProcess p;
+  p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+          {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+           pdf, QStringLiteral("-")});
+  p.waitForFinished(60000);
+  const QString html = QString::fromUtf8(p.readAllStandardOutput());
+  const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\""));
+  *pageWidth = page.match(html).captured(1).toDouble();
+  std::vector<Word> words;
+  const QRegularExpression word(
+      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+  for (auto it = word.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    QString text = m.captured(4);
+    text.replace("&apos;", "'").replace("&quot;", "\"").replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+    words.push_back({text, m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()});
+  }
+  return words;
+}
 
 class LogPrinting : public test::PrintFixture {
  protected:
@@ -80,12 +125,24 @@ TEST_F(LogPrinting, OneRowGivesOnePageWithHeaderHeadingsAndItsBlock) {
   EXPECT_EQ(p[0].fontSize, 8);
   EXPECT_EQ(p[1].text, "");
   EXPECT_EQ(p[2].text, "Entry | Date time | Position | SOG | COG | Speed | Course | Distance | Depth | Wind | Wind");
-  EXPECT_EQ(p[2].xs, kHeadingXs);
   EXPECT_TRUE(p[2].bold);
   EXPECT_EQ(p[2].fontSize, 6);
   const QStringList block = p[4].text.split(QStringLiteral(" | "));
   ASSERT_EQ(block.size(), 12) << p[4].text.toStdString();
-  EXPECT_EQ(p[4].xs, (std::vector<int>{0, 20, 33, 45, 80, 95, 108, 123, 137, 154, 169, 184}));
+  // The layout's columns where their texts fit; a column makes room only where the one
+  // before it would run into it, and the last stays on the page.
+  const std::vector<int> xs = p[4].xs;
+  ASSERT_EQ(xs.size(), 12u);
+  EXPECT_EQ(xs[0], 0);
+  EXPECT_EQ(xs[1], 20);
+  EXPECT_EQ(xs[2], 33);
+  const std::vector<int> layout{0, 20, 33, 45, 80, 95, 108, 123, 137, 154, 169, 184};
+  for (size_t i = 4; i <= 10; ++i) EXPECT_EQ(xs[i], layout[i]) << i;
+  EXPECT_GE(xs[3], 45);
+  EXPECT_LE(xs[11], 184);
+  EXPECT_EQ(p[2].xs, (std::vector<int>{xs[0], xs[1], xs[3], xs[4], xs[5], xs[6], xs[7], xs[8], xs[9], xs[10], xs[11]}));
+  ExpectNoOverrun(p[2], 190);
+  ExpectNoOverrun(p[4], 190);
   EXPECT_FALSE(p[4].bold);
   EXPECT_EQ(p[4].fontSize, 6);
   EXPECT_EQ(block[0], "Anchored");
@@ -111,7 +168,9 @@ TEST_F(LogPrinting, RowsWithoutSogAndCogLeaveThoseColumnsEmpty) {
   print(w, {"Anchored"});
   ASSERT_EQ(pages_.size(), 1u);
   ASSERT_GE(pages_[0].size(), 5u);
-  EXPECT_EQ(pages_[0][4].xs, (std::vector<int>{0, 20, 33, 45, 108, 123, 137, 154, 169, 184}));
+  // After the position comes the speed, under its heading.
+  ASSERT_EQ(pages_[0][4].xs.size(), 10u);
+  EXPECT_EQ(pages_[0][4].xs[4], pages_[0][2].xs[5]);
 }
 
 TEST_F(LogPrinting, PagesBreakOnlyBeforeABlock) {
@@ -181,31 +240,96 @@ TEST_F(LogPrinting, CancelWhileSpoolingShowsTheRowsWrittenSoFar) {
 
 TEST_F(LogPrinting, PrintsToPdfWithItsTexts) {
   QTemporaryDir dir;
-  const QString pdf = dir.filePath(QStringLiteral("log.pdf"));
-  printing::Hooks().printDialog = [&](QPrinter& printer, int, int) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    return true;
-  };
+  test::PrintAnswers answers;
+  answers.file = dir.filePath(QStringLiteral("log.pdf"));
+  test::ScopedPrintAnswers noSystemPrinter(answers);
+  int jobPages = 0;
   printing::Hooks().showPreview = [&] {
     ++previews_;
     gpsvwpr preview;
     ASSERT_TRUE(preview.jobLoaded());
+    jobPages = printing::Spool().SpoolPages.PageCount;
     EXPECT_EQ(preview.windowTitle(), "Print log");
     preview.findChild<QPushButton*>(QStringLiteral("CommandPrint"))->click();
     preview.close();
   };
   row("Anchored", QTime(9, 0), QStringLiteral("Swell from the west"));
+  for (int i = 1; i <= 70; ++i) row("Anchored", QTime(10, 0).addSecs(60 * i));
   gpsplog w;
   print(w, {"Anchored"});
-  printing::JobPrinter().setOutputFileName(QString());
   ASSERT_EQ(previews_, 1);
-  const QString text = test::PdfText(pdf);
-  if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-  EXPECT_EQ(test::PdfPages(pdf), 1);
-  for (const char* expected : {"Log (2/29/2024 - 2/29/2024)", "Page:", "Date time", "Distance", "Anchored", "18.5Km/h",
-                               "22.8Km", "15.0Kts", "Swell from the west"})
+  EXPECT_EQ(answers.printersOffered, QStringList{"PDF file"});
+  const QString text = test::PdfText(answers.file);
+  ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) is missing: scripts/setup installs it";
+  ASSERT_GE(jobPages, 2);
+  EXPECT_EQ(test::PdfPages(answers.file), jobPages);
+  for (const char* expected : {"Date time", "Distance", "Anchored", "18.5Km/h", "22.8Km", "15.0Kts", "Swell from the west"})
     EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+  // Every page opens with its header and number; every row is printed once.
+  const QStringList pages = text.split(QChar(12), Qt::SkipEmptyParts);
+  for (int p = 1; p <= jobPages; ++p) {
+    const QString page = pages.value(p - 1).trimmed();
+    EXPECT_TRUE(page.startsWith(QStringLiteral("Log (2/29/2024 - 2/29/2024)"))) << page.toStdString();
+    EXPECT_TRUE(page.section(QLatin1Char('\n'), 0, 0).contains(QRegularExpression(QStringLiteral("Page:\\s+%1$").arg(p))))
+        << page.section(QLatin1Char('\n'), 0, 0).toStdString();
+  }
+  EXPECT_EQ(text.count(QStringLiteral("9:00:00 AM")), 1);
+  for (int i = 1; i <= 70; ++i)
+    EXPECT_EQ(text.count(QLocale().toString(QTime(10, 0).addSecs(60 * i), QStringLiteral("h:mm:ss AP"))), 1) << i;
+}
+
+// Where the short date is long ("29 Feb 2024" in C), the time still stands clear of it,
+// and the wind speed, the last column, stays on the page.
+TEST_F(LogPrinting, ALongShortDateAndTheLastColumnFitThePage) {
+  QLocale::setDefault(QLocale::c());
+  QTemporaryDir dir;
+  test::PrintAnswers answers;
+  answers.file = dir.filePath(QStringLiteral("log.pdf"));
+  test::ScopedPrintAnswers scoped(answers);
+  std::vector<test::JobPage> job;
+  printing::Hooks().showPreview = [&] {
+    ++previews_;
+    job = test::ReadJob();
+    gpsvwpr preview;
+    ASSERT_TRUE(preview.jobLoaded());
+    preview.findChild<QPushButton*>(QStringLiteral("CommandPrint"))->click();
+    preview.close();
+  };
+  row("Anchored", QTime(23, 15, 54));
+  gpsplog w;
+  auto* list = w.findChild<QListWidget*>(QStringLiteral("List1"));
+  for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(list->item(i)->text() == "Anchored");
+  w.from()->setText(logbook::ShortDateText(kDay));
+  w.tod()->setText(logbook::ShortDateText(kDay));
+  w.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+  ASSERT_EQ(previews_, 1) << messages_.lastText().toStdString();
+  ASSERT_EQ(job.size(), 1u);
+  ASSERT_GE(job[0].size(), 5u);
+  const test::JobLine& block = job[0][4];
+  EXPECT_TRUE(block.text.startsWith(QStringLiteral("Anchored | 29 Feb 2024 | 23:15:54 | "))) << block.text.toStdString();
+  ExpectNoOverrun(job[0][2], 190);
+  ExpectNoOverrun(block, 190);
+
+  // On paper: the words of the row, left to right, none over the next, the last inside
+  // the printable width.
+  double pageWidth = 0;
+  const std::vector<Word> words = PdfWords(answers.file, &pageWidth);
+  ASSERT_GT(pageWidth, 0);
+  const auto anchored = std::find_if(words.begin(), words.end(), [](const Word& w) { return w.text == "Anchored"; });
+  ASSERT_NE(anchored, words.end());
+  std::vector<Word> row;
+  for (const Word& w : words)
+    if (std::abs(w.yMin - anchored->yMin) < 1) row.push_back(w);
+  std::sort(row.begin(), row.end(), [](const Word& a, const Word& b) { return a.xMin < b.xMin; });
+  QStringList texts;
+  for (const Word& w : row) texts << w.text;
+  EXPECT_EQ(texts.join(QLatin1Char(' ')).toStdString(),
+            (QStringLiteral("Anchored 29 Feb 2024 23:15:54 ") + block.text.section(" | ", 3, 3) +
+             QStringLiteral(" 18.5Km/h 245.0\u00B0 11.1Km/h 250.0\u00B0 22.8Km 3.4m 270.0\u00B0 15.0Kts"))
+                .toStdString());
+  for (size_t i = 1; i < row.size(); ++i) EXPECT_LT(row[i - 1].xMax, row[i].xMin) << row[i].text.toStdString();
+  const QRectF paint = print::ProgramPrinter().pageLayout().paintRect(QPageLayout::Millimeter);
+  EXPECT_LE(row.back().xMax, (paint.left() + 190) * 72 / 25.4) << row.back().text.toStdString();
 }
 
 }  // namespace

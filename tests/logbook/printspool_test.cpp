@@ -147,7 +147,8 @@ TEST_F(PrintSpool, ThePageLimitEndsTheJobWithAMessageInsteadOfWrapping) {
   ASSERT_EQ(pages_.size(), 218u);  // the last, closed page is not dropped as empty
   EXPECT_EQ(PageText(pages_.back()), QStringLiteral("page 218"));
   ASSERT_EQ(messages_.messages.size(), 1u);
-  EXPECT_TRUE(messages_.lastText().contains(QStringLiteral("218")));
+  EXPECT_EQ(messages_.lastText(),
+            QStringLiteral("The list is too long to print at once: only its first 218 pages are kept"));
 }
 
 TEST_F(PrintSpool, TheRecordLimitRefusesFurtherRecords) {
@@ -162,7 +163,10 @@ TEST_F(PrintSpool, TheRecordLimitRefusesFurtherRecords) {
   EXPECT_TRUE(Spool().full);
   printing::SpoolEndJob(QStringLiteral("Records"));
   ASSERT_EQ(previews_, 1);
-  EXPECT_EQ(messages_.messages.size(), 1u);
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  // The limit reached is the records', not the pages' (this job has 17 pages).
+  EXPECT_EQ(messages_.lastText(),
+            QStringLiteral("The list is too long to print at once: only its first 32760 print records are kept"));
 }
 
 TEST_F(PrintSpool, AFailedStartIsReportedAndTheJobStaysEmpty) {

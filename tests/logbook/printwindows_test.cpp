@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
@@ -18,6 +20,8 @@
 #include "logbook/gpsvwpr.h"
 #include "logbook/printlistwindows.h"
 #include "platform/settings/settingsstore.h"
+#include "platform/print/printers.h"
+#include "printanswers.h"
 #include "printfixture.h"
 
 namespace bw {
@@ -37,21 +41,10 @@ class PrintWindows : public test::PrintFixture {
   void SetUp() override {
     PrintFixture::SetUp();
     pdf_ = dir_.filePath(QStringLiteral("out.pdf"));
-    printing::Hooks().printDialog = [this](QPrinter& printer, int minPage, int maxPage) {
-      ++printDialogs_;
-      EXPECT_EQ(minPage, 1);
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(pdf_);
-      printer.setCopyCount(copies_);
-      if (from_ > 0) {
-        printer.setPrintRange(QPrinter::PageRange);
-        printer.setFromTo(from_, std::min(to_, maxPage));
-      }
-      return true;
-    };
+    answers_.file = pdf_;
   }
   void TearDown() override {
-    printing::JobPrinter().setOutputFileName(QString());
+    scoped_.reset();
     PrintFixture::TearDown();
   }
 
@@ -104,7 +97,8 @@ class PrintWindows : public test::PrintFixture {
 
   QTemporaryDir dir_;
   QString pdf_;
-  int printDialogs_ = 0, copies_ = 1, from_ = 0, to_ = 0;
+  test::PrintAnswers answers_;
+  std::unique_ptr<test::ScopedPrintAnswers> scoped_ = std::make_unique<test::ScopedPrintAnswers>(answers_);
   QString previewTitle_, previewLabel_;
 };
 
@@ -240,7 +234,7 @@ TEST_F(PrintWindows, WithoutAPrinterThePreviewSaysSoAndStillWorks) {
     EXPECT_TRUE(control<QPushButton>(&w, name)->isEnabled()) << name;
   QTest::mouseClick(control<QPushButton>(&w, "PageButton(2)"), Qt::LeftButton);
   EXPECT_EQ(w.currentPage(), 2);
-  EXPECT_EQ(printDialogs_, 0);
+  EXPECT_EQ(answers_.dialogs, 0);
   w.close();
 }
 
@@ -267,33 +261,47 @@ TEST_F(PrintWindows, ClosingThePreviewDeletesTheJobAndKeepsItsPlace) {
 
 // ---- printing ----
 
-TEST_F(PrintWindows, PrintingARangePrintsThosePagesOnceEach) {
+TEST_F(PrintWindows, PrintingARangeToThePdfFilePrintsItsCopies) {
   writeJob(4);
   gpsvwpr w;
-  from_ = 2;
-  to_ = 3;
-  copies_ = 2;  // left to the driver: each page is printed once
-  int lastCounter = 0;
+  answers_.from = 2;
+  answers_.to = 3;
+  answers_.copies = 2;  // the PDF file makes no copies itself: the run writes each
+  QList<int> counters;
   printing::Hooks().beforePrintRecord = [&](int) {
-    if (auto* run = w.findChild<gpsprpr*>()) lastCounter = run->pageCounter();
+    if (auto* run = w.findChild<gpsprpr*>())
+      if (counters.isEmpty() || counters.back() != run->pageCounter()) counters << run->pageCounter();
   };
   QTest::mouseClick(control<QPushButton>(&w, "CommandPrint"), Qt::LeftButton);
-  EXPECT_EQ(printDialogs_, 1);
+  EXPECT_EQ(answers_.dialogs, 1);
+  EXPECT_EQ(answers_.lastDialog, QStringLiteral("PrintDialog"));
+  EXPECT_EQ(answers_.filesAsked, 1);
+  EXPECT_EQ(QFileInfo(answers_.suggestedFile).fileName(),
+            QStringLiteral("Test job %1.pdf").arg(QLocale().toString(QDate::currentDate(), QStringLiteral("d MMM yyyy"))));
   EXPECT_EQ(Spool().SpoolFirstPage, 2);
   EXPECT_EQ(Spool().SpoolLastPage, 3);
   EXPECT_EQ(Spool().SpoolCopies, 2);
   EXPECT_EQ(Spool().SpoolFileName.endsWith(QStringLiteral(".tmp")), true);  // no numbers appended
-  EXPECT_EQ(lastCounter, 3);
-  const QString text = test::PdfText(pdf_);
-  if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-  EXPECT_EQ(test::PdfPages(pdf_), 2);
-  EXPECT_FALSE(text.contains(QStringLiteral("Line 1.1")));
-  EXPECT_TRUE(text.contains(QStringLiteral("Line 2.1")));
-  EXPECT_TRUE(text.contains(QStringLiteral("Line 3.3")));
-  EXPECT_FALSE(text.contains(QStringLiteral("Line 4.1")));
+  EXPECT_EQ(counters, (QList<int>{2, 3, 2, 3}));
+  ASSERT_EQ(test::PdfPages(pdf_), 4);
+  for (int page = 1; page <= 4; ++page) {
+    const QString text = test::PdfText(pdf_, page, page);
+    const int shown = page % 2 == 1 ? 2 : 3;
+    EXPECT_TRUE(text.contains(QStringLiteral("Line %1.1").arg(shown))) << page;
+    EXPECT_TRUE(text.contains(QStringLiteral("Line %1.3").arg(shown))) << page;
+    EXPECT_FALSE(text.contains(QStringLiteral("Line 1.1")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Line 4.1")));
+  }
   // After the run the preview goes on showing every page.
   QTest::mouseClick(control<QPushButton>(&w, "PageButton(3)"), Qt::LeftButton);
   EXPECT_EQ(w.currentPage(), 4);
+  // Cancelling the save dialog prints nothing and says nothing.
+  QFile::remove(pdf_);
+  answers_.file.clear();
+  answers_.from = 0;
+  QTest::mouseClick(control<QPushButton>(&w, "CommandPrint"), Qt::LeftButton);
+  EXPECT_FALSE(QFile::exists(pdf_));
+  EXPECT_TRUE(messages_.messages.empty());
   w.close();
 }
 
@@ -320,17 +328,13 @@ TEST_F(PrintWindows, CancelStopsTheRunAndTheNextRunPrintsEverything) {
   w.close();
 }
 
-TEST_F(PrintWindows, APrinterErrorStopsTheRunAndIsReported) {
+TEST_F(PrintWindows, AFileThatCannotBeWrittenIsNamed) {
   writeJob(2);
   gpsvwpr w;
-  printing::Hooks().printDialog = [](QPrinter& printer, int, int) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QStringLiteral("/nonexistent-folder/out.pdf"));
-    return true;
-  };
+  answers_.file = QStringLiteral("/nonexistent-folder/out.pdf");
   QTest::mouseClick(control<QPushButton>(&w, "CommandPrint"), Qt::LeftButton);
   ASSERT_EQ(messages_.messages.size(), 1u);
-  EXPECT_TRUE(messages_.lastText().startsWith(QStringLiteral("Printer error")));
+  EXPECT_EQ(messages_.lastText(), QStringLiteral("The file /nonexistent-folder/out.pdf cannot be written"));
   EXPECT_TRUE(control<QPushButton>(&w, "CommandPrint")->isEnabled());
   w.close();
 }
@@ -465,6 +469,9 @@ TEST_F(PrintWindows, EachListPrintsToPdfWithHeadersRowsAndPageNumbers) {
       EXPECT_TRUE(page.trimmed().startsWith(c.expected.first())) << page.toStdString();
     }
   }
+  // No system printer on this machine: the PDF file was the one printer offered.
+  EXPECT_EQ(print::PrinterNames(), QStringList{"PDF file"});
+  EXPECT_EQ(answers_.printersOffered, QStringList{"PDF file"});
   // Every waypoint of the list is printed exactly once.
   QFile::remove(pdf_);
   gpspwps again;

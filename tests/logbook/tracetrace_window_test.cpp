@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +20,8 @@
 #include "chartview/trackfile.h"
 #include "logbook/gpstshow.h"
 #include "nmea/nmeainput.h"
+#include "platform/print/printers.h"
+#include "printanswers.h"
 #include "printfixture.h"
 #include "store/database/databaseui.h"
 #include "store/settings/settingskeys.h"
@@ -79,7 +82,6 @@ class TraceWindow : public PrintFixture {
   }
   void TearDown() override {
     resetDatabaseUi();
-    printing::JobPrinter().setOutputFileName(QString());
     if (auto& f = shared().chart.TrackFile) f->remove();
     shared().chart.TrackFile.reset();
     PrintFixture::TearDown();
@@ -225,9 +227,11 @@ TEST_F(TraceWindow, PrintsItsOwnScaleOnThePageAndLeavesTheScreenAlone) {
   ASSERT_TRUE(AppendTrackPoint(0, 54.2f, 10.1f));
   ASSERT_TRUE(AppendTrackPoint(0, 54.1f, 10.3f));
   const QString pdf = dir_.filePath(QStringLiteral("trace.pdf"));
+  test::PrintAnswers answers;
+  answers.file = pdf;
+  test::ScopedPrintAnswers scoped(answers);
   QPrinter& printer = printing::JobPrinter();
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(pdf);
+  ASSERT_EQ(print::PrinterNameOf(printer), print::PdfPrinterName());
   printer.setPageOrientation(QPageLayout::Landscape);
   auto w = open();
   item(*w, "s_rulers")->trigger();
@@ -253,6 +257,19 @@ TEST_F(TraceWindow, PrintsItsOwnScaleOnThePageAndLeavesTheScreenAlone) {
   item(*w, "z_100")->trigger();
   EXPECT_EQ(w->surface()->image, screen);
   EXPECT_FLOAT_EQ(w->scale().scale, screenScale);
+  // The PDF printer asked for its file each time, under a name made from the window.
+  EXPECT_EQ(answers.filesAsked, 2);
+  EXPECT_TRUE(QFileInfo(answers.suggestedFile).fileName().startsWith(QStringLiteral("Show overview ")));
+  // A file that cannot be written is named; a cancelled save dialog prints nothing.
+  answers.file = dir_.filePath(QStringLiteral("missing/trace.pdf"));
+  const size_t before = sink_.messages.size();
+  item(*w, "m_print")->trigger();
+  ASSERT_EQ(sink_.messages.size(), before + 1);
+  EXPECT_EQ(sink_.lastText(), QStringLiteral("The file %1 cannot be written").arg(answers.file));
+  answers.file.clear();
+  item(*w, "m_print")->trigger();
+  EXPECT_EQ(sink_.messages.size(), before + 1);
+  printer.setPageOrientation(QPageLayout::Portrait);
 }
 
 TEST_F(TraceWindow, SavesTheWholePictureAsABitmapAndKeepsItBeneath) {

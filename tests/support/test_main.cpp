@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QTemporaryDir>
 
+#include "platform/print/printers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 
@@ -19,6 +21,9 @@ int main(int argc, char** argv) {
   // As at start-up: every window and message finds its texts.
   bw::SetMessageTexts();
   bw::SetCommonTexts();
+  // A print or save dialog that a test did not answer is cancelled instead of waiting.
+  bw::print::TestSeams().runDialog = [](QDialog&) { return int(QDialog::Rejected); };
+  bw::print::TestSeams().chooseFile = [](const QString&) { return QString(); };
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
