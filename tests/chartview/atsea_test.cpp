@@ -16,7 +16,7 @@
 #include "chartwindow_support.h"
 #include "librarychart_support.h"
 #include "marvessa_builder.h"
-#include "nmea/simulator.h"
+#include "sailing_support.h"
 #include "platform/ui/messagebox.h"
 
 namespace bw {
@@ -47,15 +47,9 @@ class AtSea : public ::testing::Test {
     test::AddBareLibraryChart(*db, 3, name, kap);
     return true;
   }
-  // The position of a pixel of a library chart, by the chart's own geo-reference.
+  // The position at a fraction of a library chart's width and height.
   static void PixelPosition(const QString& chart, double x, double y, double& lat, double& lon, QSize* size = nullptr) {
-    int32_t h = 0;
-    const void* hdr = nullptr;
-    sdk::ChartInfo info;
-    ASSERT_GE(sdk::Open(chart, h, hdr, info), 0);
-    sdk::XYToLatLon(x * info.width, y * info.height, hdr, lat, lon);
-    if (size) *size = QSize(info.width, info.height);
-    sdk::Close(h);
+    ASSERT_TRUE(test::ChartFractionPosition(chart, x, y, lat, lon, size)) << chart.toStdString();
   }
 
   void Open(const QString& chart, double lat, double lon, int width = 900, int height = 700) {
@@ -69,17 +63,6 @@ class AtSea : public ::testing::Test {
   }
   gpschart* win() const { return w->window; }
 
- public:
-  // The vessel lies inside the part of the picture the view shows.
-  bool VesselInView() const {
-    float x = 0, y = 0;
-    LatLonToPicture(shared().nav.CurrentLat, shared().nav.CurrentLon, x, y);
-    const double vx = x - win()->HScroll1()->value() * kTpp, vy = y - win()->VScroll1()->value() * kTpp;
-    return x > 0 && x < win()->chart()->widthTwips() && y > 0 && y < win()->chart()->heightTwips() && vx > 0 &&
-           vx < win()->bg()->width() * kTpp && vy > 0 && vy < win()->bg()->height() * kTpp;
-  }
-
- protected:
 
   test::ScopedHome home;
   ui::ScopedRecordingSink messages;
@@ -90,59 +73,23 @@ class AtSea : public ::testing::Test {
 
 // ---- the chart follows the vessel ----
 
-// Sails the simulator south at 12 knots with a track update every 5 s and manual
-// positioning (no re-centring tick) until `endLat`; every update must find the vessel in
-// view, and the view must have moved with it several times.
-void SailSouth(const AtSea& t, gpschart& win, double endLat, const std::function<QString()>& viewKey) {
-  auto& nav = shared().nav;
-  nmea::SimulatedVessel v;
-  v.latitude = nav.CurrentLat;
-  v.longitude = nav.CurrentLon;
-  v.trueCourse = 180;
-  v.speed = 12;
-  nav.Cog = 180;
-  nav.Sog = 12;
-  shared().mainwin.InputLabel = QStringLiteral("Simul");
-  int updates = 0, moves = 0;
-  QString key = viewKey();
-  for (int second = 1; second <= 4 * 3600 && v.latitude > endLat; ++second) {
-    nmea::AdvanceOneSecond(v);
-    nav.CurrentLat = static_cast<float>(v.latitude);
-    nav.CurrentLon = static_cast<float>(v.longitude);
-    win.Timer1_Timer();
-    if (second % 5 != 0) continue;
-    ++updates;
-    ASSERT_TRUE(t.VesselInView()) << "update " << updates << " at " << second << " s";
-    if (viewKey() != key) ++moves, key = viewKey();
-  }
-  EXPECT_GT(updates, 20);
-  EXPECT_GE(moves, 3) << "the view moved with the vessel";
-  EXPECT_FALSE(win.Timer5()->isActive()) << "manual positioning";
-}
-
 class Sailing : public AtSea {};
-
-QString ScrollKey(const gpschart& w) {
-  const auto& c = shared().chart;
-  return QStringLiteral("%1 %2 %3 %4 %5 %6")
-      .arg(w.HScroll1()->value())
-      .arg(w.VScroll1()->value())
-      .arg(c.SdkOriginX)
-      .arg(c.SdkOriginY)
-      .arg(c.TileOriginTwipsY)
-      .arg(c.ChartCal.latitude1);
-}
 
 TEST_F(Sailing, AcrossALibraryChartTheBlockAndTheViewFollow) {
   if (!SanDiego()) GTEST_SKIP() << "real charts are not present";
-  shared().settings.CenterChart = false;
   shared().settings.TrackInterval = 5;
   double lat = 0, lon = 0, endLat = 0, endLon = 0;
   PixelPosition(kap, 0.5, 0.1, lat, lon);
   PixelPosition(kap, 0.5, 0.9, endLat, endLon);
-  Open(QStringLiteral("San Diego"), lat, lon, 800, 600);
-  ASSERT_TRUE(shared().chart.ChartBySdk) << messages.lastText().toStdString();
-  SailSouth(*this, *win(), endLat, [this] { return ScrollKey(*win()); });
+  // Kept inside the margin band, and always centred.
+  for (const bool centre : {false, true}) {
+    SCOPED_TRACE(centre);
+    shared().settings.CenterChart = centre;
+    if (w) w->window->Unload();
+    Open(QStringLiteral("San Diego"), lat, lon, 800, 600);
+    ASSERT_TRUE(shared().chart.ChartBySdk) << messages.lastText().toStdString();
+    test::SailSouth(*win(), endLat);
+  }
 }
 
 TEST_F(Sailing, AcrossACalibratedPictureTheViewFollows) {
@@ -157,7 +104,7 @@ TEST_F(Sailing, AcrossACalibratedPictureTheViewFollows) {
   shared().settings.TrackInterval = 5;
   Open(QStringLiteral("Channel"), 33 - 0.2 / 60, -117);
   ASSERT_FALSE(shared().chart.TracksheetShown) << messages.lastText().toStdString();
-  SailSouth(*this, *win(), 33 - 3.6 / 60, [this] { return ScrollKey(*win()); });
+  test::SailSouth(*win(), 33 - 3.6 / 60);
 }
 
 TEST_F(Sailing, AcrossATiledChartTheBlockIsPaintedAhead) {
@@ -173,7 +120,7 @@ TEST_F(Sailing, AcrossATiledChartTheBlockIsPaintedAhead) {
   shared().settings.TrackInterval = 5;
   Open(QStringLiteral("North"), 50.1 - 0.3 / 60, 0.05, 800, 600);
   ASSERT_TRUE(shared().chart.ChartIsMarvessa) << messages.lastText().toStdString();
-  SailSouth(*this, *win(), 50 + 0.4 / 60, [this] { return ScrollKey(*win()); });
+  test::SailSouth(*win(), 50 + 0.4 / 60);
 }
 
 TEST_F(Sailing, OnTheTrackSheetTheSheetFollows) {
@@ -181,7 +128,7 @@ TEST_F(Sailing, OnTheTrackSheetTheSheetFollows) {
   shared().settings.TrackInterval = 5;
   Open(QString(), 33, -117);
   ASSERT_TRUE(shared().chart.TracksheetShown);
-  SailSouth(*this, *win(), 33 - 30.0 / 60, [this] { return ScrollKey(*win()); });
+  test::SailSouth(*win(), 33 - 30.0 / 60);
 }
 
 // ---- fit and opening ----
@@ -211,7 +158,7 @@ TEST_F(AtSea, FitInWindowFitsTheWholeWidthOfALibraryChart) {
     const SdkTileBlock& b = win()->tileBlock();
     EXPECT_EQ(b.firstCol, 1);
     EXPECT_EQ(b.shownCols, b.tilesAcross) << "every column of the chart is painted";
-    EXPECT_TRUE(VesselInView());
+    EXPECT_TRUE(test::VesselInView(*win()));
   }
 }
 
@@ -229,7 +176,7 @@ TEST_F(AtSea, APickedLibraryChartOpensAtTheVessel) {
   EXPECT_FLOAT_EQ(c.ZoomFactor, 1.0f);
   EXPECT_GT(c.SdkOriginX, 0);
   EXPECT_GT(c.SdkOriginY, 0);
-  ASSERT_TRUE(VesselInView());
+  ASSERT_TRUE(test::VesselInView(*win()));
   // Centred (the default), within the tile rounding of the block's edge.
   float x = 0, y = 0;
   LatLonToPicture(shared().nav.CurrentLat, shared().nav.CurrentLon, x, y);

@@ -2,6 +2,7 @@
 // Library charts for the chart window tests: the chart libraries built with the tests, and
 // catalogue rows for a real BSB chart.
 #include <QCoreApplication>
+#include <QSize>
 
 #include "chartview/chartlibs.h"
 #include "chartview/sdkbridge.h"
@@ -38,6 +39,20 @@ inline void AddBareLibraryChart(jet::Database& db, int id, const QString& name, 
   db.ExecuteNative(QStringLiteral("INSERT INTO Charts (chart, description, bitmap, Scale, bsb, mercator, datum) "
                                   "VALUES (?1, ?2, ?3, '80000', -1, 0, 0)"),
                    {id, name, path});
+}
+
+// The position at a fraction (fx, fy) of a library chart's width and height, by the chart's
+// own geo-reference, and the chart's size in pixels; false when the chart cannot be opened.
+inline bool ChartFractionPosition(const QString& chart, double fx, double fy, double& lat, double& lon,
+                                  QSize* size = nullptr) {
+  int32_t h = 0;
+  const void* hdr = nullptr;
+  sdk::ChartInfo info;
+  if (sdk::Open(chart, h, hdr, info) < 0) return false;
+  sdk::XYToLatLon(fx * info.width, fy * info.height, hdr, lat, lon);
+  if (size) *size = QSize(info.width, info.height);
+  sdk::Close(h);
+  return true;
 }
 
 }  // namespace bw::test
