@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTest>
 
+#include "app/chart_automation.h"
 #include "app/gps.h"
 #include "appwindow.h"
 #include "chartview/chartwindow_support.h"
@@ -67,6 +70,57 @@ TEST(ChartAtSea, APickedLibraryChartOpensAtTheVesselFitsAndFollowsItUnderSail) {
   ASSERT_TRUE(test::ChartFractionPosition(kap, 0.6, 0.5, endLat, endLon));
   test::SailSouth(*chart, endLat);
   chart->Unload();
+  shared().db.MainDb.reset();
+  chartlibs::reset();
+}
+
+// A click on a library chart whose catalogue row holds no reference point reaches the
+// automation client with the position the chart's own geo-reference gives.
+TEST(ChartAtSea, AClickOnABareLibraryChartReachesTheAutomationClientWithItsPosition) {
+  const QString kap = test::realData(QStringLiteral("charts/noaa/SanDiego_2.KAP"));
+  BW_REQUIRE_REALDATA(kap);
+  test::AppWindow f;
+  test::ChartSettings();
+  test::UseBuiltLibraries();
+  auto db = test::ChartDatabase(f.home.programFolder());
+  shared().db.MainDb = db;
+  test::AddBareLibraryChart(*db, 3, QStringLiteral("San Diego"), kap);
+  double lat = 0, lon = 0;
+  ASSERT_TRUE(test::ChartFractionPosition(kap, 0.5, 0.5, lat, lon));
+  shared().nav.CurrentLat = static_cast<float>(lat);
+  shared().nav.CurrentLon = static_cast<float>(lon);
+  shared().chart.ChartName = QStringLiteral("San Diego");
+  f.w->resize(1000, 800);
+  f.w->show();
+  f.w->services().showChartWindow();
+  gpschart* window = f.w->chartWindow();
+  ASSERT_NE(window, nullptr);
+  window->Timer1()->stop();
+  window->Timer2()->stop();
+  ASSERT_TRUE(shared().chart.ChartBySdk) << f.sink.lastText().toStdString();
+
+  QVariantList args;
+  chart client;
+  client.setRaiser([&](const QString& event, const QVariantList& a) {
+    if (event == QLatin1String("ChartClick")) args = a;
+  });
+  // A point well inside the view (the picture is scrolled to the vessel).
+  const QPoint at(window->HScroll1()->value() + 250, window->VScroll1()->value() + 180);
+  QTest::mouseMove(window->chart(), at);
+  QTest::mouseClick(window->chart(), Qt::LeftButton, {}, at);
+  ASSERT_NE(client.Timer1(), nullptr) << "the client is the input";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !args.isEmpty(); }, 2000));
+  double wantLat = 0, wantLon = 0;
+  const auto& c = shared().chart;
+  QSize size;
+  ASSERT_TRUE(test::ChartFractionPosition(kap, 0, 0, wantLat, wantLon, &size));
+  ASSERT_TRUE(test::ChartFractionPosition(kap, (c.SdkOriginX + at.x()) / double(size.width()),
+                                          (c.SdkOriginY + at.y()) / double(size.height()), wantLat, wantLon));
+  ASSERT_EQ(args.size(), 5);
+  EXPECT_NEAR(args[2].toDouble(), wantLat, 1e-5);
+  EXPECT_NEAR(args[3].toDouble(), wantLon, 1e-5);
+  EXPECT_NE(args[2].toDouble(), 0.0);
+  window->Unload();
   shared().db.MainDb.reset();
   chartlibs::reset();
 }

@@ -192,7 +192,8 @@ TEST_F(AtSea, AClickOnABareLibraryChartReportsItsPosition) {
   PixelPosition(kap, 0.5, 0.5, lat, lon);
   Open(QStringLiteral("San Diego"), lat, lon);
   ASSERT_TRUE(shared().chart.ChartBySdk);
-  const QPoint at(300, 200);
+  // A point well inside the view (the picture is scrolled to the vessel).
+  const QPoint at(win()->HScroll1()->value() + 300, win()->VScroll1()->value() + 200);
   QTest::mouseMove(win()->chart(), at);
   QTest::mouseClick(win()->chart(), Qt::LeftButton, {}, at);
   QTest::qWait(gpschart::kClickPauseMs + 50);
