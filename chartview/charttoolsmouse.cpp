@@ -66,8 +66,8 @@ void gpschart::chartMouseMove(const QPointF& pixel) {
   const auto& cal = c.ChartCal;
   // A library chart places points by its own geo-reference, whatever its catalogue row
   // holds; any other chart needs its first reference point.
-  const bool placed = c.ChartBySdk ? c.FHdrPtr != nullptr
-                                   : !(cal.x1 == 0 && cal.y1 == 0 && cal.latitude1 == 0 && cal.longitude1 == 0);
+  const bool placed =
+      c.ChartBySdk ? c.FHdrPtr != nullptr : !(cal.x1 == 0 && cal.y1 == 0 && cal.latitude1 == 0 && cal.longitude1 == 0);
   if (!placed) return;
 
   const float x = static_cast<float>(pixel.x() * kTpp), y = static_cast<float>(pixel.y() * kTpp);
@@ -468,8 +468,8 @@ void gpschart::redrawDrawing() {
   // The leg to point i is this element plus i (a zone's closing line comes first).
   const int base = tools.ToolZone ? tools.FirstRubberLine : tools.FirstRubberLine - 1;
   const auto setLine = [&](int element, float x1, float y1, float x2, float y2) {
-    if (element > 0 && element < static_cast<int>(lines.size())) lines[static_cast<size_t>(element)].line =
-        QLineF(x1, y1, x2, y2);
+    if (element > 0 && element < static_cast<int>(lines.size()))
+      lines[static_cast<size_t>(element)].line = QLineF(x1, y1, x2, y2);
   };
   for (int i = 0; i < count; ++i) {
     const auto k = static_cast<size_t>(i);

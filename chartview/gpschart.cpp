@@ -4,8 +4,8 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFrame>
-#include <QImageReader>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -535,9 +535,9 @@ void gpschart::currentposition(bool ForceCenter) {
   // view reached the block's edge while the chart goes on beyond it, or when the vessel
   // sailed off the block but not off the chart.
   if (c.ChartIsMarvessa && !c.RequestCenter &&
-      (onPicture ? marvessa_.NeedsRetiling(hscroll_->value(), hscroll_->maximum(), vscroll_->value(),
-                                            vscroll_->maximum())
-                 : onWholeChart(ScreenPointX, ScreenPointY))) {
+      (onPicture
+           ? marvessa_.NeedsRetiling(hscroll_->value(), hscroll_->maximum(), vscroll_->value(), vscroll_->maximum())
+           : onWholeChart(ScreenPointX, ScreenPointY))) {
     if (marvessa_.Redraw(*chart_, paths::resolveExisting(chartPath_), nav.CurrentLat, nav.CurrentLon)) {
       afterMarvessaDrawing();
       LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);

@@ -16,8 +16,8 @@
 #include "chartwindow_support.h"
 #include "librarychart_support.h"
 #include "marvessa_builder.h"
-#include "sailing_support.h"
 #include "platform/ui/messagebox.h"
+#include "sailing_support.h"
 
 namespace bw {
 namespace {
@@ -62,7 +62,6 @@ class AtSea : public ::testing::Test {
     w->window->Timer2()->stop();
   }
   gpschart* win() const { return w->window; }
-
 
   test::ScopedHome home;
   ui::ScopedRecordingSink messages;
