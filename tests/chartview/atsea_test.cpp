@@ -120,6 +120,10 @@ TEST_F(Sailing, AcrossATiledChartTheBlockIsPaintedAhead) {
   Open(QStringLiteral("North"), 50.1 - 0.3 / 60, 0.05, 800, 600);
   ASSERT_TRUE(shared().chart.ChartIsMarvessa) << messages.lastText().toStdString();
   test::SailSouth(*win(), 50 + 0.4 / 60);
+  // Fit in window: the whole chart's 3000 pixels, not the painted block's, in the window.
+  shared().chart.ZoomRequest = -1;
+  win()->Timer2_Timer();
+  EXPECT_NEAR(shared().chart.ZoomFactor * 3000, win()->width(), 1.0);
 }
 
 TEST_F(Sailing, OnTheTrackSheetTheSheetFollows) {
