@@ -555,11 +555,11 @@ void gps::fillSetupLink() {
   link.currentposition = [this](bool forceCenter) {
     if (chartWindow_) chartWindow_->currentposition(forceCenter);
   };
-  link.crosshair = [this](const QColor& colour, bool) {
-    if (!chartWindow_) return;
-    for (const char* name : {"hc", "vc"})
-      if (auto* line = chartWindow_->findChild<QWidget*>(QLatin1String(name)))
-        line->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
+  link.crosshair = [this](const QColor& colour, bool inverse) {
+    if (chartWindow_) chartWindow_->setCrosshair(colour, inverse);
+  };
+  link.vesselSymbol = [this](const QImage& picture, bool) {
+    if (chartWindow_) chartWindow_->setVesselPicture(picture);
   };
   link.showHelp = [](int topic) { ShowHelpTopic(topic); };
 }

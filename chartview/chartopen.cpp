@@ -485,8 +485,15 @@ void gpschart::ZoomChart() {
   try {
     float factor = fit ? 0.0f : ZoomFactorOfRequest(request);
     if (fit) {
-      if (c.ChartBaseWidth <= 0) throw LoadError(11, QStringLiteral("Division by zero"));
-      factor = ClampZoomFactor(outer()->width() * kTpp / c.ChartBaseWidth);
+      // The whole chart's width: a library or tiled chart's picture holds only a block.
+      double base = c.ChartBaseWidth;
+      if (c.ChartBySdk) {
+        base = static_cast<double>(block_.chartWidth) * kTpp;
+      } else if (c.ChartIsMarvessa && marvessa_.header().ImageWidth > 0) {
+        base = static_cast<double>(marvessa_.header().ImageWidth) * kTpp;
+      }
+      if (!(base > 0)) throw LoadError(11, QStringLiteral("Division by zero"));
+      factor = ClampZoomFactor(outer()->width() * kTpp / base);
     }
     c.ZoomFactor = factor;
     if (c.ChartBySdk) {

@@ -63,6 +63,29 @@ void DrawShape(QPainter& p, const OverlayShape& c, const QColor& colour) {
 
 }  // namespace
 
+CrosshairLine::CrosshairLine(const QString& name, QWidget* parent) : QFrame(parent) {
+  setObjectName(name);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void CrosshairLine::setLook(const QColor& colour, bool inverse) {
+  colour_ = colour;
+  inverse_ = inverse;
+  setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
+  update();
+}
+
+void CrosshairLine::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (inverse_) {
+    // Drawn over the chart already painted beneath: every pixel turns to its inverse.
+    p.setCompositionMode(QPainter::RasterOp_NotDestination);
+    p.fillRect(rect(), Qt::black);
+  } else {
+    p.fillRect(rect(), colour_);
+  }
+}
+
 void ChartPicture::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   const QRect exposed = event->rect();

@@ -3,6 +3,7 @@
 // drawn over it. Overlays are a retained list in twips of the picture, so tests can read
 // what is shown; painting scales by 15 twips to a pixel and draws only the exposed part.
 #include <QColor>
+#include <QFrame>
 #include <QImage>
 #include <QLineF>
 #include <QPointF>
@@ -101,6 +102,24 @@ class ChartPicture : public QWidget {
   QImage picture_;
   QImage night_;  // the picture in night colours, made when it is first painted at night
   double widthTwips_ = 0, heightTwips_ = 0;
+};
+
+// A crosshair line over the chart: drawn in its colour, or inverting whatever lies under
+// it so that it shows on any chart.
+class CrosshairLine : public QFrame {
+  Q_OBJECT
+ public:
+  CrosshairLine(const QString& name, QWidget* parent);
+  void setLook(const QColor& colour, bool inverse);
+  const QColor& colour() const { return colour_; }
+  bool inverse() const { return inverse_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor colour_ = Qt::black;
+  bool inverse_ = false;
 };
 
 // Holds back the painting of a window while it is rebuilt (zoom, a new tile block, the

@@ -323,22 +323,22 @@ void gpschart::Timer2_Timer() {
   }
   if (c.RequestToolDrawTrack) {
     c.RequestToolDrawTrack = false;
-    serveStep("tool", [this] { SetChartTool(); });
+    serveStep("tool", [this] { menuToolSwitch(); });
   }
   if (c.RequestToolDrawRoute) {
     c.RequestToolDrawRoute = false;
     DrawFixMode = false, DrawRouteMode = true, DrawRegionMode = false;
-    serveStep("tool", [this] { SetChartTool(); });
+    serveStep("tool", [this] { menuToolSwitch(); });
   }
   if (c.RequestToolDrawFix) {
     c.RequestToolDrawFix = false;
     DrawFixMode = true, DrawRouteMode = false, DrawRegionMode = false;
-    serveStep("tool", [this] { SetChartTool(); });
+    serveStep("tool", [this] { menuToolSwitch(); });
   }
   if (c.RequestToolRegion) {
     c.RequestToolRegion = false;
     DrawRegionMode = true, DrawFixMode = false, DrawRouteMode = false;
-    serveStep("tool", [this] { SetChartTool(); });
+    serveStep("tool", [this] { menuToolSwitch(); });
   }
   if (!c.ProximityAlarm) VesselInZone = false;
 
@@ -443,10 +443,11 @@ void gpschart::Timer1_Timer() {
     DrawTracks(ColorFromSetting(s.ColorCurrentTrack), s.WidthCurrentTrack, s.Tracking == -1 && s.ShowTrack == -1);
 
     LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
-    if (c.TracksheetShown && !(ScreenPointX > 0 && ScreenPointX < chart_->widthTwips() && ScreenPointY > 0 &&
-                               ScreenPointY < chart_->heightTwips())) {
-      // The sheet has no edge to sail off: it follows a vessel that left it. Its redraw
-      // walks the recorded track; the point of this tick is still the vessel's.
+    if (vesselLeavesView()) {
+      // The vessel stays in view at every update, not only at the re-centring tick: the
+      // view scrolls, a library chart's block or a tiled chart's block moves, the sheet
+      // follows. The redraw walks the recorded track; the point of this tick is still
+      // the vessel's.
       const double lat = TrackLat, lon = TrackLon;
       currentposition(false);
       TrackLat = lat;

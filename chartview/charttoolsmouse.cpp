@@ -64,7 +64,11 @@ void gpschart::chartMouseMove(const QPointF& pixel) {
   auto& c = shared().chart;
   const auto& s = shared().settings;
   const auto& cal = c.ChartCal;
-  if (cal.x1 == 0 && cal.y1 == 0 && cal.latitude1 == 0 && cal.longitude1 == 0) return;
+  // A library chart places points by its own geo-reference, whatever its catalogue row
+  // holds; any other chart needs its first reference point.
+  const bool placed =
+      c.ChartBySdk ? c.FHdrPtr != nullptr : !(cal.x1 == 0 && cal.y1 == 0 && cal.latitude1 == 0 && cal.longitude1 == 0);
+  if (!placed) return;
 
   const float x = static_cast<float>(pixel.x() * kTpp), y = static_cast<float>(pixel.y() * kTpp);
   tools.PointerX = x;
@@ -425,8 +429,13 @@ void gpschart::SetChartTool() {
     } else if (moved) {
       if (tools.ToolZone || tools.ToolRoute) {
         const int last = c.ClickCount - 1;
-        if ((!SameAsFloat(PointerLat, c.ClickLat[last]) || !SameAsFloat(PointerLon, c.ClickLon[last])) &&
-            c.ClickCount < kMaxDrawnPoints) {
+        // Ended from the pop-up, the pointer rests where the right-click opened it: that
+        // is no point of the drawing, and the mark it left starts no later drawing.
+        if (endingFromMenu_) {
+          auto& w = shared().mainwin;
+          w.MarkLat = 0, w.MarkLon = 0, tools.MarkX = 0, tools.MarkY = 0;
+        } else if ((!SameAsFloat(PointerLat, c.ClickLat[last]) || !SameAsFloat(PointerLon, c.ClickLon[last])) &&
+                   c.ClickCount < kMaxDrawnPoints) {
           addDrawnPoint(tools.RubberEndX, tools.RubberEndY, PointerLat, PointerLon);
         }
         if (drawingHandOver) drawingHandOver(tools.ToolZone);
@@ -439,6 +448,45 @@ void gpschart::SetChartTool() {
     setChartCursor("cross");
   }
   DrawRouteMode = DrawFixMode = DrawRegionMode = false;
+}
+
+void gpschart::menuToolSwitch() {
+  endingFromMenu_ = true;
+  try {
+    SetChartTool();
+  } catch (...) {
+    endingFromMenu_ = false;
+    throw;
+  }
+  endingFromMenu_ = false;
+}
+
+void gpschart::redrawDrawing() {
+  auto& c = shared().chart;
+  auto& lines = chart_->rlines;
+  const int count = std::min<int>(c.ClickCount, static_cast<int>(c.ClickLat.size()));
+  // The leg to point i is this element plus i (a zone's closing line comes first).
+  const int base = tools.ToolZone ? tools.FirstRubberLine : tools.FirstRubberLine - 1;
+  const auto setLine = [&](int element, float x1, float y1, float x2, float y2) {
+    if (element > 0 && element < static_cast<int>(lines.size()))
+      lines[static_cast<size_t>(element)].line = QLineF(x1, y1, x2, y2);
+  };
+  for (int i = 0; i < count; ++i) {
+    const auto k = static_cast<size_t>(i);
+    LatLonToPicture(c.ClickLat[k], c.ClickLon[k], c.ClickX[k], c.ClickY[k]);
+    if (i > 0) setLine(base + i, c.ClickX[k - 1], c.ClickY[k - 1], c.ClickX[k], c.ClickY[k]);
+  }
+  // The live rubber line (and a zone's closing line) run from the points' new places to
+  // the pointer's position, until the pointer moves again.
+  if (count > 0 && (tools.RubberEndX != -1 || tools.RubberEndY != -1)) {
+    float x = 0, y = 0;
+    LatLonToPicture(static_cast<float>(PointerLat), static_cast<float>(PointerLon), x, y);
+    tools.RubberEndX = tools.PointerX = x;
+    tools.RubberEndY = tools.PointerY = y;
+    const auto last = static_cast<size_t>(count - 1);
+    setLine(base + count, c.ClickX[last], c.ClickY[last], x, y);
+    if (tools.ToolZone) setLine(tools.ZoneClosingLine, c.ClickX[0], c.ClickY[0], x, y);
+  }
 }
 
 void gpschart::CancelChartTool() {

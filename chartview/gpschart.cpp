@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "chartview/chartlayout.h"
 #include "chartview/chartpicture.h"
 #include "chartview/keepinview.h"
+#include "chartview/overlaypictures.h"
 #include "chartview/rulers.h"
 #include "chartview/screenconvert.h"
 #include "chartview/trackfile.h"
@@ -68,12 +70,8 @@ gpschart::gpschart(QWidget* frameArea, QWidget* parent) : QWidget(parent), frame
   vline_->setFrameShape(QFrame::HLine);
   hline_->setGeometry(0, 0, 1, kRulerThickness / kTpp);
   vline_->setGeometry(0, 0, kRulerThickness / kTpp, 1);
-  hc_ = new QFrame(chart_);
-  hc_->setObjectName(QStringLiteral("hc"));
-  hc_->setFrameShape(QFrame::HLine);
-  vc_ = new QFrame(chart_);
-  vc_->setObjectName(QStringLiteral("vc"));
-  vc_->setFrameShape(QFrame::VLine);
+  hc_ = new CrosshairLine(QStringLiteral("hc"), chart_);
+  vc_ = new CrosshairLine(QStringLiteral("vc"), chart_);
   hc_->hide();
   vc_->hide();
 
@@ -163,10 +161,13 @@ void gpschart::Load() {
   HoldChart = false;
 
   // Crosshairs out of sight until the mouse moves them.
-  const QColor cross = ColorFromSetting(s.CrosshairColor);
-  for (QFrame* f : {hc_, vc_}) {
-    f->setStyleSheet(QStringLiteral("color: %1").arg(cross.name()));
-    f->move(-1, -1);
+  setCrosshair(ColorFromSetting(s.CrosshairColor), s.CrosshairInverse);
+  for (QFrame* f : {hc_, vc_}) f->move(-1, -1);
+  // The vessel picture the user chose; one that cannot be read leaves the program's own.
+  if (const QString icon = s.VesselIcon.trimmed(); !icon.isEmpty()) {
+    QImageReader reader(paths::resolveExisting(icon));
+    const QImage picture = reader.read();
+    if (!picture.isNull()) chart_->cur.picture = picture;
   }
 
   // Placement.
@@ -523,22 +524,20 @@ void gpschart::currentposition(bool ForceCenter) {
   const auto keepInView = [&](bool centre) {
     const double X = ScreenPointX, Y = ScreenPointY;
     if (!(X > 0 && X < chart_->widthTwips() && Y > 0 && Y < chart_->heightTwips())) return false;
-    ViewState view;
-    view.bgWidth = bg_->width() * kTpp;
-    view.bgHeight = bg_->height() * kTpp;
-    view.hscrollHeight = kScrollBarThickness;
-    view.vscrollWidth = kScrollBarThickness;
-    view.h = {hscroll_->value(), hscroll_->maximum(), hscroll_->isEnabled(), hscroll_->isVisible()};
-    view.v = {vscroll_->value(), vscroll_->maximum(), vscroll_->isEnabled(), vscroll_->isVisible()};
+    ViewState view = viewState();
     KeepVesselInView(view, X, Y, centre, s.ViewMargin, c.ChartCal.Angle, nav.Cog);
     vscroll_->setValue(view.v.value);
     hscroll_->setValue(view.h.value);
     return true;
   };
-  if (keepInView(ForceCenter || s.CenterChart) && c.ChartIsMarvessa && !c.RequestCenter &&
-      marvessa_.NeedsRetiling(hscroll_->value(), hscroll_->maximum(), vscroll_->value(), vscroll_->maximum())) {
-    // The view reached the painted block's edge while the chart goes on beyond it: a new
-    // block around the vessel, the vessel centred on it.
+  const bool onPicture = keepInView(ForceCenter || s.CenterChart);
+  // A tiled chart paints only a block of itself: a new block around the vessel when the
+  // view reached the block's edge while the chart goes on beyond it, or when the vessel
+  // sailed off the block but not off the chart.
+  if (c.ChartIsMarvessa && !c.RequestCenter &&
+      (onPicture
+           ? marvessa_.NeedsRetiling(hscroll_->value(), hscroll_->maximum(), vscroll_->value(), vscroll_->maximum())
+           : onWholeChart(ScreenPointX, ScreenPointY))) {
     if (marvessa_.Redraw(*chart_, paths::resolveExisting(chartPath_), nav.CurrentLat, nav.CurrentLon)) {
       afterMarvessaDrawing();
       LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
@@ -548,6 +547,71 @@ void gpschart::currentposition(bool ForceCenter) {
   DrawVesselSymbol(ScreenPointX, ScreenPointY);
   DrawVesselVectors(ScreenPointX, ScreenPointY);
   c.RequestCenter = false;
+}
+
+ViewState gpschart::viewState() const {
+  ViewState view;
+  view.bgWidth = bg_->width() * kTpp;
+  view.bgHeight = bg_->height() * kTpp;
+  view.hscrollHeight = kScrollBarThickness;
+  view.vscrollWidth = kScrollBarThickness;
+  view.h = {hscroll_->value(), hscroll_->maximum(), hscroll_->isEnabled(), hscroll_->isVisible()};
+  view.v = {vscroll_->value(), vscroll_->maximum(), vscroll_->isEnabled(), vscroll_->isVisible()};
+  return view;
+}
+
+bool gpschart::onWholeChart(float x, float y) const {
+  const auto& c = shared().chart;
+  if (c.TracksheetShown) return true;
+  if (!(std::isfinite(x) && std::isfinite(y))) return false;
+  if (c.ChartBySdk) {
+    // Only a block of tiles is painted; the chart goes on around it.
+    const double px = SdkTwipsToPixel(x, c.SdkOriginX, c.ZoomFactor);
+    const double py = SdkTwipsToPixel(y, c.SdkOriginY, c.ZoomFactor);
+    return px > 0 && px < block_.chartWidth && py > 0 && py < block_.chartHeight;
+  }
+  if (c.ChartIsMarvessa) {
+    const double wx = static_cast<double>(x) + c.TileOriginTwipsX, wy = static_cast<double>(y) + c.TileOriginTwipsY;
+    const double zoom = c.ZoomFactor;
+    return wx > 0 && wx < marvessa_.header().ImageWidth * kTpp * zoom && wy > 0 &&
+           wy < marvessa_.header().ImageHeight * kTpp * zoom;
+  }
+  return x > 0 && x < chart_->widthTwips() && y > 0 && y < chart_->heightTwips();
+}
+
+bool gpschart::vesselLeavesView() {
+  const auto& c = shared().chart;
+  const auto& nav = shared().nav;
+  if ((nav.CurrentLat == 0 && nav.CurrentLon == 0) || minimized()) return false;
+  float x = 0, y = 0;
+  LatLonToPicture(nav.CurrentLat, nav.CurrentLon, x, y);
+  if (!onWholeChart(x, y)) return false;  // the automatic chart choice takes over
+  if (!(x > 0 && x < chart_->widthTwips() && y > 0 && y < chart_->heightTwips())) return true;
+  const double margin = shared().settings.ViewMargin;
+  const ViewState now = viewState();
+  if (VesselInsideBand(now, x, y, margin)) return false;
+  if (c.TracksheetShown) return true;
+  // Outside the band: worth the work only when the view or the painted block would move
+  // (at the chart's own edge neither can).
+  ViewState after = now;
+  KeepVesselInView(after, x, y, false, margin, c.ChartCal.Angle, nav.Cog);
+  if (after.h.value != now.h.value || after.v.value != now.v.value) return true;
+  if (c.ChartBySdk) {
+    SdkTileBlock moved = block_;
+    PanTileBlock(moved, QStringLiteral("C"), x, y, c.ZoomFactor);
+    return moved.firstCol != block_.firstCol || moved.firstRow != block_.firstRow;
+  }
+  return c.ChartIsMarvessa && marvessa_.NeedsRetiling(now.h.value, now.h.max, now.v.value, now.v.max);
+}
+
+void gpschart::setCrosshair(const QColor& colour, bool inverse) {
+  hc_->setLook(colour, inverse);
+  vc_->setLook(colour, inverse);
+}
+
+void gpschart::setVesselPicture(const QImage& picture) {
+  // A null picture gives the program's own vessel back.
+  chart_->cur.picture = picture.isNull() ? OverlayPicture(OverlayPictureKind::Vessel) : picture;
 }
 
 void gpschart::Timer5_Timer() {

@@ -29,8 +29,10 @@ class QTimer;
 namespace bw {
 
 class ChartPicture;
+class CrosshairLine;
 class OverlayItemList;
 class RulerStrip;
+struct ViewState;
 class position;
 
 class gpschart : public QWidget {
@@ -131,6 +133,10 @@ class gpschart : public QWidget {
   void drawrulers();
   void vruler_Click();
   void drawradarcursor();
+  // The crosshair's colour, or inverting what lies under it.
+  void setCrosshair(const QColor& colour, bool inverse);
+  // The vessel's picture in the image style (null: the program's own).
+  void setVesselPicture(const QImage& picture);
   // The chart's scale at the vessel, twips per nautical mile.
   double TwipsPerMile() const;
 
@@ -200,6 +206,14 @@ class gpschart : public QWidget {
   void sizeRulers();
   void afterMarvessaDrawing();
   void scrollToCentre(double lat, double lon);
+  // The view as the keep-in-view arithmetic sees it.
+  ViewState viewState() const;
+  // A picture point (twips) lies on the chart itself, also beyond the painted block of a
+  // library or tiled chart; the track sheet has no edge.
+  bool onWholeChart(float x, float y) const;
+  // The vessel, still on the chart, left the view's margin band (or the painted block)
+  // and scrolling or a new block would bring it back.
+  bool vesselLeavesView();
   void chartMouseMove(const QPointF& pixel);
   void chartLeftRelease(const QPointF& pixel);
   void chartClick(float pointerX, float pointerY, double pointerLat, double pointerLon, float rubberX, float rubberY);
@@ -208,6 +222,10 @@ class gpschart : public QWidget {
   void addDrawnPoint(float x, float y, double lat, double lon);
   void endDrawingLines();
   void resetDrawnPoints();
+  // The drawing under way drawn again from its positions after a zoom, pan or new chart.
+  void redrawDrawing();
+  // SetChartTool for a drawing item of the pop-up menu.
+  void menuToolSwitch();
   void setChartCursor(const char* name);
   bool mainMenuShown() const;
   // The overlay pass and its layers.
@@ -233,8 +251,8 @@ class gpschart : public QWidget {
   position* position1_ = nullptr;  // formats the pointer's position, never shown
   QFrame* hline_ = nullptr;        // the pointer marker on the top ruler
   QFrame* vline_ = nullptr;        // and on the left ruler
-  QFrame* hc_ = nullptr;
-  QFrame* vc_ = nullptr;
+  CrosshairLine* hc_ = nullptr;
+  CrosshairLine* vc_ = nullptr;
   QTimer* timer1_ = nullptr;
   QTimer* timer2_ = nullptr;
   QTimer* timer4_ = nullptr;
@@ -265,6 +283,7 @@ class gpschart : public QWidget {
 
   MarvessaChart marvessa_;
   ZoneRegions zoneRegions_;
+  bool endingFromMenu_ = false;  // a pop-up item switches the drawing tool
   bool passRunning_ = false;
   bool passRerun_ = false;
   QString passFailure_;      // the first failure of the running pass

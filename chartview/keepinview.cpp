@@ -19,6 +19,33 @@ Heading ChartHeading(double angle, double cog) {
   return {k < 90 || k >= 270, k >= 0 && k < 180};
 }
 
+namespace {
+// The margin band of one axis, twips of the picture: the view from `value` pixels on,
+// `margin` of its `length` kept clear at each end, widened by the other bar's thickness
+// when that bar is shown.
+struct Band {
+  double low, high;
+};
+Band MarginBand(int value, double length, double margin, bool otherBarShown, double otherBar) {
+  const double tpp = kTwipsPerPixel;
+  Band b{R(value * tpp + margin * length), R((1 - margin) * length + value * tpp)};
+  if (otherBarShown) b = {R(b.low - otherBar), R(b.high + otherBar)};
+  return b;
+}
+}  // namespace
+
+bool VesselInsideBand(const ViewState& view, double x, double y, double m) {
+  if (view.v.visible) {
+    const Band b = MarginBand(view.v.value, view.bgHeight, m, view.h.visible, view.hscrollHeight);
+    if (y < b.low || y > b.high) return false;
+  }
+  if (view.h.visible) {
+    const Band b = MarginBand(view.h.value, view.bgWidth, m, view.v.visible, view.vscrollWidth);
+    if (x < b.low || x > b.high) return false;
+  }
+  return true;
+}
+
 void KeepVesselInView(ViewState& view, double x, double y, bool centre, double m, double angle, double cog) {
   const double tpp = kTwipsPerPixel;
   if (centre) {
@@ -38,25 +65,15 @@ void KeepVesselInView(ViewState& view, double x, double y, bool centre, double m
   }
   const Heading heading = ChartHeading(angle, cog);
   if (view.v.visible) {
-    double top = R(view.v.value * tpp + m * view.bgHeight);
-    double bottom = R((1 - m) * view.bgHeight + view.v.value * tpp);
-    if (view.h.visible) {
-      top = R(top - view.hscrollHeight);
-      bottom = R(bottom + view.hscrollHeight);
-    }
-    if (y < top || y > bottom) {
+    const Band b = MarginBand(view.v.value, view.bgHeight, m, view.h.visible, view.hscrollHeight);
+    if (y < b.low || y > b.high) {
       const double v = heading.north ? R((y - (1 - m) * view.bgHeight) / tpp) : R((y - m * view.bgHeight) / tpp);
       view.v.value = Clamp(v, view.v.max);
     }
   }
   if (view.h.visible) {
-    double left = R(view.h.value * tpp + m * view.bgWidth);
-    double right = R((1 - m) * view.bgWidth + view.h.value * tpp);
-    if (view.v.visible) {
-      left = R(left - view.vscrollWidth);
-      right = R(right + view.vscrollWidth);
-    }
-    if (x < left || x > right) {
+    const Band b = MarginBand(view.h.value, view.bgWidth, m, view.v.visible, view.vscrollWidth);
+    if (x < b.low || x > b.high) {
       const double h = heading.east ? R((x - m * view.bgWidth) / tpp) : R((x - (1 - m) * view.bgWidth) / tpp);
       view.h.value = Clamp(h, view.h.max);
     }

@@ -23,6 +23,10 @@ struct ViewState {
 // values in `view` (unchanged where nothing needs to move).
 void KeepVesselInView(ViewState& view, double x, double y, bool centre, double margin, double angle, double cog);
 
+// The vessel at (x, y) lies inside the margin band of the view on every axis whose bar
+// is shown (the band's edges count as inside).
+bool VesselInsideBand(const ViewState& view, double x, double y, double margin);
+
 // The direction on the chart: north when K < 90 or K >= 270, east when 0 <= K < 180,
 // with K = angle + cog brought into 0..360.
 struct Heading {

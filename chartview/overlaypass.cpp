@@ -155,7 +155,7 @@ void gpschart::overlayPass() {
   if (!shared().db.WaypointSql.isEmpty() && !unloaded_) runLayer("waypoints", [this] { waypointLayer(); });
   if (!shared().db.RouteSql.isEmpty() && !unloaded_) runLayer("route", [this] { routeLayer(); });
   if (!unloaded_) runLayer("track", [this] { trackLayer(); });
-  // (The drawing tools' rubber lines follow here once the tools draw on the chart.)
+  if (tools.ToolActive && !unloaded_) runLayer("drawing", [this] { redrawDrawing(); });
 
   // The night shade over what was drawn so far; what follows lies over it.
   chart_->dark.rect = QRectF(0, 0, chart_->widthTwips() + 15, chart_->heightTwips() + 15);

@@ -105,3 +105,55 @@ TEST(ChartPopupOnRelease, MarksThePointAndOffersEditInfoOnlyOnInformationPoints)
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+// A zone drawn by clicks and ended from the pop-up: the right-click that opened the pop-up
+// is no corner of the zone, and its mark starts no later drawing.
+TEST(ChartPopupOnRelease, EndingADrawingFromThePopupAddsNoPoint) {
+  MainWithChart m;
+  ASSERT_NE(m.chartWin, nullptr);
+  QWidget* chart = m.chartWin->chart();
+  const auto& c = shared().chart;
+  std::vector<std::pair<float, float>> handed;
+  bool zone = false;
+  m.chartWin->drawingHandOver = [&](bool z) {
+    zone = z;
+    for (int i = 0; i < c.ClickCount; ++i) handed.emplace_back(c.ClickLat[i], c.ClickLon[i]);
+  };
+  const auto click = [&](QPoint p) {
+    QTest::mouseMove(chart, p);
+    QTest::mouseClick(chart, Qt::LeftButton, {}, p);
+    QTest::qWait(gpschart::kClickPauseMs + 50);
+  };
+  QTest::mouseMove(chart, {100, 100});
+  QTest::keyPress(chart, Qt::Key_Control, Qt::ControlModifier);
+  QTest::keyClick(chart, Qt::Key_Return, Qt::ControlModifier);
+  QTest::keyRelease(chart, Qt::Key_Control);
+  QTest::qWait(gpschart::kClickPauseMs + 50);
+  ASSERT_TRUE(m.chartWin->tools.ToolZone);
+  click({300, 100});
+  click({300, 250});
+
+  // The pop-up opened elsewhere, and its "Draw Zone" ends the drawing.
+  QMenu* popup = m.f.w->w_popup();
+  QObject::connect(popup, &QMenu::aboutToShow, [&] {
+    QTimer::singleShot(0, popup, [&] {
+      m.f.item(QStringLiteral("p_region"))->trigger();
+      popup->close();
+    });
+  });
+  QTest::mouseMove(chart, {120, 260});
+  QTest::mouseClick(chart, Qt::RightButton, {}, {120, 260});
+  m.chartWin->Timer2_Timer();
+  EXPECT_FALSE(m.chartWin->tools.ToolActive);
+  EXPECT_TRUE(zone);
+  ASSERT_EQ(handed.size(), 3u) << "the three corners clicked, not the pop-up's place";
+  EXPECT_NEAR(handed[2].first, 52.5 + (150 - 250) / 100.0 / 60, 1e-5);
+  EXPECT_NEAR(handed[2].second, 4.5 + (300 - 200) / 100.0 / 60, 1e-5);
+  EXPECT_EQ(shared().mainwin.MarkLat, 0.0f);
+}
+
+}  // namespace
+}  // namespace bw

@@ -19,36 +19,13 @@
 #include "chartview/sdkbridge.h"
 #include "chartview/trackfile.h"
 #include "chartwindow_support.h"
+#include "librarychart_support.h"
 #include "nmea/nmeainput.h"
 #include "platform/ui/messagebox.h"
 #include "tests/platform/comm_pty.h"
 
 namespace bw {
 namespace {
-
-void UseBuiltLibraries() {
-  chartlibs::reset();
-  chartlibs::setLibraryFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../../lib"));
-}
-
-// A Charts row for a library chart, with three reference points the bridge gives for
-// three corners of it, as the chart import enters them.
-bool AddLibraryChart(jet::Database& db, int id, const QString& name, const QString& path) {
-  int32_t handle = 0;
-  const void* header = nullptr;
-  sdk::ChartInfo info;
-  if (sdk::Open(path, handle, header, info) < 0) return false;
-  const double px[3][2] = {{0, 0}, {double(info.width), 0}, {0, double(info.height)}};
-  test::RefPoint p[3];
-  for (int i = 0; i < 3; ++i) {
-    double lat = 0, lon = 0;
-    sdk::XYToLatLon(px[i][0], px[i][1], header, lat, lon);
-    p[i] = {lat, lon, px[i][0], px[i][1]};
-  }
-  sdk::Close(handle);
-  test::AddChart(db, id, name, path, true, 0, p);
-  return true;
-}
 
 TEST(ChartWindowRealData, LibraryChartShowsTheVesselWhereTheBridgePutsIt) {
   const QString kap = test::realData(QStringLiteral("charts/linz/NZ61401.KAP"));
@@ -57,10 +34,10 @@ TEST(ChartWindowRealData, LibraryChartShowsTheVesselWhereTheBridgePutsIt) {
   ui::ScopedRecordingSink messages;
   resetShared();
   test::ChartSettings();
-  UseBuiltLibraries();
+  test::UseBuiltLibraries();
   auto db = test::ChartDatabase(home.programFolder());
   shared().db.MainDb = db;
-  ASSERT_TRUE(AddLibraryChart(*db, 3, QStringLiteral("Hauraki"), kap)) << sdk::LastError().toStdString();
+  ASSERT_TRUE(test::AddLibraryChart(*db, 3, QStringLiteral("Hauraki"), kap)) << sdk::LastError().toStdString();
 
   // The vessel in the middle of the chart.
   auto& c = shared().chart;
@@ -116,13 +93,6 @@ TEST(ChartWindowRealData, LibraryChartShowsTheVesselWhereTheBridgePutsIt) {
   resetShared();
 }
 
-// A library chart entered without any scale or reference point, as a bare catalogue row.
-void AddBareLibraryChart(jet::Database& db, int id, const QString& name, const QString& path) {
-  db.ExecuteNative(QStringLiteral("INSERT INTO Charts (chart, description, bitmap, Scale, bsb, mercator, datum) "
-                                  "VALUES (?1, ?2, ?3, '80000', -1, 0, 0)"),
-                   {id, name, path});
-}
-
 // GDAL's pixel of a position on a chart (gdaltransform -i), or nothing without the tool.
 std::optional<QPointF> GdalPixel(const QString& chart, double lat, double lon) {
   QProcess p;
@@ -158,10 +128,10 @@ TEST(ChartWindowRealData, RotatedLibraryChartPointsTheVesselTrue) {
   ui::ScopedRecordingSink messages;
   resetShared();
   test::ChartSettings();
-  UseBuiltLibraries();
+  test::UseBuiltLibraries();
   auto db = test::ChartDatabase(home.programFolder());
   shared().db.MainDb = db;
-  AddBareLibraryChart(*db, 4, QStringLiteral("Little River"), kap);
+  test::AddBareLibraryChart(*db, 4, QStringLiteral("Little River"), kap);
 
   // North on the picture by GDAL: from the chart's middle to one minute north of it.
   const double cx = 2296 / 2.0, cy = 1230 / 2.0;
@@ -209,10 +179,10 @@ TEST(ChartWindowRealData, RulersOfANorthUpLibraryChartStandOverWholeMinutes) {
   ui::ScopedRecordingSink messages;
   resetShared();
   test::ChartSettings();
-  UseBuiltLibraries();
+  test::UseBuiltLibraries();
   auto db = test::ChartDatabase(home.programFolder());
   shared().db.MainDb = db;
-  AddBareLibraryChart(*db, 3, QStringLiteral("Hauraki"), kap);
+  test::AddBareLibraryChart(*db, 3, QStringLiteral("Hauraki"), kap);
   {
     int32_t h = 0;
     const void* hdr = nullptr;

@@ -57,6 +57,11 @@ TEST(KeepInView, VesselLeavingTheBandLandsWithTheChartAhead) {
   EXPECT_EQ(edge.v.value, 100) << "on the band's edge nothing scrolls";
   KeepVesselInView(edge, 3000, 4501, false, 0.25, 0, 180);
   EXPECT_EQ(edge.v.value, 233) << "just outside it scrolls";
+  // The band test the track tick asks before it scrolls agrees with it.
+  EXPECT_TRUE(VesselInsideBand(View(100, 1000), 3000, 4500, 0.25));
+  EXPECT_TRUE(VesselInsideBand(View(100, 1000), 3000, 2500, 0.25));
+  EXPECT_FALSE(VesselInsideBand(View(100, 1000), 3000, 4501, 0.25));
+  EXPECT_FALSE(VesselInsideBand(View(100, 1000), 3000, 2499, 0.25));
 
   ViewState low = View(100, 1000);
   KeepVesselInView(low, 3000, 10, false, 0.25, 0, 180);
