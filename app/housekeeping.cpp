@@ -55,11 +55,14 @@ void Housekeeping::tick(const QDateTime& now) {
 
   nmea::IntegrateLogDistance();
 
-  if (!win.TripStartTime.isValid() && nav.InputSeen) {
+  // Only a fix of the running source starts the trip: before it the position is whatever
+  // was left (0, 0 or the last run's), and the trip's distance and speed would be nonsense.
+  if (!win.TripStartTime.isValid() && nav.InputSeen && nav.NewFix) {
     win.TripStartLat = nav.CurrentLat;
     win.TripStartLon = nav.CurrentLon;
     win.TripStartTime = now;
   }
+  nav.NewFix = false;
 
   if ((win.GotoLat != 0 || win.GotoLon != 0) && hooks_.reopenGoto) hooks_.reopenGoto();
 
