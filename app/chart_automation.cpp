@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 
@@ -699,12 +700,36 @@ bool IsAutomationStart(const QStringList& arguments) {
   return false;
 }
 
-std::unique_ptr<automation::Server> StartChartServer(QString* error, const QString& service) {
+namespace {
+
+std::unique_ptr<automation::Server> makeChartServer(const QString& service) {
   // Only the user's own session bus: the class is never offered to other users.
-  auto server = std::make_unique<automation::Server>(QDBusConnection::sessionBus(), ChartClassDescription(service),
-                                                     [] { return std::make_unique<chart>(); });
+  return std::make_unique<automation::Server>(QDBusConnection::sessionBus(), ChartClassDescription(service),
+                                              [] { return std::make_unique<chart>(); });
+}
+
+}  // namespace
+
+std::unique_ptr<automation::Server> StartChartServer(QString* error, const QString& service) {
+  auto server = makeChartServer(service);
   if (!server->start(error)) return nullptr;
   return server;
+}
+
+bool ChartService::serve(bool ready) {
+  if (ready) ready_ = true;
+  if (!server_) server_ = makeChartServer(service_);
+  // Held before the name is taken, so that no call reaches a member too early.
+  server_->setHeld(!ready_);
+  if (!server_->serving()) {
+    QString error;
+    if (!server_->start(&error) && !told_) {
+      // Another program (on another program folder) serves the class: this one runs on.
+      told_ = true;
+      std::fprintf(stderr, "brimwave: automation not served: %s\n", qPrintable(error));
+    }
+  }
+  return server_->serving();
 }
 
 }  // namespace bw

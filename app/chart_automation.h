@@ -181,4 +181,20 @@ inline constexpr const char* kAutomationSwitch = "/Automation";
 std::unique_ptr<automation::Server> StartChartServer(QString* error = nullptr,
                                                      const QString& service = QStringLiteral("BRIMWAVE.chart"));
 
+// The class served for the program's whole run, whether the user or the bus started it.
+class ChartService {
+ public:
+  explicit ChartService(QString service = QStringLiteral("BRIMWAVE.chart")) : service_(std::move(service)) {}
+  // Takes the bus name when it is not ours yet; true while the class is served. Clients'
+  // calls wait until a call with `ready` true (start-up far enough for the members).
+  bool serve(bool ready);
+  automation::Server* server() const { return server_.get(); }
+
+ private:
+  QString service_;
+  std::unique_ptr<automation::Server> server_;
+  bool ready_ = false;
+  bool told_ = false;  // the name's refusal was written once
+};
+
 }  // namespace bw

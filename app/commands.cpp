@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "chartview/trackfile.h"
+#include "nmea/nmeainput.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "store/state.h"
@@ -96,6 +97,7 @@ void SetActualPosition() {
   shared().nav.CurrentLat = w.MarkLat;
   shared().nav.CurrentLon = w.MarkLon;
   shared().chart.RequestCenter = true;
+  nmea::RestartTrip();
 }
 
 void DeleteZone(int32_t zoneId) {

@@ -47,6 +47,11 @@ class gps : public QMainWindow, public settings::MainWindowLink {
   // function skips its step.
   struct Services {
     std::function<bool()> otherInstanceRunning;
+    // Serves the automation class (taking its bus name when not yet ours; true while
+    // served). Called once the program holds its folder, so that no start-up window keeps
+    // a client waiting for the name, and with ready true once the members can work: calls
+    // wait until then. A later start of the program hands its client over the same way.
+    std::function<bool(bool ready)> serveAutomation;
     std::function<void()> getLocaleSeparators;
     std::function<void()> sdkInitialize;
     std::function<void()> sdkFinalize;

@@ -55,11 +55,14 @@ void Housekeeping::tick(const QDateTime& now) {
 
   nmea::IntegrateLogDistance();
 
-  if (!win.TripStartTime.isValid() && nav.InputSeen) {
+  // Only a fix of the running source starts the trip: before it the position is whatever
+  // was left (0, 0 or the last run's), and the trip's distance and speed would be nonsense.
+  if (!win.TripStartTime.isValid() && nav.InputSeen && nav.NewFix) {
     win.TripStartLat = nav.CurrentLat;
     win.TripStartLon = nav.CurrentLon;
     win.TripStartTime = now;
   }
+  nav.NewFix = false;
 
   if ((win.GotoLat != 0 || win.GotoLon != 0) && hooks_.reopenGoto) hooks_.reopenGoto();
 
@@ -78,15 +81,19 @@ void Housekeeping::tick(const QDateTime& now) {
 
   if (win.LogEntryPending && hooks_.writePendingLogEntry) hooks_.writePendingLogEntry();
 
-  if (shared().settings.ShipsCommunication != 0) answerShipCalls();
+  if (shared().settings.ShipsCommunication != 0)
+    answerShipCalls();
+  else
+    modemReported_ = false;  // switched on again later: a new failure is told again
   readModem();
 }
 
 void Housekeeping::modemFailure(comm::CommControl& port, const QString& why) {
-  // Answering goes off, so the failure is reported once and the next ticks do not try
-  // again; the user switches it on again in the modem settings.
-  shared().settings.ShipsCommunication = 0;
+  // Answering stays switched on (the setting is the user's) and the next ticks try the
+  // port again, so a modem plugged in later answers; the user is told once.
   if (port.PortOpen()) port.setPortOpen(false);
+  if (modemReported_) return;
+  modemReported_ = true;
   const QString& fallback = shared().texts.MsgCommSettingsNotCorrectPlease;
   ui::ShowMessage(why.isEmpty() ? fallback : why, ui::Icon::Stop);
 }
@@ -113,6 +120,7 @@ void Housekeeping::answerShipCalls() {
       return;
     }
     win.ModemText.clear();
+    modemReported_ = false;
   }
 
   if (win.ModemText.contains(QStringLiteral("RING"))) {
@@ -124,13 +132,16 @@ void Housekeeping::answerShipCalls() {
     win.ModemText.clear();
   }
 
-  if (win.ModemText.contains(QStringLiteral("BRIMWAVE"))) {
+  const QString keyword = QStringLiteral("BRIMWAVE");
+  if (const qsizetype at = win.ModemText.lastIndexOf(keyword); at >= 0) {
     // The values are taken before the yield, so a sentence handled meanwhile does not
     // mix two moments in one reply.
     if (!port->Output(ShipPositionReply())) {
       modemFailure(*port, port->failureText());
       return;
     }
+    // One reply answers every call received so far; the caller asks again if it missed it.
+    win.ModemText.remove(0, at + keyword.size());
     yield();
   }
 }

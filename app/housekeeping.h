@@ -56,6 +56,7 @@ class Housekeeping {
 
   Hooks hooks_;
   bool running_ = false;
+  bool modemReported_ = false;  // the modem's failure was told; cleared when it works again
 };
 
 // Sizes the three graph arrays from GraphInterval and GraphLength: indices 0 to

@@ -28,6 +28,10 @@ QString serverName(const QString& folder) {
 }
 
 const QByteArray kComeForward = "forward\n";
+const QByteArray kServeAutomation = "automation\n";
+const QByteArray kServed = "served\n";
+const QByteArray kNotServed = "refused\n";
+constexpr int kWaitMs = 5000;
 
 }  // namespace
 
@@ -76,7 +80,7 @@ InstanceLock::Result InstanceLock::acquire() {
   return Result::Acquired;
 }
 
-void InstanceLock::listenForLaterStarts(std::function<void()> raise) {
+void InstanceLock::listenForLaterStarts(std::function<void()> raise, std::function<bool()> serveAutomation) {
   if (fd_ < 0 || server_) return;
   const QString name = serverName(folder_);
   // We hold the lock, so a socket of that name is a leftover of a program that ended.
@@ -87,11 +91,19 @@ void InstanceLock::listenForLaterStarts(std::function<void()> raise) {
     server_.reset();  // bringing forward is a courtesy; the program runs without it
     return;
   }
-  QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this, raise] {
+  QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this, raise, serveAutomation] {
     while (QLocalSocket* s = server_->nextPendingConnection()) {
       QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-      QObject::connect(s, &QLocalSocket::readyRead, s, [s, raise] {
-        if (s->readAll().startsWith(kComeForward.trimmed())) raise();
+      QObject::connect(s, &QLocalSocket::readyRead, s, [s, raise, serveAutomation] {
+        // One short request a connection; anything longer or else is not ours.
+        if (!s->canReadLine() && s->bytesAvailable() < 64) return;
+        const QByteArray request = s->readLine(64);
+        if (request == kComeForward) {
+          raise();
+        } else if (request == kServeAutomation) {
+          s->write(serveAutomation && serveAutomation() ? kServed : kNotServed);
+          s->flush();
+        }
         s->disconnectFromServer();
       });
     }
@@ -106,6 +118,17 @@ bool InstanceLock::askHolderToComeForward(const QString& folder) {
   const bool sent = s.waitForBytesWritten(1000);
   s.disconnectFromServer();
   return sent;
+}
+
+bool InstanceLock::handAutomationToHolder(const QString& folder) {
+  QLocalSocket s;
+  s.connectToServer(serverName(folder));
+  if (!s.waitForConnected(1000)) return false;
+  s.write(kServeAutomation);
+  if (!s.waitForBytesWritten(1000)) return false;
+  while (!s.canReadLine())
+    if (!s.waitForReadyRead(kWaitMs)) return false;
+  return s.readLine(64) == kServed;
 }
 
 }  // namespace bw

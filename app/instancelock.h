@@ -3,7 +3,7 @@
 // folder, held until exit. The kernel drops the lock when its owner ends, however it
 // ends, so a lock file left behind by a crash or a power cut (empty or damaged included)
 // never keeps the program from starting. The first program also listens for later ones,
-// so a second start can bring it forward.
+// so a second start can bring it forward, or hand it a client of the automation class.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -29,11 +29,16 @@ class InstanceLock {
   QString folder() const { return folder_; }
   QString error() const { return error_; }
 
-  // While the lock is held: calls raise when a later start of the program asks for it.
-  void listenForLaterStarts(std::function<void()> raise);
+  // While the lock is held: calls raise when a later start of the program asks for it,
+  // and serveAutomation (true: the class is served) when a later start by the session bus
+  // hands its client over.
+  void listenForLaterStarts(std::function<void()> raise, std::function<bool()> serveAutomation = {});
   // Asks the program that holds the folder's lock to come forward; false when it cannot
   // be reached.
   static bool askHolderToComeForward(const QString& folder);
+  // Asks the holder to serve the automation class and waits for its answer, so that the
+  // bus sees the name taken before this start ends; true when the holder serves it.
+  static bool handAutomationToHolder(const QString& folder);
 
  private:
   QString folder_;

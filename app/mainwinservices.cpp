@@ -1,6 +1,7 @@
 // The program's own routines behind the main window's start-up and shutdown steps.
 #include <QDir>
 #include <QMdiArea>
+#include <cstdio>
 
 #include "app/gps.h"
 #include "app/instancelock.h"
@@ -23,13 +24,22 @@ void gps::fillDefaultServices() {
     lock_ = std::make_unique<InstanceLock>(folder);
     switch (lock_->acquire()) {
       case InstanceLock::Result::Acquired:
-        lock_->listenForLaterStarts([this] {
-          if (isMinimized()) showNormal();
-          raise();
-          activateWindow();
-        });
+        lock_->listenForLaterStarts(
+            [this] {
+              if (isMinimized()) showNormal();
+              raise();
+              activateWindow();
+            },
+            [this] { return services_.serveAutomation && services_.serveAutomation(false); });
         return false;
       case InstanceLock::Result::HeldByOther:
+        // Started by the bus for a client: the program already open on this folder serves
+        // it; this start ends without a word once the name is taken.
+        if (shared().mainwin.StartedByAutomation) {
+          if (!InstanceLock::handAutomationToHolder(folder))
+            std::fprintf(stderr, "brimwave: the running program did not take the automation client\n");
+          return true;
+        }
         InstanceLock::askHolderToComeForward(folder);
         ui::ShowMessage(TextAlreadyRunning(QDir::toNativeSeparators(folder)), ui::Icon::Information);
         return true;

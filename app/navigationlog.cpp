@@ -1,5 +1,6 @@
 #include "app/navigationlog.h"
 
+#include <QTimer>
 #include <memory>
 
 #include "platform/jet/database.h"
@@ -106,7 +107,10 @@ static void WriteAndReport(const QString& type, bool pendingRow, const QDateTime
   if (w.LogWriteFailing || error.isEmpty()) return;  // empty: no database or no type, nothing failed
   w.LogWriteFailing = true;
   w.PanelLogFile = TextLogPanelFailing();
-  ui::ShowMessage(TextLogNotWritten(error), ui::Icon::Exclamation);
+  // Shown from the message loop, not from inside this timer step: a message box open in
+  // the step would hold the log timer (or the housekeeping's) until Ok, so the log could
+  // not resume by itself once the database can be written again.
+  QTimer::singleShot(0, [text = TextLogNotWritten(error)] { ui::ShowMessage(text, ui::Icon::Exclamation); });
 }
 
 void LogTimerTick(const QDateTime& now) {

@@ -1,7 +1,6 @@
 #include "app/program.h"
 
 #include <QApplication>
-#include <cstdio>
 
 #include "app/chart_automation.h"
 #include "app/commandline.h"
@@ -28,26 +27,25 @@ void markFreshInstallation() {
 
 }  // namespace
 
-int RunProgram(const std::function<void(gps&)>& created) {
+int RunProgram(const std::function<void(gps&)>& created, const QString& automationService) {
   if (paths::ensureProgramFolder()) markFreshInstallation();
   int result = 0;
   gps w;
+  // Whoever started the program, a client can drive it: the class is served from the
+  // moment this program holds its folder until it ends.
+  ChartService automation(automationService);
+  w.services().serveAutomation = [&automation](bool ready) { return automation.serve(ready); };
   exchange::ConnectReceiverProtocols();
   if (created) created(w);
   // Started by the session bus for a client: start-up leaves the menus to the client.
   if (IsAutomationStart(QApplication::arguments())) shared().mainwin.StartedByAutomation = true;
   if (w.Load(CommandLineText(QApplication::arguments()))) {
-    std::unique_ptr<automation::Server> server;
-    if (shared().mainwin.StartedByAutomation) {
-      QString error;
-      server = StartChartServer(&error);
-      if (!server) std::fprintf(stderr, "brimwave: automation not served: %s\n", qPrintable(error));
-    }
     if (!w.closeRequested()) result = QApplication::exec();
   } else {
     result = w.startupFailed() ? 1 : 0;
   }
   w.Unload();
+  w.services().serveAutomation = nullptr;
   return result;
 }
 

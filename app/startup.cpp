@@ -70,6 +70,7 @@ bool gps::Load(const QString& commandLine) {
     canceled_ = true;
     return false;
   }
+  if (services_.serveAutomation) services_.serveAutomation(false);
 
   step(QStringLiteral("program folder"));
   QDir().mkpath(paths::programFolder());
@@ -216,6 +217,9 @@ bool gps::Load(const QString& commandLine) {
   step(QStringLiteral("pointer"));
   cursor.active = false;
   QApplication::restoreOverrideCursor();
+  // All that the class's members use is in place: clients' calls are answered from here
+  // on, also while the tip or the import window is open.
+  if (services_.serveAutomation) services_.serveAutomation(true);
 
   if (!guarded(QStringLiteral("tip"), [&] {
         setMenuChecked(QStringLiteral("MenuTip"), s.ShowTip);

@@ -19,6 +19,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/messagebox.h"
 #include "store/state.h"
 #include "texts/logbook_texts.h"
 #include "texts/position_texts.h"
@@ -114,9 +115,18 @@ gpsltext::gpsltext(QWidget* parent)
 
 gpsltext::~gpsltext() { Unload(); }
 
+bool gpsltext::typeChosen() {
+  if (Combo1_->currentIndex() >= 0) return true;
+  // Without a type the row could never be listed again: the user makes one first
+  // (Log entries), as the waypoint editor asks for a waypoint type.
+  ui::ShowMessage(shared().texts.MsgNoLogEntryTypeSelected, ui::Icon::Information);
+  return false;
+}
+
 void gpsltext::ok_Click() {
+  if (!typeChosen()) return;
   auto& w = shared().mainwin;
-  if (Combo1_->currentIndex() >= 0) w.LogEntryType = Combo1_->currentText();
+  w.LogEntryType = Combo1_->currentText();
   w.LogEntryPosition = position_->text();
   w.LogEntryLat = w.MarkLat;
   w.LogEntryLon = w.MarkLon;
@@ -158,7 +168,15 @@ void gpsltext::keyPressEvent(QKeyEvent* e) {
 
 bool gpsltext::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ltext_ && event->type() == QEvent::FocusIn)
-    QTimer::singleShot(0, ltext_, [this] { ltext_->selectAll(); });
+    QTimer::singleShot(0, ltext_, [this] {
+      // Nothing typed yet is lost: with no type to choose the window closes before the remark.
+      if (Combo1_->count() == 0 && !unloaded_) {
+        typeChosen();
+        cancel_Click();
+        return;
+      }
+      ltext_->selectAll();
+    });
   return QDialog::eventFilter(watched, event);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // "Log entry" (`gpsltext`): a manual log entry of a type the user made, at a position,
 // with a remark. The dialog writes nothing itself: OK fills the pending log entry, which
-// the main window's timer writes as one Log row.
+// the main window's timer writes as one Log row. An entry always has a type, so that every
+// log selection lists it.
 #include <QDialog>
 
 class QComboBox;
@@ -30,6 +31,8 @@ class gpsltext : public QDialog {
 
  private:
   void Unload();
+  // False, with the message, when no entry type is chosen.
+  bool typeChosen();
   QLabel* position_ = nullptr;
   QComboBox* Combo1_ = nullptr;
   QPlainTextEdit* ltext_ = nullptr;

@@ -222,6 +222,7 @@ void NmeaInput::ResetInputData() {
   n.RadarTargets.assign(1, RadarTarget{});
   n.RadarTargetCount = 1;
   for (QString& b : n.PortBuffer) b.clear();
+  RestartTrip();
 }
 
 bool NmeaInput::AppendInputLine(const QString& line) {
@@ -433,6 +434,11 @@ void NmeaInput::StopTestOutput() {
 }
 
 // ---- Housekeeping steps -------------------------------------------------------------
+
+void RestartTrip() {
+  shared().nav.NewFix = false;
+  shared().mainwin.TripStartTime = QDateTime();
+}
 
 void IntegrateLogDistance() {
   NavigationState& n = shared().nav;

@@ -95,6 +95,10 @@ class NmeaInput : public QObject {
   std::function<QString(bool)> chooseFile_;
 };
 
+// The vessel may now be somewhere else (another source, a position set by hand): the
+// trip starts again at the next valid fix.
+void RestartTrip();
+
 // Steps of the main window's one-second housekeeping that keep the navigation state.
 // The distance run from Sog while no distance log reports.
 void IntegrateLogDistance();

@@ -88,6 +88,7 @@ bool ParseNmeaPosition(QString lat, QString ns, QString lon, QString ew) {
   SharedState& s = shared();
   s.nav.CurrentLat = float(latValue);
   s.nav.CurrentLon = float(lonValue);
+  s.nav.NewFix = true;
 
   const int32_t receiver = s.settings.ReceiverDatum;
   const int32_t chart = s.chart.ChartDatum;

@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QMetaObject>
@@ -156,7 +157,22 @@ bool Server::start(QString* error) {
   return true;
 }
 
+void Server::setHeld(bool held) {
+  held_ = held;
+  if (held_) return;
+  // Answered from the message loop in the order they came, like any other call.
+  std::vector<QDBusMessage> waiting;
+  waiting.swap(waiting_);
+  for (const QDBusMessage& m : waiting)
+    QMetaObject::invokeMethod(
+        this, [this, m] { serve(m); }, Qt::QueuedConnection);
+}
+
 void Server::stop() {
+  // A call still waiting gets an answer rather than the client's time-out.
+  for (const QDBusMessage& m : waiting_)
+    fail(m, kFailed, QStringLiteral("The program has ended"));
+  waiting_.clear();
   if (!registered_) return;
   bus_.unregisterService(d_.service);
   bus_.unregisterObject(d_.rootPath, QDBusConnection::UnregisterTree);
@@ -195,6 +211,11 @@ bool Server::handleMessage(const QDBusMessage& message, const QDBusConnection& c
 }
 
 void Server::serve(const QDBusMessage& message) {
+  if (held_) {
+    waiting_.push_back(message);
+    return;
+  }
+  if (!registered_) return fail(message, kFailed, QStringLiteral("The program has ended"));
   if (message.interface() == QLatin1String("org.freedesktop.DBus.Introspectable") &&
       message.member() == QLatin1String("Introspect")) {
     const QString body = introspect(message.path());
@@ -217,6 +238,11 @@ void Server::serve(const QDBusMessage& message) {
     fail(message, kUnknownObject, QStringLiteral("No instance at %1").arg(message.path()));
     return;
   }
+  // An instance is its creator's: another client neither reads nor drives it.
+  if (served->client != message.service()) {
+    fail(message, kAccessDenied, QStringLiteral("The instance belongs to another client"));
+    return;
+  }
   handleInstance(served->instance, message);
 }
 
@@ -228,9 +254,17 @@ void Server::handleFactory(const QDBusMessage& message) {
   }
   if (member == QLatin1String("CreateInstance") && message.arguments().isEmpty()) {
     const QString client = message.service();
+    // Counted per user: a client opening one connection after another gets no more.
+    QDBusConnectionInterface* daemon = bus_.interface();
+    const QDBusReply<uint> uid = daemon ? daemon->serviceUid(client) : QDBusReply<uint>(QDBusError());
+    if (!daemon || !uid.isValid()) {
+      fail(message, kAccessDenied, QStringLiteral("The client's user is not known"));
+      return;
+    }
+    const uint user = uid.value();
     int own = 0;
-    for (const Served& s : instances_) own += s.client == client ? 1 : 0;
-    if (instanceCount() >= kMaxInstances || own >= kMaxInstancesPerClient) {
+    for (const Served& s : instances_) own += s.user == user ? 1 : 0;
+    if (instanceCount() >= kMaxInstances || own >= kMaxInstancesPerUser) {
       fail(message, kLimitsExceeded, QStringLiteral("Too many instances"));
       return;
     }
@@ -254,7 +288,7 @@ void Server::handleFactory(const QDBusMessage& message) {
       signal.setArguments(wire);
       bus_.send(signal);
     });
-    instances_.push_back(Served{path, client, std::move(instance)});
+    instances_.push_back(Served{path, client, user, std::move(instance)});
     if (!client.isEmpty()) watcher_->addWatchedService(client);
     reply(message, {QVariant::fromValue(QDBusObjectPath(path))});
     return;

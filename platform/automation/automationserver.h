@@ -10,11 +10,13 @@
 //               its events as signals of the event interface, sent only to the client that
 //               created the instance
 //
-// An instance lives until its client releases it or leaves the bus. Every value a client
+// An instance answers only the client that created it, and lives until that client
+// releases it or leaves the bus. Every value a client
 // sends is checked against the member's type (finite numbers in the range of their type)
 // before the member sees it; a member refuses a value it cannot take by throwing Refused.
 // Nothing here knows the program's windows.
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QString>
 #include <QStringList>
@@ -95,9 +97,10 @@ class Server : public QDBusVirtualObject {
   Q_OBJECT
  public:
   using Factory = std::function<std::unique_ptr<Instance>()>;
-  // Limits, so that a client cannot make the program hold instances without end.
+  // Limits, so that a client cannot make the program hold instances without end. The
+  // limit per client counts the instances of its user, whatever connections it opens.
   static constexpr int kMaxInstances = 64;
-  static constexpr int kMaxInstancesPerClient = 16;
+  static constexpr int kMaxInstancesPerUser = 16;
 
   Server(const QDBusConnection& bus, ClassDescription description, Factory factory, QObject* parent = nullptr);
   ~Server() override;
@@ -106,6 +109,12 @@ class Server : public QDBusVirtualObject {
   // missing or the name is held by another program.
   bool start(QString* error = nullptr);
   void stop();
+  bool serving() const { return registered_; }
+
+  // While held, clients' calls wait (in order) and are answered once the hold ends; the
+  // name can be on the bus before the program is ready for its members.
+  void setHeld(bool held);
+  bool held() const { return held_; }
 
   int instanceCount() const { return static_cast<int>(instances_.size()); }
   // The instances in the order they were made (for the program's own use and tests).
@@ -119,6 +128,7 @@ class Server : public QDBusVirtualObject {
   struct Served {
     QString path;
     QString client;  // unique bus name of the creator
+    uint user = 0;   // its Unix user
     // Shared, so that an instance released while one of its members runs (a member may
     // open a modal window) lives until that member returns.
     std::shared_ptr<Instance> instance;
@@ -139,6 +149,8 @@ class Server : public QDBusVirtualObject {
   quint64 nextNumber_ = 1;
   QDBusServiceWatcher* watcher_;
   bool registered_ = false;
+  bool held_ = false;
+  std::vector<QDBusMessage> waiting_;  // calls that came while held
 };
 
 }  // namespace bw::automation

@@ -126,6 +126,7 @@ struct NavigationState {
   QStringList SentenceFields;         // fields of the sentence being handled
   QString CurrentLine;                // the line being handled; empty between lines
   bool InputSeen = false;             // a receive buffer held text since the watchdog looked
+  bool NewFix = false;                // a valid position was stored since the housekeeping looked
   int InputWatchdogTicks = 0;         // housekeeping ticks since the watchdog looked
   bool TestOutputOn = false;          // recording into the test file
 

@@ -10,15 +10,28 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <memory>
 
 #include "app/chart_automation.h"
+#include "app/instancelock.h"
+#include "app/program.h"
 #include "appwindow.h"
+#include "chartview/chartlibs.h"
 #include "chartview/charttools.h"
+#include "platform/paths/programfolder.h"
+#include "store/database/gpslogo.h"
 
 namespace bw {
 namespace {
@@ -227,9 +240,182 @@ TEST_F(AutomationBus, InstancesEndWithTheirClient) {
   EXPECT_EQ(method(mine, QStringLiteral("Refresh")).errorName(),
             QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
 
-  // A client cannot make the program hold instances without end.
-  for (int i = 0; i < automation::Server::kMaxInstancesPerClient; ++i) ASSERT_FALSE(create().isEmpty());
+  // A client cannot make the program hold instances without end, nor get round the limit
+  // by opening another connection: the count is its user's.
+  for (int i = 0; i < automation::Server::kMaxInstancesPerUser; ++i) ASSERT_FALSE(create().isEmpty());
   EXPECT_TRUE(create().isEmpty());
+  Client another(QStringLiteral("automation-another"));
+  const QDBusMessage refused =
+      call(QDBusMessage::createMethodCall(service, kRoot, kFactory, QStringLiteral("CreateInstance")), &another.bus);
+  EXPECT_EQ(refused.errorName(), QStringLiteral("org.freedesktop.DBus.Error.LimitsExceeded"));
+}
+
+TEST_F(AutomationBus, AnInstanceAnswersOnlyTheClientThatCreatedIt) {
+  const QString mine = create();
+  ASSERT_FALSE(mine.isEmpty());
+  shared().nav.CurrentLat = 10;
+  Client other(QStringLiteral("automation-other"));
+  const QString denied = QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
+  auto asOther = [&](const QString& interface, const QString& member, const QVariantList& args) {
+    auto m = QDBusMessage::createMethodCall(service, mine, interface, member);
+    m.setArguments(args);
+    return call(m, &other.bus);
+  };
+  struct Case {
+    const char* what;
+    QString interface, member;
+    QVariantList args;
+  };
+  const Case calls[] = {
+      {"property read", kProperties, QStringLiteral("Get"), {kInterface, QStringLiteral("latitude")}},
+      {"all properties", kProperties, QStringLiteral("GetAll"), {kInterface}},
+      {"property write",
+       kProperties,
+       QStringLiteral("Set"),
+       {kInterface, QStringLiteral("latitude"), QVariant::fromValue(QDBusVariant(52.5))}},
+      {"method", kInterface, QStringLiteral("CloseGPS"), {}},
+      {"the default member",
+       kProperties,
+       QStringLiteral("Set"),
+       {kInterface, QStringLiteral("nmea"), QVariant::fromValue(QDBusVariant(QStringLiteral("$GPGLL,5230.000,N")))}},
+  };
+  for (const Case& c : calls) EXPECT_EQ(asOther(c.interface, c.member, c.args).errorName(), denied) << c.what;
+  EXPECT_FLOAT_EQ(shared().nav.CurrentLat, 10);
+  EXPECT_TRUE(shared().nav.PortBuffer[0].isEmpty());
+  EXPECT_EQ(server->instanceCount(), 1);
+  // Its creator still drives it.
+  EXPECT_EQ(set(mine, QStringLiteral("latitude"), 52.5).type(), QDBusMessage::ReplyMessage);
+  EXPECT_FLOAT_EQ(shared().nav.CurrentLat, 52.5f);
+}
+
+TEST_F(AutomationBus, CallsThatComeWhileTheServerIsHeldAreAnsweredInOrderAfterwards) {
+  server->setHeld(true);
+  QDBusPendingCall made = client->bus.asyncCall(
+      QDBusMessage::createMethodCall(service, kRoot, kFactory, QStringLiteral("CreateInstance")), 5000);
+  QTest::qWait(300);
+  EXPECT_FALSE(made.isFinished()) << "held";
+  EXPECT_EQ(server->instanceCount(), 0);
+  server->setHeld(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return made.isFinished(); }, 3000));
+  EXPECT_EQ(made.reply().type(), QDBusMessage::ReplyMessage);
+  EXPECT_EQ(server->instanceCount(), 1);
+
+  // A call still waiting when the program ends gets an answer, not the client's time-out.
+  server->setHeld(true);
+  QDBusPendingCall late = client->bus.asyncCall(
+      QDBusMessage::createMethodCall(service, kRoot, kFactory, QStringLiteral("CreateInstance")), 5000);
+  QTest::qWait(300);
+  server.reset();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return late.isFinished(); }, 3000));
+  EXPECT_EQ(late.reply().errorName(), QStringLiteral("org.freedesktop.DBus.Error.Failed"));
+}
+
+// The program as a user starts it, on an empty program folder: the class's name is on the
+// bus while the start window still asks for the database, a client's first call waits for
+// start-up and is answered while the tip of the day is still open.
+TEST(AutomationStart, TheNameIsOnTheBusBeforeAnyStartUpWindowCloses) {
+  if (!QDBusConnection::sessionBus().isConnected()) GTEST_SKIP() << "no session bus (run inside dbus-run-session)";
+  test::ScopedHome home;
+  ui::ScopedRecordingSink sink;
+  QDir(paths::programFolder()).removeRecursively();
+  chartlibs::reset();
+  chartlibs::setLibraryFolder(QStringLiteral(BW_SHARE_DIR "/../../lib"));
+  resetShared();
+  settings::reloadAll();
+  const QString service = QStringLiteral("BRIMWAVE.start%1.chart").arg(QCoreApplication::applicationPid());
+  Client client(QStringLiteral("automation-start-client"));
+  ASSERT_TRUE(client.bus.isConnected());
+
+  bool nameDuringStartWindow = false, heldDuringStartWindow = false;
+  bool answeredDuringTip = false, memberDuringTip = false;
+  std::unique_ptr<QDBusPendingCall> create;
+  QDateTime created;
+  gps* main = nullptr;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* logo = qobject_cast<gpslogo*>(modal)) {
+      if (!create) {
+        nameDuringStartWindow = client.bus.interface()->isServiceRegistered(service);
+        create = std::make_unique<QDBusPendingCall>(client.bus.asyncCall(
+            QDBusMessage::createMethodCall(service, kRoot, kFactory, QStringLiteral("CreateInstance")), 20000));
+        created = QDateTime::currentDateTime();
+        return;
+      }
+      if (created.msecsTo(QDateTime::currentDateTime()) < 500) return;
+      // The database is not open yet: the call waits rather than reaching a member.
+      heldDuringStartWindow = !create->isFinished();
+      if (auto* ok = logo->findChild<QPushButton*>(QStringLiteral("Command1"))) QTest::mouseClick(ok, Qt::LeftButton);
+      return;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      if (dialog->objectName() != QLatin1String("FormTip")) {
+        dialog->reject();
+        return;
+      }
+      if (create && !create->isFinished()) return;  // answered while the tip stays open
+      if (create && create->reply().type() == QDBusMessage::ReplyMessage) {
+        answeredDuringTip = true;
+        const QString path = create->reply().arguments().value(0).value<QDBusObjectPath>().path();
+        // The server runs on this thread: the call waits with the message loop running.
+        const QDBusMessage refresh =
+            client.bus.call(QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("Refresh")),
+                            QDBus::BlockWithGui, 5000);
+        memberDuringTip = refresh.type() == QDBusMessage::ReplyMessage;
+      }
+      create.reset();
+      dialog->accept();
+      return;
+    }
+    if (!main || !main->isVisible() || main->steps().last() != QStringLiteral("saved folder")) return;
+    poll.stop();
+    main->close();
+  });
+  poll.start();
+  EXPECT_EQ(RunProgram([&](gps& w) { main = &w; }, service), 0);
+  EXPECT_TRUE(nameDuringStartWindow);
+  EXPECT_TRUE(heldDuringStartWindow);
+  EXPECT_TRUE(answeredDuringTip);
+  EXPECT_TRUE(memberDuringTip);
+  // The program has ended: the name is free again.
+  EXPECT_FALSE(client.bus.interface()->isServiceRegistered(service));
+  chartlibs::reset();
+}
+
+// Started by the bus while the user already has the program open on the same folder: the
+// later start hands its client over, and ends only once the running program has the name.
+TEST(AutomationStart, ALaterStartHandsItsClientToTheProgramAlreadyOpen) {
+  if (!QDBusConnection::sessionBus().isConnected()) GTEST_SKIP() << "no session bus (run inside dbus-run-session)";
+  test::ScopedHome home;
+  const QString folder = paths::programFolder();
+  const QString service = QStringLiteral("BRIMWAVE.handover%1.chart").arg(QCoreApplication::applicationPid());
+  ChartService automation(service);
+  InstanceLock running(folder);
+  ASSERT_EQ(running.acquire(), InstanceLock::Result::Acquired);
+  running.listenForLaterStarts([] {}, [&] { return automation.serve(false); });
+  Client client(QStringLiteral("automation-handover-client"));
+  ASSERT_FALSE(client.bus.interface()->isServiceRegistered(service));
+
+  // The later start waits for the answer; it runs beside the message loop of the first.
+  auto handed = std::async(std::launch::async, [folder] { return InstanceLock::handAutomationToHolder(folder); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return handed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                              8000));
+  EXPECT_TRUE(handed.get());
+  EXPECT_TRUE(client.bus.interface()->isServiceRegistered(service));
+  ASSERT_NE(automation.server(), nullptr);
+  EXPECT_TRUE(automation.server()->held()) << "start-up has not said it is ready";
+
+  // A holder that cannot serve says so.
+  InstanceLock other(folder + QStringLiteral("-other"));
+  ASSERT_EQ(other.acquire(), InstanceLock::Result::Acquired);
+  other.listenForLaterStarts([] {}, [] { return false; });
+  auto refused = std::async(std::launch::async, [folder] {
+    return InstanceLock::handAutomationToHolder(folder + QStringLiteral("-other"));
+  });
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return refused.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 8000));
+  EXPECT_FALSE(refused.get());
 }
 
 TEST(AutomationActivation, TheBuildCarriesTheBusActivationFile) {

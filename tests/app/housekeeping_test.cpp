@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
+#include "../nmea/nmeatestsupport.h"
+#include "app/commands.h"
 #include "store/state.h"
 
 namespace bw {
@@ -67,10 +72,9 @@ TEST(Housekeeping, ClockPanelsOnlyWhileInputRuns) {
   EXPECT_EQ(w.PanelTime, QStringLiteral("receiver"));
 }
 
-TEST(Housekeeping, DistanceTripStartRadarAndRsd) {
+TEST(Housekeeping, DistanceRadarAndRsd) {
   resetShared();
   auto& nav = shared().nav;
-  auto& w = shared().mainwin;
   Housekeeping hk({});
   nav.Sog = 3600;  // one mile a second
   hk.tick(kNow);
@@ -78,17 +82,6 @@ TEST(Housekeeping, DistanceTripStartRadarAndRsd) {
   nav.SentenceCount[SlotVLW] = 1;  // a distance log reports: no integration
   hk.tick(kNow);
   EXPECT_FLOAT_EQ(nav.LogDistance, 1.0f);
-  EXPECT_FALSE(w.TripStartTime.isValid());
-
-  nav.CurrentLat = 52;
-  nav.CurrentLon = 4;
-  nav.InputSeen = true;
-  hk.tick(kNow);
-  EXPECT_EQ(w.TripStartTime, kNow);
-  EXPECT_FLOAT_EQ(w.TripStartLat, 52);
-  nav.CurrentLat = 53;
-  hk.tick(kNow.addSecs(1));
-  EXPECT_FLOAT_EQ(w.TripStartLat, 52);  // taken once
 
   nav.RadarTargets.resize(2);
   nav.RadarTargetCount = 2;
@@ -112,6 +105,56 @@ TEST(Housekeeping, DistanceTripStartRadarAndRsd) {
   EXPECT_EQ(nav.SentenceCount[SlotRSD], 3);
   hk.tick(kNow.addSecs(6));
   EXPECT_EQ(nav.SentenceCount[SlotRSD], 0);
+}
+
+TEST(Housekeeping, TheTripStartsAtTheFirstFixOfTheRunningSource) {
+  test::ResetNmeaState();
+  auto& nav = shared().nav;
+  auto& w = shared().mainwin;
+  nmea::NmeaInput input;
+  Housekeeping hk({});
+  auto feed = [&](const char* line) {
+    input.HandleLine(QLatin1String(line));
+    nav.InputSeen = true;  // as the dispatcher marks it
+  };
+  // Feeds a line at second `at`; the trip then starts there when `lat`/`lon` are given.
+  auto tripAfter = [&](const char* line, int at, std::optional<std::pair<double, double>> start) {
+    feed(line);
+    hk.tick(kNow.addSecs(at));
+    if (!start) {
+      EXPECT_FALSE(w.TripStartTime.isValid()) << line;
+      return;
+    }
+    EXPECT_EQ(w.TripStartTime, kNow.addSecs(at)) << line;
+    EXPECT_NEAR(w.TripStartLat, start->first, 1e-4) << line;
+    EXPECT_NEAR(w.TripStartLon, start->second, 1e-4) << line;
+  };
+
+  // A test file starts before any fix: its receiver talks, but the vessel is still where
+  // nothing put it (0, 0), so no trip starts there.
+  nmea::NmeaInput::ResetInputData();
+  tripAfter("$GPGGA,094736,,,,,0,00,,,M,,M,,", 0, {});
+  tripAfter("$GPGSV,1,1,00", 1, {});
+  tripAfter("$GPGGA,094738,5251.0094,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,", 2, {{52.85016, 5.31362}});
+  feed("$GPGLL,5252.0000,N,00519.0000,E,094739,A");
+  hk.tick(kNow.addSecs(3));
+  EXPECT_EQ(w.TripStartTime, kNow.addSecs(2));  // taken once
+  EXPECT_NEAR(w.TripStartLat, 52.85016, 1e-4);
+
+  // Another test file (or any other source): the trip starts again at its first fix, not
+  // at the position the previous source left behind.
+  nmea::NmeaInput::ResetInputData();
+  EXPECT_FALSE(w.TripStartTime.isValid());
+  tripAfter("$GPGGA,101500,,,,,0,00,,,M,,M,,", 10, {});
+  tripAfter("$GPGLL,5400.0000,N,00300.0000,W,101501,A", 11, {{54, -3}});
+
+  // A position set by hand moves the vessel: the trip waits for the next fix.
+  w.MarkLat = 50;
+  w.MarkLon = 1;
+  SetActualPosition();
+  hk.tick(kNow.addSecs(12));
+  EXPECT_FALSE(w.TripStartTime.isValid());
+  tripAfter("$GPGLL,5000.0000,N,00100.0000,E,101503,A", 13, {{50, 1}});
 }
 
 TEST(Housekeeping, ServesTheGotoRequestAndThePendingRowAndThePositionPanel) {

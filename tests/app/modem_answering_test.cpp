@@ -75,12 +75,20 @@ TEST(ModemAnswering, AnswersTheRingAndRepliesToTheKeyword) {
     sent = caller.readFor(200);
   }
   EXPECT_EQ(sent, reply);
-  // The keyword stays in the modem text, so the reply goes out on every tick.
+  // Answered once: the reply is not repeated on the next ticks.
+  hk.tick(kNow);
+  hk.tick(kNow);
+  EXPECT_EQ(caller.readFor(200), QByteArray());
+  // The caller asks again (it missed the reply): one more reply.
+  ASSERT_TRUE(caller.write("BRIMWAVE\r"));
+  ASSERT_TRUE(test::waitUntil([&] { return port.InBufferCount() > 0; }));
+  hk.tick(kNow);
+  hk.tick(kNow);
   hk.tick(kNow);
   EXPECT_EQ(caller.readFor(200), reply);
 }
 
-TEST(ModemAnswering, APortThatCannotOpenIsReportedOnceAndAnsweringStops) {
+TEST(ModemAnswering, APortThatCannotOpenIsReportedOnceAndAnsweringGoesOnWhenItComes) {
   test::ScopedHome home;
   resetShared();
   ui::ScopedRecordingSink sink;
@@ -92,7 +100,17 @@ TEST(ModemAnswering, APortThatCannotOpenIsReportedOnceAndAnsweringStops) {
   EXPECT_FALSE(port.PortOpen());
   ASSERT_EQ(sink.messages.size(), 1u);
   EXPECT_EQ(sink.messages[0].icon, ui::Icon::Stop);
-  EXPECT_EQ(shared().settings.ShipsCommunication, 0);
+  // The user's choice stays, so it is saved as it was at exit.
+  EXPECT_EQ(shared().settings.ShipsCommunication, -1);
+
+  // The modem is plugged in: the next tick opens it without the user's action.
+  test::PtyPair modem;
+  ASSERT_TRUE(modem.isOpen());
+  comm::SetDevicePathForPort(7, modem.slavePath());
+  hk.tick(kNow);
+  EXPECT_TRUE(port.PortOpen());
+  EXPECT_EQ(modem.readFor(200), QByteArray("Ats0=1\r"));
+  EXPECT_EQ(sink.messages.size(), 1u);
 }
 
 TEST(ModemAnswering, ModemTextKeepsOnlyItsNewestCharacters) {

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
 #include "appdb.h"
 
 namespace bw {
@@ -160,6 +165,8 @@ TEST(NavigationLog, ARowThatCannotBeWrittenLeavesNothingBehind) {
   EXPECT_EQ(typeRows(t), 0);  // the new entry type went with the failed row
   EXPECT_FALSE(w.LogEntryPending);
   EXPECT_EQ(t.db->TransactionLevel(), 0);
+  QCoreApplication::processEvents();  // the user is told from the message loop
+  EXPECT_EQ(t.sink.messages.size(), 1u);
 }
 
 TEST(NavigationLog, ALockedDatabaseIsToldOnceAndLoggingGoesOn) {
@@ -174,6 +181,7 @@ TEST(NavigationLog, ALockedDatabaseIsToldOnceAndLoggingGoesOn) {
     auto other = jet::Database::Open(t.db->Name());
     other->BeginTrans();
     EXPECT_NO_THROW(ticks(2));
+    QCoreApplication::processEvents();  // the message comes from the message loop
     EXPECT_EQ(w.PanelLogFile, QStringLiteral("Log not written"));
     ASSERT_EQ(t.sink.messages.size(), 1u);  // once, not at every tick
     EXPECT_TRUE(t.sink.messages[0].text.contains(QStringLiteral("navigation log cannot be written")));
@@ -184,6 +192,43 @@ TEST(NavigationLog, ALockedDatabaseIsToldOnceAndLoggingGoesOn) {
   EXPECT_EQ(logRows(t), 1);
   EXPECT_EQ(w.PanelLogFile, QStringLiteral("Log is running"));
   EXPECT_EQ(t.sink.messages.size(), 1u);
+}
+
+// A message box that stays open, as a user away from the screen leaves it: the message
+// loop runs on inside it.
+struct OpenBox : ui::RecordingSink {
+  std::function<void()> whileOpen;
+  ui::Answer show(const ui::Message& m) override {
+    RecordingSink::show(m);
+    if (whileOpen) whileOpen();
+    return ui::Answer::Ok;
+  }
+};
+
+TEST(NavigationLog, TheLogResumesByItselfWhileTheFailureMessageIsStillOpen) {
+  test::AppDatabase t;
+  auto& w = shared().mainwin;
+  shared().settings.LogInterval = 1;
+  w.InputLabel = QStringLiteral("Gps");
+  auto other = jet::Database::Open(t.db->Name());
+  other->BeginTrans();  // another program holds the write lock
+  long rowsWhileOpen = -1;
+  OpenBox box;
+  box.whileOpen = [&] {
+    other->Rollback();  // the lock goes while the message is still on the screen
+    (void)QTest::qWaitFor([&] { return logRows(t) >= 3; }, 5000);  // counted just below
+    rowsWhileOpen = logRows(t);
+  };
+  ui::setMessageSink(&box);
+  QTimer logtimer;  // the main window's log timer, every second in the program
+  QObject::connect(&logtimer, &QTimer::timeout, [] { LogTimerTick(); });
+  logtimer.start(20);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return rowsWhileOpen >= 0; }, 8000));
+  logtimer.stop();
+  ui::setMessageSink(&t.sink);
+  EXPECT_GE(rowsWhileOpen, 3);
+  EXPECT_EQ(box.messages.size(), 1u);
+  EXPECT_EQ(w.PanelLogFile, QStringLiteral("Log is running"));
 }
 
 TEST(NavigationLog, NoDatabaseNoRowNoFailure) {

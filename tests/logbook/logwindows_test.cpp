@@ -240,7 +240,7 @@ TEST_F(LogWindows, ManualEntryAtTheClickedPointKeepsTheVesselPositionApart) {
   EXPECT_TRUE(row[0][4].isNull());  // an empty remark writes no memo
 }
 
-TEST_F(LogWindows, ManualEntryCancelAndAnEmptyListWriteNothing) {
+TEST_F(LogWindows, ManualEntryCancelWritesNothingAndAnEmptyTypeListAsksForATypeFirst) {
   auto& m = shared().mainwin;
   {
     gpsltext w;
@@ -250,12 +250,30 @@ TEST_F(LogWindows, ManualEntryCancelAndAnEmptyListWriteNothing) {
   EXPECT_FALSE(m.LogEntryPending);
   EXPECT_EQ(m.LogEntryLat, 0);
   EXPECT_EQ(m.LogEntryLon, 0);
+
+  // A fresh database has no entry type of the user's: an entry without one could never be
+  // listed again, so the window asks for a type instead of handing the entry in.
   {
     gpsltext w;
-    click(&w, "ok");  // no type to choose
+    w.show();
+    click(&w, "ok");
+    EXPECT_TRUE(w.isVisible()) << "the remark stays for the user to keep";
+    ASSERT_EQ(messages_.messages.size(), 1u);
+    EXPECT_EQ(messages_.lastText(), "No log entry type selected");
+    EXPECT_EQ(messages_.messages[0].icon, ui::Icon::Information);
   }
-  EXPECT_TRUE(m.LogEntryPending);
-  EXPECT_TRUE(m.LogEntryType.isEmpty());
+  EXPECT_FALSE(m.LogEntryPending);
+  {
+    // Going to the remark: told before anything is typed, and the window closes.
+    gpsltext w;
+    w.show();
+    auto* remark = control<QPlainTextEdit>(&w, "ltext");
+    QFocusEvent focus(QEvent::FocusIn);
+    QCoreApplication::sendEvent(remark, &focus);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 2000));
+    EXPECT_EQ(messages_.messages.size(), 2u);
+  }
+  EXPECT_FALSE(m.LogEntryPending);
   WritePendingLogEntry(QDateTime::currentDateTime());
   EXPECT_EQ(count("SELECT count(*) FROM Log"), 0);
 }
