@@ -127,7 +127,7 @@ void gpschart::drawrulers() {
           ? RulerCalibration(c.ChartCal, c.ChartBySdk, chart_->widthTwips(), chart_->heightTwips(), &ScreenToLatLon)
           : ChartCalibration{};
   const Rulers r =
-      ComputeRulers(cal, c.ChartIsMarvessa, &LatLonToScreen, hruler_->width() * kTpp, vruler_->height() * kTpp, kTpp);
+      ComputeRulers(cal, c.ChartIsMarvessa, &ScreenToLatLon, hruler_->width() * kTpp, vruler_->height() * kTpp, kTpp);
   // Labels are measured with the window's own font, as the layout of the ticks assumes.
   const QFontMetricsF fm(font());
   const auto measure = [&fm](const QString& text) { return fm.horizontalAdvance(text) * kTpp; };
