@@ -23,6 +23,7 @@
 #include "geodesy/sailing.h"
 #include "platform/jet/error.h"
 #include "platform/sound/sound.h"
+#include "platform/ui/captionflash.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/setup/setuplink.h"
@@ -346,8 +347,13 @@ void gpschart::Timer2_Timer() {
   for (const char* name : {"Line6", "p_alarm"}) {
     if (auto* a = main->findChild<QAction*>(QString::fromLatin1(name))) a->setVisible(VesselInZone);
   }
+  // The caption flashes while the alarm lasts, on every desktop.
+  if (!flasher_ || flasher_->window() != main) {
+    delete flasher_;
+    flasher_ = new ui::CaptionFlasher(main, this);
+  }
+  flasher_->setFlashing(VesselInZone);
   if (VesselInZone) {
-    QApplication::alert(main);
     if (shared().settings.SoundEnabled == 0) {
       ui::Beep();
     } else if (!timer4_->isActive()) {
