@@ -225,8 +225,7 @@ void FileImport::importRecord(ChartInfoRecord r) {
 
 void FileImport::copyPicture(const QString& name, const QString& target) {
   QString reason;
-  if (name.isEmpty() || !MakeChartFolder(chartDir_, &reason) ||
-      !CopyChartFile(folder_ + name, target, &reason)) {
+  if (name.isEmpty() || !MakeChartFolder(chartDir_, &reason) || !CopyChartFile(folder_ + name, target, &reason)) {
     ui::ShowMessage(chartinfotexts::CannotCopy(folder_ + name, reason), ui::Icon::Exclamation);
     throw Abort{};
   }

@@ -107,7 +107,8 @@ TEST(InfoPointsInTheMainWindow, CreateOpenAddShowAndClear) {
   add->findChild<QPushButton*>(QStringLiteral("c_ok"))->click();
 
   // Stored where the chart was clicked: 1 minute is 100 pixels from (200, 150).
-  const auto rows = shared().db.InfoDb->QueryNative(QStringLiteral("SELECT Name, Latitude, Longitude FROM [Info points]"));
+  const auto rows =
+      shared().db.InfoDb->QueryNative(QStringLiteral("SELECT Name, Latitude, Longitude FROM [Info points]"));
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0][0].toString(), QStringLiteral("Fuel berth"));
   EXPECT_NEAR(rows[0][1].toDouble(), 52.5 + (150 - at.y()) / 100.0 / 60, 1e-5);

@@ -30,8 +30,7 @@ struct MainWithChart {
     image.fill(QColor(200, 220, 255));
     const QString path = f.home.programFolder() + QStringLiteral("/harbour.png");
     EXPECT_TRUE(image.save(path));
-    const RefPoint p[3] = {
-        {52.5, 4.5, 200, 150}, {52.5, 4.5 + 1 / 60.0, 300, 150}, {52.5 + 1 / 60.0, 4.5, 200, 50}};
+    const RefPoint p[3] = {{52.5, 4.5, 200, 150}, {52.5, 4.5 + 1 / 60.0, 300, 150}, {52.5 + 1 / 60.0, 4.5, 200, 50}};
     AddChart(*db, 7, QStringLiteral("Harbour"), path, false, 0, p, 100, 100);
     shared().chart.ChartName = QStringLiteral("Harbour");
     f.w->resize(1000, 800);

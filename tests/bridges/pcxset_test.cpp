@@ -2,12 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "bridges/KrMTsdkTools/bridgehooks.h"
 #include "bridges/KrMTsdkTools/flatheader.h"

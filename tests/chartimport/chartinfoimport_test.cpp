@@ -322,7 +322,8 @@ TEST_F(ChartInfoImport, AnErrorInTheThirdRecordLeavesNoneOfTheFile) {
   const QStringList negativeHeight = changed({{13, "Height = -960"}});
   // Three points with latitude 51 along the top and 52 at the bottom: the southern
   // limit lies north.
-  QStringList upsideDown = changed({{3, "Mercator = False"}, {4, "Latitude1 =  51"}, {6, "Latitude2 =  51"}, {11, "Y2 =  0"}});
+  QStringList upsideDown =
+      changed({{3, "Mercator = False"}, {4, "Latitude1 =  51"}, {6, "Latitude2 =  51"}, {11, "Y2 =  0"}});
   upsideDown.insert(12, QStringLiteral("Y3 =  960"));
   upsideDown.insert(12, QStringLiteral("X3 =  0"));
   upsideDown.insert(8, QStringLiteral("Longitude3 =  4"));
@@ -407,11 +408,10 @@ TEST_F(ChartInfoImport, AFixedColumnChartWithoutSizeOrWithReversedLimitsIsRefuse
       QString bad = Fixed(QStringLiteral("Bad"), QStringLiteral("b.png"), 116, QStringLiteral("WGS-84"), version);
       bad.replace(c.column - 1, int(qstrlen(c.field)), QLatin1String(c.field));
       messages_.clear();
-      const QString file =
-          importFile(QStringLiteral("fixed.chi"),
-                     Crlf({version == 1 ? kV1 : kV2,
-                           Fixed(QStringLiteral("Good"), QStringLiteral("a.png"), 116, QStringLiteral("WGS-84"), version),
-                           bad}));
+      const QString file = importFile(
+          QStringLiteral("fixed.chi"),
+          Crlf({version == 1 ? kV1 : kV2,
+                Fixed(QStringLiteral("Good"), QStringLiteral("a.png"), 116, QStringLiteral("WGS-84"), version), bad}));
       EXPECT_FALSE(import(file).committed) << version << " " << c.column;
       EXPECT_EQ(charts(), 0);
       EXPECT_EQ(messages_.lastText().toStdString(), c.message) << version << " " << c.column;
@@ -477,7 +477,8 @@ TEST_F(ChartInfoImport, CopyingReplacesTheChartFoldersFileAndNeverCopiesAFileOnt
 
 TEST_F(ChartInfoImport, CopyingMakesAMissingChartFolderAndAFailedCopySaysWhy) {
   picture(QStringLiteral("a.png"));
-  const QString file = importFile(QStringLiteral("c.chi"), Crlf(QStringList{kV3} + V3(QStringLiteral("A"), QStringLiteral("a.png"))));
+  const QString file =
+      importFile(QStringLiteral("c.chi"), Crlf(QStringList{kV3} + V3(QStringLiteral("A"), QStringLiteral("a.png"))));
   // A fresh program folder: the chart folder is not there yet.
   shared().settings.ChartDir = home_.path() + QStringLiteral("/fresh/charts/");
   EXPECT_TRUE(import(file, true).committed);
