@@ -19,6 +19,7 @@
 #include "platform/jet/error.h"
 #include "platform/print/printers.h"
 #include "platform/ui/messagebox.h"
+#include "store/database/databaseui.h"
 #include "store/database/infodb.h"
 #include "store/database/newdb.h"
 #include "store/database/opendb.h"
@@ -244,6 +245,13 @@ void gps::buildCommands() {
     shared().chart.RequestRedraw = true;
     shared().db.ShowInfoPoints = false;
   });
+  // The opener of an information database shows the items that act on its points while
+  // it stays open, and hides them otherwise.
+  databaseUi().setInfoMenusVisible = [](bool visible) {
+    if (gps* w = gps::instance())
+      for (const char* item : {"c_showinfo", "c_clearinfo", "line16", "p_addinfo"})
+        w->setMenuVisible(QLatin1String(item), visible);
+  };
 
   // ---- Tracks ----
   add(QStringLiteral("t_clear"), {}, [] { ClearTrack(); });

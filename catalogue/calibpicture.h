@@ -16,7 +16,7 @@ enum class CalibLoader {
 CalibLoader ChooseCalibLoader(const QString& path);
 
 // The file dialog's filter, "description|pattern|description|pattern...", each kind of
-// file listed once in "All formats".
+// file listed once in "All formats"; only the kinds this build can read are offered.
 QString CalibFileFilter();
 
 // Reads the picture at a local path with the chosen reader; a null image and the failure's

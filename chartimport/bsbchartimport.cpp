@@ -8,6 +8,7 @@
 #include "store/files.h"
 #include "store/state.h"
 #include "texts/bsbimport_texts.h"
+#include "texts/chartinfo_texts.h"
 
 namespace bw::bsbimport {
 
@@ -110,6 +111,12 @@ ImportResult ImportBSBChart(jet::Database& db, const QString& fileName, int datu
         result.statusText = path + QLatin1Char(' ') + t.MsgNotFound;
         return result;
       }
+      // A fresh program folder has no chart folder yet; a failed copy says why.
+      QString reason;
+      if (!MakeChartFolder(dest, &reason)) {
+        result.statusText = chartinfotexts::CannotCopy(path, reason);
+        return result;
+      }
       if (ext == QLatin1String(".KAP") || ext == QLatin1String(".CAP")) {
         const QString base = SplitBSBFileName(fileName).first;
         const QString bsb = FindFileAnyCase(run.searchFolder + base + QStringLiteral(".bsb"));
@@ -118,12 +125,16 @@ ImportResult ImportBSBChart(jet::Database& db, const QString& fileName, int datu
           return result;
         }
         // The companion keeps the name it has (charts come from systems that ignore case).
-        if (!CopyChartFile(path, dest + fileName) || !CopyChartFile(bsb, dest + QFileInfo(bsb).fileName())) {
-          result.statusText = t.MsgCannotCopyFile;
+        if (!CopyChartFile(path, dest + fileName, &reason)) {
+          result.statusText = chartinfotexts::CannotCopy(path, reason);
           return result;
         }
-      } else if (!CopyChartFile(path, dest + fileName)) {
-        result.statusText = t.MsgCannotCopyFile;
+        if (!CopyChartFile(bsb, dest + QFileInfo(bsb).fileName(), &reason)) {
+          result.statusText = chartinfotexts::CannotCopy(bsb, reason);
+          return result;
+        }
+      } else if (!CopyChartFile(path, dest + fileName, &reason)) {
+        result.statusText = chartinfotexts::CannotCopy(path, reason);
         return result;
       }
       row.bitmap = dest + fileName;

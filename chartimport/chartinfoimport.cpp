@@ -202,6 +202,16 @@ void FileImport::importRecord(ChartInfoRecord r) {
     ++result_.skipped;
     return;
   }
+  // A picture without a size, or bounds upside down, would place the chart nowhere or
+  // everywhere in the automatic chart choice: the file is broken.
+  if (!(r.maxx > 0) || !(r.maxy > 0)) {
+    ui::ShowMessage(chartinfotexts::ChartWithoutSize(r.description), ui::Icon::Exclamation);
+    throw Abort{};
+  }
+  if (r.latmin > r.latmax) {
+    ui::ShowMessage(chartinfotexts::ChartLimitsReversed(r.description), ui::Icon::Exclamation);
+    throw Abort{};
+  }
   for (double* lon : {&r.longitude1, &r.longitude2, &r.longitude3, &r.lonmin, &r.lonmax})
     *lon = NormaliseLongitude(*lon);
 
@@ -215,7 +225,7 @@ void FileImport::importRecord(ChartInfoRecord r) {
 
 void FileImport::copyPicture(const QString& name, const QString& target) {
   QString reason;
-  if (name.isEmpty() || !CopyChartFile(folder_ + name, target, &reason)) {
+  if (name.isEmpty() || !MakeChartFolder(chartDir_, &reason) || !CopyChartFile(folder_ + name, target, &reason)) {
     ui::ShowMessage(chartinfotexts::CannotCopy(folder_ + name, reason), ui::Icon::Exclamation);
     throw Abort{};
   }

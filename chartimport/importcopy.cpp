@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/paths/winpath.h"
 
@@ -16,6 +18,18 @@ QString Local(const QString& path) {
 }
 
 }  // namespace
+
+bool MakeChartFolder(const QString& folder, QString* error) {
+  const QString local = Local(folder);
+  if (QFileInfo(local).isDir()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(QFile::encodeName(local).toStdString(), ec);
+  if (!ec && QFileInfo(local).isDir()) return true;
+  if (error)
+    *error = QStringLiteral("the folder %1 cannot be made: %2")
+                 .arg(folder, ec ? QString::fromLocal8Bit(ec.message()) : QStringLiteral("not a folder"));
+  return false;
+}
 
 bool SameFile(const QString& a, const QString& b) {
   const QFileInfo fa(Local(a)), fb(Local(b));

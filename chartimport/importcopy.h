@@ -12,6 +12,11 @@ namespace bw {
 // the same file; false with the reason otherwise, the target untouched.
 bool CopyChartFile(const QString& source, const QString& target, QString* error = nullptr);
 
+// Makes the folder that charts are copied into when it is missing (a fresh program
+// folder has no chart folder yet), with its parents. True when the folder is there; false
+// with the reason otherwise.
+bool MakeChartFolder(const QString& folder, QString* error = nullptr);
+
 // Whether two paths name the same existing file.
 bool SameFile(const QString& a, const QString& b);
 

@@ -115,7 +115,8 @@ long long ImportMarvessaChart(jet::Database& db, const MarvessaImport& in) {
   if (in.copy) {
     for (const QString& file : files) {
       QString reason;
-      if (!CopyChartFile(file, in.chartDir + GetFileNamePart(file), &reason)) {
+      if (!MakeChartFolder(in.chartDir, &reason) ||
+          !CopyChartFile(file, in.chartDir + GetFileNamePart(file), &reason)) {
         ui::ShowMessage(chartinfotexts::CannotCopy(file, reason), ui::Icon::Exclamation);
         return 0;
       }

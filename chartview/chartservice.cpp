@@ -23,6 +23,7 @@
 #include "geodesy/sailing.h"
 #include "platform/jet/error.h"
 #include "platform/sound/sound.h"
+#include "platform/ui/captionflash.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/setup/setuplink.h"
@@ -127,7 +128,7 @@ void gpschart::drawrulers() {
           ? RulerCalibration(c.ChartCal, c.ChartBySdk, chart_->widthTwips(), chart_->heightTwips(), &ScreenToLatLon)
           : ChartCalibration{};
   const Rulers r =
-      ComputeRulers(cal, c.ChartIsMarvessa, &LatLonToScreen, hruler_->width() * kTpp, vruler_->height() * kTpp, kTpp);
+      ComputeRulers(cal, c.ChartIsMarvessa, &ScreenToLatLon, hruler_->width() * kTpp, vruler_->height() * kTpp, kTpp);
   // Labels are measured with the window's own font, as the layout of the ticks assumes.
   const QFontMetricsF fm(font());
   const auto measure = [&fm](const QString& text) { return fm.horizontalAdvance(text) * kTpp; };
@@ -347,8 +348,13 @@ void gpschart::Timer2_Timer() {
   for (const char* name : {"Line6", "p_alarm"}) {
     if (auto* a = main->findChild<QAction*>(QString::fromLatin1(name))) a->setVisible(VesselInZone);
   }
+  // The caption flashes while the alarm lasts, on every desktop.
+  if (!flasher_ || flasher_->window() != main) {
+    delete flasher_;
+    flasher_ = new ui::CaptionFlasher(main, this);
+  }
+  flasher_->setFlashing(VesselInZone);
   if (VesselInZone) {
-    QApplication::alert(main);
     if (shared().settings.SoundEnabled == 0) {
       ui::Beep();
     } else if (!timer4_->isActive()) {

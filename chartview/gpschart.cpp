@@ -27,6 +27,7 @@
 #include "guidance/alarmsound.h"
 #include "platform/paths/winpath.h"
 #include "platform/settings/settingsstore.h"
+#include "platform/ui/captionflash.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/setup/setuplink.h"
@@ -247,6 +248,7 @@ void gpschart::Unload() {
   timer2_->stop();
   timer5_->stop();
   timer4_->stop();
+  if (flasher_) flasher_->setFlashing(false);
   unloaded_ = true;
   QCoreApplication::processEvents();
   if (!outer()->isMinimized()) {

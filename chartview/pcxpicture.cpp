@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <cstring>
@@ -39,22 +40,27 @@ QImage DecodePcxPicture(const QByteArray& bytes) {
   return image;
 }
 
+QImage DecodeChartPicture(const QByteArray& bytes) {
+  // A PCX file starts with the manufacturer byte 10; Qt has no reader for it.
+  if (!bytes.isEmpty() && static_cast<uint8_t>(bytes[0]) == 0x0A) {
+    const QImage pcx = DecodePcxPicture(bytes);
+    if (!pcx.isNull()) return pcx;
+  }
+  QBuffer buffer;
+  buffer.setData(bytes);
+  if (!buffer.open(QIODevice::ReadOnly)) return {};
+  QImageReader reader(&buffer);
+  reader.setDecideFormatFromContent(true);
+  return reader.read();
+}
+
 QImage ReadChartPicture(const QString& path) {
   // Only a plain file: a pipe or device named like a tile would block the read.
   struct stat st {};
   if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
-  // A PCX file starts with the manufacturer byte 10; Qt has no reader for it.
-  const QByteArray head = file.peek(1);
-  if (!head.isEmpty() && static_cast<uint8_t>(head[0]) == 0x0A) {
-    const QImage pcx = DecodePcxPicture(file.readAll());
-    if (!pcx.isNull()) return pcx;
-    file.seek(0);
-  }
-  QImageReader reader(&file);
-  reader.setDecideFormatFromContent(true);
-  return reader.read();
+  return DecodeChartPicture(file.readAll());
 }
 
 }  // namespace bw

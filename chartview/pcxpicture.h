@@ -13,4 +13,8 @@ QImage ReadChartPicture(const QString& path);
 // The PCX picture in `bytes`; a null image when it is no readable PCX picture.
 QImage DecodePcxPicture(const QByteArray& bytes);
 
+// The picture in `bytes`, PCX or any format Qt reads, told by its content; a null image
+// when it cannot be read.
+QImage DecodeChartPicture(const QByteArray& bytes);
+
 }  // namespace bw

@@ -15,24 +15,8 @@ namespace bw {
 namespace {
 
 constexpr int kHalfTurn = 180 * 60;  // minutes
-constexpr int kQuarterTurn = 90 * 60;
 // However small the ticks' spacing, no strip takes more than this many.
 constexpr int kMostTicks = 20000;
-
-// A position in whole minutes, east and north positive, truncated towards zero as the
-// degrees and minutes of a tick are.
-int ToMinutes(double degrees) {
-  const double a = std::abs(degrees);
-  const double whole = std::trunc(a);
-  const int m = static_cast<int>(whole) * 60 + static_cast<int>(std::trunc((a - whole) * 60));
-  return degrees < 0 ? -m : m;
-}
-
-double NormaliseLongitude(double l) {
-  if (l > 180) l -= 360;
-  if (l < -180) l += 360;
-  return l;
-}
 
 // The tick of `minutes` (signed) on a strip of scale `scale` twips per minute.
 std::optional<RulerTick> Tick(int minutes, double at, double scale) {
@@ -64,31 +48,82 @@ void FineTicks(std::vector<double>& fine, double from, double to, double scale) 
   for (int k = 1; k < parts; ++k) fine.push_back(from + (to - from) * k / parts);
 }
 
-// One strip: ticks at whole minutes from `start` (signed minutes) stepping by `step`
-// (+1 or -1) until the strip's end. `place` gives the position along the strip of a
-// minute value (twips, already shifted onto the strip) and the coordinate across.
-RulerMarks Walk(int start, int step, double length, double scale, bool longitudes, double spacing,
-                const std::function<double(int)>& place) {
+// Where along a strip the value `target` lies, between `a` (value fa) and `b` (value fb)
+// that hold it between them: regula falsi (Illinois). Along a strip of a calibrated or
+// geo-referenced chart the value runs almost linearly, so a step or two ends it.
+double Solve(const std::function<double(double)>& value, double target, double a, double fa, double b, double fb) {
+  fa -= target;
+  fb -= target;
+  int side = 0;
+  for (int n = 0; n < 60; ++n) {
+    if (fa == 0) return a;
+    if (fb == 0 || std::abs(b - a) < 1e-3) return b;
+    const double s = (a * fb - b * fa) / (fb - fa);
+    if (!std::isfinite(s)) return 0.5 * (a + b);
+    const double fs = value(s) - target;
+    if (!std::isfinite(fs)) return s;
+    if ((fs > 0) == (fb > 0)) {
+      b = s, fb = fs;
+      if (side == -1) fa /= 2;
+      side = -1;
+    } else {
+      a = s, fa = fs;
+      if (side == 1) fb /= 2;
+      side = 1;
+    }
+  }
+  return 0.5 * (a + b);
+}
+
+// One strip from 0 to `length` twips along it: a tick wherever `value` (degrees along
+// the strip) passes a whole minute, ends included, in the order of the strip. On a
+// rotated chart a parallel or meridian crosses the strip at a slant, so each tick is
+// found on the strip itself rather than taken from the minute before it.
+RulerMarks Strip(const std::function<double(double)>& value, double length, double scale, bool longitudes) {
   RulerMarks marks;
-  const int most = static_cast<int>(std::min<double>(kMostTicks, length / spacing + 3));
+  if (!(length > 0)) return marks;
+  const double v0 = value(0);
+  double v1 = value(length);
+  if (!std::isfinite(v0) || !std::isfinite(v1)) return marks;
+  // Longitudes run on across 180 degrees, as seen from the strip's start.
+  const auto unwrap = [&](double v) {
+    if (!longitudes) return v;
+    return v0 + std::remainder(v - v0, 360.0);
+  };
+  const std::function<double(double)> along = [&](double s) { return unwrap(value(s)); };
+  v1 = unwrap(v1);
+  const bool rising = v1 >= v0;
+  // Whole minutes from the start to the end of the strip; a tick at an end belongs to it.
+  // Only positions on the globe are graduated (a longitude may run on past 180 degrees).
+  const double bound = longitudes ? 3 * 180.0 : 90.0;
+  const double low = std::max(std::min(v0, v1), -bound), high = std::min(std::max(v0, v1), bound);
+  if (!(low <= high)) return marks;
+  const double eps = 1e-9;
+  const int first = static_cast<int>(std::ceil(low * 60 - eps));
+  int last = static_cast<int>(std::floor(high * 60 + eps));
+  if (last < first) return marks;
+  last = std::min(last, first + kMostTicks - 1);
+
+  double lo = 0, flo = v0;
   bool previous = false;
-  double last = 0;
-  int m = start;
-  for (int n = 0; n < most; ++n) {
-    const double at = place(m);
-    if (!std::isfinite(at) || at > length) break;
-    if (previous) FineTicks(marks.fine, last, at, scale);
-    if (auto t = Tick(m, at, scale)) marks.ticks.push_back(*t);
-    previous = true;
-    last = at;
-    m += step;
+  double before = 0;
+  for (int k = 0; k <= last - first; ++k) {
+    const int m = rising ? first + k : last - k;
+    const double target = m / 60.0;
+    double at = Solve(along, target, lo, flo, length, v1);
+    at = std::clamp(at, lo, length);
+    if (previous) FineTicks(marks.fine, before, at, scale);
+    int label = m;
     if (longitudes) {
       // At 180 degrees the hemisphere changes: 179°59' E is followed by 180° W.
-      if (m >= kHalfTurn) m -= 2 * kHalfTurn;
-      if (m < -kHalfTurn) m += 2 * kHalfTurn;
-    } else if (std::abs(m) > kQuarterTurn) {
-      break;
+      label = ((m % (2 * kHalfTurn)) + 2 * kHalfTurn) % (2 * kHalfTurn);
+      if (label > kHalfTurn) label -= 2 * kHalfTurn;
     }
+    if (auto t = Tick(label, at, scale)) marks.ticks.push_back(*t);
+    previous = true;
+    before = at;
+    lo = at;
+    flo = target;
   }
   return marks;
 }
@@ -127,58 +162,26 @@ ChartCalibration RulerCalibration(const ChartCalibration& cal, bool bySdk, doubl
   return r;
 }
 
-Rulers ComputeRulers(const ChartCalibration& cal, bool tiledChart, const PositionToScreen& toScreen, double hLength,
+Rulers ComputeRulers(const ChartCalibration& cal, bool tiledChart, const ScreenToPosition& toPosition, double hLength,
                      double vLength, double pixel) {
   Rulers r;
   if (!(cal.milelat >= 1) || !(cal.milelon >= 1) || tiledChart) return r;
-  const double shift = kRulerStrip - pixel;  // chart point -> strip point
-
-  // Where the strips begin, for a chart whose picture runs east and south.
-  const double dx = (pixel - kRulerStrip - cal.x1) / cal.milelon / 60;
-  const double dy = cal.y1 - (pixel - kRulerStrip);
-  const auto latitudeAt = [&](double along) {
-    if (cal.mercator != 0) {
-      return static_cast<double>(LatFromMeridionalParts(
-          static_cast<float>(MeridionalParts(static_cast<float>(cal.latitude1)) + along / cal.milelat)));
-    }
-    return cal.latitude1 + along / cal.milelat / 60;
-  };
-  double L = NormaliseLongitude(cal.longitude1 + dx);
-  double A = latitudeAt(dy);
-
-  // Which way the picture runs: east to the right and south downwards on a north-up
-  // chart, the other way round on an upside-down one. The start is then mirrored about
-  // reference point 1, and the minutes step the way the strip runs.
-  float x0 = 0, y0 = 0, xe = 0, ye = 0, xs = 0, ys = 0;
-  toScreen(static_cast<float>(A), static_cast<float>(L), x0, y0);
-  toScreen(static_cast<float>(A), static_cast<float>(L + 1.0 / 60), xe, ye);
-  toScreen(static_cast<float>(A - 1.0 / 60), static_cast<float>(L), xs, ys);
-  const double eastStep = static_cast<double>(xe) - x0;
-  const double southStep = static_cast<double>(ys) - y0;
-  if (eastStep < 0) L = NormaliseLongitude(cal.longitude1 - dx);
-  if (southStep < 0) A = latitudeAt(-dy);
-
-  double lastLon = L;
-  if (std::isfinite(eastStep) && std::abs(eastStep) > 1e-9) {
-    const int step = eastStep > 0 ? 1 : -1;
-    const float a = static_cast<float>(A);
-    r.longitudes = Walk(ToMinutes(L) == kHalfTurn ? -kHalfTurn : ToMinutes(L), step, hLength, cal.milelon, true,
-                        std::abs(eastStep), [&](int m) {
-                          lastLon = m / 60.0;
-                          float x = 0, y = 0;
-                          toScreen(a, static_cast<float>(lastLon), x, y);
-                          return x + shift;
-                        });
-  }
-  if (std::isfinite(southStep) && std::abs(southStep) > 1e-9) {
-    const int step = southStep > 0 ? -1 : 1;
-    const float lon = static_cast<float>(lastLon);
-    r.latitudes = Walk(ToMinutes(A), step, vLength, cal.milelat, false, std::abs(southStep), [&](int m) {
-      float x = 0, y = 0;
-      toScreen(static_cast<float>(m / 60.0), lon, x, y);
-      return y + shift;
-    });
-  }
+  const double shift = kRulerStrip - pixel;  // strip point -> chart point
+  // The top strip graduates the picture's top edge, the left strip its left edge.
+  r.longitudes = Strip(
+      [&](double s) {
+        double lat = 0, lon = 0;
+        toPosition(static_cast<float>(s - shift), 0, lat, lon);
+        return lon;
+      },
+      hLength, cal.milelon, true);
+  r.latitudes = Strip(
+      [&](double s) {
+        double lat = 0, lon = 0;
+        toPosition(0, static_cast<float>(s - shift), lat, lon);
+        return lat;
+      },
+      vLength, cal.milelat, false);
   return r;
 }
 

@@ -35,17 +35,16 @@ struct Rulers {
   RulerMarks longitudes, latitudes;
 };
 
-using PositionToScreen = std::function<void(float lat, float lon, float& x, float& y)>;
+using ScreenToPosition = std::function<void(float x, float y, double& lat, double& lon)>;
 
 // The ticks for the chart calibrated by `cal` on strips `hLength` and `vLength` twips long
-// (their scale width and height); `pixel`: one pixel in twips. Empty unless both scales
-// are at least 1 and the chart is not tiled. Every loop ends: the minutes step the way
-// the chart's picture runs (also on upside-down charts), and a strip never takes more
-// ticks than it has room for.
-Rulers ComputeRulers(const ChartCalibration& cal, bool tiledChart, const PositionToScreen& toScreen, double hLength,
+// (their scale width and height); `pixel`: one pixel in twips. `toPosition` converts a
+// point of the chart picture (twips) to a position. Empty unless both scales are at least
+// 1 and the chart is not tiled. A tick stands where the picture's top edge (left edge)
+// passes a whole minute of longitude (latitude), on rotated and upside-down charts too,
+// in the order of the strip; a strip never takes more ticks than it has room for.
+Rulers ComputeRulers(const ChartCalibration& cal, bool tiledChart, const ScreenToPosition& toPosition, double hLength,
                      double vLength, double pixel);
-
-using ScreenToPosition = std::function<void(float x, float y, double& lat, double& lon)>;
 
 // The calibration the rulers start from. A chart read through the library, or one whose
 // row holds no scales, is graduated from its own geo-reference as shown: the picture's

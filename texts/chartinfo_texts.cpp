@@ -74,6 +74,16 @@ QString CalibrationErrorOf(const QString& chart) {
   return shared().texts.MsgCalibrationError + QStringLiteral(": ") + chart;
 }
 
+QString ChartWithoutSize(const QString& chart) {
+  return QStringLiteral("Chart %1 has a width or height of 0 or less: no chart of this file is imported.").arg(chart);
+}
+
+QString ChartLimitsReversed(const QString& chart) {
+  return QStringLiteral(
+             "The southern limit of chart %1 lies north of its northern limit: no chart of this file is imported.")
+      .arg(chart);
+}
+
 QString CannotCopy(const QString& file, const QString& reason) {
   return shared().texts.MsgCannotCopyFile + QStringLiteral(" ") + file +
          (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);

@@ -24,6 +24,8 @@ QString FileCannotBeRead(const QString& path);
 QString ChartWithoutDescription(const QString& path, int line);
 QString PositionOutOfRange(const QString& chart);
 QString CalibrationErrorOf(const QString& chart);
+QString ChartWithoutSize(const QString& chart);
+QString ChartLimitsReversed(const QString& chart);
 QString CannotCopy(const QString& file, const QString& reason);
 
 // The Marvessa import.

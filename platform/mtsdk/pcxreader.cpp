@@ -32,6 +32,11 @@ std::string readHeader(std::span<const uint8_t> d, Header& h) {
                (h.bits == 1 && (h.planes == 3 || h.planes == 4)) || (h.bits == 8 && h.planes == 3);
   if (!known) return "The PCX picture's colour layout is not supported";
   if (int64_t(h.bytesPerLine) * 8 < int64_t(h.width) * h.bits) return "The PCX picture's line length is too short";
+  // A run of two bytes gives at most 63 bytes of lines: a header that claims more lines
+  // than the data after it can fill is broken, and is refused before anything is allocated.
+  const int64_t lineBytes = int64_t(h.bytesPerLine) * h.planes;
+  const int64_t fillable = (int64_t(d.size()) - 128) / 2 * 63 + 63;
+  if (lineBytes * h.height > fillable) return "The PCX picture's data ends early";
   return std::string();
 }
 

@@ -136,8 +136,10 @@ void OpenInfoDatabase() {
       ui.setInfoMenusVisible(false);
     }
   } catch (const jet::Error&) {
+    // The database that was open before has been closed as well.
     CloseInfo();
     d.InfoDbOpen = false;
+    ui.setInfoMenusVisible(false);
     ui::ShowMessage(shared().texts.MsgDatabaseNotFoundOrWrong, ui::Icon::Exclamation);
   }
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "bridges/KrMTsdkTools/bridgehooks.h"
 #include "bridges/KrMTsdkTools/flatheader.h"
@@ -69,6 +70,36 @@ TEST(PcxReader, DecodesRunsAcrossLinesAndThePalette) {
   noSize[9] = 0;
   noSize[4] = 5;  // xmax 0 < xmin 5
   EXPECT_NE(bw::mtsdk::decodePcx({reinterpret_cast<const uint8_t*>(noSize.data()), size_t(noSize.size())}, img), "");
+}
+
+TEST(PcxReader, RefusesSidesTheDataCannotFillButDecodesLongRuns) {
+  const auto decode = [](const QByteArray& d, bw::mtsdk::PcxImage& img) {
+    return bw::mtsdk::decodePcx({reinterpret_cast<const uint8_t*>(d.data()), size_t(d.size())}, img);
+  };
+  // A bare header claiming 8192 x 8192 true-colour pixels: refused from its size alone,
+  // before the 201 MB of pixels are made.
+  QByteArray huge = makePcx(1, 1, {0}).left(128);
+  huge[8] = char(0xFF), huge[9] = char(0x1F), huge[10] = char(0xFF), huge[11] = char(0x1F);  // 8191
+  huge[65] = 3;
+  huge[66] = char(0x00), huge[67] = char(0x20);  // 8192 bytes a line
+  bw::mtsdk::PcxImage img;
+  EXPECT_EQ(decode(huge, img), "The PCX picture's data ends early");
+  EXPECT_TRUE(img.pixels.empty());
+  int w = 0, h = 0;
+  EXPECT_NE(bw::mtsdk::readPcxSize({reinterpret_cast<const uint8_t*>(huge.data()), size_t(huge.size())}, w, h), "");
+
+  // One colour over 2000 x 2000 pixels, in runs of 63: the most the format packs, kept.
+  QByteArray runs = makePcx(1, 1, {0}).left(128);
+  runs[8] = char(1999 & 255), runs[9] = char(1999 >> 8), runs[10] = char(1999 & 255), runs[11] = char(1999 >> 8);
+  runs[66] = char(2000 & 255), runs[67] = char(2000 >> 8);
+  for (int left = 2000 * 2000; left > 0; left -= 63) {
+    runs.append(char(0xC0 | std::min(left, 63)));
+    runs.append(char(7));
+  }
+  ASSERT_EQ(decode(runs, img), "");
+  EXPECT_EQ(img.width, 2000);
+  EXPECT_EQ(img.pixels.size(), 2000u * 2000u);
+  EXPECT_EQ(img.pixels.back(), 7);
 }
 
 TEST(PcxTileSet, OpensWithKindFiveAndGivesItsTiles) {

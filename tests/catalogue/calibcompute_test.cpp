@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cmath>
@@ -191,15 +195,41 @@ TEST(CalibrationLoader, ChosenByExtensionWhateverItsCase) {
   for (const Case& k : cases) EXPECT_EQ(ChooseCalibLoader(QLatin1String(k.path)), k.loader) << k.path;
 }
 
-TEST(CalibrationLoader, FilterListsEachKindOnce) {
+TEST(CalibrationLoader, FilterOffersEachReadableKindOnce) {
   const QStringList parts = CalibFileFilter().split(QLatin1Char('|'));
-  ASSERT_EQ(parts.size(), 29 * 2);
+  ASSERT_EQ(parts.size() % 2, 0);
   EXPECT_EQ(parts[0], QStringLiteral("All formats"));
   const QStringList all = parts[1].split(QLatin1Char(';'));
   EXPECT_EQ(all.size(), QSet<QString>(all.begin(), all.end()).size());
-  // Every kind offered on its own is in "All formats".
-  for (int i = 3; i < parts.size(); i += 2) EXPECT_TRUE(all.contains(parts[i])) << parts[i].toStdString();
-  EXPECT_EQ(parts[12], QStringLiteral("Brimwave (*.CHT)"));
+  QStringList offered;
+  for (int i = 3; i < parts.size(); i += 2) offered << parts[i];
+  // Every kind offered on its own is in "All formats", and nothing else is.
+  EXPECT_EQ(QSet<QString>(offered.begin(), offered.end()), QSet<QString>(all.begin(), all.end()));
+  for (const char* own : {"*.CHT", "*.PCX"}) EXPECT_TRUE(offered.contains(QLatin1String(own))) << own;
+
+  // Kinds Qt cannot read here are not offered (TIFF and Targa need Qt's extra plugins;
+  // Windows metafiles Qt never reads).
+  const auto formats = QImageReader::supportedImageFormats();
+  EXPECT_EQ(offered.contains(QStringLiteral("*.TIF")), formats.contains("tiff"));
+  EXPECT_EQ(offered.contains(QStringLiteral("*.TGA")), formats.contains("tga"));
+  EXPECT_FALSE(offered.contains(QStringLiteral("*.WMF")));
+  EXPECT_FALSE(offered.contains(QStringLiteral("*.EMF")));
+
+  // Every offered kind that Qt also writes loads as the calibration loads it.
+  QTemporaryDir dir;
+  QImage picture(12, 8, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  const QMap<QString, const char*> writers = {{"*.BMP", "bmp"}, {"*.DIB", "bmp"}, {"*.JPG", "jpg"},
+                                              {"*.PNG", "png"}, {"*.PBM", "pbm"}, {"*.PGM", "pgm"},
+                                              {"*.PPM", "ppm"}, {"*.PNM", "ppm"}, {"*.TIF", "tiff"}};
+  for (const QString& pattern : offered) {
+    if (!writers.contains(pattern)) continue;
+    const QString path = dir.filePath(QStringLiteral("chart.") + pattern.mid(2));
+    ASSERT_TRUE(picture.save(path, writers[pattern])) << pattern.toStdString();
+    const CalibPictureResult r = LoadCalibPicture(path, ChooseCalibLoader(path));
+    EXPECT_EQ(r.error, 0) << pattern.toStdString();
+    EXPECT_EQ(r.image.size(), picture.size()) << pattern.toStdString();
+  }
 }
 
 // ---------------------------------------------------------------- .CHT files

@@ -213,6 +213,37 @@ TEST_F(BsbWindows, WizardCopiesThroughATemporaryNameAndNeverOntoTheSource) {
   EXPECT_EQ(mainListTexts(), QStringList{"LITTLE RIVER EXTENSION [12205_12]"});
 }
 
+TEST_F(BsbWindows, CopyingToTheProgramsChartFolderMakesItAndAFailedCopySaysWhy) {
+  const QString dir = Folder(QStringLiteral("src"), {{"12205_12.KAP", "12205_12.KAP"}, {"12205.BSB", "12205.BSB"}});
+  auto run = [&] {
+    FormBSB w;
+    w.show();
+    Scan(w, dir);
+    Next(w);
+    control<QRadioButton>(&w, "OptionGpsDir")->click();
+    Next(w);
+    EXPECT_EQ(w.CurrentPage(), 4);
+    Next(w);
+    return Results(w);
+  };
+  // A fresh program folder has no chart folder: it is made, without a question.
+  shared().settings.ChartDir = tmp_.filePath(QStringLiteral("fresh/charts/"));
+  EXPECT_EQ(run().join(QLatin1Char('|')).toStdString(), "Ok");
+  EXPECT_TRUE(messages_.messages.empty());
+  EXPECT_TRUE(QFile::exists(shared().settings.ChartDir + QStringLiteral("12205_12.KAP")));
+  EXPECT_TRUE(QFile::exists(shared().settings.ChartDir + QStringLiteral("12205.BSB")));
+
+  // A file where the folder should be: the status tells why the copy failed.
+  QFile blocker(tmp_.filePath(QStringLiteral("blocked")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  shared().settings.ChartDir = tmp_.filePath(QStringLiteral("blocked/charts/"));
+  EXPECT_EQ(run().join(QLatin1Char('|')).toStdString(),
+            (QStringLiteral("Cannot copy file ") + dir + QStringLiteral("12205_12.KAP: the folder ") +
+             shared().settings.ChartDir + QStringLiteral(" cannot be made: Not a directory"))
+                .toStdString());
+}
+
 TEST_F(BsbWindows, DatabaseErrorShowsTheBoxAndEndsTheRunWithTheButtonsBack) {
   const QString dir = Folder(QStringLiteral("d"), {{"14988_2.KAP", "A.KAP"}, {"12205_12.KAP", "B.KAP"}});
   FormBSB w;

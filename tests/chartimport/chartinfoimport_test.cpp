@@ -312,6 +312,22 @@ TEST_F(ChartInfoImport, AnErrorInTheThirdRecordLeavesNoneOfTheFile) {
   QStringList sameLatitudes = V3(QStringLiteral("C"), QStringLiteral("a.png"), {}, QStringLiteral("WGS-84"), 52);
   QStringList blank = V3(QStringLiteral("C"), QStringLiteral("a.png"));
   blank[1] = QStringLiteral("Description =  ");
+  // A record with some of its lines, by index, written otherwise.
+  const auto changed = [](std::initializer_list<std::pair<int, const char*>> lines) {
+    QStringList l = V3(QStringLiteral("C"), QStringLiteral("a.png"));
+    for (const auto& [i, text] : lines) l[i] = QLatin1String(text);
+    return l;
+  };
+  const QStringList noWidth = changed({{12, "Width =  0"}});
+  const QStringList negativeHeight = changed({{13, "Height = -960"}});
+  // Three points with latitude 51 along the top and 52 at the bottom: the southern
+  // limit lies north.
+  QStringList upsideDown =
+      changed({{3, "Mercator = False"}, {4, "Latitude1 =  51"}, {6, "Latitude2 =  51"}, {11, "Y2 =  0"}});
+  upsideDown.insert(12, QStringLiteral("Y3 =  960"));
+  upsideDown.insert(12, QStringLiteral("X3 =  0"));
+  upsideDown.insert(8, QStringLiteral("Longitude3 =  4"));
+  upsideDown.insert(8, QStringLiteral("Latitude3 =  52"));
   const Case cases[] = {
       {"syntax", syntax, QStringLiteral("Syntax error in %1")},
       {"end", end, QStringLiteral("Unexpected <End> in %1")},
@@ -320,6 +336,13 @@ TEST_F(ChartInfoImport, AnErrorInTheThirdRecordLeavesNoneOfTheFile) {
       {"equal latitudes", sameLatitudes, QStringLiteral("Calibration error: C")},
       {"no description", blank,
        QStringLiteral("A chart without a description in line 50 of %1: no chart of this file is imported.")},
+      {"no width", noWidth,
+       QStringLiteral("Chart C has a width or height of 0 or less: no chart of this file is imported.")},
+      {"negative height", negativeHeight,
+       QStringLiteral("Chart C has a width or height of 0 or less: no chart of this file is imported.")},
+      {"south above north", upsideDown,
+       QStringLiteral(
+           "The southern limit of chart C lies north of its northern limit: no chart of this file is imported.")},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -367,6 +390,33 @@ TEST_F(ChartInfoImport, AChartOutOfRangeIsLeftOutAndTheOthersStay) {
                                      QStringLiteral("WGS-84"), 2, QStringLiteral("+091.00000"))})));
   EXPECT_EQ(messages_.messages.size(), 1u);
   EXPECT_EQ(charts(), 1);
+}
+
+TEST_F(ChartInfoImport, AFixedColumnChartWithoutSizeOrWithReversedLimitsIsRefusedByName) {
+  struct Case {
+    int column;  // from 1, as the format counts
+    const char* field;
+    const char* message;
+  } cases[] = {
+      {175, "000000", "Chart Bad has a width or height of 0 or less: no chart of this file is imported."},
+      {181, "000000", "Chart Bad has a width or height of 0 or less: no chart of this file is imported."},
+      {91, "+052.50000",
+       "The southern limit of chart Bad lies north of its northern limit: no chart of this file is imported."},
+  };
+  for (int version : {1, 2}) {
+    for (const Case& c : cases) {
+      QString bad = Fixed(QStringLiteral("Bad"), QStringLiteral("b.png"), 116, QStringLiteral("WGS-84"), version);
+      bad.replace(c.column - 1, int(qstrlen(c.field)), QLatin1String(c.field));
+      messages_.clear();
+      const QString file = importFile(
+          QStringLiteral("fixed.chi"),
+          Crlf({version == 1 ? kV1 : kV2,
+                Fixed(QStringLiteral("Good"), QStringLiteral("a.png"), 116, QStringLiteral("WGS-84"), version), bad}));
+      EXPECT_FALSE(import(file).committed) << version << " " << c.column;
+      EXPECT_EQ(charts(), 0);
+      EXPECT_EQ(messages_.lastText().toStdString(), c.message) << version << " " << c.column;
+    }
+  }
 }
 
 TEST_F(ChartInfoImport, AFixedColumnLineWithoutDescriptionIsRefusedClearly) {
@@ -423,6 +473,26 @@ TEST_F(ChartInfoImport, CopyingReplacesTheChartFoldersFileAndNeverCopiesAFileOnt
   EXPECT_TRUE(
       messages_.lastText().startsWith(QStringLiteral("Cannot copy file ") + importDir_ + QStringLiteral("gone.png")))
       << messages_.lastText().toStdString();
+}
+
+TEST_F(ChartInfoImport, CopyingMakesAMissingChartFolderAndAFailedCopySaysWhy) {
+  picture(QStringLiteral("a.png"));
+  const QString file =
+      importFile(QStringLiteral("c.chi"), Crlf(QStringList{kV3} + V3(QStringLiteral("A"), QStringLiteral("a.png"))));
+  // A fresh program folder: the chart folder is not there yet.
+  shared().settings.ChartDir = home_.path() + QStringLiteral("/fresh/charts/");
+  EXPECT_TRUE(import(file, true).committed);
+  EXPECT_EQ(read(shared().settings.ChartDir + QStringLiteral("a.png")), QByteArray("picture a.png"));
+
+  // A file stands where the chart folder should be.
+  write(home_.path() + QStringLiteral("/blocked"), "a file");
+  shared().settings.ChartDir = home_.path() + QStringLiteral("/blocked/charts/");
+  messages_.clear();
+  EXPECT_FALSE(import(file, true).committed);
+  EXPECT_EQ(messages_.lastText().toStdString(),
+            (QStringLiteral("Cannot copy file ") + importDir_ + QStringLiteral("a.png: the folder ") + home_.path() +
+             QStringLiteral("/blocked/charts/ cannot be made: Not a directory"))
+                .toStdString());
 }
 
 TEST_F(ChartInfoImport, PictureNamesCannotLeadOutOfTheirFolders) {

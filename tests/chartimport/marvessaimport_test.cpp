@@ -166,6 +166,27 @@ TEST_F(MarvessaImportTest, ReimportingKeepsOneRowAndOneMembershipPerFolder) {
   EXPECT_EQ(memberships(), 2);
 }
 
+TEST_F(MarvessaImportTest, CopyingMakesAMissingChartFolderAndAFailedCopySaysWhy) {
+  MarvessaImport in = request(build());
+  // A fresh program folder has no chart folder yet.
+  in.chartDir = home_.path() + QStringLiteral("/fresh/charts/");
+  ASSERT_NE(ImportMarvessaChart(*db_, in), 0);
+  EXPECT_TRUE(QFile::exists(in.chartDir + QStringLiteral("north.wdf")));
+  EXPECT_TRUE(QFile::exists(in.chartDir + QStringLiteral("north_DE.bmp")));
+
+  // A file where the folder should be: nothing is stored, and the message says why.
+  write(home_.path() + QStringLiteral("/blocked"), "a file");
+  in.chartDir = home_.path() + QStringLiteral("/blocked/charts/");
+  in.description = QStringLiteral("Blocked");
+  messages_.clear();
+  EXPECT_EQ(ImportMarvessaChart(*db_, in), 0);
+  EXPECT_EQ(charts(), 1);
+  EXPECT_EQ(messages_.lastText().toStdString(),
+            (QStringLiteral("Cannot copy file ") + importDir_ + QStringLiteral("north.wdf: the folder ") + in.chartDir +
+             QStringLiteral(" cannot be made: Not a directory"))
+                .toStdString());
+}
+
 TEST_F(MarvessaImportTest, RefusalsComeBeforeAnyRowOrCopy) {
   struct Case {
     const char* name;

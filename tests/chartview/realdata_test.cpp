@@ -93,6 +93,37 @@ TEST(ChartWindowRealData, LibraryChartShowsTheVesselWhereTheBridgePutsIt) {
   resetShared();
 }
 
+// A library chart in a fresh program folder, entered bare as `name`, with the vessel at
+// the fractions `fx`, `fy` of its width and height; the chart window is the test's.
+struct BareLibraryChart {
+  test::ScopedHome home;
+  ui::ScopedRecordingSink messages;
+  std::shared_ptr<jet::Database> db;
+
+  BareLibraryChart(const QString& kap, const QString& name, double fx, double fy) {
+    resetShared();
+    test::ChartSettings();
+    test::UseBuiltLibraries();
+    db = test::ChartDatabase(home.programFolder());
+    shared().db.MainDb = db;
+    test::AddBareLibraryChart(*db, 3, name, kap);
+    int32_t h = 0;
+    const void* hdr = nullptr;
+    sdk::ChartInfo info;
+    EXPECT_GE(sdk::Open(kap, h, hdr, info), 0);
+    double lat = 0, lon = 0;
+    sdk::XYToLatLon(info.width * fx, info.height * fy, hdr, lat, lon);
+    shared().nav.CurrentLat = static_cast<float>(lat);
+    shared().nav.CurrentLon = static_cast<float>(lon);
+    sdk::Close(h);
+    shared().chart.ChartName = name;
+  }
+  ~BareLibraryChart() {
+    chartlibs::reset();
+    resetShared();
+  }
+};
+
 // GDAL's pixel of a position on a chart (gdaltransform -i), or nothing without the tool.
 std::optional<QPointF> GdalPixel(const QString& chart, double lat, double lon) {
   QProcess p;
@@ -107,16 +138,28 @@ std::optional<QPointF> GdalPixel(const QString& chart, double lat, double lon) {
   return QPointF(f[0].toDouble(), f[1].toDouble());
 }
 
-std::optional<QPointF> GdalPosition(const QString& chart, double x, double y) {
+// GDAL's positions (longitude, latitude) of chart pixels, in one run of gdaltransform;
+// empty without the tool.
+QList<QPointF> GdalPositions(const QString& chart, const QList<QPointF>& pixels) {
   QProcess p;
   p.start(QStringLiteral("gdaltransform"), {QStringLiteral("-t_srs"), QStringLiteral("EPSG:4326"), chart});
-  if (!p.waitForStarted(5000)) return std::nullopt;
-  p.write(QByteArray::number(x, 'f', 3) + ' ' + QByteArray::number(y, 'f', 3) + '\n');
+  if (!p.waitForStarted(5000)) return {};
+  for (const QPointF& px : pixels)
+    p.write(QByteArray::number(px.x(), 'f', 3) + ' ' + QByteArray::number(px.y(), 'f', 3) + '\n');
   p.closeWriteChannel();
-  if (!p.waitForFinished(30000)) return std::nullopt;
-  const QList<QByteArray> f = p.readAllStandardOutput().simplified().split(' ');
-  if (f.size() < 2) return std::nullopt;
-  return QPointF(f[0].toDouble(), f[1].toDouble());  // lon, lat
+  if (!p.waitForFinished(60000)) return {};
+  QList<QPointF> out;
+  for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+    const QList<QByteArray> f = line.simplified().split(' ');
+    if (f.size() >= 2) out << QPointF(f[0].toDouble(), f[1].toDouble());
+  }
+  return out.size() == pixels.size() ? out : QList<QPointF>{};
+}
+
+std::optional<QPointF> GdalPosition(const QString& chart, double x, double y) {
+  const QList<QPointF> p = GdalPositions(chart, {QPointF(x, y)});
+  if (p.isEmpty()) return std::nullopt;
+  return p.first();
 }
 
 TEST(ChartWindowRealData, RotatedLibraryChartPointsTheVesselTrue) {
@@ -175,26 +218,7 @@ TEST(ChartWindowRealData, RotatedLibraryChartPointsTheVesselTrue) {
 TEST(ChartWindowRealData, RulersOfANorthUpLibraryChartStandOverWholeMinutes) {
   const QString kap = test::realData(QStringLiteral("charts/linz/NZ61401.KAP"));
   BW_REQUIRE_REALDATA(kap);
-  test::ScopedHome home;
-  ui::ScopedRecordingSink messages;
-  resetShared();
-  test::ChartSettings();
-  test::UseBuiltLibraries();
-  auto db = test::ChartDatabase(home.programFolder());
-  shared().db.MainDb = db;
-  test::AddBareLibraryChart(*db, 3, QStringLiteral("Hauraki"), kap);
-  {
-    int32_t h = 0;
-    const void* hdr = nullptr;
-    sdk::ChartInfo info;
-    ASSERT_GE(sdk::Open(kap, h, hdr, info), 0);
-    double lat = 0, lon = 0;
-    sdk::XYToLatLon(info.width * 0.7, info.height * 0.6, hdr, lat, lon);
-    shared().nav.CurrentLat = static_cast<float>(lat);
-    shared().nav.CurrentLon = static_cast<float>(lon);
-    sdk::Close(h);
-  }
-  shared().chart.ChartName = QStringLiteral("Hauraki");
+  BareLibraryChart chart(kap, QStringLiteral("Hauraki"), 0.7, 0.6);
   test::ChartWindow w(900, 700);
   w.window->Load();
   ASSERT_TRUE(shared().chart.ChartBySdk);
@@ -218,8 +242,52 @@ TEST(ChartWindowRealData, RulersOfANorthUpLibraryChartStandOverWholeMinutes) {
       EXPECT_NEAR(la * 60, std::round(la * 60), 0.02) << t.label.toStdString();
     }
   }
-  chartlibs::reset();
-  resetShared();
+}
+
+TEST(ChartWindowRealData, RulersOfRotatedChartsStandOverWholeMinutesAsGdalPlacesThem) {
+  if (QStandardPaths::findExecutable(QStringLiteral("gdaltransform")).isEmpty())
+    GTEST_SKIP() << "gdaltransform (gdal-bin) is not installed";
+  // Three panels of 12205 turned by 26, 343 and 343 degrees, and a polyconic chart
+  // turned by 45.
+  for (const char* name : {"12205_7.KAP", "12205_8.KAP", "12205_12.KAP", "14771_1.KAP"}) {
+    SCOPED_TRACE(name);
+    const QString kap = test::realData(QStringLiteral("charts/noaa/") + QLatin1String(name));
+    BW_REQUIRE_REALDATA(kap);
+    BareLibraryChart chart(kap, QStringLiteral("Panel"), 0.5, 0.5);
+    test::ChartWindow w(1024, 768);
+    w.window->Load();
+    const auto& c = shared().chart;
+    ASSERT_TRUE(c.ChartBySdk) << chart.messages.lastText().toStdString();
+    const double shift = kRulerStrip - kTwipsPerPixel;
+
+    for (const bool top : {true, false}) {
+      SCOPED_TRACE(top ? "top strip" : "left strip");
+      const RulerStrip* strip = top ? w.window->hruler() : w.window->vruler();
+      const auto& ticks = strip->marks().ticks;
+      const double length = (top ? strip->width() : strip->height()) * kTwipsPerPixel;
+      // The chart pixel under a point of the strip: along the picture's top or left edge.
+      const auto pixel = [&](double at) {
+        const double along = SdkTwipsToPixel(at - shift, top ? c.SdkOriginX : c.SdkOriginY, c.ZoomFactor);
+        const double edge = SdkTwipsToPixel(0, top ? c.SdkOriginY : c.SdkOriginX, c.ZoomFactor);
+        return top ? QPointF(along, edge) : QPointF(edge, along);
+      };
+      QList<QPointF> pixels{pixel(0), pixel(length)};
+      for (const auto& t : ticks) pixels << pixel(t.at);
+      const QList<QPointF> where = GdalPositions(kap, pixels);
+      ASSERT_EQ(where.size(), pixels.size());
+      // Minutes of longitude along the top, of latitude along the left.
+      QList<double> minutes;
+      for (const QPointF& p : where) minutes << (top ? p.x() : p.y()) * 60;
+      // A large-scale chart may show less than two minutes along a strip.
+      ASSERT_FALSE(ticks.empty()) << "ends at " << minutes[0] << " and " << minutes[1];
+      for (int i = 2; i < minutes.size(); ++i)
+        EXPECT_NEAR(minutes[i], std::round(minutes[i]), 0.03) << ticks[size_t(i - 2)].label.toStdString();
+      // Every whole minute once, in order, and none left out at either end.
+      for (int i = 3; i < minutes.size(); ++i) EXPECT_NEAR(std::abs(minutes[i] - minutes[i - 1]), 1, 0.06);
+      EXPECT_LT(std::abs(minutes[0] - minutes[2]), 1.03);
+      EXPECT_LT(std::abs(minutes[1] - minutes.last()), 1.03);
+    }
+  }
 }
 
 // The last position of a log: the last RMC or GLL with status A or GGA with a fix.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "chartview/calibration.h"
 
 namespace bw {
@@ -35,8 +37,18 @@ ChartCalibration UpsideDown(double lat, double lon, double scale, double width, 
   return cal;
 }
 
-PositionToScreen On(const ChartCalibration& cal) {
-  return [cal](float lat, float lon, float& x, float& y) { LatLonToChartPixel(cal, lat, lon, x, y); };
+ScreenToPosition On(const ChartCalibration& cal) {
+  return [cal](float x, float y, double& lat, double& lon) { ChartPixelToLatLon(cal, x, y, lat, lon); };
+}
+
+// A plain chart turned by `degrees` clockwise on the screen, reference point 1 at the
+// picture's top-left corner, `scale` twips a minute both ways.
+ChartCalibration Turned(double lat, double lon, double scale, double degrees) {
+  ChartCalibration cal = Plain(lat, lon, scale);
+  const double a = degrees * M_PI / 180, d = scale * 60;
+  cal.x2 = static_cast<float>(d * std::cos(a)), cal.y2 = static_cast<float>(d * std::sin(a));
+  cal.x3 = static_cast<float>(-d * std::sin(a)), cal.y3 = static_cast<float>(d * std::cos(a));
+  return cal;
 }
 
 // The labels of the ticks around the first degree tick, `before` ticks before it.
@@ -94,8 +106,11 @@ TEST(Rulers, HemispheresChangeAtTheMeridiansAndTheEquator) {
   // Across 180°: 179°59' E, then 180° in the west, then 179°59' W.
   {
     const ChartCalibration cal = Plain(10, 180 - 1.5 / 60, 300);
-    const Rulers r = ComputeRulers(cal, false, On(cal), 300 * 3, 300, kPixel);
+    const Rulers r = ComputeRulers(cal, false, On(cal), 300 * 4, 300, kPixel);
     EXPECT_EQ(AroundDegree(r.longitudes, 1, 3), (QStringList{"59'", "180°", "59'"}));
+    // 179°59' W on the strip, one minute east of 180°.
+    ASSERT_EQ(r.longitudes.ticks.size(), 4u);
+    EXPECT_NEAR(r.longitudes.ticks[3].at - r.longitudes.ticks[2].at, 300, 1e-2);
   }
   // Across the equator, downwards: 0°01' N, 0°, 0°01' S.
   {
@@ -132,6 +147,41 @@ TEST(Rulers, UpsideDownAndRotatedChartsEndAndRunTheirWay) {
   const Rulers t = ComputeRulers(turned, false, On(turned), 3000, 3000, kPixel);
   EXPECT_LE(t.longitudes.ticks.size(), 20000u);
   EXPECT_LE(t.latitudes.ticks.size(), 20000u);
+}
+
+TEST(Rulers, OnTurnedChartsEachTickStandsOverAWholeMinuteEndsIncluded) {
+  constexpr double kStrip = 6000;
+  const double shift = kRulerStrip - kPixel;
+  for (const double degrees : {45.0, -30.0, 163.47, 343.47}) {
+    SCOPED_TRACE(degrees);
+    const ChartCalibration cal = Turned(52, 4, 300, degrees);
+    const Rulers r = ComputeRulers(cal, false, On(cal), kStrip, kStrip, kPixel);
+    const auto check = [&](const RulerMarks& marks, bool longitudes) {
+      // Degrees along the strip, at a point of it.
+      const auto value = [&](double at) {
+        double lat = 0, lon = 0;
+        ChartPixelToLatLon(cal, static_cast<float>(longitudes ? at - shift : 0),
+                           static_cast<float>(longitudes ? 0 : at - shift), lat, lon);
+        return (longitudes ? lon : lat) * 60;
+      };
+      // Minutes a tick (300 twips a minute, so 100 twips for a third) apart on these strips.
+      ASSERT_GE(marks.ticks.size(), 10u);
+      std::vector<double> minutes;
+      for (const auto& t : marks.ticks) {
+        minutes.push_back(value(t.at));
+        EXPECT_NEAR(minutes.back(), std::round(minutes.back()), 1e-3) << t.at;
+      }
+      for (size_t i = 1; i < minutes.size(); ++i) {
+        EXPECT_NEAR(std::abs(minutes[i] - minutes[i - 1]), 1, 1e-3) << "every minute once, in order";
+        EXPECT_GT(marks.ticks[i].at, marks.ticks[i - 1].at);
+      }
+      // No whole minute between an end of the strip and the tick nearest to it.
+      EXPECT_LT(std::abs(value(0) - minutes.front()), 1);
+      EXPECT_LT(std::abs(value(kStrip) - minutes.back()), 1);
+    };
+    check(r.longitudes, true);
+    check(r.latitudes, false);
+  }
 }
 
 }  // namespace
