@@ -349,11 +349,9 @@ void gpschart::Timer2_Timer() {
     if (auto* a = main->findChild<QAction*>(QString::fromLatin1(name))) a->setVisible(VesselInZone);
   }
   // The caption flashes while the alarm lasts, on every desktop.
-  if (!flasher_ || flasher_->window() != main) {
-    delete flasher_;
-    flasher_ = new ui::CaptionFlasher(main, this);
-  }
-  flasher_->setFlashing(VesselInZone);
+  if (flashWindow_ && flashWindow_ != main) ui::CaptionFlasher::of(flashWindow_)->setFlashing(this, false);
+  flashWindow_ = main;
+  ui::CaptionFlasher::of(main)->setFlashing(this, VesselInZone);
   if (VesselInZone) {
     if (shared().settings.SoundEnabled == 0) {
       ui::Beep();

@@ -248,7 +248,7 @@ void gpschart::Unload() {
   timer2_->stop();
   timer5_->stop();
   timer4_->stop();
-  if (flasher_) flasher_->setFlashing(false);
+  if (flashWindow_) ui::CaptionFlasher::of(flashWindow_)->setFlashing(this, false);
   unloaded_ = true;
   QCoreApplication::processEvents();
   if (!outer()->isMinimized()) {

@@ -28,10 +28,6 @@ class QTimer;
 
 namespace bw {
 
-namespace ui {
-class CaptionFlasher;
-}
-
 class ChartPicture;
 class CrosshairLine;
 class OverlayItemList;
@@ -261,7 +257,7 @@ class gpschart : public QWidget {
   QTimer* timer2_ = nullptr;
   QTimer* timer4_ = nullptr;
   QTimer* timer5_ = nullptr;
-  ui::CaptionFlasher* flasher_ = nullptr;  // the main window's caption during a zone alarm
+  QPointer<QWidget> flashWindow_;  // whose caption flashes during a zone alarm
 
   bool loaded_ = false;
   bool unloaded_ = false;

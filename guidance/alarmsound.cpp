@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "platform/sound/sound.h"
+#include "platform/ui/captionflash.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
 
@@ -17,18 +18,12 @@ std::function<void()>& FlashHandler() {
   return handler;
 }
 
-void FlashMainWindow() {
-  if (FlashHandler()) {
-    FlashHandler()();
-    return;
-  }
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (qobject_cast<QMainWindow*>(w) && w->isVisible()) {
-      QApplication::alert(w);
-      return;
-    }
-  }
+// The main window, whose caption every alarm flashes.
+QWidget* MainWindow() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+  return nullptr;
 }
 
 }  // namespace
@@ -82,6 +77,11 @@ void AlarmSignal::raise() {
 void AlarmSignal::clear() {
   flasher_->stop();
   soundTimer_->stop();
+  if (caption_) ui::CaptionFlasher::of(caption_)->setFlashing(this, false);
+}
+
+AlarmSignal::~AlarmSignal() {
+  if (caption_) ui::CaptionFlasher::of(caption_)->setFlashing(this, false);
 }
 
 bool AlarmSignal::active() const { return flasher_->isActive(); }
@@ -89,7 +89,16 @@ bool AlarmSignal::active() const { return flasher_->isActive(); }
 void AlarmSignal::flasherTick() {
   // With sounds on the sound timer speaks for the alarm; beeping too would drown it.
   if (!SoundsEnabled()) ui::Beep();
-  FlashMainWindow();
+  if (FlashHandler()) {
+    FlashHandler()();
+    return;
+  }
+  // The caption flashes on a timer of its own; each tick makes sure it does, on the main
+  // window of the moment.
+  QWidget* main = MainWindow();
+  if (caption_ && caption_ != main) ui::CaptionFlasher::of(caption_)->setFlashing(this, false);
+  caption_ = main;
+  if (main) ui::CaptionFlasher::of(main)->setFlashing(this, true);
 }
 
 void AlarmSignal::soundTick() {

@@ -4,6 +4,8 @@
 // set-up holds at once. Sounds are asynchronous and never fall back on a default sound: a
 // missing file plays nothing.
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <functional>
 
@@ -21,8 +23,8 @@ bool SoundsEnabled();
 // handed to the sound layer.
 bool PlayProgramSound(ProgramSound sound);
 
-// One alarm as every alarm of the program behaves: while it lasts, a 200 ms flasher
-// flashes the main window's caption at each tick (and beeps when sounds are off), and with
+// One alarm as every alarm of the program behaves: while it lasts, the main window's
+// caption flashes and a 200 ms flasher beeps at each tick when sounds are off; with
 // sounds on a 5 s timer plays the alarm's sound, the first one 5 s after the alarm starts.
 // The owner calls raise() at each check while the condition holds and clear() at the first
 // check without it or when the user acknowledges; a sound already playing plays to its end.
@@ -30,6 +32,7 @@ class AlarmSignal : public QObject {
   Q_OBJECT
  public:
   AlarmSignal(ProgramSound sound, QObject* parent = nullptr);
+  ~AlarmSignal() override;
 
   void raise();
   void clear();
@@ -48,6 +51,7 @@ class AlarmSignal : public QObject {
   ProgramSound sound_;
   QTimer* flasher_;
   QTimer* soundTimer_;
+  QPointer<QWidget> caption_;  // the window whose caption this alarm flashes
 };
 
 }  // namespace bw

@@ -12,10 +12,10 @@
 #include <QTimer>
 
 #include "app/apphelp.h"
-#include "app/gps.h"
 #include "geodesy/compass.h"
 #include "geodesy/position.h"
 #include "geodesy/windowfields.h"
+#include "guidance/alarmsound.h"
 #include "guidance/guidanceports.h"
 #include "guidance/guidancesentences.h"
 #include "platform/sound/sound.h"
@@ -81,8 +81,11 @@ gpsgoto::gpsgoto(QWidget* parent)
       wplist_(new QComboBox(this)),
       position1_(new position(this)),
       timer1_(makeTimer(this, "Timer1", 2000)),
-      timer2_(makeTimer(this, "Timer2", 0)),
-      timer3_(makeTimer(this, "Timer3", 5000)) {
+      alarm_(new AlarmSignal(ProgramSound::Approach, this)) {
+  // The approach alarm behaves as every alarm of the program; its flasher and its sound
+  // are the window's Timer2 and Timer3.
+  alarm_->flasher()->setObjectName(QStringLiteral("Timer2"));
+  alarm_->soundTimer()->setObjectName(QStringLiteral("Timer3"));
   setObjectName(QStringLiteral("gpsgoto"));
   wplist_->setObjectName(QStringLiteral("wplist"));
   wplist_->setGeometry(8, 6, 256, 22);
@@ -131,8 +134,6 @@ gpsgoto::gpsgoto(QWidget* parent)
   connect(cnext_, &QPushButton::clicked, this, &gpsgoto::cnext_Click);
   connect(cancel_, &QPushButton::clicked, this, &gpsgoto::cancel_Click);
   connect(timer1_, &QTimer::timeout, this, &gpsgoto::Timer1_Timer);
-  connect(timer2_, &QTimer::timeout, this, &gpsgoto::Timer2_Timer);
-  connect(timer3_, &QTimer::timeout, this, &gpsgoto::Timer3_Timer);
 
   // Load.
   SharedState& s = shared();
@@ -222,9 +223,7 @@ void gpsgoto::TakeGotoRequest() {
 
 void gpsgoto::StopAlarm() {
   setWindowTitle(savedCaption_);
-  timer2_->stop();
-  timer2_->setInterval(0);
-  timer3_->stop();
+  alarm_->clear();
 }
 
 // The selected entry's point becomes the target of a new leg.
@@ -348,15 +347,13 @@ void gpsgoto::Timer1_Timer() {
   if (st.GotoAlarmEnabled) {
     if (s.mainwin.StartedByAutomation) {
       g.GotoResultAlarm = f.distance <= st.GotoAlarmDistance;
-    } else if (f.distance <= st.GotoAlarmDistance && timer2_->interval() != 200) {
+    } else if (f.distance <= st.GotoAlarmDistance && !alarm_->active()) {
       if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->setAttribute(Qt::WA_ShowWithoutActivating);
         sub->showNormal();
       }
       setWindowTitle(s.texts.MsgApproaching01M);
-      timer2_->setInterval(200);
-      timer2_->start();
-      if (!timer3_->isActive() && st.SoundEnabled != 0) timer3_->start();
+      alarm_->raise();
     }
   } else {
     StopAlarm();
@@ -412,15 +409,9 @@ void gpsgoto::Timer1_Timer() {
   guidance::SendGuidanceSentences(out);
 }
 
-void gpsgoto::Timer2_Timer() {
-  if (shared().settings.SoundEnabled == 0) QApplication::beep();
-  if (gps* main = gps::instance()) QApplication::alert(main, 150);
-}
+void gpsgoto::Timer2_Timer() { alarm_->flasherTick(); }
 
-void gpsgoto::Timer3_Timer() {
-  const QString& file = shared().settings.SoundApproach;
-  if (!file.isEmpty()) sound::Play(file);
-}
+void gpsgoto::Timer3_Timer() { alarm_->soundTick(); }
 
 void gpsgoto::closeEvent(QCloseEvent* event) {
   if (!unloaded_) Unload();
@@ -435,8 +426,7 @@ void gpsgoto::resizeEvent(QResizeEvent* event) {
 void gpsgoto::Unload() {
   unloaded_ = true;
   timer1_->stop();
-  timer2_->stop();
-  timer3_->stop();
+  alarm_->clear();
   SharedState& s = shared();
   GuidanceState& g = s.guidance;
   g.GotoResultBearingM = g.GotoResultBearingT = g.GotoResultDistance = 0;

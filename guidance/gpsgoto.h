@@ -19,6 +19,7 @@ class QTimer;
 
 namespace bw {
 
+class AlarmSignal;
 class position;
 
 class gpsgoto : public QWidget, public ScaledForm {
@@ -55,7 +56,8 @@ class gpsgoto : public QWidget, public ScaledForm {
   QLabel *bearingT_, *bearingM_, *distance_, *ete_, *vmg_, *xte_, *steer_;
   std::array<QLabel*, 10> cells_{};
   QPushButton *ok_, *cnext_, *cancel_;
-  QTimer *timer1_, *timer2_, *timer3_;
+  QTimer* timer1_;
+  AlarmSignal* alarm_;
   std::vector<guidance::GotoEntry> entries_;
   QString savedCaption_;
   QString steerPicture_ = QStringLiteral("none");

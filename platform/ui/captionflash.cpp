@@ -5,20 +5,31 @@
 
 namespace bw::ui {
 
-CaptionFlasher::CaptionFlasher(QWidget* window, QObject* parent) : QObject(parent), window_(window) {
+CaptionFlasher* CaptionFlasher::of(QWidget* window) {
+  if (!window) return nullptr;
+  if (auto* f = window->findChild<CaptionFlasher*>(QStringLiteral("captionFlasher"), Qt::FindDirectChildrenOnly))
+    return f;
+  return new CaptionFlasher(window);
+}
+
+CaptionFlasher::CaptionFlasher(QWidget* window) : QObject(window), window_(window) {
+  setObjectName(QStringLiteral("captionFlasher"));
   timer_.setInterval(kIntervalMs);
   connect(&timer_, &QTimer::timeout, this, [this] { toggle(); });
 }
-
-CaptionFlasher::~CaptionFlasher() { restore(); }
 
 QString CaptionFlasher::Marked(const QString& caption) {
   return QStringLiteral("*** ") + caption + QStringLiteral(" ***");
 }
 
-void CaptionFlasher::setFlashing(bool on) {
-  if (on == flashing()) return;
-  if (!on) {
+void CaptionFlasher::setFlashing(const void* alarm, bool on) {
+  if (on)
+    alarms_.insert(alarm);
+  else
+    alarms_.remove(alarm);
+  const bool wanted = !alarms_.isEmpty();
+  if (wanted == flashing()) return;
+  if (!wanted) {
     timer_.stop();
     restore();
     return;

@@ -137,6 +137,7 @@ TEST_F(GotoWindow, FollowsAThreePointRouteThroughARealLog) {
     }
     if (w.windowTitle() == QLatin1String("Approaching < 0.1M")) {
       alarmSeen = true;
+      EXPECT_TRUE(child<QTimer>(w, "Timer2")->isActive());
       EXPECT_EQ(child<QTimer>(w, "Timer2")->interval(), 200);
       EXPECT_TRUE(child<QTimer>(w, "Timer3")->isActive());
     }
@@ -334,7 +335,7 @@ TEST_F(GotoWindow, AlarmFiguresAndPreviousAtTheFirstPoint) {
   w.Timer1_Timer();
   // Within the radius: the alarm runs, without sound when sounds are off.
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Approaching < 0.1M"));
-  EXPECT_EQ(child<QTimer>(w, "Timer2")->interval(), 200);
+  EXPECT_TRUE(child<QTimer>(w, "Timer2")->isActive());
   EXPECT_FALSE(child<QTimer>(w, "Timer3")->isActive());
   EXPECT_EQ(child<QLabel>(w, "bearing_t")->text(), QStringLiteral("0.0\u00b0 T"));
   EXPECT_EQ(child<QLabel>(w, "distance")->text(), QStringLiteral("0.1 Nm"));
@@ -347,14 +348,14 @@ TEST_F(GotoWindow, AlarmFiguresAndPreviousAtTheFirstPoint) {
   s.GotoAlarmEnabled = false;
   w.Timer1_Timer();
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Go to"));
-  EXPECT_EQ(child<QTimer>(w, "Timer2")->interval(), 0);
+  EXPECT_FALSE(child<QTimer>(w, "Timer2")->isActive());
   // Serving an automation client: the flag follows the distance both ways, and the window
   // neither flashes nor sounds.
   s.GotoAlarmEnabled = true;
   shared().mainwin.StartedByAutomation = true;
   w.Timer1_Timer();
   EXPECT_TRUE(shared().guidance.GotoResultAlarm);
-  EXPECT_EQ(child<QTimer>(w, "Timer2")->interval(), 0);
+  EXPECT_FALSE(child<QTimer>(w, "Timer2")->isActive());
   shared().nav.CurrentLat = 50 - 0.05f / 60;
   w.Timer1_Timer();
   EXPECT_FALSE(shared().guidance.GotoResultAlarm);

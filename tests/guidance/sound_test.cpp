@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,7 @@
 
 #include "guidance/alarmsound.h"
 #include "guidance/gpssound.h"
+#include "platform/ui/captionflash.h"
 #include "guidancetestsupport.h"
 
 namespace bw {
@@ -67,6 +69,40 @@ TEST(ProgramSounds, AnAlarmReadsTheFileNameWhenItPlays) {
   EXPECT_FALSE(alarm.soundTimer()->isActive());
   alarm.clear();
   EXPECT_FALSE(alarm.active());
+}
+
+// Every alarm flashes the main window's caption itself (the desktop's alert shows nothing
+// on many desktops); two alarms at once share the one flashing caption, which comes back
+// whole after the last.
+TEST(ProgramSounds, AlarmsFlashTheMainWindowsCaptionTogether) {
+  test::FreshGuidanceState();
+  sound::ScopedRecordingSound sounds;
+  QMainWindow main;
+  main.setWindowTitle(QStringLiteral("Brimwave - Harbour"));
+  main.show();
+  const QString marked = ui::CaptionFlasher::Marked(QStringLiteral("Brimwave - Harbour"));
+  AlarmSignal approach(ProgramSound::Approach), anchor(ProgramSound::Anchor);
+  approach.raise();
+  approach.flasherTick();
+  EXPECT_EQ(main.windowTitle(), marked);
+  const int zone = 0;  // a third alarm, as the chart window's zone alarm asks
+  ui::CaptionFlasher::of(&main)->setFlashing(&zone, true);
+  anchor.raise();
+  anchor.flasherTick();
+  QStringList seen;
+  for (int i = 0; i < 4; ++i) {
+    QTest::qWait(ui::CaptionFlasher::kIntervalMs);
+    seen << main.windowTitle();
+  }
+  EXPECT_TRUE(seen.contains(marked));
+  EXPECT_TRUE(seen.contains(QStringLiteral("Brimwave - Harbour")));
+  for (const QString& t : seen) EXPECT_TRUE(t == marked || t == QStringLiteral("Brimwave - Harbour")) << t.toStdString();
+  approach.clear();
+  ui::CaptionFlasher::of(&main)->setFlashing(&zone, false);
+  EXPECT_TRUE(ui::CaptionFlasher::of(&main)->flashing()) << "the anchor alarm still lasts";
+  anchor.clear();
+  EXPECT_FALSE(ui::CaptionFlasher::of(&main)->flashing());
+  EXPECT_EQ(main.windowTitle(), QStringLiteral("Brimwave - Harbour"));
 }
 
 class SoundWindow : public ::testing::Test {
