@@ -59,16 +59,10 @@ TEST(ChartPopupOnRelease, MarksThePointAndOffersEditInfoOnlyOnInformationPoints)
   EXPECT_NEAR(w.MarkLon, 4.5 + 50 / 100.0 / 60, 1e-5);
 }
 
-}  // namespace
-}  // namespace bw
-
-namespace bw {
-namespace {
-
 // A zone drawn by clicks and ended from the pop-up: the right-click that opened the pop-up
 // is no corner of the zone, and its mark starts no later drawing.
 TEST(ChartPopupOnRelease, EndingADrawingFromThePopupAddsNoPoint) {
-  MainWithChart m;
+  test::MainWithChart m;
   ASSERT_NE(m.chartWin, nullptr);
   QWidget* chart = m.chartWin->chart();
   const auto& c = shared().chart;
