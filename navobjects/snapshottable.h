@@ -31,7 +31,7 @@ class SnapshotTableWindow : public QWidget {
   virtual void fill() = 0;
   // A position as the position control shows it in the user's grid.
   QString positionText(double latitude, double longitude);
-  void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
   QTableWidget* grid_ = nullptr;
@@ -41,6 +41,7 @@ class SnapshotTableWindow : public QWidget {
   void Unload();
   QString menuItem_;
   bool unloaded_ = false;
+  bool placed_ = false;
 };
 
 }  // namespace bw::navobjects

@@ -46,7 +46,9 @@ TEST_F(Folders, EmptyTableRefusesEditDeleteAndCharts) {
 }
 
 TEST_F(Folders, ClosingEnablesTheMenuItemAgain) {
-  { gpsfl w; }
+  gpsfl w;
+  w.show();
+  w.close();
   EXPECT_TRUE(shared().mainwin.menuEnabled(QStringLiteral("fl_folder")));
 }
 
