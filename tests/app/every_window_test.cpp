@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -28,6 +29,7 @@
 #include "chartview/chartpicture.h"
 #include "chartview/gpschart.h"
 #include "platform/help/help.h"
+#include "platform/jet/database.h"
 #include "platform/paths/programfolder.h"
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/messagebox.h"
@@ -107,8 +109,11 @@ class Walk {
     trigger();
     QTest::qWait(waitMs);
     QMdiArea* area = main_.mdiArea();
-    for (QMdiSubWindow* sub : area->subWindowList()) {
-      if (before.contains(sub)) continue;
+    QList<QPointer<QMdiSubWindow>> subs;
+    for (QMdiSubWindow* sub : area->subWindowList())
+      if (!before.contains(sub)) subs << sub;
+    for (const QPointer<QMdiSubWindow>& sub : subs) {
+      if (!sub) continue;
       QWidget* w = sub->widget();
       const QString name = w ? w->objectName() : QStringLiteral("(empty)");
       opened << via + QStringLiteral(" -> ") + name;
@@ -117,19 +122,22 @@ class Walk {
       const QRect shown = QRect(at, w->size()).intersected(area->viewport()->rect()).translated(-at);
       if (const QString f = showFault(w, shown); !f.isEmpty()) fault(name, f);
       if (!inWindowMenu(sub)) fault(name, QStringLiteral("not in the Window menu"));
-      QPointer<QMdiSubWindow> p(sub);
       sub->close();  // the close box
       QTest::qWait(30);
-      if (p && p->isVisible()) fault(name, QStringLiteral("did not close"));
+      if (sub && sub->isVisible()) fault(name, QStringLiteral("did not close"));
     }
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (before.contains(top) || !isWindowOfItsOwn(top)) continue;
+    // Closing one window may take others with it: each is looked at while it still exists.
+    QList<QPointer<QWidget>> tops;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (!before.contains(top)) tops << top;
+    for (const QPointer<QWidget>& top : tops) {
+      if (!top || !isWindowOfItsOwn(top)) continue;
       opened << via + QStringLiteral(" -> ") + top->objectName();
       if (const QString f = showFault(top, top->rect()); !f.isEmpty()) fault(top->objectName(), f);
-      QPointer<QWidget> p(top);
+      const QString name = top->objectName();
       top->close();
       QTest::qWait(30);
-      if (p && p->isVisible()) fault(top->objectName(), QStringLiteral("did not close"));
+      if (top && top->isVisible()) fault(name, QStringLiteral("did not close"));
     }
     main_.refreshFromShared();
     if (item && int(opened.size()) > openedBefore && int(faults.size()) == faultsBefore && !item->isEnabled())
@@ -201,6 +209,7 @@ class Walk {
       return;
     }
     if (m->objectName() == QLatin1String("gpspllog") && tries_ == 1) {
+      if (auto* types = m->findChild<QListWidget*>(QStringLiteral("List1"))) types->selectAll();
       if (auto* ok = m->findChild<QPushButton*>(QStringLiteral("Command1"))) {
         QTest::mouseClick(ok, Qt::LeftButton);
         return;
@@ -286,6 +295,9 @@ TEST(EveryWindow, OpensShowingItsControlsAndClosesWithoutHarm) {
     s.ToolbarButtonIds << -3;
     s.ToolbarButtons = 30;
     main.RebuildToolbar();
+    // One entry type of the user's, so that the log selection can be answered and the log
+    // list behind it opens.
+    shared().db.MainDb->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Watch')"));
 
     // Commands that end the program are left to the end of the run.
     const QSet<QString> leave{QStringLiteral("c_exit")};
@@ -338,6 +350,7 @@ TEST(EveryWindow, OpensShowingItsControlsAndClosesWithoutHarm) {
   std::cout << "[ exercised ] " << exercised.size() << " commands\n";
   std::cout << "[ windows   ] " << opened.size() << " openings\n";
   for (const QString& o : opened) std::cout << "  " << o.toStdString() << "\n";
+  for (const QString& m : sink.texts) std::cout << "  message: " << m.toStdString() << "\n";
   EXPECT_GT(opened.size(), 60) << "far fewer windows opened than the menus offer";
   for (const QString& f : faults) ADD_FAILURE() << f.toStdString();
 }
