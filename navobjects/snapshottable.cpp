@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -56,6 +57,12 @@ QTableWidgetItem* SnapshotTableWindow::cell(const QString& text, Qt::Alignment a
   item->setTextAlignment(align | Qt::AlignVCenter);
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   return item;
+}
+
+QSize SnapshotTableWindow::minimumSizeHint() const {
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int row = grid_->verticalHeader()->defaultSectionSize();
+  return {2 * grid_->horizontalHeader()->defaultSectionSize() + bar, 2 * row + grid_->horizontalHeader()->sizeHint().height() + bar};
 }
 
 QString SnapshotTableWindow::Grid1_DblClick() { return CopyGridToClipboard(grid_); }

@@ -25,6 +25,7 @@
 
 #include "app/gps.h"
 #include "app/program.h"
+#include "appwindow.h"
 #include "chartview/chartlibs.h"
 #include "chartview/chartpicture.h"
 #include "chartview/gpschart.h"
@@ -353,6 +354,51 @@ TEST(EveryWindow, OpensShowingItsControlsAndClosesWithoutHarm) {
   for (const QString& m : sink.texts) std::cout << "  message: " << m.toStdString() << "\n";
   EXPECT_GT(opened.size(), 60) << "far fewer windows opened than the menus offer";
   for (const QString& f : faults) ADD_FAILURE() << f.toStdString();
+}
+
+// A table window whose stored size an earlier fault left collapsed opens at its designed
+// size again; a sane stored size and place are kept, inside the area.
+TEST(ChildWindowPlacement, ACollapsedStoredSizeIsNotUsedASaneOneIs) {
+  test::AppWindow f;
+  f.w->resize(1000, 800);
+  f.w->show();
+  QMdiArea* area = f.w->mdiArea();
+  auto open = [&]() -> QMdiSubWindow* {
+    f.w->showWindow(QStringLiteral("gpswshow"));
+    for (QMdiSubWindow* sub : area->subWindowList())
+      if (sub->widget() && sub->widget()->objectName() == QLatin1String("gpswshow")) return sub;
+    return nullptr;
+  };
+  auto store = [](int x, int y, int w, int h) {
+    const QString app = QStringLiteral("GPS"), section = QStringLiteral("gpswshow");
+    settings::SaveSetting(app, section, QStringLiteral("FormX"), QString::number(x * 15));
+    settings::SaveSetting(app, section, QStringLiteral("FormY"), QString::number(y * 15));
+    settings::SaveSetting(app, section, QStringLiteral("FormW"), QString::number(w * 15));
+    settings::SaveSetting(app, section, QStringLiteral("FormH"), QString::number(h * 15));
+  };
+
+  store(0, 0, 112, 0);  // what the faulty opener stored
+  QMdiSubWindow* sub = open();
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->widget()->size(), QSize(7605 / 15, 2940 / 15));  // as designed
+  sub->close();
+  QTest::qWait(10);
+
+  store(40, 30, 600, 300);
+  sub = open();
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->geometry(), QRect(40, 30, 600, 300));
+  sub->close();
+  QTest::qWait(10);
+  // Closing stored where and how large it was.
+  EXPECT_EQ(settings::GetSetting(QStringLiteral("GPS"), QStringLiteral("gpswshow"), QStringLiteral("FormW")),
+            QString::number(600 * 15));
+
+  store(5000, 5000, 600, 300);  // off the area: brought back inside
+  sub = open();
+  ASSERT_NE(sub, nullptr);
+  EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y();
+  sub->close();
 }
 
 }  // namespace
