@@ -162,6 +162,7 @@ void gps::buildMenus() {
       }
       menu->setObjectName(name);
       menu->menuAction()->setObjectName(name);
+      items_.emplace(name, menu->menuAction());
       menu->menuAction()->setVisible(false);  // shown at the end of start-up
       menus[name] = menu;
       continue;
@@ -180,6 +181,7 @@ void gps::buildMenus() {
       connect(a, &QAction::triggered, this, [this, name] { menu_Click(name); });
     }
     a->setObjectName(name);
+    items_.emplace(name, a);
     if (*n.shortcut) a->setShortcut(QKeySequence(QLatin1String(n.shortcut)));
     if (n.kind == MenuKind::Check) {
       a->setCheckable(true);
@@ -237,8 +239,8 @@ void gps::buildStatusBar() {
 QLabel* gps::panel(int index) const { return index >= 1 && index <= panels_.size() ? panels_[index - 1] : nullptr; }
 
 QAction* gps::menuItem(const QString& name) const {
-  for (QAction* a : findChildren<QAction*>(name)) return a;
-  return nullptr;
+  const auto it = items_.find(name);
+  return it != items_.end() ? it->second.data() : nullptr;
 }
 
 void gps::setMenuChecked(const QString& item, bool checked) {

@@ -227,6 +227,9 @@ class gps : public QMainWindow, public settings::MainWindowLink {
   };
   std::map<QString, Command> commands_;
   std::map<QString, WindowOpener> openers_;
+  // The menu items by name, kept from the start: a window that closes may ask for one while
+  // the window tree is being taken apart, when a search through it is not safe.
+  std::map<QString, QPointer<QAction>> items_;
   QPointer<nmea::TelephoneLink> telephone_;
   QWidget* picture1_ = nullptr;
   position* position1_ = nullptr;

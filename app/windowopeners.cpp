@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/apphelp.h"
 #include "app/formtip.h"
@@ -97,6 +98,45 @@ namespace bw {
 
 namespace {
 
+// The size a window's controls need: its layout's minimum, and the span of the controls
+// it places itself (a control parked outside, such as a hidden formatter, does not count).
+QSize neededSize(QWidget* w) {
+  QSize need = w->minimumSizeHint().expandedTo(w->minimumSize()).expandedTo(QSize(0, 0));
+  for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (c->isWindow() || c->isHidden()) continue;
+    const QRect g = c->geometry();
+    if (g.right() < 0 || g.bottom() < 0) continue;
+    need = need.expandedTo(QSize(g.right() + 1, g.bottom() + 1));
+  }
+  return need;
+}
+
+// A new child window in the area: at the size it gave itself (its designed size) or its
+// layout asks for, never smaller than its controls need. A window that restores a stored
+// placement as it shows keeps it unless that would hide its controls (a size stored
+// collapsed by an earlier fault comes back as designed).
+void addChild(QMdiArea* area, QWidget* w) {
+  const QSize need = neededSize(w);
+  QSize first = need;
+  if (w->testAttribute(Qt::WA_Resized))
+    first = first.expandedTo(w->size());
+  else if (w->sizeHint().isValid())
+    first = first.expandedTo(w->sizeHint());
+  QMdiSubWindow* sub = area->addSubWindow(w);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  const QMargins m = sub->contentsMargins();
+  const QSize frame(m.left() + m.right(), m.top() + m.bottom());
+  sub->resize(first + frame);
+  sub->show();
+  if (w->width() < need.width() || w->height() < need.height())
+    sub->resize(first.expandedTo(w->size()) + frame);
+  // Kept inside the area where it fits.
+  const QRect inside = area->viewport()->rect();
+  const QPoint at(std::clamp(sub->x(), 0, std::max(0, inside.width() - sub->width())),
+                  std::clamp(sub->y(), 0, std::max(0, inside.height() - sub->height())));
+  if (at != sub->pos()) sub->move(at);
+}
+
 // A child window inside the main window's area.
 template <typename W>
 void showChild(gps* main, const QString& name, const std::function<W*()>& make) {
@@ -110,10 +150,8 @@ void showChild(gps* main, const QString& name, const std::function<W*()>& make) 
     }
   }
   W* w = make();
-  QMdiSubWindow* sub = area->addSubWindow(w);
-  sub->setAttribute(Qt::WA_DeleteOnClose);
-  sub->show();
-  area->setActiveSubWindow(sub);
+  addChild(area, w);
+  area->setActiveSubWindow(w->parentWidget() ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr);
   w->setFocus();
 }
 

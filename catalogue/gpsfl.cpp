@@ -1,5 +1,6 @@
 #include "catalogue/gpsfl.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -69,7 +70,14 @@ gpsfl::gpsfl(QWidget* parent) : QWidget(parent) {
   rebuild();
 }
 
-gpsfl::~gpsfl() { catalogue::SetMainMenuEnabled(QStringLiteral("fl_folder"), true); }
+gpsfl::~gpsfl() = default;
+
+void gpsfl::closeEvent(QCloseEvent* e) {
+  // On close, not in the destructor: by then the main window may be taking its
+  // children apart.
+  catalogue::SetMainMenuEnabled(QStringLiteral("fl_folder"), true);
+  QWidget::closeEvent(e);
+}
 
 void gpsfl::rebuild() {
   List1->clear();
@@ -231,6 +239,11 @@ gpsfold::gpsfold(gpsfl* owner, QWidget* parent)
   connect(chlist, &QListWidget::itemDoubleClicked, this, [this] { AddChartsToFolder(); });
   connect(fllist, &QListWidget::itemDoubleClicked, this, [this] { RemoveChartsFromFolder(); });
 
+  // Whatever closed the window: a main list narrowed to a folder shows the change.
+  connect(this, &QDialog::finished, this, [] {
+    if (!shared().mainwin.FolderChartSql.isEmpty()) catalogue::RefillMainChartList();
+  });
+
   SetHelpContext(this, 1001);
   SetTexts_gpsfold(this);
   if (owner_) setWindowTitle(owner_->descriptionField()->text());
@@ -242,10 +255,7 @@ gpsfold::gpsfold(gpsfl* owner, QWidget* parent)
   }
 }
 
-gpsfold::~gpsfold() {
-  // Whatever closed the window: a main list narrowed to a folder shows the change.
-  if (!shared().mainwin.FolderChartSql.isEmpty()) catalogue::RefillMainChartList();
-}
+gpsfold::~gpsfold() = default;
 
 int gpsfold::folderId() const { return owner_ ? int(Val(owner_->folderField()->text())) : 0; }
 

@@ -33,6 +33,9 @@ class gpsfl : public QWidget {
 
   catalogue::SortedList* List1 = nullptr;
 
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
  private:
   void rebuild();
   QLineEdit* description_;

@@ -110,6 +110,8 @@ gpsuwps::gpsuwps(QWidget* parent)
   SetHelpContext(this, 1035);
   SetTexts_gpsuwps(this);
   setCommunicationMenus(false);
+  // Given back as the window closes, whichever way, not in its destructor.
+  connect(this, &QDialog::finished, this, [this] { Form_Unload(); });
   const int output = shared().settings.NmeaOutputPort;
   uploadChannel_ = output > 0 ? output - 1 : 0;
   shared().wpl = ReadWaypointSentenceSettings();
@@ -121,7 +123,7 @@ gpsuwps::gpsuwps(QWidget* parent)
   ProgressBar1->setValue(0);
 }
 
-gpsuwps::~gpsuwps() { Form_Unload(); }
+gpsuwps::~gpsuwps() = default;
 
 void gpsuwps::Form_Unload() {
   if (unloaded_) return;

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include "geodesy/position.h"
 #include "navobjects/tablelist.h"
@@ -19,6 +21,9 @@ SnapshotTableWindow::SnapshotTableWindow(const QString& name, const QString& men
   setObjectName(name);
   resize(7605 / 15, 2940 / 15);
   grid_ = new QTableWidget(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(grid_);
   grid_->setObjectName(QStringLiteral("Grid1"));
   grid_->setColumnCount(columns);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -36,7 +41,6 @@ SnapshotTableWindow::~SnapshotTableWindow() { Unload(); }
 void SnapshotTableWindow::Load() {
   SetupPositionControl(*position_, 0);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  RestoreFormLayout(this);
   fill();
   QApplication::restoreOverrideCursor();
 }
@@ -55,11 +59,21 @@ QTableWidgetItem* SnapshotTableWindow::cell(const QString& text, Qt::Alignment a
   return item;
 }
 
+QSize SnapshotTableWindow::minimumSizeHint() const {
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int row = grid_->verticalHeader()->defaultSectionSize();
+  return {2 * grid_->horizontalHeader()->defaultSectionSize() + bar, 2 * row + grid_->horizontalHeader()->sizeHint().height() + bar};
+}
+
 QString SnapshotTableWindow::Grid1_DblClick() { return CopyGridToClipboard(grid_); }
 
-void SnapshotTableWindow::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  if (!isMinimized()) grid_->setGeometry(rect());
+void SnapshotTableWindow::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // The stored placement belongs to the window's frame, which it has only once shown.
+  if (!placed_) {
+    placed_ = true;
+    RestoreFormLayout(this);
+  }
 }
 
 void SnapshotTableWindow::Unload() {

@@ -21,6 +21,8 @@ class SnapshotTableWindow : public QWidget {
   QTableWidget* Grid1() const { return grid_; }
   // Double-click: the whole table to the clipboard; returns the text.
   QString Grid1_DblClick();
+  // Less than the heading, one row and two columns shows nothing of the table.
+  QSize minimumSizeHint() const override;
   // A read-only cell.
   static QTableWidgetItem* cell(const QString& text, Qt::Alignment align);
 
@@ -31,7 +33,7 @@ class SnapshotTableWindow : public QWidget {
   virtual void fill() = 0;
   // A position as the position control shows it in the user's grid.
   QString positionText(double latitude, double longitude);
-  void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
   QTableWidget* grid_ = nullptr;
@@ -41,6 +43,7 @@ class SnapshotTableWindow : public QWidget {
   void Unload();
   QString menuItem_;
   bool unloaded_ = false;
+  bool placed_ = false;
 };
 
 }  // namespace bw::navobjects

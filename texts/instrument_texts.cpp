@@ -1,8 +1,13 @@
 // Texts of the instrument panel, the wind window, the satellite status and the NMEA
 // message window.
+#include "guidance/gpsinstr.h"
+#include "guidance/gpsmess.h"
+#include "guidance/gpsstatus.h"
+#include "guidance/gpsswind.h"
 #include "store/state.h"
 #include "texts/instrumenttexts.h"
 #include "texts/textbinding.h"
+#include "texts/textwindows.h"
 
 namespace bw {
 
@@ -86,5 +91,10 @@ const InstrumentWords& InstrumentTexts() {
   };
   return words;
 }
+
+BW_REGISTER_TEXT_WINDOW(gpsinstr);
+BW_REGISTER_TEXT_WINDOW(gpsswind);
+BW_REGISTER_TEXT_WINDOW(gpsstatus);
+BW_REGISTER_TEXT_WINDOW(gpsmess);
 
 }  // namespace bw

@@ -1,9 +1,13 @@
 // English texts of the upload windows.
 #include "texts/upload_texts.h"
 
+#include "exchange/gpsgrts.h"
+#include "exchange/gpsgwps.h"
+#include "exchange/gpsuwps.h"
 #include "exchange/uploadlink.h"
 #include "store/state.h"
 #include "texts/textbinding.h"
+#include "texts/textwindows.h"
 
 namespace bw {
 
@@ -54,5 +58,9 @@ void SetTexts_gpsuwps(QWidget* window) {
                                 texts::Text(QStringLiteral("Command3"), t.WordOk),
                             });
 }
+
+BW_REGISTER_TEXT_WINDOW(gpsgwps);
+BW_REGISTER_TEXT_WINDOW(gpsgrts);
+BW_REGISTER_TEXT_WINDOW(gpsuwps);
 
 }  // namespace bw

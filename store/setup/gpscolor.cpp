@@ -73,6 +73,11 @@ gpscolor::gpscolor(QWidget* parent) : QDialog(parent) {
 
   SetWindowHelp(this, 1047);
   if (setupLink().setMenuEnabled) setupLink().setMenuEnabled(kMenuItem, false);
+  // Enabled again as the window closes, not in its destructor, when the main window may
+  // already be taking its children apart.
+  connect(this, &QDialog::finished, this, [] {
+    if (setupLink().setMenuEnabled) setupLink().setMenuEnabled(kMenuItem, true);
+  });
   SetTexts_gpscolor(this);
   const SettingsMirrors& s = shared().settings;
   for (int i = 0; i < 9; ++i) {
@@ -81,9 +86,7 @@ gpscolor::gpscolor(QWidget* parent) : QDialog(parent) {
   }
 }
 
-gpscolor::~gpscolor() {
-  if (setupLink().setMenuEnabled) setupLink().setMenuEnabled(kMenuItem, true);
-}
+gpscolor::~gpscolor() = default;
 
 void gpscolor::ChooseColor(QLabel* box) {
   if (!setupLink().chooseColor) return;

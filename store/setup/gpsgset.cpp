@@ -70,6 +70,11 @@ gpsgset::gpsgset(QWidget* parent) : QDialog(parent) {
 
   SetWindowHelp(this, 1050);
   if (setupLink().setMenuEnabled) setupLink().setMenuEnabled(kMenuItem, false);
+  // Enabled again as the window closes, not in its destructor, when the main window may
+  // already be taking its children apart.
+  connect(this, &QDialog::finished, this, [] {
+    if (setupLink().setMenuEnabled) setupLink().setMenuEnabled(kMenuItem, true);
+  });
   SetTexts_gpsgset(this);
   tabs_->setCurrentIndex(0);
   const auto& s = shared().settings;
@@ -82,9 +87,7 @@ gpsgset::gpsgset(QWidget* parent) : QDialog(parent) {
   }
 }
 
-gpsgset::~gpsgset() {
-  if (setupLink().setMenuEnabled) setupLink().setMenuEnabled(kMenuItem, true);
-}
+gpsgset::~gpsgset() = default;
 
 void gpsgset::c_ok_Click() {
   std::array<std::array<QString, 4>, 3> texts;

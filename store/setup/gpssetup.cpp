@@ -270,15 +270,18 @@ gpssetup::gpssetup(QWidget* parent) : QDialog(parent) {
   Load();
 }
 
-gpssetup::~gpssetup() {
-  if (setupLink().setMenuEnabled) setupLink().setMenuEnabled(kMenuItem, true);
-}
+gpssetup::~gpssetup() = default;
 
 void gpssetup::Load() {
   const SharedState& sh = shared();
   const SettingsMirrors& s = sh.settings;
   SetWindowHelp(this, kHelpTopic);
   if (setupLink().setMenuEnabled) setupLink().setMenuEnabled(kMenuItem, false);
+  // Enabled again as the window closes, not in its destructor, when the main window may
+  // already be taking its children apart.
+  connect(this, &QDialog::finished, this, [] {
+    if (setupLink().setMenuEnabled) setupLink().setMenuEnabled(kMenuItem, true);
+  });
   SetTexts_gpssetup(this);
   tabs_->setCurrentIndex(0);
   varE_->setText(sh.texts.WordE);

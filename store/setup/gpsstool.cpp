@@ -71,6 +71,11 @@ gpsstool::gpsstool(QWidget* parent) : QDialog(parent) {
 
   SetWindowHelp(this, 1048);
   if (setupLink().setMenuEnabled) setupLink().setMenuEnabled(kMenuItem, false);
+  // Enabled again as the window closes, not in its destructor, when the main window may
+  // already be taking its children apart.
+  connect(this, &QDialog::finished, this, [] {
+    if (setupLink().setMenuEnabled) setupLink().setMenuEnabled(kMenuItem, true);
+  });
   SetTexts_gpsstool(this);
   choices_ = ChoiceTable(shared().texts.WordSelectChart, ToolbarTexts());
   const auto& s = shared().settings;
@@ -78,9 +83,7 @@ gpsstool::gpsstool(QWidget* parent) : QDialog(parent) {
   showLists();
 }
 
-gpsstool::~gpsstool() {
-  if (setupLink().setMenuEnabled) setupLink().setMenuEnabled(kMenuItem, true);
-}
+gpsstool::~gpsstool() = default;
 
 void gpsstool::showLists() {
   Show(list1_, available_);

@@ -46,7 +46,9 @@ TEST_F(Folders, EmptyTableRefusesEditDeleteAndCharts) {
 }
 
 TEST_F(Folders, ClosingEnablesTheMenuItemAgain) {
-  { gpsfl w; }
+  gpsfl w;
+  w.show();
+  w.close();
   EXPECT_TRUE(shared().mainwin.menuEnabled(QStringLiteral("fl_folder")));
 }
 
@@ -174,19 +176,28 @@ TEST_F(Folders, ClosingTheChartsWindowRefillsANarrowedMainList) {
   gpsfl list;
   list.descriptionField()->setText(QStringLiteral("Edited"));
   list.folderField()->setText(QString::number(edited));
-  { gpsfold w(&list); }
+  {
+    gpsfold w(&list);
+    w.show();
+    w.reject();  // Escape
+  }
   EXPECT_EQ(mainListTexts(), QStringList{QStringLiteral("A")});
   addMember(shown, b);
   {
     gpsfold w(&list);
-    w.close();
+    w.show();
+    w.close();  // the close box
   }
   EXPECT_EQ(mainListTexts(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
 
   // With all charts shown the main list is left alone.
   shared().mainwin.FolderChartSql.clear();
   mainList_->clear();
-  { gpsfold w(&list); }
+  {
+    gpsfold w(&list);
+    w.show();
+    w.reject();
+  }
   EXPECT_EQ(mainList_->count(), 0);
 }
 

@@ -316,18 +316,19 @@ TEST_F(SetupWindows, NavigationCrosshairColourAndFieldChecks) {
   EXPECT_EQ(shared().settings.CrosshairColor, 0xff0000);
 }
 
-TEST_F(SetupWindows, MenuItemIsEnabledAgainWhenTheWindowGoes) {
-  {
-    gpssetup w;
-    EXPECT_FALSE(shared().mainwin.menuEnabled("s_navigation"));
-  }
+TEST_F(SetupWindows, MenuItemIsEnabledAgainWhenTheWindowCloses) {
+  gpssetup w;
+  EXPECT_FALSE(shared().mainwin.menuEnabled("s_navigation"));
+  w.show();
+  w.close();  // the close box
   EXPECT_TRUE(shared().mainwin.menuEnabled("s_navigation"));
-  {
-    gpscolor c;
-    gpsstool t;
-    gpsgset g;
-    for (const char* item : {"s_colors", "s_toolbar", "s_graph"}) EXPECT_FALSE(shared().mainwin.menuEnabled(item));
-  }
+  gpscolor c;
+  gpsstool t;
+  gpsgset g;
+  for (const char* item : {"s_colors", "s_toolbar", "s_graph"}) EXPECT_FALSE(shared().mainwin.menuEnabled(item));
+  c.reject();
+  t.accept();
+  g.done(QDialog::Rejected);
   for (const char* item : {"s_colors", "s_toolbar", "s_graph"}) EXPECT_TRUE(shared().mainwin.menuEnabled(item));
 }
 

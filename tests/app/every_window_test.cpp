@@ -1,0 +1,405 @@
+// Every window as a user meets it: the program run as main() runs it, on a fresh program
+// folder, with all thirty buttons on the toolbar; every enabled command of the menu bar, the
+// toolbar and the chart pop-up is chosen in turn. Each window that opens must show its
+// controls inside its shown area, be found by the Window menu when it is a child window,
+// close as a user closes it and give its menu item back; the program then shuts down.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <functional>
+#include <iostream>
+
+#include "app/gps.h"
+#include "app/program.h"
+#include "appwindow.h"
+#include "chartview/chartlibs.h"
+#include "chartview/chartpicture.h"
+#include "chartview/gpschart.h"
+#include "platform/help/help.h"
+#include "platform/jet/database.h"
+#include "platform/paths/programfolder.h"
+#include "platform/settings/settingsstore.h"
+#include "platform/ui/messagebox.h"
+#include "store/database/gpslogo.h"
+#include "store/files.h"
+#include "store/state.h"
+#include "testsupport.h"
+
+namespace bw {
+namespace {
+
+// Answers every question the cautious way (No, Cancel), so that no command goes on to
+// something the walk did not choose.
+class CautiousSink : public ui::MessageSink {
+ public:
+  QStringList texts;
+  ui::Answer show(const ui::Message& m) override {
+    texts << m.text;
+    switch (m.buttons) {
+      case ui::Buttons::Ok:
+        return ui::Answer::Ok;
+      case ui::Buttons::YesNo:
+        return ui::Answer::No;
+      case ui::Buttons::AbortRetryIgnore:
+        return ui::Answer::Abort;
+      default:
+        return ui::Answer::Cancel;
+    }
+  }
+};
+
+// The rectangle the window's visible controls span, in its own coordinates. A control parked
+// outside on purpose (a hidden formatter at negative coordinates) does not count.
+QRect controlsSpan(const QWidget* w) {
+  QRect span;
+  for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (c->isWindow() || !c->isVisible()) continue;
+    const QRect g = c->geometry();
+    if (g.right() < 0 || g.bottom() < 0) continue;
+    span |= g;
+  }
+  return span;
+}
+
+QString sizeText(const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
+
+// What is wrong with how the window shows, or an empty text. `shown` is the part of the
+// window the user sees, in the window's coordinates.
+QString showFault(const QWidget* w, const QRect& shown) {
+  const QRect span = controlsSpan(w);
+  const QSize least = w->minimumSizeHint();
+  if (span.isEmpty() && (w->width() < 40 || w->height() < 20))
+    return QStringLiteral("collapsed to ") + sizeText(w->size());
+  if (!shown.contains(span))
+    return QStringLiteral("shows %1 of its controls' %2").arg(sizeText(shown.size()), sizeText(span.size()));
+  if (least.isValid() && (w->width() < least.width() || w->height() < least.height()))
+    return QStringLiteral("%1, its layout needs %2").arg(sizeText(w->size()), sizeText(least));
+  return QString();
+}
+
+class Walk {
+ public:
+  explicit Walk(gps& main) : main_(main) {
+    watcher_.setInterval(30);
+    QObject::connect(&watcher_, &QTimer::timeout, [this] { watchModal(); });
+    watcher_.start();
+  }
+
+  // Chooses a command and deals with every window it opens; `item` is the menu item to be
+  // enabled again once its window has closed (null for a toolbar button).
+  void choose(const QString& via, const std::function<void()>& trigger, QAction* item = nullptr, int waitMs = 150) {
+    exercised << via;
+    via_ = via;
+    const QSet<QWidget*> before = openWindows();
+    const int faultsBefore = int(faults.size());
+    const int openedBefore = int(opened.size());
+    trigger();
+    QTest::qWait(waitMs);
+    QMdiArea* area = main_.mdiArea();
+    QList<QPointer<QMdiSubWindow>> subs;
+    for (QMdiSubWindow* sub : area->subWindowList())
+      if (!before.contains(sub)) subs << sub;
+    for (const QPointer<QMdiSubWindow>& sub : subs) {
+      if (!sub) continue;
+      QWidget* w = sub->widget();
+      const QString name = w ? w->objectName() : QStringLiteral("(empty)");
+      opened << via + QStringLiteral(" -> ") + name;
+      if (!w) continue;
+      const QPoint at = w->mapTo(area->viewport(), QPoint(0, 0));
+      const QRect shown = QRect(at, w->size()).intersected(area->viewport()->rect()).translated(-at);
+      if (const QString f = showFault(w, shown); !f.isEmpty()) fault(name, f);
+      if (!inWindowMenu(sub)) fault(name, QStringLiteral("not in the Window menu"));
+      sub->close();  // the close box
+      QTest::qWait(30);
+      if (sub && sub->isVisible()) fault(name, QStringLiteral("did not close"));
+    }
+    // Closing one window may take others with it: each is looked at while it still exists.
+    QList<QPointer<QWidget>> tops;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (!before.contains(top)) tops << top;
+    for (const QPointer<QWidget>& top : tops) {
+      if (!top || !isWindowOfItsOwn(top)) continue;
+      opened << via + QStringLiteral(" -> ") + top->objectName();
+      if (const QString f = showFault(top, top->rect()); !f.isEmpty()) fault(top->objectName(), f);
+      const QString name = top->objectName();
+      top->close();
+      QTest::qWait(30);
+      if (top && top->isVisible()) fault(name, QStringLiteral("did not close"));
+    }
+    main_.refreshFromShared();
+    if (item && int(opened.size()) > openedBefore && int(faults.size()) == faultsBefore && !item->isEnabled())
+      fault(via, QStringLiteral("menu item stays disabled after its window closed"));
+    via_.clear();
+  }
+
+  QStringList exercised;
+  QStringList opened;  // "command -> window"
+  QStringList faults;
+
+ private:
+  void fault(const QString& window, const QString& what) {
+    faults << QStringLiteral("%1 (%2): %3").arg(window, via_, what);
+  }
+
+  bool isWindowOfItsOwn(QWidget* top) const {
+    if (top == &main_ || !top->isVisible()) return false;
+    const Qt::WindowType type = top->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
+  }
+
+  QSet<QWidget*> openWindows() const {
+    QSet<QWidget*> set;
+    for (QMdiSubWindow* sub : main_.mdiArea()->subWindowList()) set.insert(sub);
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible()) set.insert(top);
+    return set;
+  }
+
+  bool inWindowMenu(QMdiSubWindow* sub) const {
+    if (sub->windowTitle().isEmpty()) return false;
+    QMenu* menu = main_.findChild<QMenu*>(QStringLiteral("w_window"));
+    if (!menu) return false;
+    Q_EMIT menu->aboutToShow();
+    for (QAction* a : menu->actions())
+      if (a->property("childWindow").toBool() && a->text().endsWith(sub->windowTitle())) return true;
+    return false;
+  }
+
+  // A modal window is looked at once it has settled (one tick after it appeared), then
+  // closed as a user would: Escape's way for a dialog, its close box for anything else. The
+  // log selection is answered with Ok, so that the log list behind it opens too.
+  void watchModal() {
+    if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      popup->close();  // the chart pop-up, opened only to prepare its items
+      return;
+    }
+    QWidget* m = QApplication::activeModalWidget();
+    if (!m || !m->isVisible()) {
+      seen_ = nullptr;
+      tries_ = 0;
+      return;
+    }
+    if (m != seen_) {
+      seen_ = m;
+      tries_ = 0;
+      return;
+    }
+    if (tries_++ == 0) {
+      opened << via_ + QStringLiteral(" -> ") + m->objectName() + QStringLiteral(" (modal)");
+      if (const QString f = showFault(m, m->rect()); !f.isEmpty()) fault(m->objectName(), f);
+    }
+    auto* dialog = qobject_cast<QDialog*>(m);
+    if (tries_ > 20) {
+      fault(m->objectName(), QStringLiteral("modal window did not close"));
+      if (dialog) dialog->done(QDialog::Rejected);
+      m->hide();
+      return;
+    }
+    if (m->objectName() == QLatin1String("gpspllog") && tries_ == 1) {
+      if (auto* types = m->findChild<QListWidget*>(QStringLiteral("List1"))) types->selectAll();
+      if (auto* ok = m->findChild<QPushButton*>(QStringLiteral("Command1"))) {
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return;
+      }
+    }
+    if (dialog)
+      dialog->reject();
+    else
+      m->close();
+  }
+
+  gps& main_;
+  QTimer watcher_;
+  QString via_;
+  QPointer<QWidget> seen_;
+  int tries_ = 0;
+};
+
+// The menu bar's command items in display order, submenus opened.
+void commandItems(QMenu* menu, QList<QAction*>& out) {
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator() || a->objectName().isEmpty()) continue;
+    if (a->menu())
+      commandItems(a->menu(), out);
+    else
+      out << a;
+  }
+}
+
+// Runs the program; once its main window is up, `whileUp` runs, then the main window is closed.
+int runProgram(const std::function<void(gps&)>& whileUp) {
+  resetShared();
+  settings::reloadAll();
+  QTimer poll;
+  gps* main = nullptr;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* logo = qobject_cast<gpslogo*>(QApplication::activeModalWidget())) {
+      if (auto* ok = logo->findChild<QPushButton*>(QStringLiteral("Command1"))) QTest::mouseClick(ok, Qt::LeftButton);
+      return;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      dialog->reject();  // the tip of the day
+      return;
+    }
+    if (!main || !main->isVisible() || !shared().db.MainDb || main->steps().last() != QStringLiteral("saved folder"))
+      return;
+    poll.stop();
+    whileUp(*main);
+    main->close();
+  });
+  poll.start();
+  return RunProgram([&](gps& w) { main = &w; });
+}
+
+TEST(EveryWindow, OpensShowingItsControlsAndClosesWithoutHarm) {
+  test::ScopedHome home;
+  CautiousSink sink;
+  ui::MessageSink* previousSink = ui::messageSink();
+  ui::setMessageSink(&sink);
+  QStringList pages;
+  help::setOpener([&](const QUrl& url) {
+    pages << url.toString();
+    return true;
+  });
+  setDocumentOpenerForTests([&](const QUrl& url) {
+    pages << url.toString();
+    return true;
+  });
+  QDir(paths::programFolder()).removeRecursively();
+  chartlibs::reset();
+  chartlibs::setLibraryFolder(QStringLiteral(BW_SHARE_DIR "/../../lib"));
+
+  QStringList exercised, opened, faults;
+  bool ran = false;
+  const int code = runProgram([&](gps& main) {
+    ran = true;
+    Walk walk(main);
+    // All thirty buttons, in command order.
+    auto& s = shared().settings;
+    s.ToolbarButtonIds.clear();
+    for (int16_t id = 0; id < 30; ++id) s.ToolbarButtonIds << id;
+    s.ToolbarButtonIds << -3;
+    s.ToolbarButtons = 30;
+    main.RebuildToolbar();
+    // One entry type of the user's, so that the log selection can be answered and the log
+    // list behind it opens.
+    shared().db.MainDb->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Watch')"));
+
+    // Commands that end the program are left to the end of the run.
+    const QSet<QString> leave{QStringLiteral("c_exit")};
+    QList<QAction*> items;
+    for (QAction* top : main.menuBar()->actions())
+      if (top->menu()) commandItems(top->menu(), items);
+    for (QAction* a : items) {
+      if (leave.contains(a->objectName()) || !a->isVisible()) continue;
+      main.refreshFromShared();
+      if (!a->isEnabled()) continue;
+      walk.choose(a->objectName(), [a] { a->trigger(); }, a);
+      // A check item is chosen again, so the next commands meet the program as it was.
+      if (a->isCheckable() && a->isEnabled()) walk.choose(a->objectName() + QStringLiteral(" again"), [a] { a->trigger(); });
+    }
+
+    for (QAction* b : main.Toolbar1()->actions()) {
+      if (!b->objectName().startsWith(QLatin1String("but"))) continue;
+      main.refreshFromShared();
+      if (!b->isEnabled()) continue;
+      walk.choose(b->objectName(), [b] { b->trigger(); });
+      if (b->isCheckable()) walk.choose(b->objectName() + QStringLiteral(" again"), [b] { b->trigger(); });
+    }
+
+    // The pop-up's items as the right-click on the middle of the chart prepares them.
+    gpschart* chartWindow = main.chartWindow();
+    QWidget* chart = chartWindow ? chartWindow->chart() : nullptr;
+    if (!chart) {
+      walk.faults << QStringLiteral("no chart window for the pop-up");
+    } else {
+      for (QAction* a : main.w_popup()->actions()) {
+        if (a->isSeparator() || a->objectName().isEmpty() || a->menu()) continue;
+        QTest::mouseClick(chart, Qt::RightButton, {}, chart->rect().center());
+        QTest::qWait(30);
+        if (!a->isVisible() || !a->isEnabled()) continue;
+        // The go-to window opens from the housekeeping timer, within a second.
+        const int wait = a->objectName() == QLatin1String("p_goto") ? 1500 : 150;
+        walk.choose(a->objectName(), [a] { a->trigger(); }, nullptr, wait);
+      }
+    }
+    exercised = walk.exercised;
+    opened = walk.opened;
+    faults = walk.faults;
+  });
+  ui::setMessageSink(previousSink);
+  help::setOpener({});
+  setDocumentOpenerForTests({});
+
+  EXPECT_TRUE(ran) << "the main window never came up";
+  EXPECT_EQ(code, 0);
+  std::cout << "[ exercised ] " << exercised.size() << " commands\n";
+  std::cout << "[ windows   ] " << opened.size() << " openings\n";
+  for (const QString& o : opened) std::cout << "  " << o.toStdString() << "\n";
+  for (const QString& m : sink.texts) std::cout << "  message: " << m.toStdString() << "\n";
+  EXPECT_GT(opened.size(), 60) << "far fewer windows opened than the menus offer";
+  for (const QString& f : faults) ADD_FAILURE() << f.toStdString();
+}
+
+// A table window whose stored size an earlier fault left collapsed opens at its designed
+// size again; a sane stored size and place are kept, inside the area.
+TEST(ChildWindowPlacement, ACollapsedStoredSizeIsNotUsedASaneOneIs) {
+  test::AppWindow f;
+  f.w->resize(1000, 800);
+  f.w->show();
+  QMdiArea* area = f.w->mdiArea();
+  auto open = [&]() -> QMdiSubWindow* {
+    f.w->showWindow(QStringLiteral("gpswshow"));
+    for (QMdiSubWindow* sub : area->subWindowList())
+      if (sub->widget() && sub->widget()->objectName() == QLatin1String("gpswshow")) return sub;
+    return nullptr;
+  };
+  auto store = [](int x, int y, int w, int h) {
+    const QString app = QStringLiteral("GPS"), section = QStringLiteral("gpswshow");
+    settings::SaveSetting(app, section, QStringLiteral("FormX"), QString::number(x * 15));
+    settings::SaveSetting(app, section, QStringLiteral("FormY"), QString::number(y * 15));
+    settings::SaveSetting(app, section, QStringLiteral("FormW"), QString::number(w * 15));
+    settings::SaveSetting(app, section, QStringLiteral("FormH"), QString::number(h * 15));
+  };
+
+  store(0, 0, 112, 0);  // what the faulty opener stored
+  QMdiSubWindow* sub = open();
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->widget()->size(), QSize(7605 / 15, 2940 / 15));  // as designed
+  sub->close();
+  QTest::qWait(10);
+
+  store(40, 30, 600, 300);
+  sub = open();
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->geometry(), QRect(40, 30, 600, 300));
+  sub->close();
+  QTest::qWait(10);
+  // Closing stored where and how large it was.
+  EXPECT_EQ(settings::GetSetting(QStringLiteral("GPS"), QStringLiteral("gpswshow"), QStringLiteral("FormW")),
+            QString::number(600 * 15));
+
+  store(5000, 5000, 600, 300);  // off the area: brought back inside
+  sub = open();
+  ASSERT_NE(sub, nullptr);
+  EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y();
+  sub->close();
+}
+
+}  // namespace
+}  // namespace bw
