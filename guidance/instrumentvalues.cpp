@@ -108,9 +108,10 @@ std::map<int, QString> InstrumentPanelTexts(const QDateTime& now) {
   // Instruments and the apparent wind.
   out[kDepthFeet] = PatternText(n.DepthFeet, 1) + iw.feet;
   out[kDepthMetres] = PatternText(n.Depth, 1) + iw.metres;
-  out[kWaterTemp] = PatternText(n.WaterTemp, 1) + iw.celsius;
-  out[kHeadingTrue] = GeneralText(n.HeadingTrue) + iw.degree;
-  out[kHeadingMag] = GeneralText(n.HeadingMag) + iw.degree;
+  // A value whose field came empty shows nothing, not a 0 that reads as a measurement.
+  out[kWaterTemp] = n.WaterTempEmpty ? QString() : PatternText(n.WaterTemp, 1) + iw.celsius;
+  out[kHeadingTrue] = n.HeadingTrueEmpty ? QString() : GeneralText(n.HeadingTrue) + iw.degree;
+  out[kHeadingMag] = n.HeadingMagEmpty ? QString() : GeneralText(n.HeadingMag) + iw.degree;
   out[kSpeedWater] = GeneralText(n.SpeedWater * factor) + blank + words.speed;
   out[kAutopilot] = n.HscHeading == -1.0f ? iw.noAutopilot : GeneralText(n.HscHeading) + iw.degree;
   out[kWindDirection] = GeneralText(n.WindDirection) + iw.degree;

@@ -150,6 +150,14 @@ TEST_F(InstrumentValues, PanelInstrumentAndWindTexts) {
   EXPECT_EQ(t[kHdop], QStringLiteral("0.6"));
   n.HscHeading = 0;
   EXPECT_EQ(InstrumentPanelTexts(QDateTime::currentDateTime())[kAutopilot], QStringLiteral("0°"));
+  // Fields that came empty show nothing; the others stay.
+  n.WaterTempEmpty = n.HeadingTrueEmpty = n.HeadingMagEmpty = true;
+  t = InstrumentPanelTexts(QDateTime::currentDateTime());
+  EXPECT_EQ(t[kWaterTemp], QString());
+  EXPECT_EQ(t[kHeadingTrue], QString());
+  EXPECT_EQ(t[kHeadingMag], QString());
+  EXPECT_EQ(t[kDepthFeet], QStringLiteral("18.0 Ft"));
+  n.WaterTempEmpty = n.HeadingTrueEmpty = n.HeadingMagEmpty = false;
 
   // A true wind of 12.4 knots: whole knots with a blank, km/h without one.
   n.SpeedWater = 0;
