@@ -166,7 +166,7 @@ WindWindowValues WindWindowRefresh(bool trueWind) {
   return v;
 }
 
-QPoint PlaceOnScreen(QPoint topLeft, QSize size, const std::vector<QRect>& screens) {
+QPoint PlaceOnScreen(QPoint topLeft, QSize size, const std::vector<QRect>& screens, QRect keepClear) {
   if (screens.empty()) return topLeft;
   const QRect window(topLeft, size.expandedTo(QSize(1, 1)));
   // The screen that holds the most of the window, else the nearest one.
@@ -195,7 +195,11 @@ QPoint PlaceOnScreen(QPoint topLeft, QSize size, const std::vector<QRect>& scree
   const QRect& r = *best;
   // Wholly inside where it fits; a window larger than the screen keeps its top left on it.
   const int x = std::max(r.left(), std::min(topLeft.x(), r.left() + r.width() - size.width()));
-  const int y = std::max(r.top(), std::min(topLeft.y(), r.top() + r.height() - size.height()));
+  int y = std::max(r.top(), std::min(topLeft.y(), r.top() + r.height() - size.height()));
+  // Over the menu bar it would hide the menus the user opened it from; below the bar it
+  // may then hang over the bottom of a very small screen.
+  if (keepClear.isValid() && QRect(QPoint(x, y), size.expandedTo(QSize(1, 1))).intersects(keepClear))
+    y = std::max(y, keepClear.bottom() + 1);
   return {x, y};
 }
 
