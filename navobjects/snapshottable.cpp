@@ -38,6 +38,7 @@ void SnapshotTableWindow::Load() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   RestoreFormLayout(this);
   fill();
+  FitUnstoredColumns(this);
   QApplication::restoreOverrideCursor();
 }
 
