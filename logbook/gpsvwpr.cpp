@@ -215,6 +215,10 @@ void gpsvwpr::EnableControls(bool on) {
   lp_->setEnabled(on);
   for (QPushButton* b : pageButtons_) b->setEnabled(on && pages);
   noPrinter_->setVisible(!printer);
+  // Never narrower than the bar's buttons and the note: a narrower window cut the note off.
+  if (panel1_->layout()) panel1_->layout()->activate();
+  const int least = panel1_->minimumSizeHint().width();
+  if (minimumWidth() != least) setMinimumWidth(least);
 }
 
 void gpsvwpr::ShowPage(int n) {

@@ -236,6 +236,12 @@ TEST_F(PrintWindows, WithoutAPrinterThePreviewSaysSoAndStillWorks) {
   auto* note = control<QLabel>(&w, "NoPrinter");
   EXPECT_TRUE(note->isVisibleTo(&w));
   EXPECT_EQ(note->text(), QStringLiteral("No printer installed"));
+  // Shown whole, also when the window opens narrow.
+  w.show();
+  w.resize(300, w.height());
+  QApplication::processEvents();
+  EXPECT_GE(note->width(), note->sizeHint().width());
+  EXPECT_TRUE(w.rect().contains(note->mapTo(&w, note->rect().bottomRight())));
   for (const char* name : {"CommandSetup", "CommandZoom", "CommandCopy", "CommandExit", "PageButton(2)"})
     EXPECT_TRUE(control<QPushButton>(&w, name)->isEnabled()) << name;
   QTest::mouseClick(control<QPushButton>(&w, "PageButton(2)"), Qt::LeftButton);
