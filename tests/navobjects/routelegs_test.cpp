@@ -137,7 +137,7 @@ TEST_F(ShowRoute, OneRowPerPointThenTheTotalAndReversedRouteReversesTheLegs) {
     EXPECT_EQ(text(g, 1, 0), "Buoy");
     // The first leg as RhumbSolve gives it: 052.0° true, 48.7 miles, 9:44 at 5 knots.
     EXPECT_EQ(text(g, 1, 3), Shown("52.0°"));
-    EXPECT_EQ(text(g, 1, 4), QString::number(90197.147816876 / 1852, 'f', 1));
+    EXPECT_EQ(text(g, 1, 4), Shown(QString::number(90197.147816876 / 1852, 'f', 1).toUtf8()));
     EXPECT_EQ(text(g, 1, 5), "9:44");
     EXPECT_EQ(text(g, 2, 3), Shown("90.0°"));
     EXPECT_EQ(text(g, 3, 0), "Total distance");
@@ -150,7 +150,7 @@ TEST_F(ShowRoute, OneRowPerPointThenTheTotalAndReversedRouteReversesTheLegs) {
   EXPECT_EQ(text(g, 0, 0), "Finish");
   EXPECT_EQ(text(g, 1, 3), Shown("270.0°"));
   EXPECT_EQ(text(g, 2, 0), "Start");
-  EXPECT_EQ(text(g, 2, 3), QString::number(51.97654559712133 + 180, 'f', 1) + "°");
+  EXPECT_EQ(text(g, 2, 3), Shown(QString::number(51.97654559712133 + 180, 'f', 1).toUtf8()) + "°");
 }
 
 }  // namespace
