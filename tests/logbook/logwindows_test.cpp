@@ -154,7 +154,7 @@ TEST_F(LogWindows, LogWindowShowsHeadingsAnEmptyRowAndTheRows) {
   // "ind directio" in the default width.
   for (int c = 0; c < 12; ++c) {
     EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c)) << c;
-    EXPECT_GE(g->columnWidth(c), std::min(g->sizeHintForColumn(c), 300)) << c;
+    EXPECT_GE(g->columnWidth(c), std::min(g->fontMetrics().horizontalAdvance(periodic[c]), 300)) << c;
   }
 
   // A double-click copies the headings, the empty row and the rows.
