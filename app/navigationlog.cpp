@@ -59,11 +59,12 @@ bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now
     log->SetField(QStringLiteral("SOG"), n.Sog);
     log->SetField(QStringLiteral("COG"), n.Cog);
     log->SetField(QStringLiteral("speed"), n.SpeedWater);
-    log->SetField(QStringLiteral("course"), n.HeadingMag);
+    // A value whose sentence field came empty is no measurement: the row leaves it empty.
+    log->SetField(QStringLiteral("course"), n.HeadingMagEmpty ? jet::Value::Null() : jet::Value(n.HeadingMag));
     log->SetField(QStringLiteral("distance"), n.LogDistance);
-    log->SetField(QStringLiteral("temperature"), n.WaterTemp);
+    log->SetField(QStringLiteral("temperature"), n.WaterTempEmpty ? jet::Value::Null() : jet::Value(n.WaterTemp));
     log->SetField(QStringLiteral("depth"), n.Depth);
-    log->SetField(QStringLiteral("pressure"), n.Pressure);
+    log->SetField(QStringLiteral("pressure"), n.PressureEmpty ? jet::Value::Null() : jet::Value(n.Pressure));
     log->SetField(QStringLiteral("wind direction"), n.WindDirection);
     log->SetField(QStringLiteral("wind speed"), n.WindSpeed);
     if (pendingRow) {

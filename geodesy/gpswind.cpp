@@ -32,6 +32,13 @@ QLabel* box(QWidget* parent, const char* name) {
   return l;
 }
 
+// The calculation runs in single precision: beyond a million knots or degrees a field's
+// figures mean nothing, and sums of such values overflow to "nan" on the screen. Such a
+// field is refused as a text that is no number is: it becomes "0".
+constexpr double kFieldLimit = 1e6;
+
+float windField(QLineEdit* field) { return float(FieldNumberOrZero(field, kFieldLimit)); }
+
 }  // namespace
 
 gpswind::gpswind(QWidget* parent)
@@ -109,19 +116,19 @@ void gpswind::Unload() {
 // Only the typed side's Beaufort number is brought up to date.
 void gpswind::Command1_Click() {
   ComputeTrueWind();
-  wba_->setText(QString::number(Beaufort(float(FieldNumberOrZero(wsa_)))));
+  wba_->setText(QString::number(Beaufort(windField(wsa_))));
 }
 
 void gpswind::Command2_Click() {
   ComputeApparentWind();
-  wbt_->setText(QString::number(Beaufort(float(FieldNumberOrZero(wst_)))));
+  wbt_->setText(QString::number(Beaufort(windField(wst_))));
 }
 
 void gpswind::ComputeApparentWind() {
-  const float boatSpeed = float(FieldNumberOrZero(s_));
-  const float heading = float(FieldNumberOrZero(h_));
-  const float speed = float(FieldNumberOrZero(wst_));
-  const float direction = float(FieldNumberOrZero(wht_));
+  const float boatSpeed = windField(s_);
+  const float heading = windField(h_);
+  const float speed = windField(wst_);
+  const float direction = windField(wht_);
   const WindVector w = ApparentWind(heading, boatSpeed, {speed, direction});
   wsa_->setText(FixedNumberText(w.speed, 0));
   wha_->setText(FixedNumberText(w.direction, 0));
@@ -129,10 +136,10 @@ void gpswind::ComputeApparentWind() {
 }
 
 void gpswind::ComputeTrueWind() {
-  const float boatSpeed = float(FieldNumberOrZero(s_));
-  const float heading = float(FieldNumberOrZero(h_));
-  const float speed = float(FieldNumberOrZero(wsa_));
-  const float direction = float(FieldNumberOrZero(wha_));
+  const float boatSpeed = windField(s_);
+  const float heading = windField(h_);
+  const float speed = windField(wsa_);
+  const float direction = windField(wha_);
   const WindVector w = TrueWind(heading, boatSpeed, {speed, direction});
   wst_->setText(FixedNumberText(w.speed, 0));
   wht_->setText(FixedNumberText(w.direction, 0));

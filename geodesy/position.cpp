@@ -505,16 +505,9 @@ void position::ReadDegreeFields() {
   if (!latChanged && !lonChanged) return;
 
   auto tx = [this](const char* n) { return field(QLatin1String(n))->text(); };
-  posfields::DegreeFields f{tx("latd"), tx("latm"), tx("lats"), tx("latns"),
+  const posfields::DegreeFields f{tx("latd"), tx("latm"), tx("lats"), tx("latns"),
                             tx("lond"), tx("lonm"), tx("lons"), tx("lonew")};
   const auto read = posfields::ReadDegrees(f, grid_, hemi_);
-  // Texts that were no number stay "0", even when the read then fails.
-  setFieldText("latd", f.latd);
-  setFieldText("lond", f.lond);
-  setFieldText("latm", f.latm);
-  setFieldText("lats", f.lats);
-  setFieldText("lonm", f.lonm);
-  setFieldText("lons", f.lons);
   if (!read) {
     ui::Beep();
     return;

@@ -117,11 +117,11 @@ DegreeFields FillDegrees(double latitude, double longitude, int grid, int decima
   return f;
 }
 
-std::optional<LatLon> ReadDegrees(DegreeFields& f, int grid, const Hemispheres& h) {
+std::optional<LatLon> ReadDegrees(const DegreeFields& f, int grid, const Hemispheres& h) {
   if (f.latns != h.North && f.latns != h.South) return std::nullopt;
   if (f.lonew != h.East && f.lonew != h.West) return std::nullopt;
   struct Check {
-    QString* text;
+    const QString* text;
     double limit;
     bool limitIncluded;
   };
@@ -129,7 +129,7 @@ std::optional<LatLon> ReadDegrees(DegreeFields& f, int grid, const Hemispheres& 
   const Check checks[] = {{&f.latd, 90, true},  {&f.lond, 180, true}, {&f.latm, 60, false},
                           {&f.lats, 60, false}, {&f.lonm, 60, false}, {&f.lons, 60, false}};
   for (const Check& c : checks) {
-    if (!IsNumeric(*c.text)) *c.text = QStringLiteral("0");
+    if (!IsNumeric(*c.text)) return std::nullopt;
     const double v = valueOf(*c.text);
     if (!(v >= 0 && v <= c.limit) || (!c.limitIncluded && v == c.limit)) return std::nullopt;
   }
@@ -178,11 +178,12 @@ LeaveResult LeaveField(const QString& field, const QString& text, int grid, int 
       r.text = QString::number(int(limit));
   } else if (field == u"latm" || field == u"lats" || field == u"lonm" || field == u"lons") {
     const double v = numberOrZero();
-    // 60 itself would be refused by the next read, so the clamp stops just below it.
+    // 60 stays: the next read refuses it, as it refuses anything from 60 on. Making it
+    // 59 would store a position the user never typed.
     if (v < 0)
       r.text = QStringLiteral("0");
-    else if (v >= 60)
-      r.text = QStringLiteral("59");
+    else if (v > 60)
+      r.text = QStringLiteral("60");
   } else if (field == u"latns") {
     if (text != h.South && text != h.North) r.text = h.North;
   } else if (field == u"lonew") {

@@ -35,13 +35,14 @@ struct DegreeFields {
 };
 DegreeFields FillDegrees(double latitude, double longitude, int grid, int decimals, const Hemispheres& h);
 
-// Reads the degree fields. Non-numeric number texts are replaced by "0" in `fields` (they
-// stay replaced even when the read fails later). Degrees may be 90 (latitude) or 180
-// (longitude) only with zero minutes and seconds; minutes and seconds must be below 60.
+// Reads the degree fields; nullopt refuses the read. A number field whose text is no number
+// refuses it: taken as 0 it would give a position far from the one meant. Degrees may be
+// 90 (latitude) or 180 (longitude) only with zero minutes and seconds; minutes and seconds
+// must be below 60.
 struct LatLon {
   double latitude = 0, longitude = 0;
 };
-std::optional<LatLon> ReadDegrees(DegreeFields& fields, int grid, const Hemispheres& h);
+std::optional<LatLon> ReadDegrees(const DegreeFields& fields, int grid, const Hemispheres& h);
 
 // The one-line text of a grid from its field texts; nullopt for an unknown grid (the text
 // then stays as it was).

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "app/gps.h"
-#include "nmea/fieldtext.h"
 #include "store/keypads/keypads.h"
 #include "store/numbers.h"
 #include "store/state.h"
@@ -59,14 +58,10 @@ std::optional<double> FieldNumber(const QString& text) {
   return v;
 }
 
-double FieldNumberOrZero(QLineEdit* field) {
-  if (const auto v = FieldNumber(field->text())) return *v;
+double FieldNumberOrZero(QLineEdit* field, double limit) {
+  if (const auto v = FieldNumber(field->text()); v && std::fabs(*v) <= limit) return *v;
   field->setText(QStringLiteral("0"));
   return 0;
-}
-
-QString FixedNumberText(double value, int decimals) {
-  return nmea::FixedFieldText(RoundDecimals(value, decimals), decimals);
 }
 
 void SetMainMenuEnabled(const QString& item, bool enabled) {

@@ -4,7 +4,10 @@
 // quote characters; numbers are read the one way the program reads typed numbers.
 #include <QObject>
 #include <QString>
+#include <cmath>
 #include <optional>
+
+#include "store/numbers.h"  // FixedNumberText, the shown form of the fields
 
 class QLineEdit;
 class QWidget;
@@ -29,11 +32,9 @@ class EntryFieldAids : public QObject {
 
 // The value of a field that holds a finite number in the user's locale, else nullopt.
 std::optional<double> FieldNumber(const QString& text);
-// The value of a field, the field set to "0" first when it holds no finite number.
-double FieldNumberOrZero(QLineEdit* field);
-// A number with a fixed count of decimals ("#0.0" is 1, "##0" is 0), halves to even, in the
-// user's locale.
-QString FixedNumberText(double value, int decimals);
+// The value of a field, the field set to "0" first when it holds no finite number or one
+// whose size is beyond `limit`.
+double FieldNumberOrZero(QLineEdit* field, double limit = HUGE_VAL);
 
 // Enables or disables a menu item of the main window (while a window is open).
 void SetMainMenuEnabled(const QString& item, bool enabled);

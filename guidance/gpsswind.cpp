@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
@@ -59,7 +60,11 @@ gpsswind::gpsswind(QWidget* parent)
   const QPoint stored(s.Windleft / 15, s.Windtop / 15);
   std::vector<QRect> screens;
   for (QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->availableGeometry());
-  move(PlaceOnScreen(stored, sizeHint(), screens));
+  QRect menuBar;
+  if (auto* main = parent ? qobject_cast<QMainWindow*>(parent->window()) : nullptr)
+    if (QWidget* bar = main->menuWidget(); bar && bar->isVisible())
+      menuBar = QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+  move(PlaceOnScreen(stored, sizeHint(), screens, menuBar));
 
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(1000);

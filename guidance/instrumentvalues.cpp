@@ -108,9 +108,10 @@ std::map<int, QString> InstrumentPanelTexts(const QDateTime& now) {
   // Instruments and the apparent wind.
   out[kDepthFeet] = PatternText(n.DepthFeet, 1) + iw.feet;
   out[kDepthMetres] = PatternText(n.Depth, 1) + iw.metres;
-  out[kWaterTemp] = PatternText(n.WaterTemp, 1) + iw.celsius;
-  out[kHeadingTrue] = GeneralText(n.HeadingTrue) + iw.degree;
-  out[kHeadingMag] = GeneralText(n.HeadingMag) + iw.degree;
+  // A value whose field came empty shows nothing, not a 0 that reads as a measurement.
+  out[kWaterTemp] = n.WaterTempEmpty ? QString() : PatternText(n.WaterTemp, 1) + iw.celsius;
+  out[kHeadingTrue] = n.HeadingTrueEmpty ? QString() : GeneralText(n.HeadingTrue) + iw.degree;
+  out[kHeadingMag] = n.HeadingMagEmpty ? QString() : GeneralText(n.HeadingMag) + iw.degree;
   out[kSpeedWater] = GeneralText(n.SpeedWater * factor) + blank + words.speed;
   out[kAutopilot] = n.HscHeading == -1.0f ? iw.noAutopilot : GeneralText(n.HscHeading) + iw.degree;
   out[kWindDirection] = GeneralText(n.WindDirection) + iw.degree;
@@ -165,7 +166,7 @@ WindWindowValues WindWindowRefresh(bool trueWind) {
   return v;
 }
 
-QPoint PlaceOnScreen(QPoint topLeft, QSize size, const std::vector<QRect>& screens) {
+QPoint PlaceOnScreen(QPoint topLeft, QSize size, const std::vector<QRect>& screens, QRect keepClear) {
   if (screens.empty()) return topLeft;
   const QRect window(topLeft, size.expandedTo(QSize(1, 1)));
   // The screen that holds the most of the window, else the nearest one.
@@ -194,7 +195,11 @@ QPoint PlaceOnScreen(QPoint topLeft, QSize size, const std::vector<QRect>& scree
   const QRect& r = *best;
   // Wholly inside where it fits; a window larger than the screen keeps its top left on it.
   const int x = std::max(r.left(), std::min(topLeft.x(), r.left() + r.width() - size.width()));
-  const int y = std::max(r.top(), std::min(topLeft.y(), r.top() + r.height() - size.height()));
+  int y = std::max(r.top(), std::min(topLeft.y(), r.top() + r.height() - size.height()));
+  // Over the menu bar it would hide the menus the user opened it from; below the bar it
+  // may then hang over the bottom of a very small screen.
+  if (keepClear.isValid() && QRect(QPoint(x, y), size.expandedTo(QSize(1, 1))).intersects(keepClear))
+    y = std::max(y, keepClear.bottom() + 1);
   return {x, y};
 }
 

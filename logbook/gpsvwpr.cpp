@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <cmath>
 
 #include "logbook/gpsprpr.h"
@@ -52,8 +53,11 @@ gpsvwpr::gpsvwpr(QWidget* parent) : QDialog(parent) {
 
   panel1_ = new QWidget(this);
   panel1_->setObjectName(QStringLiteral("Panel1"));
-  auto* bar = new QHBoxLayout(panel1_);
-  bar->setContentsMargins(4, 4, 4, 4);
+  auto* rows = new QVBoxLayout(panel1_);
+  rows->setContentsMargins(4, 4, 4, 4);
+  auto* bar = new QHBoxLayout;
+  bar->setContentsMargins(0, 0, 0, 0);
+  rows->addLayout(bar);
   auto button = [this, bar](const char* name, const char* text) {
     auto* b = new QPushButton(QLatin1String(text), panel1_);
     b->setObjectName(QLatin1String(name));
@@ -80,12 +84,13 @@ gpsvwpr::gpsvwpr(QWidget* parent) : QDialog(parent) {
   lp_->setMinimumWidth(90);
   lp_->installEventFilter(this);
   bar->addWidget(lp_);
-  // Without a printer the Print button stays disabled; this says why.
+  bar->addStretch(1);
+  // Without a printer the Print button stays disabled; this says why, on a line of its own
+  // under the buttons: at the end of their row a window of half the screen cut it off.
   noPrinter_ = new QLabel(panel1_);
   noPrinter_->setObjectName(QStringLiteral("NoPrinter"));
   noPrinter_->hide();
-  bar->addWidget(noPrinter_);
-  bar->addStretch(1);
+  rows->addWidget(noPrinter_);
   idle_ = new QPushButton(QStringLiteral("Idle"), this);
   idle_->setObjectName(QStringLiteral("Idle"));
   idle_->setAutoDefault(false);

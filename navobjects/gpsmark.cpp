@@ -50,6 +50,7 @@ gpsmark::gpsmark(QWidget* parent) : QDialog(parent), timer_(new QTimer(this)) {
   ui::control<QPlainTextEdit>(this, "memo", 8, 192, 282, 80);
   auto* ok = ui::control<QPushButton>(this, "c_ok", 8, 284, 80, 24);
   ok->setAutoDefault(false);
+  ok->setDefault(true);  // Enter confirms, as in the other waypoint dialogs
   auto* cancel = ui::control<QPushButton>(this, "c_cancel", 100, 284, 80, 24);
   cancel->setAutoDefault(false);
   auto* average = ui::control<QPushButton>(this, "Command1", 192, 284, 90, 24);
@@ -102,7 +103,12 @@ void gpsmark::showPosition(double lat, double lon) {
   pos->setLongitude(lon);
   pos->InitGrid();
   auto* label = findChild<QLabel*>(QStringLiteral("position"));
-  label->setText(pos->positionText());
+  // The box has room for two lines: a position too long for one (seconds, many decimals)
+  // shows its latitude and longitude one above the other rather than cut off.
+  QString text = pos->positionText();
+  if (label->fontMetrics().horizontalAdvance(text) > label->contentsRect().width() - 2 * label->margin())
+    text.replace(QStringLiteral(" / "), QStringLiteral("\n"));
+  label->setText(text);
   label->repaint();
 }
 

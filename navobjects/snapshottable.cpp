@@ -42,6 +42,7 @@ void SnapshotTableWindow::Load() {
   SetupPositionControl(*position_, 0);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   fill();
+  FitUnstoredColumns(this);
   QApplication::restoreOverrideCursor();
 }
 

@@ -1,6 +1,5 @@
 #include "navobjects/waypointrows.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -118,12 +117,7 @@ void ReportSaveError(const jet::Error& error, const QString& duplicateMessage) {
     ShowErrorMessage(error);
 }
 
-QString FormatFixed(double value, int decimals) {
-  if (!std::isfinite(value)) value = 0;
-  double r = RoundDecimals(value, decimals);
-  if (r == 0) r = 0;  // no "-0.00"
-  return QLocale().toString(r, 'f', decimals);
-}
+QString FormatFixed(double value, int decimals) { return FixedNumberText(value, decimals); }
 
 QString UnitWord() {
   const QString& u = shared().settings.Units;

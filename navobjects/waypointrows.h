@@ -58,7 +58,7 @@ void ReopenRouteSelection();
 void ReportSaveError(const jet::Error& error, const QString& duplicateMessage);
 
 // A number with exactly `decimals` decimals and at least one integer digit, in the user's
-// locale ("#0.00").
+// locale without thousands separators ("#0.00").
 QString FormatFixed(double value, int decimals);
 // The unit word of the display unit Units: "Nm", "M" or "Km" (empty for anything else).
 QString UnitWord();

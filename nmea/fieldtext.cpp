@@ -10,29 +10,14 @@
 
 namespace bw::nmea {
 
-namespace {
-
-QString localSeparator(QString text) {
-  const QChar sep = shared().settings.DecimalSeparator;
-  if (sep != QLatin1Char('.')) text.replace(QLatin1Char('.'), sep);
-  return text;
-}
-
-}  // namespace
-
-QString FixedFieldText(double value, int decimals) {
-  QString text = QString::number(value, 'f', decimals);
-  if (text.startsWith(QLatin1Char('-')) && text.mid(1).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty())
-    text.remove(0, 1);
-  return localSeparator(text);
-}
+QString FixedFieldText(double value, int decimals) { return FixedNumberText(value, decimals); }
 
 QString ShortFieldText(float value) {
   char buf[32];
   const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   QString text = res.ec == std::errc() ? QString::fromLatin1(buf, int(res.ptr - buf)) : QString::number(value);
   if (text == QLatin1String("-0")) text = QStringLiteral("0");
-  return localSeparator(text);
+  return WithLocaleSeparator(text);
 }
 
 namespace {

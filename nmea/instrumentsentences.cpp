@@ -52,6 +52,11 @@ bool positionTextOk(const QString& text, int degreeDigits, int maxDegrees) {
   return degrees <= maxDegrees && minutes <= 60 && degrees >= 0 && minutes >= 0;
 }
 
+// The course-through-water panel: the magnetic heading, empty when its field was.
+QString headingPanel() {
+  return nav().HeadingMagEmpty ? QString() : Fixed(nav().HeadingMag, 1) + QStringLiteral("°");
+}
+
 }  // namespace
 
 bool processdbs() {
@@ -81,7 +86,8 @@ bool processhdm() {
   // $HCHDM,229.9,M*hh
   //  1 heading, degrees magnetic
   nav().HeadingMag = Course(1);
-  shared().mainwin.PanelCourseWater = Fixed(nav().HeadingMag, 1) + QStringLiteral("°");
+  nav().HeadingMagEmpty = FieldEmpty(1);
+  shared().mainwin.PanelCourseWater = headingPanel();
   return true;
 }
 
@@ -89,6 +95,7 @@ bool processhdt() {
   // $GPHDT,231.3,T*hh
   //  1 heading, degrees true
   nav().HeadingTrue = Course(1);
+  nav().HeadingTrueEmpty = FieldEmpty(1);
   return true;
 }
 
@@ -120,7 +127,8 @@ bool processmmb() {
   // Real barometers send bars; no barometric pressure in millibars lies below 10.
   if (p < 10) p *= 1000;
   nav().Pressure = float(p);
-  shared().mainwin.PanelPressure = Fixed(nav().Pressure, 0) + QStringLiteral("Mb");
+  nav().PressureEmpty = FieldEmpty(3);
+  shared().mainwin.PanelPressure = nav().PressureEmpty ? QString() : Fixed(nav().Pressure, 0) + QStringLiteral("Mb");
   return true;
 }
 
@@ -128,7 +136,8 @@ bool processmtw() {
   // $SDMTW,17.5,C*hh
   //  1 water temperature, degrees Celsius
   nav().WaterTemp = float(Num(1));
-  shared().mainwin.PanelTemp = Fixed(nav().WaterTemp, 1) + QStringLiteral("°C");
+  nav().WaterTempEmpty = FieldEmpty(1);
+  shared().mainwin.PanelTemp = nav().WaterTempEmpty ? QString() : Fixed(nav().WaterTemp, 1) + QStringLiteral("°C");
   return true;
 }
 
@@ -173,9 +182,11 @@ bool processvhw() {
   const float speed = knots ? Speed(5) : kmh ? float(Speed(7) / 1.852) : 0.0f;
   const float heading = FieldEmpty(1) ? CompassToTrue(mag) : Course(1);
   n.HeadingMag = mag;
+  n.HeadingMagEmpty = FieldEmpty(3);
   n.HeadingTrue = heading;
+  n.HeadingTrueEmpty = FieldEmpty(1) && FieldEmpty(3);
   if (knots || kmh) n.SpeedWater = speed;
-  shared().mainwin.PanelCourseWater = Fixed(n.HeadingMag, 1) + QStringLiteral("°");
+  shared().mainwin.PanelCourseWater = headingPanel();
   shared().mainwin.PanelSpeedWater = speedWithUnit(n.SpeedWater);
   return true;
 }

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -111,26 +112,37 @@ int WholeVal(const QString& text, int fallback) {
   return static_cast<int>(v);
 }
 
+namespace {
+
+// A typed decimal point: "." and "," whatever the locale, so that a field keeps its value
+// when the user types the other form than the locale's; and the locale's own character.
+bool isDecimalPoint(QChar c) {
+  return c == QLatin1Char('.') || c == QLatin1Char(',') || c == shared().settings.DecimalSeparator;
+}
+
+}  // namespace
+
 double ParseLocaleNumber(const QString& text) {
-  const QChar sep = shared().settings.DecimalSeparator;
-  if (sep == QLatin1Char('.')) return Val(text);
   QString t = text;
-  const int at = t.indexOf(sep);
-  if (at >= 0) t[at] = QLatin1Char('.');
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    if (isDecimalPoint(t[i])) {
+      t[i] = QLatin1Char('.');
+      break;
+    }
+  }
   return Val(t);
 }
 
 bool IsNumeric(const QString& text) {
   const QString t = text.trimmed();
-  const QChar sep = shared().settings.DecimalSeparator;
   int i = 0;
   const int n = t.size();
   if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
   bool digits = false, point = false;
   for (; i < n; ++i) {
-    if (t[i].isDigit())
+    if (t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
       digits = true;
-    else if (t[i] == sep && !point)
+    else if (isDecimalPoint(t[i]) && !point)
       point = true;
     else
       break;
@@ -140,7 +152,7 @@ bool IsNumeric(const QString& text) {
     ++i;
     if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
     bool expDigits = false;
-    for (; i < n && t[i].isDigit(); ++i) expDigits = true;
+    for (; i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); ++i) expDigits = true;
     if (!expDigits) return false;
   }
   return i == n;
@@ -282,11 +294,20 @@ QString FormatNmeaName(const QString& text, int width, QString& filler) {
   return out.leftJustified(width, pad);
 }
 
-QString NumberToFieldText(double value) {
-  QString s = QString::number(value, 'g', 15);
+QString WithLocaleSeparator(QString text) {
   const QChar sep = shared().settings.DecimalSeparator;
-  if (sep != QLatin1Char('.')) s.replace(QLatin1Char('.'), sep);
-  return s;
+  if (sep != QLatin1Char('.')) text.replace(QLatin1Char('.'), sep);
+  return text;
+}
+
+QString NumberToFieldText(double value) { return WithLocaleSeparator(QString::number(value, 'g', 15)); }
+
+QString FixedNumberText(double value, int decimals) {
+  decimals = std::clamp(decimals, 0, 15);
+  double r = std::isfinite(value) ? RoundDecimals(value, decimals) : 0.0;
+  if (r == 0) r = 0;  // no "-0.0"
+  // QString::number never groups thousands: "#0.0" shows 1336.2, which reads back as typed.
+  return WithLocaleSeparator(QString::number(r, 'f', decimals));
 }
 
 }  // namespace bw

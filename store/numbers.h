@@ -21,11 +21,13 @@ double Val(const QString& text);
 // beyond the range of int gives the fallback instead of an undefined cast.
 int WholeVal(const QString& text, int fallback = 0);
 
-// Replaces the first locale decimal separator by "." and reads with Val.
+// Reads a typed number: the first ".", "," or locale decimal separator is the decimal point
+// (users type either form whatever the locale), then Val.
 double ParseLocaleNumber(const QString& text);
 
-// Whether a text is a number in the locale's own format (decimal separator and optional
-// sign, exponent allowed); used to test fields before they are read.
+// Whether a typed text is a number: optional sign, digits with at most one decimal point
+// ("." or "," or the locale's), optional exponent; blanks around it allowed. A text with
+// both "." and "," (thousands grouping) is no number, rather than a thousandth of one.
 bool IsNumeric(const QString& text);
 
 template <typename T>
@@ -56,7 +58,13 @@ QString FormatIdent(QString& text, int width, int mode);
 // Fixed-width upper-case NMEA name; an empty filler becomes a blank.
 QString FormatNmeaName(const QString& text, int width, QString& filler);
 
+// A C-form number text ("." decimal point) with the locale's decimal separator, for display.
+QString WithLocaleSeparator(QString text);
 // A computed number as field text: up to 15 significant digits, the locale's separator.
 QString NumberToFieldText(double value);
+// A number as shown in fields and tables with a fixed count of decimals ("#0.0" is 1, "##0"
+// is 0): rounded halves to even, the locale's separator, never thousands separators, no
+// "-0.0"; a value that is not finite shows as 0.
+QString FixedNumberText(double value, int decimals);
 
 }  // namespace bw

@@ -16,10 +16,7 @@ constexpr int kTwipsPerPixel = 15;
 
 // The placement numbers are single-precision values in their shortest form.
 QString singleText(double v) {
-  QString s = QString::number(float(v), 'g', 7);
-  const QChar sep = shared().settings.DecimalSeparator;
-  if (sep != QLatin1Char('.')) s.replace(QLatin1Char('.'), sep);
-  return s;
+  return WithLocaleSeparator(QString::number(float(v), 'g', 7));
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/jet/value.h"
+#include "store/numbers.h"
 #include "store/state.h"
 #include "texts/overlaytexts.h"
 
@@ -17,7 +18,7 @@ QString ShipDetailsText(const jet::Value& lastUpdated, const jet::Value& speed, 
     if (v.isNull()) return QString();
     const double d = v.toDouble();
     if (!std::isfinite(d)) return QString();
-    return locale.toString(d, 'f', 1) + after;
+    return FixedNumberText(d, 1) + after;
   };
   QString updated;
   if (!lastUpdated.isNull()) {

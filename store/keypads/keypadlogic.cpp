@@ -10,12 +10,7 @@ namespace bw::keypads {
 namespace {
 
 // A number with exactly two decimals and the locale's separator.
-QString twoDecimals(double v) {
-  QString s = QString::number(v, 'f', 2);
-  const QChar sep = shared().settings.DecimalSeparator;
-  if (sep != QLatin1Char('.')) s.replace(QLatin1Char('.'), sep);
-  return s;
-}
+QString twoDecimals(double v) { return WithLocaleSeparator(QString::number(v, 'f', 2)); }
 
 }  // namespace
 
@@ -46,10 +41,7 @@ QString DegreesReadout(const QString& word, int degrees) {
 }
 
 QString SingleToFieldText(float value) {
-  QString s = QString::number(double(value), 'g', 7);
-  const QChar sep = shared().settings.DecimalSeparator;
-  if (sep != QLatin1Char('.')) s.replace(QLatin1Char('.'), sep);
-  return s;
+  return WithLocaleSeparator(QString::number(double(value), 'g', 7));
 }
 
 }  // namespace bw::keypads

@@ -47,6 +47,9 @@ int storedNumber(const QString& section, const QString& key, int defaultValue) {
   return int(RoundToWhole(v));
 }
 
+// The widest a column is made to fit its contents, in twips.
+constexpr int kWidestFitted = 4500;
+
 QTableView* gridOf(QWidget* window) { return window->findChild<QTableView*>(QStringLiteral("Grid1")); }
 
 }  // namespace
@@ -98,6 +101,20 @@ void SaveFormLayout(QWidget* window) {
     for (int c = 0; c < columns; ++c)
       settings::SaveSetting(kApp, section, QStringLiteral("Width%1").arg(c),
                             QString::number(toTwips(grid->columnWidth(c))));
+  }
+}
+
+void FitUnstoredColumns(QWidget* window) {
+  QTableView* grid = gridOf(window);
+  if (!grid || !grid->model()) return;
+  const QString section = window->objectName();
+  for (int c = 0; c < grid->model()->columnCount(); ++c) {
+    if (!settings::GetSetting(kApp, section, QStringLiteral("Width%1").arg(c), QString()).trimmed().isEmpty())
+      continue;
+    const int before = grid->columnWidth(c);
+    grid->resizeColumnToContents(c);
+    // A long remark would push every other column out of sight.
+    grid->setColumnWidth(c, std::clamp(grid->columnWidth(c), before, std::max(before, toPixels(kWidestFitted))));
   }
 }
 

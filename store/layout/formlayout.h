@@ -17,6 +17,10 @@ namespace bw {
 void RestoreFormLayout(QWidget* window);
 // Writes the window's place, size and column widths; a minimised window writes nothing.
 void SaveFormLayout(QWidget* window);
+// Widens every column of `Grid1` that has no stored width to what its heading and cells
+// need, once the grid is filled: the default width cuts headings such as "Wind direction".
+// A width the user stored (narrower on purpose) stays.
+void FitUnstoredColumns(QWidget* window);
 
 // Every cell of the grid, heading row included, each followed by a tab, every row ended by
 // CR LF; put on the clipboard and returned.

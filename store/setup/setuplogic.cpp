@@ -23,12 +23,6 @@ std::optional<T> WholeOf(double value) {
   return T(w);
 }
 
-QString WithSeparator(QString s) {
-  const QChar sep = shared().settings.DecimalSeparator;
-  if (sep != QLatin1Char('.')) s.replace(QLatin1Char('.'), sep);
-  return s;
-}
-
 bool FitsSingle(double v) { return std::isfinite(v) && std::fabs(v) <= double(std::numeric_limits<float>::max()); }
 
 }  // namespace
@@ -36,9 +30,9 @@ bool FitsSingle(double v) { return std::isfinite(v) && std::fabs(v) <= double(st
 std::optional<int16_t> Whole16(double value) { return WholeOf<int16_t>(value); }
 std::optional<int32_t> Whole32(double value) { return WholeOf<int32_t>(value); }
 
-QString FieldNumber(double value, int digits) { return WithSeparator(QString::number(value, 'g', digits)); }
+QString FieldNumber(double value, int digits) { return WithLocaleSeparator(QString::number(value, 'g', digits)); }
 
-QString FixedText(double value, int decimals) { return WithSeparator(QString::number(value, 'f', decimals)); }
+QString FixedText(double value, int decimals) { return FixedNumberText(value, decimals); }
 
 // ---- navigation set-up ----------------------------------------------------------------
 

@@ -82,6 +82,9 @@ struct NavigationState {
   float DepthFeet = 0;  // feet
   float WaterTemp = 0;  // degrees Celsius
   float Pressure = 0;   // millibars
+  // The last sentence left the value's field empty: the number stays 0 for whatever
+  // computes with it, but windows and panels show nothing rather than a false 0.
+  bool HeadingTrueEmpty = false, HeadingMagEmpty = false, WaterTempEmpty = false, PressureEmpty = false;
 
   // Relative wind.
   float WindAngle = 0;      // off the bow, 0..180 degrees

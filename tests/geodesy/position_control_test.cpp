@@ -270,11 +270,15 @@ TEST_F(PositionControl, ClampsOnLeavingGiveValuesTheNextReadAccepts) {
   type("lonm", "0");
   EXPECT_EQ(control->latitude(), 90);
   EXPECT_EQ(control->longitude(), 180);
-  type("latm", "60");
-  EXPECT_EQ(f("latm")->text(), "59");
-  type("latd", "89");
-  EXPECT_NEAR(control->latitude(), 89 + 59 / 60.0, 1e-12);
   EXPECT_EQ(sink.beeps, 0);
+  // Minutes of 60 or more are refused by the read: a beep, and the position stays.
+  type("latd", "89");
+  type("latm", "75");
+  EXPECT_EQ(f("latm")->text(), "60");
+  EXPECT_EQ(control->latitude(), 90);
+  EXPECT_EQ(sink.beeps, 1);
+  type("latm", "59.5");
+  EXPECT_NEAR(control->latitude(), 89 + 59.5 / 60.0, 1e-12);
 }
 
 TEST_F(PositionControl, ArrowKeysStepTheFocusedFieldEvenWhenLocked) {

@@ -1,11 +1,14 @@
 // The field rules of the position control, without a widget.
 #include <gtest/gtest.h>
 
+#include "commalocale.h"
 #include "geodesy/positionfields.h"
 #include "store/state.h"
 
 namespace bw::posfields {
 namespace {
+
+TEST(CommaLocale, InForce) { test::ExpectCommaLocaleWhenAsked(); }
 
 class PositionFields : public ::testing::Test {
  protected:
@@ -92,17 +95,45 @@ TEST_F(PositionFields, DegreeReadsAcceptThePoleAndDateLineButNothingBeyond) {
   }
 }
 
-TEST_F(PositionFields, GridOneAddsSecondsAndNonNumbersStayReplacedAfterAFailedRead) {
+TEST_F(PositionFields, GridOneAddsSeconds) {
   DegreeFields f{"52", "30", "30", "N", "4", "15", "0", "E"};
   const auto r = ReadDegrees(f, 1, h);
   ASSERT_TRUE(r);
   EXPECT_DOUBLE_EQ(r->latitude, 52 + 30 / 60.0 + 30 / 3600.0);
+}
 
-  DegreeFields bad{"x", "0", "0", "N", "y", "75", "0", "E"};  // lonm fails after latd, lond
-  EXPECT_FALSE(ReadDegrees(bad, 0, h));
-  EXPECT_EQ(bad.latd, "0");
-  EXPECT_EQ(bad.lond, "0");
-  EXPECT_EQ(bad.lonm, "75");
+TEST_F(PositionFields, TypedNumbersReadWithEitherDecimalPointAndNoNumberIsRefused) {
+  // Under nl_NL "09.370" minutes were once no number, taken as 0: a position 9 miles off.
+  struct Case {
+    const char *latd, *latm, *lats, *lond, *lonm;
+    int grid;
+    bool ok;
+    double lat, lon;
+  } cases[] = {
+      {"52", "09.370", "0", "4", "15,5", 0, true, 52 + 9.37 / 60, 4 + 15.5 / 60},
+      {"52", "09,370", "0", "4", "15.5", 0, true, 52 + 9.37 / 60, 4 + 15.5 / 60},
+      {"52", "9", "30,5", "4", "15", 1, true, 52 + 9 / 60.0 + 30.5 / 3600, 4.25},
+      {"x", "0", "0", "4", "0", 0, false, 0, 0},
+      {"52", "", "0", "4", "0", 0, false, 0, 0},
+      {"52", "1,234.5", "0", "4", "0", 0, false, 0, 0},
+      {"52", "9", "30.5x", "4", "0", 1, false, 0, 0},
+      {"52", "9", "60", "4", "0", 1, false, 0, 0},
+      {"52", "59.9999", "0", "4", "60.0", 0, false, 0, 0},
+  };
+  for (QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
+    shared().settings.DecimalSeparator = separator;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.latd << " " << c.latm << " " << c.lats << " / " << c.lond << " " << c.lonm
+                                      << " with " << separator.toLatin1());
+      const DegreeFields f{c.latd, c.latm, c.lats, "N", c.lond, c.lonm, "0", "E"};
+      const auto r = ReadDegrees(f, c.grid, h);
+      ASSERT_EQ(r.has_value(), c.ok);
+      if (c.ok) {
+        EXPECT_NEAR(r->latitude, c.lat, 1e-12);
+        EXPECT_NEAR(r->longitude, c.lon, 1e-12);
+      }
+    }
+  }
 }
 
 TEST_F(PositionFields, LeavingAFieldClampsToValuesAReadAccepts) {
@@ -115,7 +146,8 @@ TEST_F(PositionFields, LeavingAFieldClampsToValuesAReadAccepts) {
   } cases[] = {
       {"latd", "91", 0, "90", false},         {"latd", "-3", 0, "0", false},
       {"latd", "abc", 1, "0", false},         {"lond", "181", 0, "180", false},
-      {"latm", "60", 0, "59", false},         {"lons", "75.5", 1, "59", false},
+      {"latm", "60", 0, "60", false},         {"lons", "75.5", 1, "60", false},
+      {"latm", "59,99", 0, "59,99", false},   {"lonm", "09.370", 0, "09.370", false},
       {"latm", "-1", 0, "0", false},          {"latns", "n", 0, "N", false},
       {"lonew", "w", 0, "E", false},          {"lonew", "W", 0, "W", false},
       {"utmx", "x", 0, "0", false},           {"zone", "0", 2, "0", true},
@@ -135,11 +167,13 @@ TEST_F(PositionFields, LeavingAFieldClampsToValuesAReadAccepts) {
     EXPECT_EQ(r.text, c.result);
     EXPECT_EQ(r.refuse, c.refuse);
   }
-  // What the clamps leave is read back without a beep.
+  // Degrees clamp to what a read accepts; minutes of 60 and more stay 60, which the read
+  // refuses rather than storing a position nobody typed.
   DegreeFields f{LeaveField("latd", "95", 0, 2, h).text, "0", "0", "N", LeaveField("lond", "200", 0, 2, h).text,
-                 LeaveField("lonm", "61", 0, 2, h).text, "0", "E"};
-  f.lond = "179";
+                 "0", "0", "E"};
   EXPECT_TRUE(ReadDegrees(f, 0, h));
+  f.lonm = LeaveField("lonm", "61", 0, 2, h).text;
+  EXPECT_FALSE(ReadDegrees(f, 0, h));
 }
 
 TEST_F(PositionFields, ModifiersChooseTheStep) {

@@ -129,5 +129,43 @@ TEST_F(WindWindow, FieldsWithoutANumberBecomeZero) {
   EXPECT_EQ(text("wba"), "0");
 }
 
+TEST_F(WindWindow, SpeedsAndDirectionsBeyondRangeAreRefusedNotShownAsNan) {
+  // A speed that a single cannot carry through the sums once showed "nan".
+  struct Case {
+    const char *field, *typed;
+  } cases[] = {{"wst", "1e39"}, {"wst", "-3e38"}, {"s", "1e39"}, {"h", "1e39"}, {"wht", "4e38"}, {"wst", "2e6"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.field << " " << c.typed);
+    type("h", "90");
+    type("s", "6");
+    type("wht", "270");
+    type("wst", "10");
+    type(c.field, c.typed);
+    click("Command2");
+    EXPECT_EQ(text(c.field), "0");
+    for (const char* name : {"wsa", "wha", "wba"}) EXPECT_FALSE(text(name).contains("nan")) << name;
+    bool ok = false;
+    EXPECT_LE(std::fabs(text("wsa").toDouble(&ok)), 1e6);
+    EXPECT_TRUE(ok) << text("wsa").toStdString();
+  }
+}
+
+TEST_F(WindWindow, TypedNumbersTakeEitherDecimalPoint) {
+  for (QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
+    shared().settings.DecimalSeparator = separator;
+    for (const char* speed : {"9.6", "9,6"}) {
+      SCOPED_TRACE(testing::Message() << speed << " with " << separator.toLatin1());
+      type("h", "0");
+      type("s", "0,4");
+      type("wht", "180");
+      type("wst", speed);
+      click("Command2");
+      EXPECT_EQ(text("wsa"), "9");  // 9.6 - 0.4 = 9.2
+      EXPECT_EQ(text("wha"), "180");
+      EXPECT_EQ(text("wbt"), "3");  // 9.6 knots
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bw

@@ -150,6 +150,14 @@ TEST_F(InstrumentValues, PanelInstrumentAndWindTexts) {
   EXPECT_EQ(t[kHdop], QStringLiteral("0.6"));
   n.HscHeading = 0;
   EXPECT_EQ(InstrumentPanelTexts(QDateTime::currentDateTime())[kAutopilot], QStringLiteral("0°"));
+  // Fields that came empty show nothing; the others stay.
+  n.WaterTempEmpty = n.HeadingTrueEmpty = n.HeadingMagEmpty = true;
+  t = InstrumentPanelTexts(QDateTime::currentDateTime());
+  EXPECT_EQ(t[kWaterTemp], QString());
+  EXPECT_EQ(t[kHeadingTrue], QString());
+  EXPECT_EQ(t[kHeadingMag], QString());
+  EXPECT_EQ(t[kDepthFeet], QStringLiteral("18.0 Ft"));
+  n.WaterTempEmpty = n.HeadingTrueEmpty = n.HeadingMagEmpty = false;
 
   // A true wind of 12.4 knots: whole knots with a blank, km/h without one.
   n.SpeedWater = 0;
@@ -212,6 +220,12 @@ TEST_F(InstrumentValues, WindWindowPlaceComesBackOntoAScreen) {
   // Where a removed screen stood: onto the nearest one.
   EXPECT_EQ(PlaceOnScreen(QPoint(5000, 300), size, screens), QPoint(3200 - 150, 300));
   EXPECT_EQ(PlaceOnScreen(QPoint(-2000, -2000), size, screens), QPoint(0, 0));
+  // Never over the main window's menu bar: below it, the left edge kept.
+  const QRect bar(0, 30, 1920, 22);
+  EXPECT_EQ(PlaceOnScreen(QPoint(0, 0), size, screens, bar), QPoint(0, 52));
+  EXPECT_EQ(PlaceOnScreen(QPoint(400, 40), size, screens, bar), QPoint(400, 52));
+  EXPECT_EQ(PlaceOnScreen(QPoint(400, 52), size, screens, bar), QPoint(400, 52));
+  EXPECT_EQ(PlaceOnScreen(QPoint(2000, 0), size, screens, bar), QPoint(2000, 0));
   // The stored setting is 16-bit twips.
   EXPECT_EQ(TwipsSetting(100), 1500);
   EXPECT_EQ(TwipsSetting(3000), 32767);

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -149,6 +150,12 @@ TEST_F(LogWindows, LogWindowShowsHeadingsAnEmptyRowAndTheRows) {
   EXPECT_EQ(periodic[10], "");
   EXPECT_EQ(periodic[11], "");
   EXPECT_TRUE(g->item(2, 4)->textAlignment() & Qt::AlignRight);
+  // With no widths stored, every heading and cell has room: "Wind direction" read
+  // "ind directio" in the default width.
+  for (int c = 0; c < 12; ++c) {
+    EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c)) << c;
+    EXPECT_GE(g->columnWidth(c), std::min(g->fontMetrics().horizontalAdvance(periodic[c]), 300)) << c;
+  }
 
   // A double-click copies the headings, the empty row and the rows.
   emit g->cellDoubleClicked(2, 1);

@@ -230,6 +230,13 @@ TEST_F(PrintWindows, WithoutAPrinterThePreviewSaysSoAndStillWorks) {
   auto* note = control<QLabel>(&w, "NoPrinter");
   EXPECT_TRUE(note->isVisibleTo(&w));
   EXPECT_EQ(note->text(), QStringLiteral("No printer installed"));
+  // Shown whole under the buttons, also in a narrow window, and the page below it.
+  w.show();
+  w.resize(300, w.height());
+  QApplication::processEvents();
+  EXPECT_GE(note->width(), note->sizeHint().width());
+  EXPECT_TRUE(w.rect().contains(QRect(note->mapTo(&w, QPoint(0, 0)), note->size())));
+  EXPECT_GE(control<QWidget>(&w, "Panel1")->geometry().bottom(), note->mapTo(&w, note->rect().bottomLeft()).y());
   for (const char* name : {"CommandSetup", "CommandZoom", "CommandCopy", "CommandExit", "PageButton(2)"})
     EXPECT_TRUE(control<QPushButton>(&w, name)->isEnabled()) << name;
   QTest::mouseClick(control<QPushButton>(&w, "PageButton(2)"), Qt::LeftButton);

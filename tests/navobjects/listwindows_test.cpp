@@ -298,7 +298,7 @@ TEST(WaypointDialog, ProximityShownInTheDisplayUnitAndKeptWhenUntouched) {
   r.proximity = "0.126";
   r.approachable = false;
   gpsewps dlg(r);
-  EXPECT_EQ(dlg.findChild<QLineEdit*>("proximity")->text(), QLocale().toString(0.23, 'f', 2));
+  EXPECT_EQ(dlg.findChild<QLineEdit*>("proximity")->text(), Shown("0.23"));
   EXPECT_EQ(dlg.findChild<QLabel*>("proxlabel")->text(), "Km");
   EXPECT_TRUE(r.cancel);
   dlg.c_ok_Click();
@@ -307,9 +307,32 @@ TEST(WaypointDialog, ProximityShownInTheDisplayUnitAndKeptWhenUntouched) {
 
   WaypointResult r2 = r;
   gpsewps dlg2(r2);
-  dlg2.findChild<QLineEdit*>("proximity")->setText(QLocale().toString(1.852, 'f', 3));
+  dlg2.findChild<QLineEdit*>("proximity")->setText(Shown("1.852"));
   dlg2.c_ok_Click();
   EXPECT_NEAR(ParseLocaleNumber(r2.proximity), 1.0, 1e-6);
+}
+
+TEST(WaypointDialog, ThousandsShownUngroupedAndEitherDecimalPointRead) {
+  // "1,336.20" (or "1.336,20" under de_DE) once read back as 1.336: a range a thousand
+  // times smaller.
+  DialogFixture f;
+  WaypointResult r;
+  r.description = "a";
+  r.proximity = "1336.2";
+  r.approachable = false;
+  {
+    gpsewps dlg(r);
+    EXPECT_EQ(dlg.findChild<QLineEdit*>("proximity")->text(), Shown("1336.20"));
+  }
+  for (const char* typed : {"1336.2", "1336,2", "1336.20"}) {
+    SCOPED_TRACE(typed);
+    WaypointResult r2 = r;
+    gpsewps dlg(r2);
+    dlg.findChild<QLineEdit*>("proximity")->setText(QString::fromUtf8(typed));
+    dlg.c_ok_Click();
+    EXPECT_FALSE(r2.cancel);
+    EXPECT_NEAR(ParseLocaleNumber(r2.proximity), 1336.2, 1e-9);
+  }
 }
 
 TEST(WaypointDialog, RefusesProximityWithApproachableAndEmptyDescription) {
@@ -317,7 +340,7 @@ TEST(WaypointDialog, RefusesProximityWithApproachableAndEmptyDescription) {
   WaypointResult r;
   r.description = "a";
   gpsewps dlg(r);
-  dlg.findChild<QLineEdit*>("proximity")->setText(QLocale().toString(0.5, 'f', 1));
+  dlg.findChild<QLineEdit*>("proximity")->setText(Shown("0.5"));
   dlg.findChild<QCheckBox*>("approachable")->setChecked(true);
   dlg.c_ok_Click();
   EXPECT_TRUE(r.cancel);

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include "navdb.h"
 #include "navobjects/gpsewp.h"
@@ -79,7 +80,7 @@ TEST(MarkWaypoint, HandedOverPositionAndNoAverageButton) {
   EXPECT_FALSE(w.findChild<QLineEdit*>("desc")->text().isEmpty());  // date and time of opening
   w.findChild<QLineEdit*>("desc")->setText("Click");
   w.findChild<QCheckBox*>("approachable")->setChecked(false);
-  w.findChild<QLineEdit*>("proximity")->setText(QLocale().toString(1.852, 'f', 3));
+  w.findChild<QLineEdit*>("proximity")->setText(Shown("1.852"));
   w.c_ok_Click();
   const auto row = d.row("SELECT latitude, longitude, proximity, Type, \"Group\" FROM Waypoints");
   ASSERT_FALSE(row.isEmpty());
@@ -89,6 +90,28 @@ TEST(MarkWaypoint, HandedOverPositionAndNoAverageButton) {
   EXPECT_TRUE(row[3].isNull());  // no types: none set
   EXPECT_TRUE(row[4].isNull());
   EXPECT_FALSE(shared().chart.RequestRedraw);  // no selection: no redraw asked
+}
+
+TEST(MarkWaypoint, EnterPressesOkAndALongPositionIsShownWhole) {
+  NavDatabase d;
+  shared().mainwin.MarkLat = -52.123456f;
+  shared().mainwin.MarkLon = -123.456789f;
+  shared().mainwin.MarkCurrentPosition = false;
+  shared().settings.PositionGrid = 1;  // seconds
+  shared().settings.PositionDecimals = 8;
+  gpsmark w;
+  w.show();
+  auto* label = w.findChild<QLabel*>("position");
+  for (const QString& line : label->text().split(QLatin1Char('\n')))
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
+  EXPECT_LE(label->fontMetrics().height() * label->text().count(QLatin1Char('\n')) + label->fontMetrics().height(),
+            label->contentsRect().height());
+  auto* desc = w.findChild<QLineEdit*>("desc");
+  desc->setFocus();
+  desc->setText("Entered");
+  QTest::keyClick(desc, Qt::Key_Return);
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  EXPECT_EQ(d.count("SELECT count(*) FROM Waypoints WHERE description = 'Entered'"), 1);
 }
 
 TEST(MarkWaypoint, DuplicateKeepsTheWindowAndStaleGroupIndexFallsBack) {
@@ -130,7 +153,7 @@ TEST(ChartWaypoint, OkSavesWithoutReroundingAndDeleteRedraws) {
   {
     gpsewp w(key);
     ASSERT_TRUE(w.loaded());
-    EXPECT_EQ(w.findChild<QLineEdit*>("proximity")->text(), QLocale().toString(0.123, 'f', 3));
+    EXPECT_EQ(w.findChild<QLineEdit*>("proximity")->text(), Shown("0.123"));
     EXPECT_EQ(w.findChild<QComboBox*>("types")->currentText(), "Buoy");
     EXPECT_EQ(w.findChild<QComboBox*>("group")->currentIndex(), -1);
     // The shared selection moves meanwhile (a chart redraw): the window keeps its row.
@@ -197,9 +220,9 @@ TEST(WaypointsFromPosition, TimesDistancesAndOrder) {
   EXPECT_EQ(g->item(1, 5)->text(), "0:30");
   EXPECT_EQ(g->item(2, 0)->text(), "Far");
   EXPECT_EQ(g->item(2, 5)->text(), "2:00");
-  EXPECT_EQ(g->item(2, 3)->text(), QLocale().toString(0.0, 'f', 1) + QChar(0xB0));
-  EXPECT_EQ(g->item(2, 4)->text(), QLocale().toString(7.0, 'f', 1));
-  EXPECT_EQ(g->item(2, 6)->text(), QLocale().toString(0.5, 'f', 1));
+  EXPECT_EQ(g->item(2, 3)->text(), Shown("0.0") + QChar(0xB0));
+  EXPECT_EQ(g->item(2, 4)->text(), Shown("7.0"));
+  EXPECT_EQ(g->item(2, 6)->text(), Shown("0.5"));
   w.close();
   EXPECT_TRUE(shared().mainwin.menuEnabled("wp_wshow"));
 }
@@ -217,9 +240,23 @@ TEST(WaypointsFromPosition, KilometresAndNoSpeed) {
   auto* g = w.Grid1();
   ASSERT_EQ(g->rowCount(), 2);
   EXPECT_EQ(g->horizontalHeaderItem(4)->text(), "Km");
-  EXPECT_EQ(g->item(1, 4)->text(), QLocale().toString(18.5, 'f', 1));
-  EXPECT_EQ(g->item(1, 6)->text(), QLocale().toString(2.0, 'f', 1));  // range not converted
+  EXPECT_EQ(g->item(1, 4)->text(), Shown("18.5"));
+  EXPECT_EQ(g->item(1, 6)->text(), Shown("2.0"));  // range not converted
   EXPECT_TRUE(g->item(1, 5)->text().isEmpty());
+}
+
+TEST(WaypointsFromPosition, ThousandsAreNotGrouped) {
+  NavDatabase d;
+  shared().nav.CurrentLat = 50;
+  shared().nav.CurrentLon = 0;
+  d.addWaypoint("Far", 50 + 1336.2 / 60, 0, 0, 0, 2500);  // 1336.2 miles north
+  shared().db.WaypointSql = "SELECT * FROM Waypoints";
+  shared().db.WaypointRs = d.db->OpenRecordset(shared().db.WaypointSql);
+  gpswshow w;
+  auto* g = w.Grid1();
+  ASSERT_EQ(g->rowCount(), 2);
+  EXPECT_EQ(g->item(1, 4)->text(), Shown("1336.2"));
+  EXPECT_EQ(g->item(1, 6)->text(), Shown("2500.0"));
 }
 
 TEST(WaypointsFromPosition, NoSelectionShowsOneEmptyRow) {

@@ -2,12 +2,14 @@
 // A fresh main database of the current schema, open as shared().db.MainDb, with a
 // recording message sink, for the waypoint windows' tests.
 #include <QDir>
+#include <QLocale>
 #include <memory>
 
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
 #include "store/database/schema.h"
+#include "store/numbers.h"
 #include "store/state.h"
 #include "testsupport.h"
 
@@ -20,6 +22,9 @@ struct NavDatabase {
 
   NavDatabase() {
     resetShared();
+    // As at start-up: the windows show and read numbers in the locale's form (the
+    // comma-locale reruns of these tests run under nl_NL and de_DE).
+    GetLocaleSeparators();
     shared().settings.Units = QStringLiteral("Nm");
     shared().settings.UnitFactor = 1;
     QDir().mkpath(home.programFolder());
@@ -62,5 +67,10 @@ struct NavDatabase {
         {d, lat, lon, type ? jet::Value(type) : jet::Value(), group ? jet::Value(group) : jet::Value(), prox});
   }
 };
+
+// A number as the user sees it: the C-form text with the locale's own decimal point.
+inline QString Shown(const char* cForm) {
+  return QString::fromUtf8(cForm).replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+}
 
 }  // namespace bw::test

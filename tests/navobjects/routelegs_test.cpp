@@ -52,23 +52,23 @@ TEST(RouteLegs, CellsOfCoursesTimesAndTotals) {
       {"P1", 50, 1}, {"P2", 50 + north, 1}, {"P3", 50 + north, 1}, {"P4", 50 + 2 * north, 1}};
   auto t = BuildRouteLegs(points, 4, 1);
   ASSERT_EQ(t.rows.size(), 4u);
-  EXPECT_EQ(t.rows[0].magneticText, "0.0°");
-  EXPECT_EQ(t.rows[0].trueText, "0.0°");
-  EXPECT_EQ(t.rows[0].distanceText, "0.0");
+  EXPECT_EQ(t.rows[0].magneticText, Shown("0.0°"));
+  EXPECT_EQ(t.rows[0].trueText, Shown("0.0°"));
+  EXPECT_EQ(t.rows[0].distanceText, Shown("0.0"));
   EXPECT_EQ(t.rows[0].timeText, "0:00");
-  EXPECT_EQ(t.rows[1].trueText, "0.0°");
-  EXPECT_EQ(t.rows[1].magneticText, "358.0°");
-  EXPECT_EQ(t.rows[1].distanceText, "10.0");
+  EXPECT_EQ(t.rows[1].trueText, Shown("0.0°"));
+  EXPECT_EQ(t.rows[1].magneticText, Shown("358.0°"));
+  EXPECT_EQ(t.rows[1].distanceText, Shown("10.0"));
   EXPECT_EQ(t.rows[1].timeText, "2:30");  // 10 miles at 4 knots
   // The same place as before: both course cells read 0.0°.
-  EXPECT_EQ(t.rows[2].magneticText, "0.0°");
-  EXPECT_EQ(t.rows[2].trueText, "0.0°");
-  EXPECT_EQ(t.totalDistanceText, "20.0");
+  EXPECT_EQ(t.rows[2].magneticText, Shown("0.0°"));
+  EXPECT_EQ(t.rows[2].trueText, Shown("0.0°"));
+  EXPECT_EQ(t.totalDistanceText, Shown("20.0"));
   EXPECT_EQ(t.totalTimeText, "5:00");
 
   // Kilometres: the distance is shown in the unit, the time still comes from miles.
   t = BuildRouteLegs(points, 4, 1.852);
-  EXPECT_EQ(t.rows[1].distanceText, "18.5");
+  EXPECT_EQ(t.rows[1].distanceText, Shown("18.5"));
   EXPECT_EQ(t.rows[1].timeText, "2:30");
 
   // No speed: no leg times, a total of 0:00.
@@ -136,10 +136,10 @@ TEST_F(ShowRoute, OneRowPerPointThenTheTotalAndReversedRouteReversesTheLegs) {
     EXPECT_FALSE(text(g, 0, 1).isEmpty());
     EXPECT_EQ(text(g, 1, 0), "Buoy");
     // The first leg as RhumbSolve gives it: 052.0° true, 48.7 miles, 9:44 at 5 knots.
-    EXPECT_EQ(text(g, 1, 3), "52.0°");
-    EXPECT_EQ(text(g, 1, 4), QString::number(90197.147816876 / 1852, 'f', 1));
+    EXPECT_EQ(text(g, 1, 3), Shown("52.0°"));
+    EXPECT_EQ(text(g, 1, 4), Shown(QString::number(90197.147816876 / 1852, 'f', 1).toUtf8()));
     EXPECT_EQ(text(g, 1, 5), "9:44");
-    EXPECT_EQ(text(g, 2, 3), "90.0°");
+    EXPECT_EQ(text(g, 2, 3), Shown("90.0°"));
     EXPECT_EQ(text(g, 3, 0), "Total distance");
     EXPECT_EQ(g->item(1, 4)->textAlignment() & Qt::AlignRight, Qt::AlignRight);
   }
@@ -148,9 +148,9 @@ TEST_F(ShowRoute, OneRowPerPointThenTheTotalAndReversedRouteReversesTheLegs) {
   QTableWidget* g = w.Grid1();
   ASSERT_EQ(g->rowCount(), 4);
   EXPECT_EQ(text(g, 0, 0), "Finish");
-  EXPECT_EQ(text(g, 1, 3), "270.0°");
+  EXPECT_EQ(text(g, 1, 3), Shown("270.0°"));
   EXPECT_EQ(text(g, 2, 0), "Start");
-  EXPECT_EQ(text(g, 2, 3), QString::number(51.97654559712133 + 180, 'f', 1) + "°");
+  EXPECT_EQ(text(g, 2, 3), Shown(QString::number(51.97654559712133 + 180, 'f', 1).toUtf8()) + "°");
 }
 
 }  // namespace

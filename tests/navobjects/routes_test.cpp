@@ -153,7 +153,7 @@ TEST(RouteEditor, EmptyRouteAddInsertAndLength) {
   EXPECT_EQ(e.findChild<QPushButton*>("Command2")->text(), "&Ok");
   EXPECT_EQ(e.findChild<QPushButton*>("Command3")->text(), "&Cancel");
   EXPECT_EQ(e.rlist()->count(), 0);
-  EXPECT_EQ(e.rlength()->text(), "0.0Nm");
+  EXPECT_EQ(e.rlength()->text(), Shown("0.0") + "Nm");
   EXPECT_EQ(items(e.wplist()), QStringList({"P0", "P1", "P2", "P3", "Rock"}));
 
   // Nothing selected in the waypoint list: nothing happens.
@@ -167,7 +167,7 @@ TEST(RouteEditor, EmptyRouteAddInsertAndLength) {
   }
   EXPECT_EQ(items(e.rlist()), QStringList({"P0", "P1", "P2"}));
   // One degree of longitude on the equator and one of latitude: 60 + 60 nautical miles.
-  EXPECT_EQ(e.rlength()->text(), "120.0Nm");
+  EXPECT_EQ(e.rlength()->text(), Shown("120.0") + "Nm");
 
   // With the third entry selected the new point becomes the third entry; nothing stays selected.
   e.rlist()->item(2)->setSelected(true);
@@ -201,7 +201,7 @@ TEST(RouteEditor, MovesRemoveLengthInOtherUnits) {
     select(e.wplist(), name);
     click(&e, "w_add");
   }
-  EXPECT_EQ(e.rlength()->text(), "222.2Km");  // 120 Nm there and back
+  EXPECT_EQ(e.rlength()->text(), Shown("222.2") + "Km");  // 120 Nm there and back
   // Up on the first, down on the last, either with nothing selected: nothing changes.
   e.rlist()->clearSelection();
   click(&e, "Command4");
@@ -218,14 +218,14 @@ TEST(RouteEditor, MovesRemoveLengthInOtherUnits) {
   click(&e, "Command5");
   EXPECT_EQ(items(e.rlist()), QStringList({"P0", "P0", "P1"}));
   EXPECT_EQ(e.rlist()->selectedItems().first()->text(), "P1");
-  EXPECT_EQ(e.rlength()->text(), "111.1Km");
+  EXPECT_EQ(e.rlength()->text(), Shown("111.1") + "Km");
   click(&e, "Command4");
   EXPECT_EQ(items(e.rlist()), QStringList({"P0", "P1", "P0"}));
   e.rlist()->clearSelection();
   e.rlist()->item(1)->setSelected(true);
   click(&e, "w_remove");
   EXPECT_EQ(items(e.rlist()), QStringList({"P0", "P0"}));
-  EXPECT_EQ(e.rlength()->text(), "0.0Km");
+  EXPECT_EQ(e.rlength()->text(), Shown("0.0") + "Km");
 }
 
 TEST(RouteEditor, OkStoresInOrderCancelKeepsMissingWaypointIsSkipped) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "commalocale.h"
+
 namespace bw::navobjects {
 namespace {
+
+TEST(CommaLocale, InForce) { test::ExpectCommaLocaleWhenAsked(); }
 
 TEST(WaypointListQuery, FiltersCombineInOneWhere) {
   EXPECT_EQ(WaypointListQuery(0, 0), QStringLiteral("SELECT * FROM Waypoints  OrdER BY description"));

@@ -291,6 +291,45 @@ TEST_F(Sentences, WaterHeadingAndTemperature) {
   EXPECT_EQ(w.PanelTemp, QStringLiteral("17.5°C"));
 }
 
+TEST_F(Sentences, AnEmptyFieldShowsNothingButStaysZeroForTheSums) {
+  // The chart plotter of bundg_zeus_9.log sends "$SDMTW,,C": its water temperature was 0.0 °C.
+  struct Case {
+    const char *filled, *empty;
+    QString MainWindowState::*panel;
+    bool NavigationState::*isEmpty;
+    float NavigationState::*value;
+    const char* shown;
+  } cases[] = {
+      {"$SDMTW,17.5,C", "$SDMTW,,C", &MainWindowState::PanelTemp, &NavigationState::WaterTempEmpty,
+       &NavigationState::WaterTemp, "17.5°C"},
+      {"$WIMMB,,I,1013,B", "$WIMMB,,I,,B", &MainWindowState::PanelPressure, &NavigationState::PressureEmpty,
+       &NavigationState::Pressure, "1013Mb"},
+      {"$HCHDM,229.9,M", "$HCHDM,,M", &MainWindowState::PanelCourseWater, &NavigationState::HeadingMagEmpty,
+       &NavigationState::HeadingMag, "229.9°"},
+      {"$SDVHW,231.3,T,229.9,M,6.6,N,,K", "$SDVHW,231.3,T,,M,6.6,N,,K", &MainWindowState::PanelCourseWater,
+       &NavigationState::HeadingMagEmpty, &NavigationState::HeadingMag, "229.9°"},
+      {"$GPHDT,231.3,T", "$GPHDT,,T", nullptr, &NavigationState::HeadingTrueEmpty, &NavigationState::HeadingTrue,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.empty);
+    Handle(QString::fromUtf8(c.filled));
+    EXPECT_FALSE(n.*c.isEmpty);
+    if (c.panel) EXPECT_EQ(w.*c.panel, QString::fromUtf8(c.shown));
+    Handle(QString::fromUtf8(c.empty));
+    EXPECT_TRUE(n.*c.isEmpty);
+    EXPECT_EQ(n.*c.value, 0.0f);
+    if (c.panel) EXPECT_EQ(w.*c.panel, QString());
+    Handle(QString::fromUtf8(c.filled));
+    EXPECT_FALSE(n.*c.isEmpty);
+  }
+  // A true heading computed from the magnetic one has a value.
+  Handle(QStringLiteral("$SDVHW,,T,229.9,M,6.6,N,,K"));
+  EXPECT_FALSE(n.HeadingTrueEmpty);
+  Handle(QStringLiteral("$SDVHW,,T,,M,6.6,N,,K"));
+  EXPECT_TRUE(n.HeadingTrueEmpty);
+}
+
 TEST_F(Sentences, RelativeWindGivesDirection) {
   struct Case {
     float headingMag;

@@ -29,10 +29,18 @@ TEST(ParseLocaleNumber, CommaLocale) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ParseLocaleNumber(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
-TEST(ParseLocaleNumber, PointLocaleReadsTextUnchanged) {
-  SeparatorScope sep(QLatin1Char('.'));
-  EXPECT_DOUBLE_EQ(ParseLocaleNumber(QStringLiteral("12,5")), 12.0);
-  EXPECT_DOUBLE_EQ(ParseLocaleNumber(QStringLiteral("12.5")), 12.5);
+TEST(ParseLocaleNumber, PointAndCommaAreTheDecimalPointWhateverTheLocale) {
+  // "09.370" typed into a minutes field under nl_NL once read as 0.
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {{"12,5", 12.5}, {"12.5", 12.5},   {"09.370", 9.37}, {"09,370", 9.37},
+               {"-0,5", -0.5}, {"1.234,5", 1.234}, {"1,234.5", 1.234}, {"7", 7}};
+  for (QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
+    SeparatorScope sep(separator);
+    for (const auto& c : cases)
+      EXPECT_DOUBLE_EQ(ParseLocaleNumber(QString::fromUtf8(c.text)), c.value) << c.text << " with " << separator.toLatin1();
+  }
 }
 
 TEST(Val, InvariantReader) {
@@ -143,13 +151,41 @@ TEST(FormatNmeaName, FillerAndWidth) {
   EXPECT_EQ(FormatNmeaName(QString(), 4, dash), QStringLiteral("----"));
 }
 
-TEST(IsNumeric, LocaleFormat) {
-  SeparatorScope sep(QLatin1Char(','));
-  EXPECT_TRUE(IsNumeric(QStringLiteral(" -12,5 ")));
-  EXPECT_TRUE(IsNumeric(QStringLiteral("1E3")));
-  EXPECT_FALSE(IsNumeric(QStringLiteral("12.5")));
-  EXPECT_FALSE(IsNumeric(QStringLiteral("")));
-  EXPECT_FALSE(IsNumeric(QStringLiteral("1e")));
+TEST(IsNumeric, EitherDecimalPointOnceWhateverTheLocale) {
+  const struct {
+    const char* text;
+    bool numeric;
+  } cases[] = {{" -12,5 ", true}, {"12.5", true},     {"09.370", true}, {",5", true},   {"5.", true},
+               {"1E3", true},     {"2,5e-2", true},   {"", false},      {"1e", false},  {"abc", false},
+               {"1,234.5", false}, {"1.234,5", false}, {"1.2.3", false}, {"5x", false}, {"٣", false}};
+  for (QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
+    SeparatorScope sep(separator);
+    for (const auto& c : cases)
+      EXPECT_EQ(IsNumeric(QString::fromUtf8(c.text)), c.numeric) << c.text << " with " << separator.toLatin1();
+  }
+}
+
+TEST(FixedNumberText, NeverGroupsThousands) {
+  // "#0.0" of 1336.2 once showed 1,336.2 (and 1.336,2 under de_DE, which reads back as 1.3).
+  const struct {
+    double value;
+    int decimals;
+    const char *point, *comma;
+  } cases[] = {{1336.2, 1, "1336.2", "1336,2"},       {1234567.891, 3, "1234567.891", "1234567,891"},
+               {0.125, 2, "0.12", "0,12"},            {-0.04, 1, "0.0", "0,0"},
+               {359.6, 0, "360", "360"},              {2.675, 2, "2.68", "2,68"},
+               {std::nan(""), 1, "0.0", "0,0"},       {HUGE_VAL, 0, "0", "0"}};
+  for (const auto& c : cases) {
+    {
+      SeparatorScope sep(QLatin1Char('.'));
+      EXPECT_EQ(FixedNumberText(c.value, c.decimals), QLatin1String(c.point)) << c.value;
+    }
+    SeparatorScope sep(QLatin1Char(','));
+    const QString shown = FixedNumberText(c.value, c.decimals);
+    EXPECT_EQ(shown, QLatin1String(c.comma)) << c.value;
+    // What a field shows reads back as the value shown.
+    if (std::isfinite(c.value)) EXPECT_NEAR(ParseLocaleNumber(shown), c.value, 0.51 * std::pow(10.0, -c.decimals));
+  }
 }
 
 TEST(SelectAllText, SelectsWholeField) {

@@ -145,9 +145,13 @@ TEST(SetupNavigation, CommaDecimalLocale) {
   NavigationTexts t = goodTexts();
   t.griddist = "1,5";
   t.vspeed = "10,5";
-  t.variation = "2.5";  // a full stop is no decimal separator here
+  t.variation = "2.5x";
   NavigationCheck r = CheckNavigation(t);
   EXPECT_EQ(r.field, NavField::variation);
+  t.variation = "2.5";  // the full stop is read as the decimal point too
+  r = CheckNavigation(t);
+  ASSERT_EQ(r.field, NavField::None);
+  EXPECT_FLOAT_EQ(r.numbers.variation, 2.5f);
   t.variation = "2,5";
   r = CheckNavigation(t);
   ASSERT_EQ(r.field, NavField::None);
