@@ -7,7 +7,6 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
-#include "app/apphelp.h"
 #include "app/formtip.h"
 #include "app/gps.h"
 #include "app/gpszoom.h"
@@ -26,11 +25,11 @@
 #include "chartimport/gpsimbsb.h"
 #include "chartview/chartpicture.h"
 #include "chartview/formtidora.h"
+#include "exchange/downloadlink.h"
 #include "exchange/downloadwindows.h"
 #include "exchange/gpsgrts.h"
 #include "exchange/gpsgwps.h"
 #include "exchange/gpsuwps.h"
-#include "exchange/downloadlink.h"
 #include "exchange/transfercommands.h"
 #include "exchange/uploadlink.h"
 #include "geodesy/gpscalc.h"
@@ -78,6 +77,7 @@
 #include "nmea/gpsnmea.h"
 #include "nmea/gpssimul.h"
 #include "nmea/gpstime.h"
+#include "platform/help/help.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
 #include "ships/gpsainfo.h"
@@ -532,7 +532,7 @@ void gps::fillWindowOpeners() {
   };
   // The printer chosen here is the one print jobs go to.
   services_.printerSetupDialog = [this] { return printing::ShowPrinterSetup(this); };
-  services_.setMenuTexts = [this] { SetMenuTexts(this); };
+  services_.setMenuTexts = [this] { SetMenuTexts(this, shared().settings.SearchScale); };
   services_.rebuildToolbar = [this] { RebuildToolbar(); };
 }
 
@@ -558,7 +558,6 @@ void gps::fillSetupLink() {
       if (auto* line = chartWindow_->findChild<QWidget*>(QLatin1String(name)))
         line->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
   };
-  link.showHelp = [](int topic) { ShowHelpTopic(topic); };
 }
 
 }  // namespace bw

@@ -11,17 +11,17 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/apphelp.h"
-#include "app/gps.h"
 #include "geodesy/compass.h"
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "geodesy/windowfields.h"
 #include "guidance/guidanceports.h"
 #include "guidance/guidancesentences.h"
+#include "platform/help/help.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
+#include "store/mainwinservices.h"
 #include "store/state.h"
-#include "texts/position_texts.h"
 
 namespace bw {
 
@@ -414,7 +414,7 @@ void gpsgoto::Timer1_Timer() {
 
 void gpsgoto::Timer2_Timer() {
   if (shared().settings.SoundEnabled == 0) QApplication::beep();
-  if (gps* main = gps::instance()) QApplication::alert(main, 150);
+  if (MainWindowServices* main = mainWindowServices()) QApplication::alert(main->mainWidget(), 150);
 }
 
 void gpsgoto::Timer3_Timer() {

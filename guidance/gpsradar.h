@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <array>
 
+#include "texts/alarm_texts.h"
+
 class QLabel;
 class QTimer;
 
@@ -27,7 +29,5 @@ class gpsradar : public QDialog {
 
 // Sets SelectedRadarTarget and shows the window modally; returns when the user closes it.
 void ShowRadarTargetWindow(QWidget* parent, int32_t slot);
-
-void SetTexts_gpsradar(QWidget* window);
 
 }  // namespace bw

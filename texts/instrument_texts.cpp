@@ -1,13 +1,13 @@
 // Texts of the instrument panel, the wind window, the satellite status and the NMEA
 // message window.
-#include "store/state.h"
 #include "texts/instrumenttexts.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
 
 namespace bw {
 
 void SetTexts_gpsinstr(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   auto label = [](int element, const char* text) {
     return texts::Text(QStringLiteral("Label1"), element, QString::fromUtf8(text));
   };

@@ -2,13 +2,8 @@
 // printing windows and the file exists dialog.
 #include "texts/printing_texts.h"
 
-#include "logbook/gpsmlog.h"
-#include "logbook/gpsprpr.h"
-#include "logbook/gpsvwpr.h"
-#include "logbook/printlistwindows.h"
-#include "store/state.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
@@ -56,7 +51,7 @@ void SetTexts_gpsprpr(QWidget* window) {
 }
 
 void SetTexts_gpsprt(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Print routes")),
                                 texts::Text(QStringLiteral("Command1"), t.WordOk),
@@ -65,7 +60,7 @@ void SetTexts_gpsprt(QWidget* window) {
 }
 
 void SetTexts_gpsprtch(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Print charts")),
                                 texts::Text(QStringLiteral("Command1"), t.WordOk),
@@ -74,7 +69,7 @@ void SetTexts_gpsprtch(QWidget* window) {
 }
 
 void SetTexts_gpspwps(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Print waypoints")),
                                 texts::Text(QStringLiteral("Command1"), t.WordOk),
@@ -83,7 +78,7 @@ void SetTexts_gpspwps(QWidget* window) {
 }
 
 void SetTexts_gpspzn(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Print zones")),
                                 texts::Text(QStringLiteral("Command1"), t.WordOk),
@@ -92,7 +87,7 @@ void SetTexts_gpspzn(QWidget* window) {
 }
 
 void SetTexts_gpsmlog(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("GPS")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("File already exists")),
@@ -101,13 +96,5 @@ void SetTexts_gpsmlog(QWidget* window) {
                                 texts::Text(QStringLiteral("Command3"), QStringLiteral("&Append")),
                             });
 }
-
-BW_REGISTER_TEXT_WINDOW(gpsvwpr);
-BW_REGISTER_TEXT_WINDOW(gpsprpr);
-BW_REGISTER_TEXT_WINDOW(gpsprt);
-BW_REGISTER_TEXT_WINDOW(gpsprtch);
-BW_REGISTER_TEXT_WINDOW(gpspwps);
-BW_REGISTER_TEXT_WINDOW(gpspzn);
-BW_REGISTER_TEXT_WINDOW(gpsmlog);
 
 }  // namespace bw

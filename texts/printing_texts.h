@@ -4,6 +4,8 @@
 // the printing run.
 #include <QString>
 
+class QWidget;
+
 namespace bw::printtexts {
 
 QString PageBoxTitle();            // "Page"
@@ -20,3 +22,15 @@ QString SpoolMissing();
 QString JobTooLong(int pages);
 
 }  // namespace bw::printtexts
+
+namespace bw {
+
+void SetTexts_gpsmlog(QWidget* window);
+void SetTexts_gpsprpr(QWidget* window);
+void SetTexts_gpsvwpr(QWidget* window);
+void SetTexts_gpspwps(QWidget* window);
+void SetTexts_gpsprt(QWidget* window);
+void SetTexts_gpspzn(QWidget* window);
+void SetTexts_gpsprtch(QWidget* window);
+
+}  // namespace bw
