@@ -20,6 +20,8 @@ QString BsbBadPositionsText(const QString& path);
 namespace bw {
 
 void SetTexts_FormBSBDatumQuery(QWidget* window);
+// The datum picker keeps the texts it was laid out with.
+void SetTexts_FormSelectDatum(QWidget* window);
 void SetTexts_FormBSB(QWidget* window);
 void SetTexts_gpsimbsb(QWidget* window);
 
