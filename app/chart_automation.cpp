@@ -12,9 +12,9 @@
 #include <limits>
 #include <stdexcept>
 
-#include "app/chartlist.h"
 #include "app/commands.h"
 #include "app/gps.h"
+#include "catalogue/chartlist.h"
 #include "chartview/chartchoice.h"
 #include "geodesy/sailing.h"
 #include "nmea/nmeainput.h"

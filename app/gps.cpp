@@ -14,20 +14,20 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "app/chartlist.h"
 #include "app/instancelock.h"
 #include "app/menutree.h"
 #include "app/navigationlog.h"
+#include "catalogue/chartlist.h"
 #include "exchange/garminlink.h"
 #include "exchange/garminpackets.h"
 #include "exchange/receiverconnect.h"
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
 #include "store/registry.h"
 #include "store/setup/setuplink.h"
 #include "store/state.h"
-#include "texts/position_texts.h"
 
 namespace bw {
 
@@ -59,7 +59,10 @@ gps::gps(QWidget* parent)
       garmin_(new comm::CommControl(this)),
       input_(new nmea::NmeaInput(this)) {
   setObjectName(QStringLiteral("gps"));
-  if (!g_instance) g_instance = this;
+  if (!g_instance) {
+    g_instance = this;
+    setMainWindowServices(this);
+  }
   mdi_->setObjectName(QStringLiteral("MDIArea"));
   mdi_->setBackground(palette().brush(QPalette::Dark));  // the desktop's application-workspace colour
   setCentralWidget(mdi_);
@@ -139,7 +142,10 @@ gps::gps(QWidget* parent)
 }
 
 gps::~gps() {
-  if (g_instance == this) g_instance = nullptr;
+  if (g_instance == this) {
+    g_instance = nullptr;
+    setMainWindowServices(nullptr);
+  }
   // The setup windows must not reach a main window that is gone.
   resetSetupLink();
 }
@@ -285,6 +291,12 @@ void gps::refreshFromShared() {
 }
 
 void gps::UpdateChartCombo(bool foldersOnly) { bw::UpdateChartCombo(chartslist_, foldersOnly); }
+
+comm::CommControl* gps::inputChannel(int index) const { return input_ ? input_->Comm1(index) : nullptr; }
+
+void gps::prepareInputChannel(int index) {
+  if (input_) input_->PrepareChannel(index);
+}
 
 void gps::chartslist_Click() { ChartListClick(chartslist_); }
 

@@ -13,7 +13,9 @@
 #include "app/housekeeping.h"
 #include "app/nightcolors.h"
 #include "chartview/gpschart.h"
+#include "store/mainwinservices.h"
 #include "store/settings/mainwindowlink.h"
+#include "texts/mainwin_texts.h"
 
 class QAction;
 class QComboBox;
@@ -39,7 +41,7 @@ class NmeaInput;
 class TelephoneLink;
 }  // namespace nmea
 
-class gps : public QMainWindow, public settings::MainWindowLink {
+class gps : public QMainWindow, public settings::MainWindowLink, public MainWindowServices {
   Q_OBJECT
  public:
   // The steps of start-up and shutdown that belong to other windows and routines. The
@@ -178,7 +180,14 @@ class gps : public QMainWindow, public settings::MainWindowLink {
   WindowState windowState() const override;
   using QMainWindow::windowState;
 
-  void setMenuEnabled(const QString& item, bool enabled);
+  void setMenuEnabled(const QString& item, bool enabled) override;
+
+  // MainWindowServices (mdiArea, chartslist, Garmin, gpstimer, UpdateChartCombo and
+  // refreshFromShared are the members above)
+  QWidget* mainWidget() override { return this; }
+  bool openWindow(const QString& window, bool modal) override;
+  comm::CommControl* inputChannel(int index) const override;
+  void prepareInputChannel(int index) override;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -270,19 +279,5 @@ struct ReceiverLinkTexts {
   static QString GarminDle() { return QString(QChar(16)); }
   static QString GarminDleEtx() { return QString(QChar(16)) + QChar(3); }
 };
-
-// The main window's English texts: caption and the tool tips of the status-bar panels.
-void SetTexts_gps(QWidget* window);
-// The tip window's and the zoom dialog's texts.
-void SetTexts_FormTip(QWidget* window);
-void SetTexts_gpszoom(QWidget* window);
-// The captions of every item of the main window's menus and of the chart pop-up; null
-// addresses the one main window.
-void SetMenuTexts(QWidget* window = nullptr);
-// The thirty toolbar texts in command order (tool tips of "but1" .. "but30").
-QStringList ToolbarTexts();
-// Messages of the help pages and of the zoom window's range.
-QString HelpNotInstalledText(const QString& folder);
-QString ZoomRangeText(int smallest, int largest);
 
 }  // namespace bw

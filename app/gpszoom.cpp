@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/apphelp.h"
 #include "app/gps.h"
 #include "app/zoomfactor.h"
 #include "chartview/zoomsteps.h"
+#include "platform/help/help.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/state.h"

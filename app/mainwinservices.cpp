@@ -7,6 +7,7 @@
 #include "app/instancelock.h"
 #include "chartview/chartlibs.h"
 #include "chartview/gpschart.h"
+#include "navobjects/gpsewp.h"
 #include "nmea/nmeainput.h"
 #include "platform/paths/programfolder.h"
 #include "platform/ui/messagebox.h"
@@ -70,6 +71,9 @@ void gps::fillDefaultServices() {
     chartWindow_->Load();
     chartWindow_->show();
     installChartPopup();
+    chartWindow_->waypointChosen = [chart = chartWindow_.data()](int32_t waypoint) {
+      navobjects::ShowChartWaypoint(chart, waypoint);
+    };
     chartWindow_->drawingHandOver = [this](bool zone) {
       showWindow(zone ? QStringLiteral("gpszone") : QStringLiteral("gpscroute"), WindowRequest{true, 0, {}});
     };

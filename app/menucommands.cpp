@@ -9,13 +9,13 @@
 #include <exception>
 #include <new>
 
-#include "app/apphelp.h"
 #include "app/chartmembers.h"
 #include "app/commands.h"
 #include "app/gps.h"
 #include "chartview/windowarrange.h"
 #include "nmea/nmeainput.h"
 #include "nmea/telephone.h"
+#include "platform/help/help.h"
 #include "platform/jet/error.h"
 #include "platform/print/printers.h"
 #include "platform/ui/messagebox.h"
@@ -59,6 +59,8 @@ bool gps::showWindow(const QString& window, const WindowRequest& request) {
 }
 
 bool gps::showWindow(const QString& window) { return showWindow(window, WindowRequest{}); }
+
+bool gps::openWindow(const QString& window, bool modal) { return showWindow(window, WindowRequest{modal, 0, {}}); }
 
 bool gps::menuAvailable(const QString& item) const {
   const auto it = commands_.find(item);

@@ -14,11 +14,12 @@
 #include <cmath>
 #include <exception>
 
-#include "app/chartlist.h"
 #include "app/commandline.h"
 #include "app/gps.h"
 #include "app/instancelock.h"
 #include "app/navigationlog.h"
+#include "catalogue/chartlist.h"
+#include "geodesy/positionsetup.h"
 #include "platform/jet/error.h"
 #include "platform/paths/programfolder.h"
 #include "platform/print/printers.h"
@@ -27,7 +28,6 @@
 #include "store/registry.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
-#include "texts/position_texts.h"
 
 namespace bw {
 

@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "app/apphelp.h"
 #include "app/formtip.h"
 #include "app/gps.h"
 #include "app/gpszoom.h"
@@ -27,11 +26,11 @@
 #include "chartimport/gpsimbsb.h"
 #include "chartview/chartpicture.h"
 #include "chartview/formtidora.h"
+#include "exchange/downloadlink.h"
 #include "exchange/downloadwindows.h"
 #include "exchange/gpsgrts.h"
 #include "exchange/gpsgwps.h"
 #include "exchange/gpsuwps.h"
-#include "exchange/downloadlink.h"
 #include "exchange/transfercommands.h"
 #include "exchange/uploadlink.h"
 #include "geodesy/gpscalc.h"
@@ -80,6 +79,7 @@
 #include "nmea/gpsnmea.h"
 #include "nmea/gpssimul.h"
 #include "nmea/gpstime.h"
+#include "platform/help/help.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
 #include "ships/gpsainfo.h"
@@ -572,7 +572,7 @@ void gps::fillWindowOpeners() {
   };
   // The printer chosen here is the one print jobs go to.
   services_.printerSetupDialog = [this] { return printing::ShowPrinterSetup(this); };
-  services_.setMenuTexts = [this] { SetMenuTexts(this); };
+  services_.setMenuTexts = [this] { SetMenuTexts(this, shared().settings.SearchScale); };
   services_.rebuildToolbar = [this] { RebuildToolbar(); };
   CalendarOpener() = [](QLineEdit* field) { logbook::ShowCalendar(field, field ? field->window() : nullptr); };
 }
@@ -599,7 +599,6 @@ void gps::fillSetupLink() {
   link.vesselSymbol = [this](const QImage& picture, bool) {
     if (chartWindow_) chartWindow_->setVesselPicture(picture);
   };
-  link.showHelp = [](int topic) { ShowHelpTopic(topic); };
 }
 
 }  // namespace bw

@@ -7,13 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/apphelp.h"
-#include "app/chartlist.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/cataloguewidgets.h"
+#include "catalogue/chartlist.h"
 #include "catalogue/formdirectory.h"
 #include "catalogue/mainlink.h"
 #include "chartview/chartlibs.h"
+#include "platform/help/help.h"
 #include "platform/jet/error.h"
 #include "platform/ui/messagebox.h"
 #include "store/files.h"

@@ -5,6 +5,8 @@
 // when canceled is false. Closing the window cancels.
 #include <QDialog>
 
+#include "texts/catalogue_texts.h"
+
 class QComboBox;
 class QListWidget;
 class QListWidgetItem;
@@ -42,7 +44,5 @@ class FormDirectory : public QDialog {
   QString chosen_;
   bool cancelled_ = true;
 };
-
-void SetTexts_FormDirectory(QWidget* window);
 
 }  // namespace bw

@@ -23,13 +23,13 @@
 #include <cmath>
 #include <vector>
 
-#include "app/apphelp.h"
-#include "app/gps.h"
 #include "catalogue/calibcompute.h"
 #include "catalogue/calibpicture.h"
 #include "catalogue/chtfile.h"
 #include "chartview/screenconvert.h"
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
+#include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/paths/winpath.h"
@@ -37,10 +37,10 @@
 #include "store/database/databaseui.h"
 #include "store/files.h"
 #include "store/keypads/keypads.h"
+#include "store/mainwinservices.h"
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
-#include "texts/position_texts.h"
 #include "texts/textbinding.h"
 
 namespace bw {
@@ -384,7 +384,7 @@ void gpscalib::closeEvent(QCloseEvent* e) {
 }
 
 void gpscalib::setCalibrateMenu(bool enabled) {
-  if (gps* main = gps::instance())
+  if (MainWindowServices* main = mainWindowServices())
     main->setMenuEnabled(QStringLiteral("ch_calibrate"), enabled);
   else
     shared().mainwin.menu(QStringLiteral("ch_calibrate")).enabled = enabled;
@@ -828,7 +828,7 @@ void gpscalib::save_Click() {
 }
 
 void gpscalib::refillMainChartList() {
-  gps* main = gps::instance();
+  MainWindowServices* main = mainWindowServices();
   QComboBox* list = main ? main->chartslist() : nullptr;
   auto& rs = shared().db.ChartRs;
   if (!list || !rs) return;

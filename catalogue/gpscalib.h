@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "texts/catalogue_texts.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -161,13 +163,5 @@ class gpscalib : public QWidget {
   QLineEdit* ch_depth_ = nullptr;
   QLineEdit* ch_date_ = nullptr;
 };
-
-void SetTexts_gpscalib(QWidget* window);
-
-// Messages of the calibration of our own.
-QString CalibPointsOnOneLineText();
-QString CalibSameRowOrColumnText();
-QString CalibPointsTooCloseText();
-QString CalibPositionOutOfRangeText();
 
 }  // namespace bw

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "nmea/fieldtext.h"
+#include "store/fieldtext.h"
 #include "store/state.h"
 #include "texts/textbinding.h"
 

@@ -4,6 +4,8 @@
 // reads them once when it opens and changes nothing.
 #include <QDialog>
 
+#include "texts/catalogue_texts.h"
+
 namespace bw {
 
 class gpschinf : public QDialog {
@@ -12,8 +14,6 @@ class gpschinf : public QDialog {
   explicit gpschinf(QWidget* parent = nullptr);
   void Command1_Click() { accept(); }
 };
-
-void SetTexts_gpschinf(QWidget* window);
 
 // The skew as the window shows it: one decimal with the locale's separator, then "°".
 QString SkewText(float degrees);

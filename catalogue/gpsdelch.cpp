@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/apphelp.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/cataloguewidgets.h"
 #include "catalogue/mainlink.h"
+#include "platform/help/help.h"
 #include "platform/jet/error.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/apphelp.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/cataloguewidgets.h"
 #include "catalogue/chartinfoexport.h"
 #include "catalogue/mainlink.h"
+#include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/ui/messagebox.h"

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "texts/catalogue_texts.h"
+
 class QLabel;
 
 namespace bw {
@@ -45,7 +47,5 @@ class ImportProgress {
  private:
   QPointer<gpsimpch> window_;
 };
-
-void SetTexts_gpsimpch(QWidget* window);
 
 }  // namespace bw

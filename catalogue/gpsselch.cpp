@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/apphelp.h"
-#include "app/chartlist.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/cataloguewidgets.h"
+#include "catalogue/chartlist.h"
 #include "catalogue/mainlink.h"
+#include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/chartlist.h"
-#include "app/gps.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/chartlist.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
+#include "store/mainwinservices.h"
 #include "store/state.h"
 
 namespace bw::catalogue {
@@ -25,7 +25,7 @@ std::function<QComboBox*()>& finder() {
 
 QComboBox* MainChartList() {
   if (finder()) return finder()();
-  gps* main = gps::instance();
+  MainWindowServices* main = mainWindowServices();
   return main ? main->chartslist() : nullptr;
 }
 
@@ -72,7 +72,7 @@ void RefillMainChartList() {
 }
 
 void SetMainMenuEnabled(const QString& item, bool enabled) {
-  if (gps* main = gps::instance())
+  if (MainWindowServices* main = mainWindowServices())
     main->setMenuEnabled(item, enabled);
   else
     shared().mainwin.menu(item).enabled = enabled;

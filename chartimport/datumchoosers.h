@@ -8,6 +8,7 @@
 
 #include "chartimport/bsbfolderimport.h"
 #include "chartimport/datumlist.h"
+#include "texts/bsbimport_texts.h"
 
 class QComboBox;
 class QLabel;
@@ -65,7 +66,5 @@ class FormBSBDatumQuery : public QDialog {
   QCheckBox* CheckAll_ = nullptr;
   bool closedWithoutButton_ = true;
 };
-
-void SetTexts_FormBSBDatumQuery(QWidget* window);
 
 }  // namespace bw

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chartimport/datumlist.h"
+#include "texts/bsbimport_texts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -91,7 +92,5 @@ class FormBSB : public QDialog {
   };
   std::vector<Result> ImportResults_;
 };
-
-void SetTexts_FormBSB(QWidget* window);
 
 }  // namespace bw

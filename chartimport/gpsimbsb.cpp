@@ -15,13 +15,13 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
-#include "app/apphelp.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/mainlink.h"
 #include "chartimport/bsbimport.h"
 #include "chartimport/datumchoosers.h"
 #include "chartimport/datumlist.h"
 #include "chartview/screenconvert.h"
+#include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/ui/messagebox.h"

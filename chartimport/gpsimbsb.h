@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "chartimport/bsbfolderimport.h"
+#include "texts/bsbimport_texts.h"
 
 class QComboBox;
 class QListWidget;
@@ -67,7 +68,5 @@ class gpsimbsb : public QWidget {
   bool BsbCancelled_ = false;
   bool running_ = false;
 };
-
-void SetTexts_gpsimbsb(QWidget* window);
 
 }  // namespace bw

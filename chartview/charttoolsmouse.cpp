@@ -11,17 +11,17 @@
 #include <cmath>
 #include <limits>
 
-#include "app/gpsdescr.h"
 #include "chartview/chartlayout.h"
 #include "chartview/chartpicture.h"
 #include "chartview/gpschart.h"
+#include "chartview/gpsdescr.h"
 #include "chartview/rulers.h"
 #include "chartview/screenconvert.h"
 #include "geodesy/compass.h"
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "geodesy/sailing.h"
 #include "guidance/gpsradar.h"
-#include "navobjects/gpsewp.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
 #include "store/files.h"
@@ -29,7 +29,6 @@
 #include "store/setup/setuplink.h"
 #include "store/state.h"
 #include "texts/charttools_texts.h"
-#include "texts/position_texts.h"
 
 namespace bw {
 namespace {
@@ -257,7 +256,7 @@ void gpschart::overlayRelease(int index) {
     return;
   }
   if (item.tagKind == OverlayTagKind::Waypoint) {
-    if (mainMenuShown()) navobjects::ShowChartWaypoint(this, TagWaypoint(tag));
+    if (mainMenuShown() && waypointChosen) waypointChosen(TagWaypoint(tag));
     return;
   }
   // Radar labels open their own window (not here); the rest show their text.

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "texts/chartwin_texts.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -53,8 +55,5 @@ class FormTidora : public QDialog {
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
 };
-
-// The window's English texts (caption, labels, buttons and the two code lists).
-void SetTexts_FormTidora(QWidget* window);
 
 }  // namespace bw

@@ -19,6 +19,7 @@
 #include "chartview/marvessachart.h"
 #include "chartview/sdktiles.h"
 #include "chartview/zoneregions.h"
+#include "texts/chartwin_texts.h"
 
 class QLabel;
 class QFrame;
@@ -113,6 +114,9 @@ class gpschart : public QWidget {
   // The end of a route (false) or zone (true) drawing hands its points (the drawn-point
   // arrays) to the window that stores them; it returns when that window has closed.
   std::function<void(bool zone)> drawingHandOver;
+  // A click on a waypoint's symbol or label opens that waypoint's window (set by the main
+  // window, which knows the waypoint windows).
+  std::function<void(int32_t waypoint)> waypointChosen;
 
   // ---- night palette and printing ----
   static long GetIntensity(int aR, int aG, int ab);
@@ -291,8 +295,5 @@ class gpschart : public QWidget {
   QString reportedFailure_;  // the last failure told, until a pass runs clean
   qint64 lastYield_ = 0;
 };
-
-// The chart window's English texts.
-void SetTexts_gpschart(QWidget* window);
 
 }  // namespace bw

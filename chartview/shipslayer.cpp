@@ -7,12 +7,12 @@
 #include "chartview/overlaylogic.h"
 #include "chartview/overlaypictures.h"
 #include "chartview/screenconvert.h"
+#include "chartview/shipdetails.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/paths/winpath.h"
 #include "store/setup/setuplink.h"
 #include "store/state.h"
-#include "texts/overlaytexts.h"
 
 namespace bw {
 

@@ -1,10 +1,10 @@
-# bw_library(<folder-name> [DEPS lib...])
+# bw_library(<folder-name>)
 # One static library per source folder: bw_<name> from every .cpp of the folder
-# (sub-folders included), so adding a file needs no CMake edit.
+# (sub-folders included), so adding a file needs no CMake edit. The folder's CMakeLists.txt
+# names the folders it uses with target_link_libraries (see BwLayers.cmake).
 set(BW_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::SerialPort Qt6::Multimedia Qt6::DBus Qt6::Network)
 
 function(bw_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   # Shared-library folders below this one build themselves (matched below the folder
@@ -18,7 +18,7 @@ function(bw_library name)
   endforeach()
   add_library(bw_${name} STATIC ${kept})
   target_include_directories(bw_${name} PUBLIC "${PROJECT_SOURCE_DIR}")
-  target_link_libraries(bw_${name} PUBLIC ${ARG_DEPS} ${BW_QT_LIBS})
+  target_link_libraries(bw_${name} PUBLIC ${BW_QT_LIBS})
 endfunction()
 
 # bw_test(<folder-name> [DEPS lib...]): tests/<folder>/*.cpp as test_<folder>, run by CTest.
@@ -55,14 +55,15 @@ function(bw_test_comma_locales name filter)
   endforeach()
 endfunction()
 
-# bw_all: every folder library in one link group, so a window of one folder may call a
-# routine of another whatever the order; the program and every test link it.
+# bw_all: every folder library, highest first, for the program, the tests, the benchmarks and
+# the fuzz targets; each library brings the lower ones it names itself.
 function(bw_all_libraries)
   set(libs)
   foreach(n IN LISTS ARGN)
-    list(APPEND libs bw_${n})
+    if(TARGET bw_${n})
+      list(PREPEND libs bw_${n})
+    endif()
   endforeach()
-  list(JOIN libs "," joined)
   add_library(bw_all INTERFACE)
-  target_link_libraries(bw_all INTERFACE "$<LINK_GROUP:RESCAN,${joined}>" ${BW_QT_LIBS} SQLite::SQLite3 dl)
+  target_link_libraries(bw_all INTERFACE ${libs} ${BW_QT_LIBS} SQLite::SQLite3 dl)
 endfunction()

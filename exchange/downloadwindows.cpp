@@ -14,13 +14,13 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/apphelp.h"
 #include "exchange/downloadlink.h"
 #include "exchange/garminpackets.h"
 #include "exchange/magellan.h"
 #include "exchange/transfercommands.h"
 #include "navobjects/gpswps.h"
 #include "platform/comm/commcontrol.h"
+#include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/ui/formcontrols.h"
@@ -140,6 +140,8 @@ void DownloadWindow::addReceivedTrack(const QString& description, int32_t key) {
 
 void DownloadWindow::Form_Load() {
   auto& s = shared();
+  // The caption names the receiver.
+  setProperty("TransferDevice", s.transfer.TransferDevice);
   switch (kind_) {
     case Kind::Waypoints:
       SetHelpContext(this, 1028);

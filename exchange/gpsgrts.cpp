@@ -95,7 +95,8 @@ gpsgrts::gpsgrts(QWidget* parent) : ReceiverUploadWindow(QStringLiteral("gpsgrts
   connect(EditRouteDescription, &QLineEdit::editingFinished, this, [this] { EditRouteDescription_Validate(); });
   connect(EditWpDescription, &QLineEdit::editingFinished, this, [this] { EditWpDescription_Validate(); });
 
-  // Loading.
+  // Loading. The caption names the receiver this window sends to.
+  setProperty("TransferDevice", uploadReceiver().TransferDevice());
   SetTexts_gpsgrts(this);
   doneSuffix_ = uploadtexts::RouteDone();
   routeNumber_ = garmin() ? 0 : 1;

@@ -12,17 +12,17 @@
 #include <cmath>
 #include <memory>
 
-#include "app/apphelp.h"
-#include "app/gps.h"
 #include "exchange/uploadlists.h"
 #include "exchange/uploadlogic.h"
 #include "guidance/gpswpl.h"
 #include "guidance/guidanceports.h"
 #include "guidance/waypointsentences.h"
+#include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "store/mainwinservices.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 #include "texts/upload_texts.h"
@@ -51,9 +51,13 @@ void setCommunicationMenus(bool enabled) {
   w.menu(QStringLiteral("c_start")).enabled = enabled;
   w.menu(QStringLiteral("c_telephone")).enabled = enabled;
   // Later, not now: this may run while a window of the main window's tree is being taken down.
-  if (gps* main = gps::instance())
+  if (MainWindowServices* main = mainWindowServices())
     QMetaObject::invokeMethod(
-        main, [main] { main->refreshFromShared(); }, Qt::QueuedConnection);
+        main->mainWidget(),
+        [] {
+          if (MainWindowServices* m = mainWindowServices()) m->refreshFromShared();
+        },
+        Qt::QueuedConnection);
 }
 
 // A sentence is written without its line end: the channel adds CR LF.

@@ -4,7 +4,6 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/gps.h"
 #include "exchange/downloadlink.h"
 #include "exchange/exchangefileimport.h"
 #include "exchange/garminlink.h"
@@ -14,6 +13,8 @@
 #include "exchange/receivedstore.h"
 #include "exchange/uploadlink.h"
 #include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "store/mainwinservices.h"
 #include "store/state.h"
 
 namespace bw::exchange {
@@ -84,7 +85,10 @@ class ProgramReceiver : public UploadReceiver {
   }
 };
 
-QWidget* mainWindow() { return gps::instance(); }
+QWidget* mainWindow() {
+  MainWindowServices* main = mainWindowServices();
+  return main ? main->mainWidget() : nullptr;
+}
 
 void connectDownloads() {
   DownloadLink& link = downloadLink();

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "app/gps.h"
 #include "platform/comm/commcontrol.h"
+#include "store/mainwinservices.h"
 #include "store/numbers.h"
 #include "store/state.h"
 
@@ -59,7 +59,7 @@ void SetUploadReceiver(std::shared_ptr<UploadReceiver> receiver) {
 }
 
 bool OpenMainReceiverPort(const QString& device) {
-  gps* main = gps::instance();
+  MainWindowServices* main = mainWindowServices();
   comm::CommControl* port = main ? main->Garmin() : nullptr;
   if (!port) return false;
   if (port->PortOpen()) port->setPortOpen(false);
@@ -81,12 +81,12 @@ bool OpenMainReceiverPort(const QString& device) {
 }
 
 void CloseMainReceiverPort() {
-  if (gps* main = gps::instance(); main && main->Garmin() && main->Garmin()->PortOpen())
+  if (MainWindowServices* main = mainWindowServices(); main && main->Garmin() && main->Garmin()->PortOpen())
     main->Garmin()->setPortOpen(false);
 }
 
 void StopMainLineReader() {
-  gps* main = gps::instance();
+  MainWindowServices* main = mainWindowServices();
   if (!main || !main->gpstimer() || !main->gpstimer()->isActive()) return;
   main->gpstimer()->stop();
   QCoreApplication::processEvents();

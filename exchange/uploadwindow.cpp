@@ -10,12 +10,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/apphelp.h"
-#include "app/gps.h"
 #include "exchange/garminpackets.h"
 #include "exchange/magellan.h"
 #include "exchange/uploadlink.h"
+#include "platform/help/help.h"
 #include "platform/ui/messagebox.h"
+#include "store/mainwinservices.h"
 #include "store/state.h"
 #include "texts/upload_texts.h"
 
@@ -28,9 +28,13 @@ void setCommunicationMenus(bool enabled) {
   w.menu(QStringLiteral("c_start")).enabled = enabled;
   w.menu(QStringLiteral("c_telephone")).enabled = enabled;
   // Later, not now: this may run while a window of the main window's tree is being taken down.
-  if (gps* main = gps::instance())
+  if (MainWindowServices* main = mainWindowServices())
     QMetaObject::invokeMethod(
-        main, [main] { main->refreshFromShared(); }, Qt::QueuedConnection);
+        main->mainWidget(),
+        [] {
+          if (MainWindowServices* m = mainWindowServices()) m->refreshFromShared();
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace

@@ -9,20 +9,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/apphelp.h"
-#include "app/gps.h"
 #include "geodesy/compass.h"
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "geodesy/sailing.h"
 #include "geodesy/windowfields.h"
+#include "platform/help/help.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/formcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "store/keypads/keypadlogic.h"
+#include "store/mainwinservices.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
-#include "texts/position_texts.h"
 
 namespace bw {
 
@@ -227,7 +227,7 @@ void gpscalc::Command3_Click() {
   w.MarkLat = float(position2_->latitude());
   w.MarkLon = float(position2_->longitude());
   w.MarkCurrentPosition = false;
-  if (gps* main = gps::instance()) main->showWindow(QStringLiteral("gpsmark"), gps::WindowRequest{true, 0, {}});
+  if (MainWindowServices* main = mainWindowServices()) main->openWindow(QStringLiteral("gpsmark"), true);
   FillWaypointLists();
 }
 

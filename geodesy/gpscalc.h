@@ -4,6 +4,8 @@
 // waypoint at the end position. A child of the main window, one instance.
 #include <QWidget>
 
+#include "texts/geodesy_texts.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -51,7 +53,5 @@ class gpscalc : public QWidget {
   bool echoing_ = false;  // a course box is being written by the other's change
   bool unloaded_ = false;
 };
-
-void SetTexts_gpscalc(QWidget* window);
 
 }  // namespace bw

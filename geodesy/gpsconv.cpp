@@ -7,15 +7,15 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "app/apphelp.h"
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "geodesy/windowfields.h"
+#include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
-#include "texts/position_texts.h"
 
 namespace bw {
 

@@ -5,6 +5,8 @@
 // instance.
 #include <QWidget>
 
+#include "texts/geodesy_texts.h"
+
 class QComboBox;
 
 namespace bw {
@@ -33,7 +35,5 @@ class gpsconv : public QWidget {
   QComboBox* datum_;
   bool unloaded_ = false;
 };
-
-void SetTexts_gpsconv(QWidget* window);
 
 }  // namespace bw

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "app/apphelp.h"
 #include "geodesy/windowfields.h"
+#include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "geodesy/referencelist.h"
+#include "texts/geodesy_texts.h"
 
 class QComboBox;
 class QLineEdit;
@@ -41,8 +42,5 @@ class gpsedatum : public QDialog {
   EntryFieldAids* aids_;
   bool closing_ = false;
 };
-
-void SetTexts_gpsdatum(QWidget* window);
-void SetTexts_gpsedatum(QWidget* window);
 
 }  // namespace bw

@@ -8,17 +8,17 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "app/apphelp.h"
 #include "geodesy/datum.h"
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "geodesy/windowfields.h"
+#include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
-#include "texts/position_texts.h"
 
 namespace bw {
 

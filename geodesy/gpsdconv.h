@@ -3,6 +3,8 @@
 // datum of table Datums to another. A child of the main window, one instance.
 #include <QWidget>
 
+#include "texts/geodesy_texts.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -36,7 +38,5 @@ class gpsdconv : public QWidget {
   EntryFieldAids* aids_;
   bool unloaded_ = false;
 };
-
-void SetTexts_gpsdconv(QWidget* window);
 
 }  // namespace bw

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/apphelp.h"
 #include "geodesy/referencerows.h"
 #include "geodesy/windowfields.h"
+#include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"

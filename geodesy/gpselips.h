@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "geodesy/referencelist.h"
+#include "texts/geodesy_texts.h"
 
 class QLineEdit;
 
@@ -39,8 +40,5 @@ class gpseelips : public QDialog {
   QLineEdit* remembered_ = nullptr;  // the aid field that last got the focus
   EntryFieldAids* aids_;
 };
-
-void SetTexts_gpselips(QWidget* window);
-void SetTexts_gpseelips(QWidget* window);
 
 }  // namespace bw

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/apphelp.h"
 #include "geodesy/windcalc.h"
 #include "geodesy/windowfields.h"
+#include "platform/help/help.h"
 #include "store/state.h"
 
 namespace bw {

@@ -4,6 +4,8 @@
 // the main window, one instance.
 #include <QWidget>
 
+#include "texts/geodesy_texts.h"
+
 class QLabel;
 class QLineEdit;
 
@@ -33,7 +35,5 @@ class gpswind : public QWidget {
   EntryFieldAids* aids_;
   bool unloaded_ = false;
 };
-
-void SetTexts_gpswind(QWidget* window);
 
 }  // namespace bw

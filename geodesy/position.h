@@ -15,13 +15,14 @@
 #include <vector>
 
 #include "geodesy/positionfields.h"
+#include "store/layout/formlayout.h"
 
 class QLabel;
 class QLineEdit;
 
 namespace bw {
 
-class position : public QWidget {
+class position : public QWidget, public SelfScalingControl {
   Q_OBJECT
   // Named properties, so text procedures and tests can address them by name.
   Q_PROPERTY(int grid READ grid WRITE setGrid)
@@ -111,7 +112,7 @@ class position : public QWidget {
   QString positionText() const;
   // Scales every child by the factor (1 restores the laid-out geometry).
   using QWidget::size;
-  void size(double factor);
+  void size(double factor) override;
   double ScaleFactor() const { return scaleFactor_; }
 
   // Upper-cased name of the field that last had the focus; empty until one had it.

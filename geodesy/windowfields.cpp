@@ -7,8 +7,9 @@
 #include <QTimer>
 #include <cmath>
 
-#include "app/gps.h"
+#include "store/fieldtext.h"
 #include "store/keypads/keypads.h"
+#include "store/mainwinservices.h"
 #include "store/numbers.h"
 #include "store/state.h"
 
@@ -66,7 +67,7 @@ double FieldNumberOrZero(QLineEdit* field, double limit) {
 
 void SetMainMenuEnabled(const QString& item, bool enabled) {
   shared().mainwin.menu(item).enabled = enabled;
-  if (gps* main = gps::instance()) main->refreshFromShared();
+  if (MainWindowServices* main = mainWindowServices()) main->refreshFromShared();
 }
 
 void UseFixedDialogFrame(QWidget* window) {

@@ -4,9 +4,9 @@
 
 #include "geodesy/compass.h"
 #include "geodesy/sailing.h"
-#include "nmea/fieldtext.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "store/fieldtext.h"
 #include "store/numbers.h"
 #include "store/state.h"
 

@@ -7,14 +7,14 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/apphelp.h"
 #include "geodesy/windowfields.h"
 #include "guidance/autopilotlogic.h"
 #include "guidance/guidanceports.h"
 #include "guidance/guidancesentences.h"
-#include "nmea/fieldtext.h"
 #include "platform/comm/commcontrol.h"
+#include "platform/help/help.h"
 #include "platform/ui/messagebox.h"
+#include "store/fieldtext.h"
 #include "store/state.h"
 
 namespace bw {

@@ -5,6 +5,8 @@
 // lock. A child of the main window with a fixed border, one instance.
 #include <QWidget>
 
+#include "texts/guidance_goto_texts.h"
+
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -51,7 +53,5 @@ class gpsauto : public QWidget {
   int autopilotChannel_ = 0;
   bool unloaded_ = false;
 };
-
-void SetTexts_gpsauto(QWidget* window);
 
 }  // namespace bw

@@ -12,22 +12,22 @@
 #include <cmath>
 #include <tuple>
 
-#include "app/apphelp.h"
-#include "app/gps.h"
 #include "geodesy/compass.h"
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "geodesy/windowfields.h"
 #include "guidance/greatcircle.h"
+#include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/formcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "store/mainwinservices.h"
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 #include "texts/guidancetools_texts.h"
-#include "texts/position_texts.h"
 
 namespace bw {
 
@@ -61,7 +61,7 @@ gpsgcalc::gpsgcalc(QWidget* parent)
       list1_(new QListWidget(this)) {
   setObjectName(QStringLiteral("gpsgcalc"));
   showRouteSaver = [] {
-    if (gps* main = gps::instance()) main->showWindow(QStringLiteral("gpscroute"), gps::WindowRequest{true, 0, {}});
+    if (MainWindowServices* main = mainWindowServices()) main->openWindow(QStringLiteral("gpscroute"), true);
   };
   position1_->setObjectName(QStringLiteral("Position1"));
   position2_->setObjectName(QStringLiteral("Position2"));

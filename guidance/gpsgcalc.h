@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "texts/guidancetools_texts.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -66,7 +68,5 @@ class gpsgcalc : public QWidget {
   int lastPoint_ = -1;
   bool unloaded_ = false;
 };
-
-void SetTexts_gpsgcalc(QWidget* window);
 
 }  // namespace bw

@@ -11,17 +11,17 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/apphelp.h"
 #include "geodesy/compass.h"
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "geodesy/windowfields.h"
 #include "guidance/alarmsound.h"
 #include "guidance/guidanceports.h"
 #include "guidance/guidancesentences.h"
+#include "platform/help/help.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
-#include "texts/position_texts.h"
 
 namespace bw {
 

@@ -11,6 +11,7 @@
 
 #include "guidance/gotologic.h"
 #include "store/layout/formlayout.h"
+#include "texts/guidance_goto_texts.h"
 
 class QComboBox;
 class QLabel;
@@ -64,8 +65,6 @@ class gpsgoto : public QWidget, public ScaledForm {
   double legCourse_ = -1;
   bool unloaded_ = false;
 };
-
-void SetTexts_gpsgoto(QWidget* window);
 
 // The four steer pictures, drawn once: "pt", "sb", "both", "none".
 QPixmap SteerPixmap(const QString& name);

@@ -4,10 +4,10 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "app/apphelp.h"
 #include "geodesy/windowfields.h"
 #include "guidance/graphcontrol.h"
 #include "guidance/graphhistory.h"
+#include "platform/help/help.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 

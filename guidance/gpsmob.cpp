@@ -6,13 +6,13 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "app/apphelp.h"
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "geodesy/windowfields.h"
 #include "guidance/gotologic.h"
 #include "guidance/gpsgoto.h"
+#include "platform/help/help.h"
 #include "store/state.h"
-#include "texts/position_texts.h"
 
 namespace bw {
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "store/layout/formlayout.h"
+#include "texts/guidance_goto_texts.h"
 
 class QLabel;
 class QTimer;
@@ -44,7 +45,5 @@ class gpsmob : public QWidget, public ScaledForm {
   QString steerPicture_ = QStringLiteral("none");
   bool unloaded_ = false;
 };
-
-void SetTexts_gpsmob(QWidget* window);
 
 }  // namespace bw

@@ -5,9 +5,9 @@
 #include <QTimer>
 
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "guidance/radartarget.h"
 #include "store/state.h"
-#include "texts/position_texts.h"
 
 namespace bw {
 

@@ -6,6 +6,8 @@
 #include <array>
 #include <optional>
 
+#include "texts/alarm_texts.h"
+
 class QLabel;
 class QTimer;
 
@@ -30,7 +32,5 @@ class gpsradar : public QDialog {
 
 // Sets SelectedRadarTarget and shows the window modally; returns when the user closes it.
 void ShowRadarTargetWindow(QWidget* parent, int32_t slot);
-
-void SetTexts_gpsradar(QWidget* window);
 
 }  // namespace bw

@@ -10,8 +10,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "app/apphelp.h"
 #include "geodesy/windowfields.h"
+#include "platform/help/help.h"
 #include "store/state.h"
 
 namespace bw {

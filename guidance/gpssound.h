@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 
+#include "texts/alarm_texts.h"
+
 class QCheckBox;
 class QLineEdit;
 
@@ -42,7 +44,5 @@ class gpssound : public QWidget {
   std::array<QLineEdit*, 5> fields_{};
   bool unloaded_ = false;
 };
-
-void SetTexts_gpssound(QWidget* window);
 
 }  // namespace bw

@@ -10,15 +10,15 @@
 #include <QTimer>
 #include <cmath>
 
-#include "app/apphelp.h"
 #include "geodesy/compass.h"
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "geodesy/windowfields.h"
 #include "guidance/alarmsound.h"
 #include "guidance/anchorwatch.h"
+#include "platform/help/help.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
-#include "texts/position_texts.h"
 
 namespace bw {
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "store/layout/formlayout.h"
+#include "texts/alarm_texts.h"
 
 class QCheckBox;
 class QLabel;
@@ -69,7 +70,5 @@ class gpswatch : public QWidget, public ScaledForm {
   EntryFieldAids* aids_;
   bool unloaded_ = false;
 };
-
-void SetTexts_gpswatch(QWidget* window);
 
 }  // namespace bw

@@ -9,9 +9,9 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "app/apphelp.h"
 #include "geodesy/windowfields.h"
 #include "guidance/waypointsentences.h"
+#include "platform/help/help.h"
 #include "store/keypads/keypadlogic.h"
 #include "store/numbers.h"
 #include "store/state.h"

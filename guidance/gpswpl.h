@@ -4,6 +4,8 @@
 // Modal, opened by the upload window's "&Setup" button; OK writes section "GPWPL".
 #include <QDialog>
 
+#include "texts/guidancetools_texts.h"
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -38,7 +40,5 @@ class gpswpl : public QDialog {
   QLineEdit* fillchar_;
   QLineEdit* interval_;
 };
-
-void SetTexts_gpswpl(QWidget* window);
 
 }  // namespace bw

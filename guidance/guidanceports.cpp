@@ -1,9 +1,9 @@
 #include "guidance/guidanceports.h"
 
-#include "app/gps.h"
 #include "guidance/guidancesentences.h"
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
+#include "store/mainwinservices.h"
 #include "store/state.h"
 
 namespace bw::guidance {
@@ -20,8 +20,8 @@ void SetChannelAccess(ChannelAccess a) { access() = std::move(a); }
 comm::CommControl* Channel(int index) {
   if (index < 0 || index >= nmea::NmeaInput::kChannels) return nullptr;
   if (access().channel) return access().channel(index);
-  gps* main = gps::instance();
-  return main && main->input() ? main->input()->Comm1(index) : nullptr;
+  MainWindowServices* main = mainWindowServices();
+  return main ? main->inputChannel(index) : nullptr;
 }
 
 bool ChannelOpen(int index) {
@@ -41,8 +41,8 @@ bool OpenChannel(int index) {
   if (c->PortOpen()) return true;
   if (access().prepare)
     access().prepare(index);
-  else if (gps* main = gps::instance(); main && main->input())
-    main->input()->PrepareChannel(index);
+  else if (MainWindowServices* main = mainWindowServices())
+    main->prepareInputChannel(index);
   return c->setPortOpen(true);
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "geodesy/sailing.h"
-#include "store/nmeafields.h"
+#include "nmea/nmeafields.h"
 #include "store/numbers.h"
 
 namespace bw::guidance {

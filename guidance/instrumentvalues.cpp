@@ -6,7 +6,7 @@
 
 #include "geodesy/sailing.h"
 #include "geodesy/windowfields.h"
-#include "nmea/fieldtext.h"
+#include "store/fieldtext.h"
 #include "store/numbers.h"
 #include "store/settings/settingsformat.h"
 #include "store/state.h"

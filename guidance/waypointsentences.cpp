@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "nmea/nmeafields.h"
 #include "platform/settings/settingsstore.h"
-#include "store/nmeafields.h"
 #include "store/numbers.h"
 
 namespace bw {

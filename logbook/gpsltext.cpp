@@ -13,16 +13,16 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/apphelp.h"
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "logbook/logselection.h"
+#include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
 #include "texts/logbook_texts.h"
-#include "texts/position_texts.h"
 
 namespace bw::logbook {
 

@@ -3,6 +3,8 @@
 // it or cancel, and leaves the answer in two shared truth values.
 #include <QDialog>
 
+#include "texts/printing_texts.h"
+
 namespace bw {
 
 struct ExistingFileAnswer {
@@ -24,7 +26,5 @@ class gpsmlog : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
 };
-
-void SetTexts_gpsmlog(QWidget* window);
 
 }  // namespace bw

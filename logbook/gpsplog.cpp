@@ -4,12 +4,12 @@
 #include <QPushButton>
 
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "logbook/logprinting.h"
 #include "logbook/printspool.h"
 #include "platform/jet/error.h"
 #include "store/state.h"
 #include "texts/logbook_texts.h"
-#include "texts/position_texts.h"
 
 namespace bw::logbook {
 

@@ -3,6 +3,8 @@
 // job printer, shows the page it is at and lets the user stop the run.
 #include <QDialog>
 
+#include "texts/printing_texts.h"
+
 class QLabel;
 class QPushButton;
 
@@ -39,7 +41,5 @@ class gpsprpr : public QDialog {
   int first_ = 1, last_ = 1, counter_ = 0;
   bool loaded_ = false, startPending_ = false, printerFailed_ = false;
 };
-
-void SetTexts_gpsprpr(QWidget* window);
 
 }  // namespace bw

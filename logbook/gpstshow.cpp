@@ -15,10 +15,10 @@
 #include <QScrollBar>
 #include <cmath>
 
-#include "app/apphelp.h"
 #include "logbook/printspool.h"
 #include "logbook/tracetracepaint.h"
 #include "logbook/tracetracesources.h"
+#include "platform/help/help.h"
 #include "platform/jet/error.h"
 #include "platform/paths/winpath.h"
 #include "platform/print/printers.h"

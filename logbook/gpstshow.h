@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "logbook/tracetrace.h"
+#include "texts/tracetrace_texts.h"
 
 class QAction;
 class QLabel;
@@ -101,7 +102,5 @@ class gpstshow : public QDialog {
   int pen_ = 1;
   bool failed_ = false;  // a layer failed in this redraw (reported once)
 };
-
-void SetTexts_gpstshow(QWidget* window);
 
 }  // namespace bw

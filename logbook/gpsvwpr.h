@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QImage>
 
+#include "texts/printing_texts.h"
+
 class QLabel;
 class QPushButton;
 class QScrollBar;
@@ -69,7 +71,5 @@ class gpsvwpr : public QDialog {
   bool busy_ = false;
   bool finished_ = false;
 };
-
-void SetTexts_gpsvwpr(QWidget* window);
 
 }  // namespace bw

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "app/apphelp.h"
 #include "logbook/gpscal.h"
+#include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"

@@ -8,15 +8,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/apphelp.h"
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "logbook/printspool.h"
+#include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
-#include "texts/position_texts.h"
 #include "texts/printing_texts.h"
 
 namespace bw {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "logbook/listprinting.h"
+#include "texts/printing_texts.h"
 
 class QListWidget;
 class QPushButton;
@@ -80,10 +81,5 @@ class gpsprtch : public PrintListWindow {
   explicit gpsprtch(QWidget* parent = nullptr);
   void Command1_Click() override;
 };
-
-void SetTexts_gpspwps(QWidget* window);
-void SetTexts_gpsprt(QWidget* window);
-void SetTexts_gpspzn(QWidget* window);
-void SetTexts_gpsprtch(QWidget* window);
 
 }  // namespace bw

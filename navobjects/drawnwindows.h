@@ -4,6 +4,8 @@
 // arrays; the caller resets them once the dialog has closed.
 #include <QDialog>
 
+#include "texts/zone_texts.h"
+
 class QLineEdit;
 class QPushButton;
 
@@ -46,9 +48,6 @@ class gpszone : public DrawnSaveDialog {
  protected:
   Outcome store(const QString& name) override;
 };
-
-void SetTexts_gpscroute(QWidget* window);
-void SetTexts_gpszone(QWidget* window);
 
 }  // namespace bw::navobjects
 

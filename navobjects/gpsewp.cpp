@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "navobjects/gpswps.h"
 #include "navobjects/tablelist.h"
 #include "navobjects/waypointrows.h"
@@ -20,7 +21,6 @@
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
-#include "texts/position_texts.h"
 
 namespace bw::navobjects {
 

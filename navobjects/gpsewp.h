@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "texts/waypoint_texts.h"
+
 namespace bw::jet {
 class Recordset;
 }
@@ -36,8 +38,6 @@ class gpsewp : public QDialog {
 // What the chart calls for a click on a waypoint's label or icon: shows the window
 // modally for the waypoint with that key; nothing when no such waypoint is stored.
 void ShowChartWaypoint(QWidget* parent, int32_t waypoint);
-
-void SetTexts_gpsewp(QWidget* window);
 
 }  // namespace bw::navobjects
 

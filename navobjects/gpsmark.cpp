@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "navobjects/gpswps.h"
 #include "navobjects/tablelist.h"
 #include "platform/jet/database.h"
@@ -21,7 +22,6 @@
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
-#include "texts/position_texts.h"
 
 namespace bw::navobjects {
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "navobjects/waypointrows.h"
+#include "texts/waypoint_texts.h"
 
 class QTimer;
 
@@ -32,8 +33,6 @@ class gpsmark : public QDialog {
   bool ticking_ = false;
   bool unloaded_ = false;
 };
-
-void SetTexts_gpsmark(QWidget* window);
 
 }  // namespace bw::navobjects
 

@@ -6,13 +6,13 @@
 #include <QTableWidget>
 
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "navobjects/routelegs.h"
 #include "navobjects/tablelist.h"
 #include "navobjects/waypointrows.h"
 #include "platform/jet/error.h"
 #include "store/layout/formlayout.h"
 #include "store/state.h"
-#include "texts/position_texts.h"
 
 namespace bw::navobjects {
 

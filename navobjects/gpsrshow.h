@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "navobjects/snapshottable.h"
+#include "texts/zone_texts.h"
 
 namespace bw::navobjects {
 
@@ -16,10 +17,6 @@ class gpsrshow : public SnapshotTableWindow {
  private:
   void fill() override;
 };
-
-void SetTexts_gpsrshow(QWidget* window);
-// The first cell of the total row.
-QString TotalDistanceRowText();
 
 }  // namespace bw::navobjects
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "navobjects/tablelist.h"
+#include "texts/route_texts.h"
 
 class QLabel;
 class QListWidget;
@@ -72,12 +73,6 @@ class gpsrout : public QDialog {
   QLabel* rlength_ = nullptr;
   bool unloaded_ = false;
 };
-
-void SetTexts_gpsrt(QWidget* window);
-void SetTexts_gpsert(QWidget* window);
-void SetTexts_gpsrout(QWidget* window);
-// The message for route points whose waypoint no longer exists.
-QString MissingRouteWaypointsText(int count);
 
 }  // namespace bw::navobjects
 

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "texts/navselection_texts.h"
+
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -35,7 +37,5 @@ class gpsselrt : public QDialog {
   QCheckBox* check1_;
   std::unique_ptr<jet::Recordset> routes_;
 };
-
-void SetTexts_gpsselrt(QWidget* window);
 
 }  // namespace bw

@@ -4,8 +4,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/apphelp.h"
 #include "navobjects/selections.h"
+#include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
@@ -68,6 +68,7 @@ gpsswps::gpsswps(QWidget* parent) : QDialog(parent) {
 
 void gpsswps::Load() {
   const bool area = shared().mainwin.WaypointSearchArea;
+  setProperty("SearchArea", area);  // the caption says which
   SetTexts_gpsswps(this);
   SetHelpContext(this, area ? 1075 : 1073);
   auto db = shared().db.MainDb;

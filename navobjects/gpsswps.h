@@ -4,6 +4,8 @@
 // chart ("Search waypoints"), the selection the chart draws.
 #include <QDialog>
 
+#include "texts/navselection_texts.h"
+
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -25,7 +27,5 @@ class gpsswps : public QDialog {
   void Load();
   QListWidget *list1_, *list2_;
 };
-
-void SetTexts_gpsswps(QWidget* window);
 
 }  // namespace bw

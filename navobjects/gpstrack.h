@@ -3,6 +3,8 @@
 // chooses the mode (savetrack, loadtrack or deletetrack) before showing it modally.
 #include <QDialog>
 
+#include "texts/track_texts.h"
+
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -44,10 +46,6 @@ class gpstrack : public QDialog {
   QPushButton* command2_ = nullptr;
   bool busy_ = false;
 };
-
-void SetTexts_gpstrack(QWidget* window);
-// "Error saving track".
-QString ErrorSavingTrackText();
 
 }  // namespace bw::navobjects
 

@@ -4,6 +4,8 @@
 // its fields, reports, and shows the chart's conversions to it.
 #include <QWidget>
 
+#include "texts/track_texts.h"
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -35,12 +37,6 @@ class gpstrrt : public QWidget {
   QPushButton* command2_ = nullptr;
   bool busy_ = false;
 };
-
-void SetTexts_gpstrrt(QWidget* window);
-// "Track to large, only the first 10000 points are used".
-QString TrackTooLargeText();
-// Why a track cannot be placed on the chart on screen.
-QString TrackNotPlaceableText();
 
 }  // namespace bw::navobjects
 

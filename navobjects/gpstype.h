@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "navobjects/tablelist.h"
+#include "texts/waypoint_texts.h"
 
 class QLabel;
 class QLineEdit;
@@ -51,9 +52,6 @@ class gpstype : public TableListWindow {
   void afterDelete() override;
   void setTexts() override;
 };
-
-void SetTexts_gpstype(QWidget* window);
-void SetTexts_gpsetype(QWidget* window);
 
 }  // namespace bw::navobjects
 

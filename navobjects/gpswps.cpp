@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/formcontrols.h"
@@ -17,7 +18,6 @@
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
-#include "texts/position_texts.h"
 
 namespace bw::navobjects {
 

@@ -6,6 +6,7 @@
 
 #include "navobjects/tablelist.h"
 #include "navobjects/waypointrows.h"
+#include "texts/waypoint_texts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -58,9 +59,6 @@ class gpswps : public TableListWindow {
   void unloadSteps() override;
   void setTexts() override;
 };
-
-void SetTexts_gpswps(QWidget* window);
-void SetTexts_gpsewps(QWidget* window);
 
 }  // namespace bw::navobjects
 

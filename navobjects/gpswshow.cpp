@@ -6,12 +6,12 @@
 #include <QTableWidget>
 
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "navobjects/tablelist.h"
 #include "navobjects/waypointrows.h"
 #include "platform/jet/recordset.h"
 #include "store/layout/formlayout.h"
 #include "store/state.h"
-#include "texts/position_texts.h"
 
 namespace bw::navobjects {
 

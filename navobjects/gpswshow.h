@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "navobjects/snapshottable.h"
+#include "texts/waypoint_texts.h"
 
 namespace bw::navobjects {
 
@@ -16,10 +17,6 @@ class gpswshow : public SnapshotTableWindow {
  private:
   void fill() override;
 };
-
-void SetTexts_gpswshow(QWidget* window);
-// The first cell of the vessel's own row.
-QString CurrentPositionRowText();
 
 }  // namespace bw::navobjects
 

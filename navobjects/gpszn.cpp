@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "navobjects/gpswps.h"
 #include "navobjects/waypointrows.h"
 #include "navobjects/zonepoints.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
-#include "texts/position_texts.h"
 
 namespace bw::navobjects {
 

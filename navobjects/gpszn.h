@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "navobjects/tablelist.h"
+#include "texts/zone_texts.h"
 
 class QComboBox;
 class QListWidget;
@@ -101,14 +102,6 @@ class gpsznw : public QDialog {
   QListWidget* list_ = nullptr;
   position* position_ = nullptr;
 };
-
-void SetTexts_gpszn(QWidget* window);
-void SetTexts_gpsezn(QWidget* window);
-void SetTexts_gpsznw(QWidget* window);
-void SetTexts_gpseznw(QWidget* window);
-// The messages for a zone or zone point that is no longer stored.
-QString ZoneGoneText(const QString& name);
-QString ZonePointGoneText();
 
 }  // namespace bw::navobjects
 

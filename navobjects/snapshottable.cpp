@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "navobjects/tablelist.h"
 #include "store/layout/formlayout.h"
 #include "store/state.h"
-#include "texts/position_texts.h"
 
 namespace bw::navobjects {
 

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/apphelp.h"
 #include "navobjects/waypointrows.h"
+#include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/dialect.h"
 #include "platform/jet/recordset.h"

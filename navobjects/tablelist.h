@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+#include "texts/waypoint_texts.h"
+
 class QLineEdit;
 class QListView;
 class QPushButton;
@@ -192,9 +194,6 @@ class gpsgrp : public TableListWindow {
   void afterDelete() override;
   void setTexts() override;
 };
-
-void SetTexts_gpsgrp(QWidget* window);
-void SetTexts_gpsegrp(QWidget* window);
 
 }  // namespace bw::navobjects
 

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "nmea/commsetup.h"
-#include "nmea/fieldtext.h"
 #include "platform/ui/messagebox.h"
+#include "store/fieldtext.h"
 #include "store/keypads/keypads.h"
 #include "store/numbers.h"
 #include "store/state.h"

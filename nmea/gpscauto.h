@@ -5,6 +5,8 @@
 // them on its next tick.
 #include <QWidget>
 
+#include "texts/comm_texts.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -32,9 +34,5 @@ class gpscauto : public QWidget {
   QLabel *label5_, *label6_;
   QComboBox* combo1_;
 };
-
-void SetTexts_gpscauto(QWidget* window);
-// The message that refuses a negative distance.
-QString NegativeDistanceText();
 
 }  // namespace bw

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <array>
 
+#include "texts/comm_texts.h"
+
 class QCheckBox;
 class QLineEdit;
 class QStackedWidget;
@@ -38,7 +40,5 @@ class gpscnmea : public QDialog {
   std::array<QCheckBox*, 6> dptIn_{}, dptOut_{};
   std::array<QCheckBox*, 6 * kSlotsPerPage> nmeain_{}, nmeaout_{};
 };
-
-void SetTexts_gpscnmea(QWidget* window);
 
 }  // namespace bw

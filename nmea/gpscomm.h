@@ -9,6 +9,7 @@
 #include <array>
 
 #include "nmea/commsetup.h"
+#include "texts/comm_texts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -59,7 +60,5 @@ class gpscomm : public QDialog {
   std::array<QString, 4> devices_;
   bool finished_ = false;
 };
-
-void SetTexts_gpscomm(QWidget* window);
 
 }  // namespace bw

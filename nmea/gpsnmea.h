@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <array>
 
+#include "texts/comm_texts.h"
+
 class QLabel;
 class QTimer;
 
@@ -30,7 +32,5 @@ class gpsnmea : public QWidget {
   QTimer* timer1_;
   bool unloaded_ = false;
 };
-
-void SetTexts_gpsnmea(QWidget* window);
 
 }  // namespace bw

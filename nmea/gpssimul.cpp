@@ -19,18 +19,18 @@
 
 #include "geodesy/compass.h"
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "nmea/activeinput.h"
-#include "nmea/fieldtext.h"
 #include "nmea/handlersupport.h"
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "store/fieldtext.h"
 #include "store/keypads/keypads.h"
 #include "store/numbers.h"
 #include "store/state.h"
-#include "texts/position_texts.h"
 
 namespace bw {
 

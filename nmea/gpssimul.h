@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "nmea/simulator.h"
+#include "texts/comm_texts.h"
 
 class QComboBox;
 class QFrame;
@@ -87,9 +88,5 @@ class gpssimul : public QWidget {
   QPushButton *ok_, *cancel_;
   QTimer* timer1_;
 };
-
-void SetTexts_gpssimul(QWidget* window);
-// Said when Adjust finds a negative course or speed.
-QString NegativeCourseOrSpeedText();
 
 }  // namespace bw

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "nmea/pcclock.h"
+#include "texts/comm_texts.h"
 
 class QLabel;
 class QPushButton;
@@ -33,7 +34,5 @@ class gpstime : public QDialog {
   nmea::CommandRunner run_;
   std::function<QDateTime()> clock_;
 };
-
-void SetTexts_gpstime(QWidget* window);
 
 }  // namespace bw

@@ -3,8 +3,8 @@
 // and the satellites.
 #include "geodesy/sailing.h"
 #include "nmea/handlersupport.h"
+#include "nmea/nmeafields.h"
 #include "nmea/sentences.h"
-#include "store/nmeafields.h"
 #include "store/numbers.h"
 
 namespace bw::nmea {

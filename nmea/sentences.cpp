@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "nmea/handlersupport.h"
-#include "store/nmeafields.h"
+#include "nmea/nmeafields.h"
 #include "store/numbers.h"
 
 namespace bw::nmea {

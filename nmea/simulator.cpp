@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "geodesy/sailing.h"
-#include "store/nmeafields.h"
+#include "nmea/nmeafields.h"
 #include "store/state.h"
 
 namespace bw::nmea {

@@ -9,9 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/apphelp.h"
 #include "chartview/overlaypictures.h"
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
+#include "platform/help/help.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/paths/winpath.h"
@@ -23,7 +24,6 @@
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
-#include "texts/position_texts.h"
 
 namespace bw {
 

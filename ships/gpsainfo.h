@@ -4,6 +4,8 @@
 // or deleting it. Modeless; the chart redraws its overlays after OK and Delete.
 #include <QDialog>
 
+#include "texts/infodb_texts.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -47,7 +49,5 @@ class gpsainfo : public QDialog {
   QString icon_;
   long id_ = 0;  // the point shown; 0 for a new one
 };
-
-void SetTexts_gpsainfo(QWidget* window);
 
 }  // namespace bw

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QShortcut>
 
-#include "app/apphelp.h"
 #include "chartview/overlaypictures.h"
 #include "geodesy/windowfields.h"
+#include "platform/help/help.h"
 #include "platform/paths/programfolder.h"
 #include "platform/paths/winpath.h"
 #include "platform/ui/messagebox.h"

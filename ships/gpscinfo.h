@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "texts/infodb_texts.h"
+
 class QLineEdit;
 class QPushButton;
 
@@ -47,7 +49,5 @@ class gpscinfo : public QWidget {
   ClickableImage* image_ = nullptr;
   QString icon_ = QStringLiteral(" ");
 };
-
-void SetTexts_gpscinfo(QWidget* window);
 
 }  // namespace bw

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/apphelp.h"
 #include "geodesy/windowfields.h"
+#include "platform/help/help.h"
 #include "store/state.h"
 #include "texts/ships_texts.h"
 #include "texts/textbinding.h"

@@ -13,11 +13,8 @@ std::unique_ptr<SharedState>& instance() {
 
 SharedState& shared() { return *instance(); }
 
-// The texts are filled once at start-up and never change, so a reset keeps them.
-void resetShared() {
-  TextTables texts = instance()->texts;
-  instance() = std::make_unique<SharedState>();
-  instance()->texts = texts;
-}
+// The texts are filled once at start-up and never change; they live with texts/, so a reset
+// keeps them.
+void resetShared() { instance() = std::make_unique<SharedState>(); }
 
 }  // namespace bw

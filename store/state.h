@@ -12,26 +12,26 @@
 #include "store/state/navcalc.h"
 #include "store/state/navigation.h"
 #include "store/state/settings.h"
-#include "store/state/texts.h"
 #include "store/state/transfer.h"
 #include "store/state/waypointlists.h"
 #include "store/state/waypointsentence.h"
+#include "texts/tables.h"
 
 namespace bw {
 
 struct SharedState {
-  NavigationState nav;              // nmea/
-  NavCalcRecord navcalc;            // geodesy/
-  SettingsMirrors settings;         // store/ (settings)
-  DatabaseState db;                 // store/ (database)
-  TextTables texts;                 // texts/
-  ChartState chart;                 // chartview/
-  MainWindowState mainwin;          // app/
-  KeypadState keypads;              // store/ (keypads)
-  WaypointListState waypointlists;  // navobjects/
-  WaypointSentenceSettings wpl;     // guidance/ (waypoint sentences)
-  GuidanceState guidance;           // guidance/
-  TransferState transfer;           // exchange/ (receiver transfers)
+  NavigationState nav;                  // nmea/
+  NavCalcRecord navcalc;                // geodesy/
+  SettingsMirrors settings;             // store/ (settings)
+  DatabaseState db;                     // store/ (database)
+  TextTables& texts = texts::Tables();  // texts/ (kept by a reset)
+  ChartState chart;                     // chartview/
+  MainWindowState mainwin;              // app/
+  KeypadState keypads;                  // store/ (keypads)
+  WaypointListState waypointlists;      // navobjects/
+  WaypointSentenceSettings wpl;         // guidance/ (waypoint sentences)
+  GuidanceState guidance;               // guidance/
+  TransferState transfer;               // exchange/ (receiver transfers)
 };
 
 // The one instance. Tests reset it with resetShared(), which keeps the texts.

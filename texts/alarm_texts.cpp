@@ -1,16 +1,14 @@
 // English texts of the anchor watch, the sound set-up and the radar target window.
-#include "guidance/gpsradar.h"
-#include "guidance/gpssound.h"
-#include "guidance/gpswatch.h"
-#include "store/state.h"
+#include "texts/alarm_texts.h"
+
 #include "texts/alarmtexts.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
 void SetTexts_gpswatch(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Anchor watch")),
                                 texts::Text(QStringLiteral("Label1"), t.WordRange),
@@ -24,7 +22,7 @@ void SetTexts_gpswatch(QWidget* window) {
 }
 
 void SetTexts_gpssound(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Sound setup")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Welcome")),
@@ -39,7 +37,7 @@ void SetTexts_gpssound(QWidget* window) {
 }
 
 void SetTexts_gpsradar(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Tracked radar target")),
                                 texts::Text(QStringLiteral("Label1"), 0, QStringLiteral("Number")),
@@ -61,9 +59,5 @@ QString RadarStatusWord(const QString& letter) {
   if (letter == QLatin1String("L")) return QStringLiteral("Lost");
   return {};
 }
-
-BW_REGISTER_TEXT_WINDOW(gpswatch);
-BW_REGISTER_TEXT_WINDOW(gpssound);
-BW_REGISTER_TEXT_WINDOW(gpsradar);
 
 }  // namespace bw

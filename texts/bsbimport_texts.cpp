@@ -4,12 +4,8 @@
 
 #include <QWidget>
 
-#include "chartimport/datumchoosers.h"
-#include "chartimport/formbsb.h"
-#include "chartimport/gpsimbsb.h"
-#include "store/state.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
@@ -46,10 +42,8 @@ void SetTexts_FormBSB(QWidget* window) {
               });
 }
 
-BW_REGISTER_TEXT_WINDOW(FormBSB);
-
 void SetTexts_FormBSBDatumQuery(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window,
                     {
                         Caption(QStringLiteral("Unknown chart datum")),
@@ -66,10 +60,6 @@ void SetTexts_FormBSBDatumQuery(QWidget* window) {
                     });
 }
 
-static const bool bsbDatumQueryRegistered = texts::RegisterTextWindow(
-    QStringLiteral("FormBSBDatumQuery"), [] { return std::unique_ptr<QWidget>(new FormBSBDatumQuery); },
-    &SetTexts_FormBSBDatumQuery);
-
 // The picker's texts are those it was laid out with.
 void SetTexts_FormSelectDatum(QWidget* window) {
   texts::ApplyTexts(window, {
@@ -79,10 +69,8 @@ void SetTexts_FormSelectDatum(QWidget* window) {
                             });
 }
 
-BW_REGISTER_TEXT_WINDOW(FormSelectDatum);
-
 void SetTexts_gpsimbsb(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 Text(QStringLiteral("Frame1"), QStringLiteral("Select Charts")),
                                 Text(QStringLiteral("Label1"), QStringLiteral("Folder")),
@@ -93,17 +81,15 @@ void SetTexts_gpsimbsb(QWidget* window) {
                             });
 }
 
-BW_REGISTER_TEXT_WINDOW(gpsimbsb);
-
 QString BsbOpenErrorText() { return QStringLiteral("Open error"); }
 QString BsbOpenFailedText(long code, const QString& sdkText) {
   return QStringLiteral("Error (") + QString::number(code) + QStringLiteral("): ") + sdkText.trimmed();
 }
 QString BsbImportedText() { return QStringLiteral("Ok"); }
-QString BsbDescriptionBlankText() { return shared().texts.MsgDescriptionMustHaveAValue; }
+QString BsbDescriptionBlankText() { return texts::Tables().MsgDescriptionMustHaveAValue; }
 QString BsbDatabaseErrorText() { return QStringLiteral("Database error"); }
 QString BsbBadPositionsText(const QString& path) {
-  return shared().texts.MsgErrorBadCalibrationInfo + QStringLiteral(" (") + path + QLatin1Char(')');
+  return texts::Tables().MsgErrorBadCalibrationInfo + QStringLiteral(" (") + path + QLatin1Char(')');
 }
 
 }  // namespace bw

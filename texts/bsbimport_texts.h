@@ -3,6 +3,8 @@
 // the wizard's last page and the messages of a chart skipped by the folder importer.
 #include <QString>
 
+class QWidget;
+
 namespace bw {
 
 QString BsbOpenErrorText();                                    // "Open error"
@@ -12,5 +14,15 @@ QString BsbDescriptionBlankText();                             // a chart whose 
 QString BsbDatabaseErrorText();                                // status of the chart a database error stopped
 // The folder importer's message for a chart whose positions cannot be read.
 QString BsbBadPositionsText(const QString& path);
+
+}  // namespace bw
+
+namespace bw {
+
+void SetTexts_FormBSBDatumQuery(QWidget* window);
+// The datum picker keeps the texts it was laid out with.
+void SetTexts_FormSelectDatum(QWidget* window);
+void SetTexts_FormBSB(QWidget* window);
+void SetTexts_gpsimbsb(QWidget* window);
 
 }  // namespace bw

@@ -1,19 +1,16 @@
 // English texts of the calibration windows: the calibration of a scanned chart, the
 // chart information, the directory picker and the import progress.
+#include "texts/catalogue_texts.h"
+
 #include <QWidget>
 
-#include "catalogue/formdirectory.h"
-#include "catalogue/gpscalib.h"
-#include "catalogue/gpschinf.h"
-#include "catalogue/gpsimpch.h"
-#include "store/state.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
 void SetTexts_gpscalib(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   const QString selectWaypoint = QStringLiteral("Select waypoint");
   texts::ApplyTexts(
       window, {
@@ -42,8 +39,6 @@ void SetTexts_gpscalib(QWidget* window) {
               });
 }
 
-BW_REGISTER_TEXT_WINDOW(gpscalib);
-
 QString CalibPointsOnOneLineText() { return QStringLiteral("The reference points cannot lie on one line"); }
 QString CalibSameRowOrColumnText() {
   return QStringLiteral("Reference points 1 and 2 cannot lie on the same row or column of the bitmap");
@@ -54,7 +49,7 @@ QString CalibPointsTooCloseText() {
 QString CalibPositionOutOfRangeText() { return QStringLiteral("Position out of range"); }
 
 void SetTexts_gpschinf(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Chart information")),
                                 texts::Text(QStringLiteral("Label1"), 0, QStringLiteral("Name")),
@@ -68,13 +63,9 @@ void SetTexts_gpschinf(QWidget* window) {
                             });
 }
 
-BW_REGISTER_TEXT_WINDOW(gpschinf);
-
 void SetTexts_FormDirectory(QWidget* window) {
   texts::ApplyTexts(window, {texts::Caption(QStringLiteral("Select directory"))});
 }
-
-BW_REGISTER_TEXT_WINDOW(FormDirectory);
 
 void SetTexts_gpsimpch(QWidget* window) {
   texts::ApplyTexts(window, {
@@ -82,7 +73,5 @@ void SetTexts_gpsimpch(QWidget* window) {
                                 texts::Text(QStringLiteral("LabelWorkingOn"), QStringLiteral("Working on")),
                             });
 }
-
-BW_REGISTER_TEXT_WINDOW(gpsimpch);
 
 }  // namespace bw

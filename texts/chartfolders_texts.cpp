@@ -1,15 +1,8 @@
 // English texts of the chart catalogue's windows.
 #include "texts/chartfolders_texts.h"
 
-#include "catalogue/formchartmanager.h"
-#include "catalogue/gpsdelch.h"
-#include "catalogue/gpsexpch.h"
-#include "catalogue/gpsfl.h"
-#include "catalogue/gpsprtfl.h"
-#include "catalogue/gpsselch.h"
-#include "store/state.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
@@ -38,7 +31,7 @@ QString ChartUpdateRefused(const QString& reason) {
 namespace {
 
 void okCancel(QWidget* window, const QString& caption) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(caption),
                                 texts::Text(QStringLiteral("Command1"), t.WordOk),
@@ -49,7 +42,7 @@ void okCancel(QWidget* window, const QString& caption) {
 }  // namespace
 
 void SetTexts_gpsfl(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Update folders")),
                                 texts::Text(QStringLiteral("Command1"), t.WordNew),
@@ -60,7 +53,7 @@ void SetTexts_gpsfl(QWidget* window) {
 }
 
 void SetTexts_gpsefl(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Enter folder")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Description")),
@@ -101,7 +94,7 @@ void SetTexts_FormChartManager(QWidget* window) {
 }
 
 void SetTexts_gpsexpch(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Export chart information")),
                                 texts::Text(QStringLiteral("Check1"), QStringLiteral("Inclusive folders")),
@@ -109,17 +102,5 @@ void SetTexts_gpsexpch(QWidget* window) {
                                 texts::Text(QStringLiteral("Command2"), t.WordCancel),
                             });
 }
-
-BW_REGISTER_TEXT_WINDOW(gpsfl);
-BW_REGISTER_TEXT_WINDOW(gpsselch);
-BW_REGISTER_TEXT_WINDOW(gpsselfl);
-BW_REGISTER_TEXT_WINDOW(FormChartManager);
-BW_REGISTER_TEXT_WINDOW(gpsdelch);
-BW_REGISTER_TEXT_WINDOW(gpsprtfl);
-BW_REGISTER_TEXT_WINDOW(gpsexpch);
-[[maybe_unused]] static const bool gpsefl_registered = texts::RegisterTextWindow(
-    QStringLiteral("gpsefl"), [] { return std::unique_ptr<QWidget>(new gpsefl(nullptr)); }, &SetTexts_gpsefl);
-[[maybe_unused]] static const bool gpsfold_registered = texts::RegisterTextWindow(
-    QStringLiteral("gpsfold"), [] { return std::unique_ptr<QWidget>(new gpsfold(nullptr)); }, &SetTexts_gpsfold);
 
 }  // namespace bw

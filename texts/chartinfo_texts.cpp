@@ -4,11 +4,8 @@
 
 #include <QWidget>
 
-#include "chartimport/formautoimport.h"
-#include "chartimport/formimportmarvessa.h"
-#include "store/state.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
@@ -22,10 +19,8 @@ void SetTexts_FormAutoImport(QWidget* window) {
                             });
 }
 
-BW_REGISTER_TEXT_WINDOW(FormAutoImport);
-
 void SetTexts_FormImportMarvessa(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window,
                     {
                         texts::Caption(QStringLiteral("Import Marvessa charts")),
@@ -39,14 +34,12 @@ void SetTexts_FormImportMarvessa(QWidget* window) {
                     });
 }
 
-BW_REGISTER_TEXT_WINDOW(FormImportMarvessa);
-
 namespace chartinfotexts {
 
 QString ChartInfoFilter() { return QStringLiteral("Chart information files (*.chi)"); }
 
 QString CopyQuestion(const QString& folder, const QString& chartDir) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   return t.MsgCopyChartsFrom + folder + t.MsgTo + chartDir + QStringLiteral("?");
 }
 
@@ -57,7 +50,7 @@ QString UnexpectedEndOfFileReading(const QString& path) {
 }
 
 QString FileCannotBeRead(const QString& path) {
-  return shared().texts.MsgErrorFileCannotBeOpened + QStringLiteral(": ") + path;
+  return texts::Tables().MsgErrorFileCannotBeOpened + QStringLiteral(": ") + path;
 }
 
 QString ChartWithoutDescription(const QString& path, int line) {
@@ -71,7 +64,7 @@ QString PositionOutOfRange(const QString& chart) {
 }
 
 QString CalibrationErrorOf(const QString& chart) {
-  return shared().texts.MsgCalibrationError + QStringLiteral(": ") + chart;
+  return texts::Tables().MsgCalibrationError + QStringLiteral(": ") + chart;
 }
 
 QString ChartWithoutSize(const QString& chart) {
@@ -85,7 +78,7 @@ QString ChartLimitsReversed(const QString& chart) {
 }
 
 QString CannotCopy(const QString& file, const QString& reason) {
-  return shared().texts.MsgCannotCopyFile + QStringLiteral(" ") + file +
+  return texts::Tables().MsgCannotCopyFile + QStringLiteral(" ") + file +
          (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
 }
 
@@ -97,11 +90,11 @@ QString MarvessaInfoCaption(int row) {
 }
 
 QString MarvessaTileMissing(const QString& tile) {
-  return QStringLiteral("Tile ") + tile + QLatin1Char(' ') + shared().texts.MsgIsMissing;
+  return QStringLiteral("Tile ") + tile + QLatin1Char(' ') + texts::Tables().MsgIsMissing;
 }
 
 QString MarvessaTileUnreadable(const QString& tile, const QString& reason) {
-  return shared().texts.MsgCannotOpenFile + QStringLiteral(" ") + tile +
+  return texts::Tables().MsgCannotOpenFile + QStringLiteral(" ") + tile +
          (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
 }
 
@@ -109,7 +102,7 @@ QString MarvessaUnknownTileType(int type, const QString& path) {
   return QStringLiteral("Unknown tile type %1 in %2").arg(type).arg(path);
 }
 
-QString MarvessaNoDescription() { return shared().texts.MsgDescriptionMustHaveAValue; }
+QString MarvessaNoDescription() { return texts::Tables().MsgDescriptionMustHaveAValue; }
 
 QString MarvessaNoFolder() { return QStringLiteral("(no folder)"); }
 

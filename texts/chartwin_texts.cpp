@@ -1,11 +1,10 @@
 // Texts of the chart window.
+#include "texts/chartwin_texts.h"
+
 #include <QWidget>
 
-#include "chartview/formtidora.h"
-#include "chartview/gpschart.h"
-#include "store/state.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
@@ -14,11 +13,8 @@ void SetTexts_gpschart(QWidget* window) {
   texts::ApplyTexts(window, {texts::Caption(QStringLiteral("Chart"))});
 }
 
-[[maybe_unused]] static const bool gpschart_texts_registered = texts::RegisterTextWindow(
-    QStringLiteral("gpschart"), [] { return std::unique_ptr<QWidget>(new gpschart); }, &SetTexts_gpschart);
-
 void SetTexts_FormTidora(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   std::vector<texts::TextItem> items = {
       texts::Caption(QStringLiteral("Tidora")),
       texts::Text(QStringLiteral("LabelParameter"), QStringLiteral("Parameter")),
@@ -34,7 +30,5 @@ void SetTexts_FormTidora(QWidget* window) {
     items.push_back(texts::Item(QStringLiteral("ComboWindDir"), QLatin1String(d)));
   texts::ApplyTexts(window, items);
 }
-
-BW_REGISTER_TEXT_WINDOW(FormTidora);
 
 }  // namespace bw

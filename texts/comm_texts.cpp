@@ -1,20 +1,15 @@
 // English texts of the communication windows: the go-to and autopilot set-up, the
 // sentence filters, the serial channels, the NMEA status counters, the simulator and the
 // setting of the PC clock.
-#include "nmea/gpscauto.h"
-#include "nmea/gpscnmea.h"
-#include "nmea/gpscomm.h"
-#include "nmea/gpsnmea.h"
-#include "nmea/gpssimul.h"
-#include "nmea/gpstime.h"
-#include "store/state.h"
+#include "texts/comm_texts.h"
+
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
 void SetTexts_gpscauto(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Setup Autopilot/Go to")),
                                 texts::Text(QStringLiteral("alarm"), QStringLiteral("Alarm at arrival")),
@@ -34,7 +29,7 @@ QString NegativeDistanceText() { return QStringLiteral("A distance cannot be neg
 QString NegativeCourseOrSpeedText() { return QStringLiteral("Course and speed cannot be negative"); }
 
 void SetTexts_gpscnmea(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   std::vector<texts::TextItem> items{texts::Caption(QStringLiteral("Setup NMEA"))};
   for (int i = 0; i <= 5; ++i) {
     items.push_back(texts::Text(QStringLiteral("Frame1"), i, QStringLiteral("NMEA input")));
@@ -48,7 +43,7 @@ void SetTexts_gpscnmea(QWidget* window) {
 }
 
 void SetTexts_gpscomm(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   std::vector<texts::TextItem> items{texts::Caption(QStringLiteral("Communication"))};
   // Every page alike, in use or not, each complete before the next.
   for (int i = 0; i <= 3; ++i) {
@@ -91,7 +86,7 @@ void SetTexts_gpsnmea(QWidget* window) {
 }
 
 void SetTexts_gpssimul(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Simulation")),
                                 texts::Tab(QStringLiteral("TabStrip1"), 1, QStringLiteral("&Vessel")),
@@ -123,12 +118,5 @@ void SetTexts_gpstime(QWidget* window) {
                                 texts::Text(QStringLiteral("Command2"), QStringLiteral("&Cancel")),
                             });
 }
-
-BW_REGISTER_TEXT_WINDOW(gpscauto);
-BW_REGISTER_TEXT_WINDOW(gpscnmea);
-BW_REGISTER_TEXT_WINDOW(gpscomm);
-BW_REGISTER_TEXT_WINDOW(gpsnmea);
-BW_REGISTER_TEXT_WINDOW(gpssimul);
-BW_REGISTER_TEXT_WINDOW(gpstime);
 
 }  // namespace bw

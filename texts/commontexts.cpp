@@ -1,11 +1,14 @@
 #include "texts/commontexts.h"
 
-#include "store/state.h"
+#include "platform/help/help.h"
+#include "texts/mainwin_texts.h"
+#include "texts/tables.h"
 
 namespace bw {
 
 void SetCommonTexts() {
-  TextTables& t = shared().texts;
+  help::setNotInstalledText(&HelpNotInstalledText);
+  TextTables& t = texts::Tables();
   t.WordN = QStringLiteral("N");
   t.WordS = QStringLiteral("S");
   t.WordE = QStringLiteral("E");
@@ -137,7 +140,7 @@ void SetCommonTexts() {
 }
 
 void SetMessageTexts() {
-  TextTables& t = shared().texts;
+  TextTables& t = texts::Tables();
   t.MsgSamePortUsedTwice = QStringLiteral("Same port used twice");
   t.MsgNoDescriptionEntered = QStringLiteral("No description entered");
   t.MsgNoBitmapLoaded = QStringLiteral("No bitmap loaded");

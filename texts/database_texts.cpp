@@ -1,12 +1,9 @@
 // English texts of the database windows: the start-up and about window, the log-on
 // dialog and the information-database window.
-#include "store/database/databasetexts.h"
-#include "store/database/gpsinf.h"
-#include "store/database/gpslogo.h"
-#include "store/database/gpspassw.h"
-#include "store/state.h"
+#include "texts/database_texts.h"
+
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
@@ -19,7 +16,7 @@ const QString kSupplierFax = QStringLiteral("+31 (0)10 000 00 01");
 }  // namespace
 
 void SetTexts_gpslogo(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   // The disclaimer is joined piece by piece; each piece keeps its own blanks.
   QString disclaimer = QStringLiteral("Brimwave Pro is a program to help you with your navigational tasks. ");
   disclaimer += QStringLiteral(" Brimwave Pro cannot replace official printed charts. ");
@@ -44,7 +41,7 @@ void SetTexts_gpslogo(QWidget* window) {
 }
 
 void SetTexts_gpspassw(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Logon")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("User")),
@@ -55,7 +52,7 @@ void SetTexts_gpspassw(QWidget* window) {
 }
 
 void SetTexts_gpsinf(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Open information database")),
                                 texts::Text(QStringLiteral("Label1"), 0, QStringLiteral("Name")),
@@ -73,9 +70,5 @@ QString NoInformationAvailableText() { return QStringLiteral("No information ava
 QString OpenDatabaseCannotBeReplacedText() {
   return QStringLiteral("This is the database in use; choose another file for the new database.");
 }
-
-BW_REGISTER_TEXT_WINDOW(gpslogo);
-BW_REGISTER_TEXT_WINDOW(gpspassw);
-BW_REGISTER_TEXT_WINDOW(gpsinf);
 
 }  // namespace bw

@@ -2,10 +2,9 @@
 // the transfer, read once when the window loads.
 #include "texts/exchange_texts.h"
 
-#include "exchange/downloadwindows.h"
-#include "store/state.h"
+#include <QWidget>
+
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
@@ -27,10 +26,11 @@ QString MagellanStoppedAnswering() {
 
 namespace {
 
-// The waypoints and routes windows share their texts; only the caption differs.
+// The waypoints and routes windows share their texts; only the caption differs. The
+// receiver's name comes from the window (its TransferDevice property).
 void downloadTexts(QWidget* window, const QString& caption) {
   texts::ApplyTexts(window, {
-                                texts::Caption(caption + shared().transfer.TransferDevice),
+                                texts::Caption(caption + window->property("TransferDevice").toString()),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Select datum")),
                                 texts::Text(QStringLiteral("Label5"), QStringLiteral("Select type")),
                                 texts::Text(QStringLiteral("Label6"), QStringLiteral("Select group")),
@@ -46,20 +46,17 @@ void SetTexts_gpsdrts(QWidget* window) { downloadTexts(window, QStringLiteral("D
 void SetTexts_gpsdwps(QWidget* window) { downloadTexts(window, QStringLiteral("Download waypoints - ")); }
 
 void SetTexts_gpsdtrk(QWidget* window) {
-  texts::ApplyTexts(window, {
-                                texts::Caption(QStringLiteral("Download tracks - ") + shared().transfer.TransferDevice),
-                                texts::Text(QStringLiteral("Label1"), QStringLiteral("Datum")),
-                                texts::Text(QStringLiteral("Label2"), QStringLiteral("Downloaded tracks")),
-                                texts::Text(QStringLiteral("Label3"), QStringLiteral("Description")),
-                                texts::Text(QStringLiteral("c_ok"), QStringLiteral("Import")),
-                                texts::Text(QStringLiteral("c_cancel"), QStringLiteral("Close")),
-                                texts::Text(QStringLiteral("ButtonEdit"), QStringLiteral("Edit")),
-                                texts::Text(QStringLiteral("CheckCombine"), QStringLiteral("Import as 1 track")),
-                            });
+  texts::ApplyTexts(
+      window, {
+                  texts::Caption(QStringLiteral("Download tracks - ") + window->property("TransferDevice").toString()),
+                  texts::Text(QStringLiteral("Label1"), QStringLiteral("Datum")),
+                  texts::Text(QStringLiteral("Label2"), QStringLiteral("Downloaded tracks")),
+                  texts::Text(QStringLiteral("Label3"), QStringLiteral("Description")),
+                  texts::Text(QStringLiteral("c_ok"), QStringLiteral("Import")),
+                  texts::Text(QStringLiteral("c_cancel"), QStringLiteral("Close")),
+                  texts::Text(QStringLiteral("ButtonEdit"), QStringLiteral("Edit")),
+                  texts::Text(QStringLiteral("CheckCombine"), QStringLiteral("Import as 1 track")),
+              });
 }
-
-BW_REGISTER_TEXT_WINDOW(gpsdwps);
-BW_REGISTER_TEXT_WINDOW(gpsdrts);
-BW_REGISTER_TEXT_WINDOW(gpsdtrk);
 
 }  // namespace bw

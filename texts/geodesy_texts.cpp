@@ -1,19 +1,14 @@
 // English texts of the geodesy windows: the Mercator calculator, the grid and datum
 // conversions, the wind calculator and the editors of datums and ellipsoids.
-#include "geodesy/gpscalc.h"
-#include "geodesy/gpsconv.h"
-#include "geodesy/gpsdatum.h"
-#include "geodesy/gpsdconv.h"
-#include "geodesy/gpselips.h"
-#include "geodesy/gpswind.h"
-#include "store/state.h"
+#include "texts/geodesy_texts.h"
+
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
 void SetTexts_gpscalc(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Mercator calculations")),
                                 texts::Text(QStringLiteral("Label5"), t.WordCourse),
@@ -40,7 +35,7 @@ void SetTexts_gpsconv(QWidget* window) {
 }
 
 void SetTexts_gpsdatum(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Update datums")),
                                 texts::Text(QStringLiteral("Command1"), t.WordNew),
@@ -61,7 +56,7 @@ void SetTexts_gpsdconv(QWidget* window) {
 }
 
 void SetTexts_gpsedatum(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Enter datum")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Description")),
@@ -75,7 +70,7 @@ void SetTexts_gpsedatum(QWidget* window) {
 }
 
 void SetTexts_gpseelips(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Enter ellips")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Description")),
@@ -87,7 +82,7 @@ void SetTexts_gpseelips(QWidget* window) {
 }
 
 void SetTexts_gpselips(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Update elipsoids")),
                                 texts::Text(QStringLiteral("Command1"), t.WordNew),
@@ -110,26 +105,5 @@ void SetTexts_gpswind(QWidget* window) {
                                 texts::Text(QStringLiteral("Command2"), QStringLiteral("&Apparent")),
                             });
 }
-
-BW_REGISTER_TEXT_WINDOW(gpscalc);
-BW_REGISTER_TEXT_WINDOW(gpsconv);
-BW_REGISTER_TEXT_WINDOW(gpsdatum);
-BW_REGISTER_TEXT_WINDOW(gpsdconv);
-BW_REGISTER_TEXT_WINDOW(gpselips);
-BW_REGISTER_TEXT_WINDOW(gpswind);
-
-namespace {
-// The dialogs edit values their list window keeps; here they edit values of their own.
-ReferenceValues& dialogValues() {
-  static ReferenceValues values;
-  return values;
-}
-[[maybe_unused]] const bool registeredEdatum = texts::RegisterTextWindow(
-    QStringLiteral("gpsedatum"), [] { return std::unique_ptr<QWidget>(new gpsedatum(nullptr, dialogValues())); },
-    &SetTexts_gpsedatum);
-[[maybe_unused]] const bool registeredEelips = texts::RegisterTextWindow(
-    QStringLiteral("gpseelips"), [] { return std::unique_ptr<QWidget>(new gpseelips(nullptr, dialogValues())); },
-    &SetTexts_gpseelips);
-}  // namespace
 
 }  // namespace bw

@@ -1,13 +1,13 @@
 #include <QWidget>
 
-#include "store/state.h"
 #include "texts/commontexts.h"
+#include "texts/tables.h"
 
 namespace bw {
 
 void SetGraphCaption(QWidget* window, int graphKind) {
   if (!window) return;
-  const TextTables& t = shared().texts;
+  const TextTables& t = texts::Tables();
   switch (graphKind) {
     case 0:
       window->setWindowTitle(t.WordTemperature);

@@ -1,15 +1,13 @@
 // English texts of the guidance windows: go-to, autopilot and man overboard.
-#include "guidance/gpsauto.h"
-#include "guidance/gpsgoto.h"
-#include "guidance/gpsmob.h"
-#include "store/state.h"
+#include "texts/guidance_goto_texts.h"
+
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
 void SetTexts_gpsgoto(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Go to")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Bearing")),
@@ -46,7 +44,7 @@ void SetTexts_gpsauto(QWidget* window) {
 }
 
 void SetTexts_gpsmob(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("MOB")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Course")),
@@ -57,9 +55,5 @@ void SetTexts_gpsmob(QWidget* window) {
                                 texts::Text(QStringLiteral("Label9"), QStringLiteral("XTE")),
                             });
 }
-
-BW_REGISTER_TEXT_WINDOW(gpsgoto);
-BW_REGISTER_TEXT_WINDOW(gpsauto);
-BW_REGISTER_TEXT_WINDOW(gpsmob);
 
 }  // namespace bw

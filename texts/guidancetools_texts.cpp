@@ -1,10 +1,7 @@
 #include "texts/guidancetools_texts.h"
 
-#include "guidance/gpsgcalc.h"
-#include "guidance/gpswpl.h"
-#include "store/state.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
@@ -13,7 +10,7 @@ QString TextTooManyRoutePoints(int maxPoints) {
 }
 
 void SetTexts_gpsgcalc(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Great circle calculations")),
                                 texts::Text(QStringLiteral("Label5"), t.WordCourse),
@@ -28,7 +25,7 @@ void SetTexts_gpsgcalc(QWidget* window) {
 }
 
 void SetTexts_gpswpl(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Setup $GPWPL")),
                                 texts::Text(QStringLiteral("Command1"), t.WordOk),
@@ -48,8 +45,5 @@ void SetTexts_gpswpl(QWidget* window) {
                                 texts::Item(QStringLiteral("Combo1"), QStringLiteral("MLR SP 24XC compatible")),
                             });
 }
-
-BW_REGISTER_TEXT_WINDOW(gpsgcalc);
-BW_REGISTER_TEXT_WINDOW(gpswpl);
 
 }  // namespace bw

@@ -1,16 +1,13 @@
 // English texts of the windows that create an information database and add its points.
 #include "texts/infodb_texts.h"
 
-#include "ships/gpsainfo.h"
-#include "ships/gpscinfo.h"
-#include "store/state.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
 void SetTexts_gpscinfo(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Create information database")),
                                 texts::Text(QStringLiteral("Label1"), 0, QStringLiteral("Name")),
@@ -23,7 +20,7 @@ void SetTexts_gpscinfo(QWidget* window) {
 }
 
 void SetTexts_gpsainfo(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Add info to info database")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Name")),
@@ -42,8 +39,5 @@ QString NameCannotHoldAPath() {
 }
 
 }  // namespace infodbtexts
-
-BW_REGISTER_TEXT_WINDOW(gpscinfo);
-BW_REGISTER_TEXT_WINDOW(gpsainfo);
 
 }  // namespace bw

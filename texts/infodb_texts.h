@@ -2,9 +2,18 @@
 // Texts of the information-database windows that are not a control's caption.
 #include <QString>
 
+class QWidget;
+
 namespace bw::infodbtexts {
 
 // A database name holding a path separator would put the file outside the program folder.
 QString NameCannotHoldAPath();
 
 }  // namespace bw::infodbtexts
+
+namespace bw {
+
+void SetTexts_gpsainfo(QWidget* window);
+void SetTexts_gpscinfo(QWidget* window);
+
+}  // namespace bw

@@ -1,18 +1,13 @@
 // Texts of the instrument panel, the wind window, the satellite status and the NMEA
 // message window.
-#include "guidance/gpsinstr.h"
-#include "guidance/gpsmess.h"
-#include "guidance/gpsstatus.h"
-#include "guidance/gpsswind.h"
-#include "store/state.h"
 #include "texts/instrumenttexts.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
 void SetTexts_gpsinstr(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   auto label = [](int element, const char* text) {
     return texts::Text(QStringLiteral("Label1"), element, QString::fromUtf8(text));
   };
@@ -92,9 +87,5 @@ const InstrumentWords& InstrumentTexts() {
   return words;
 }
 
-BW_REGISTER_TEXT_WINDOW(gpsinstr);
-BW_REGISTER_TEXT_WINDOW(gpsswind);
-BW_REGISTER_TEXT_WINDOW(gpsstatus);
-BW_REGISTER_TEXT_WINDOW(gpsmess);
 
 }  // namespace bw

@@ -1,16 +1,8 @@
 // English texts of the logbook windows.
 #include "texts/logbook_texts.h"
 
-#include "logbook/gpseentr.h"
-#include "logbook/gpsentr.h"
-#include "logbook/gpsldel.h"
-#include "logbook/gpslshow.h"
-#include "logbook/gpsltext.h"
-#include "logbook/gpspllog.h"
-#include "logbook/gpsplog.h"
-#include "store/state.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
@@ -18,7 +10,7 @@ namespace {
 
 // The period windows share their labels and buttons.
 void setPeriodTexts(QWidget* window, const QString& caption) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(caption),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("From date")),
@@ -33,7 +25,7 @@ void setPeriodTexts(QWidget* window, const QString& caption) {
 }  // namespace
 
 void SetTexts_gpseentr(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Enter log entry type")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Description")),
@@ -43,7 +35,7 @@ void SetTexts_gpseentr(QWidget* window) {
 }
 
 void SetTexts_gpsentr(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Update log entry types")),
                                 texts::Text(QStringLiteral("Command1"), t.WordNew),
@@ -57,7 +49,7 @@ void SetTexts_gpsldel(QWidget* window) { setPeriodTexts(window, QStringLiteral("
 void SetTexts_gpslshow(QWidget* window) { texts::ApplyTexts(window, {texts::Caption(QStringLiteral("Show log"))}); }
 
 void SetTexts_gpsltext(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Log entry")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Entry type")),
@@ -70,20 +62,5 @@ void SetTexts_gpsltext(QWidget* window) {
 void SetTexts_gpspllog(QWidget* window) { setPeriodTexts(window, QStringLiteral("Select log")); }
 
 void SetTexts_gpsplog(QWidget* window) { setPeriodTexts(window, QStringLiteral("Print log")); }
-
-BW_REGISTER_TEXT_WINDOW(gpsentr);
-BW_REGISTER_TEXT_WINDOW(gpsldel);
-BW_REGISTER_TEXT_WINDOW(gpslshow);
-BW_REGISTER_TEXT_WINDOW(gpsltext);
-BW_REGISTER_TEXT_WINDOW(gpspllog);
-BW_REGISTER_TEXT_WINDOW(gpsplog);
-
-[[maybe_unused]] static const bool gpseentrRegistered = texts::RegisterTextWindow(
-    QStringLiteral("gpseentr"),
-    [] {
-      static navobjects::DescriptionResult result;
-      return std::unique_ptr<QWidget>(new gpseentr(result));
-    },
-    &SetTexts_gpseentr);
 
 }  // namespace bw

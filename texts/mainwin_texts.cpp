@@ -1,10 +1,8 @@
 // English texts of the main window, its toolbar, the tip window and the zoom-factor dialog.
-#include "app/formtip.h"
-#include "app/gps.h"
-#include "app/gpszoom.h"
-#include "store/state.h"
+#include "texts/mainwin_texts.h"
+
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
@@ -30,7 +28,7 @@ void SetTexts_gps(QWidget* window) {
 }
 
 void SetTexts_FormTip(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   // Built afresh from its first piece at every opening, never appended to the last one.
   QString tip = QStringLiteral(
       "To speed up Brimwave Pro you should set your display settings to 256 colors when "
@@ -47,7 +45,7 @@ void SetTexts_FormTip(QWidget* window) {
 }
 
 void SetTexts_gpszoom(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Zoomfactor")),
                                 texts::Text(QStringLiteral("Label2"), QStringLiteral("Factor")),
@@ -57,7 +55,7 @@ void SetTexts_gpszoom(QWidget* window) {
 }
 
 QStringList ToolbarTexts() {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   return {t.WordMarkActualPosition,
           t.WordSelectFolder,
           t.WordCalculations,
@@ -97,9 +95,5 @@ QString HelpNotInstalledText(const QString& folder) {
 QString ZoomRangeText(int smallest, int largest) {
   return QStringLiteral("Zoomfactor must be between %1 and %2").arg(smallest).arg(largest);
 }
-
-BW_REGISTER_TEXT_WINDOW(gps);
-BW_REGISTER_TEXT_WINDOW(gpszoom);
-BW_REGISTER_TEXT_WINDOW(FormTip);
 
 }  // namespace bw

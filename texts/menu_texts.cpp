@@ -1,15 +1,14 @@
 // English captions of the main window's menus and of the chart pop-up.
-#include "app/gps.h"
-#include "store/state.h"
+#include "texts/mainwin_texts.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
 
 namespace bw {
 
-void SetMenuTexts(QWidget* window) {
-  if (!window) window = gps::instance();
+void SetMenuTexts(QWidget* window, int searchScale) {
   if (!window) return;
-  auto& t = shared().texts;
-  t.SearchChartCaption = shared().settings.SearchScale != 0 ? t.WordSearchChartDetail : t.WordSearchChartOverview;
+  auto& t = texts::Tables();
+  t.SearchChartCaption = searchScale != 0 ? t.WordSearchChartDetail : t.WordSearchChartOverview;
   using texts::Text;
   texts::ApplyTexts(window, {
                                 // File

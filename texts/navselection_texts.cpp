@@ -1,20 +1,19 @@
 // Texts of the waypoint selection and route selection windows.
+#include "texts/navselection_texts.h"
+
 #include <QWidget>
 
-#include "navobjects/gpsselrt.h"
-#include "navobjects/gpsswps.h"
-#include "store/state.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
 void SetTexts_gpsswps(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window,
                     {
-                        texts::Caption(shared().mainwin.WaypointSearchArea ? QStringLiteral("Search waypoints")
-                                                                           : QStringLiteral("Select waypoints")),
+                        texts::Caption(window->property("SearchArea").toBool() ? QStringLiteral("Search waypoints")
+                                                                               : QStringLiteral("Select waypoints")),
                         texts::Text(QStringLiteral("Label1"), QStringLiteral("Groups")),
                         texts::Text(QStringLiteral("Label2"), QStringLiteral("Types")),
                         texts::Text(QStringLiteral("Command1"), t.WordOk),
@@ -22,10 +21,8 @@ void SetTexts_gpsswps(QWidget* window) {
                     });
 }
 
-BW_REGISTER_TEXT_WINDOW(gpsswps);
-
 void SetTexts_gpsselrt(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Select route")),
                                 texts::Text(QStringLiteral("Check1"), QStringLiteral("Reverse route")),
@@ -33,7 +30,5 @@ void SetTexts_gpsselrt(QWidget* window) {
                                 texts::Text(QStringLiteral("Command2"), t.WordCancel),
                             });
 }
-
-BW_REGISTER_TEXT_WINDOW(gpsselrt);
 
 }  // namespace bw

@@ -4,13 +4,8 @@
 
 #include <QDir>
 
-#include "logbook/gpsmlog.h"
-#include "logbook/gpsprpr.h"
-#include "logbook/gpsvwpr.h"
-#include "logbook/printlistwindows.h"
-#include "store/state.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
@@ -67,7 +62,7 @@ void SetTexts_gpsprpr(QWidget* window) {
 }
 
 void SetTexts_gpsprt(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Print routes")),
                                 texts::Text(QStringLiteral("Command1"), t.WordOk),
@@ -76,7 +71,7 @@ void SetTexts_gpsprt(QWidget* window) {
 }
 
 void SetTexts_gpsprtch(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Print charts")),
                                 texts::Text(QStringLiteral("Command1"), t.WordOk),
@@ -85,7 +80,7 @@ void SetTexts_gpsprtch(QWidget* window) {
 }
 
 void SetTexts_gpspwps(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Print waypoints")),
                                 texts::Text(QStringLiteral("Command1"), t.WordOk),
@@ -94,7 +89,7 @@ void SetTexts_gpspwps(QWidget* window) {
 }
 
 void SetTexts_gpspzn(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Print zones")),
                                 texts::Text(QStringLiteral("Command1"), t.WordOk),
@@ -103,7 +98,7 @@ void SetTexts_gpspzn(QWidget* window) {
 }
 
 void SetTexts_gpsmlog(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("GPS")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("File already exists")),
@@ -112,13 +107,5 @@ void SetTexts_gpsmlog(QWidget* window) {
                                 texts::Text(QStringLiteral("Command3"), QStringLiteral("&Append")),
                             });
 }
-
-BW_REGISTER_TEXT_WINDOW(gpsvwpr);
-BW_REGISTER_TEXT_WINDOW(gpsprpr);
-BW_REGISTER_TEXT_WINDOW(gpsprt);
-BW_REGISTER_TEXT_WINDOW(gpsprtch);
-BW_REGISTER_TEXT_WINDOW(gpspwps);
-BW_REGISTER_TEXT_WINDOW(gpspzn);
-BW_REGISTER_TEXT_WINDOW(gpsmlog);
 
 }  // namespace bw

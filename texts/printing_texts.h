@@ -4,6 +4,8 @@
 // the printing run.
 #include <QString>
 
+class QWidget;
+
 namespace bw::printtexts {
 
 QString PageBoxTitle();            // "Page"
@@ -22,3 +24,15 @@ QString JobTooLongRecords(int records);
 QString FileCannotBeWritten(const QString& file);
 
 }  // namespace bw::printtexts
+
+namespace bw {
+
+void SetTexts_gpsmlog(QWidget* window);
+void SetTexts_gpsprpr(QWidget* window);
+void SetTexts_gpsvwpr(QWidget* window);
+void SetTexts_gpspwps(QWidget* window);
+void SetTexts_gpsprt(QWidget* window);
+void SetTexts_gpspzn(QWidget* window);
+void SetTexts_gpsprtch(QWidget* window);
+
+}  // namespace bw

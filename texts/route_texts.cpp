@@ -1,15 +1,15 @@
 // English texts of the route windows: the routes list with its dialog and the route editor.
+#include "texts/route_texts.h"
+
 #include <QWidget>
 
-#include "navobjects/gpsrt.h"
-#include "store/state.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw::navobjects {
 
 void SetTexts_gpsrt(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Update routes")),
                                 texts::Text(QStringLiteral("Command1"), t.WordNew),
@@ -19,7 +19,7 @@ void SetTexts_gpsrt(QWidget* window) {
 }
 
 void SetTexts_gpsert(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Enter route")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Description")),
@@ -29,7 +29,7 @@ void SetTexts_gpsert(QWidget* window) {
 }
 
 void SetTexts_gpsrout(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Route")),
                                 texts::Text(QStringLiteral("w_add"), QStringLiteral("Add >>")),
@@ -46,25 +46,5 @@ QString MissingRouteWaypointsText(int count) {
              : QStringLiteral("%1 points of this route refer to waypoints that no longer exist; they are left out.")
                    .arg(count);
 }
-
-namespace {
-
-RouteResult& scratchRoute() {
-  static RouteResult r;
-  return r;
-}
-
-[[maybe_unused]] const bool registered[] = {
-    texts::RegisterTextWindow(
-        QStringLiteral("gpsrt"), [] { return std::unique_ptr<QWidget>(new gpsrt); }, &SetTexts_gpsrt),
-    texts::RegisterTextWindow(
-        QStringLiteral("gpsert"), [] { return std::unique_ptr<QWidget>(new gpsert(scratchRoute())); },
-        &SetTexts_gpsert),
-    texts::RegisterTextWindow(
-        QStringLiteral("gpsrout"), [] { return std::unique_ptr<QWidget>(new gpsrout(QString(), 0)); },
-        &SetTexts_gpsrout),
-};
-
-}  // namespace
 
 }  // namespace bw::navobjects

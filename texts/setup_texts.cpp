@@ -1,15 +1,14 @@
 // English texts of the setup windows: navigation, deviation table, colours and widths,
 // toolbar, status bar and graphs.
-#include "store/setup/setuptexts.h"
-#include "store/setup/setupwindows.h"
-#include "store/state.h"
+#include "texts/setup_texts.h"
+
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
 void SetTexts_gpscolor(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   std::vector<texts::TextItem> items{texts::Caption(QStringLiteral("Color / Width"))};
   const char* const rows[9] = {"Waypoints", "Routes",          "Circles/Heading", "Tracks", "Drawn track",
                                "Drawn fix", "Proximity/Zones", "Position",        "Radar"};
@@ -24,7 +23,7 @@ void SetTexts_gpscolor(QWidget* window) {
 }
 
 void SetTexts_gpsdev(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   std::vector<texts::TextItem> items{texts::Caption(QStringLiteral("Edit deviation table"))};
   const char* const headings[16] = {"0°",   "22.5°",  "45°",  "67.5°",  "90°",  "112.5°", "135°", "157.5°",
                                     "180°", "202.5°", "225°", "247.5°", "270°", "292.5°", "315°", "337.5°"};
@@ -37,7 +36,7 @@ void SetTexts_gpsdev(QWidget* window) {
 }
 
 void SetTexts_gpsgset(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   std::vector<texts::TextItem> items{texts::Caption(QStringLiteral("Setup graph"))};
   const QString words[3] = {t.WordTemperature, t.WordBarograph2, t.WordDepth2};
   const char* const units[3] = {"Degrees", "Milibar", "Meters"};
@@ -58,7 +57,7 @@ void SetTexts_gpsgset(QWidget* window) {
 }
 
 void SetTexts_gpssetup(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   auto text = [](const char* control, const char* caption) {
     return texts::Text(QLatin1String(control), QLatin1String(caption));
   };
@@ -111,7 +110,7 @@ void SetTexts_gpssetup(QWidget* window) {
 }
 
 void SetTexts_gpsstat(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   std::vector<texts::TextItem> items{texts::Caption(QStringLiteral("Setup statusbar"))};
   const char* const panels[15] = {"Input status",
                                   "Position",
@@ -135,7 +134,7 @@ void SetTexts_gpsstat(QWidget* window) {
 }
 
 void SetTexts_gpsstool(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Setup toolbar")),
                                 texts::Text(QStringLiteral("Command3"), t.WordOk),
@@ -147,12 +146,5 @@ void SetTexts_gpsstool(QWidget* window) {
 QString ValueOutOfRangeText() { return QStringLiteral("Value must lie between -32768 and 32767"); }
 
 QString TrackIntervalCannotBeZeroText() { return QStringLiteral("Track interval cannot be zero"); }
-
-BW_REGISTER_TEXT_WINDOW(gpssetup);
-BW_REGISTER_TEXT_WINDOW(gpsdev);
-BW_REGISTER_TEXT_WINDOW(gpscolor);
-BW_REGISTER_TEXT_WINDOW(gpsstool);
-BW_REGISTER_TEXT_WINDOW(gpsstat);
-BW_REGISTER_TEXT_WINDOW(gpsgset);
 
 }  // namespace bw

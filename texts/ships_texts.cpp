@@ -3,19 +3,13 @@
 
 #include <QWidget>
 
-#include "ships/gpscship.h"
-#include "ships/gpsgsm.h"
-#include "ships/gpsship.h"
-#include "ships/gpstel.h"
-#include "ships/shipsshow.h"
-#include "store/state.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
 void SetTexts_gpscall(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Calling")),
                                 texts::Text(QStringLiteral("Label2"), QStringLiteral("Name")),
@@ -25,7 +19,7 @@ void SetTexts_gpscall(QWidget* window) {
 }
 
 void SetTexts_gpscship(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Call ships")),
                                 texts::Text(QStringLiteral("Command1"), t.WordCancel),
@@ -34,7 +28,7 @@ void SetTexts_gpscship(QWidget* window) {
 }
 
 void SetTexts_gpseship(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Enter ship")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Name")),
@@ -45,7 +39,7 @@ void SetTexts_gpseship(QWidget* window) {
 }
 
 void SetTexts_gpsetel(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Enter telephone number")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Name")),
@@ -56,7 +50,7 @@ void SetTexts_gpsetel(QWidget* window) {
 }
 
 void SetTexts_gpsgsm(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Modem")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Baudrate")),
@@ -84,7 +78,7 @@ void SetTexts_gpspshow(QWidget* window) {
 }
 
 void SetTexts_gpsseltel(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Telephone number")),
                                 texts::Text(QStringLiteral("Command1"), t.WordCancel),
@@ -93,7 +87,7 @@ void SetTexts_gpsseltel(QWidget* window) {
 }
 
 void SetTexts_gpsship(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Update ships")),
                                 texts::Text(QStringLiteral("Command1"), t.WordNew),
@@ -107,7 +101,7 @@ void SetTexts_gpssshow(QWidget* window) {
 }
 
 void SetTexts_gpstel(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Update telephone numbers")),
                                 texts::Text(QStringLiteral("Command1"), t.WordNew),
@@ -116,39 +110,8 @@ void SetTexts_gpstel(QWidget* window) {
                             });
 }
 
-BW_REGISTER_TEXT_WINDOW(gpscship);
-BW_REGISTER_TEXT_WINDOW(gpsgsm);
-BW_REGISTER_TEXT_WINDOW(gpsship);
-BW_REGISTER_TEXT_WINDOW(gpstel);
-BW_REGISTER_TEXT_WINDOW(gpsseltel);
-BW_REGISTER_TEXT_WINDOW(gpspshow);
-BW_REGISTER_TEXT_WINDOW(gpssshow);
 // The dialogs carry their row through a record of the list window; the calling dialog
 // only runs a call when asked to.
-[[maybe_unused]] static const bool registeredDialogs = [] {
-  texts::RegisterTextWindow(
-      QStringLiteral("gpscall"),
-      [] {
-        static ships::CallTarget target;
-        return std::unique_ptr<QWidget>(new gpscall(target, nullptr));
-      },
-      &SetTexts_gpscall);
-  texts::RegisterTextWindow(
-      QStringLiteral("gpseship"),
-      [] {
-        static ships::ShipResult result;
-        return std::unique_ptr<QWidget>(new gpseship(result, nullptr));
-      },
-      &SetTexts_gpseship);
-  texts::RegisterTextWindow(
-      QStringLiteral("gpsetel"),
-      [] {
-        static ships::TelephoneResult result;
-        return std::unique_ptr<QWidget>(new gpsetel(result, nullptr));
-      },
-      &SetTexts_gpsetel);
-  return true;
-}();
 
 namespace shipstexts {
 

@@ -3,8 +3,8 @@
 // a test can build each window and check that the controls its text procedure names exist.
 // The program itself never reads this list: each window's load calls its own procedure.
 //
-// Register in texts/<area>_texts.cpp, next to the procedure (the texts test loads every
-// object of this folder, so registrations placed elsewhere may never run there):
+// Register in tests/support/textwindows/<area>.cpp (built into the tests that walk the
+// windows; the texts themselves know no window):
 //
 //   BW_REGISTER_TEXT_WINDOW(gpszoom);   // builds `new gpszoom`, calls SetTexts_gpszoom
 //

@@ -1,9 +1,7 @@
 // English texts of the track trace window.
 #include "texts/tracetrace_texts.h"
 
-#include "logbook/gpstshow.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
@@ -28,7 +26,5 @@ namespace tracetracetexts {
 QString BitmapNotWritten(const QString& file) { return QStringLiteral("Bitmap could not be written: ") + file; }
 
 }  // namespace tracetracetexts
-
-BW_REGISTER_TEXT_WINDOW(gpstshow);
 
 }  // namespace bw

@@ -1,17 +1,16 @@
 // English texts of the track windows: the tracks window and the conversion of a track
 // into a route.
+#include "texts/track_texts.h"
+
 #include <QWidget>
 
-#include "navobjects/gpstrack.h"
-#include "navobjects/gpstrrt.h"
-#include "store/state.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw::navobjects {
 
 void SetTexts_gpstrack(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Tracks")),
                                 texts::Text(QStringLiteral("Command1"), t.WordOk),
@@ -20,7 +19,7 @@ void SetTexts_gpstrack(QWidget* window) {
 }
 
 void SetTexts_gpstrrt(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Convert track to route")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Track")),
@@ -42,16 +41,5 @@ QString TrackNotPlaceableText() {
       "The chart on screen cannot place this track. Open a calibrated chart that shows the track "
       "and try again.");
 }
-
-namespace {
-
-[[maybe_unused]] const bool registered[] = {
-    texts::RegisterTextWindow(
-        QStringLiteral("gpstrack"), [] { return std::unique_ptr<QWidget>(new gpstrack); }, &SetTexts_gpstrack),
-    texts::RegisterTextWindow(
-        QStringLiteral("gpstrrt"), [] { return std::unique_ptr<QWidget>(new gpstrrt); }, &SetTexts_gpstrrt),
-};
-
-}  // namespace
 
 }  // namespace bw::navobjects

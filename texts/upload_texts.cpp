@@ -1,13 +1,10 @@
 // English texts of the upload windows.
 #include "texts/upload_texts.h"
 
-#include "exchange/gpsgrts.h"
-#include "exchange/gpsgwps.h"
-#include "exchange/gpsuwps.h"
-#include "exchange/uploadlink.h"
-#include "store/state.h"
+#include <QWidget>
+
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw {
 
@@ -22,10 +19,11 @@ QString RouteDone() { return QStringLiteral(" - Transfer completed"); }
 
 }  // namespace uploadtexts
 
+// The receiver's name comes from the window (its TransferDevice property).
 void SetTexts_gpsgrts(QWidget* window) {
   texts::ApplyTexts(
       window, {
-                  texts::Caption(QStringLiteral("Upload routes - ") + exchange::uploadReceiver().TransferDevice()),
+                  texts::Caption(QStringLiteral("Upload routes - ") + window->property("TransferDevice").toString()),
                   texts::Text(QStringLiteral("Label1"), QStringLiteral("Routes:")),
                   texts::Text(QStringLiteral("Label2"), QStringLiteral("Route no:")),
                   texts::Text(QStringLiteral("Label3"), QStringLiteral("Route description")),
@@ -50,7 +48,7 @@ void SetTexts_gpsgwps(QWidget* window) {
 }
 
 void SetTexts_gpsuwps(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Upload waypoints")),
                                 texts::Text(QStringLiteral("Command1"), QStringLiteral("&Setup")),
@@ -59,8 +57,5 @@ void SetTexts_gpsuwps(QWidget* window) {
                             });
 }
 
-BW_REGISTER_TEXT_WINDOW(gpsgwps);
-BW_REGISTER_TEXT_WINDOW(gpsgrts);
-BW_REGISTER_TEXT_WINDOW(gpsuwps);
 
 }  // namespace bw

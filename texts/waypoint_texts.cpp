@@ -1,24 +1,19 @@
 // English texts of the waypoint windows: the list windows of groups, types and waypoints
 // with their dialogs, the waypoint editors, the mark window and the table of waypoints
 // seen from the vessel.
+#include "texts/waypoint_texts.h"
+
 #include <QWidget>
 
-#include "navobjects/gpsewp.h"
-#include "navobjects/gpsmark.h"
-#include "navobjects/gpstype.h"
-#include "navobjects/gpswps.h"
-#include "navobjects/gpswshow.h"
-#include "navobjects/tablelist.h"
-#include "store/state.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw::navobjects {
 
 namespace {
 
 void listTexts(QWidget* window, const QString& caption, const QString& fourth) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   std::vector<texts::TextItem> items{
       texts::Caption(caption),
       texts::Text(QStringLiteral("Command1"), t.WordNew),
@@ -42,7 +37,7 @@ void SetTexts_gpstype(QWidget* window) {
 }
 
 void SetTexts_gpsegrp(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Enter waypoint group")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Description")),
@@ -52,7 +47,7 @@ void SetTexts_gpsegrp(QWidget* window) {
 }
 
 void SetTexts_gpsetype(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Enter waypoint type")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Description")),
@@ -64,7 +59,7 @@ void SetTexts_gpsetype(QWidget* window) {
 }
 
 void SetTexts_gpsewps(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Waypoint")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Description")),
@@ -79,7 +74,7 @@ void SetTexts_gpsewps(QWidget* window) {
 }
 
 void SetTexts_gpsewp(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Waypoint")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Description")),
@@ -95,7 +90,7 @@ void SetTexts_gpsewp(QWidget* window) {
 }
 
 void SetTexts_gpsmark(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Mark waypoint")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Description")),
@@ -115,42 +110,5 @@ void SetTexts_gpswshow(QWidget* window) {
 }
 
 QString CurrentPositionRowText() { return QStringLiteral("Current position"); }
-
-namespace {
-
-WaypointResult& scratchResult() {
-  static WaypointResult r;
-  return r;
-}
-DescriptionResult& scratchDescription() {
-  static DescriptionResult r;
-  return r;
-}
-
-[[maybe_unused]] const bool registered[] = {
-    texts::RegisterTextWindow(
-        QStringLiteral("gpswps"), [] { return std::unique_ptr<QWidget>(new gpswps); }, &SetTexts_gpswps),
-    texts::RegisterTextWindow(
-        QStringLiteral("gpsgrp"), [] { return std::unique_ptr<QWidget>(new gpsgrp); }, &SetTexts_gpsgrp),
-    texts::RegisterTextWindow(
-        QStringLiteral("gpsegrp"), [] { return std::unique_ptr<QWidget>(new gpsegrp(scratchDescription())); },
-        &SetTexts_gpsegrp),
-    texts::RegisterTextWindow(
-        QStringLiteral("gpsewps"), [] { return std::unique_ptr<QWidget>(new gpsewps(scratchResult())); },
-        &SetTexts_gpsewps),
-    texts::RegisterTextWindow(
-        QStringLiteral("gpstype"), [] { return std::unique_ptr<QWidget>(new gpstype); }, &SetTexts_gpstype),
-    texts::RegisterTextWindow(
-        QStringLiteral("gpsetype"), [] { return std::unique_ptr<QWidget>(new gpsetype(scratchDescription())); },
-        &SetTexts_gpsetype),
-    texts::RegisterTextWindow(
-        QStringLiteral("gpsewp"), [] { return std::unique_ptr<QWidget>(new gpsewp(0)); }, &SetTexts_gpsewp),
-    texts::RegisterTextWindow(
-        QStringLiteral("gpsmark"), [] { return std::unique_ptr<QWidget>(new gpsmark); }, &SetTexts_gpsmark),
-    texts::RegisterTextWindow(
-        QStringLiteral("gpswshow"), [] { return std::unique_ptr<QWidget>(new gpswshow); }, &SetTexts_gpswshow),
-};
-
-}  // namespace
 
 }  // namespace bw::navobjects

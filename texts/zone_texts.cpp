@@ -1,19 +1,17 @@
 // English texts of the zone windows (the zones list with its dialog, the point editor
 // with its dialog), the two dialogs that save a drawing of the chart, and the table of
 // the legs of the active route.
+#include "texts/zone_texts.h"
+
 #include <QWidget>
 
-#include "navobjects/drawnwindows.h"
-#include "navobjects/gpsrshow.h"
-#include "navobjects/gpszn.h"
-#include "store/state.h"
+#include "texts/tables.h"
 #include "texts/textbinding.h"
-#include "texts/textwindows.h"
 
 namespace bw::navobjects {
 
 void SetTexts_gpszn(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Update zones")),
                                 texts::Text(QStringLiteral("Command1"), t.WordNew),
@@ -24,7 +22,7 @@ void SetTexts_gpszn(QWidget* window) {
 }
 
 void SetTexts_gpsezn(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Enter zone ")),
                                 texts::Text(QStringLiteral("Label1"), QStringLiteral("Name")),
@@ -34,7 +32,7 @@ void SetTexts_gpsezn(QWidget* window) {
 }
 
 void SetTexts_gpsznw(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Update zone points")),
                                 texts::Text(QStringLiteral("Command1"), t.WordNew),
@@ -44,7 +42,7 @@ void SetTexts_gpsznw(QWidget* window) {
 }
 
 void SetTexts_gpseznw(QWidget* window) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   texts::ApplyTexts(window, {
                                 texts::Caption(QStringLiteral("Zone point")),
                                 texts::Text(QStringLiteral("c_ok"), t.WordOk),
@@ -80,36 +78,5 @@ QString ZoneGoneText(const QString& name) {
 }
 
 QString ZonePointGoneText() { return QStringLiteral("This zone point no longer exists."); }
-
-namespace {
-
-ZoneResult& scratchZone() {
-  static ZoneResult r;
-  return r;
-}
-ZonePointResult& scratchPoint() {
-  static ZonePointResult r;
-  return r;
-}
-
-[[maybe_unused]] const bool registered[] = {
-    texts::RegisterTextWindow(
-        QStringLiteral("gpszn"), [] { return std::unique_ptr<QWidget>(new gpszn); }, &SetTexts_gpszn),
-    texts::RegisterTextWindow(
-        QStringLiteral("gpsezn"), [] { return std::unique_ptr<QWidget>(new gpsezn(scratchZone())); }, &SetTexts_gpsezn),
-    texts::RegisterTextWindow(
-        QStringLiteral("gpsznw"), [] { return std::unique_ptr<QWidget>(new gpsznw(0)); }, &SetTexts_gpsznw),
-    texts::RegisterTextWindow(
-        QStringLiteral("gpseznw"), [] { return std::unique_ptr<QWidget>(new gpseznw(scratchPoint())); },
-        &SetTexts_gpseznw),
-    texts::RegisterTextWindow(
-        QStringLiteral("gpscroute"), [] { return std::unique_ptr<QWidget>(new gpscroute); }, &SetTexts_gpscroute),
-    texts::RegisterTextWindow(
-        QStringLiteral("gpszone"), [] { return std::unique_ptr<QWidget>(new gpszone); }, &SetTexts_gpszone),
-    texts::RegisterTextWindow(
-        QStringLiteral("gpsrshow"), [] { return std::unique_ptr<QWidget>(new gpsrshow); }, &SetTexts_gpsrshow),
-};
-
-}  // namespace
 
 }  // namespace bw::navobjects

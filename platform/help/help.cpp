@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/paths/programfolder.h"
+#include "platform/ui/messagebox.h"
 
 namespace bw::help {
 
@@ -18,6 +19,27 @@ Opener& opener() {
 }
 
 constexpr const char* kTopicProperty = "HelpContextID";
+
+std::function<QString(const QString&)>& notInstalledText() {
+  static std::function<QString(const QString&)> t;
+  return t;
+}
+
+void show(const QString& page) {
+  switch (OpenPage(page)) {
+    case Result::Opened:
+      return;
+    case Result::NotInstalled: {
+      const QString folder = QDir::toNativeSeparators(QDir(paths::programFolder()).filePath(QStringLiteral("help")));
+      ui::ShowMessage(notInstalledText() ? notInstalledText()(folder) : folder, ui::Icon::Information);
+      return;
+    }
+    case Result::NotOpened:
+      // The desktop has no browser for the page: say where it lies.
+      ui::ShowMessage(QDir::toNativeSeparators(page), ui::Icon::Information);
+      return;
+  }
+}
 
 }  // namespace
 
@@ -51,4 +73,16 @@ void SetHelpContext(QWidget* window, int topic, const std::function<void(int)>& 
 
 int HelpContext(const QWidget* window) { return window ? window->property(kTopicProperty).toInt() : 0; }
 
+void setNotInstalledText(std::function<QString(const QString& folder)> text) { notInstalledText() = std::move(text); }
+
 }  // namespace bw::help
+
+namespace bw {
+
+void ShowHelpTopic(int topic) { help::show(help::TopicPage(topic)); }
+
+void ShowHelpContents() { help::show(help::ContentsPage()); }
+
+void SetHelpContext(QWidget* window, int topic) { help::SetHelpContext(window, topic, &ShowHelpTopic); }
+
+}  // namespace bw

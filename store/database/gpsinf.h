@@ -3,6 +3,8 @@
 // cancels the opening of the chosen information database.
 #include <QDialog>
 
+#include "texts/database_texts.h"
+
 class QCheckBox;
 class QLabel;
 
@@ -22,7 +24,5 @@ class gpsinf : public QDialog {
  private:
   QCheckBox* showinfo_;
 };
-
-void SetTexts_gpsinf(QWidget* window);
 
 }  // namespace bw

@@ -2,6 +2,8 @@
 // The start-up window and, in its second face, the about box.
 #include <QDialog>
 
+#include "texts/database_texts.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,8 +38,5 @@ class gpslogo : public QDialog {
   QLineEdit* Label10_;
   QTimer* Timer1_;
 };
-
-// The window's text procedure (texts/).
-void SetTexts_gpslogo(QWidget* window);
 
 }  // namespace bw

@@ -4,6 +4,8 @@
 // never stored, shown or logged.
 #include <QDialog>
 
+#include "texts/database_texts.h"
+
 class QLineEdit;
 
 namespace bw {
@@ -24,7 +26,5 @@ class gpspassw : public QDialog {
   QLineEdit* username_;
   QLineEdit* passw_;
 };
-
-void SetTexts_gpspassw(QWidget* window);
 
 }  // namespace bw

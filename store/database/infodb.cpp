@@ -9,11 +9,11 @@
 #include "platform/paths/programfolder.h"
 #include "platform/paths/winpath.h"
 #include "platform/ui/messagebox.h"
-#include "store/database/databasetexts.h"
 #include "store/database/databaseui.h"
 #include "store/database/gpsinf.h"
 #include "store/database/schema.h"
 #include "store/state.h"
+#include "texts/database_texts.h"
 
 namespace bw {
 

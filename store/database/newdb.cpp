@@ -8,11 +8,11 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
-#include "store/database/databasetexts.h"
 #include "store/database/databaseui.h"
 #include "store/database/schema.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
+#include "texts/database_texts.h"
 
 namespace bw {
 

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geodesy/position.h"
 #include "platform/settings/settingsstore.h"
 #include "store/numbers.h"
 
@@ -147,7 +146,7 @@ std::vector<QWidget*> ScaledForm::controlsOf(QWidget* window) {
     if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
     bool insidePosition = false;
     for (QWidget* p = c->parentWidget(); p && p != window; p = p->parentWidget())
-      if (qobject_cast<position*>(p)) insidePosition = true;
+      if (dynamic_cast<SelfScalingControl*>(p)) insidePosition = true;
     if (!insidePosition) out.push_back(c);
   }
   return out;
@@ -202,7 +201,7 @@ void RescaleFormControls(QWidget* window, ScaledForm& form) {
     }
   }
   for (QWidget* c : controls)
-    if (auto* p = qobject_cast<position*>(c)) p->size(ratio);
+    if (auto* p = dynamic_cast<SelfScalingControl*>(c)) p->size(ratio);
 
   form.loading = true;
   const int targetWidth = toPixels(form.w * ratio);

@@ -26,6 +26,17 @@ void FitUnstoredColumns(QWidget* window);
 // CR LF; put on the clipboard and returned.
 QString CopyGridToClipboard(QTableView* grid);
 
+// A control that scales its own parts (the position control): a scaled window sizes it as
+// a whole and leaves its inner controls to it.
+class SelfScalingControl {
+ public:
+  // Scales every part by the factor (1 restores the laid-out geometry).
+  virtual void size(double factor) = 0;
+
+ protected:
+  ~SelfScalingControl() = default;
+};
+
 // What a window scaled by RescaleFormControls offers: its design size and the design
 // geometry of every control, recorded once when it loads.
 class ScaledForm {

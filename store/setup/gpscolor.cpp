@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 
 #include "store/setup/setuplink.h"
-#include "store/setup/setuptexts.h"
 #include "store/setup/setupwidgets.h"
 #include "store/setup/setupwindows.h"
 #include "store/state.h"
+#include "texts/setup_texts.h"
 
 namespace bw {
 

@@ -23,11 +23,11 @@
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/setup/setuplink.h"
-#include "store/setup/setuptexts.h"
 #include "store/setup/setupwidgets.h"
 #include "store/setup/setupwindows.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
+#include "texts/setup_texts.h"
 
 namespace bw {
 

@@ -7,10 +7,10 @@
 #include "platform/settings/settingsstore.h"
 #include "store/settings/loadsettings.h"
 #include "store/setup/setuplink.h"
-#include "store/setup/setuptexts.h"
 #include "store/setup/setupwidgets.h"
 #include "store/setup/setupwindows.h"
 #include "store/state.h"
+#include "texts/setup_texts.h"
 
 namespace bw {
 

@@ -30,7 +30,6 @@ struct SetupLink {
   // The chart window redraws the vessel at its position.
   std::function<void(bool forceCenter)> currentposition;
   std::function<void(const QColor& colour, bool inverse)> crosshair;
-  std::function<void(int topic)> showHelp;
 };
 
 SetupLink& setupLink();

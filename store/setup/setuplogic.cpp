@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "store/numbers.h"
-#include "store/setup/setuptexts.h"
 #include "store/state.h"
+#include "texts/setup_texts.h"
 
 namespace bw::setup {
 

@@ -67,11 +67,7 @@ void SetSwatchColour(QLabel* swatch, const QColor& colour) {
 
 QColor SwatchColour(const QLabel* swatch) { return swatch->palette().color(QPalette::Window); }
 
-void SetWindowHelp(QWidget* window, int topic) {
-  help::SetHelpContext(window, topic, [](int t) {
-    if (setupLink().showHelp) setupLink().showHelp(t);
-  });
-}
+void SetWindowHelp(QWidget* window, int topic) { SetHelpContext(window, topic); }
 
 bool NumberFieldEvent(QLineEdit* field, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {

@@ -26,7 +26,7 @@ struct AppWindow {
     SetMessageTexts();
     SetCommonTexts();
     w = std::make_unique<gps>();
-    SetMenuTexts(w.get());
+    SetMenuTexts(w.get(), shared().settings.SearchScale);
   }
   ~AppWindow() {
     w.reset();

@@ -1,6 +1,7 @@
 // The chart list: all charts or the current folder's, sorted by description; choosing an
 // entry requests that chart; the folder saved at the last exit at start-up.
-#include "app/chartlist.h"
+
+#include "catalogue/chartlist.h"
 
 #include <gtest/gtest.h>
 

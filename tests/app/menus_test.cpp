@@ -32,7 +32,7 @@ QString parentMenuOf(QAction* a) {
 TEST(MenuTree, EveryItemHasItsCaptionWhereTheMenuTableHangsIt) {
   AppWindow f;
   texts::MissingTextRecorder missing;
-  SetMenuTexts(f.w.get());
+  SetMenuTexts(f.w.get(), shared().settings.SearchScale);
   EXPECT_TRUE(missing.missing.empty()) << missing.missing.front().target.toStdString();
   struct Case {
     const char* item;
@@ -285,7 +285,7 @@ TEST(MenuTree, SearchItemsFollowTheSearchScale) {
   for (const auto& [scale, caption] :
        {std::pair{int16_t(-1), "Search chart (detail)"}, std::pair{int16_t(0), "Search chart (overview)"}}) {
     shared().settings.SearchScale = scale;
-    SetMenuTexts(f.w.get());
+    SetMenuTexts(f.w.get(), scale);
     EXPECT_EQ(f.item(QStringLiteral("ch_search"))->text(), QLatin1String(caption));
     EXPECT_EQ(f.item(QStringLiteral("p_search"))->text(), QLatin1String(caption));
   }

@@ -10,10 +10,10 @@
 #include <QTimer>
 
 #include "app/formtip.h"
-#include "app/gpsdescr.h"
 #include "app/gpszoom.h"
 #include "app/zoomfactor.h"
 #include "appwindow.h"
+#include "chartview/gpsdescr.h"
 #include "platform/help/help.h"
 
 namespace bw {

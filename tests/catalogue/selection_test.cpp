@@ -4,8 +4,8 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "app/chartlist.h"
 #include "catalogue/cataloguewidgets.h"
+#include "catalogue/chartlist.h"
 #include "catalogue/formchartmanager.h"
 #include "catalogue/gpsdelch.h"
 #include "catalogue/gpsselch.h"

@@ -9,11 +9,11 @@
 #include "chartview/overlaylogic.h"
 #include "chartview/trackfile.h"
 #include "navobjects/selections.h"
+#include "nmea/nmeafields.h"
 #include "nmea/nmeainput.h"
 #include "overlay_support.h"
 #include "platform/jet/recordset.h"
 #include "platform/sound/sound.h"
-#include "store/nmeafields.h"
 
 namespace bw {
 namespace {

@@ -11,6 +11,7 @@
 #include "chartview/chartpicture.h"
 #include "chartview/overlayitems.h"
 #include "chartwindow_support.h"
+#include "navobjects/gpsewp.h"
 #include "platform/jet/database.h"
 #include "platform/ui/messagebox.h"
 #include "store/database/schema.h"
@@ -44,6 +45,7 @@ TEST(ChartWaypointLabel, ReleasingOnALabelOpensTheWaypointItNames) {
   {
     test::ChartWindow w;
     w.window->Load();
+    w.window->waypointChosen = [&](int32_t waypoint) { navobjects::ShowChartWaypoint(w.window, waypoint); };
     w.window->Timer1()->stop();
     w.window->Timer2()->stop();
     OverlayItem label;

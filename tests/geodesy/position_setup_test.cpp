@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "store/state.h"
 #include "testsupport.h"
 #include "texts/commontexts.h"
-#include "texts/position_texts.h"
 
 namespace bw {
 namespace {

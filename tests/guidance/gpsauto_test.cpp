@@ -10,8 +10,8 @@
 
 #include "guidance/autopilotlogic.h"
 #include "guidancefixture.h"
+#include "nmea/nmeafields.h"
 #include "nmeacheck.h"
-#include "store/nmeafields.h"
 #include "support/commalocale.h"
 
 namespace bw {

@@ -7,8 +7,8 @@
 #include <QLocale>
 
 #include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
 #include "printfixture.h"
-#include "texts/position_texts.h"
 
 namespace bw {
 namespace {

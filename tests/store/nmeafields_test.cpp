@@ -1,4 +1,5 @@
-#include "store/nmeafields.h"
+
+#include "nmea/nmeafields.h"
 
 #include <gtest/gtest.h>
 

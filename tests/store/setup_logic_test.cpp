@@ -6,8 +6,8 @@
 
 #include "store/settings/settingskeys.h"
 #include "store/setup/setuplogic.h"
-#include "store/setup/setuptexts.h"
 #include "store/state.h"
+#include "texts/setup_texts.h"
 
 namespace bw::setup {
 namespace {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include "store/state/texts.h"
+#include "texts/tables.h"
 
 namespace bw::test {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Texts the chart overlays build from data: the details of another ship.
+// The details of another ship, built from its row of table Ships.
 #include <QString>
 
 namespace bw {

@@ -1,4 +1,4 @@
-#include "nmea/fieldtext.h"
+#include "store/fieldtext.h"
 
 #include <QLineEdit>
 #include <charconv>

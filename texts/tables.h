@@ -1,6 +1,7 @@
 #pragma once
 // Shared words and the message table, filled at start-up by SetCommonTexts and
-// SetMessageTexts (texts/commontexts.h) and only read afterwards. Owned by texts/.
+// SetMessageTexts (texts/commontexts.h) and only read afterwards. They live here, below the
+// store, so that every folder can show them; shared().texts is the same record.
 // Tests that show texts call those two routines first: apart from the hemisphere
 // letters, every text is empty until then.
 #include <QString>
@@ -101,5 +102,10 @@ struct TextTables {
   QString MsgDestinationDirectoryCouldNotBe, MsgPCXTilesAreMissing, MsgCannotCopyFile;
   QString MsgCannotOpenFile;
 };
+
+namespace texts {
+// The one record of the texts.
+TextTables& Tables();
+}  // namespace texts
 
 }  // namespace bw

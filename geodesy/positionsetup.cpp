@@ -1,4 +1,4 @@
-#include "texts/position_texts.h"
+#include "geodesy/positionsetup.h"
 
 #include "geodesy/position.h"
 #include "platform/jet/error.h"

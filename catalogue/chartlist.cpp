@@ -1,4 +1,4 @@
-#include "app/chartlist.h"
+#include "catalogue/chartlist.h"
 
 #include <QComboBox>
 #include <algorithm>

@@ -1,18 +1,19 @@
-// Texts of the chart overlays.
+// The details of another ship as its label on the chart shows them.
+#include "chartview/shipdetails.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <cmath>
 
 #include "platform/jet/value.h"
 #include "store/numbers.h"
-#include "store/state.h"
-#include "texts/overlaytexts.h"
+#include "texts/tables.h"
 
 namespace bw {
 
 QString ShipDetailsText(const jet::Value& lastUpdated, const jet::Value& speed, const jet::Value& course,
                         const jet::Value& windSpeed, const jet::Value& windDirection) {
-  const auto& t = shared().texts;
+  const auto& t = texts::Tables();
   const QLocale locale;
   const auto number = [&](const jet::Value& v, const QString& after) {
     if (v.isNull()) return QString();

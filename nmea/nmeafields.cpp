@@ -1,4 +1,4 @@
-#include "store/nmeafields.h"
+#include "nmea/nmeafields.h"
 
 #include "geodesy/datum.h"
 #include "store/numbers.h"

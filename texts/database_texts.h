@@ -1,6 +1,8 @@
 #pragma once
-// Texts of the database routines that are no window's caption (defined in texts/).
+// The database windows' text procedures and the database routines' own texts.
 #include <QString>
+
+class QWidget;
 
 namespace bw {
 
@@ -8,5 +10,8 @@ namespace bw {
 QString NoInformationAvailableText();
 // newdb refuses to write over the database that is open.
 QString OpenDatabaseCannotBeReplacedText();
+void SetTexts_gpsinf(QWidget* window);
+void SetTexts_gpslogo(QWidget* window);
+void SetTexts_gpspassw(QWidget* window);
 
 }  // namespace bw

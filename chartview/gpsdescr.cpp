@@ -1,4 +1,4 @@
-#include "app/gpsdescr.h"
+#include "chartview/gpsdescr.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,5 +1,5 @@
 #pragma once
-// The setup windows' text procedures and the few texts of their own (defined in texts/).
+// The setup windows' text procedures and the few texts of their own.
 #include <QString>
 #include <QStringList>
 

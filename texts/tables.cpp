@@ -1,0 +1,10 @@
+#include "texts/tables.h"
+
+namespace bw::texts {
+
+TextTables& Tables() {
+  static TextTables tables;
+  return tables;
+}
+
+}  // namespace bw::texts
