@@ -280,6 +280,9 @@ TEST_F(DatumWindow, WorkedExampleAndATableAgreeWithCct) {
   // The worked example shifts by the all-Europe mean of European 1950 on International 1924.
   db.db->Execute("INSERT INTO Datums (datum, description, ellipse, x, y, z) "
                  "VALUES (500, \"Worked example\", 28, -87, -98, -121)");
+  // The shared recordsets see the new row once reopened, as after the datum editor.
+  shared().db.DatumRs = db.db->OpenRecordset(QStringLiteral("Datums"));
+  shared().db.TargetDatumRs = db.db->OpenRecordset(QStringLiteral("Datums"));
   open();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.lat << " " << c.lon << " " << c.from << "->" << c.to);
@@ -309,9 +312,10 @@ TEST_F(DatumWindow, SameDatumAndHeightsWithoutANumber) {
   EXPECT_NEAR(test::ShownLongitude(p2), 4.75, 1e-12);
   EXPECT_EQ(height2(), "12.5");
   for (const QString& bad : {QString(), QStringLiteral("abc")}) {
+    // WGS-84 to European 1950 (Iberia): a height of 0 comes out 42.4 m lower.
     convert(52.25, 4.75, bad, 116, 39);
     EXPECT_EQ(test::Field(w.get(), "height1")->text(), "0");
-    EXPECT_NEAR(height2().toDouble(), -40.3, 0.5);
+    EXPECT_NEAR(height2().toDouble(), -42.4, 0.5);
   }
   EXPECT_TRUE(sink.messages.empty());
 }

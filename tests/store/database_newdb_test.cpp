@@ -76,7 +76,7 @@ TEST_F(NewDb, CopiesTheStructureAndTheReferenceRows) {
   for (const char* table : {"Waypoints", "Routes", "System", "Charts"})
     EXPECT_EQ(made->OpenRecordset(QString::fromLatin1(table))->RecordCount(), 0) << table;
   EXPECT_EQ(made->QueryNative("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'").value(0).value(0).toLong(),
-            3);
+            4);
   // The open database is untouched.
   EXPECT_EQ(main_->OpenRecordset("Waypoints")->RecordCount(), 1);
 }

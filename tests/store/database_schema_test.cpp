@@ -113,10 +113,10 @@ TEST_F(NewMainDatabase, DeliveredRows) {
   ASSERT_EQ(datums->RecordCount(), 1);
   EXPECT_EQ(datums->Field("ellipse").toLong(), 39);
   EXPECT_EQ(datums->Field("x").toDouble(), 0.0);
-  // European 1950, the datum of the conversion example: -87, -98, -121 on International 1924.
+  // European 1950 for Portugal and Spain: -84, -107, -120 on International 1924.
   auto ed50 = db_->OpenRecordset(
       "SELECT Datums.*, Ellipsoids.majoraxis FROM Datums, Ellipsoids WHERE "
-      "Datums.ellipse = Ellipsoids.ellipse AND x = -87 AND y = -98 AND z = -121");
+      "Datums.ellipse = Ellipsoids.ellipse AND x = -84 AND y = -107 AND z = -120");
   ASSERT_EQ(ed50->RecordCount(), 1);
   EXPECT_DOUBLE_EQ(ed50->Field("majoraxis").toDouble(), 6378388.0);
   // The chart importers select the 117th datum in description order by default.

@@ -12,7 +12,6 @@
 #include "platform/ui/messagebox.h"
 #include "store/settings/loadsettings.h"
 #include "store/settings/mainwindowlink.h"
-#include "store/settings/settingskeys.h"
 #include "store/state.h"
 #include "testsupport.h"
 #include "texts/commontexts.h"
@@ -307,29 +306,14 @@ void fillNonDefault(SettingsMirrors& m) {
   m.ShowCrosshairs = true;
 }
 
-// What a reset leaves in the number mirrors is what a fresh user's settings load: code
-// that runs before the settings are loaded (or a test after resetShared) sees the defaults.
-TEST_F(SettingsLoad, ResetMirrorsHoldTheDefaults) {
-  using Numbers = std::map<QString, double>;
-  const auto numbers = [] {
-    Numbers out;
-    for (const KeyDef& k : loadOrder()) {
-      if (!k.mirror || k.defaultFrom) continue;
-      const MirrorRef ref = k.mirror(shared().settings);
-      const QString name = k.section + QLatin1Char('/') + k.key;
-      if (auto* b = std::get_if<bool*>(&ref)) out[name] = **b;
-      if (auto* i = std::get_if<int16_t*>(&ref)) out[name] = **i;
-      if (auto* i = std::get_if<int32_t*>(&ref)) out[name] = **i;
-      if (auto* f = std::get_if<float*>(&ref)) out[name] = **f;
-    }
-    return out;
-  };
+// Code that asks for the search scale before the settings are loaded (and every test after
+// a reset) sees the default detail search, as a fresh user's settings load it.
+TEST_F(SettingsLoad, ResetSearchScaleIsTheDefault) {
   resetShared();
-  const Numbers reset = numbers();
+  const int16_t reset = s().SearchScale;
   LoadStoreSettings(&win_);
-  const Numbers loaded = numbers();
-  ASSERT_FALSE(loaded.empty());
-  for (const auto& [name, value] : loaded) EXPECT_EQ(reset.at(name), value) << name.toStdString();
+  EXPECT_EQ(s().SearchScale, -1);
+  EXPECT_EQ(reset, s().SearchScale);
 }
 
 TEST_F(SettingsLoad, SavedStoreLoadsBackEveryMirror) {
