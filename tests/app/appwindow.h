@@ -13,6 +13,25 @@
 
 namespace bw::test {
 
+// The program as it runs, on a program folder of its own, less the windows and libraries
+// a test cannot drive; not yet loaded.
+inline std::unique_ptr<gps> StartProgram() {
+  resetShared();
+  settings::reloadAll();
+  auto w = std::make_unique<gps>();
+  auto& sv = w->services();
+  sv.sdkInitialize = nullptr;
+  sv.sdkFinalize = nullptr;
+  sv.firstRunSwap = [] { return false; };
+  sv.showStartWindow = [] { return true; };
+  sv.showChartWindow = nullptr;
+  sv.closeChartWindow = nullptr;
+  sv.showTip = nullptr;
+  sv.showAutoImport = nullptr;
+  sv.playSound = nullptr;
+  return w;
+}
+
 struct AppWindow {
   ScopedHome home;
   ui::ScopedRecordingSink sink;

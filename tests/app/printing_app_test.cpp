@@ -30,18 +30,7 @@ TEST(PrinterSetup, WithoutASystemPrinterThePdfPrinterIsSetUpAndMeasured) {
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setPageOrientation(QPageLayout::Portrait);
 
-  resetShared();
-  auto w = std::make_unique<gps>();
-  auto& sv = w->services();
-  sv.sdkInitialize = nullptr;
-  sv.sdkFinalize = nullptr;
-  sv.firstRunSwap = [] { return false; };
-  sv.showStartWindow = [] { return true; };
-  sv.showChartWindow = nullptr;
-  sv.closeChartWindow = nullptr;
-  sv.showTip = nullptr;
-  sv.showAutoImport = nullptr;
-  sv.playSound = nullptr;
+  auto w = test::StartProgram();
   ASSERT_TRUE(w->Load());
 
   const auto& m = shared().mainwin;

@@ -131,24 +131,7 @@ TEST(SetupMenus, RepeatedButtonIdsAreSkippedByTheToolbar) {
   EXPECT_EQ(names, (QStringList{"but4", "charts"}));
 }
 
-// The program as it runs, on a program folder of its own, less the windows and libraries
-// a test cannot drive.
-std::unique_ptr<gps> StartProgram() {
-  resetShared();
-  settings::reloadAll();
-  auto w = std::make_unique<gps>();
-  auto& sv = w->services();
-  sv.sdkInitialize = nullptr;
-  sv.sdkFinalize = nullptr;
-  sv.firstRunSwap = [] { return false; };
-  sv.showStartWindow = [] { return true; };
-  sv.showChartWindow = nullptr;
-  sv.closeChartWindow = nullptr;
-  sv.showTip = nullptr;
-  sv.showAutoImport = nullptr;
-  sv.playSound = nullptr;
-  return w;
-}
+using test::StartProgram;
 
 TEST(SetupRestart, ChangesOfEverySetupWindowSurviveARestart) {
   test::AppWindow window;  // message sink and a program folder of its own
