@@ -115,7 +115,7 @@ QSize neededSize(QWidget* w) {
 // layout asks for, never smaller than its controls need. A window that restores a stored
 // placement as it shows keeps it unless that would hide its controls (a size stored
 // collapsed by an earlier fault comes back as designed).
-void addChild(QMdiArea* area, QWidget* w) {
+QMdiSubWindow* addChild(QMdiArea* area, QWidget* w) {
   const QSize need = neededSize(w);
   QSize first = need;
   if (w->testAttribute(Qt::WA_Resized))
@@ -135,6 +135,7 @@ void addChild(QMdiArea* area, QWidget* w) {
   const QPoint at(std::clamp(sub->x(), 0, std::max(0, inside.width() - sub->width())),
                   std::clamp(sub->y(), 0, std::max(0, inside.height() - sub->height())));
   if (at != sub->pos()) sub->move(at);
+  return sub;
 }
 
 // A child window inside the main window's area.
@@ -150,8 +151,7 @@ void showChild(gps* main, const QString& name, const std::function<W*()>& make) 
     }
   }
   W* w = make();
-  addChild(area, w);
-  area->setActiveSubWindow(w->parentWidget() ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr);
+  area->setActiveSubWindow(addChild(area, w));
   w->setFocus();
 }
 

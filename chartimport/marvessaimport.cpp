@@ -113,10 +113,10 @@ long long ImportMarvessaChart(jet::Database& db, const MarvessaImport& in) {
       return 0;
   }
   if (in.copy) {
+    QString reason;
+    const bool folder = MakeChartFolder(in.chartDir, &reason);
     for (const QString& file : files) {
-      QString reason;
-      if (!MakeChartFolder(in.chartDir, &reason) ||
-          !CopyChartFile(file, in.chartDir + GetFileNamePart(file), &reason)) {
+      if (!folder || !CopyChartFile(file, in.chartDir + GetFileNamePart(file), &reason)) {
         ui::ShowMessage(chartinfotexts::CannotCopy(file, reason), ui::Icon::Exclamation);
         return 0;
       }

@@ -71,7 +71,6 @@ CrosshairLine::CrosshairLine(const QString& name, QWidget* parent) : QFrame(pare
 void CrosshairLine::setLook(const QColor& colour, bool inverse) {
   colour_ = colour;
   inverse_ = inverse;
-  setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
   update();
 }
 

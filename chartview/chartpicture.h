@@ -111,8 +111,6 @@ class CrosshairLine : public QFrame {
  public:
   CrosshairLine(const QString& name, QWidget* parent);
   void setLook(const QColor& colour, bool inverse);
-  const QColor& colour() const { return colour_; }
-  bool inverse() const { return inverse_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

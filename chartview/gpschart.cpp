@@ -165,11 +165,8 @@ void gpschart::Load() {
   setCrosshair(ColorFromSetting(s.CrosshairColor), s.CrosshairInverse);
   for (QFrame* f : {hc_, vc_}) f->move(-1, -1);
   // The vessel picture the user chose; one that cannot be read leaves the program's own.
-  if (const QString icon = s.VesselIcon.trimmed(); !icon.isEmpty()) {
-    QImageReader reader(paths::resolveExisting(icon));
-    const QImage picture = reader.read();
-    if (!picture.isNull()) chart_->cur.picture = picture;
-  }
+  if (const QString icon = s.VesselIcon.trimmed(); !icon.isEmpty())
+    setVesselPicture(QImageReader(paths::resolveExisting(icon)).read());
 
   // Placement.
   const int state = ReadInt(QStringLiteral("Chart"), QStringLiteral("WindowState"), QStringLiteral("0"));

@@ -10,6 +10,7 @@
 
 #include "exchange/exchangefile.h"
 #include "navobjects/selections.h"
+#include "navobjects/waypointrows.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
@@ -85,7 +86,6 @@ long FindOrCreate(jet::Database& db, const QString& table, const QString& keyFie
 }
 
 // Column widths of the names the imports make.
-constexpr int kWaypointNameWidth = 25;  // Waypoints.description
 constexpr int kDescriptionWidth = 50;   // Waypoint groups, Routes
 constexpr int kTrackNameWidth = 255;    // Tracks
 
@@ -109,7 +109,7 @@ QStringList RouteWaypointNames(jet::Recordset& waypoints, const QString& path, l
   const int digits = int(QString::number(count + 1).size());
   for (int attempt = 1; attempt <= 999; ++attempt) {
     const QString mark = attempt == 1 ? QString() : QStringLiteral("~") + QString::number(attempt);
-    const QString prefix = base.left(kWaypointNameWidth - 1 - digits - int(mark.size())) + mark;
+    const QString prefix = base.left(navobjects::kDescriptionLength - 1 - digits - int(mark.size())) + mark;
     QStringList names;
     bool free = true;
     for (long n = 1; n <= count && free; ++n) {

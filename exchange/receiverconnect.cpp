@@ -127,10 +127,8 @@ void connectGarminStoring() {
     StoreRoutePoint(lat, lon, t.TransferSourceDatum, t.TransferTargetDatum, t.TransferType, t.TransferGroup, ident,
                     comment);
   };
-  g.StoreRouteHeader = [](QString& name, int16_t& number) {
-    StoreRouteHeader(name, number);
-    shared().transfer.CurrentRouteId = number;
-  };
+  // The route's key reaches CurrentRouteId when the route is written whole.
+  g.StoreRouteHeader = [](QString& name, int16_t& number) { StoreRouteHeader(name, number); };
   g.StoreTrackPoint = [](double lat, double lon, uint32_t time, bool newTrack) {
     TransferState& t = shared().transfer;
     t.RxLatitude = lat;

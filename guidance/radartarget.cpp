@@ -44,14 +44,21 @@ RadarTargetTexts FormatRadarTarget(const RadarTarget& t) {
   return r;
 }
 
+namespace {
+// The slots of the table in use: the count, never past the table itself.
+int64_t slotsInUse(const NavigationState& nav) {
+  return std::min<int64_t>(nav.RadarTargetCount, int64_t(nav.RadarTargets.size()));
+}
+}  // namespace
+
 std::optional<size_t> RadarSlotInUse(int32_t selected, const NavigationState& nav) {
-  const int64_t inUse = std::min<int64_t>(nav.RadarTargetCount, int64_t(nav.RadarTargets.size()));
+  const int64_t inUse = slotsInUse(nav);
   if (selected < 0 || selected >= inUse) return std::nullopt;
   return size_t(selected);
 }
 
 std::optional<size_t> RadarSlotOfTarget(int32_t number, const NavigationState& nav) {
-  const int64_t inUse = std::min<int64_t>(nav.RadarTargetCount, int64_t(nav.RadarTargets.size()));
+  const int64_t inUse = slotsInUse(nav);
   for (int64_t i = 0; i < inUse; ++i)
     if (nav.RadarTargets[size_t(i)].TargetNumber == number) return size_t(i);
   return std::nullopt;

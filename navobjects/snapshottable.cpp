@@ -74,6 +74,9 @@ void SnapshotTableWindow::showEvent(QShowEvent* e) {
   if (!placed_) {
     placed_ = true;
     RestoreFormLayout(this);
+    // The restore sets every column to its stored width, or a default for one never
+    // stored: those are fitted to their texts again.
+    FitUnstoredColumns(this);
   }
 }
 

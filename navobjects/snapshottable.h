@@ -21,7 +21,8 @@ class SnapshotTableWindow : public QWidget {
   QTableWidget* Grid1() const { return grid_; }
   // Double-click: the whole table to the clipboard; returns the text.
   QString Grid1_DblClick();
-  // Less than the heading, one row and two columns shows nothing of the table.
+  // Less than the heading, two rows and two columns (with the scroll bars) shows nothing
+  // of the table.
   QSize minimumSizeHint() const override;
   // A read-only cell.
   static QTableWidgetItem* cell(const QString& text, Qt::Alignment align);

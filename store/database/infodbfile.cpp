@@ -45,7 +45,6 @@ std::optional<jet::Error> CreateInfoDatabase(const QString& path, const Descript
   step([&] { db = jet::Database::Create(path); });
   // Without a new file every later step would fail for that one reason: report it.
   if (!db) return failure;
-  const std::optional<jet::Error> created = failure;
   for (const jet::TableDef& t : database::InfoTables()) step([&] { db->CreateTable(t); });
   step([&] {
     auto rs = db->OpenRecordset(QStringLiteral("Version"));
@@ -67,7 +66,8 @@ std::optional<jet::Error> CreateInfoDatabase(const QString& path, const Descript
   });
   step([&] { db->Close(); });
   db.reset();
-  if (failure && !created) QFile::remove(path);
+  // The file is this call's own: one without its Version row goes again.
+  if (failure) QFile::remove(path);
   return failure;
 }
 
