@@ -40,18 +40,30 @@ QImage DecodePcxPicture(const QByteArray& bytes) {
   return image;
 }
 
-QImage DecodeChartPicture(const QByteArray& bytes) {
-  // A PCX file starts with the manufacturer byte 10; Qt has no reader for it.
-  if (!bytes.isEmpty() && static_cast<uint8_t>(bytes[0]) == 0x0A) {
-    const QImage pcx = DecodePcxPicture(bytes);
+namespace {
+
+// A picture from an open device: PCX by its first byte (Qt has no reader for it), else
+// whatever Qt's readers make of the content, read from the device as it streams.
+QImage ReadPicture(QIODevice& device) {
+  // A PCX file starts with the manufacturer byte 10.
+  const QByteArray head = device.peek(1);
+  if (!head.isEmpty() && static_cast<uint8_t>(head[0]) == 0x0A) {
+    const QImage pcx = DecodePcxPicture(device.readAll());
     if (!pcx.isNull()) return pcx;
+    device.seek(0);
   }
+  QImageReader reader(&device);
+  reader.setDecideFormatFromContent(true);
+  return reader.read();
+}
+
+}  // namespace
+
+QImage DecodeChartPicture(const QByteArray& bytes) {
   QBuffer buffer;
   buffer.setData(bytes);
   if (!buffer.open(QIODevice::ReadOnly)) return {};
-  QImageReader reader(&buffer);
-  reader.setDecideFormatFromContent(true);
-  return reader.read();
+  return ReadPicture(buffer);
 }
 
 QImage ReadChartPicture(const QString& path) {
@@ -60,7 +72,7 @@ QImage ReadChartPicture(const QString& path) {
   if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
-  return DecodeChartPicture(file.readAll());
+  return ReadPicture(file);
 }
 
 }  // namespace bw

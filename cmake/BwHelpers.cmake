@@ -7,12 +7,12 @@ set(BW_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::SerialPort
 function(bw_library name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
-  # Shared-library folders below this one build themselves (matched below the folder
-  # only, whatever the path of the source tree holds).
+  # The folders directly below this one that build themselves (shared libraries, the
+  # program), matched below the folder only, whatever the path of the source tree holds.
   set(kept)
   foreach(f IN LISTS srcs)
     file(RELATIVE_PATH rel "${CMAKE_CURRENT_SOURCE_DIR}" "${f}")
-    if(NOT rel MATCHES "(^|/)(mtsdk|rmtc|print|KrMTsdkTools|zbkrmtc|program)/")
+    if(NOT rel MATCHES "^(mtsdk|rmtc|print|KrMTsdkTools|zbkrmtc|program)/")
       list(APPEND kept "${f}")
     endif()
   endforeach()
