@@ -92,6 +92,16 @@ void checkTwips(float value, bool size) {
                        : QStringLiteral("A position must lie within %1 twips").arg(double(chart::kMaxTwips)));
 }
 
+// A position a client sets lies on the globe; anything else is refused, not ignored, so
+// the client learns that the vessel or the line did not move.
+void checkDegrees(float value, float limit, bool boundsIncluded, const char* what) {
+  const bool inside = boundsIncluded ? std::fabs(value) <= limit : std::fabs(value) < limit;
+  if (!inside)
+    throw Refused(QStringLiteral("%1 must lie %2 -%3 and %3 degrees")
+                      .arg(QLatin1String(what), boundsIncluded ? QStringLiteral("from") : QStringLiteral("between"))
+                      .arg(double(limit)));
+}
+
 int toPixels(float twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 
 // An entry of a waypoint filter list, as a string literal of the query.
@@ -181,11 +191,13 @@ bool chart::GotoAlarm() const { return shared().guidance.GotoResultAlarm; }
 
 float chart::get_latitude() const { return shared().nav.CurrentLat; }
 void chart::let_latitude(float value) {
-  if (value > -90 && value < 90) shared().nav.CurrentLat = value;
+  checkDegrees(value, 90, false, "A latitude");
+  shared().nav.CurrentLat = value;
 }
 float chart::get_longitude() const { return shared().nav.CurrentLon; }
 void chart::let_longitude(float value) {
-  if (value > -180 && value < 180) shared().nav.CurrentLon = value;
+  checkDegrees(value, 180, false, "A longitude");
+  shared().nav.CurrentLon = value;
 }
 
 // ---------------------------------------------------------------- main window
@@ -450,11 +462,13 @@ void chart::DisplayWaypoints() {
 
 float chart::get_DrawLat() const { return shared().chart.OleLineLat; }
 void chart::let_DrawLat(float value) {
-  if (value >= -90 && value <= 90) shared().chart.OleLineLat = value;
+  checkDegrees(value, 90, true, "A latitude");
+  shared().chart.OleLineLat = value;
 }
 float chart::get_DrawLon() const { return shared().chart.OleLineLon; }
 void chart::let_DrawLon(float value) {
-  if (value >= -180 && value <= 180) shared().chart.OleLineLon = value;
+  checkDegrees(value, 180, true, "A longitude");
+  shared().chart.OleLineLon = value;
 }
 float chart::get_DrawCourse() const { return shared().chart.OleLineCourse; }
 void chart::let_DrawCourse(float value) {

@@ -61,6 +61,9 @@ void Housekeeping::tick(const QDateTime& now) {
     win.TripStartLat = nav.CurrentLat;
     win.TripStartLon = nav.CurrentLon;
     win.TripStartTime = now;
+    // What the log ran while no trip was running (a stale speed after the source
+    // stopped) is not this trip's.
+    nav.LogDistance = 0;
   }
   nav.NewFix = false;
 

@@ -26,6 +26,10 @@ namespace {
 // Why a file's import ends: the user has been told, the transaction is rolled back.
 struct Abort {};
 
+// No chart reader of ours opens a picture wider or taller than this (pixels): a larger
+// size in a file is a broken one, not a chart.
+constexpr double kMaxPictureSide = 1 << 20;
+
 bool Finite(std::initializer_list<double> values) {
   for (double v : values)
     if (!std::isfinite(v)) return false;
@@ -208,8 +212,22 @@ void FileImport::importRecord(ChartInfoRecord r) {
     ui::ShowMessage(chartinfotexts::ChartWithoutSize(r.description), ui::Icon::Exclamation);
     throw Abort{};
   }
+  if (r.maxx > kMaxPictureSide * kTwipsPerPixel || r.maxy > kMaxPictureSide * kTwipsPerPixel) {
+    ui::ShowMessage(chartinfotexts::ChartTooLarge(r.description), ui::Icon::Exclamation);
+    throw Abort{};
+  }
   if (r.latmin > r.latmax) {
     ui::ShowMessage(chartinfotexts::ChartLimitsReversed(r.description), ui::Icon::Exclamation);
+    throw Abort{};
+  }
+  // Compared before the longitudes are brought into -180..180, so that a chart written
+  // across the date line as 179..181 still imports. The bounds of a two-point chart come
+  // out west to east whatever its points say, so there the points themselves must run
+  // east as x grows (across the date line too).
+  const bool eastAsXGrows =
+      !(v3 && r.mercator) || std::remainder(r.longitude2 - r.longitude1, 360.0) * (r.x2 - r.x1) >= 0;
+  if (r.lonmin > r.lonmax || !eastAsXGrows) {
+    ui::ShowMessage(chartinfotexts::ChartLongitudesReversed(r.description), ui::Icon::Exclamation);
     throw Abort{};
   }
   for (double* lon : {&r.longitude1, &r.longitude2, &r.longitude3, &r.lonmin, &r.lonmax})

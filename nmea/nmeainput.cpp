@@ -436,7 +436,10 @@ void NmeaInput::StopTestOutput() {
 // ---- Housekeeping steps -------------------------------------------------------------
 
 void RestartTrip() {
+  // Distance, time and the start position belong to one trip: they start again together,
+  // as the instrument window's Reset starts them.
   shared().nav.NewFix = false;
+  shared().nav.LogDistance = 0;
   shared().mainwin.TripStartTime = QDateTime();
 }
 

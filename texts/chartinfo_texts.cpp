@@ -71,6 +71,18 @@ QString ChartWithoutSize(const QString& chart) {
   return QStringLiteral("Chart %1 has a width or height of 0 or less: no chart of this file is imported.").arg(chart);
 }
 
+QString ChartTooLarge(const QString& chart) {
+  return QStringLiteral("Chart %1 has a width or height larger than a picture can have: no chart of this file is "
+                        "imported.")
+      .arg(chart);
+}
+
+QString ChartLongitudesReversed(const QString& chart) {
+  return QStringLiteral(
+             "The western limit of chart %1 lies east of its eastern limit: no chart of this file is imported.")
+      .arg(chart);
+}
+
 QString ChartLimitsReversed(const QString& chart) {
   return QStringLiteral(
              "The southern limit of chart %1 lies north of its northern limit: no chart of this file is imported.")

@@ -26,6 +26,8 @@ QString PositionOutOfRange(const QString& chart);
 QString CalibrationErrorOf(const QString& chart);
 QString ChartWithoutSize(const QString& chart);
 QString ChartLimitsReversed(const QString& chart);
+QString ChartTooLarge(const QString& chart);
+QString ChartLongitudesReversed(const QString& chart);
 QString CannotCopy(const QString& file, const QString& reason);
 
 // The Marvessa import.

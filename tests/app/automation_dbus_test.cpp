@@ -162,6 +162,9 @@ TEST_F(AutomationBus, ValuesOutsideTheirTypeOrRangeAreRefused) {
       {"latitude", std::numeric_limits<double>::quiet_NaN()},
       {"latitude", std::numeric_limits<double>::infinity()},
       {"latitude", 1e300},
+      {"latitude", 91.0},
+      {"longitude", 181.0},
+      {"DrawLat", -91.0},
       {"zoom", QVariant::fromValue(qint32(40000))},
       {"circles", QVariant::fromValue(qint32(1))},
       {"nmea", QString(chart::kMaxNmeaLength + 1, QLatin1Char('$'))},
@@ -176,9 +179,10 @@ TEST_F(AutomationBus, ValuesOutsideTheirTypeOrRangeAreRefused) {
   EXPECT_FLOAT_EQ(shared().nav.CurrentLat, 10);
   EXPECT_TRUE(shared().nav.PortBuffer[0].isEmpty());
 
-  // Inside the type but outside the member's range: ignored without an error.
-  EXPECT_EQ(set(path, QStringLiteral("latitude"), 90.0).type(), QDBusMessage::ReplyMessage);
-  EXPECT_FLOAT_EQ(shared().nav.CurrentLat, 10);
+  // A course outside the compass: ignored without an error, as before.
+  shared().chart.OleLineCourse = 10;
+  EXPECT_EQ(set(path, QStringLiteral("DrawCourse"), 400.0).type(), QDBusMessage::ReplyMessage);
+  EXPECT_FLOAT_EQ(shared().chart.OleLineCourse, 10);
 
   // Read-only, write-only and unknown members; a method with a wrong argument.
   EXPECT_EQ(set(path, QStringLiteral("speed"), 3.0).errorName(),

@@ -3,6 +3,8 @@
 // event.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QDir>
 #include <QMdiArea>
 #include <QStatusBar>
@@ -120,39 +122,50 @@ TEST_F(Automation, NmeaTextGoesToChannelZeroWhileTheClientIsTheSource) {
   EXPECT_TRUE(s.nav.PortBuffer[0].isEmpty());
 }
 
-TEST_F(Automation, OutOfRangeValuesAreIgnored) {
+TEST_F(Automation, OutOfRangeValuesAreRefusedOrIgnored) {
   chart c;
   auto& nav = shared().nav;
   auto& ch = shared().chart;
+  enum Outcome { kTaken, kIgnored, kRefused };
   struct Case {
     const char* what;
     void (chart::*let)(float);
     float (chart::*get)() const;
     float value;
-    bool taken;
+    Outcome outcome;
   };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
   const Case cases[] = {
-      {"latitude 90", &chart::let_latitude, &chart::get_latitude, 90, false},
-      {"latitude -90", &chart::let_latitude, &chart::get_latitude, -90, false},
-      {"latitude 89.5", &chart::let_latitude, &chart::get_latitude, 89.5f, true},
-      {"longitude 180", &chart::let_longitude, &chart::get_longitude, 180, false},
-      {"longitude -180", &chart::let_longitude, &chart::get_longitude, -180, false},
-      {"longitude -179.5", &chart::let_longitude, &chart::get_longitude, -179.5f, true},
-      {"DrawLat 90", &chart::let_DrawLat, &chart::get_DrawLat, 90, true},
-      {"DrawLat 90.5", &chart::let_DrawLat, &chart::get_DrawLat, 90.5f, false},
-      {"DrawLon -180", &chart::let_DrawLon, &chart::get_DrawLon, -180, true},
-      {"DrawLon 181", &chart::let_DrawLon, &chart::get_DrawLon, 181, false},
-      {"DrawCourse 360", &chart::let_DrawCourse, &chart::get_DrawCourse, 360, true},
-      {"DrawCourse 360.5", &chart::let_DrawCourse, &chart::get_DrawCourse, 360.5f, false},
-      {"DrawCourse -1", &chart::let_DrawCourse, &chart::get_DrawCourse, -1, false},
-      {"DrawDistance 0", &chart::let_DrawDistance, &chart::get_DrawDistance, 0, false},
-      {"DrawDistance 0.1", &chart::let_DrawDistance, &chart::get_DrawDistance, 0.1f, true},
+      // A position off the globe is an error the client hears of.
+      {"latitude 90", &chart::let_latitude, &chart::get_latitude, 90, kRefused},
+      {"latitude -91", &chart::let_latitude, &chart::get_latitude, -91, kRefused},
+      {"latitude 91", &chart::let_latitude, &chart::get_latitude, 91, kRefused},
+      {"latitude NaN", &chart::let_latitude, &chart::get_latitude, nan, kRefused},
+      {"latitude 89.5", &chart::let_latitude, &chart::get_latitude, 89.5f, kTaken},
+      {"longitude 180", &chart::let_longitude, &chart::get_longitude, 180, kRefused},
+      {"longitude -180", &chart::let_longitude, &chart::get_longitude, -180, kRefused},
+      {"longitude 181", &chart::let_longitude, &chart::get_longitude, 181, kRefused},
+      {"longitude -179.5", &chart::let_longitude, &chart::get_longitude, -179.5f, kTaken},
+      {"DrawLat 90", &chart::let_DrawLat, &chart::get_DrawLat, 90, kTaken},
+      {"DrawLat 90.5", &chart::let_DrawLat, &chart::get_DrawLat, 90.5f, kRefused},
+      {"DrawLat -91", &chart::let_DrawLat, &chart::get_DrawLat, -91, kRefused},
+      {"DrawLon -180", &chart::let_DrawLon, &chart::get_DrawLon, -180, kTaken},
+      {"DrawLon 181", &chart::let_DrawLon, &chart::get_DrawLon, 181, kRefused},
+      {"DrawLon NaN", &chart::let_DrawLon, &chart::get_DrawLon, nan, kRefused},
+      {"DrawCourse 360", &chart::let_DrawCourse, &chart::get_DrawCourse, 360, kTaken},
+      {"DrawCourse 360.5", &chart::let_DrawCourse, &chart::get_DrawCourse, 360.5f, kIgnored},
+      {"DrawCourse -1", &chart::let_DrawCourse, &chart::get_DrawCourse, -1, kIgnored},
+      {"DrawDistance 0", &chart::let_DrawDistance, &chart::get_DrawDistance, 0, kIgnored},
+      {"DrawDistance 0.1", &chart::let_DrawDistance, &chart::get_DrawDistance, 0.1f, kTaken},
   };
   for (const Case& k : cases) {
     nav.CurrentLat = nav.CurrentLon = 1;
     ch.OleLineLat = ch.OleLineLon = ch.OleLineCourse = ch.OleLineDistance = 1;
-    (c.*k.let)(k.value);
-    EXPECT_FLOAT_EQ((c.*k.get)(), k.taken ? k.value : 1.0f) << k.what;
+    if (k.outcome == kRefused)
+      EXPECT_THROW((c.*k.let)(k.value), automation::Refused) << k.what;
+    else
+      (c.*k.let)(k.value);
+    EXPECT_FLOAT_EQ((c.*k.get)(), k.outcome == kTaken ? k.value : 1.0f) << k.what;
   }
   EXPECT_FALSE(ch.RequestOleLine) << "setting a property does not draw the line";
 

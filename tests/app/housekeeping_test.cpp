@@ -8,6 +8,7 @@
 
 #include "../nmea/nmeatestsupport.h"
 #include "app/commands.h"
+#include "guidance/instrumentvalues.h"
 #include "store/state.h"
 
 namespace bw {
@@ -155,6 +156,47 @@ TEST(Housekeeping, TheTripStartsAtTheFirstFixOfTheRunningSource) {
   hk.tick(kNow.addSecs(12));
   EXPECT_FALSE(w.TripStartTime.isValid());
   tripAfter("$GPGLL,5000.0000,N,00100.0000,E,101503,A", 13, {{50, 1}});
+}
+
+TEST(Housekeeping, ATripStartedAgainStartsItsDistanceAgainToo) {
+  test::ResetNmeaState();
+  auto& nav = shared().nav;
+  auto& w = shared().mainwin;
+  shared().settings.Units = QStringLiteral("Nm");
+  shared().settings.UnitFactor = 1;
+  nmea::NmeaInput input;
+  Housekeeping hk({});
+  auto fix = [&](const char* line, int at) {
+    input.HandleLine(QLatin1String(line));
+    nav.InputSeen = true;
+    hk.tick(kNow.addSecs(at));
+  };
+
+  // Thirty seconds at 36 kn from the first fix: 0.3 Nm.
+  fix("$GPGLL,5251.0000,N,00518.0000,E,094700,A", 0);
+  ASSERT_EQ(w.TripStartTime, kNow);
+  nav.Sog = 36;
+  for (int at = 1; at <= 30; ++at) hk.tick(kNow.addSecs(at));
+  EXPECT_NEAR(nav.LogDistance, 0.3, 1e-4);
+
+  // Communication starts again (the simulation stopped, the speed left as it was): the
+  // seconds before the new source's first fix run no trip distance either.
+  nmea::NmeaInput::ResetInputData();
+  EXPECT_EQ(nav.LogDistance, 0.0f);
+  for (int at = 31; at <= 35; ++at) hk.tick(kNow.addSecs(at));
+  EXPECT_FALSE(w.TripStartTime.isValid());
+  nav.Sog = 0;
+  fix("$GPGLL,5251.0000,N,00518.0000,E,094740,A", 40);
+  ASSERT_EQ(w.TripStartTime, kNow.addSecs(40));
+  for (int at = 41; at <= 69; ++at) hk.tick(kNow.addSecs(at));
+
+  // The vessel lies still: the new trip ran nothing, at no speed, in 29 seconds.
+  auto t = InstrumentPanelTexts(kNow.addSecs(69));
+  EXPECT_EQ(t[kElapsed], QStringLiteral("0:00:29"));
+  EXPECT_EQ(t[kTripDistance], QStringLiteral("0.00 Nm"));
+  EXPECT_EQ(t[kAverageSpeed], QStringLiteral("0.0 Kts"));
+  EXPECT_EQ(t[kDmg], QStringLiteral("0.00 Nm"));
+  EXPECT_EQ(t[kTripVmg], QStringLiteral("0.0 Kts"));
 }
 
 TEST(Housekeeping, ServesTheGotoRequestAndThePendingRowAndThePositionPanel) {

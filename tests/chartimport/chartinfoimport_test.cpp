@@ -402,6 +402,8 @@ TEST_F(ChartInfoImport, AFixedColumnChartWithoutSizeOrWithReversedLimitsIsRefuse
       {181, "000000", "Chart Bad has a width or height of 0 or less: no chart of this file is imported."},
       {91, "+052.50000",
        "The southern limit of chart Bad lies north of its northern limit: no chart of this file is imported."},
+      {101, "+006.00000",
+       "The western limit of chart Bad lies east of its eastern limit: no chart of this file is imported."},
   };
   for (int version : {1, 2}) {
     for (const Case& c : cases) {
@@ -417,6 +419,40 @@ TEST_F(ChartInfoImport, AFixedColumnChartWithoutSizeOrWithReversedLimitsIsRefuse
       EXPECT_EQ(messages_.lastText().toStdString(), c.message) << version << " " << c.column;
     }
   }
+}
+
+TEST_F(ChartInfoImport, AChartTooLargeOrWithReversedLongitudesIsRefusedByName) {
+  picture(QStringLiteral("a.png"));
+  picture(QStringLiteral("b.png"));
+  struct Case {
+    int line;
+    const char* value;
+    const char* message;
+  } cases[] = {
+      {12, "Width = 1e12",
+       "Chart Bad has a width or height larger than a picture can have: no chart of this file is imported."},
+      {13, "Height = 2000000",
+       "Chart Bad has a width or height larger than a picture can have: no chart of this file is imported."},
+      // Longitude2 west of Longitude1 at a larger X: the chart's east edge lies west of its west edge.
+      {7, "Longitude2 = 3",
+       "The western limit of chart Bad lies east of its eastern limit: no chart of this file is imported."},
+  };
+  for (const Case& c : cases) {
+    QStringList bad = V3(QStringLiteral("Bad"), QStringLiteral("b.png"));
+    bad[c.line] = QLatin1String(c.value);
+    messages_.clear();
+    const QString file =
+        importFile(QStringLiteral("big.chi"), Crlf(QStringList{kV3} + V3(QStringLiteral("Good"), QStringLiteral("a.png")) + bad));
+    EXPECT_FALSE(import(file).committed) << c.value;
+    EXPECT_EQ(charts(), 0) << c.value;
+    EXPECT_EQ(messages_.lastText().toStdString(), c.message) << c.value;
+  }
+  // The largest picture a reader opens still imports.
+  QStringList large = V3(QStringLiteral("Large"), QStringLiteral("a.png"));
+  large[12] = QStringLiteral("Width = 1048576");
+  messages_.clear();
+  EXPECT_TRUE(import(importFile(QStringLiteral("large.chi"), Crlf(QStringList{kV3} + large))).committed);
+  EXPECT_EQ(charts(), 1);
 }
 
 TEST_F(ChartInfoImport, AFixedColumnLineWithoutDescriptionIsRefusedClearly) {
