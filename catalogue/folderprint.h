@@ -3,6 +3,8 @@
 // corners of each chart's area, every folder starting a page of its own.
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 #include "logbook/listprinting.h"
 
@@ -12,6 +14,20 @@ struct PrintedFolder {
   int id = 0;
   QString name;
 };
+
+// `text` as it fits into `widthMm` millimetres of the page font at `pointSize`: whole,
+// or cut with "..." at its end, or empty when not even the dots fit.
+QString FitTextMm(const QString& text, double widthMm, double pointSize);
+
+// The chart lines of one folder (description, south-west and north-east corner) on a page
+// `pageWidthMm` wide: the columns where every text ends before the next column starts,
+// the corners moved right where a description needs the room, and what still does not
+// fit cut with "...".
+struct ChartLines {
+  std::vector<int> x;  // millimetres from the left, one per column
+  std::vector<QStringList> lines;
+};
+ChartLines FitChartLines(std::vector<QStringList> lines, double pageWidthMm);
 
 // Writes the whole job (8-point type) and ends it, which shows the preview.
 printing::ListResult PrintFolderList(const printing::ListContext& c, const QList<PrintedFolder>& folders);

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -91,7 +92,15 @@ extern "C" void KrPrintScreen(intptr_t window, int32_t width, int32_t height) {
     return;
   }
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  painter.drawImage(QRect(place.x, place.y, place.width, place.height), picture);
+  // A printer that makes no copies itself (the PDF file) gets each copy as a page of its own.
+  const int copies = printer.supportsMultipleCopies() ? 1 : std::clamp(printer.copyCount(), 1, 999);
+  for (int copy = 0; copy < copies; ++copy) {
+    if (copy > 0 && !printer.newPage()) {
+      printFailed() = true;
+      break;
+    }
+    painter.drawImage(QRect(place.x, place.y, place.width, place.height), picture);
+  }
   if (!bw::print::EndOutput(painter, printer)) printFailed() = true;
 }
 

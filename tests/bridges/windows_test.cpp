@@ -157,6 +157,30 @@ TEST(PrintScreen, PrintsToPdfAndRefusesZeroSize) {
   EXPECT_EQ(bw::print::LastFailedFile(), answers.file);
 }
 
+// The PDF printer makes no copies itself: each copy asked for is a page of its own.
+TEST(PrintScreen, EveryCopyAskedForIsPrinted) {
+  const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+  if (pdfinfo.isEmpty()) GTEST_SKIP() << "pdfinfo is missing";
+  QTemporaryDir dir;
+  QWidget w;
+  w.resize(300, 200);
+  bw::test::PrintAnswers answers;
+  bw::test::ScopedPrintAnswers scoped(answers);
+  for (const int copies : {1, 3}) {
+    answers.copies = copies;
+    answers.file = dir.filePath(QStringLiteral("chart%1.pdf").arg(copies));
+    KrPrintScreen(reinterpret_cast<intptr_t>(&w), 300, 200);
+    EXPECT_EQ(KrPrintScreenFailed(), 0);
+    QProcess info;
+    info.start(pdfinfo, {answers.file});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(out);
+    ASSERT_TRUE(pages.hasMatch()) << out.toStdString();
+    EXPECT_EQ(pages.captured(1).toInt(), copies);
+  }
+}
+
 TEST(ChartLibraries, LoadedByNameAndMissingPartsFailOnlyThatCall) {
   bw::ui::RecordingSink sink;
   bw::ui::setMessageSink(&sink);

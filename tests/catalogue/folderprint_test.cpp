@@ -1,5 +1,9 @@
 // Folder printing: the chosen folders' charts and corners, through the spool and the
 // preview, printed to a PDF that is read back with pdftotext.
+#include "catalogue/folderprint.h"
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -7,8 +11,11 @@
 #include <QTest>
 
 #include "catalogue/gpsprtfl.h"
+#include "chartimport/bsbchartimport.h"
+#include "chartview/chartlibs.h"
 #include "logbook/gpsvwpr.h"
 #include "logbook/printfixture.h"
+#include "logbook/spoolrender.h"
 #include "printanswers.h"
 
 namespace bw {
@@ -22,6 +29,7 @@ class FolderPrinting : public test::PrintFixture {
     answers_.file = pdf_;
     printing::Hooks().showPreview = [this] {
       ++previews_;
+      pages_ = test::ReadJob();
       title_ = printing::Spool().SpoolPages.Title.trimmed();
       gpsvwpr preview;
       ASSERT_TRUE(preview.jobLoaded());
@@ -30,6 +38,7 @@ class FolderPrinting : public test::PrintFixture {
     };
   }
   void TearDown() override {
+    chartlibs::reset();
     scoped_.reset();
     PrintFixture::TearDown();
   }
@@ -113,6 +122,140 @@ TEST_F(FolderPrinting, ALongFolderContinuesUnderARepeatedHeading) {
     for (const test::JobLine& l : page) EXPECT_FLOAT_EQ(l.fontSize, 8);
   }
   EXPECT_TRUE(pages_[1][0].text.endsWith(QStringLiteral("Page:  2")));
+}
+
+// A text cut to a width is whole when it fits, else its longest start with "..." that
+// fits; nothing when not even the dots fit.
+TEST(FolderPrintFitting, TextsAreWholeOrCutWithDots) {
+  const QString longText = QStringLiteral("MISSISSIPPI RIVER REMY TO BRINGIER POIN [11370_2]");
+  const double full = printing::TextWidthMm(longText, 8);
+  struct Case {
+    QString text;
+    double width;
+  } cases[] = {
+      {longText, full + 0.01}, {longText, full - 0.01},
+      {longText, 30},          {QStringLiteral("AB CD"), printing::TextWidthMm(QStringLiteral("AB ..."), 8) + 0.01},
+      {longText, 0.5},         {QString(), 0},
+  };
+  for (const Case& c : cases) {
+    const QString fitted = catalogue::FitTextMm(c.text, c.width, 8);
+    SCOPED_TRACE(fitted.toStdString());
+    EXPECT_LE(printing::TextWidthMm(fitted, 8), c.width);
+    if (fitted == c.text) continue;
+    if (fitted.isEmpty()) {
+      EXPECT_GT(printing::TextWidthMm(QStringLiteral("..."), 8), c.width);
+      continue;
+    }
+    ASSERT_TRUE(fitted.endsWith(QStringLiteral("...")));
+    const QString start = fitted.chopped(3);
+    EXPECT_TRUE(c.text.startsWith(start));
+    EXPECT_FALSE(start.endsWith(QLatin1Char(' ')));
+    // One more character (after the blanks dropped in front of the dots) would not have fitted.
+    qsizetype next = start.size();
+    while (next < c.text.size() && c.text.at(next).isSpace()) ++next;
+    EXPECT_GT(printing::TextWidthMm(c.text.left(next + 1) + QStringLiteral("..."), 8), c.width);
+  }
+  EXPECT_EQ(catalogue::FitTextMm(longText, full + 0.01, 8), longText);
+  EXPECT_EQ(catalogue::FitTextMm(QStringLiteral("AB CD"), printing::TextWidthMm(QStringLiteral("AB ..."), 8) + 0.01, 8),
+            QStringLiteral("AB..."));
+}
+
+// Short descriptions keep the columns where they are; a long one moves the corners right
+// as far as the page lets them, and what still does not fit is cut at the next column.
+TEST(FolderPrintFitting, ColumnsMakeRoomAndNothingRunsIntoTheNext) {
+  const QString sw = QString::fromUtf8("29° 56.906' N / 90° 58.522' W"),
+                ne = QString::fromUtf8("30° 10.000' N / 90° 40.000' W");
+  const catalogue::ChartLines shortOnes = catalogue::FitChartLines({{QStringLiteral("Harbour"), sw, ne}}, 190);
+  EXPECT_EQ(shortOnes.x, (std::vector<int>{30, 90, 140}));
+  EXPECT_EQ(shortOnes.lines[0], (QStringList{QStringLiteral("Harbour"), sw, ne}));
+
+  const QString mid = QStringLiteral("MISSISSIPPI RIVER REMY TO BRINGIER");
+  const QString huge =
+      QStringLiteral("MISSISSIPPI RIVER REMY TO BRINGIER POINT AND ON TO THE SEA, THE WHOLE WAY [11370_2]");
+  for (const double pageWidth : {190.0, 200.0}) {
+    const catalogue::ChartLines fitted =
+        catalogue::FitChartLines({{mid, sw, ne}, {huge, sw, ne}, {QStringLiteral("Short")}}, pageWidth);
+    ASSERT_EQ(fitted.lines.size(), 3u);
+    EXPECT_EQ(fitted.x[0], 30);
+    EXPECT_GT(fitted.x[1], 90);
+    EXPECT_EQ(fitted.lines[0], (QStringList{mid, sw, ne}));
+    EXPECT_TRUE(fitted.lines[1][0].endsWith(QStringLiteral("..."))) << fitted.lines[1][0].toStdString();
+    EXPECT_EQ(fitted.lines[2], (QStringList{QStringLiteral("Short"), QString(), QString()}));
+    for (const QStringList& l : fitted.lines) {
+      for (int i = 0; i < 3; ++i) {
+        const double end = fitted.x[size_t(i)] + printing::TextWidthMm(l[i], 8);
+        EXPECT_LE(end, i < 2 ? fitted.x[size_t(i) + 1] : pageWidth) << l[i].toStdString();
+      }
+    }
+  }
+}
+
+// The real NOAA charts, imported as the BSB wizard imports them, printed to PDF: every
+// description whole or cut with "...", and on paper each line reads as it was written,
+// no word over the next.
+TEST_F(FolderPrinting, RealChartsPrintWithoutOverprint) {
+  const QString noaa = test::realData(QStringLiteral("charts/noaa"));
+  BW_REQUIRE_REALDATA(noaa);
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+  shared().settings.PositionDecimals = 3;
+  chartlibs::reset();
+  chartlibs::setLibraryFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../../lib"));
+  const int folder = addFolder(QStringLiteral("NOAA"));
+  bsbimport::WizardRun run;
+  run.searchFolder = noaa + QLatin1Char('/');
+  run.targetFolder = folder;
+  const QStringList files = QDir(noaa).entryList({QStringLiteral("*.KAP")}, QDir::Files, QDir::Name);
+  ASSERT_GE(files.size(), 8);
+  for (const QString& f : files) {
+    const bsbimport::ImportResult r = bsbimport::ImportBSBChart(*db_, f, 1, run);
+    ASSERT_TRUE(r.ok) << f.toStdString() << ": " << r.statusText.toStdString();
+  }
+  QStringList descriptions;
+  for (const auto& r : db_->QueryNative(QStringLiteral("SELECT description FROM Charts")))
+    descriptions << r[0].toString();
+  // The longest title, as the chart spells it: wider than the 60 mm before the corner.
+  const QString mississippi = QStringLiteral("MISSISSIPPI RIVER  REMY TO BRINGIER POIN [11370_2]");
+  ASSERT_TRUE(descriptions.contains(mississippi)) << descriptions.join(QLatin1Char('\n')).toStdString();
+  EXPECT_GT(printing::TextWidthMm(mississippi, 8), 60);
+
+  print({QStringLiteral("NOAA")});
+  ASSERT_EQ(previews_, 1);
+  ASSERT_EQ(pages_.size(), 1u);
+  QStringList written;
+  for (const test::JobLine& l : pages_[0]) {
+    if (l.xs.empty()) continue;  // an empty line
+    test::ExpectNoOverrun(l, 190);
+    if (l.xs.size() != 3) continue;
+    const QString d = l.text.section(QStringLiteral(" | "), 0, 0);
+    const bool whole = descriptions.contains(d);
+    const bool cut = d.endsWith(QStringLiteral("...")) &&
+                     std::any_of(descriptions.begin(), descriptions.end(),
+                                 [&](const QString& full) { return full.startsWith(d.chopped(3)); });
+    EXPECT_TRUE(whole || cut) << d.toStdString();
+    written << QString(l.text).replace(QStringLiteral(" | "), QStringLiteral(" ")).simplified();
+  }
+  EXPECT_EQ(written.size(), files.size());
+
+  double pageWidth = 0;
+  std::vector<test::Word> words = test::PdfWords(pdf_, &pageWidth);
+  ASSERT_GT(pageWidth, 0);
+  std::sort(words.begin(), words.end(), [](const test::Word& a, const test::Word& b) {
+    return std::abs(a.yMin - b.yMin) >= 1 ? a.yMin < b.yMin : a.xMin < b.xMin;
+  });
+  QStringList onPaper;
+  for (size_t i = 0; i < words.size();) {
+    QStringList row{words[i].text};
+    size_t j = i + 1;
+    for (; j < words.size() && std::abs(words[j].yMin - words[i].yMin) < 1; ++j) {
+      EXPECT_LT(words[j - 1].xMax, words[j].xMin)
+          << words[j - 1].text.toStdString() << " over " << words[j].text.toStdString();
+      row << words[j].text;
+    }
+    onPaper << row.join(QLatin1Char(' '));
+    i = j;
+  }
+  for (const QString& l : written)
+    EXPECT_TRUE(onPaper.contains(l)) << l.toStdString() << "\n" << onPaper.join("\n").toStdString();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "logbook/printspool.h"
+#include "logbook/spoolrender.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
@@ -93,6 +95,43 @@ inline QString PdfText(const QString& pdf, int firstPage = 0, int lastPage = 0) 
 inline int PdfPages(const QString& pdf) {
   const QString text = PdfText(pdf);
   return int(text.count(QChar(12)));
+}
+
+// Each piece of a line ends before the next one starts, and the last one on the page.
+inline void ExpectNoOverrun(const JobLine& l, double pageWidth) {
+  const QStringList pieces = l.text.split(QStringLiteral(" | "));
+  ASSERT_EQ(size_t(pieces.size()), l.xs.size()) << l.text.toStdString();
+  for (size_t i = 0; i < l.xs.size(); ++i) {
+    const double end = l.xs[i] + printing::TextWidthMm(pieces[int(i)], l.fontSize, l.bold);
+    const double next = i + 1 < l.xs.size() ? l.xs[i + 1] : pageWidth;
+    EXPECT_LE(end, next) << pieces[int(i)].toStdString() << " runs into " << next << " mm in " << l.text.toStdString();
+  }
+}
+
+// The word boxes of a PDF page, as pdftotext -bbox gives them (points from the left).
+struct Word {
+  QString text;
+  double xMin, xMax, yMin;
+};
+inline std::vector<Word> PdfWords(const QString& pdf, double* pageWidth, int page = 1) {
+  QProcess p;
+  p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+          {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+           QString::number(page), pdf, QStringLiteral("-")});
+  p.waitForFinished(60000);
+  const QString html = QString::fromUtf8(p.readAllStandardOutput());
+  const QRegularExpression pageTag(QStringLiteral("<page width=\"([0-9.]+)\""));
+  *pageWidth = pageTag.match(html).captured(1).toDouble();
+  std::vector<Word> words;
+  const QRegularExpression word(
+      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+  for (auto it = word.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    QString text = m.captured(4);
+    text.replace("&apos;", "'").replace("&quot;", "\"").replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+    words.push_back({text, m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()});
+  }
+  return words;
 }
 
 class PrintFixture : public ::testing::Test {
