@@ -3,7 +3,8 @@
 // and tracks `gpsdtrk`. One family: the user chooses where the received objects go and
 // presses OK; the window opens the receiver port, identifies the receiver, sends the
 // transfer request and stays busy until the protocol code calls TransferComplete (or the
-// 5-second reply time-out returns it to idle).
+// 5-second reply time-out, or a Garmin receiver silent for the link's silence limit, returns
+// it to idle with a message).
 //
 // The window that OK started is bound to the transfer until it closes: the protocol code
 // reaches it through ActiveDownloadWindow() rather than through whichever child window is
