@@ -1,5 +1,7 @@
 #include "exchange/downloadlink.h"
 
+#include "exchange/garminlink.h"
+
 namespace bw::exchange {
 
 namespace {
@@ -24,6 +26,8 @@ DownloadLink makeDefault() {
   l.setMagellanWaypointCount = [](int n) { g_state.magellanWaypoints = n; };
   l.MagellanTrackPointCount = [] { return g_state.magellanTrackPoints; };
   l.setMagellanTrackPointCount = [](int n) { g_state.magellanTrackPoints = n; };
+  l.BytesReceived = [] { return receiverLink().BytesReceived; };
+  l.SilenceLimitMs = [] { return receiverLinkHooks().replyLimitMs; };
   return l;
 }
 

@@ -4,6 +4,7 @@
 // these in; tests put a fake receiver in their place. An empty function skips its step
 // (a request that cannot be sent, an import that is not there).
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 class QTimer;
@@ -30,6 +31,10 @@ struct DownloadLink {
   std::function<bool()> ProtocolsPending;  // Garmin: capabilities not settled yet
   std::function<void(bool)> setProtocolsPending;
   std::function<void(bool)> setAbortSend;  // ends a send that still waits for its acknowledgement
+  // Every byte the receiver port has received so far, and how long a running Garmin
+  // transfer lets the receiver stay silent before it ends the transfer.
+  std::function<quint64()> BytesReceived;
+  std::function<int()> SilenceLimitMs;
   std::function<void(int)> setMagellanWaypointCount;
   std::function<int()> MagellanTrackPointCount;
   std::function<void(int)> setMagellanTrackPointCount;
@@ -48,8 +53,9 @@ struct DownloadLink {
 };
 
 DownloadLink& downloadLink();
-// Back to the built-in state: the protocol state is kept in plain variables here, every
-// other function is empty.
+// Back to the built-in state: the protocol state is kept in plain variables here, the
+// received bytes and the silence limit are the receiver link's, every other function is
+// empty.
 void resetDownloadLink();
 
 }  // namespace bw::exchange

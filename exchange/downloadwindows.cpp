@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,8 +14,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "exchange/downloadlink.h"
+#include "exchange/garminlink.h"
 #include "exchange/garminpackets.h"
 #include "exchange/magellan.h"
 #include "exchange/transfercommands.h"
@@ -28,6 +31,7 @@
 #include "store/state.h"
 #include "texts/commontexts.h"
 #include "texts/exchange_texts.h"
+#include "texts/garmin_texts.h"
 
 namespace bw::exchange {
 
@@ -54,6 +58,9 @@ bool chosenKey(const QComboBox* box, int32_t& key) {
   key = int32_t(box->itemData(i).toLongLong());
   return true;
 }
+
+// Lines of the receiver identity the GPS Info box has room for.
+constexpr int kGpsInfoLines = 5;
 
 QComboBox* choiceBox(QWidget* parent, const char* name, int x, int y, bool editable) {
   auto* c = ui::control<QComboBox>(parent, name, x, y, 200, 22);
@@ -91,11 +98,18 @@ DownloadWindow::DownloadWindow(Kind kind, const QString& name, QWidget* parent)
   QFont bold = labelGPS_->font();
   bold.setBold(true);
   labelGPS_->setFont(bold);
-  labelWP_ = ui::control<QLabel>(frame_, "LabelWP", 8, 44, 288, 20);
-  progress_ = ui::control<QProgressBar>(frame_, "ProgressBar1", 8, 70, 288, 18);
+  // The identity is several lines: "ID: 439, Ver: 2.00", the receiver's description strings
+  // and the capability line; the box keeps room for all of them, read from the top.
+  const int gpsHeight = kGpsInfoLines * QFontMetrics(bold).lineSpacing() + 4;
+  labelGPS_->resize(288, gpsHeight);
+  labelGPS_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  labelGPS_->setWordWrap(true);
+  labelWP_ = ui::control<QLabel>(frame_, "LabelWP", 8, 24 + gpsHeight, 288, 20);
+  progress_ = ui::control<QProgressBar>(frame_, "ProgressBar1", 8, 50 + gpsHeight, 288, 18);
   progress_->setRange(0, 100);
   progress_->setValue(0);
-  y += 108;
+  frame_->resize(304, 76 + gpsHeight);
+  y += frame_->height() + 8;
   if (tracks) {
     ui::control<QLabel>(this, "Label2", 8, y, 200, 20);
     listTracks_ = ui::control<QListWidget>(this, "ListTracks", 8, y + 20, 304, 90);
@@ -117,6 +131,8 @@ DownloadWindow::DownloadWindow(Kind kind, const QString& name, QWidget* parent)
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(5000);
   connect(timer1_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  silenceWatch_ = new QTimer(this);
+  connect(silenceWatch_, &QTimer::timeout, this, [this] { SilenceWatch_Timer(); });
   connect(ok_, &QPushButton::clicked, this, [this] { c_ok_Click(); });
   connect(cancel_, &QPushButton::clicked, this, [this] { c_cancel_Click(); });
   Form_Load();
@@ -221,6 +237,7 @@ void DownloadWindow::setBusy() {
 }
 
 void DownloadWindow::returnToIdle(bool enableChoices) {
+  silenceWatch_->stop();
   hourglass_ = false;
   unsetCursor();
   ok_->setEnabled(true);
@@ -294,7 +311,8 @@ void DownloadWindow::c_ok_Click() {
   }
   if (failed) {
     ui::ShowMessage(texts.MsgCommSettingsNotCorrectPlease, ui::Icon::Exclamation);
-    returnToIdle(false);
+    // Idle again: the user may change the choices before trying again.
+    returnToIdle(true);
     return;
   }
 
@@ -353,10 +371,14 @@ void DownloadWindow::c_ok_Click() {
   const int productId = link.ReceiverProductId ? link.ReceiverProductId() : 0;
   if (productId == 156) {
     ui::ShowMessage(texts.MsgCannotReceiveData, ui::Icon::Exclamation);
-    returnToIdle(false);
+    returnToIdle(true);
     return;
   }
 
+  // The records arrive through the port's receive events after the request returns; the
+  // watch ends the transfer when they stop coming. It also ends a request the receiver
+  // never acknowledges.
+  if (isGarmin) startSilenceWatch();
   switch (kind_) {
     case Kind::Waypoints:
       if (proximity) {
@@ -399,6 +421,41 @@ void DownloadWindow::Timer1_Timer() {
   returnToIdle(true);
 }
 
+void DownloadWindow::startSilenceWatch() {
+  const DownloadLink& link = downloadLink();
+  const int limit = link.SilenceLimitMs ? link.SilenceLimitMs() : kReceiverSilenceMs;
+  if (limit <= 0 || !link.BytesReceived) return;
+  bytesSeen_ = link.BytesReceived();
+  quiet_.start();
+  silenceWatch_->start(std::clamp(limit / 10, 10, 500));
+}
+
+void DownloadWindow::SilenceWatch_Timer() {
+  const DownloadLink& link = downloadLink();
+  if (!hourglass_ || closing_ || !link.BytesReceived) {
+    silenceWatch_->stop();
+    return;
+  }
+  if (const quint64 bytes = link.BytesReceived(); bytes != bytesSeen_) {
+    bytesSeen_ = bytes;
+    quiet_.start();
+    return;
+  }
+  const int limit = link.SilenceLimitMs ? link.SilenceLimitMs() : kReceiverSilenceMs;
+  if (quiet_.elapsed() < limit) return;
+  // The receiver was switched off or unplugged in the middle: what it sent of an unfinished
+  // route or track is not kept, a request still waiting for its acknowledgement ends, and
+  // the window is the user's again.
+  silenceWatch_->stop();
+  if (link.setAbortSend) link.setAbortSend(true);
+  DiscardReceivedObjects();
+  if (comm::CommControl* port = link.garminPort ? link.garminPort() : nullptr)
+    if (port->PortOpen()) port->setPortOpen(false);
+  QPointer<DownloadWindow> self(this);
+  ui::ShowMessage(TextGarminStoppedAnswering(), ui::Icon::Exclamation);
+  if (self) returnToIdle(true);
+}
+
 void DownloadWindow::TransferComplete() {
   const bool isGarmin = garmin();
   if (kind_ == Kind::Routes && !isGarmin) {
@@ -408,6 +465,7 @@ void DownloadWindow::TransferComplete() {
     }
     ReceivedRTE = true;
   }
+  silenceWatch_->stop();
   hourglass_ = false;
   unsetCursor();
   ok_->setEnabled(true);
@@ -448,6 +506,7 @@ void DownloadWindow::Unload(bool closing) {
   unloaded_ = true;
   closing_ = true;
   timer1_->stop();
+  silenceWatch_->stop();
   DownloadLink& link = downloadLink();
   // A send still waiting for its acknowledgement ends with the window.
   if (waiting_ && link.setAbortSend) link.setAbortSend(true);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "exchange/garminframe.h"
@@ -155,22 +156,31 @@ bool GarminSendPacket(const QByteArray& packet) {
   }
   if (!isGarmin()) return false;
   const QByteArray frame = GarminFramePacket(packet);
-  int sends = 0;
+  // A timer keeps the waits turning when no other event comes, so the limit is seen.
+  QTimer tick;
+  if (QCoreApplication::instance()) tick.start(50);
+  const int limit = receiverLinkHooks().replyLimitMs;
+  const int resendAfter = limit > 0 ? std::max(1, limit / kUnansweredSends) : 0;
+  int sends = 0;  // refused sends
   for (;;) {
-    s.AckReceived = s.NakReceived = s.AbortSend = false;
-    if (!port || !port->write(frame)) return false;
-    ++sends;
-    // A timer keeps the wait turning when no other event comes, so the limit is seen.
-    QTimer tick;
-    if (QCoreApplication::instance()) tick.start(50);
-    QElapsedTimer waited;
-    waited.start();
-    const int limit = receiverLinkHooks().replyLimitMs;
-    while (!s.AckReceived && !s.NakReceived && !s.AbortSend) {
-      yieldOnce();
-      if (limit > 0 && waited.elapsed() > limit && !s.AckReceived && !s.NakReceived) s.AbortSend = true;
-      port = currentPort();
+    // The frame goes out until an answer comes; a receiver that lost it answers the copy.
+    for (int unanswered = 0;;) {
+      s.AckReceived = s.NakReceived = s.AbortSend = false;
+      if (!port || !port->write(frame)) return false;
+      ++unanswered;
+      QElapsedTimer waited;
+      waited.start();
+      while (!s.AckReceived && !s.NakReceived && !s.AbortSend && !(resendAfter > 0 && waited.elapsed() > resendAfter)) {
+        yieldOnce();
+        port = currentPort();
+      }
+      if (s.AckReceived || s.NakReceived || s.AbortSend) break;
+      if (unanswered >= kUnansweredSends) {
+        s.AbortSend = true;  // the receiver is silent: whoever waits on this send sees why it failed
+        return false;
+      }
     }
+    ++sends;
     if (s.AckReceived) return true;
     if (s.AbortSend) return false;
     if (sends >= 5) {

@@ -54,15 +54,21 @@ ReceiverPort* receiverPort();
 // Binds the main window's receiver control: its receive event runs Garmin_OnComm.
 void ConnectReceiverPort(comm::CommControl* control);
 
+// A receiver that has sent nothing for this long has gone: whatever waits on it ends with a
+// message.
+inline constexpr int kReceiverSilenceMs = 15000;
+// A packet that gets no answer is sent this many times in all, evenly over the silence
+// limit, before the send fails: a receiver answers within a few seconds or not at all.
+inline constexpr int kUnansweredSends = 3;
+
 // Waiting and pausing, replaceable by tests. `yield` runs one turn of the message loop
 // (default: waits for the next event, woken at least every 50 ms); `pause` blocks for the
-// given milliseconds (default: sleeps). The send wait also ends by itself after
-// `replyLimitMs` without an answer (0: no limit), so a receiver that went silent where no
-// window time-out watches cannot hang the program.
+// given milliseconds (default: sleeps). `replyLimitMs` is the silence limit every wait on
+// the receiver uses (0: no limit); tests shorten it.
 struct ReceiverLinkHooks {
   std::function<void()> yield;
   std::function<void(int ms)> pause;
-  int replyLimitMs = 15000;
+  int replyLimitMs = kReceiverSilenceMs;
 };
 ReceiverLinkHooks& receiverLinkHooks();
 
@@ -82,8 +88,10 @@ QByteArray GarminFramePacket(const QByteArray& packet);
 
 // Frames and writes a packet. Garmin: waits, yielding to the message loop, for the
 // receiver's answer; a refusal is sent again after 2000 ms and a beep, at most five sends in
-// all, then the user is asked "Error sending packet, continue?". True: acknowledged, or
-// the user chose to go on. Magellan: writes the sentence with CR LF; true when written.
+// all, then the user is asked "Error sending packet, continue?". A packet without an answer
+// is sent again after a third of the silence limit, three times in all; then the send fails
+// with AbortSend set. True: acknowledged, or the user chose to go on. Magellan: writes the
+// sentence with CR LF; true when written.
 bool GarminSendPacket(const QByteArray& packet);
 
 // ACK and NAK of the packet in RxPacketId, written only while the port is open.

@@ -302,7 +302,9 @@ void dispatch(const QByteArray& packet) {
     if (view) view->setGpsLabel(view->gpsLabel() + TextGarminUsingCapabilityProtocol());
     GarminApplyProtocols(s.receiver, data, (s.RxPacketSize + 1) / 3);
   } else if (p.PidTrackHeader != 0 && id == p.PidTrackHeader) {
-    // Only where it begins a track is used; its name and display are not.
+    // Only where it begins a track is used; its name and display are not. It is one of the
+    // announced records.
+    addProgress(view);
     garminRouteState().trackHeader = true;
   }
   // Position, time, almanac and PVT packets are not used.

@@ -214,7 +214,9 @@ void gpsgrts::Command3_Click() {
       QString first, second;
       if (isGarmin) {
         const QByteArray data = RouteHeaderData(r, routeNumber_, routeDescription_);
-        if (!send(QByteArray(1, char(ids.PidRouteHeader)) + QByteArray(1, char(data.size())) + data)) stopAll = true;
+        if (!send(QByteArray(1, char(ids.PidRouteHeader)) + QByteArray(1, char(data.size())) + data,
+                  routeDescription_.trimmed()))
+          stopAll = true;
         ProgressBar1->setValue(ProgressBar1->value() + 1);
       } else {
         const auto rows =
@@ -255,7 +257,9 @@ void gpsgrts::Command3_Click() {
           // Route points carry no proximity distance of their own.
           // A link joins two route waypoints: none before the first or after the last.
           if (links && running > 1 && !send(RouteLinkPacket(ids))) break;
-          if (!send(r.GarminEncodeWaypoint(ids.PidRouteWaypoint, identifier, *latSemi, *lonSemi, comment, 0))) break;
+          if (!send(r.GarminEncodeWaypoint(ids.PidRouteWaypoint, identifier, *latSemi, *lonSemi, comment, 0),
+                    LabelWP->text()))
+            break;
         } else {
           QString base = custom ? customBase_ : FormatIdent(description, 6, 0).left(6);
           if (custom) base = FormatIdent(base, 6, 0);

@@ -214,7 +214,8 @@ void gpsgwps::Command3_Click() {
         const auto latSemi = SemicircleBytes(row.latitude);
         const auto lonSemi = SemicircleBytes(row.longitude);
         if (!latSemi || !lonSemi) break;
-        ok = send(r.GarminEncodeWaypoint(pid, identifier, *latSemi, *lonSemi, comment, ProximityMetres(row.proximity)));
+        ok = send(r.GarminEncodeWaypoint(pid, identifier, *latSemi, *lonSemi, comment, ProximityMetres(row.proximity)),
+                  LabelWP->text());
       } else {
         QString raw = identifier;
         const QString ident = FormatIdent(raw, 6, 0);

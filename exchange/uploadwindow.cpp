@@ -17,6 +17,7 @@
 #include "platform/ui/messagebox.h"
 #include "store/mainwinservices.h"
 #include "store/state.h"
+#include "texts/garmin_texts.h"
 #include "texts/upload_texts.h"
 
 namespace bw::exchange {
@@ -104,6 +105,8 @@ bool ReceiverUploadWindow::identify() {
   // The receiver's answers reach this window whichever window the user activates meanwhile.
   SetGarminTransferWindow(this);
   const bool isGarmin = garmin();
+  unanswered_ = false;
+  lastTaken_.clear();
   r.setReceiverProductId(0);
   QByteArray request;
   if (isGarmin) {
@@ -141,14 +144,14 @@ bool ReceiverUploadWindow::identify() {
   return true;
 }
 
-bool ReceiverUploadWindow::send(const QByteArray& packet) {
+bool ReceiverUploadWindow::send(const QByteArray& packet, const QString& record) {
   UploadReceiver& r = uploadReceiver();
   if (!garmin()) return r.GarminSendPacket(packet);
-  sending_ = true;
-  timer1_->setInterval(kPacketAnswerMs);
-  timer1_->start();
+  if (unanswered_) return false;
   const bool ok = r.GarminSendPacket(packet);
-  timer1_->stop();
+  if (ok && !record.isEmpty()) lastTaken_ = record;
+  // Refused packets leave AbortSend clear: the user chose to stop, the receiver is there.
+  if (!ok && r.AbortSend()) unanswered_ = true;
   return ok;
 }
 
@@ -156,24 +159,21 @@ void ReceiverUploadWindow::Timer1_Timer() {
   timer1_->stop();
   QCoreApplication::processEvents();
   UploadReceiver& r = uploadReceiver();
-  if (sending_ || r.ReceiverProductId() <= 0 || r.ProtocolsPending()) r.setAbortSend(true);
+  if (r.ReceiverProductId() <= 0 || r.ProtocolsPending()) r.setAbortSend(true);
 }
 
 void ReceiverUploadWindow::refuse() {
   uploadReceiver().CloseReceiverPort();
   Command2->setEnabled(true);
   busy_ = false;
-  sending_ = false;
   arrow();
 }
 
 void ReceiverUploadWindow::closingSteps(const QString& suffix) {
-  uploadReceiver().CloseReceiverPort();
-  LabelWP->setText(LabelWP->text() + suffix);
-  Command2->setEnabled(true);
-  busy_ = false;
-  sending_ = false;
-  arrow();
+  refuse();
+  LabelWP->setText(LabelWP->text() + (unanswered_ ? TextGarminUploadFailedSuffix() : suffix));
+  // The port is closed and the window idle before the box asks for the user's attention.
+  if (unanswered_) ui::ShowMessage(TextGarminUploadFailed(lastTaken_), ui::Icon::Exclamation);
 }
 
 void ReceiverUploadWindow::closeEvent(QCloseEvent* e) {

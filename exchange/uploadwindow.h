@@ -24,7 +24,7 @@ class ReceiverUploadWindow : public QWidget {
 
   QTimer* Timer1() const { return timer1_; }
   // Reply time-out: while identifying, a receiver that has not identified itself ends the
-  // wait; while sending, a packet that got no answer ends the upload.
+  // wait. (While sending, the link resends an unanswered packet and gives up by itself.)
   void Timer1_Timer();
   // An upload is running: the window refuses to close.
   bool busy() const { return busy_; }
@@ -43,9 +43,13 @@ class ReceiverUploadWindow : public QWidget {
   // Sends the identification request and waits for the identity: false when no receiver
   // answered (the message is shown and the closing steps have run).
   bool identify();
-  // GarminSendPacket with the per-packet time-out.
-  bool send(const QByteArray& packet);
+  // GarminSendPacket. `record` names what the packet carries (the progress label of a
+  // waypoint) so that a failed upload can say what the receiver took last. Once a Garmin
+  // receiver has left a packet unanswered nothing more is sent: the upload has failed.
+  bool send(const QByteArray& packet, const QString& record = {});
   // The end of every upload: port closed, the label's suffix, Close enabled, arrow pointer.
+  // After an unanswered packet the label says the transfer failed and a message names the
+  // last record the receiver took.
   void closingSteps(const QString& suffix);
   // Refused state: port closed, Close enabled, arrow pointer.
   void refuse();
@@ -61,7 +65,6 @@ class ReceiverUploadWindow : public QWidget {
   QPushButton* Command2 = nullptr;
   QPushButton* Command3 = nullptr;
   bool busy_ = false;
-  bool sending_ = false;
   QString doneSuffix_;
 
  private:
@@ -69,11 +72,12 @@ class ReceiverUploadWindow : public QWidget {
   QTimer* timer1_;
   bool hourglass_ = false;
   bool unloaded_ = false;
+  bool unanswered_ = false;  // the receiver left a packet unanswered
+  QString lastTaken_;        // the last record the receiver acknowledged
 };
 
-// How long the window waits for one packet's answer, and for a receiver that acknowledged
-// the request but never finished identifying itself.
-inline constexpr int kPacketAnswerMs = 15000;
+// How long the window waits for a receiver that acknowledged the identification request
+// but never finished identifying itself.
 inline constexpr int kIdentityLimitMs = 10000;
 
 }  // namespace bw::exchange

@@ -23,4 +23,16 @@ QString TextGarminTrackpoint() { return QStringLiteral("GARMIN Trackpoint"); }
 
 QString TextGarminUnnamedWaypoint(int number) { return QStringLiteral("GARMIN Wpt ") + QString::number(number); }
 
+QString TextGarminStoppedAnswering() {
+  return QStringLiteral("The Garmin receiver stopped answering; the transfer was ended");
+}
+
+QString TextGarminUploadFailed(const QString& lastTaken) {
+  const QString failed = QStringLiteral("The Garmin receiver stopped answering; the upload failed.");
+  if (lastTaken.isEmpty()) return failed + QStringLiteral(" It took no record.");
+  return failed + QStringLiteral(" The last record it took was ") + lastTaken + QLatin1Char('.');
+}
+
+QString TextGarminUploadFailedSuffix() { return QStringLiteral(" - Transfer failed"); }
+
 }  // namespace bw

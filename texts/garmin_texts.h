@@ -17,5 +17,12 @@ QString TextGarminRecordProgress(const QString& what, int value, int maximum);
 QString TextGarminTrackpoint();
 // The name of a received waypoint without an identifier, numbered in the transfer.
 QString TextGarminUnnamedWaypoint(int number);
+// A Garmin receiver that went silent in the middle of a download; of our own.
+QString TextGarminStoppedAnswering();
+// An upload whose packet the receiver never acknowledged; `lastTaken` names the last record
+// it did take, empty when it took none. Of our own.
+QString TextGarminUploadFailed(const QString& lastTaken);
+// Appended to the record label of such an upload.
+QString TextGarminUploadFailedSuffix();
 
 }  // namespace bw

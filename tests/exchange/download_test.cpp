@@ -280,17 +280,22 @@ TEST_F(DownloadTest, ProductThatCannotReceiveGetsNoRequestWhateverTheKind) {
     EXPECT_TRUE(receiver.requests.isEmpty());
     EXPECT_TRUE(port.PortOpen());
     EXPECT_TRUE(child<QPushButton>(&w, "c_cancel")->isEnabled());
+    EXPECT_TRUE(child<QComboBox>(&w, "datum")->isEnabled());
   }
 }
 
-TEST_F(DownloadTest, BadPortSettingAsksForSetupAndKeepsTheChoicesLocked) {
+TEST_F(DownloadTest, BadPortSettingAsksForSetupAndGivesTheChoicesBack) {
   shared().settings.PortNumber[0] = QStringLiteral("none");
   gpsdwps w;
   clickOk(&w);
   EXPECT_EQ(messages(), QStringList{QStringLiteral("Comm settings not correct, please run setup")});
   EXPECT_TRUE(receiver.sent.isEmpty());
-  EXPECT_TRUE(child<QPushButton>(&w, "c_ok")->isEnabled());
-  EXPECT_FALSE(child<QComboBox>(&w, "types")->isEnabled());
+  EXPECT_TRUE(idle(&w));
+  for (const char* name : {"types", "group", "datum"}) EXPECT_TRUE(child<QComboBox>(&w, name)->isEnabled()) << name;
+  gpsdtrk tracks;
+  clickOk(&tracks);
+  EXPECT_TRUE(child<QComboBox>(&tracks, "datum")->isEnabled());
+  EXPECT_TRUE(child<QCheckBox>(&tracks, "CheckCombine")->isEnabled());
 }
 
 TEST_F(DownloadTest, MagellanRouteDownloadEndsAtTheSecondCompletion) {

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -33,6 +34,7 @@
 #include "exchange/uploadlink.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/jet/value.h"
+#include "store/mainwinservices.h"
 #include "tests/exchange/magellan_support.h"
 #include "tests/exchange/upload_support.h"
 #include "tests/platform/comm_pty.h"
@@ -99,6 +101,8 @@ class PlayedReceiver {
   QList<QByteArray> allPackets;  // with the acknowledgements
   // Called with the index of each script record matched, before its answers go out.
   std::function<void(int)> onMatch;
+  // Set, the receiver still listens but answers nothing more: switched off or unplugged.
+  bool silent = false;
 
  private:
   void take(const QByteArray& bytes) {
@@ -114,6 +118,7 @@ class PlayedReceiver {
         const QByteArray key = ack ? packet.left(1) + packet.mid(2) : packet.left(1);
         if (uint8_t(packet[0]) != exchange::PidAck) hostPackets << packet;
         allPackets << packet;
+        if (silent) continue;
         if (!answer(key) && !ack)
           pty_.write(exchange::GarminFrame(QByteArray::fromHex("0602") + packet.left(1) + char(0)));
       }
@@ -156,9 +161,8 @@ struct GpxPoint {
 QList<GpxPoint> GpxWaypoints(const QString& path, const QString& element = QStringLiteral("wpt")) {
   QList<GpxPoint> out;
   const QString text = QString::fromUtf8(ReadAll(path));
-  const QRegularExpression wpt(
-      QStringLiteral("<%1 lat=\"([-0-9.]+)\" lon=\"([-0-9.]+)\">(.*?)</%1>").arg(element),
-      QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpression wpt(QStringLiteral("<%1 lat=\"([-0-9.]+)\" lon=\"([-0-9.]+)\">(.*?)</%1>").arg(element),
+                               QRegularExpression::DotMatchesEverythingOption);
   static const QRegularExpression name(QStringLiteral("<name>(.*?)</name>"));
   static const QRegularExpression cmt(QStringLiteral("<cmt>(.*?)</cmt>"));
   for (auto it = wpt.globalMatch(text); it.hasNext();) {
@@ -510,6 +514,107 @@ TEST_F(EndToEnd, GarminTrackDownloadKeepsTheReceiversTracksWhileTheUserWorksElse
     }
     closeAll();
   }
+}
+
+// The receiver link's silence limit, shortened for one test.
+struct ShortSilence {
+  int saved = exchange::receiverLinkHooks().replyLimitMs;
+  explicit ShortSilence(int ms) { exchange::receiverLinkHooks().replyLimitMs = ms; }
+  ~ShortSilence() { exchange::receiverLinkHooks().replyLimitMs = saved; }
+};
+
+TEST_F(EndToEnd, GarminTrackDownloadCountsTheTrackHeadersAndShowsTheWholeIdentity) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  // Ten records: two track headers and eight points.
+  PlayedReceiver receiver(pty, TwoTracks(dir), true);
+  ASSERT_TRUE(download("g_imp_tr", "gpsdtrk"));
+  auto* w = qobject_cast<exchange::DownloadWindow*>(child("gpsdtrk"));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+  EXPECT_EQ(w->ProgressBar1()->maximum(), 10);
+  EXPECT_EQ(w->ProgressBar1()->value(), 10);
+  EXPECT_TRUE(w->LabelWP()->text().startsWith(QLatin1String("GARMIN Trackpoint (10/10)")));
+
+  // The identity, the description and the capability line all have room, from the top.
+  QLabel* gps = w->LabelGPS();
+  EXPECT_TRUE(gps->text().startsWith(QStringLiteral("ID: 439, Ver: 2.00\r\nFAKE GPSMAP 76 Software Version 2.00")))
+      << gps->text().toStdString();
+  EXPECT_TRUE(gps->text().endsWith(QStringLiteral("<Using A001 Protocol Capability Protocol>")));
+  EXPECT_TRUE(gps->alignment() & Qt::AlignTop);
+  EXPECT_LE(gps->heightForWidth(gps->width()), gps->height());
+  EXPECT_LE(gps->geometry().bottom(), w->LabelWP()->geometry().top());
+  EXPECT_TRUE(gps->parentWidget()->rect().contains(w->ProgressBar1()->geometry()));
+}
+
+TEST_F(EndToEnd, GarminReceiverThatFallsSilentEndsTheDownload) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  const QList<Exchange> script = TwoTracks(dir);
+  // The receiver goes away after the third track point.
+  int points = 0, cut = -1;
+  for (int i = 0; i < script.size() && cut < 0; ++i)
+    for (const QByteArray& reply : script[i].replies)
+      if (FramePid(reply) == 34 && ++points == 3) cut = i + 1;
+  ASSERT_GT(cut, 0);
+  ShortSilence limit(1000);
+  auto receiver = std::make_unique<PlayedReceiver>(pty, script.mid(0, cut), true);
+  exchange::DownloadWindow* w = open("g_imp_tr", "gpsdtrk");
+  ASSERT_NE(w, nullptr);
+  click(w, "c_ok");
+  EXPECT_TRUE(w->busy());
+  ASSERT_TRUE(test::waitUntil([&] { return idle(w); }, 10000));
+  EXPECT_EQ(messages(), QStringList{"The Garmin receiver stopped answering; the transfer was ended"});
+  EXPECT_EQ(w->LabelWP()->text(), "GARMIN Trackpoint (4/10)");
+  EXPECT_FALSE(exchange::downloadLink().garminPort()->PortOpen());
+  for (const char* name : {"c_ok", "c_cancel"})
+    EXPECT_TRUE(w->findChild<QPushButton*>(QLatin1String(name))->isEnabled());
+  EXPECT_TRUE(w->findChild<QCheckBox*>(QStringLiteral("CheckCombine"))->isEnabled());
+  EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("datum"))->isEnabled());
+  // Half a track is not a track.
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Tracks")), 0);
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM \"Track data\"")), 0);
+
+  // Back again, the receiver gives its tracks to a second Import.
+  receiver.reset();
+  d.sink.clear();
+  pty.readFor(100);
+  PlayedReceiver again(pty, script, true);
+  click(w, "c_ok");
+  ASSERT_TRUE(test::waitUntil([&] { return idle(w); }, 10000));
+  EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM \"Track data\"")), 8);
+}
+
+TEST_F(EndToEnd, GarminUploadToAReceiverThatStopsAcknowledgingFails) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  d.waypoint(QStringLiteral("Alpha"), 52.5, 4.25, type);
+  d.waypoint(QStringLiteral("Bravo"), 52.6, 4.3, type);
+  d.waypoint(QStringLiteral("Charlie"), 52.7, 4.35, type);
+  ShortSilence limit(900);
+  PlayedReceiver receiver(pty, ReadLog(dir + "/wpt_up_D100.log.jsonl", true), true);
+  // The first waypoint is acknowledged, then nothing more.
+  receiver.onMatch = [&](int) {
+    if (receiver.hostPackets.last().startsWith(char(35))) receiver.silent = true;
+  };
+  main->menuItem(QStringLiteral("g_exp_wp"))->trigger();
+  QWidget* w = child("gpsgwps");
+  ASSERT_NE(w, nullptr);
+  click(w, "Command3");
+  auto* label = w->findChild<QLabel*>(QStringLiteral("LabelWP"));
+  ASSERT_TRUE(test::waitUntil([&] { return !messages().isEmpty(); }, 10000));
+  EXPECT_EQ(messages(), QStringList{"The Garmin receiver stopped answering; the upload failed. The last record it "
+                                    "took was Alpha (1/3)."});
+  EXPECT_EQ(label->text(), "Bravo (2/3) - Transfer failed");
+  // Bravo went out three times; no end packet follows to a receiver that is gone.
+  QList<int> ids;
+  for (const QByteArray& p : receiver.hostPackets) ids << uint8_t(p[0]);
+  EXPECT_EQ(ids, (QList<int>{254, 27, 35, 35, 35, 35}));
+  EXPECT_EQ(receiver.hostPackets[3], receiver.hostPackets[5]);
+  EXPECT_FALSE(mainWindowServices()->Garmin()->PortOpen());
+  EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("Command2"))->isEnabled());
+  EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("Command3"))->isVisible());
 }
 
 TEST_F(EndToEnd, GarminRouteCutOffIsNotStoredAndAWholeOneIs) {

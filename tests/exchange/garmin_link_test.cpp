@@ -212,6 +212,21 @@ TEST(GarminLink, SendFailsWhenAbortedSilentOrClosed) {
     test::GarminLinkFixture f;
     exchange::receiverLinkHooks().replyLimitMs = 30;  // nobody answers, no window watches
     EXPECT_FALSE(exchange::GarminSendPacket(Hex("0a020700")));
+    // The same frame went out three times over the limit; the failure is an abort.
+    ASSERT_EQ(f.port.written.size(), size_t(exchange::kUnansweredSends));
+    EXPECT_EQ(f.port.written.front(), f.port.written.back());
+    EXPECT_TRUE(exchange::receiverLink().AbortSend);
+    EXPECT_TRUE(f.pauses.empty());
+  }
+  {
+    // An answer lost once: the copy is acknowledged.
+    test::GarminLinkFixture f;
+    exchange::receiverLinkHooks().replyLimitMs = 300;
+    f.port.onWrite = [&](const QByteArray&) {
+      if (f.port.written.size() == 2) f.port.incoming.append(Hex("1006020a00ee1003"));
+    };
+    EXPECT_TRUE(exchange::GarminSendPacket(Hex("0a020700")));
+    EXPECT_EQ(f.port.written.size(), 2u);
   }
   {
     test::GarminLinkFixture f;

@@ -217,8 +217,10 @@ TEST(GarminRealData, TrackDownloadMatchesGpsbabel) {
     EXPECT_EQ(d.stored[i].time, gpx[i].time);
     EXPECT_EQ(d.stored[i].name == "new", i == 0);
   }
-  // The track header is one of the five announced records but is not read.
-  EXPECT_EQ(d.link.view.record, QStringLiteral("GARMIN Trackpoint (4/5)"));
+  // The track header is one of the five announced records: it counts, so the progress ends
+  // at its end.
+  EXPECT_EQ(d.link.view.record, QStringLiteral("GARMIN Trackpoint (5/5)"));
+  EXPECT_EQ(d.link.view.value, d.link.view.maximum);
 }
 
 TEST(GarminRealData, WaypointUploadsCarryGpsbabelsFields) {

@@ -294,23 +294,36 @@ TEST_F(WaypointUpload, TheReplyTimerAbortsOnlyAnUnfinishedIdentification) {
   EXPECT_FALSE(w->Timer1()->isActive());
 }
 
-TEST_F(WaypointUpload, APacketWithoutAnswerEndsTheUpload) {
+TEST_F(WaypointUpload, APacketWithoutAnswerFailsTheUpload) {
   d.receiver->capabilities = {"A100"};
-  d.waypoint(QStringLiteral("A"), 52.5, 4.25, buoys);
-  open("Garmin");
-  int interval = 0;
-  d.receiver->onPacket = [this, &interval] {
-    if (!w->Timer1()->isActive()) return;
-    interval = w->Timer1()->interval();
-    d.receiver->onPacket = nullptr;
-    w->Timer1_Timer();  // the receiver fell silent after identifying itself
+  for (const char* name : {"A", "B", "C"}) d.waypoint(QLatin1String(name), 52.5, 4.25, buoys);
+  // The link gives up on a packet nobody answers, with AbortSend set.
+  const auto silentFrom = [this](int index) {
+    d.receiver->onPacket = [this, index] {
+      if (d.receiver->sent.size() - 1 >= index) d.receiver->abort = true;
+    };
   };
+  silentFrom(1);  // the records count
+  open("Garmin");
   click("Command3");
-  EXPECT_EQ(interval, exchange::kPacketAnswerMs);
   EXPECT_EQ(d.receiver->sent.size(), 2) << "nothing follows the unanswered count";
-  EXPECT_TRUE(find<QLabel>("LabelWP")->text().endsWith(" - Transfers completed"));
+  EXPECT_EQ(d.sink.lastText(), "The Garmin receiver stopped answering; the upload failed. It took no record.");
+  EXPECT_EQ(d.sink.messages.back().icon, ui::Icon::Exclamation);
+  EXPECT_EQ(find<QLabel>("LabelWP")->text(), " - Transfer failed");
   EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
+  EXPECT_FALSE(d.receiver->portOpen);
   EXPECT_FALSE(w->busy());
+
+  // Silent after the first waypoint: neither the rest nor the end packet goes out.
+  w.reset();
+  d.receiver->sent.clear();
+  silentFrom(3);
+  open("Garmin");
+  click("Command3");
+  EXPECT_EQ(d.receiver->sent.size(), 4);
+  EXPECT_EQ(d.sink.lastText(),
+            "The Garmin receiver stopped answering; the upload failed. The last record it took was A (1/3).");
+  EXPECT_EQ(find<QLabel>("LabelWP")->text(), "B (2/3) - Transfer failed");
 }
 
 // ---- routes ----
@@ -443,6 +456,25 @@ TEST_F(RouteUpload, MagellanPointListsTwoByTwo) {
   // The missing waypoint is not sent but counts in the number of sentences.
   EXPECT_EQ(run("Gap"), QStringList({"$PMGNWPL,pos,0,M,A,,,0", "$PMGNWPL,pos,0,M,B,RED CAN,,0",
                                      "$PMGNRTE,3,1,c,1 FOO,A,a,B,a,", "$PMGNRTE,3,2,m,1 FOO," + blanks}));
+}
+
+TEST_F(RouteUpload, ARouteTheReceiverStopsAcknowledgingFails) {
+  d.receiver->capabilities = {"D201"};
+  const long long a = d.waypoint(QStringLiteral("Alpha"), 52.5, 4.25, buoys);
+  const long long b = d.waypoint(QStringLiteral("Bravo"), 52.6, 4.3, buoys);
+  d.route(QStringLiteral("Coast"), {a, b});
+  // Request, count, header and Alpha are acknowledged; Bravo is not.
+  d.receiver->onPacket = [this] {
+    if (d.receiver->sent.size() - 1 >= 4) d.receiver->abort = true;
+  };
+  open("Garmin");
+  click("Command3");
+  EXPECT_EQ(d.receiver->sent.size(), 5) << "no end packet to a silent receiver";
+  EXPECT_EQ(d.sink.lastText(),
+            "The Garmin receiver stopped answering; the upload failed. The last record it took was ALPHA1 (1/2).");
+  EXPECT_EQ(find<QLabel>("LabelWP")->text(), "BRAVO2 (2/2) - Transfer failed");
+  EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
+  EXPECT_FALSE(d.receiver->portOpen);
 }
 
 TEST_F(RouteUpload, NoRouteChosenAndARefusedHeader) {
