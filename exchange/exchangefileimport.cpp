@@ -109,8 +109,7 @@ struct RouteFileNames {
   QStringList waypoints;
 };
 
-RouteFileNames RouteFileNamesFor(jet::Recordset& routes, jet::Recordset& waypoints, const QString& path,
-                                 long count) {
+RouteFileNames RouteFileNamesFor(jet::Recordset& routes, jet::Recordset& waypoints, const QString& path, long count) {
   QString base = RemoveExtension(GetFileNamePart(path)).trimmed();
   if (base.isEmpty()) base = GetFileNamePart(path).trimmed();
   const QString folder = GetDirectoryPart(path);

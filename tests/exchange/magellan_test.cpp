@@ -243,8 +243,7 @@ TEST(MagellanReceiverTest, NamesCutAlikeStayApartWithinATransfer) {
   MagellanReceiver r;
   RecordingTarget t;
   auto waypoint = [](const char* name) {
-    return CloseSentence(QStringLiteral("$PMGNWPL,0100.000,N,00100.000,E,0,M,%1,,a").arg(QLatin1String(name))) +
-           "\r\n";
+    return CloseSentence(QStringLiteral("$PMGNWPL,0100.000,N,00100.000,E,0,M,%1,,a").arg(QLatin1String(name))) + "\r\n";
   };
   auto idents = [&t] {
     QStringList out;
@@ -254,11 +253,10 @@ TEST(MagellanReceiverTest, NamesCutAlikeStayApartWithinATransfer) {
   Feed(r, t,
        waypoint("HARBOR01") + waypoint("HARBOR02") + waypoint("HARBOR") + waypoint("HARB~2") + waypoint("HARBOR02") +
            waypoint("Harbor09") + waypoint("") + waypoint(""));
-  // The same name again is the same waypoint; the case of a name does not keep it apart
-  // (the database does not see it); waypoints without a name stay without one (the storing
-  // routine names them).
-  EXPECT_EQ(idents(),
-            QStringList({"HARBOR", "HARB~2", "HARB~3", "HARB~4", "HARB~2", "Harb~5", "      ", "      "}));
+  // The same name again is the same waypoint; a cut that differs only in case is taken too
+  // (the database matches names without regard to case); waypoints without a name stay
+  // without one (the storing routine names them).
+  EXPECT_EQ(idents(), QStringList({"HARBOR", "HARB~2", "HARB~3", "HARB~4", "HARB~2", "Harb~5", "      ", "      "}));
   EXPECT_EQ(t.recordCaptions[1], "Magellan Waypoint 2: HARB~2");
   Feed(r, t, CloseSentence(QStringLiteral("$PMGNRTE,1,1,c,7,HARBOR02,a,HARBOR01,a,HARBOR,a,UNKNOWN1,a")) + "\r\n");
   ASSERT_EQ(t.routes.size(), 1u);
