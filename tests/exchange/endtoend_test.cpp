@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <array>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "app/gps.h"
 #include "exchange/downloadlink.h"
@@ -587,13 +589,17 @@ TEST_F(EndToEnd, MagellanReceiverThatStopsAnsweringEndsTheTransfer) {
   EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 0);
 }
 
-// The route points of each route, as "latitude longitude" texts, routes by description.
-QMap<QString, QStringList> RoutePoints(test::UploadDatabase& d) {
-  QMap<QString, QStringList> out;
+// The route points of each route, as "latitude longitude" texts joined by "|", routes by
+// description.
+std::map<std::string, std::string> RoutePoints(test::UploadDatabase& d) {
+  std::map<std::string, std::string> out;
   for (const auto& r : d.db->QueryNative(
            QStringLiteral("SELECT r.description, w.latitude, w.longitude FROM \"Route points\" p JOIN Routes r ON "
-                          "r.route = p.route JOIN Waypoints w ON w.Waypoint = p.Waypoint ORDER BY p.Sequence")))
-    out[r[0].toString()] << QString::asprintf("%.5f %.5f", r[1].toDouble(), r[2].toDouble());
+                          "r.route = p.route JOIN Waypoints w ON w.Waypoint = p.Waypoint ORDER BY p.Sequence"))) {
+    std::string& points = out[r[0].toString().toStdString()];
+    points +=
+        (points.empty() ? "" : "|") + QString::asprintf("%.5f %.5f", r[1].toDouble(), r[2].toDouble()).toStdString();
+  }
   return out;
 }
 
@@ -601,14 +607,16 @@ TEST_F(EndToEnd, MagellanRoutesDownloadedAgainKeepTheirPoints) {
   const QString dir = CaptureDir("magellan");
   BW_REQUIRE_REALDATA(dir);
   const QList<Exchange> script = ReadLog(dir + "/rte_down_meridian.log.jsonl", false);
-  QList<QStringList> expected;  // GPSBabel's decoding, route by route
-  for (const auto& route : test::ReadGpx(dir + "/rte_down_meridian.gpx", QStringLiteral("rtept"))) {
-    expected << QStringList();
-    for (const auto& p : route) expected.last() << QString::asprintf("%.5f %.5f", p.lat, p.lon);
+  std::map<std::string, std::string> expected;  // GPSBabel's decoding, route by route
+  const auto gpx = test::ReadGpx(dir + "/rte_down_meridian.gpx", QStringLiteral("rtept"));
+  ASSERT_EQ(gpx.size(), 2u);
+  ASSERT_EQ(gpx[0].size(), 11u);
+  ASSERT_EQ(gpx[1].size(), 3u);
+  for (size_t k = 0; k < gpx.size(); ++k) {
+    QStringList points;
+    for (const auto& p : gpx[k]) points << QString::asprintf("%.5f %.5f", p.lat, p.lon);
+    expected[magellan::RouteDescription(int(k) + 1).toStdString()] = points.join(QLatin1Char('|')).toStdString();
   }
-  ASSERT_EQ(expected.size(), 2);
-  ASSERT_EQ(expected[0].size(), 11);
-  ASSERT_EQ(expected[1].size(), 3);
   d.addType(QStringLiteral("Route point"));
   d.addGroup(QStringLiteral("Route points"));
   for (int round = 1; round <= 2; ++round) {
@@ -619,10 +627,7 @@ TEST_F(EndToEnd, MagellanRoutesDownloadedAgainKeepTheirPoints) {
     EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
     EXPECT_EQ(receiver.unmatched, 0);
     // Received again, a route's points replace those it had: 11 and 3, not 22 and 6.
-    const QMap<QString, QStringList> routes = RoutePoints(d);
-    EXPECT_EQ(routes.keys(), QStringList({"Magellan 01", "Magellan 02"}));
-    EXPECT_EQ(routes.value(QStringLiteral("Magellan 01")), expected[0]);
-    EXPECT_EQ(routes.value(QStringLiteral("Magellan 02")), expected[1]);
+    EXPECT_EQ(RoutePoints(d), expected);
     EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints")), 14);
     closeAll();
   }
@@ -672,8 +677,10 @@ TEST_F(EndToEnd, MagellanNamesCutAlikeStayApartAndTheirRoutesFindThem) {
     EXPECT_EQ(position("DENH~2"), "53.00000 4.78333");
     EXPECT_EQ(position("HARLIN"), "53.17333 5.40333");
     // The route's points are the waypoints the receiver named.
-    EXPECT_EQ(RoutePoints(d).value(QStringLiteral("Magellan 01")),
-              QStringList({position("HARB~2"), position("DENHEL"), position("DENH~2"), position("HARBOR")}));
+    EXPECT_EQ(RoutePoints(d)["Magellan 01"],
+              QStringList({position("HARB~2"), position("DENHEL"), position("DENH~2"), position("HARBOR")})
+                  .join(QLatin1Char('|'))
+                  .toStdString());
     closeAll();
   }
 }
