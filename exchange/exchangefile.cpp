@@ -60,6 +60,17 @@ QString TrimmedText(const QString& text) {
   return text.mid(begin, end - begin);
 }
 
+std::optional<QString> UniqueFittedName(const QString& name, int width,
+                                        const std::function<bool(const QString&)>& isFree) {
+  for (int attempt = 1; attempt <= 999; ++attempt) {
+    const QString mark = attempt == 1 ? QString() : QStringLiteral("~") + QString::number(attempt);
+    if (mark.size() > width) break;
+    const QString candidate = name.left(width - mark.size()) + mark;
+    if (isFree(candidate)) return candidate;
+  }
+  return std::nullopt;
+}
+
 bool IsPosition(const ExchangeRecord& record) {
   return std::isfinite(record.value1) && std::isfinite(record.value2) && std::fabs(record.value1) <= 90.0f &&
          std::fabs(record.value2) <= 180.0f;

@@ -12,6 +12,8 @@
 #include <QChar>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace bw::exchange {
 
@@ -40,6 +42,12 @@ QString TrimmedText(const QString& text);
 
 // Whether value 1 and value 2 are a position: finite, within +-90 and +-180.
 bool IsPosition(const ExchangeRecord& record);
+// A name fitted to a column of `width` characters and made unique among the names taken:
+// `name` cut to `width`; while `isFree` refuses it, the name cut shorter and marked "~2",
+// "~3" and so on up to "~999". None when none of them is free.
+std::optional<QString> UniqueFittedName(const QString& name, int width,
+                                        const std::function<bool(const QString&)>& isFree);
+
 // Whether value 1 is a proximity radius: finite, 0 or more and below 10800 nautical miles.
 bool IsProximity(const ExchangeRecord& record);
 

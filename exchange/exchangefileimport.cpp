@@ -100,26 +100,36 @@ QString FittedName(const QString& text, int width) {
   return QStringLiteral("...") + text.right(tail) + QLatin1Char(' ') + digest;
 }
 
-// The names of a route file's waypoints, "<base> <n>" for n = 2 .. count + 1, <base> being
-// the file's name without its extension, cut so that every name fits its column. When a
-// stored waypoint has one of them already, "<base>~2" is tried, then "~3" and so on.
-QStringList RouteWaypointNames(jet::Recordset& waypoints, const QString& path, long count) {
+// The names of what a route file gives: the route "<folder> <base>" and its waypoints
+// "<base> <n>" for n = 2 .. count + 1, <base> being the file's name without its extension,
+// cut so that every name fits its column. When the route or one of the waypoints has its
+// name already, "<base>~2" is tried, then "~3" and so on, so every file can be imported.
+struct RouteFileNames {
+  QString route;
+  QStringList waypoints;
+};
+
+RouteFileNames RouteFileNamesFor(jet::Recordset& routes, jet::Recordset& waypoints, const QString& path, long count) {
   QString base = RemoveExtension(GetFileNamePart(path)).trimmed();
   if (base.isEmpty()) base = GetFileNamePart(path).trimmed();
+  const QString folder = GetDirectoryPart(path);
   const int digits = int(QString::number(count + 1).size());
-  for (int attempt = 1; attempt <= 999; ++attempt) {
-    const QString mark = attempt == 1 ? QString() : QStringLiteral("~") + QString::number(attempt);
-    const QString prefix = base.left(navobjects::kDescriptionLength - 1 - digits - int(mark.size())) + mark;
-    QStringList names;
-    bool free = true;
-    for (long n = 1; n <= count && free; ++n) {
-      names << prefix + QLatin1Char(' ') + QString::number(n + 1);
-      waypoints.FindFirst(QStringLiteral("Description = ") + SqlQuote(names.last()));
-      free = waypoints.NoMatch();
+  RouteFileNames names;
+  const auto free = [&](const QString& prefix) {
+    names.route = FittedName(folder, kDescriptionWidth - 1 - int(prefix.size())) + QLatin1Char(' ') + prefix;
+    routes.FindFirst(QStringLiteral("Description = ") + SqlQuote(names.route));
+    if (!routes.NoMatch()) return false;
+    names.waypoints.clear();
+    for (long n = 1; n <= count; ++n) {
+      names.waypoints << prefix + QLatin1Char(' ') + QString::number(n + 1);
+      waypoints.FindFirst(QStringLiteral("Description = ") + SqlQuote(names.waypoints.last()));
+      if (!waypoints.NoMatch()) return false;
     }
-    if (free) return names;
-  }
-  throw jet::Error(jet::err::DuplicateKey, QString());
+    return true;
+  };
+  if (!UniqueFittedName(base, navobjects::kDescriptionLength - 1 - digits, free))
+    throw jet::Error(jet::err::DuplicateKey, QString());
+  return names;
 }
 
 void ShowFailure(const QString& path, const std::exception& e) {
@@ -237,27 +247,18 @@ bool ImportRouteFile(const QString& path) {
     auto routes = db->OpenRecordset(QStringLiteral("Routes"));
     auto points = db->OpenRecordset(QStringLiteral("Route points"));
     auto waypoints = db->OpenRecordset(QStringLiteral("Waypoints"));
-    const QString zero = QStringLiteral(" 0");
-    const QString description = FittedName(GetDirectoryPart(path), kDescriptionWidth - int(zero.size())) + zero;
-    routes->FindFirst(QStringLiteral("Description = ") + SqlQuote(description));
-    if (!routes->NoMatch()) {
-      ui::ShowMessage(shared().texts.MsgNameAlreadyExistsPleaseEnter, ui::Icon::Information);
-      inTransaction = false;
-      db->Rollback();
-      return false;
-    }
+    const RouteFileNames names = RouteFileNamesFor(*routes, *waypoints, path, long(records.size()));
     routes->AddNew();
-    routes->SetField(QStringLiteral("description"), description);
+    routes->SetField(QStringLiteral("description"), names.route);
     routes->SetField(QStringLiteral("created"), jet::Value::Now());
     const long route = static_cast<long>(routes->Field(QStringLiteral("route")).toLong());
     routes->Update();
-    const QStringList names = RouteWaypointNames(*waypoints, path, long(records.size()));
     long n = 0;
     for (const ExchangeRecord& r : records) {
       ++n;
       if (!IsPosition(r)) throw BadRecord(n);
       waypoints->AddNew();
-      waypoints->SetField(QStringLiteral("description"), names[n - 1]);
+      waypoints->SetField(QStringLiteral("description"), names.waypoints[n - 1]);
       waypoints->SetField(QStringLiteral("Group"), group);
       waypoints->SetField(QStringLiteral("Type"), type);
       waypoints->SetField(QStringLiteral("memo"), QStringLiteral(" "));

@@ -4,9 +4,8 @@
 // "Import track..." under "&Import/Export").
 //
 // Each import reports its own failures: the generic error box for a database or file
-// failure, "Name already exists, please enter a different name" for a route whose folder
-// already gave one, and a message of ours for a record whose values lie outside the
-// globe. It returns whether the import ran to its end.
+// failure and a message of ours for a record whose values lie outside the globe. It
+// returns whether the import ran to its end.
 #include <QString>
 #include <functional>
 
@@ -21,10 +20,12 @@ namespace bw::exchange {
 // "Imported", group = the file's folder, datum = ReceiverDatum); "P" sets its proximity,
 // "1" to "5" append memo lines. Then the waypoint selection is opened again.
 bool ImportWaypointFile(const QString& path);
-// A route file: route "<folder> 0" with one new waypoint per record (type "Route point",
-// group "Route points"), all in one transaction. The waypoints are named "<base> <n+1>"
-// after the file's name without extension, cut to fit 25 characters; when one of those
-// names is taken, "<base>~2 <n+1>", "~3" and so on.
+// A route file: route "<folder> <base>" with one new waypoint per record (type "Route
+// point", group "Route points"), all in one transaction, <base> being the file's name
+// without extension. The waypoints are named "<base> <n+1>", <base> cut to fit their 25
+// characters, and the route takes the same <base>; when the route's name or one of the
+// waypoints' is taken, "<base>~2", "~3" and so on, so every route file of a folder, and
+// the same file again, can be imported.
 bool ImportRouteFile(const QString& path);
 // A track file: every record a point of the track named by the file's folder (added when
 // none has that name), stamped with the time of the import.

@@ -6,6 +6,7 @@
 #include <exception>
 #include <utility>
 
+#include "exchange/exchangefile.h"
 #include "platform/jet/error.h"
 #include "platform/jet/value.h"
 #include "store/numbers.h"
@@ -55,6 +56,12 @@ QString CleanField(const QString& text) {
     if (u < 0x20 || u == 0x7F || u > 0xFF || u == u',' || u == u'*' || u == u'$') c = QLatin1Char(' ');
   }
   return out;
+}
+
+QString WithoutTrailingBlanks(QStringView field) {
+  qsizetype end = field.size();
+  while (end > 0 && field[end - 1] == QLatin1Char(' ')) --end;
+  return field.left(end).toString();
 }
 
 // A whole decimal number of 1 to 5 digits, 0 to 32767, blanks around it allowed.
@@ -248,6 +255,7 @@ std::optional<WaypointRecord> ParseWaypoint(const QString& body) {
   if (!position) return std::nullopt;
   WaypointRecord w;
   w.position = *position;
+  w.name = WithoutTrailingBlanks(f[7]);
   w.ident = Padded(f[7], 6);
   // The comment counts only when a comma closes it; a cut-off line has none.
   w.hasComment = f.size() >= 10;
@@ -295,7 +303,10 @@ std::optional<RouteRecord> ParseRoute(const QString& body) {
   r.route = *route;
   if (!r.message)
     for (qsizetype i = 5; i < f.size(); ++i)
-      if (!f[i].isEmpty()) r.names << Padded(f[i], 6);
+      if (!f[i].isEmpty()) {
+        r.names << Padded(f[i], 6);
+        r.received << WithoutTrailingBlanks(f[i]);
+      }
   return r;
 }
 
@@ -419,14 +430,32 @@ void MagellanReceiver::MagellanHandleWaypoint(const QString& body, MagellanTarge
     return;
   }
   ++MagellanWaypointCount;
+  if (MagellanWaypointCount == 1) {
+    storedIdents.clear();
+    takenIdents.clear();
+  }
+  QString ident = TransferIdent(*w);
   if (target.hasWindow()) {
     AdvanceProgress(target);
-    target.setRecordCaption(magellantexts::WaypointProgress(MagellanWaypointCount, w->ident));
+    target.setRecordCaption(magellantexts::WaypointProgress(MagellanWaypointCount, ident));
   }
   target.yield();
-  QString ident = w->ident;
   QString comment = w->comment;
   target.storeWaypoint(w->position, ident, comment);
+  if (!w->name.isEmpty()) {
+    storedIdents.insert(w->name, ident);
+    takenIdents.insert(ident.toUpper());
+  }
+}
+
+QString MagellanReceiver::TransferIdent(const WaypointRecord& w) const {
+  // A waypoint without a name gets one of its own where it is stored.
+  if (w.name.isEmpty()) return w.ident;
+  if (const auto it = storedIdents.constFind(w.name); it != storedIdents.cend()) return *it;
+  // The database matches descriptions without regard to case.
+  const auto unique = exchange::UniqueFittedName(
+      w.name, 6, [this](const QString& ident) { return !takenIdents.contains(Padded(ident, 6).toUpper()); });
+  return unique ? Padded(*unique, 6) : w.ident;
 }
 
 void MagellanReceiver::MagellanHandleTrackPoint(const QString& body, MagellanTarget& target) {
@@ -461,13 +490,14 @@ void MagellanReceiver::MagellanHandleRoute(const QString& body, MagellanTarget& 
     ++droppedLines;
     return;
   }
-  // Every sentence of one route, and the same route downloaded again, add to one row.
+  // Every sentence of one route goes to one row; the same route downloaded again replaces
+  // its points.
   target.beginRoute(RouteDescription(r->route), r->number, r->total);
   if (r->message) {
     target.endRouteSentence();
     return;
   }
-  for (const QString& name : r->names) {
+  for (qsizetype i = 0; i < r->names.size(); ++i) {
     if (target.hasWindow()) {
       MagellanTarget::Progress p = target.progress();
       p.minimum = 0;
@@ -477,7 +507,8 @@ void MagellanReceiver::MagellanHandleRoute(const QString& body, MagellanTarget& 
       target.setRecordCaption(magellantexts::RoutePointProgress(r->number));
     }
     target.yield();
-    QString ident = name;
+    // The waypoint as this transfer stored it, under its cut or its unique ident.
+    QString ident = storedIdents.value(r->received[i], r->names[i]);
     target.storeRoutePoint(ident);
   }
   target.endRouteSentence();

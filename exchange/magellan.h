@@ -13,6 +13,8 @@
 //
 // Nothing here reads or writes a port, a window or the database by itself.
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -96,6 +98,7 @@ std::optional<Position> ParsePosition(const QList<QStringView>& fields);
 // $PMGNWPL,4917.1645,N,12310.1910,W,0000000,M,CAMP01,Base camp,a
 struct WaypointRecord {
   Position position;
+  QString name;             // field 7 as received, trailing blanks off
   QString ident;            // field 7: first 6 characters, blank-padded to 6
   QString comment;          // field 8: first 40 characters, blank-padded to 40; blanks when absent
   bool hasComment = false;  // a comma followed field 8
@@ -123,6 +126,7 @@ struct RouteRecord {
   bool message = false;  // field 3 "m": the route's message; anything else a point list
   int route = 0;         // field 4, its leading number
   QStringList names;     // fields 5 on (point list only), each cut and padded to 6
+  QStringList received;  // the same fields as received, trailing blanks off
 };
 std::optional<RouteRecord> ParseRoute(const QString& body);
 
@@ -207,6 +211,13 @@ class MagellanReceiver {
   // The date of the last dated track point of this transfer; a point with its time of day
   // alone takes it (or today's, UTC, before any dated point). Reset with the first point.
   QDate trackDate;
+  // The waypoints of this transfer, reset with its first waypoint (a route download's
+  // routes follow its waypoints): the ident each name was stored under, and the idents
+  // taken (in capitals). Names that cut to the same 6 characters stay apart: a cut ident already taken
+  // by another waypoint of the transfer is made unique ("HARB~2"), and route points find
+  // the waypoint by the name the receiver gave it.
+  QHash<QString, QString> storedIdents;
+  QSet<QString> takenIdents;
 
  private:
   void MagellanHandleVersion(const QString& body, MagellanTarget& target);
@@ -214,6 +225,7 @@ class MagellanReceiver {
   void MagellanHandleRoute(const QString& body, MagellanTarget& target);
   void MagellanHandleTrackPoint(const QString& body, MagellanTarget& target);
   void AdvanceProgress(MagellanTarget& target);
+  QString TransferIdent(const WaypointRecord& waypoint) const;
 
   bool overlong_ = false;  // dropping the rest of an overlong line
   bool running_ = false;

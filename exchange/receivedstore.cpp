@@ -170,8 +170,8 @@ void writeRoute(const ReceivedRoute& route) {
       db.ExecuteNative(QStringLiteral("INSERT INTO Routes (description, created) VALUES (?1, ?2)"),
                        {route.description, jet::Value::Now()});
       found = lastKey(db);
-    } else if (route.kind == ReceivedRoute::Kind::Garmin) {
-      // A Garmin route received again gets a fresh point list; a Magellan route adds to its own.
+    } else {
+      // A route received again gets a fresh point list, not its points a second time.
       db.ExecuteNative(QStringLiteral("DELETE FROM \"Route points\" WHERE route = ?1"), {found});
     }
     key = routeKey(found);

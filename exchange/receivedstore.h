@@ -58,7 +58,7 @@ void StoreRouteHeader(const QString& name, int16_t& routeNumber);
 // lost). The route points that follow join it until EndMagellanRouteSentence.
 void BeginMagellanRouteSentence(const QString& description, int number, int total);
 // The sentence's points are in; after the last sentence the route is written: its points
-// are appended to the route of that description, which is added when there is none.
+// replace those of the route of that description, which is added when there is none.
 void EndMagellanRouteSentence();
 // Adds a point to the route being received. Garmin: the waypoint is written with the
 // route; Magellan: the waypoint must already be stored, else the point is left out.

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <array>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "app/gps.h"
 #include "exchange/downloadlink.h"
@@ -690,6 +692,102 @@ TEST_F(EndToEnd, MagellanReceiverThatStopsAnsweringEndsTheTransfer) {
   EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints")), 14);
   EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Routes")), 0);
   EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 0);
+}
+
+// The route points of each route, as "latitude longitude" texts joined by "|", routes by
+// description.
+std::map<std::string, std::string> RoutePoints(test::UploadDatabase& d) {
+  std::map<std::string, std::string> out;
+  for (const auto& r : d.db->QueryNative(
+           QStringLiteral("SELECT r.description, w.latitude, w.longitude FROM \"Route points\" p JOIN Routes r ON "
+                          "r.route = p.route JOIN Waypoints w ON w.Waypoint = p.Waypoint ORDER BY p.Sequence"))) {
+    std::string& points = out[r[0].toString().toStdString()];
+    points +=
+        (points.empty() ? "" : "|") + QString::asprintf("%.5f %.5f", r[1].toDouble(), r[2].toDouble()).toStdString();
+  }
+  return out;
+}
+
+TEST_F(EndToEnd, MagellanRoutesDownloadedAgainKeepTheirPoints) {
+  const QString dir = CaptureDir("magellan");
+  BW_REQUIRE_REALDATA(dir);
+  const QList<Exchange> script = ReadLog(dir + "/rte_down_meridian.log.jsonl", false);
+  std::map<std::string, std::string> expected;  // GPSBabel's decoding, route by route
+  const auto gpx = test::ReadGpx(dir + "/rte_down_meridian.gpx", QStringLiteral("rtept"));
+  ASSERT_EQ(gpx.size(), 2u);
+  ASSERT_EQ(gpx[0].size(), 11u);
+  ASSERT_EQ(gpx[1].size(), 3u);
+  for (size_t k = 0; k < gpx.size(); ++k) {
+    QStringList points;
+    for (const auto& p : gpx[k]) points << QString::asprintf("%.5f %.5f", p.lat, p.lon);
+    expected[magellan::RouteDescription(int(k) + 1).toStdString()] = points.join(QLatin1Char('|')).toStdString();
+  }
+  d.addType(QStringLiteral("Route point"));
+  d.addGroup(QStringLiteral("Route points"));
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    pty.readFor(100);
+    PlayedReceiver receiver(pty, script, false);
+    ASSERT_TRUE(download("m_imp_rt", "gpsdrts"));
+    EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+    EXPECT_EQ(receiver.unmatched, 0);
+    // Received again, a route's points replace those it had: 11 and 3, not 22 and 6.
+    EXPECT_EQ(RoutePoints(d), expected);
+    EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints")), 14);
+    closeAll();
+  }
+}
+
+TEST_F(EndToEnd, MagellanNamesCutAlikeStayApartAndTheirRoutesFindThem) {
+  const QString dir = CaptureDir("magellan");
+  BW_REQUIRE_REALDATA(dir);
+  // The Meridian's waypoints, with a second harbour and a second Den Helder mark whose
+  // names cut to the same six characters as others, and a route through them by the
+  // receiver's names.
+  const QStringList device = test::Lines(test::ReadText(dir + "/wpt_down_meridian.dev2host.txt"));
+  ASSERT_TRUE(device.first().startsWith(QLatin1String("$PMGNVER")));
+  ASSERT_TRUE(device.last().startsWith(QLatin1String("$PMGNCMD,END")));
+  const QByteArray end = device.last().toLatin1() + "\r\n";
+  Exchange version{"$PMGNCMD,VERSION*28", {device.first().toLatin1() + "\r\n"}};
+  Exchange waypoints{"$PMGNCMD,WAYPOINT*71", {}};
+  for (const char* body : {"$PMGNWPL,5257.000,N,00445.000,E,0000000,M,HARBOR01,first harbour,a",
+                           "$PMGNWPL,5258.000,N,00446.000,E,0000000,M,HARBOR02,second harbour,a"})
+    waypoints.replies << magellan::WireBytes(QLatin1String(body));
+  for (const QString& line : device.mid(1, device.size() - 2)) waypoints.replies << line.toLatin1() + "\r\n";
+  waypoints.replies << magellan::WireBytes(QStringLiteral("$PMGNWPL,5300.000,N,00447.000,E,0000000,M,DENHELD2,,a"));
+  waypoints.replies << end;
+  Exchange routes{"$PMGNCMD,ROUTE*2B",
+                  {magellan::WireBytes(QStringLiteral("$PMGNRTE,2,1,c,1,HARBOR02,a,DENHELDR,a")),
+                   magellan::WireBytes(QStringLiteral("$PMGNRTE,2,2,c,1,DENHELD2,a,HARBOR01,a")), end}};
+  d.addType(QStringLiteral("Route point"));
+  d.addGroup(QStringLiteral("Route points"));
+  const auto position = [this](const char* ident) {
+    const auto r = d.row(
+        QStringLiteral("SELECT latitude, longitude FROM Waypoints WHERE description = '%1'").arg(QLatin1String(ident)));
+    return r.size() == 2 ? QString::asprintf("%.5f %.5f", r[0].toDouble(), r[1].toDouble()) : QString();
+  };
+  // Downloaded twice: the second time finds every waypoint under the same ident again.
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    pty.readFor(100);
+    PlayedReceiver receiver(pty, {version, waypoints, routes}, false);
+    ASSERT_TRUE(download("m_imp_rt", "gpsdrts"));
+    EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+    EXPECT_EQ(receiver.unmatched, 0);
+    // Every waypoint received is kept: the first of a cut keeps it, the next is made unique.
+    EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints")), device.size() - 2 + 3);
+    EXPECT_EQ(position("HARBOR"), "52.95000 4.75000");
+    EXPECT_EQ(position("HARB~2"), "52.96667 4.76667");
+    EXPECT_EQ(position("DENHEL"), "52.96500 4.74500");
+    EXPECT_EQ(position("DENH~2"), "53.00000 4.78333");
+    EXPECT_EQ(position("HARLIN"), "53.17333 5.40333");
+    // The route's points are the waypoints the receiver named.
+    EXPECT_EQ(RoutePoints(d)["Magellan 01"],
+              QStringList({position("HARB~2"), position("DENHEL"), position("DENH~2"), position("HARBOR")})
+                  .join(QLatin1Char('|'))
+                  .toStdString());
+    closeAll();
+  }
 }
 
 TEST_F(EndToEnd, UploadWindowsCloseWhole) {

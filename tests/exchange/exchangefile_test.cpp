@@ -136,11 +136,11 @@ QStringList RouteWaypoints(test::NavDatabase& d, const QString& route) {
 }
 
 TEST_F(ImportFixture, RouteFile) {
-  // The route is named after the folder, its waypoints after the file.
+  // The route is named after the folder and the file, its waypoints after the file.
   write("TRIP.RT", Record('A', "", 50, 1) + Record(' ', "", 50.5f, 1.5f) + Record('x', "", 51, 2));
   const bool done = ImportRouteFile(QStringLiteral("ROUTES/TRIP.RT"));
   ASSERT_TRUE(done) << d.sink.lastText().toStdString();
-  const QString route = QStringLiteral("ROUTES/ 0");
+  const QString route = QStringLiteral("ROUTES/ TRIP");
   EXPECT_EQ(d.count("SELECT count(*) FROM Routes WHERE description = '" + route + "'"), 1);
   EXPECT_EQ(RouteWaypoints(d, route), QStringList({"TRIP 2", "TRIP 3", "TRIP 4"}));
   const auto rows =
@@ -150,12 +150,17 @@ TEST_F(ImportFixture, RouteFile) {
   EXPECT_DOUBLE_EQ(rows[1][0].toDouble(), 50.5);
   EXPECT_DOUBLE_EQ(rows[2][1].toDouble(), 2);
 
-  // A second file of the same folder gives the same route name: refused, nothing written.
+  // Every route file of the folder can be imported, and the same file again: its route and
+  // waypoints are marked apart from those of the first import.
   write("OTHER.RT", Record('A', "", 1, 1));
-  ASSERT_FALSE(ImportRouteFile(QStringLiteral("ROUTES/OTHER.RT")));
-  ASSERT_EQ(d.sink.messages.size(), 1u);
-  EXPECT_EQ(d.sink.messages[0].text, "Name already exists, please enter a different name");
-  EXPECT_EQ(d.count("SELECT count(*) FROM \"Route points\""), 3);
+  ASSERT_TRUE(ImportRouteFile(QStringLiteral("ROUTES/OTHER.RT"))) << d.sink.lastText().toStdString();
+  ASSERT_TRUE(ImportRouteFile(QStringLiteral("ROUTES/TRIP.RT"))) << d.sink.lastText().toStdString();
+  EXPECT_TRUE(d.sink.messages.empty());
+  EXPECT_EQ(RouteWaypoints(d, route), QStringList({"TRIP 2", "TRIP 3", "TRIP 4"}));
+  EXPECT_EQ(RouteWaypoints(d, QStringLiteral("ROUTES/ OTHER")), QStringList({"OTHER 2"}));
+  EXPECT_EQ(RouteWaypoints(d, QStringLiteral("ROUTES/ TRIP~2")), QStringList({"TRIP~2 2", "TRIP~2 3", "TRIP~2 4"}));
+  EXPECT_EQ(d.count("SELECT count(*) FROM Routes"), 3);
+  EXPECT_EQ(d.count("SELECT count(*) FROM \"Route points\""), 7);
 }
 
 // Files in deep folders, as the file dialog gives them: every name fits its column, two
@@ -175,23 +180,28 @@ TEST_F(ImportFixture, FilesInDeepFoldersFitTheirColumns) {
       << d.sink.lastText().toStdString();
   ASSERT_TRUE(ImportRouteFile(file(other + "APPROACH TO THE OUTER HARBOUR.RT", three)))
       << d.sink.lastText().toStdString();
-  // The second file of the first folder gives that folder's route again: refused.
-  ASSERT_FALSE(ImportRouteFile(file(deep + "OTHER.RT", three)));
-  ASSERT_EQ(d.sink.messages.size(), 1u);
-  EXPECT_EQ(d.sink.messages[0].text, "Name already exists, please enter a different name");
+  // A second file of the first folder gives a route of its own.
+  ASSERT_TRUE(ImportRouteFile(file(deep + "OTHER.RT", three))) << d.sink.lastText().toStdString();
+  EXPECT_TRUE(d.sink.messages.empty());
 
   const auto routes = d.db->QueryNative(QStringLiteral("SELECT description FROM Routes ORDER BY route"));
-  ASSERT_EQ(routes.size(), 2);
-  const QString first = routes[0][0].toString(), second = routes[1][0].toString();
+  ASSERT_EQ(routes.size(), 3);
+  const QString first = routes[0][0].toString(), second = routes[1][0].toString(), third = routes[2][0].toString();
   EXPECT_NE(first, second);
-  for (const QString& r : {first, second}) {
+  // Each route within its 50 characters: the folder's end (and a digest of the folder)
+  // followed by the file's name as its waypoints bear it.
+  const QStringList prefixes = {"APPROACH TO THE OUTER H", "APPROACH TO THE OUTER~2", "OTHER"};
+  for (int i = 0; i < 3; ++i) {
+    const QString r = routes[i][0].toString();
     EXPECT_LE(r.size(), 50) << r.toStdString();
-    EXPECT_TRUE(r.endsWith(QLatin1String(" 0"))) << r.toStdString();
+    EXPECT_TRUE(r.contains(QLatin1String("approach/ "))) << r.toStdString();
+    EXPECT_TRUE(r.endsWith(QLatin1Char(' ') + prefixes[i])) << r.toStdString();
   }
   EXPECT_EQ(RouteWaypoints(d, first),
             QStringList({"APPROACH TO THE OUTER H 2", "APPROACH TO THE OUTER H 3", "APPROACH TO THE OUTER H 4"}));
   EXPECT_EQ(RouteWaypoints(d, second),
             QStringList({"APPROACH TO THE OUTER~2 2", "APPROACH TO THE OUTER~2 3", "APPROACH TO THE OUTER~2 4"}));
+  EXPECT_EQ(RouteWaypoints(d, third), QStringList({"OTHER 2", "OTHER 3", "OTHER 4"}));
 
   // Waypoint files: one group per folder, within its 50 characters, the same one again.
   const QByteArray buoy = Record('A', "BUOY", 1, 1);

@@ -23,7 +23,8 @@ struct RecordingTarget : magellan::MagellanTarget {
   std::vector<Stored> waypoints;
   std::vector<magellan::TrackRecord> track;
   // Routes by description, each with the idents of its points; as the storing routine does,
-  // a name becomes a point only when a stored waypoint carries it.
+  // a name becomes a point only when a stored waypoint carries it, and a route received
+  // again from its first sentence gets its points afresh.
   std::vector<std::pair<QString, QStringList>> routes;
   int current = -1;
 
@@ -45,6 +46,7 @@ struct RecordingTarget : magellan::MagellanTarget {
     for (size_t i = 0; i < routes.size(); ++i)
       if (routes[i].first == description) {
         current = int(i);
+        if (number == 1) routes[i].second.clear();
         return;
       }
     routes.push_back({description, {}});

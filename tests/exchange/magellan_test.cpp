@@ -224,10 +224,10 @@ TEST(MagellanReceiverTest, RouteSentences) {
   // Each sentence tells its number and the route's count, and ends after its points.
   EXPECT_EQ(t.sentences, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
   EXPECT_EQ(t.sentenceEnds, 2);
-  // The same route again appends its points to the same row.
+  // The same route again goes to the same route.
   Feed(r, t, "$PMGNRTE,2,1,c,3,WPT001,a,WPT002,a*07\r\n");
   ASSERT_EQ(t.routes.size(), 1u);
-  EXPECT_EQ(t.routes[0].second.size(), 4);
+  EXPECT_EQ(t.routes[0].second.size(), 2);
 
   EXPECT_EQ(RouteDescription(1), "Magellan 01");
   EXPECT_EQ(RouteDescription(12), "Magellan 12");
@@ -235,6 +235,38 @@ TEST(MagellanReceiverTest, RouteSentences) {
   // Numbers that are no 16-bit numbers drop the sentence.
   for (const char* b : {"$PMGNRTE,99999,1,c,3,A,a", "$PMGNRTE,2,1,c,X,A,a", "$PMGNRTE,2,1,c"})
     EXPECT_FALSE(ParseRoute(QString::fromLatin1(b))) << b;
+}
+
+// Names that cut to the same six characters: the first keeps the cut, each later one is
+// made unique within the transfer, and route points find them by the receiver's names.
+TEST(MagellanReceiverTest, NamesCutAlikeStayApartWithinATransfer) {
+  MagellanReceiver r;
+  RecordingTarget t;
+  auto waypoint = [](const char* name) {
+    return CloseSentence(QStringLiteral("$PMGNWPL,0100.000,N,00100.000,E,0,M,%1,,a").arg(QLatin1String(name))) + "\r\n";
+  };
+  auto idents = [&t] {
+    QStringList out;
+    for (const auto& w : t.waypoints) out << w.ident;
+    return out;
+  };
+  Feed(r, t,
+       waypoint("HARBOR01") + waypoint("HARBOR02") + waypoint("HARBOR") + waypoint("HARB~2") + waypoint("HARBOR02") +
+           waypoint("Harbor09") + waypoint("") + waypoint(""));
+  // The same name again is the same waypoint; a cut that differs only in case is taken too
+  // (the database matches names without regard to case); waypoints without a name stay
+  // without one (the storing routine names them).
+  EXPECT_EQ(idents(), QStringList({"HARBOR", "HARB~2", "HARB~3", "HARB~4", "HARB~2", "Harb~5", "      ", "      "}));
+  EXPECT_EQ(t.recordCaptions[1], "Magellan Waypoint 2: HARB~2");
+  Feed(r, t, CloseSentence(QStringLiteral("$PMGNRTE,1,1,c,7,HARBOR02,a,HARBOR01,a,HARBOR,a,UNKNOWN1,a")) + "\r\n");
+  ASSERT_EQ(t.routes.size(), 1u);
+  EXPECT_EQ(t.routes[0].second, QStringList({"HARB~2", "HARBOR", "HARB~3"}));
+
+  // A new transfer begins afresh with its first waypoint: the idents taken before are free.
+  r.MagellanWaypointCount = 0;
+  t.waypoints.clear();
+  Feed(r, t, waypoint("HARBOR02") + waypoint("HARBOR01"));
+  EXPECT_EQ(idents(), QStringList({"HARBOR", "HARB~2"}));
 }
 
 TEST(MagellanReceiverTest, TrackPointTimes) {

@@ -216,8 +216,8 @@ TEST_F(StoreTest, MagellanRoutePointNeedsAStoredWaypoint) {
   EXPECT_DOUBLE_EQ(db.row(QStringLiteral("SELECT latitude FROM Waypoints"))[0].toDouble(), 1.0);  // not overwritten
 }
 
-// Sentences of two routes; a route is written with its last sentence and appended to a
-// route of its description; a sentence lost on the way drops its route.
+// Sentences of two routes; a route is written with its last sentence and replaces the
+// points of a route of its description; a sentence lost on the way drops its route.
 TEST_F(StoreTest, MagellanRouteIsStoredWithItsLastSentence) {
   for (const char* name : {"A", "B", "C"}) StoreWaypoint(1, 1, kWgs84, kWgs84, 0, 0, QLatin1String(name), QString());
   shared().transfer.TransferDevice = QStringLiteral("Magellan");
@@ -235,8 +235,8 @@ TEST_F(StoreTest, MagellanRouteIsStoredWithItsLastSentence) {
   EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 0);
   sentence("Magellan 01", 2, 2, {"C"});
   EXPECT_EQ(points("Magellan 01"), 3);
-  sentence("Magellan 01", 1, 1, {"A"});  // the same route again appends
-  EXPECT_EQ(points("Magellan 01"), 4);
+  sentence("Magellan 01", 1, 1, {"A"});  // the same route again: its points, not more
+  EXPECT_EQ(points("Magellan 01"), 1);
   EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 1);
 
   sentence("Magellan 02", 1, 3, {"A", "B"});
@@ -245,7 +245,7 @@ TEST_F(StoreTest, MagellanRouteIsStoredWithItsLastSentence) {
   sentence("Magellan 04", 1, 2, {"A"});
   CompleteReceivedObjects();  // the end came before its last sentence
   EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 1);
-  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 4);
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 1);
 }
 
 // Unnamed received waypoints cannot be told apart: each gets a free name of its own.
