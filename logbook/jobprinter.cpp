@@ -14,7 +14,10 @@ namespace bw::printing {
 
 namespace {
 
-bool SamePaper(const QPageLayout& a, const QPageLayout& b) { return a.isEquivalentTo(b); }
+// The same sheet the same way up; margins that differ between printers do not count.
+bool SamePaper(const QPageLayout& a, const QPageLayout& b) {
+  return a.pageSize().isEquivalentTo(b.pageSize()) && a.orientation() == b.orientation();
+}
 
 QString PaperName(const QPageLayout& layout) {
   return printtexts::PaperName(layout.pageSize().name(), layout.orientation() == QPageLayout::Landscape);
@@ -52,7 +55,7 @@ QString OtherPaperNote() {
 
 JobPaper::JobPaper(QPrinter& printer) : printer_(printer), setUp_(printer.pageLayout()) {
   const QPageLayout& job = Spool().paper;
-  if (!job.isValid() || SamePaper(job, setUp_)) return;
+  if (!job.isValid() || job.isEquivalentTo(setUp_)) return;
   changed_ = printer_.setPageLayout(job);
 }
 

@@ -402,9 +402,15 @@ TEST_F(PrintWindows, PaperSetUpInThePreviewKeepsTheJobsPaperAndLaterJobsTakeIt) 
     ASSERT_TRUE(preview.jobLoaded());
     jobWidth = Spool().SpoolPages.PageWidth;
     if (!answers_.paper.isEmpty()) {
+      const QString chosen = answers_.paper;
+      // The same paper again says nothing.
       messages_.clear();
+      answers_.paper = QStringLiteral("A4");
       QTest::mouseClick(control<QPushButton>(&preview, "CommandSetup"), Qt::LeftButton);
       EXPECT_EQ(answers_.lastDialog, QStringLiteral("PrintSetupDialog"));
+      EXPECT_TRUE(messages_.messages.empty());
+      answers_.paper = chosen;
+      QTest::mouseClick(control<QPushButton>(&preview, "CommandSetup"), Qt::LeftButton);
       note = messages_.lastText();
       answers_.paper.clear();
     }
