@@ -106,8 +106,7 @@ inline QSizeF PdfPageSize(const QString& pdf) {
   p.start(tool, {pdf});
   p.waitForFinished(60000);
   const QString info = QString::fromUtf8(p.readAllStandardOutput());
-  const auto m =
-      QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+  const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
   return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 

@@ -6,9 +6,9 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
@@ -21,8 +21,8 @@
 #include "logbook/gpsvwpr.h"
 #include "logbook/printlistwindows.h"
 #include "logbook/printmetrics.h"
-#include "platform/settings/settingsstore.h"
 #include "platform/print/printers.h"
+#include "platform/settings/settingsstore.h"
 #include "printanswers.h"
 #include "printfixture.h"
 
@@ -368,7 +368,8 @@ TEST_F(PrintWindows, CancellingAManyCopyRunLeavesNoFileAndSaysSo) {
     }
   } messages;
   messages.onShow = [&] {
-    if (auto* run = w.findChild<gpsprpr*>()) panelAfterCancel = run->findChild<QLabel*>(QStringLiteral("Panel"))->text();
+    if (auto* run = w.findChild<gpsprpr*>())
+      panelAfterCancel = run->findChild<QLabel*>(QStringLiteral("Panel"))->text();
   };
   QTest::mouseClick(control<QPushButton>(&w, "CommandPrint"), Qt::LeftButton);
   EXPECT_EQ(printed, 40);
@@ -388,12 +389,18 @@ TEST_F(PrintWindows, CancellingAManyCopyRunLeavesNoFileAndSaysSo) {
 // the jobs that follow are laid out for the new paper.
 TEST_F(PrintWindows, PaperSetUpInThePreviewKeepsTheJobsPaperAndLaterJobsTakeIt) {
   QPrinter& printer = print::ProgramPrinter();
-  const QPageLayout before = printer.pageLayout();
+  // The program's printer lives on after this test: it gets its paper back.
+  struct RestorePaper {
+    QPrinter& printer;
+    QPageLayout layout;
+    ~RestorePaper() { printer.setPageLayout(layout); }
+  } restore{printer, printer.pageLayout()};
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setPageOrientation(QPageLayout::Portrait);
   ASSERT_TRUE(printing::MeasurePrinterMetrics(printer));  // as the program does at start-up
   const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-  addWaypoint(QStringLiteral("Mark00"), 52, 4, addType(QStringLiteral("Cardinal mark")), addGroup(QStringLiteral("Coast")));
+  addWaypoint(QStringLiteral("Mark00"), 52, 4, addType(QStringLiteral("Cardinal mark")),
+              addGroup(QStringLiteral("Coast")));
   addZone(QStringLiteral("Anchorage"), {{52.0, 4.0}, {52.1, 4.0}, {52.1, 4.1}});
   QString note;
   int jobWidth = 0;
@@ -451,7 +458,6 @@ TEST_F(PrintWindows, PaperSetUpInThePreviewKeepsTheJobsPaperAndLaterJobsTakeIt) 
   EXPECT_NEAR(a5.height(), 595.3, 1);
   for (const QString& e : {QStringLiteral("Zones"), date, QStringLiteral("Page: 1"), QStringLiteral("Zone: Anchorage")})
     EXPECT_TRUE(next.contains(e)) << e.toStdString() << "\n" << next.toStdString();
-  printer.setPageLayout(before);
 }
 
 TEST_F(PrintWindows, AFileThatCannotBeWrittenIsNamed) {
