@@ -20,6 +20,7 @@
 #include "app/navigationlog.h"
 #include "catalogue/chartlist.h"
 #include "geodesy/positionsetup.h"
+#include "logbook/printmetrics.h"
 #include "platform/jet/error.h"
 #include "platform/paths/programfolder.h"
 #include "platform/print/printers.h"
@@ -262,29 +263,20 @@ void gps::placeWindow() {
 void gps::printerMetrics() {
   auto& w = shared().mainwin;
   // The program's printer as set up (paper, orientation); the PDF printer is always there.
-  QPrinter& printer = print::ProgramPrinter();
-  const QRectF page = printer.pageRect(QPrinter::Millimeter);
-  const double dpi = printer.resolution();
-  if (!std::isfinite(page.width()) || !std::isfinite(page.height()) || page.width() < 1 || page.height() < 1 ||
-      dpi <= 0) {
-    // A printer that cannot be measured: a fixed page, and the line height of the hidden
-    // picture's font.
-    w.PrintPageHeight = 280;
-    w.PrintPageWidth = 190;
-    const QFontMetricsF fm(picture1_->font());
-    const double screenDpi = picture1_->logicalDpiY() > 0 ? picture1_->logicalDpiY() : 96;
-    w.PrintLineHeight = static_cast<float>(fm.height() * 25.4 / screenDpi);
-    setMenuEnabled(QStringLiteral("pr_setup"), false);
-    w.PrinterOk = false;
-    if (QAction* a = menuItem(QStringLiteral("prch_screen"))) a->setVisible(false);
+  if (printing::MeasurePrinterMetrics(print::ProgramPrinter())) {
+    w.PrinterOk = true;
     return;
   }
-  QFont font(QStringLiteral("Arial"));
-  const QFontMetricsF fm(font, &printer);
-  w.PrintPageHeight = static_cast<float>(page.height());
-  w.PrintLineHeight = static_cast<float>(fm.boundingRect(QString(QChar(0xC4))).height() * 25.4 / dpi);
-  w.PrintPageWidth = static_cast<float>(page.width());
-  w.PrinterOk = true;
+  // A printer that cannot be measured: a fixed page, and the line height of the hidden
+  // picture's font.
+  w.PrintPageHeight = 280;
+  w.PrintPageWidth = 190;
+  const QFontMetricsF fm(picture1_->font());
+  const double screenDpi = picture1_->logicalDpiY() > 0 ? picture1_->logicalDpiY() : 96;
+  w.PrintLineHeight = static_cast<float>(fm.height() * 25.4 / screenDpi);
+  setMenuEnabled(QStringLiteral("pr_setup"), false);
+  w.PrinterOk = false;
+  if (QAction* a = menuItem(QStringLiteral("prch_screen"))) a->setVisible(false);
 }
 
 void gps::showMenusAndStatusBar() {

@@ -15,6 +15,7 @@
 #include "logbook/printspool.h"
 #include "logbook/spoolrender.h"
 #include "platform/print/printers.h"
+#include "platform/ui/messagebox.h"
 #include "store/state.h"
 
 namespace bw {
@@ -92,6 +93,8 @@ void gpsprpr::Run() {
   QPrinter& printer = printing::JobPrinter();
   const QString title = s.SpoolPages.Title.trimmed();
   printer.setDocName(title);
+  // The pages print on the paper they were laid out for, whatever was set up since.
+  const printing::JobPaper paper(printer);
   // The PDF printer asks for its file first; a cancelled save dialog prints nothing.
   if (!print::ChooseOutputFile(printer, title, this)) {
     accept();
@@ -140,8 +143,16 @@ void gpsprpr::Run() {
       if (s.SpoolCancel) break;
     }
   }
-  if (s.SpoolCancel || printerFailed_) printer.abort();
-  if (!print::EndOutput(painter, printer) && !s.SpoolCancel && !printerFailed_) fail();
+  const bool cancelled = s.SpoolCancel;
+  if (cancelled || printerFailed_) printer.abort();
+  const bool ended = print::EndOutput(painter, printer);
+  // The PDF printer cannot abort: what it wrote so far would stand as a complete file.
+  if (cancelled || printerFailed_) printing::DiscardPrintFile(printer);
+  if (!ended && !cancelled && !printerFailed_) fail();
+  if (cancelled) {
+    panel_->setText(printtexts::PrintCancelled());
+    ui::ShowMessage(printtexts::PrintCancelled(), ui::Icon::Information);
+  }
   // The preview goes on reading the job.
   if (!printing::SpoolFileOpen()) printing::SpoolReopen();
   accept();

@@ -350,8 +350,9 @@ void gpsvwpr::CommandCopy_Click() {
 void gpsvwpr::CommandSetup_Click() {
   idle_->setFocus();
   if (!printing::ShowPrinterSetup(this)) return;
-  picVP_->resize(int(std::lround(printing::PrintPageWidthMm() * pxPerMmX())),
-                 int(std::lround(printing::PrintPageHeightMm() * pxPerMmY())));
+  // The pages stay as they were laid out, and are shown and printed so; the user learns
+  // when the paper set up is another one.
+  if (const QString note = printing::OtherPaperNote(); !note.isEmpty()) ui::ShowMessage(note, ui::Icon::Information);
 }
 
 void gpsvwpr::CommandPrint_Click() {

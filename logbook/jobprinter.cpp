@@ -1,12 +1,29 @@
-// The printer that print jobs go to, its set-up dialog, and what a failed print says.
+// The printer that print jobs go to, its set-up dialog, the paper a job prints on, and
+// what a failed or cancelled print leaves and says.
+#include <QFile>
+#include <QPageSize>
 #include <QPrinter>
 
+#include "logbook/printmetrics.h"
 #include "logbook/printspool.h"
 #include "platform/print/printers.h"
 #include "platform/ui/messagebox.h"
 #include "texts/printing_texts.h"
 
 namespace bw::printing {
+
+namespace {
+
+// The same sheet the same way up; margins that differ between printers do not count.
+bool SamePaper(const QPageLayout& a, const QPageLayout& b) {
+  return a.pageSize().isEquivalentTo(b.pageSize()) && a.orientation() == b.orientation();
+}
+
+QString PaperName(const QPageLayout& layout) {
+  return printtexts::PaperName(layout.pageSize().name(), layout.orientation() == QPageLayout::Landscape);
+}
+
+}  // namespace
 
 PrintHooks& Hooks() {
   static PrintHooks hooks;
@@ -19,10 +36,37 @@ bool ShowPrinterSetup(QWidget* parent) {
   // Whatever goes wrong inside counts as not OK, like a cancel.
   try {
     QPrinter& printer = JobPrinter();
-    return print::SetupDialog(printer, parent);
+    if (!print::SetupDialog(printer, parent)) return false;
+    // Without this the next jobs would still be laid out for the paper set up before and
+    // be cut on the new one.
+    MeasurePrinterMetrics(printer);
+    return true;
   } catch (...) {
     return false;
   }
+}
+
+QString OtherPaperNote() {
+  const QPageLayout& job = Spool().paper;
+  const QPageLayout setUp = JobPrinter().pageLayout();
+  if (!job.isValid() || SamePaper(job, setUp)) return QString();
+  return printtexts::OtherPaper(PaperName(job), PaperName(setUp));
+}
+
+JobPaper::JobPaper(QPrinter& printer) : printer_(printer), setUp_(printer.pageLayout()) {
+  const QPageLayout& job = Spool().paper;
+  if (!job.isValid() || job.isEquivalentTo(setUp_)) return;
+  changed_ = printer_.setPageLayout(job);
+}
+
+JobPaper::~JobPaper() {
+  if (changed_) printer_.setPageLayout(setUp_);
+}
+
+void DiscardPrintFile(const QPrinter& printer) {
+  if (!print::IsPdfPrinter(printer)) return;
+  const QString file = printer.outputFileName();
+  if (!file.isEmpty() && QFile::exists(file)) QFile::remove(file);
 }
 
 bool StartPrint(QPainter& painter, QPrinter& printer, const QString& jobName, QWidget* parent) {

@@ -1,10 +1,13 @@
 #include "logbook/listpage.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <cmath>
 
 #include "logbook/listprinting.h"
 #include "logbook/printmetrics.h"
 #include "logbook/printspool.h"
+#include "logbook/spoolrender.h"
 #include "store/state.h"
 
 namespace bw::printing {
@@ -35,10 +38,13 @@ void PageWriter::header() {
   ++pages_;
   l.Bold = true;
   piece(1, titleWord_);
-  piece(150,
-        QLocale().toString(today_, QLocale::ShortFormat) + QStringLiteral("  ") + shared().texts.WordPage +
-            QStringLiteral(": ") + KeyText(pages_),
-        true);
+  const QString datePage = QLocale().toString(today_, QLocale::ShortFormat) + QStringLiteral("  ") +
+                           shared().texts.WordPage + QStringLiteral(": ") + KeyText(pages_);
+  // On paper narrower than the 150 mm of the layout the date and page number move left
+  // so that they stay on the page.
+  const double size = l.FontSize >= 1 && l.FontSize <= 200 ? l.FontSize : PageFont().pointSizeF();
+  const double room = PrintPageWidthMm() - TextWidthMm(datePage, size, true);
+  piece(std::clamp(int(std::floor(room)), 1, 150), datePage, true);
   emptyLine();
   if (columns_) columns_();
   if (!leaveBold_) l.Bold = false;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryFile>
 #include <QtEndian>
 #include <algorithm>
@@ -165,6 +166,7 @@ bool SpoolStartJob(const QString& fileName) {
   resetLineFields(s.SpoolLine);
   s.SpoolLine.CurrentY = 1;  // the first text stands 1 mm below the top of page 1
   s.SpoolCancel = false;
+  s.paper = JobPrinter().pageLayout();
   s.writeFailed = false;
   s.full = false;
   s.fullOfRecords = false;

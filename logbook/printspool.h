@@ -11,6 +11,7 @@
 // fields of SpoolLine and call SpoolPrintLine or SpoolEmitLine between SpoolStartJob and
 // SpoolEndJob; readers use SpoolReopen, SpoolReadLine and SpoolClose.
 #include <QByteArray>
+#include <QPageLayout>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -70,6 +71,9 @@ struct SpoolJob {
   SpoolPageTable SpoolPages;
   float SpoolLinePos = 0;
   int SpoolCopies = 1, SpoolFirstPage = 1, SpoolLastPage = 1;
+  // The paper the job is laid out for: the job printer's when the job started. The job
+  // prints on it even when another paper was set up since.
+  QPageLayout paper;
 
   // Writing state: a write that failed (the job is not shown), and a job that reached
   // its page or record limit (further records are refused; the job ends with a message).
@@ -118,8 +122,30 @@ bool PageTableValid(const SpoolPageTable& t, int lineRecords);
 // ---- The printer of print jobs ----
 // The program's printer (platform print), set up by the set-up dialog and used by every run.
 QPrinter& JobPrinter();
-// The printer set-up dialog; true when it ended with OK.
+// The printer set-up dialog; true when it ended with OK. Jobs made from then on are laid
+// out for the paper set up there.
 bool ShowPrinterSetup(QWidget* parent = nullptr);
+// When the job printer is now set up for another paper than the job was laid out for:
+// what the user is told (the job keeps its paper, later jobs take the new one). Empty
+// when the paper is the same.
+QString OtherPaperNote();
+// Gives the job printer the job's paper for a run; the destructor gives back the paper
+// that was set up, for the jobs that follow.
+class JobPaper {
+ public:
+  explicit JobPaper(QPrinter& printer);
+  ~JobPaper();
+  JobPaper(const JobPaper&) = delete;
+  JobPaper& operator=(const JobPaper&) = delete;
+
+ private:
+  QPrinter& printer_;
+  QPageLayout setUp_;
+  bool changed_ = false;
+};
+// After a cancelled or failed run: the PDF file it began is removed, so no cut-off
+// file is left looking complete.
+void DiscardPrintFile(const QPrinter& printer);
 // Starts a print of the job `jobName`: the PDF printer asks for its file first. False
 // when the user cancelled that (nothing said) or the printer refused (said).
 bool StartPrint(QPainter& painter, QPrinter& printer, const QString& jobName, QWidget* parent = nullptr);

@@ -38,6 +38,19 @@ QString FileCannotBeWritten(const QString& file) {
   return QStringLiteral("The file %1 cannot be written").arg(QDir::toNativeSeparators(file));
 }
 
+QString PrintCancelled() { return QStringLiteral("The print was cancelled"); }
+
+QString PaperName(const QString& size, bool landscape) {
+  return size + (landscape ? QStringLiteral(" landscape") : QStringLiteral(" portrait"));
+}
+
+QString OtherPaper(const QString& laidOutFor, const QString& setUp) {
+  return QStringLiteral(
+             "These pages were laid out for %1 paper and are printed on it; print jobs made from now on are laid "
+             "out for %2 paper")
+      .arg(laidOutFor, setUp);
+}
+
 }  // namespace printtexts
 
 void SetTexts_gpsvwpr(QWidget* window) {

@@ -22,6 +22,11 @@ QString SpoolMissing();
 QString JobTooLong(int pages);
 QString JobTooLongRecords(int records);
 QString FileCannotBeWritten(const QString& file);
+QString PrintCancelled();
+// A paper as the user chose it: its size name ("A4") and whether it lies on its side.
+QString PaperName(const QString& size, bool landscape);
+// The job keeps the paper it was laid out for; later jobs take the one set up.
+QString OtherPaper(const QString& laidOutFor, const QString& setUp);
 
 }  // namespace bw::printtexts
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSizeF>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -132,6 +133,19 @@ inline std::vector<Word> PdfWords(const QString& pdf, double* pageWidth, int pag
     words.push_back({text, m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()});
   }
   return words;
+}
+
+// The size in points of the first page of a PDF, as pdfinfo gives it; empty when the
+// tool is missing.
+inline QSizeF PdfPageSize(const QString& pdf) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+  if (tool.isEmpty()) return {};
+  QProcess p;
+  p.start(tool, {pdf});
+  p.waitForFinished(60000);
+  const QString info = QString::fromUtf8(p.readAllStandardOutput());
+  const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+  return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
 class PrintFixture : public ::testing::Test {

@@ -6,9 +6,10 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -19,8 +20,9 @@
 #include "logbook/gpsprpr.h"
 #include "logbook/gpsvwpr.h"
 #include "logbook/printlistwindows.h"
-#include "platform/settings/settingsstore.h"
+#include "logbook/printmetrics.h"
 #include "platform/print/printers.h"
+#include "platform/settings/settingsstore.h"
 #include "printanswers.h"
 #include "printfixture.h"
 
@@ -324,15 +326,138 @@ TEST_F(PrintWindows, CancelStopsTheRunAndTheNextRunPrintsEverything) {
   };
   QTest::mouseClick(control<QPushButton>(&w, "CommandPrint"), Qt::LeftButton);
   EXPECT_EQ(printed, 2);  // stopped after the record being printed
-  EXPECT_TRUE(messages_.messages.empty());
+  EXPECT_FALSE(QFile::exists(pdf_));
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_EQ(messages_.lastText(), QStringLiteral("The print was cancelled"));
   printing::Hooks().beforePrintRecord = nullptr;
-  QFile::remove(pdf_);
   QTest::mouseClick(control<QPushButton>(&w, "CommandPrint"), Qt::LeftButton);
   const QString text = test::PdfText(pdf_);
   if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
   EXPECT_EQ(test::PdfPages(pdf_), 3);
   EXPECT_TRUE(text.contains(QStringLiteral("Line 3.3")));
   w.close();
+}
+
+// Many copies of a long job are written by the run itself: a cancel in the middle of
+// them removes the file begun, including one the user chose to overwrite.
+TEST_F(PrintWindows, CancellingAManyCopyRunLeavesNoFileAndSaysSo) {
+  writeJob(3);
+  gpsvwpr w;
+  answers_.copies = 500;
+  {
+    QFile old(pdf_);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an earlier print");
+  }
+  int printed = 0, pageAtCancel = 0;
+  QString panelAfterCancel;
+  printing::Hooks().beforePrintRecord = [&](int) {
+    auto* run = w.findChild<gpsprpr*>();
+    if (!run) return;
+    if (++printed == 40) {  // in the fourth copy
+      pageAtCancel = run->pageCounter();
+      QTest::mouseClick(run->findChild<QPushButton*>(QStringLiteral("CommandCancel")), Qt::LeftButton);
+    }
+  };
+  // The message box stands over the printing window, which says the same.
+  struct PanelAtMessage : ui::ScopedRecordingSink {
+    std::function<void()> onShow;
+    ui::Answer show(const ui::Message& m) override {
+      onShow();
+      return RecordingSink::show(m);
+    }
+  } messages;
+  messages.onShow = [&] {
+    if (auto* run = w.findChild<gpsprpr*>())
+      panelAfterCancel = run->findChild<QLabel*>(QStringLiteral("Panel"))->text();
+  };
+  QTest::mouseClick(control<QPushButton>(&w, "CommandPrint"), Qt::LeftButton);
+  EXPECT_EQ(printed, 40);
+  EXPECT_EQ(pageAtCancel, 2);
+  EXPECT_FALSE(QFile::exists(pdf_));
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.lastText(), QStringLiteral("The print was cancelled"));
+  EXPECT_EQ(messages.messages.back().icon, ui::Icon::Information);
+  EXPECT_EQ(panelAfterCancel, QStringLiteral("The print was cancelled"));
+  // The preview goes on.
+  QTest::mouseClick(control<QPushButton>(&w, "PageButton(3)"), Qt::LeftButton);
+  EXPECT_EQ(w.currentPage(), 3);
+  w.close();
+}
+
+// Paper set up in the preview: the job keeps the paper it was laid out for and says so;
+// the jobs that follow are laid out for the new paper.
+TEST_F(PrintWindows, PaperSetUpInThePreviewKeepsTheJobsPaperAndLaterJobsTakeIt) {
+  QPrinter& printer = print::ProgramPrinter();
+  // The program's printer lives on after this test: it gets its paper back.
+  struct RestorePaper {
+    QPrinter& printer;
+    QPageLayout layout;
+    ~RestorePaper() { printer.setPageLayout(layout); }
+  } restore{printer, printer.pageLayout()};
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  ASSERT_TRUE(printing::MeasurePrinterMetrics(printer));  // as the program does at start-up
+  const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+  addWaypoint(QStringLiteral("Mark00"), 52, 4, addType(QStringLiteral("Cardinal mark")),
+              addGroup(QStringLiteral("Coast")));
+  addZone(QStringLiteral("Anchorage"), {{52.0, 4.0}, {52.1, 4.0}, {52.1, 4.1}});
+  QString note;
+  int jobWidth = 0;
+  printing::Hooks().showPreview = [&] {
+    gpsvwpr preview;
+    ASSERT_TRUE(preview.jobLoaded());
+    jobWidth = Spool().SpoolPages.PageWidth;
+    if (!answers_.paper.isEmpty()) {
+      const QString chosen = answers_.paper;
+      // The same paper again says nothing.
+      messages_.clear();
+      answers_.paper = QStringLiteral("A4");
+      QTest::mouseClick(control<QPushButton>(&preview, "CommandSetup"), Qt::LeftButton);
+      EXPECT_EQ(answers_.lastDialog, QStringLiteral("PrintSetupDialog"));
+      EXPECT_TRUE(messages_.messages.empty());
+      answers_.paper = chosen;
+      QTest::mouseClick(control<QPushButton>(&preview, "CommandSetup"), Qt::LeftButton);
+      note = messages_.lastText();
+      answers_.paper.clear();
+    }
+    QTest::mouseClick(control<QPushButton>(&preview, "CommandPrint"), Qt::LeftButton);
+    preview.close();
+  };
+  auto printList = [this](PrintListWindow& w) {
+    w.show();
+    w.findChild<QListWidget*>(QStringLiteral("List1"))->selectAll();
+    QTest::mouseClick(control<QPushButton>(&w, "Command1"), Qt::LeftButton);
+    QString text = test::PdfText(pdf_);
+    return text.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+  };
+
+  answers_.paper = QStringLiteral("A5");
+  gpspwps waypoints;
+  const QString first = printList(waypoints);
+  if (first.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  EXPECT_EQ(note, QStringLiteral("These pages were laid out for A4 portrait paper and are printed on it; print jobs "
+                                 "made from now on are laid out for A5 portrait paper"));
+  EXPECT_EQ(jobWidth, 203);
+  const QSizeF a4 = test::PdfPageSize(pdf_);
+  EXPECT_NEAR(a4.width(), 595.3, 1);
+  EXPECT_NEAR(a4.height(), 841.9, 1);
+  for (const QString& e : {QStringLiteral("Waypoints"), date, QStringLiteral("Page: 1"), QStringLiteral("Mark00"),
+                           QStringLiteral("Cardinal mark")})
+    EXPECT_TRUE(first.contains(e)) << e.toStdString() << "\n" << first.toStdString();
+
+  // The printer keeps the paper set up, and the next job is laid out for it.
+  EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A5);
+  QFile::remove(pdf_);
+  gpspzn zones;
+  const QString next = printList(zones);
+  EXPECT_EQ(jobWidth, int(std::lround(shared().mainwin.PrintPageWidth)));
+  EXPECT_LT(jobWidth, 149);
+  const QSizeF a5 = test::PdfPageSize(pdf_);
+  EXPECT_NEAR(a5.width(), 419.5, 1);
+  EXPECT_NEAR(a5.height(), 595.3, 1);
+  for (const QString& e : {QStringLiteral("Zones"), date, QStringLiteral("Page: 1"), QStringLiteral("Zone: Anchorage")})
+    EXPECT_TRUE(next.contains(e)) << e.toStdString() << "\n" << next.toStdString();
 }
 
 TEST_F(PrintWindows, AFileThatCannotBeWrittenIsNamed) {
