@@ -82,6 +82,7 @@ TEST(ShutdownDuringRedraw, ACloseInsideTheOverlayPassStoresPositionAndSettings) 
   // chart window the shutdown asks for comes due in the dispatcher's yield, and the
   // second pass would start after the close.
   auto& c = shared().chart;
+  c.RequestLayout = false;  // laid out already: the pass is the tick's first yield
   c.RequestDrawTrack = true;
   c.RequestRedraw = true;
   bool ticked = false;
