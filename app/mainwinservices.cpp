@@ -84,9 +84,11 @@ void gps::fillDefaultServices() {
     // Asked already when the user closed the main window; otherwise the answer cannot
     // stop the shutdown, so the track file simply ends.
     if (!chartCloseConfirmed_) chartWindow_->QueryUnload();
+    // Its timers stop and a pass under way ends at its next row.
     chartWindow_->Unload();
     // Later, not now: a close can arrive while the chart window yields inside one of its
-    // own timer steps, which must not return into a deleted window.
+    // own timer steps, which must not return into a deleted window. Its yields hold the
+    // deletion back until such a step has returned (ui::YieldFor).
     chartWindow_->deleteLater();
   };
   services_.startCommunication = [this] { input_->StartCommunication(); };

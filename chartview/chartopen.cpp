@@ -24,6 +24,7 @@
 #include "chartview/zoomsteps.h"
 #include "platform/paths/winpath.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/yield.h"
 #include "store/files.h"
 #include "store/numbers.h"
 #include "store/state.h"
@@ -106,7 +107,7 @@ void gpschart::OpenCurrentChart() {
   showBusy(true);
   timer1_->stop();
   timer2_->stop();
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  ui::YieldFor(this, QEventLoop::ExcludeUserInputEvents);
   chart_->hide();
 
   c.ChartBySdk = false;

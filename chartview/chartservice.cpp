@@ -232,6 +232,9 @@ void gpschart::drawoleline() {
 // Request service
 
 void gpschart::serveStep(const char* step, const std::function<void()>& fn) {
+  // The window closed during an earlier step's yield: the rest of the tick has no
+  // database, file or chart left to work on.
+  if (unloaded_) return;
   const int busy = busy_;
   try {
     fn();
@@ -340,6 +343,10 @@ void gpschart::Timer2_Timer() {
     c.RequestToolRegion = false;
     DrawRegionMode = true, DrawFixMode = false, DrawRouteMode = false;
     serveStep("tool", [this] { menuToolSwitch(); });
+  }
+  if (unloaded_) {
+    serving_ = false;
+    return;
   }
   if (!c.ProximityAlarm) VesselInZone = false;
 

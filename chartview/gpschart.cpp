@@ -29,6 +29,7 @@
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/captionflash.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/yield.h"
 #include "store/numbers.h"
 #include "store/setup/setuplink.h"
 #include "store/state.h"
@@ -247,7 +248,7 @@ void gpschart::Unload() {
   timer4_->stop();
   if (flashWindow_) ui::CaptionFlasher::of(flashWindow_)->setFlashing(this, false);
   unloaded_ = true;
-  QCoreApplication::processEvents();
+  ui::YieldFor(this);
   if (!outer()->isMinimized()) {
     const QRect g = outer()->geometry();
     const QString app = QStringLiteral("GPS"), sec = QStringLiteral("Chart");
@@ -445,7 +446,7 @@ void gpschart::LayoutChartWindow() {
   // Shrink first so the window is resized even when the main window's size did not change.
   const QSize inner = arranged_ ? arranged_->size() : f == this ? size() : f->size();
   outer()->resize(std::max(1, inner.width() - 500 / kTpp), std::max(1, inner.height() - 500 / kTpp));
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  ui::YieldFor(this, QEventLoop::ExcludeUserInputEvents);
   hscroll_->hide();
   vscroll_->hide();
   const auto& s = shared().settings;

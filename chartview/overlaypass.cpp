@@ -20,6 +20,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/paths/winpath.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/yield.h"
 #include "store/numbers.h"
 #include "store/setup/setuplink.h"
 #include "store/state.h"
@@ -106,7 +107,9 @@ void gpschart::overlayYield() {
   const qint64 now = clock.elapsed();
   if (now - lastYield_ < 8) return;
   lastYield_ = now;
-  QCoreApplication::processEvents();
+  // Held while it yields: a close of the main window meanwhile unloads this window (the
+  // pass sees unloaded_ and ends) and deletes it only once the pass has returned.
+  ui::YieldFor(this);
 }
 
 void gpschart::runLayer(const char* name, const std::function<void()>& layer) {
@@ -185,7 +188,8 @@ void gpschart::overlayPass() {
 
   if (passFailure_.isEmpty()) {
     reportedFailure_.clear();
-  } else if (passFailure_ != reportedFailure_) {
+  } else if (passFailure_ != reportedFailure_ && !unloaded_) {
+    // A layer cut short by the window closing (its database gone) is no failure to tell.
     // The same failure at every redraw is told only once.
     reportedFailure_ = passFailure_;
     ui::ShowMessage(passFailure_, ui::Icon::Exclamation, ui::Buttons::Ok);

@@ -12,6 +12,7 @@
 
 #include "guidance/instrumentvalues.h"
 #include "guidance/winddial.h"
+#include "platform/ui/yield.h"
 #include "store/setup/setupwidgets.h"
 #include "store/state.h"
 #include "texts/instrumenttexts.h"
@@ -86,7 +87,8 @@ void gpsswind::Timer1_Timer() {
   values_[1]->setText(v.speed);
   values_[2]->setText(v.vmg);
   values_[3]->setText(v.tack);
-  QCoreApplication::processEvents();
+  // Held while it yields: the window closed meanwhile is deleted after the tick returns.
+  ui::YieldFor(this);
   refreshing_ = false;
 }
 

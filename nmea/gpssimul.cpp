@@ -27,6 +27,7 @@
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/yield.h"
 #include "store/fieldtext.h"
 #include "store/keypads/keypads.h"
 #include "store/numbers.h"
@@ -323,7 +324,8 @@ void gpssimul::Timer1_Timer() {
   clock.nmeaVariation = s.nav.NmeaVariation;
   clock.positionDecimals = s.settings.PositionDecimals;
   for (const QString& line : nmea::SimulatorSentences(vessel_, clock)) nmea::NmeaInput::AppendInputLine(line);
-  QCoreApplication::processEvents();
+  // Held while it yields: the window closed meanwhile is deleted after the tick returns.
+  ui::YieldFor(this);
   tickRunning_ = false;
 }
 
@@ -452,13 +454,13 @@ bool gpssimul::Unload(bool ask, bool yield) {
   unloaded_ = true;
   if (input_) {
     input_->rectimer()->stop();
-    if (yield) QCoreApplication::processEvents();
+    if (yield) ui::YieldFor(this);
     const int out = s.settings.NmeaOutputPort;
     if (out >= 1 && out <= nmea::NmeaInput::kChannels && input_->Comm1(out - 1)->PortOpen())
       input_->Comm1(out - 1)->setPortOpen(false);
   }
   timer1_->stop();
-  if (yield) QCoreApplication::processEvents();
+  if (yield) ui::YieldFor(this);
   s.mainwin.CommOn = false;
   MainWindowState& w = s.mainwin;
   w.PanelPosition.clear();

@@ -1,0 +1,85 @@
+#include "platform/ui/yield.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QVarLengthArray>
+#include <QVariant>
+
+namespace bw::ui {
+
+namespace {
+
+// Set on an object whose deletion came due while it was held; it dies with the object.
+constexpr char kLeaving[] = "bwLeavingAfterYield";
+
+// Swallows the deferred deletion of the objects being held and asks for it again when
+// their last hold ends.
+class DeletionHold final : public QObject {
+ public:
+  static DeletionHold& instance() {
+    // Never destroyed: it may outlive the application object.
+    static auto* hold = new DeletionHold;
+    return *hold;
+  }
+
+  void hold(QObject* o) {
+    if (depth_[o]++ == 0) o->installEventFilter(this);
+  }
+
+  void release(QObject* o, bool alive) {
+    const auto it = depth_.find(o);
+    if (it == depth_.end() || --*it > 0) return;
+    depth_.erase(it);
+    const bool waited = waiting_.remove(o);
+    if (!alive) return;
+    o->removeEventFilter(this);
+    // Due again from here: it runs once the owner's code has returned to a loop below.
+    if (waited) QCoreApplication::postEvent(o, new QDeferredDeleteEvent());
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::DeferredDelete || !depth_.contains(watched)) return false;
+    waiting_.insert(watched);
+    watched->setProperty(kLeaving, true);
+    return true;
+  }
+
+ private:
+  QHash<QObject*, int> depth_;
+  QSet<QObject*> waiting_;
+};
+
+}  // namespace
+
+bool YieldFor(QObject* owner, QEventLoop::ProcessEventsFlags flags, int maxTimeMs) {
+  struct Held {
+    QObject* key;
+    QPointer<QObject> alive;
+  };
+  QVarLengthArray<Held, 8> chain;
+  for (QObject* o = owner; o; o = o->parent()) chain.append(Held{o, o});
+  auto& hold = DeletionHold::instance();
+  for (const Held& h : chain) hold.hold(h.key);
+  if (maxTimeMs > 0) {
+    QCoreApplication::processEvents(flags, maxTimeMs);
+  } else {
+    QCoreApplication::processEvents(flags);
+  }
+  for (const Held& h : chain) hold.release(h.key, !h.alive.isNull());
+  // Deleted outright (not through deleteLater): nothing of it may be touched.
+  if (!chain.isEmpty() && chain.front().alive.isNull()) return false;
+  return !Leaving(owner);
+}
+
+bool Leaving(const QObject* owner) {
+  for (const QObject* o = owner; o; o = o->parent())
+    if (o->property(kLeaving).toBool()) return true;
+  return false;
+}
+
+}  // namespace bw::ui
