@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include "chartview/librarychart_support.h"
 #include "mainwithchart.h"

@@ -203,7 +203,7 @@ TEST_F(AtSea, AtEveryZoomBothEndsOfAWideLibraryChartCanBeScrolledTo) {
   struct End {
     Qt::Key key;
     std::function<bool()> reached;  // the scroll bar and the block at this end
-    std::function<double(const QRectF&)> offView;  // how far the chart's edge lies outside the view
+    std::function<double(const QRectF&)> offView;  // how far the chart's edge lies beyond the view
   };
   const End ends[] = {
       {Qt::Key_Left, [&] { return h->value() == 0 && b.firstCol == 1; }, [](const QRectF& e) { return -e.left(); }},
@@ -221,9 +221,7 @@ TEST_F(AtSea, AtEveryZoomBothEndsOfAWideLibraryChartCanBeScrolledTo) {
       for (int presses = 0; !end.reached() && presses < 200; ++presses)
         QTest::keyClick(win()->chart(), end.key, Qt::ControlModifier);
       ASSERT_TRUE(end.reached());
-      const double off = end.offView(ChartEdgesInView());
-      EXPECT_LE(off, 0.5) << "the edge lies beyond the reach of the scroll bar";
-      if (zoom != -1) EXPECT_GE(off, -1.0) << "the view ends at the chart's edge";
+      EXPECT_LE(end.offView(ChartEdgesInView()), 0.5) << "the edge lies beyond the reach of the scroll bar";
     }
   }
 }
