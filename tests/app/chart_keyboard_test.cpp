@@ -16,8 +16,9 @@ namespace bw {
 namespace {
 
 // The main window with the chart list on its toolbar, the picture chart "Harbour" and
-// SanDiego_2 as the library chart "San Diego" in it; the library chart is open at 100 %
-// with the vessel in its middle, and the user has clicked the chart.
+// SanDiego_2 as the library chart "Approaches to San Diego" (listed first, so Down in the
+// list would switch to "Harbour"); the library chart is open at 100 % with the vessel in
+// its middle, and the user has clicked the chart.
 class ChartKeyboard : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -25,7 +26,7 @@ class ChartKeyboard : public ::testing::Test {
     BW_REQUIRE_REALDATA(kap);
     m = std::make_unique<test::MainWithChart>();
     test::UseBuiltLibraries();
-    ASSERT_TRUE(test::AddLibraryChart(*m->db, 3, QStringLiteral("San Diego"), kap));
+    ASSERT_TRUE(test::AddLibraryChart(*m->db, 3, QStringLiteral("Approaches to San Diego"), kap));
     auto& s = shared().settings;
     s.ToolbarButtonIds = {-1, 0};
     s.ToolbarButtons = 1;
@@ -39,7 +40,7 @@ class ChartKeyboard : public ::testing::Test {
     ASSERT_TRUE(test::ChartFractionPosition(kap, 0.5, 0.5, lat, lon));
     shared().nav.CurrentLat = static_cast<float>(lat);
     shared().nav.CurrentLon = static_cast<float>(lon);
-    open(QStringLiteral("San Diego"));
+    open(QStringLiteral("Approaches to San Diego"));
     ASSERT_TRUE(shared().chart.ChartBySdk) << m->f.sink.lastText().toStdString();
 
     m->f.w->activateWindow();
@@ -91,7 +92,7 @@ TEST_F(ChartKeyboard, AfterAZoomTheArrowKeysScrollTheChartAndLeaveTheChartListAl
   v->setValue(0);
   press(Qt::Key_Down);
   EXPECT_EQ(v->value(), 10) << "Down scrolls the chart";
-  EXPECT_EQ(c.ChartName, QStringLiteral("San Diego"));
+  EXPECT_EQ(c.ChartName, QStringLiteral("Approaches to San Diego"));
   EXPECT_FALSE(c.RequestLoadChart) << "no other chart was chosen";
   EXPECT_EQ(list->currentIndex(), listed);
 }
@@ -119,7 +120,7 @@ TEST_F(ChartKeyboard, TheChartKeepsTheKeyboardThroughZoomsChartChangesAndRedraws
   c.RequestRedraw = true;
   m->chartWin->Timer2_Timer();
   stillOnTheChart("a redraw");
-  open(QStringLiteral("San Diego"));
+  open(QStringLiteral("Approaches to San Diego"));
   stillOnTheChart("a change back to the library chart");
 }
 
