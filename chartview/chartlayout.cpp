@@ -1,9 +1,13 @@
 #include "chartview/chartlayout.h"
 
+#include <algorithm>
+
 #include "chartview/screenconvert.h"
 #include "store/numbers.h"
 
 namespace bw {
+
+int VisiblePictureWidth(int W, bool rulers) { return (rulers ? W - kRulerThickness : W) - kScrollBarThickness; }
 
 ChartLayout ComputeChartLayout(int W, int H, bool rulers, double pictureWidth, double pictureHeight) {
   ChartLayout l;
@@ -28,27 +32,18 @@ ChartLayout ComputeChartLayout(int W, int H, bool rulers, double pictureWidth, d
   v.left = SW - kScrollBarThickness;
   v.length = SH - kScrollBarThickness;
   v.largeChange = static_cast<int>(RoundToWhole(l.bgHeight / tpp - kScrollBarThickness / tpp));
-  if (SH >= pictureHeight) {
-    v.max = 0;
-    v.enabled = false;
-  } else {
-    // The other bar's thickness is added so the last pixels can come out from under it.
-    v.max = static_cast<int>(RoundToWhole(pictureHeight / tpp - SH / tpp + kScrollBarThickness / tpp));
-    v.enabled = true;
-  }
+  // The other bar's thickness is added so the last pixels can come out from under it;
+  // a picture that ends under the bar scrolls too.
+  v.max = std::max(0, static_cast<int>(RoundToWhole(pictureHeight / tpp - SH / tpp + kScrollBarThickness / tpp)));
+  v.enabled = v.max > 0;
 
   ScrollBarLayout& h = l.hscroll;
   h.left = 0;
   h.top = SH - kScrollBarThickness;
   h.length = SW - kHScrollCornerRoom;
   h.largeChange = static_cast<int>(RoundToWhole(l.bgWidth / tpp - kScrollBarThickness / tpp));
-  if (SW >= pictureWidth) {
-    h.max = 0;
-    h.enabled = false;
-  } else {
-    h.max = static_cast<int>(RoundToWhole(pictureWidth / tpp - SW / tpp + kScrollBarThickness / tpp));
-    h.enabled = true;
-  }
+  h.max = std::max(0, static_cast<int>(RoundToWhole(pictureWidth / tpp - SW / tpp + kScrollBarThickness / tpp)));
+  h.enabled = h.max > 0;
 
   l.blokTop = SH - kScrollBarThickness;
   l.blokLeft = SW - kScrollBarThickness;

@@ -26,6 +26,10 @@ struct ChartLayout {
   int blokLeft = 0, blokTop = 0;
 };
 
+// The width of picture a chart window of this inner width shows beside its vertical
+// scroll bar (twips): what a picture fitted to the window may take.
+int VisiblePictureWidth(int innerWidth, bool rulers);
+
 // innerWidth, innerHeight: the main window's inner area; picture: the chart picture.
 ChartLayout ComputeChartLayout(int innerWidth, int innerHeight, bool rulers, double pictureWidth, double pictureHeight);
 

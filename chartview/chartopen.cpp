@@ -108,7 +108,7 @@ void gpschart::OpenCurrentChart() {
   timer1_->stop();
   timer2_->stop();
   ui::YieldFor(this, QEventLoop::ExcludeUserInputEvents);
-  chart_->hide();
+  hidePicture();
 
   c.ChartBySdk = false;
   c.ChartIsMarvessa = false;
@@ -217,8 +217,7 @@ void gpschart::OpenCurrentChart() {
   if (!c.TracksheetShown) RedrawOverlays();
   currentposition(false);
   holdTilePainting(false);
-  chart_->show();
-  chart_->lower();
+  showPicture();
   timer2_->start();
   timer1_->start();
 
@@ -327,9 +326,9 @@ void gpschart::KrUpdateBSB(bool ReloadTiles) {
   const auto& nav = shared().nav;
   const PaintingHeldBack held(outer());
   if (ReloadTiles) {
-    chart_->hide();
-    chart_->setSizeTwips(static_cast<double>(block_.mosaicWidth) * kTpp,
-                         static_cast<double>(block_.mosaicHeight) * kTpp);
+    hidePicture();
+    const QSize shown = shownBlockSize();
+    chart_->setSizeTwips(static_cast<double>(shown.width()) * kTpp, static_cast<double>(shown.height()) * kTpp);
     sizeRulers();
     LayoutChartWindow();
     // While a zoom or an opening still moves the block, its tiles are painted once at
@@ -339,8 +338,7 @@ void gpschart::KrUpdateBSB(bool ReloadTiles) {
     } else {
       paintTileBlock();
     }
-    chart_->show();
-    chart_->lower();
+    showPicture();
     // The block shows other chart pixels now: the graduation moves with them.
     drawrulers();
   }
@@ -351,13 +349,18 @@ void gpschart::KrUpdateBSB(bool ReloadTiles) {
   (void)c;
 }
 
+QSize gpschart::shownBlockSize() const {
+  const double zoom = shared().chart.ZoomFactor;
+  return {std::max(1, ShownBlockWidth(block_, zoom)), std::max(1, ShownBlockHeight(block_, zoom))};
+}
+
 void gpschart::paintTileBlock() {
   tilesPending_ = false;
   showBusy(true);
   // The picture of the last block is painted over when it has the same size: no new
   // screen-sized buffer for every zoom step or pan.
   QImage mosaic = chart_->takePicture();
-  const QSize size(std::max(1, block_.mosaicWidth), std::max(1, block_.mosaicHeight));
+  const QSize size = shownBlockSize();
   if (mosaic.size() != size || mosaic.format() != QImage::Format_RGB32) mosaic = QImage(size, QImage::Format_RGB32);
   mosaic.fill(Qt::white);
   chart_->setPicture(std::move(mosaic));
@@ -443,6 +446,24 @@ void gpschart::KrDrawPCX() {
 // ---------------------------------------------------------------------------------------
 // Zoom
 
+void gpschart::hidePicture() {
+  // A hidden widget hands the keyboard on along the focus chain, out of the chart window
+  // (to the toolbar's chart list): the window itself keeps it while the picture is away.
+  if (window()->focusWidget() == chart_) {
+    pictureHadFocus_ = true;
+    setFocus(Qt::OtherFocusReason);
+  }
+  chart_->hide();
+}
+
+void gpschart::showPicture() {
+  chart_->show();
+  chart_->lower();
+  // Not taken back when the user has put the keyboard elsewhere meanwhile.
+  if (pictureHadFocus_ && window()->focusWidget() == this) chart_->setFocus(Qt::OtherFocusReason);
+  pictureHadFocus_ = false;
+}
+
 void gpschart::scrollToCentre(double lat, double lon) {
   float px = 0, py = 0;
   LatLonToPicture(static_cast<float>(lat), static_cast<float>(lon), px, py);
@@ -494,7 +515,10 @@ void gpschart::ZoomChart() {
         base = static_cast<double>(marvessa_.header().ImageWidth) * kTpp;
       }
       if (!(base > 0)) throw LoadError(11, QStringLiteral("Division by zero"));
-      factor = ClampZoomFactor(outer()->width() * kTpp / base);
+      // The width the viewport shows beside its scroll bar, so that both edges are in view.
+      const int visible =
+          std::max(kTpp, VisiblePictureWidth(outer()->width() * kTpp, shared().settings.ShowRulers));
+      factor = FitZoomFactor(visible / base);
     }
     c.ZoomFactor = factor;
     if (c.ChartBySdk) {
@@ -509,7 +533,7 @@ void gpschart::ZoomChart() {
       c.SdkOriginY = block_.originY;
       KrUpdateBSB(true);
     } else if (c.ChartIsMarvessa) {
-      chart_->hide();
+      hidePicture();
       // A new block around the centre at the new scale.
       if (const auto f = marvessa_.Draw(*chart_, paths::resolveExisting(chartPath_), centreLat, centreLon))
         throw LoadError(f->number, f->description);
@@ -519,7 +543,7 @@ void gpschart::ZoomChart() {
       LayoutChartWindow();
       scrollToCentre(centreLat, centreLon);
     } else {
-      chart_->hide();
+      hidePicture();
       if (!c.TracksheetShown) {
         chart_->setSizeTwips(c.ZoomFactor * c.ChartBaseWidth, c.ZoomFactor * c.ChartBaseHeight);
         sizeRulers();
@@ -547,8 +571,7 @@ void gpschart::ZoomChart() {
     }
   }
   holdTilePainting(false);
-  chart_->show();
-  chart_->lower();
+  showPicture();
   showBusy(false);
 }
 

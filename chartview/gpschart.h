@@ -204,12 +204,18 @@ class gpschart : public QWidget {
   void loadCalibration();
   void computeSdkAngle();
   void paintTileBlock();
+  // The painted block's picture size, pixels (the block up to the chart's own edges).
+  QSize shownBlockSize() const;
   void holdTilePainting(bool hold);
   void serveStep(const char* step, const std::function<void()>& fn);
   void stopTracking(int errorNumber);
   void sizeRulers();
   void afterMarvessaDrawing();
   void scrollToCentre(double lat, double lon);
+  // The picture hidden while it is drawn again, and shown; the keyboard stays with the
+  // chart window meanwhile and goes back to the picture if it had it.
+  void hidePicture();
+  void showPicture();
   // The view as the keep-in-view arithmetic sees it.
   ViewState viewState() const;
   // A picture point (twips) lies on the chart itself, also beyond the painted block of a
@@ -285,6 +291,7 @@ class gpschart : public QWidget {
   SdkTileBlock block_;
   int tilePaintHeld_ = 0;      // a zoom or opening is moving the block: paint it at the end
   bool tilesPending_ = false;  // the block moved while painting was held
+  bool pictureHadFocus_ = false;  // the picture had the keyboard when it was hidden to be drawn
 
   MarvessaChart marvessa_;
   ZoneRegions zoneRegions_;

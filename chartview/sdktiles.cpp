@@ -1,5 +1,7 @@
 #include "chartview/sdktiles.h"
 
+#include <algorithm>
+
 #include "chartview/screenconvert.h"
 #include "store/numbers.h"
 
@@ -43,6 +45,23 @@ void FitAxis(Axis a, double windowTwips, double zoom) {
 void ZoomTileBlock(SdkTileBlock& b, double windowWidthTwips, double windowHeightTwips, double zoom) {
   FitAxis({b.firstCol, b.shownCols, b.colStep, b.mosaicWidth, b.tileWidth, b.tilesAcross}, windowWidthTwips, zoom);
   FitAxis({b.firstRow, b.shownRows, b.rowStep, b.mosaicHeight, b.tileHeight, b.tilesDown}, windowHeightTwips, zoom);
+}
+
+namespace {
+
+int ShownLength(int mosaic, int chartLength, int32_t origin, double zoom) {
+  if (chartLength <= origin) return mosaic;  // a chart without a size of its own
+  return static_cast<int>(std::min<long long>(mosaic, RoundToWhole(zoom * (chartLength - origin))));
+}
+
+}  // namespace
+
+int ShownBlockWidth(const SdkTileBlock& b, double zoom) {
+  return ShownLength(b.mosaicWidth, b.chartWidth, b.originX, zoom);
+}
+
+int ShownBlockHeight(const SdkTileBlock& b, double zoom) {
+  return ShownLength(b.mosaicHeight, b.chartHeight, b.originY, zoom);
 }
 
 void PanTileBlock(SdkTileBlock& b, const QString& d, double x, double y, double zoom) {

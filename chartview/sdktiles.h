@@ -23,6 +23,12 @@ struct SdkTileBlock {
 // Fits the block to a window of the given outer size (twips) at the zoom.
 void ZoomTileBlock(SdkTileBlock& b, double windowWidthTwips, double windowHeightTwips, double zoom);
 
+// The painted block's size on screen (pixels): the block's tiles, ending at the chart's
+// own right and bottom edge where the last tiles reach beyond it, so the view can always
+// be scrolled to that edge and shows nothing past it.
+int ShownBlockWidth(const SdkTileBlock& b, double zoom);
+int ShownBlockHeight(const SdkTileBlock& b, double zoom);
+
 // Moves the block: "U", "D", "L", "R" by one step, "C" centred on the picture point
 // (x, y) twips; any other text only clamps. Sets the origin.
 void PanTileBlock(SdkTileBlock& b, const QString& direction, double x, double y, double zoom);

@@ -15,8 +15,8 @@ float ZoomFactorOfRequest(int percent) {
   return std::clamp(percent, kSmallestZoomPercent, kLargestZoomPercent) / 100.0f;
 }
 
-float ClampZoomFactor(double factor) {
-  return static_cast<float>(std::clamp(factor, kSmallestZoomPercent / 100.0, kLargestZoomPercent / 100.0));
+float FitZoomFactor(double factor) {
+  return static_cast<float>(std::min(factor, kLargestZoomPercent / 100.0));
 }
 
 }  // namespace bw

@@ -15,7 +15,8 @@ int16_t ZoomPercentStep(float zoomFactor, int delta);
 // The factor of a zoom request in percent (not -1), kept within the limits.
 float ZoomFactorOfRequest(int percent);
 
-// A factor kept within the limits (a fit-to-window factor, say).
-float ClampZoomFactor(double factor);
+// A fit-to-window factor kept below the largest zoom. It may lie below the smallest: a
+// chart more than ten times as wide as the window still fits as a whole.
+float FitZoomFactor(double factor);
 
 }  // namespace bw

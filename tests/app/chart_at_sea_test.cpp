@@ -11,6 +11,7 @@
 
 #include "app/chart_automation.h"
 #include "app/gps.h"
+#include "chartview/chartlayout.h"
 #include "appwindow.h"
 #include "chartview/chartwindow_support.h"
 #include "chartview/librarychart_support.h"
@@ -80,10 +81,11 @@ TEST_F(ChartAtSea, APickedLibraryChartOpensAtTheVesselFitsAndFollowsItUnderSail)
   EXPECT_GT(c.SdkOriginX, 0) << "not at the chart's corner";
   EXPECT_TRUE(test::VesselInView(*chart));
 
-  // Charts > Fit in window: the whole width of the chart in the window's width.
+  // Charts > Fit in window: the whole width of the chart in the width the window shows
+  // beside its scroll bar.
   f->click(QStringLiteral("ch_zoomout"));
   chart->Timer2_Timer();
-  EXPECT_NEAR(c.ZoomFactor * size.width(), chart->width(), 1.0);
+  EXPECT_NEAR(c.ZoomFactor * size.width(), chart->bg()->width() - kScrollBarThickness / double(kTwipsPerPixel), 1.0);
   EXPECT_EQ(chart->tileBlock().shownCols, chart->tileBlock().tilesAcross);
   EXPECT_TRUE(test::VesselInView(*chart));
 

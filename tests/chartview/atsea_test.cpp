@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "chartview/chartlayout.h"
 #include "chartview/chartpicture.h"
 #include "chartview/screenconvert.h"
 #include "chartwindow_support.h"
@@ -62,6 +63,18 @@ class AtSea : public ::testing::Test {
     w->window->Timer2()->stop();
   }
   gpschart* win() const { return w->window; }
+
+  // The width and height of picture the viewport shows beside its scroll bars, pixels.
+  double VisibleWidth() const { return win()->bg()->width() - kScrollBarThickness / kTpp; }
+  double VisibleHeight() const { return win()->bg()->height() - kScrollBarThickness / kTpp; }
+  // A library chart's own edges in the viewport, pixels, at the present block and scroll:
+  // left, top, right, bottom.
+  QRectF ChartEdgesInView() const {
+    const SdkTileBlock& b = win()->tileBlock();
+    const double z = shared().chart.ZoomFactor;
+    const QPointF corner(-b.originX * z - win()->HScroll1()->value(), -b.originY * z - win()->VScroll1()->value());
+    return {corner, QSizeF(b.chartWidth * z, b.chartHeight * z)};
+  }
 
   test::ScopedHome home;
   ui::ScopedRecordingSink messages;
@@ -123,7 +136,7 @@ TEST_F(Sailing, AcrossATiledChartTheBlockIsPaintedAhead) {
   // Fit in window: the whole chart's 3000 pixels, not the painted block's, in the window.
   shared().chart.ZoomRequest = -1;
   win()->Timer2_Timer();
-  EXPECT_NEAR(shared().chart.ZoomFactor * 3000, win()->width(), 1.0);
+  EXPECT_NEAR(shared().chart.ZoomFactor * 3000, VisibleWidth(), 1.0);
 }
 
 TEST_F(Sailing, OnTheTrackSheetTheSheetFollows) {
@@ -140,7 +153,10 @@ TEST_F(AtSea, FitInWindowFitsTheWholeWidthOfALibraryChart) {
   struct Case {
     const char* chart;
     int width;
-  } cases[] = {{"charts/noaa/SanDiego_2.KAP", 1200}, {"charts/linz/NZ61401.KAP", 1600}};
+  } cases[] = {{"charts/noaa/SanDiego_2.KAP", 1200},
+               {"charts/linz/NZ61401.KAP", 1600},
+               // More than ten times the window's width: fitted below the smallest zoom.
+               {"charts/linz/NZ61401.KAP", 1000}};
   int id = 10;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.chart);
@@ -148,20 +164,65 @@ TEST_F(AtSea, FitInWindowFitsTheWholeWidthOfALibraryChart) {
     if (!QFileInfo::exists(path)) GTEST_SKIP() << "real charts are not present";
     const QString name = QStringLiteral("Chart %1").arg(id);
     test::AddBareLibraryChart(*db, id++, name, path);
+    // Off the middle to the east: centring the vessel must not push the west edge out.
     double lat = 0, lon = 0;
     QSize size;
-    PixelPosition(path, 0.4, 0.5, lat, lon, &size);
+    PixelPosition(path, 0.7, 0.5, lat, lon, &size);
     if (w) w->window->Unload();
     Open(name, lat, lon, k.width, 900);
     auto& c = shared().chart;
     ASSERT_TRUE(c.ChartBySdk);
     c.ZoomRequest = -1;
     win()->Timer2_Timer();
-    EXPECT_NEAR(c.ZoomFactor * size.width(), win()->width(), 1.0) << c.ZoomFactor;
+    EXPECT_NEAR(c.ZoomFactor * size.width(), VisibleWidth(), 1.0) << c.ZoomFactor;
     const SdkTileBlock& b = win()->tileBlock();
     EXPECT_EQ(b.firstCol, 1);
     EXPECT_EQ(b.shownCols, b.tilesAcross) << "every column of the chart is painted";
+    const QRectF edges = ChartEdgesInView();
+    EXPECT_NEAR(edges.left(), 0, 0.5) << "the west margin and neatline in view";
+    EXPECT_NEAR(edges.right(), VisibleWidth(), 1.0) << "the east edge in view, nothing past it";
+    EXPECT_EQ(win()->HScroll1()->maximum(), 0) << "nothing to scroll across";
     EXPECT_TRUE(test::VesselInView(*win()));
+  }
+}
+
+// At any zoom the arrow keys scroll (and move the block) to each of the chart's own
+// edges, and the edge then lies in view.
+TEST_F(AtSea, AtEveryZoomBothEndsOfAWideLibraryChartCanBeScrolledTo) {
+  const QString path = test::realData(QStringLiteral("charts/linz/NZ61401.KAP"));
+  if (!QFileInfo::exists(path)) GTEST_SKIP() << "real charts are not present";
+  test::AddBareLibraryChart(*db, 3, QStringLiteral("Tasman Bay"), path);
+  double lat = 0, lon = 0;
+  PixelPosition(path, 0.5, 0.5, lat, lon);
+  Open(QStringLiteral("Tasman Bay"), lat, lon, 1000, 700);
+  auto& c = shared().chart;
+  ASSERT_TRUE(c.ChartBySdk) << messages.lastText().toStdString();
+  const SdkTileBlock& b = win()->tileBlock();
+  QScrollBar* h = win()->HScroll1();
+  QScrollBar* v = win()->VScroll1();
+  struct End {
+    Qt::Key key;
+    std::function<bool()> reached;  // the scroll bar and the block at this end
+    std::function<double(const QRectF&)> offView;  // how far the chart's edge lies beyond the view
+  };
+  const End ends[] = {
+      {Qt::Key_Left, [&] { return h->value() == 0 && b.firstCol == 1; }, [](const QRectF& e) { return -e.left(); }},
+      {Qt::Key_Right, [&] { return h->value() == h->maximum() && b.firstCol + b.shownCols - 1 == b.tilesAcross; },
+       [&](const QRectF& e) { return e.right() - VisibleWidth(); }},
+      {Qt::Key_Up, [&] { return v->value() == 0 && b.firstRow == 1; }, [](const QRectF& e) { return -e.top(); }},
+      {Qt::Key_Down, [&] { return v->value() == v->maximum() && b.firstRow + b.shownRows - 1 == b.tilesDown; },
+       [&](const QRectF& e) { return e.bottom() - VisibleHeight(); }},
+  };
+  for (const int zoom : {-1, 25, 50, 100}) {
+    c.ZoomRequest = static_cast<int16_t>(zoom);
+    win()->Timer2_Timer();
+    for (const End& end : ends) {
+      SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", key " << end.key);
+      for (int presses = 0; !end.reached() && presses < 200; ++presses)
+        QTest::keyClick(win()->chart(), end.key, Qt::ControlModifier);
+      ASSERT_TRUE(end.reached());
+      EXPECT_LE(end.offView(ChartEdgesInView()), 0.5) << "the edge lies beyond the reach of the scroll bar";
+    }
   }
 }
 

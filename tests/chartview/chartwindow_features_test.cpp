@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "printanswers.h"
+#include "chartview/chartlayout.h"
 #include "chartview/chartlibs.h"
 #include "chartview/chartpicture.h"
 #include "chartview/formtidora.h"
@@ -180,10 +181,11 @@ TEST_F(ChartFeatures, ZoomScalesPictureAndCalibrationAroundTheChosenCentre) {
   EXPECT_NEAR(x, 200 * 15 * 2.5, 1);
   EXPECT_NEAR(c.ChartCal.milelon, 100 * 15 * 2.5, 1e-3);
 
-  // Fit to the window width.
+  // Fit to the width the window shows beside its scroll bar.
   c.ZoomRequest = -1;
   w.window->Timer2_Timer();
-  EXPECT_NEAR(c.ZoomFactor, w.window->width() * 15.0 / (400 * 15), 0.01);
+  EXPECT_NEAR(c.ZoomFactor, (w.window->bg()->width() * 15.0 - kScrollBarThickness) / (400 * 15), 0.001);
+  EXPECT_EQ(w.window->HScroll1()->maximum(), 0) << "the whole width in view";
 
   // Zoom mode 2: the position under the pointer stays in the middle of the view.
   shared().settings.ZoomMode = 2;

@@ -32,6 +32,16 @@ TEST(ChartLayout, ScrollRangeLeavesRoomForTheOtherBar) {
   EXPECT_FALSE(r.hscroll.enabled);
 
   EXPECT_FALSE(ComputeChartLayout(0, 0, false, 100, 100).placed) << "a minimised main window";
+
+  // A picture narrower than the viewport that still ends under the other bar scrolls out
+  // from under it: 590 of 600 pixels, the bar 17.6 pixels thick.
+  const ChartLayout under = ComputeChartLayout(9000, 6000, false, 590 * 15, 395 * 15);
+  EXPECT_EQ(under.hscroll.max, 8);  // 7.6
+  EXPECT_TRUE(under.hscroll.enabled);
+  EXPECT_EQ(under.vscroll.max, 13);  // 12.6
+  EXPECT_TRUE(under.vscroll.enabled);
+  EXPECT_EQ(VisiblePictureWidth(9000, false), 9000 - kScrollBarThickness);
+  EXPECT_EQ(VisiblePictureWidth(9000, true), 9000 - kRulerThickness - kScrollBarThickness);
 }
 
 ViewState View(int v, int vmax) {
@@ -113,6 +123,20 @@ TEST(SdkTileBlock, FitsTheWindowAndStaysOnTheChart) {
   EXPECT_EQ(centre.firstCol, 10) << "1050 / 100 - 4 / 2 + 1 = 9.5, halves to even";
   EXPECT_LE(centre.originX, 1050);
   EXPECT_GE(centre.originX + centre.shownCols * 100, 1050) << "the block holds the point it was centred on";
+
+  // A chart of 950 pixels: its last tile holds 50 of them, and the picture ends there.
+  SdkTileBlock edge = Chart(10, 10);
+  edge.chartWidth = 950;
+  edge.chartHeight = 1000;
+  ZoomTileBlock(edge, 4 * 100 * 15, 4 * 100 * 15, 1.0);
+  EXPECT_EQ(ShownBlockWidth(edge, 1.0), 400) << "the first columns: whole tiles";
+  for (int i = 0; i < 10; ++i) PanTileBlock(edge, "R", 0, 0, 1.0);
+  EXPECT_EQ(ShownBlockWidth(edge, 1.0), 350) << "the last columns end at the chart's edge";
+  EXPECT_EQ(ShownBlockHeight(edge, 1.0), 400);
+  ZoomTileBlock(edge, 4 * 100 * 15, 4 * 100 * 15, 0.5);
+  PanTileBlock(edge, "R", 0, 0, 0.5);
+  EXPECT_EQ(edge.shownCols, 8);
+  EXPECT_EQ(ShownBlockWidth(edge, 0.5), 375) << "8 tiles of 50 pixels, the last one 25";
 }
 
 TEST(ScreenConversion, LibraryChartPixelsAtZoomAndOrigin) {
