@@ -40,7 +40,7 @@ T* besideCaption(QWidget* window, const QLabel* caption) {
   const int middle = caption->mapTo(window, caption->rect().center()).y();
   T* found = nullptr;
   for (T* c : window->findChildren<T*>()) {
-    if (c == caption || !c->isVisible()) continue;
+    if (static_cast<const QWidget*>(c) == caption || !c->isVisible()) continue;
     const QRect g(c->mapTo(window, QPoint(0, 0)), c->size());
     if (g.top() <= middle && middle <= g.bottom() && g.left() > caption->mapTo(window, QPoint(0, 0)).x()) {
       if (found) return nullptr;  // two on one row: no clear row
@@ -75,10 +75,10 @@ TEST(ColourRows, EachCaptionStandsBesideItsOwnPenAndEditsIt) {
     lastMiddle = middle;
     auto* box = besideCaption<QLabel>(window, caption);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->objectName(), QLatin1String(row.colourBox));
+    EXPECT_EQ(box->objectName().toStdString(), row.colourBox);
     auto* width = besideCaption<QLineEdit>(window, caption);
     ASSERT_NE(width, nullptr);
-    EXPECT_EQ(width->objectName(), QLatin1String(row.widthBox));
+    EXPECT_EQ(width->objectName().toStdString(), row.widthBox);
     // What the user types beside the caption.
     width->selectAll();
     QTest::keyClicks(width, QString::number(11 + i));

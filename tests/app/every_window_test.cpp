@@ -28,8 +28,10 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolBar>
+#include <cmath>
 #include <functional>
 #include <iostream>
 
@@ -110,7 +112,7 @@ QRect seenPart(const QWidget* c, const QWidget* window) {
   for (const QWidget* p = c->parentWidget(); p; p = p->parentWidget()) {
     if (qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QAbstractScrollArea*>(p->parentWidget()))
       return c->rect();
-    seen &= QRect(-p->mapFrom(c, QPoint(0, 0)), p->size());
+    seen &= QRect(-c->mapTo(p, QPoint(0, 0)), p->size());
     if (p == window) break;
   }
   return seen;
@@ -167,8 +169,12 @@ QString buttonCut(const QAbstractButton* b, const QWidget* window) {
   opt.iconSize = b->iconSize();
   QStyle::SubElement part;
   int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
-  if (qobject_cast<const QPushButton*>(b))
+  if (auto* push = qobject_cast<const QPushButton*>(b)) {
     part = QStyle::SE_PushButtonContents;
+    if (push->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+    if (push->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+    if (push->menu()) icon += b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, b);
+  }
   else if (qobject_cast<const QCheckBox*>(b))
     part = QStyle::SE_CheckBoxContents;
   else if (qobject_cast<const QRadioButton*>(b))
@@ -214,6 +220,9 @@ QStringList textCuts(const QWidget* w) {
   QStringList out;
   for (QWidget* c : w->findChildren<QWidget*>()) {
     if (!c->isVisible() || c->window() != w->window()) continue;
+    // A control parked outside on purpose (a hidden formatter) shows nothing.
+    const QRect inWindow(c->mapTo(w, QPoint(0, 0)), c->size());
+    if (inWindow.right() < 0 || inWindow.bottom() < 0) continue;
     QString f;
     if (auto* l = qobject_cast<QLabel*>(c))
       f = labelCut(l, w);
