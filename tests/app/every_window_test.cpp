@@ -41,6 +41,7 @@
 #include "chartview/chartlibs.h"
 #include "chartview/chartpicture.h"
 #include "chartview/gpschart.h"
+#include "commalocale.h"
 #include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/paths/programfolder.h"
@@ -49,7 +50,6 @@
 #include "store/database/gpslogo.h"
 #include "store/files.h"
 #include "store/state.h"
-#include "commalocale.h"
 #include "testsupport.h"
 
 namespace bw {
@@ -119,7 +119,8 @@ QRect seenPart(const QWidget* c, const QWidget* window) {
 }
 
 QString cut(const QWidget* c, const QString& text, int needs, int has) {
-  return QStringLiteral("%1 shows \"%2\" cut: needs %3 px, has %4").arg(c->objectName(), text).arg(needs).arg(has);
+  const QString name = c->objectName().isEmpty() ? QLatin1String(c->metaObject()->className()) : c->objectName();
+  return QStringLiteral("%1 shows \"%2\" cut: needs %3 px, has %4").arg(name, text).arg(needs).arg(has);
 }
 
 // The text of a label that does not show whole, or an empty text.
@@ -144,7 +145,8 @@ QString labelCut(const QLabel* l, const QWidget* window) {
     doc.setDocumentMargin(0);
     doc.setHtml(text);
     if (l->wordWrap()) doc.setTextWidth(room.width());
-    needs = QSize(int(std::ceil(l->wordWrap() ? doc.size().width() : doc.idealWidth())), int(std::ceil(doc.size().height())));
+    needs = QSize(int(std::ceil(l->wordWrap() ? doc.size().width() : doc.idealWidth())),
+                  int(std::ceil(doc.size().height())));
   } else {
     const int flags = (l->buddy() ? Qt::TextShowMnemonic : 0) | (l->wordWrap() ? Qt::TextWordWrap : 0);
     needs = l->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), flags, text).size();
@@ -153,7 +155,10 @@ QString labelCut(const QLabel* l, const QWidget* window) {
   if (needs.width() > room.width()) return cut(l, shown, needs.width(), room.width());
   // A text of more than one line must also fit the label's height.
   if (needs.height() > l->fontMetrics().height() + 1 && needs.height() > room.height())
-    return QStringLiteral("%1 shows \"%2\" cut: needs %3 px high, has %4").arg(l->objectName(), shown).arg(needs.height()).arg(room.height());
+    return QStringLiteral("%1 shows \"%2\" cut: needs %3 px high, has %4")
+        .arg(l->objectName(), shown)
+        .arg(needs.height())
+        .arg(room.height());
   return QString();
 }
 
@@ -174,8 +179,7 @@ QString buttonCut(const QAbstractButton* b, const QWidget* window) {
     if (push->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
     if (push->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
     if (push->menu()) icon += b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, b);
-  }
-  else if (qobject_cast<const QCheckBox*>(b))
+  } else if (qobject_cast<const QCheckBox*>(b))
     part = QStyle::SE_CheckBoxContents;
   else if (qobject_cast<const QRadioButton*>(b))
     part = QStyle::SE_RadioButtonContents;
@@ -459,9 +463,11 @@ TEST(EveryWindow, OpensShowingItsControlsAndClosesWithoutHarm) {
       if (leave.contains(a->objectName()) || !a->isVisible()) continue;
       main.refreshFromShared();
       if (!a->isEnabled()) continue;
-      walk.choose(a->objectName(), [a] { a->trigger(); }, a);
+      walk.choose(
+          a->objectName(), [a] { a->trigger(); }, a);
       // A check item is chosen again, so the next commands meet the program as it was.
-      if (a->isCheckable() && a->isEnabled()) walk.choose(a->objectName() + QStringLiteral(" again"), [a] { a->trigger(); });
+      if (a->isCheckable() && a->isEnabled())
+        walk.choose(a->objectName() + QStringLiteral(" again"), [a] { a->trigger(); });
     }
 
     for (QAction* b : main.Toolbar1()->actions()) {
@@ -485,7 +491,8 @@ TEST(EveryWindow, OpensShowingItsControlsAndClosesWithoutHarm) {
         if (!a->isVisible() || !a->isEnabled()) continue;
         // The go-to window opens from the housekeeping timer, within a second.
         const int wait = a->objectName() == QLatin1String("p_goto") ? 1500 : 150;
-        walk.choose(a->objectName(), [a] { a->trigger(); }, nullptr, wait);
+        walk.choose(
+            a->objectName(), [a] { a->trigger(); }, nullptr, wait);
       }
     }
     exercised = walk.exercised;
