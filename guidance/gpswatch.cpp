@@ -26,8 +26,9 @@ namespace {
 
 constexpr int kHelpTopic = 1092;
 const QString kMenuItem = QStringLiteral("c_anchor");
-// Design size of the window in twips (15 to a pixel).
-constexpr int kDesignHeight = 2748, kDesignWidth = 5172;
+// Design size of the window in twips (15 to a pixel): wide enough for the anchor position in
+// the widest form it takes (three-digit longitude, seconds or four decimals) beside the circle.
+constexpr int kDesignHeight = 2748, kDesignWidth = 6150;
 
 QLabel* label(QWidget* parent, const char* name, QRect g, bool framed = false) {
   auto* l = new QLabel(parent);
@@ -61,7 +62,7 @@ gpswatch::gpswatch(QWidget* parent)
     : QWidget(parent),
       range_(new QLineEdit(this)),
       measure_(label(this, "measure", {150, 12, 30, 20})),
-      position_(label(this, "position", {70, 40, 150, 20}, true)),
+      position_(label(this, "position", {70, 40, 218, 20}, true)),
       bearing_t_(label(this, "bearing_t", {70, 66, 70, 20}, true)),
       bearing_m_(label(this, "bearing_m", {146, 66, 70, 20}, true)),
       distance_(label(this, "distance", {70, 92, 90, 20}, true)),
@@ -91,7 +92,7 @@ gpswatch::gpswatch(QWidget* parent)
   ok_->setDefault(true);
   cancel_->setObjectName(QStringLiteral("cancel"));
   cancel_->setGeometry(96, 150, 80, 26);
-  shape1_->setGeometry(230, 30, 104, 104);
+  shape1_->setGeometry(296, 30, 104, 104);
   shape3_ = new ShapeCircle(QStringLiteral("Shape3"), false, this);
   shape3_->resize(12, 12);
   shape2_ = new ShapeCircle(QStringLiteral("Shape2"), true, this);

@@ -47,7 +47,7 @@ class gpswatch : public QWidget, public ScaledForm {
   float AnchorLat = 0, AnchorLon = 0;
   AlarmSignal* alarmSignal() const { return alarm_signal_; }
   // The design size: the window has no layout to give one.
-  QSize sizeHint() const override { return {345, 183}; }
+  QSize sizeHint() const override { return {410, 183}; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;

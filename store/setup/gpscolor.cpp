@@ -23,22 +23,23 @@ namespace {
 const QString kMenuItem = QStringLiteral("s_colors");
 
 struct Pen {
+  int caption;  // index of the row's caption `Label1(i)`: the captions are numbered apart from the rows
   const char* colourBox;
   const char* widthBox;
   int32_t SettingsMirrors::*colour;
   int32_t SettingsMirrors::*width;
 };
-// The rows top to bottom.
+// The rows top to bottom, each with its caption beside its own pen.
 const Pen kPens[9] = {
-    {"col_wps", "width_wps", &SettingsMirrors::ColorWaypoints, &SettingsMirrors::WidthWaypoints},
-    {"col_rts", "width_rts", &SettingsMirrors::ColorRoutes, &SettingsMirrors::WidthRoutes},
-    {"col_ctr", "width_ctr", &SettingsMirrors::ColorCurrentTrack, &SettingsMirrors::WidthCurrentTrack},
-    {"col_dtr", "width_dtr", &SettingsMirrors::ColorDrawTrack, &SettingsMirrors::WidthDrawTrack},
-    {"col_dfx", "width_dfx", &SettingsMirrors::ColorDrawFix, &SettingsMirrors::WidthDrawFix},
-    {"col_wpp", "width_wpp", &SettingsMirrors::ColorProximity, &SettingsMirrors::WidthProximity},
-    {"col_pos", "width_pos", &SettingsMirrors::ColorPosition, &SettingsMirrors::WidthPosition},
-    {"col_cir", "width_cir", &SettingsMirrors::ColorCircles, &SettingsMirrors::WidthCircles},
-    {"col_rdr", "width_rdr", &SettingsMirrors::ColorRadar, &SettingsMirrors::WidthRadar},
+    {0, "col_wps", "width_wps", &SettingsMirrors::ColorWaypoints, &SettingsMirrors::WidthWaypoints},
+    {1, "col_rts", "width_rts", &SettingsMirrors::ColorRoutes, &SettingsMirrors::WidthRoutes},
+    {3, "col_ctr", "width_ctr", &SettingsMirrors::ColorCurrentTrack, &SettingsMirrors::WidthCurrentTrack},
+    {4, "col_dtr", "width_dtr", &SettingsMirrors::ColorDrawTrack, &SettingsMirrors::WidthDrawTrack},
+    {5, "col_dfx", "width_dfx", &SettingsMirrors::ColorDrawFix, &SettingsMirrors::WidthDrawFix},
+    {6, "col_wpp", "width_wpp", &SettingsMirrors::ColorProximity, &SettingsMirrors::WidthProximity},
+    {7, "col_pos", "width_pos", &SettingsMirrors::ColorPosition, &SettingsMirrors::WidthPosition},
+    {2, "col_cir", "width_cir", &SettingsMirrors::ColorCircles, &SettingsMirrors::WidthCircles},
+    {8, "col_rdr", "width_rdr", &SettingsMirrors::ColorRadar, &SettingsMirrors::WidthRadar},
 };
 
 }  // namespace
@@ -51,7 +52,7 @@ gpscolor::gpscolor(QWidget* parent) : QDialog(parent) {
   g->addWidget(MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("Color")), 0, 1);
   g->addWidget(MakeLabel(this, QStringLiteral("Label3"), QStringLiteral("Width")), 0, 2);
   for (int i = 0; i < 9; ++i) {
-    g->addWidget(MakeLabel(this, QStringLiteral("Label1(%1)").arg(i)), i + 1, 0);
+    g->addWidget(MakeLabel(this, QStringLiteral("Label1(%1)").arg(kPens[i].caption)), i + 1, 0);
     colour_[size_t(i)] = MakeSwatch(this, QLatin1String(kPens[i].colourBox), this);
     width_[size_t(i)] = MakeField(this, QLatin1String(kPens[i].widthBox), this);
     g->addWidget(colour_[size_t(i)], i + 1, 1);

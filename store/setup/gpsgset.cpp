@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -31,6 +32,9 @@ gpsgset::gpsgset(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Setup graph"));
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("TabStrip1"));
+  // The window is as wide as the three graph names need, none shortened or scrolled away.
+  tabs_->tabBar()->setElideMode(Qt::ElideNone);
+  tabs_->tabBar()->setUsesScrollButtons(false);
   static const char* const kFields[4] = {"interval", "min", "max", "period"};
   for (int g = 0; g < kGraphs; ++g) {
     auto* frame = new QWidget(tabs_);

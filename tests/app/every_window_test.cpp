@@ -1,14 +1,18 @@
 // Every window as a user meets it: the program run as main() runs it, on a fresh program
 // folder, with all thirty buttons on the toolbar; every enabled command of the menu bar, the
 // toolbar and the chart pop-up is chosen in turn. Each window that opens must show its
-// controls inside its shown area, be found by the Window menu when it is a child window,
-// close as a user closes it and give its menu item back; the program then shuts down.
+// controls inside its shown area and the whole text of each visible label, button and tab,
+// be found by the Window menu when it is a child window, close as a user closes it and give
+// its menu item back; the program then shuts down. CTest runs the walk again under nl_NL.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,10 +20,18 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionTab>
+#include <QTabBar>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolBar>
+#include <cmath>
 #include <functional>
 #include <iostream>
 
@@ -29,6 +41,7 @@
 #include "chartview/chartlibs.h"
 #include "chartview/chartpicture.h"
 #include "chartview/gpschart.h"
+#include "commalocale.h"
 #include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/paths/programfolder.h"
@@ -91,6 +104,141 @@ QString showFault(const QWidget* w, const QRect& shown) {
   return QString();
 }
 
+// The part of a control the user sees, in its own coordinates: its rectangle less what its
+// parents cut off. Inside a scrolled area the user scrolls to the rest, so only the control
+// itself counts there.
+QRect seenPart(const QWidget* c, const QWidget* window) {
+  QRect seen = c->rect();
+  for (const QWidget* p = c->parentWidget(); p; p = p->parentWidget()) {
+    if (qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QAbstractScrollArea*>(p->parentWidget()))
+      return c->rect();
+    seen &= QRect(-c->mapTo(p, QPoint(0, 0)), p->size());
+    if (p == window) break;
+  }
+  return seen;
+}
+
+QString cut(const QWidget* c, const QString& text, int needs, int has) {
+  const QString name = c->objectName().isEmpty() ? QLatin1String(c->metaObject()->className()) : c->objectName();
+  return QStringLiteral("%1 shows \"%2\" cut: needs %3 px, has %4").arg(name, text).arg(needs).arg(has);
+}
+
+// The text of a label that does not show whole, or an empty text.
+QString labelCut(const QLabel* l, const QWidget* window) {
+  const QString text = l->text();
+  if (text.trimmed().isEmpty() || !l->pixmap().isNull()) return QString();
+  // Where QLabel lays its text: the contents less margin, and the frame's indent.
+  QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+  int indent = l->indent();
+  if (indent < 0 && l->frameWidth()) indent = l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - l->margin();
+  const Qt::Alignment align = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+  if (indent > 0) {
+    if (align & Qt::AlignLeft) room.setLeft(room.left() + indent);
+    if (align & Qt::AlignRight) room.setRight(room.right() - indent);
+  }
+  room &= seenPart(l, window);
+  const bool rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+  QSize needs;
+  if (rich) {
+    QTextDocument doc;
+    doc.setDefaultFont(l->font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(text);
+    if (l->wordWrap()) doc.setTextWidth(room.width());
+    needs = QSize(int(std::ceil(l->wordWrap() ? doc.size().width() : doc.idealWidth())),
+                  int(std::ceil(doc.size().height())));
+  } else {
+    const int flags = (l->buddy() ? Qt::TextShowMnemonic : 0) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+    needs = l->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), flags, text).size();
+  }
+  const QString shown = rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+  if (needs.width() > room.width()) return cut(l, shown, needs.width(), room.width());
+  // A text of more than one line must also fit the label's height.
+  if (needs.height() > l->fontMetrics().height() + 1 && needs.height() > room.height())
+    return QStringLiteral("%1 shows \"%2\" cut: needs %3 px high, has %4")
+        .arg(l->objectName(), shown)
+        .arg(needs.height())
+        .arg(room.height());
+  return QString();
+}
+
+// The same for a push button, check box or radio button: its text in the part the style
+// leaves for it beside the frame, the box or the icon.
+QString buttonCut(const QAbstractButton* b, const QWidget* window) {
+  const QString text = b->text();
+  if (text.trimmed().isEmpty()) return QString();
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  opt.text = text;
+  opt.icon = b->icon();
+  opt.iconSize = b->iconSize();
+  QStyle::SubElement part;
+  int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+  if (auto* push = qobject_cast<const QPushButton*>(b)) {
+    part = QStyle::SE_PushButtonContents;
+    if (push->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+    if (push->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+    if (push->menu()) icon += b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, b);
+  } else if (qobject_cast<const QCheckBox*>(b))
+    part = QStyle::SE_CheckBoxContents;
+  else if (qobject_cast<const QRadioButton*>(b))
+    part = QStyle::SE_RadioButtonContents;
+  else
+    return QString();
+  const QRect room = b->style()->subElementRect(part, &opt, b) & seenPart(b, window);
+  const int needs = b->fontMetrics().size(Qt::TextShowMnemonic, text).width() + icon;
+  return needs > room.width() ? cut(b, text, needs, room.width()) : QString();
+}
+
+// A tab whose caption the tab does not show whole.
+QString tabCut(const QTabBar* bar, const QWidget* window) {
+  const QRect seen = seenPart(bar, window);
+  for (int i = 0; i < bar->count(); ++i) {
+    if (!bar->isTabVisible(i) || bar->tabText(i).trimmed().isEmpty()) continue;
+    QStyleOptionTab opt;
+    opt.initFrom(bar);
+    opt.rect = bar->tabRect(i);
+    opt.text = bar->tabText(i);
+    opt.icon = bar->tabIcon(i);
+    opt.iconSize = bar->iconSize();
+    opt.shape = bar->shape();
+    opt.documentMode = bar->documentMode();
+    const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, bar) & seen;
+    const bool upright = opt.shape == QTabBar::RoundedWest || opt.shape == QTabBar::RoundedEast ||
+                         opt.shape == QTabBar::TriangularWest || opt.shape == QTabBar::TriangularEast;
+    const int has = upright ? room.height() : room.width();
+    const int needs = bar->fontMetrics().size(Qt::TextShowMnemonic, opt.text).width();
+    if (needs > has)
+      return QStringLiteral("%1 tab %2 shows \"%3\" cut: needs %4 px, has %5")
+          .arg(bar->parentWidget() ? bar->parentWidget()->objectName() : bar->objectName())
+          .arg(i)
+          .arg(opt.text)
+          .arg(needs)
+          .arg(has);
+  }
+  return QString();
+}
+
+// Every visible label, button and tab of the window whose text does not show whole.
+QStringList textCuts(const QWidget* w) {
+  QStringList out;
+  for (QWidget* c : w->findChildren<QWidget*>()) {
+    if (!c->isVisible() || c->window() != w->window()) continue;
+    // A control parked outside on purpose (a hidden formatter) shows nothing.
+    const QRect inWindow(c->mapTo(w, QPoint(0, 0)), c->size());
+    if (inWindow.right() < 0 || inWindow.bottom() < 0) continue;
+    QString f;
+    if (auto* l = qobject_cast<QLabel*>(c))
+      f = labelCut(l, w);
+    else if (auto* b = qobject_cast<QAbstractButton*>(c))
+      f = buttonCut(b, w);
+    else if (auto* t = qobject_cast<QTabBar*>(c))
+      f = tabCut(t, w);
+    if (!f.isEmpty()) out << f;
+  }
+  return out;
+}
+
 class Walk {
  public:
   explicit Walk(gps& main) : main_(main) {
@@ -122,6 +270,7 @@ class Walk {
       const QPoint at = w->mapTo(area->viewport(), QPoint(0, 0));
       const QRect shown = QRect(at, w->size()).intersected(area->viewport()->rect()).translated(-at);
       if (const QString f = showFault(w, shown); !f.isEmpty()) fault(name, f);
+      for (const QString& c : textCuts(w)) fault(name, c);
       if (!inWindowMenu(sub)) fault(name, QStringLiteral("not in the Window menu"));
       sub->close();  // the close box
       QTest::qWait(30);
@@ -135,6 +284,7 @@ class Walk {
       if (!top || !isWindowOfItsOwn(top)) continue;
       opened << via + QStringLiteral(" -> ") + top->objectName();
       if (const QString f = showFault(top, top->rect()); !f.isEmpty()) fault(top->objectName(), f);
+      for (const QString& c : textCuts(top)) fault(top->objectName(), c);
       const QString name = top->objectName();
       top->close();
       QTest::qWait(30);
@@ -201,6 +351,7 @@ class Walk {
     if (tries_++ == 0) {
       opened << via_ + QStringLiteral(" -> ") + m->objectName() + QStringLiteral(" (modal)");
       if (const QString f = showFault(m, m->rect()); !f.isEmpty()) fault(m->objectName(), f);
+      for (const QString& c : textCuts(m)) fault(m->objectName(), c);
     }
     auto* dialog = qobject_cast<QDialog*>(m);
     if (tries_ > 20) {
@@ -296,6 +447,9 @@ TEST(EveryWindow, OpensShowingItsControlsAndClosesWithoutHarm) {
     s.ToolbarButtonIds << -3;
     s.ToolbarButtons = 30;
     main.RebuildToolbar();
+    // A vessel at a place, so that the windows that show a position show one of full width.
+    shared().nav.CurrentLat = 52.70353f;
+    shared().nav.CurrentLon = 5.29520f;
     // One entry type of the user's, so that the log selection can be answered and the log
     // list behind it opens.
     shared().db.MainDb->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Watch')"));
@@ -309,9 +463,11 @@ TEST(EveryWindow, OpensShowingItsControlsAndClosesWithoutHarm) {
       if (leave.contains(a->objectName()) || !a->isVisible()) continue;
       main.refreshFromShared();
       if (!a->isEnabled()) continue;
-      walk.choose(a->objectName(), [a] { a->trigger(); }, a);
+      walk.choose(
+          a->objectName(), [a] { a->trigger(); }, a);
       // A check item is chosen again, so the next commands meet the program as it was.
-      if (a->isCheckable() && a->isEnabled()) walk.choose(a->objectName() + QStringLiteral(" again"), [a] { a->trigger(); });
+      if (a->isCheckable() && a->isEnabled())
+        walk.choose(a->objectName() + QStringLiteral(" again"), [a] { a->trigger(); });
     }
 
     for (QAction* b : main.Toolbar1()->actions()) {
@@ -335,7 +491,8 @@ TEST(EveryWindow, OpensShowingItsControlsAndClosesWithoutHarm) {
         if (!a->isVisible() || !a->isEnabled()) continue;
         // The go-to window opens from the housekeeping timer, within a second.
         const int wait = a->objectName() == QLatin1String("p_goto") ? 1500 : 150;
-        walk.choose(a->objectName(), [a] { a->trigger(); }, nullptr, wait);
+        walk.choose(
+            a->objectName(), [a] { a->trigger(); }, nullptr, wait);
       }
     }
     exercised = walk.exercised;
@@ -355,6 +512,10 @@ TEST(EveryWindow, OpensShowingItsControlsAndClosesWithoutHarm) {
   EXPECT_GT(opened.size(), 60) << "far fewer windows opened than the menus offer";
   for (const QString& f : faults) ADD_FAILURE() << f.toStdString();
 }
+
+// The rerun of the walk under a comma locale (tests/app/CMakeLists.txt) must really run
+// under it: numbers and positions are shown the locale's way there.
+TEST(CommaLocale, InForce) { test::ExpectCommaLocaleWhenAsked(); }
 
 // A table window whose stored size an earlier fault left collapsed opens at its designed
 // size again; a sane stored size and place are kept, inside the area.
