@@ -1,6 +1,5 @@
 #include "exchange/garminpackets.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QMetaObject>
 #include <QProgressBar>
@@ -274,16 +273,14 @@ void noteFailure(const std::exception& e) {
     NoteStoreFailure(ErrorMessageText(0, QString::fromUtf8(e.what())));
 }
 
-// What the transfer could not store, told once the transfer-complete packet is answered:
-// a message box opened before the answer would leave the receiver waiting on it.
+// What the transfer could not store, told by its window once the transfer-complete packet
+// is answered: a message box opened before the answer would leave the receiver waiting on
+// it. A window closed meanwhile takes the message with it.
 void tellNotes() {
   const QStringList notes = TransferNotes();
-  if (notes.isEmpty()) return;
-  auto tell = [notes] { ui::ShowMessage(notes.join(QLatin1Char('\n')), ui::Icon::Exclamation); };
-  if (QCoreApplication::instance())
-    QTimer::singleShot(0, QCoreApplication::instance(), tell);
-  else
-    tell();
+  QWidget* window = TransferWindow();
+  if (notes.isEmpty() || !window) return;
+  QTimer::singleShot(0, window, [notes] { ui::ShowMessage(notes.join(QLatin1Char('\n')), ui::Icon::Exclamation); });
 }
 
 // The end of the transfer: what is still being received is written, then the window is

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include "exchange/garminframe.h"
 #include "exchange/garminrecords.h"
@@ -243,6 +244,8 @@ TEST(GarminPackets, FailedStoresAreToldOnceTheTransferCompleteIsAnswered) {
     }
   } sink;
   sink.port = &f.port;
+  QWidget window;  // the transfer window that tells
+  exchange::SetGarminTransferWindow(&window);
   ui::MessageSink* previous = ui::messageSink();
   ui::setMessageSink(&sink);
   UseProductDefaults(7);
@@ -263,6 +266,7 @@ TEST(GarminPackets, FailedStoresAreToldOnceTheTransferCompleteIsAnswered) {
   EXPECT_TRUE(sink.messages.empty());
   QCoreApplication::processEvents();
   ui::setMessageSink(previous);
+  exchange::ReleaseGarminTransferWindow(&window);
   ASSERT_EQ(sink.messages.size(), 1u);
   EXPECT_EQ(sink.answersBefore[0], 4u);  // the transfer-complete packet was answered first
   EXPECT_EQ(sink.messages[0].text.toStdString(),
