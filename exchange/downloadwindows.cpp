@@ -62,6 +62,13 @@ bool chosenKey(const QComboBox* box, int32_t& key) {
 // Lines of the receiver identity the GPS Info box has room for.
 constexpr int kGpsInfoLines = 5;
 
+// The status at the end of a transfer, with the first thing it could not store.
+QString withNotes(const QString& status) {
+  const QStringList notes = TransferNotes();
+  return notes.isEmpty() ? status : status + QStringLiteral("; ") + notes.first();
+}
+QString completedText(const QString& last) { return withNotes(last + exchangetexts::TransferCompleted()); }
+
 QComboBox* choiceBox(QWidget* parent, const char* name, int x, int y, bool editable) {
   auto* c = ui::control<QComboBox>(parent, name, x, y, 200, 22);
   c->setEditable(editable);
@@ -254,6 +261,7 @@ void DownloadWindow::c_ok_Click() {
   const bool isGarmin = garmin();
 
   if (kind_ == Kind::Waypoints) progress_->setValue(0);
+  labelWP_->clear();  // the status of this transfer, not of the one before
   if (types_) {
     int32_t key = 0;
     if (!chosenKey(types_, key)) {
@@ -473,20 +481,20 @@ void DownloadWindow::TransferComplete() {
   switch (kind_) {
     case Kind::Waypoints:
       setChoicesEnabled(true);
-      labelWP_->setText(labelWP_->text() + exchangetexts::TransferCompleted());
+      labelWP_->setText(completedText(labelWP_->text()));
       if (!isGarmin) progress_->setValue(progress_->maximum());
       break;
     case Kind::Routes:
-      labelWP_->setText(labelWP_->text() + exchangetexts::TransferCompleted());
+      labelWP_->setText(completedText(labelWP_->text()));
       break;
     case Kind::Tracks: {
       setChoicesEnabled(true);
       if (isGarmin) {
-        labelWP_->setText(labelWP_->text() + exchangetexts::TransferCompleted());
+        labelWP_->setText(completedText(labelWP_->text()));
       } else {
         const DownloadLink& link = downloadLink();
         const int points = link.MagellanTrackPointCount ? link.MagellanTrackPointCount() : 0;
-        labelWP_->setText(exchangetexts::MagellanTrackPointsCompleted(points));
+        labelWP_->setText(withNotes(exchangetexts::MagellanTrackPointsCompleted(points)));
         progress_->setValue(progress_->maximum());
       }
       break;

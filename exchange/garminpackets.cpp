@@ -11,6 +11,7 @@
 #include "exchange/garminframe.h"
 #include "exchange/garminlink.h"
 #include "exchange/garminrecords.h"
+#include "exchange/receivedstore.h"
 #include "platform/jet/error.h"
 #include "platform/ui/messagebox.h"
 #include "texts/commontexts.h"
@@ -181,8 +182,9 @@ void recordsCount(GarminTransferView* view, const QByteArray& data) {
   const int count = BytesToInteger(data, 0);
   GarminRouteState& route = garminRouteState();
   route.routeOpen = false;
-  route.storeFailureShown = false;
   route.trackHeader = false;
+  route.lastTrackTime.reset();
+  ClearTransferNotes();
   if (const auto& reset = garminStoreRoutines().ResetTrackCount) reset();
   if (!view) return;
   if (count < 1) {
@@ -197,8 +199,11 @@ void waypointRecord(GarminTransferView* view, GarminWaypointKind kind, const QBy
   const int number = addProgress(view);
   GarminWaypointRecord r;
   // A record the receiver's formats cannot read is not stored: storing it would put the
-  // previous record's position under an empty name.
-  if (ReadGarminWaypoint(receiverLink().receiver.caps, kind, data, number, r) != GarminReadResult::Ok) return;
+  // previous record's position under an empty name. It is told at the end.
+  if (ReadGarminWaypoint(receiverLink().receiver.caps, kind, data, number, r) != GarminReadResult::Ok) {
+    NoteUnreadRecord();
+    return;
+  }
   setRecordLabel(view, r.identifier);
   const GarminStoreRoutines& store = garminStoreRoutines();
   switch (kind) {
@@ -227,6 +232,7 @@ void routeHeader(GarminTransferView* view, const QByteArray& data) {
   GarminRouteHeaderRecord r;
   if (ReadGarminRouteHeader(receiverLink().receiver.caps, data, r) != GarminReadResult::Ok) {
     route.routeOpen = false;
+    NoteUnreadRecord();
     return;
   }
   route.CurrentRouteId = int16_t(r.number);
@@ -242,14 +248,39 @@ void trackPoint(GarminTransferView* view, const QByteArray& data) {
   GarminTrackPointRecord r;
   const GarminReadResult read = ReadGarminTrackPoint(receiverLink().receiver.caps, data, r);
   addProgress(view);
-  if (read != GarminReadResult::Ok) return;
+  if (read != GarminReadResult::Ok) {
+    NoteUnreadRecord();
+    return;
+  }
   setRecordLabel(view, TextGarminTrackpoint());
+  GarminRouteState& state = garminRouteState();
+  // A point without a time (a receiver without a fix) takes the time of the point before
+  // it, else the time of the transfer, as a Magellan point without its date does.
+  if (!r.hasTime) r.time = state.lastTrackTime.value_or(ReceiverTimeNow());
+  state.lastTrackTime = r.time;
   // A receiver with track headers begins each track with one; its first point may or may
   // not carry the new-track flag as well.
-  GarminRouteState& state = garminRouteState();
   const bool newTrack = r.newTrack || state.trackHeader;
   state.trackHeader = false;
   if (const auto& store = garminStoreRoutines().StoreTrackPoint) store(r.latitude, r.longitude, r.time, newTrack);
+}
+
+// A failure to store one record: the transfer goes on and the failure is told at its end.
+void noteFailure(const std::exception& e) {
+  if (const auto* db = dynamic_cast<const jet::Error*>(&e))
+    NoteStoreFailure(ErrorMessageText(db->number, db->description));
+  else
+    NoteStoreFailure(ErrorMessageText(0, QString::fromUtf8(e.what())));
+}
+
+// What the transfer could not store, told by its window once the transfer-complete packet
+// is answered: a message box opened before the answer would leave the receiver waiting on
+// it. A window closed meanwhile takes the message with it.
+void tellNotes() {
+  const QStringList notes = TransferNotes();
+  QWidget* window = TransferWindow();
+  if (notes.isEmpty() || !window) return;
+  QTimer::singleShot(0, window, [notes] { ui::ShowMessage(notes.join(QLatin1Char('\n')), ui::Icon::Exclamation); });
 }
 
 // The end of the transfer: what is still being received is written, then the window is
@@ -258,11 +289,11 @@ void transferComplete(GarminTransferView* view) {
   const auto& complete = garminStoreRoutines().CompleteTransfer;
   try {
     if (complete) complete();
-  } catch (...) {
-    if (view) view->transferComplete();
-    throw;
+  } catch (const std::exception& e) {
+    noteFailure(e);
   }
   if (view) view->transferComplete();
+  tellNotes();
 }
 
 void dispatch(const QByteArray& packet) {
@@ -316,19 +347,9 @@ void GarminHandlePacket(const QByteArray& packet) {
   if (packet.isEmpty()) return;
   try {
     dispatch(packet);
-  } catch (const jet::Error& e) {
-    // A failed write loses that record only; the first failure of a transfer is shown.
-    GarminRouteState& route = garminRouteState();
-    if (!route.storeFailureShown) {
-      route.storeFailureShown = true;
-      ShowErrorMessage(e);
-    }
   } catch (const std::exception& e) {
-    GarminRouteState& route = garminRouteState();
-    if (!route.storeFailureShown) {
-      route.storeFailureShown = true;
-      ShowErrorMessage(0, QString::fromUtf8(e.what()));
-    }
+    // A failed write loses that record only.
+    noteFailure(e);
   }
 }
 

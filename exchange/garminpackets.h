@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace bw::exchange {
 
@@ -81,8 +82,9 @@ GarminTransferView* garminTransferView();
 
 // The storing routines of received objects, connected by the code that owns them. The
 // transfer keys (type, group, source and target datum) are theirs to add. An empty routine
-// stores nothing. A routine may throw; the handler reports the first failure of a
-// transfer and goes on with the next record.
+// stores nothing. A routine may throw; the handler notes the failure (NoteStoreFailure),
+// goes on with the next record and tells what it noted once the transfer-complete packet
+// is answered.
 struct GarminStoreRoutines {
   std::function<void(double latitude, double longitude, const QString& identifier, const QString& comment)>
       StoreWaypoint;
@@ -108,9 +110,9 @@ GarminStoreRoutines& garminStoreRoutines();
 struct GarminRouteState {
   int16_t CurrentRouteId = 0;
   QString IdentBuffer = QString(40, QLatin1Char(' '));
-  bool routeOpen = false;  // a route header was stored in this transfer
-  bool storeFailureShown = false;
-  bool trackHeader = false;  // a track header came: the next point begins a track
+  bool routeOpen = false;     // a route header was stored in this transfer
+  bool trackHeader = false;   // a track header came: the next point begins a track
+  std::optional<uint32_t> lastTrackTime;  // of the last track point of this transfer
 };
 GarminRouteState& garminRouteState();
 

@@ -142,7 +142,8 @@ GarminReadResult ReadGarminWaypoint(const GarminCapabilities& caps, GarminWaypoi
   if (const auto l = fixedLayout(f)) {
     const int end = l->distance >= 0 ? l->distance + 4 : l->comment + 40;
     if (data.size() < end) return GarminReadResult::TooShort;
-    out.identifier = bytesText(data, l->identifier, 6);
+    // An identifier ends at its first 0 byte, as a comment does.
+    out.identifier = fixedText(data, l->identifier, 6);
     out.latitude = SemicirclesToDegrees(BytesToLong(data, l->latitude));
     out.longitude = SemicirclesToDegrees(BytesToLong(data, l->longitude));
     out.comment = fixedText(data, l->comment, 40);
@@ -182,7 +183,7 @@ GarminReadResult ReadGarminRouteHeader(const GarminCapabilities& caps, const QBy
   }
   if (data.size() < (f == P::D200 ? 1 : 21)) return GarminReadResult::TooShort;
   out.number = ByteAt(data, 0);
-  if (f == P::D201) out.name = bytesText(data, 1, 20);
+  if (f == P::D201) out.name = fixedText(data, 1, 20);
   return GarminReadResult::Ok;
 }
 
@@ -197,6 +198,7 @@ GarminReadResult ReadGarminTrackPoint(const GarminCapabilities& caps, const QByt
   out.latitude = SemicirclesToDegrees(BytesToLong(data, 0));
   out.longitude = SemicirclesToDegrees(BytesToLong(data, 4));
   out.time = uint32_t(BytesToLong(data, 8));
+  out.hasTime = out.time != kGarminNoTime;
   out.newTrack = ByteAt(data, flag) != 0;
   return GarminReadResult::Ok;
 }

@@ -25,7 +25,7 @@ enum class GarminReadResult {
 struct GarminWaypointRecord {
   GarminProtocol format = GarminProtocol::Count;
   double latitude = 0, longitude = 0;  // degrees, north and east positive
-  QString identifier;                  // fixed formats: the bytes as received
+  QString identifier;                  // fixed formats: up to the first 0 byte, blank-padded
   QString comment;
   float proximity = 0;  // metres; 0 for formats without a distance
 };
@@ -33,13 +33,17 @@ struct GarminWaypointRecord {
 struct GarminRouteHeaderRecord {
   GarminProtocol format = GarminProtocol::Count;
   int number = 0;  // route number (D200, D201); 0 for D202
-  QString name;    // D201: the 20 comment bytes as received; D202: the trimmed identifier
+  QString name;    // D201: the 20 comment bytes up to a 0 byte, blank-padded; D202: trimmed
 };
+
+// The time field of a track point that carries no time (a receiver without a fix yet).
+constexpr uint32_t kGarminNoTime = 0xFFFFFFFF;
 
 struct GarminTrackPointRecord {
   GarminProtocol format = GarminProtocol::Count;
   double latitude = 0, longitude = 0;
-  uint32_t time = 0;  // seconds since 31 December 1989 00:00:00
+  uint32_t time = 0;     // seconds since 31 December 1989 00:00:00
+  bool hasTime = false;  // false: the field held kGarminNoTime
   bool newTrack = false;
 };
 

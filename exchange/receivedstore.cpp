@@ -1,16 +1,20 @@
 #include "exchange/receivedstore.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <exception>
 #include <utility>
 #include <vector>
 
 #include "geodesy/datum.h"
+#include "navobjects/waypointrows.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/value.h"
 #include "store/state.h"
+#include "texts/exchange_texts.h"
 #include "texts/garmin_texts.h"
 #include "texts/magellan_texts.h"
 
@@ -20,8 +24,7 @@ namespace {
 
 TransferProgress* g_progress = nullptr;
 
-// Waypoints.description holds 25 characters.
-constexpr int kWaypointDescriptionLength = 25;
+constexpr int kWaypointDescriptionLength = navobjects::kDescriptionLength;
 
 jet::Database& mainDb() {
   auto& db = shared().db.MainDb;
@@ -80,12 +83,27 @@ QString freeWaypointName(jet::Database& db) {
   jet::Raise(jet::err::DuplicateKey);
 }
 
+// The names of one transfer: each received name with the description it was given, and
+// the descriptions given (case-folded, as the database compares them).
+struct ReceivedNames {
+  QHash<QString, QString> given;
+  QSet<QString> taken;
+};
+ReceivedNames g_names;
+
+// What the transfer could not store.
+struct TransferReport {
+  int unread = 0;
+  int failed = 0;
+  QStringList messages;
+};
+TransferReport g_report;
+
 // Writes one waypoint; returns its key.
 long long writeWaypoint(jet::Database& db, double latitude, double longitude, double proximityNm, int32_t sourceDatum,
                         int32_t targetDatum, int32_t type, int32_t group, const QString& received,
                         const QString& memo) {
-  const QString description = unnamed(received) ? freeWaypointName(db) : received;
-  if (description.size() > kWaypointDescriptionLength) jet::Raise(jet::err::FieldTooSmall);
+  const QString description = unnamed(received) ? freeWaypointName(db) : ReceivedWaypointName(received);
   double lat = 0, lon = 0;
   convert(latitude, longitude, sourceDatum, targetDatum, lat, lon);
   const QList<jet::Value> values = {lat,         lon,  keyOrNull(type),        keyOrNull(group),
@@ -296,8 +314,8 @@ void StoreRoutePoint(double latitude, double longitude, int32_t sourceDatum, int
   auto& t = shared().transfer;
   if (isMagellan()) {
     // Magellan sends the waypoints of its routes first; a point naming no stored waypoint is skipped.
-    const long long key =
-        findByDescription(mainDb(), QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), description);
+    const long long key = findByDescription(mainDb(), QStringLiteral("Waypoints"), QStringLiteral("Waypoint"),
+                                            StoredWaypointName(description));
     if (key == 0) return;
     t.CurrentWaypointId = int32_t(key);
     if (g_route.kind == ReceivedRoute::Kind::Magellan && g_route.inSentence) {
@@ -360,6 +378,55 @@ void CompleteReceivedObjects() {
 void DiscardReceivedObjects() {
   g_route = ReceivedRoute{};
   g_track = ReceivedTrack{};
+  g_names = ReceivedNames{};
+  ClearTransferNotes();
+}
+
+QString FitUniqueName(const QString& name, int width, const std::function<bool(const QString&)>& taken) {
+  if (name.size() <= width && !taken(name)) return name;
+  for (int n = 1; n <= 9999; ++n) {
+    const QString mark = n == 1 ? QString() : QStringLiteral("~") + QString::number(n);
+    QString start = name.left(width - int(mark.size()));
+    // The mark or the cut follows the last character, not a blank.
+    if (start.size() < name.size() || !mark.isEmpty())
+      while (start.endsWith(QLatin1Char(' '))) start.chop(1);
+    const QString candidate = start + mark;
+    if (!taken(candidate)) return candidate;
+  }
+  jet::Raise(jet::err::DuplicateKey);
+}
+
+QString ReceivedWaypointName(const QString& name) {
+  const auto it = g_names.given.constFind(name);
+  if (it != g_names.given.constEnd()) return *it;
+  const QString description = FitUniqueName(name, kWaypointDescriptionLength, [](const QString& candidate) {
+    return g_names.taken.contains(candidate.toCaseFolded());
+  });
+  g_names.given.insert(name, description);
+  g_names.taken.insert(description.toCaseFolded());
+  return description;
+}
+
+QString StoredWaypointName(const QString& name) {
+  const auto it = g_names.given.constFind(name);
+  if (it != g_names.given.constEnd()) return *it;
+  return FitUniqueName(name, kWaypointDescriptionLength, [](const QString&) { return false; });
+}
+
+void ClearTransferNotes() { g_report = TransferReport{}; }
+
+void NoteUnreadRecord() { ++g_report.unread; }
+
+void NoteStoreFailure(const QString& message) {
+  ++g_report.failed;
+  if (!g_report.messages.contains(message)) g_report.messages << message;
+}
+
+QStringList TransferNotes() {
+  QStringList notes;
+  if (g_report.unread > 0) notes << exchangetexts::RecordsNotRead(g_report.unread);
+  if (g_report.failed > 0) notes << exchangetexts::RecordsNotStored(g_report.failed) << g_report.messages;
+  return notes;
 }
 
 QString KeepPrintableAscii(const QString& text) {
@@ -374,6 +441,11 @@ double ReceiverTimeToDate(uint32_t seconds) {
   // 1989-12-31 is day 32873 after 1899-12-30.
   static const double base = jet::DayNumberFromDateTime(QDateTime(QDate(1989, 12, 31), QTime(0, 0)));
   return base + double(seconds) / 86400.0;
+}
+
+uint32_t ReceiverTimeNow() {
+  const QDateTime base(QDate(1989, 12, 31), QTime(0, 0), Qt::UTC);
+  return uint32_t(qBound<qint64>(0, base.secsTo(QDateTime::currentDateTimeUtc()), 0xFFFFFFFE));
 }
 
 }  // namespace bw::exchange

@@ -14,7 +14,9 @@
 // unplugged, transfer cancelled, program ended) received of a route or track is never
 // written, so no route or track is left with part of its points.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 
 class QDateTime;
 
@@ -38,9 +40,10 @@ void SetTransferProgress(TransferProgress* window);
 TransferProgress* CurrentTransferProgress();
 
 // Waypoints: a new row, or the row of the same description overwritten; the key goes to
-// CurrentWaypointId. A description longer than the column is refused (error 3163). A
-// waypoint without a name (empty or blanks only) cannot be matched: it gets a new name of
-// its own, "GARMIN Wpt <n>" or "Magellan Wpt <n>" with the first n not taken.
+// CurrentWaypointId. The description is the one ReceivedWaypointName gives: a name too long
+// for the column is cut, and two received names never end up in one row. A waypoint
+// without a name (empty or blanks only) cannot be matched: it gets a new name of its own,
+// "GARMIN Wpt <n>" or "Magellan Wpt <n>" with the first n not taken.
 void StoreWaypoint(double latitude, double longitude, int32_t sourceDatum, int32_t targetDatum, int32_t type,
                    int32_t group, const QString& description, const QString& memo);
 // As StoreWaypoint with the proximity distance in metres; CurrentWaypointId is left alone.
@@ -75,13 +78,43 @@ void StoreTrackPoint();
 // complete and are written. A Magellan route short of its last sentence is dropped.
 void CompleteReceivedObjects();
 // A transfer begins or is given up: whatever was received of a route or track and not
-// yet written is dropped.
+// yet written is dropped, the names given in the transfer are forgotten and its report
+// starts empty.
 void DiscardReceivedObjects();
+
+// `name` made to fit a column of `width` characters without taking a name `taken` refuses:
+// the name itself when it fits and is free; else its start followed by "~2", "~3", and so
+// on, cut so that the whole fits the width (blanks before the mark are dropped), the first
+// such name that is free. The mark is the one the route-file import gives its names.
+QString FitUniqueName(const QString& name, int width, const std::function<bool(const QString&)>& taken);
+// The description a waypoint received in this transfer is stored under: its name fitted to
+// the 25 characters of Waypoints.description and kept apart from the descriptions that other
+// names received in the transfer were given (letter case does not tell names apart, as it
+// does not in the database). The same name always gets the same description in one
+// transfer, so a waypoint sent again (in a second route) finds its row. A stored waypoint of
+// that description from an earlier transfer is overwritten, as any waypoint of a received
+// name is.
+QString ReceivedWaypointName(const QString& name);
+// The description a name received earlier in this transfer was given; a name not received
+// in it is cut to the column. Finds the waypoint that a route point names.
+QString StoredWaypointName(const QString& name);
+
+// What a transfer could not store, told to the user when it ends (never while the receiver
+// waits for an answer). A record in a format this program does not read is counted; a
+// failure to store is counted with its message (each message once).
+void NoteUnreadRecord();
+void NoteStoreFailure(const QString& message);
+// The lines to tell at the end of the transfer; empty when everything was stored.
+QStringList TransferNotes();
+// A transfer's records begin: nothing is noted yet (DiscardReceivedObjects does this too).
+void ClearTransferNotes();
 
 // The text without its characters below 32 or above 127.
 QString KeepPrintableAscii(const QString& text);
 // Seconds after 1989-12-31 00:00:00 as a date number (no time-zone change).
 double ReceiverTimeToDate(uint32_t seconds);
+// The receivers' count of seconds for the present moment (UTC, as receivers keep time).
+uint32_t ReceiverTimeNow();
 // The generated name of a received track: "[GRM- 0] 12/14/2026 20:01:02" (Magellan
 // "[MGL-"), with the user's date and time separators.
 QString ReceivedTrackName(bool magellan, int16_t count, const QDateTime& when);

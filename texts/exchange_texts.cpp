@@ -22,6 +22,16 @@ QString MagellanStoppedAnswering() {
   return QStringLiteral("The Magellan receiver stopped answering; the transfer was ended");
 }
 
+QString RecordsNotRead(int records) {
+  return records == 1 ? QStringLiteral("1 record in a format this program does not read was not stored")
+                      : QString::number(records) +
+                            QStringLiteral(" records in a format this program does not read were not stored");
+}
+QString RecordsNotStored(int records) {
+  return records == 1 ? QStringLiteral("1 received record could not be stored:")
+                      : QString::number(records) + QStringLiteral(" received records could not be stored:");
+}
+
 }  // namespace exchangetexts
 
 namespace {

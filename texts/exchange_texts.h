@@ -21,6 +21,10 @@ QString MagellanTrackPointsCompleted(int points);  // "<n> Magellan trackpoints 
 QString DefaultTrackName();                        // "Garmin Track"
 // A Magellan receiver that stopped sending before the end of its list; of our own.
 QString MagellanStoppedAnswering();
+// Told at the end of a transfer that left records out; of our own. The second is
+// followed by the failures' messages.
+QString RecordsNotRead(int records);    // "7 records in a format this program does not read were not stored"
+QString RecordsNotStored(int records);  // "2 received records could not be stored:"
 
 }  // namespace exchangetexts
 

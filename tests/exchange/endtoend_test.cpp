@@ -12,9 +12,12 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <array>
@@ -199,6 +202,19 @@ QList<Exchange> TwoTracks(const QString& dir) {
   return two;
 }
 
+// A Garmin receiver that identifies itself with the answers of `identification` (to the
+// product request) and, asked for its waypoints, sends `frames` (records count, records,
+// transfer complete), each after the answer to the one before.
+QList<Exchange> ReceiverSends(const Exchange& identification, const QList<QByteArray>& frames) {
+  const auto ack = [](int pid) { return QByteArray(1, char(exchange::PidAck)) + char(pid) + char(0); };
+  QList<Exchange> script = {identification, {ack(255), {}}, {ack(253), {}}};
+  if (frames.isEmpty()) return script;
+  script << Exchange{QByteArray(1, char(10)), {exchange::GarminFrame(QByteArray::fromHex("06020a00")), frames[0]}};
+  for (int i = 1; i < frames.size(); ++i) script << Exchange{ack(FramePid(frames[i - 1])), {frames[i]}};
+  script << Exchange{ack(FramePid(frames.last())), {}};
+  return script;
+}
+
 QList<GpxPoint> GpxTrackPoints(const QString& path) {
   QList<GpxPoint> out;
   static const QRegularExpression point(QStringLiteral("<trkpt lat=\"([-0-9.]+)\" lon=\"([-0-9.]+)\">"));
@@ -336,6 +352,103 @@ TEST_F(EndToEnd, GarminWaypointDownloadStoresWhatTheReceiverSent) {
     main->mdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+// GPSBabel's D110 waypoint records of its upload capture, sent by a receiver: D110 is not a
+// format this program reads. Every record is answered, none is stored, and the window says
+// so in a status of this transfer alone.
+TEST_F(EndToEnd, GarminRecordsInAFormatNotReadAreCountedAndTold) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  exchange::DownloadWindow* w = open("g_imp_wp", "gpsdwps");
+  ASSERT_NE(w, nullptr);
+  {
+    // A transfer before it leaves its status in the window.
+    PlayedReceiver receiver(pty, ReadLog(dir + "/wpt_down_D108.log.jsonl", true), true);
+    click(w, "c_ok");
+    ASSERT_TRUE(test::waitUntil([&] { return idle(w); }, 10000));
+    EXPECT_EQ(w->LabelWP()->text(), QStringLiteral("DATELINE (7/7) - Transfer completed"));
+  }
+  d.db->ExecuteNative(QStringLiteral("DELETE FROM Waypoints"));
+  pty.readFor(100);
+
+  // The receiver identifies itself as in the capture (D110), then sends GPSBabel's records,
+  // each after the answer to the one before.
+  const QList<Exchange> upload = ReadLog(dir + "/wpt_up_D110.log.jsonl", true);
+  ASSERT_FALSE(upload.isEmpty());
+  ASSERT_EQ(uint8_t(upload[0].host[0]), exchange::PidProductRequest);
+  QByteArray stream = ReadAll(dir + "/wpt_up_D110.host2dev.bin"), frame;
+  QList<QByteArray> records;
+  while (exchange::CutGarminFrame(stream, frame))
+    if (FramePid(frame) == 27 || FramePid(frame) == 35 || FramePid(frame) == 12) records << frame;
+  ASSERT_EQ(records.size(), 9);
+  PlayedReceiver receiver(pty, ReceiverSends(upload[0], records), true);
+  click(w, "c_ok");
+  ASSERT_TRUE(test::waitUntil([&] { return idle(w) && !messages().isEmpty(); }, 10000));
+  EXPECT_TRUE(test::waitUntil([&] { return receiver.unmatched > 0 || receiver.allPackets.size() >= 13; }, 2000));
+  EXPECT_EQ(receiver.unmatched, 0);
+  EXPECT_EQ(receiver.allPackets.count(QByteArray::fromHex("06022300")), 7);
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints")), 0);
+  // As many records as GPSBabel decodes from a receiver's D110 transfer.
+  const qsizetype babel = GpxWaypoints(dir + "/wpt_down_D110.gpx").size();
+  ASSERT_EQ(babel, 7);
+  const QString told = QStringLiteral("%1 records in a format this program does not read were not stored").arg(babel);
+  EXPECT_EQ(messages(), QStringList{told});
+  EXPECT_EQ(w->LabelWP()->text(), QStringLiteral(" - Transfer completed; ") + told);
+}
+
+// Names longer than the waypoint column, in D109 records of the capture: GPSBabel, as the
+// host of the same receiver, keeps them whole; the program cuts them to its column and
+// loses none.
+TEST_F(EndToEnd, GarminWaypointsWithLongNamesAreAllStored) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  if (QStandardPaths::findExecutable(QStringLiteral("gpsbabel")).isEmpty()) GTEST_SKIP() << "gpsbabel missing";
+  const QList<Exchange> capture = ReadLog(dir + "/wpt_down_D109.log.jsonl", true);
+  ASSERT_FALSE(capture.isEmpty());
+  ASSERT_EQ(uint8_t(capture[0].host[0]), exchange::PidProductRequest);
+  // The receiver's frames of the capture, the first two waypoints renamed (D109 allows 50
+  // characters after the 52 bytes of its fixed part).
+  QByteArray stream = ReadAll(dir + "/wpt_down_D109.dev2host.bin"), frame;
+  QList<QByteArray> frames;
+  const QList<QByteArray> names = {"Noordzeekanaal entrance buoy 12 E", "Twenty-six characters long"};
+  while (exchange::CutGarminFrame(stream, frame)) {
+    QByteArray packet;
+    ASSERT_TRUE(exchange::UnframeGarminPacket(frame, packet));
+    const int pid = uint8_t(packet[0]);
+    if (pid != 27 && pid != 35 && pid != 12) continue;
+    if (pid == 35 && frames.size() <= names.size()) {
+      const QByteArray data = packet.mid(2, 52) + names[frames.size() - 1] + '\0' + "cmt" + '\0' + QByteArray(4, '\0');
+      frame = exchange::GarminFrame(char(pid) + QByteArray(1, char(data.size())) + data);
+    }
+    frames << frame;
+  }
+  ASSERT_EQ(frames.size(), 9);
+  const QList<Exchange> script = ReceiverSends(capture[0], frames);
+
+  // GPSBabel downloads from the receiver.
+  QTemporaryDir temp;
+  const QString gpx = temp.filePath(QStringLiteral("babel.gpx"));
+  {
+    test::PtyPair babelPty;
+    PlayedReceiver receiver(babelPty, script, true);
+    QProcess babel;
+    babel.start(QStringLiteral("gpsbabel"),
+                {"-w", "-i", "garmin", "-f", babelPty.slavePath(), "-o", "gpx", "-F", gpx});
+    ASSERT_TRUE(test::waitUntil([&] { return babel.state() == QProcess::NotRunning; }, 20000));
+    ASSERT_EQ(babel.exitCode(), 0) << babel.readAllStandardError().toStdString();
+  }
+  const QList<GpxPoint> babel = GpxWaypoints(gpx);
+  ASSERT_EQ(babel.size(), 7);
+  EXPECT_EQ(babel[0].name, QString::fromLatin1(names[0]));
+  EXPECT_EQ(babel[1].name, QString::fromLatin1(names[1]));
+
+  PlayedReceiver receiver(pty, script, true);
+  ASSERT_TRUE(download("g_imp_wp", "gpsdwps"));
+  EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+  EXPECT_EQ(receiver.unmatched, 0);
+  // Every waypoint GPSBabel found, its name cut to the 25 characters of the column.
+  expectWaypoints(babel, 25, true);
 }
 
 TEST_F(EndToEnd, MagellanWaypointDownloadStoresWhatTheReceiverSent) {

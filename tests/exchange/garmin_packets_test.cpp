@@ -2,11 +2,16 @@
 // transfer window's labels and progress, and the calls of the storing routines.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QWidget>
+
 #include "exchange/garminframe.h"
 #include "exchange/garminrecords.h"
+#include "exchange/receivedstore.h"
 #include "garmin_test_support.h"
 #include "platform/jet/error.h"
 #include "platform/ui/messagebox.h"
+#include "texts/commontexts.h"
 
 namespace bw {
 namespace {
@@ -215,28 +220,58 @@ TEST(GarminPackets, UnreadableRecordsAreNotStored) {
   exchange::receiverLink().receiver.pids = {};
   exchange::receiverLink().receiver.pids.PidWaypointData = 35;
   exchange::receiverLink().receiver.pids.PidTrackData = 34;
+  exchange::receiverLink().receiver.pids.PidRecords = 27;
+  Handle(27, Hex("0300"));
   Handle(35, D100("NOFMT"));  // no waypoint format known
   exchange::receiverLink().receiver.caps.set(P::D100);
   Handle(35, D100("SHORT").left(30));  // shorter than its format
   Handle(34, QByteArray(13, '\0'));    // no track format
   EXPECT_TRUE(rec.calls.empty());
+  // They are counted, to be told at the end of the transfer.
+  EXPECT_EQ(exchange::TransferNotes(),
+            QStringList{QStringLiteral("3 records in a format this program does not read were not stored")});
 }
 
-TEST(GarminPackets, AFailedStoreIsReportedOnceAndTheTransferGoesOn) {
+TEST(GarminPackets, FailedStoresAreToldOnceTheTransferCompleteIsAnswered) {
   test::GarminLinkFixture f;
-  ui::ScopedRecordingSink sink;
+  // Each message box records how many answers had gone to the receiver when it opened.
+  struct Sink : ui::RecordingSink {
+    const test::FakeReceiverPort* port = nullptr;
+    std::vector<size_t> answersBefore;
+    ui::Answer show(const ui::Message& m) override {
+      answersBefore.push_back(port->written.size());
+      return RecordingSink::show(m);
+    }
+  } sink;
+  sink.port = &f.port;
+  QWidget window;  // the transfer window that tells
+  exchange::SetGarminTransferWindow(&window);
+  ui::MessageSink* previous = ui::messageSink();
+  ui::setMessageSink(&sink);
   UseProductDefaults(7);
   int tries = 0;
   exchange::garminStoreRoutines().StoreWaypoint = [&](double, double, const QString&, const QString&) {
     ++tries;
     throw jet::Error(jet::err::ReadOnly, QStringLiteral("read-only"));
   };
-  Handle(27, Hex("0200"));
+  f.receive(exchange::GarminFrame(Packet(27, Hex("0200"))));
   f.receive(exchange::GarminFrame(Packet(35, D100("A"))) + exchange::GarminFrame(Packet(35, D100("B"))));
   EXPECT_EQ(tries, 2);
-  EXPECT_EQ(sink.messages.size(), 1u);
-  ASSERT_EQ(f.port.written.size(), 2u);
-  EXPECT_EQ(f.port.written[1], Hex("1006022300d51003"));
+  // The receiver is answered at once; nothing waits on a message box.
+  EXPECT_TRUE(sink.messages.empty());
+  ASSERT_EQ(f.port.written.size(), 3u);
+  EXPECT_EQ(f.port.written[2], Hex("1006022300d51003"));
+  f.receive(exchange::GarminFrame(Packet(12, Hex("0700"))));
+  EXPECT_EQ(f.view.completes, 1);
+  EXPECT_TRUE(sink.messages.empty());
+  QCoreApplication::processEvents();
+  ui::setMessageSink(previous);
+  exchange::ReleaseGarminTransferWindow(&window);
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.answersBefore[0], 4u);  // the transfer-complete packet was answered first
+  EXPECT_EQ(sink.messages[0].text.toStdString(),
+            "2 received records could not be stored:\n" +
+                ErrorMessageText(jet::err::ReadOnly, QStringLiteral("read-only")).toStdString());
 }
 
 }  // namespace

@@ -117,7 +117,8 @@ TEST(GarminRead, FixedFormatsKeepTheBytesAsReceived) {
   QByteArray d100 = QByteArray("AB\0 \0 ", 6) + kLat + kLon + QByteArray(4, '\0') + QByteArray(40, ' ');
   exchange::GarminWaypointRecord w;
   ASSERT_EQ(exchange::ReadGarminWaypoint(r.caps, GarminWaypointKind::Waypoint, d100, 1, w), GarminReadResult::Ok);
-  EXPECT_EQ(w.identifier, QString::fromLatin1("AB\0 \0 ", 6));
+  // The identifier ends at its first 0 byte, blank-padded as receivers pad.
+  EXPECT_EQ(w.identifier, QStringLiteral("AB    "));
   EXPECT_EQ(w.comment, QString(40, QLatin1Char(' ')));
   EXPECT_NEAR(w.latitude, 52.965, 1e-6);
   EXPECT_NEAR(w.longitude, 4.745, 1e-6);

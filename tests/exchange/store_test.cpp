@@ -117,18 +117,6 @@ TEST_F(StoreTest, PositionIsConvertedIntoTheChosenDatum) {
   EXPECT_GT(std::abs(nc.ToLat - 52.0) + std::abs(nc.ToLon - 4.0), 0.0005);
 }
 
-TEST_F(StoreTest, NameLongerThanTheColumnIsRefusedAndNothingIsStored) {
-  try {
-    StoreWaypoint(1, 2, kWgs84, kWgs84, 0, 0, QString(26, QLatin1Char('A')), QString());
-    FAIL() << "no error";
-  } catch (const jet::Error& e) {
-    EXPECT_EQ(e.number, jet::err::FieldTooSmall);
-  }
-  EXPECT_EQ(waypoints(), 0);
-  StoreWaypoint(1, 2, kWgs84, kWgs84, 0, 0, QString(25, QLatin1Char('A')), QString());
-  EXPECT_EQ(waypoints(), 1);
-}
-
 TEST_F(StoreTest, UnnamedRouteIsNamedByItsNumberAndKeepsItsKeyWhenReceivedAgain) {
   int16_t number = 3;
   StoreRouteHeader(QStringLiteral("   "), number);
