@@ -65,7 +65,11 @@ std::optional<QString> UniqueFittedName(const QString& name, int width,
   for (int attempt = 1; attempt <= 999; ++attempt) {
     const QString mark = attempt == 1 ? QString() : QStringLiteral("~") + QString::number(attempt);
     if (mark.size() > width) break;
-    const QString candidate = name.left(width - mark.size()) + mark;
+    QString start = name.left(width - mark.size());
+    // The mark or the cut follows the last character, not a blank.
+    if (start.size() < name.size() || !mark.isEmpty())
+      while (start.endsWith(QLatin1Char(' '))) start.chop(1);
+    const QString candidate = start + mark;
     if (isFree(candidate)) return candidate;
   }
   return std::nullopt;

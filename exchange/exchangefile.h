@@ -44,7 +44,8 @@ QString TrimmedText(const QString& text);
 bool IsPosition(const ExchangeRecord& record);
 // A name fitted to a column of `width` characters and made unique among the names taken:
 // `name` cut to `width`; while `isFree` refuses it, the name cut shorter and marked "~2",
-// "~3" and so on up to "~999". None when none of them is free.
+// "~3" and so on up to "~999" (blanks before a cut or a mark are dropped). None when none
+// of them is free.
 std::optional<QString> UniqueFittedName(const QString& name, int width,
                                         const std::function<bool(const QString&)>& isFree);
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/exchangefile.h"
 #include "geodesy/datum.h"
 #include "navobjects/waypointrows.h"
 #include "platform/jet/database.h"
@@ -383,17 +384,9 @@ void DiscardReceivedObjects() {
 }
 
 QString FitUniqueName(const QString& name, int width, const std::function<bool(const QString&)>& taken) {
-  if (name.size() <= width && !taken(name)) return name;
-  for (int n = 1; n <= 9999; ++n) {
-    const QString mark = n == 1 ? QString() : QStringLiteral("~") + QString::number(n);
-    QString start = name.left(width - int(mark.size()));
-    // The mark or the cut follows the last character, not a blank.
-    if (start.size() < name.size() || !mark.isEmpty())
-      while (start.endsWith(QLatin1Char(' '))) start.chop(1);
-    const QString candidate = start + mark;
-    if (!taken(candidate)) return candidate;
-  }
-  jet::Raise(jet::err::DuplicateKey);
+  const auto fitted = UniqueFittedName(name, width, [&taken](const QString& candidate) { return !taken(candidate); });
+  if (!fitted) jet::Raise(jet::err::DuplicateKey);
+  return *fitted;
 }
 
 QString ReceivedWaypointName(const QString& name) {

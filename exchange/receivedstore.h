@@ -85,7 +85,7 @@ void DiscardReceivedObjects();
 // `name` made to fit a column of `width` characters without taking a name `taken` refuses:
 // the name itself when it fits and is free; else its start followed by "~2", "~3", and so
 // on, cut so that the whole fits the width (blanks before the mark are dropped), the first
-// such name that is free. The mark is the one the route-file import gives its names.
+// such name that is free (UniqueFittedName with a refusal raised as a duplicate key).
 QString FitUniqueName(const QString& name, int width, const std::function<bool(const QString&)>& taken);
 // The description a waypoint received in this transfer is stored under: its name fitted to
 // the 25 characters of Waypoints.description and kept apart from the descriptions that other
