@@ -7,14 +7,10 @@
 #include <QPointer>
 #include <QSet>
 #include <QVarLengthArray>
-#include <QVariant>
 
 namespace bw::ui {
 
 namespace {
-
-// Set on an object whose deletion came due while it was held; it dies with the object.
-constexpr char kLeaving[] = "bwLeavingAfterYield";
 
 // Swallows the deferred deletion of the objects being held and asks for it again when
 // their last hold ends.
@@ -45,7 +41,6 @@ class DeletionHold final : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() != QEvent::DeferredDelete || !depth_.contains(watched)) return false;
     waiting_.insert(watched);
-    watched->setProperty(kLeaving, true);
     return true;
   }
 
@@ -56,7 +51,7 @@ class DeletionHold final : public QObject {
 
 }  // namespace
 
-bool YieldFor(QObject* owner, QEventLoop::ProcessEventsFlags flags, int maxTimeMs) {
+void YieldFor(QObject* owner, QEventLoop::ProcessEventsFlags flags, int maxTimeMs) {
   struct Held {
     QObject* key;
     QPointer<QObject> alive;
@@ -71,15 +66,6 @@ bool YieldFor(QObject* owner, QEventLoop::ProcessEventsFlags flags, int maxTimeM
     QCoreApplication::processEvents(flags);
   }
   for (const Held& h : chain) hold.release(h.key, !h.alive.isNull());
-  // Deleted outright (not through deleteLater): nothing of it may be touched.
-  if (!chain.isEmpty() && chain.front().alive.isNull()) return false;
-  return !Leaving(owner);
-}
-
-bool Leaving(const QObject* owner) {
-  for (const QObject* o = owner; o; o = o->parent())
-    if (o->property(kLeaving).toBool()) return true;
-  return false;
 }
 
 }  // namespace bw::ui

@@ -15,13 +15,9 @@ class QObject;
 namespace bw::ui {
 
 // Lets pending events run once on behalf of `owner` (null: for nobody, a plain yield);
-// maxTimeMs > 0 lets them run for up to that long. Returns false when the owner is on its
-// way out (its deletion or a holder's is waiting): the caller ends its work and returns.
-// The owner itself is still there to be read until its code is back in the event loop.
-bool YieldFor(QObject* owner, QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents, int maxTimeMs = 0);
-
-// Whether `owner` or a widget that holds it was deleted during one of its yields and is
-// only waiting for its code to return. False for null.
-bool Leaving(const QObject* owner);
+// maxTimeMs > 0 lets them run for up to that long. The owner is still there to be read
+// until its code is back in the event loop; a window that closed meanwhile learns it from
+// its own unloaded state.
+void YieldFor(QObject* owner, QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents, int maxTimeMs = 0);
 
 }  // namespace bw::ui

@@ -1,6 +1,6 @@
 // A yield on behalf of a window: a deletion of the window (or of the sub-window that holds
 // it) that comes due while the window's own code waits is held back until that code has
-// returned to the event loop, and the wait learns that the window is going.
+// returned to the event loop.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -42,19 +42,15 @@ void RunAsStep(const std::function<void()>& work) {
 TEST(YieldFor, AWindowClosedDuringItsWaitLivesUntilTheWaitHasReturned) {
   ChildWindow c;
   QPointer<QWidget> alive(c.window);
-  int yields = 0;
-  bool goingOn = true, aliveAtEnd = false;
+  bool aliveAtEnd = false;
   RunAsStep([&] {
     // The close box is pressed during the first yield; its deletion comes due in the next.
     QTimer::singleShot(0, c.sub, [&] { c.sub->close(); });
-    while (yields < 10 && (goingOn = ui::YieldFor(c.window))) ++yields;
+    for (int i = 0; i < 10; ++i) ui::YieldFor(c.window);
     aliveAtEnd = !alive.isNull();
     c.window->setObjectName(QStringLiteral("still here"));  // what a step does after its wait
   });
-  EXPECT_FALSE(goingOn);
-  EXPECT_LT(yields, 10);
   EXPECT_TRUE(aliveAtEnd);
-  EXPECT_TRUE(ui::Leaving(alive));
   QCoreApplication::processEvents();
   EXPECT_TRUE(alive.isNull()) << "the held deletion never came due again";
 }
@@ -62,36 +58,35 @@ TEST(YieldFor, AWindowClosedDuringItsWaitLivesUntilTheWaitHasReturned) {
 TEST(YieldFor, AnInnerYieldLeavesTheDeletionToTheOuterOne) {
   ChildWindow c;
   QPointer<QWidget> alive(c.window);
-  bool innerGoingOn = true, aliveAfterInner = false, outerGoingOn = true, aliveAfterOuter = false;
+  bool aliveAfterInner = false, aliveAfterOuter = false;
   RunAsStep([&] {
     // The window's own step again inside its yield (a second timer of the same window):
     // the window closes and its deletion comes due in the inner step's second yield.
     QTimer::singleShot(0, c.window, [&] {
       QTimer::singleShot(0, c.sub, [&] { c.sub->close(); });
       ui::YieldFor(c.window);
-      innerGoingOn = ui::YieldFor(c.window);
+      ui::YieldFor(c.window);
       aliveAfterInner = !alive.isNull();
     });
-    outerGoingOn = ui::YieldFor(c.window);
+    ui::YieldFor(c.window);
     aliveAfterOuter = !alive.isNull();
   });
-  EXPECT_FALSE(innerGoingOn);
   EXPECT_TRUE(aliveAfterInner);
-  EXPECT_FALSE(outerGoingOn);
   EXPECT_TRUE(aliveAfterOuter);
   QCoreApplication::processEvents();
   EXPECT_TRUE(alive.isNull());
 }
 
-TEST(YieldFor, AWindowThatStaysKeepsItsWaitGoing) {
+TEST(YieldFor, AWindowThatStaysKeepsItsEventsAndItsLife) {
   ChildWindow c;
+  QPointer<QWidget> alive(c.window);
   bool ran = false;
   QTimer::singleShot(0, c.window, [&] { ran = true; });
-  EXPECT_TRUE(ui::YieldFor(c.window));
+  ui::YieldFor(c.window);
   EXPECT_TRUE(ran);
-  EXPECT_FALSE(ui::Leaving(c.window));
-  EXPECT_TRUE(ui::YieldFor(nullptr));
-  EXPECT_FALSE(ui::Leaving(nullptr));
+  ui::YieldFor(nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(alive.isNull());
 }
 
 }  // namespace
