@@ -301,8 +301,9 @@ std::optional<RouteRecord> ParseRoute(const QString& body) {
   r.number = *number;
   r.message = f[3] == QLatin1String("m");
   r.route = *route;
+  // Only the name fields are points: a symbol field ("a") names no waypoint.
   if (!r.message)
-    for (qsizetype i = 5; i < f.size(); ++i)
+    for (qsizetype i = 5; i < f.size(); i += 2)
       if (!f[i].isEmpty()) {
         r.names << Padded(f[i], 6);
         r.received << WithoutTrailingBlanks(f[i]);
@@ -441,7 +442,7 @@ void MagellanReceiver::MagellanHandleWaypoint(const QString& body, MagellanTarge
   }
   target.yield();
   QString comment = w->comment;
-  target.storeWaypoint(w->position, ident, comment);
+  target.storeWaypoint(w->position, w->name, ident, comment);
   if (!w->name.isEmpty()) {
     storedIdents.insert(w->name, ident);
     takenIdents.insert(ident.toUpper());
@@ -508,8 +509,9 @@ void MagellanReceiver::MagellanHandleRoute(const QString& body, MagellanTarget& 
     }
     target.yield();
     // The waypoint as this transfer stored it, under its cut or its unique ident.
-    QString ident = storedIdents.value(r->received[i], r->names[i]);
-    target.storeRoutePoint(ident);
+    const QString& received = r->received[i];
+    QString ident = storedIdents.value(received, received.size() <= 6 ? r->names[i] : QString());
+    if (!ident.isEmpty()) target.storeRoutePoint(ident);
   }
   target.endRouteSentence();
 }
