@@ -301,13 +301,19 @@ std::optional<RouteRecord> ParseRoute(const QString& body) {
   r.number = *number;
   r.message = f[3] == QLatin1String("m");
   r.route = *route;
-  // Only the name fields are points: a symbol field ("a") names no waypoint.
-  if (!r.message)
-    for (qsizetype i = 5; i < f.size(); i += 2)
-      if (!f[i].isEmpty()) {
-        r.names << Padded(f[i], 6);
-        r.received << WithoutTrailingBlanks(f[i]);
-      }
+  if (r.message) return r;
+  // The point list is pairs of a name and its symbol; only the names are points (a symbol
+  // such as "a" names no waypoint). Empty fields at the end (a closing comma, an odd last
+  // point) carry nothing; a list still odd begins with the route's own name (eXplorist).
+  qsizetype end = f.size();
+  while (end > 5 && f[end - 1].isEmpty()) --end;
+  const qsizetype first = (end - 5) % 2 == 1 ? 6 : 5;
+  for (qsizetype i = first; i < end; i += 2)
+    // "<<>>" stands in for the missing partner of an odd last point.
+    if (!f[i].isEmpty() && f[i] != QLatin1String("<<>>")) {
+      r.names << Padded(f[i], 6);
+      r.received << WithoutTrailingBlanks(f[i]);
+    }
   return r;
 }
 

@@ -125,7 +125,10 @@ struct RouteRecord {
   int number = 0;        // field 2: this sentence, from 1
   bool message = false;  // field 3 "m": the route's message; anything else a point list
   int route = 0;         // field 4, its leading number
-  QStringList names;     // name fields 5, 7, 9... (point list only, empty ones left out), cut and padded to 6
+  // The point list: name fields 5, 7, 9 ... each followed by its symbol; when the list
+  // (empty fields at its end left off) is odd, field 5 is the route's name (eXplorist) and
+  // the names are fields 6, 8, 10 ... Empty names and "<<>>" are left out.
+  QStringList names;     // the names, cut and padded to 6
   QStringList received;  // the same fields as received, trailing blanks off
 };
 std::optional<RouteRecord> ParseRoute(const QString& body);

@@ -129,6 +129,9 @@ TEST(MagellanRecords, RouteNamesAreEveryOtherField) {
       {"$PMGNRTE,2,1,c,2,ATLAUN,i,ATWRNC,k", {"ATLAUN", "ATWRNC"}},
       {"$PMGNRTE,1,1,c,3,,a,A,A", {"A"}},                    // an empty name; a name like a symbol
       {"$PMGNRTE,1,1,c,3,HARBOUR01,a", {"HARBOUR01"}},
+      {"$PMGNRTE,3,2,c,1 FOO,C,a,<<>>,a,", {"C"}},         // as this program uploads
+      {"$PMGNRTE,2,1,c,1,Route 1,WPT006,a,WPT007,a", {"WPT006", "WPT007"}},  // eXplorist: the route's name first
+      {"$PMGNRTE,2,2,c,1,Route 1,WPT008,a,", {"WPT008"}},
   };
   for (const auto& c : cases) {
     const auto r = ParseRoute(QLatin1String(c.body));
