@@ -196,11 +196,11 @@ void recordsCount(GarminTransferView* view, const QByteArray& data) {
 }
 
 void waypointRecord(GarminTransferView* view, GarminWaypointKind kind, const QByteArray& data) {
-  const int number = addProgress(view);
+  addProgress(view);
   GarminWaypointRecord r;
   // A record the receiver's formats cannot read is not stored: storing it would put the
   // previous record's position under an empty name. It is told at the end.
-  if (ReadGarminWaypoint(receiverLink().receiver.caps, kind, data, number, r) != GarminReadResult::Ok) {
+  if (ReadGarminWaypoint(receiverLink().receiver.caps, kind, data, r) != GarminReadResult::Ok) {
     NoteUnreadRecord();
     return;
   }

@@ -134,7 +134,7 @@ GarminProtocol GarminTrackPointFormat(const GarminCapabilities& caps) {
 }
 
 GarminReadResult ReadGarminWaypoint(const GarminCapabilities& caps, GarminWaypointKind kind, const QByteArray& data,
-                                    int recordNumber, GarminWaypointRecord& out) {
+                                    GarminWaypointRecord& out) {
   out = GarminWaypointRecord{};
   const P f = GarminWaypointFormat(caps, kind);
   if (f == P::Count) return GarminReadResult::NoFormat;
@@ -156,8 +156,9 @@ GarminReadResult ReadGarminWaypoint(const GarminCapabilities& caps, GarminWaypoi
   out.longitude = SemicirclesToDegrees(BytesToLong(data, l.longitude));
   if (l.distance >= 0) out.proximity = BytesToSingle(data, l.distance);
   qsizetype next = -1;
+  // Left empty when the receiver gave none: the storing routine names it with a name no
+  // waypoint has, so it overwrites none.
   out.identifier = trimmedCut50(cString(data, l.strings, next));
-  if (out.identifier.isEmpty()) out.identifier = TextGarminUnnamedWaypoint(recordNumber);
   if (f == P::D105) return GarminReadResult::Ok;
   qsizetype after = -1;
   const QString second = next >= 0 ? cString(data, next, after) : QString();

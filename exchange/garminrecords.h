@@ -56,9 +56,9 @@ GarminProtocol GarminWaypointFormat(const GarminCapabilities& caps, GarminWaypoi
 GarminProtocol GarminRouteHeaderFormat(const GarminCapabilities& caps);
 GarminProtocol GarminTrackPointFormat(const GarminCapabilities& caps);
 
-// `recordNumber` numbers a waypoint without an identifier ("GARMIN Wpt 5").
+// A record without an identifier gives an empty one (fixed formats: blanks).
 GarminReadResult ReadGarminWaypoint(const GarminCapabilities& caps, GarminWaypointKind kind, const QByteArray& data,
-                                    int recordNumber, GarminWaypointRecord& out);
+                                    GarminWaypointRecord& out);
 GarminReadResult ReadGarminRouteHeader(const GarminCapabilities& caps, const QByteArray& data,
                                        GarminRouteHeaderRecord& out);
 GarminReadResult ReadGarminTrackPoint(const GarminCapabilities& caps, const QByteArray& data,

@@ -301,12 +301,19 @@ std::optional<RouteRecord> ParseRoute(const QString& body) {
   r.number = *number;
   r.message = f[3] == QLatin1String("m");
   r.route = *route;
-  if (!r.message)
-    for (qsizetype i = 5; i < f.size(); ++i)
-      if (!f[i].isEmpty()) {
-        r.names << Padded(f[i], 6);
-        r.received << WithoutTrailingBlanks(f[i]);
-      }
+  if (r.message) return r;
+  // The point list is pairs of a name and its symbol; only the names are points (a symbol
+  // such as "a" names no waypoint). Empty fields at the end (a closing comma, an odd last
+  // point) carry nothing; a list still odd begins with the route's own name (eXplorist).
+  qsizetype end = f.size();
+  while (end > 5 && f[end - 1].isEmpty()) --end;
+  const qsizetype first = (end - 5) % 2 == 1 ? 6 : 5;
+  for (qsizetype i = first; i < end; i += 2)
+    // "<<>>" stands in for the missing partner of an odd last point.
+    if (!f[i].isEmpty() && f[i] != QLatin1String("<<>>")) {
+      r.names << Padded(f[i], 6);
+      r.received << WithoutTrailingBlanks(f[i]);
+    }
   return r;
 }
 
@@ -441,7 +448,7 @@ void MagellanReceiver::MagellanHandleWaypoint(const QString& body, MagellanTarge
   }
   target.yield();
   QString comment = w->comment;
-  target.storeWaypoint(w->position, ident, comment);
+  target.storeWaypoint(w->position, w->name, ident, comment);
   if (!w->name.isEmpty()) {
     storedIdents.insert(w->name, ident);
     takenIdents.insert(ident.toUpper());
@@ -508,8 +515,9 @@ void MagellanReceiver::MagellanHandleRoute(const QString& body, MagellanTarget& 
     }
     target.yield();
     // The waypoint as this transfer stored it, under its cut or its unique ident.
-    QString ident = storedIdents.value(r->received[i], r->names[i]);
-    target.storeRoutePoint(ident);
+    const QString& received = r->received[i];
+    QString ident = storedIdents.value(received, received.size() <= 6 ? r->names[i] : QString());
+    if (!ident.isEmpty()) target.storeRoutePoint(ident);
   }
   target.endRouteSentence();
 }

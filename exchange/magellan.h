@@ -125,7 +125,10 @@ struct RouteRecord {
   int number = 0;        // field 2: this sentence, from 1
   bool message = false;  // field 3 "m": the route's message; anything else a point list
   int route = 0;         // field 4, its leading number
-  QStringList names;     // fields 5 on (point list only), each cut and padded to 6
+  // The point list: name fields 5, 7, 9 ... each followed by its symbol; when the list
+  // (empty fields at its end left off) is odd, field 5 is the route's name (eXplorist) and
+  // the names are fields 6, 8, 10 ... Empty names and "<<>>" are left out.
+  QStringList names;     // the names, cut and padded to 6
   QStringList received;  // the same fields as received, trailing blanks off
 };
 std::optional<RouteRecord> ParseRoute(const QString& body);
@@ -161,15 +164,17 @@ class MagellanTarget {
   virtual void setRecordCaption(const QString& caption) = 0;    // LabelWP
   virtual void transferComplete() = 0;                          // TransferComplete() of the window
 
-  // StoreWaypoint with the window's datums, type and group; ident and comment may come
-  // back changed.
-  virtual void storeWaypoint(const Position& position, QString& ident, QString& comment) = 0;
+  // StoreWaypoint with the window's datums, type and group. `name` is the name as received
+  // (trailing blanks off; empty for an unnamed waypoint), `ident` the 6 characters this
+  // transfer gave it; the ident it was stored under comes back in `ident` (a cut name finds
+  // its own row or another free ident), and the comment may come back changed.
+  virtual void storeWaypoint(const Position& position, const QString& name, QString& ident, QString& comment) = 0;
   // Sentence `number` of `total` of the route with this description begins; the route
   // points of the sentence follow, then endRouteSentence(). The route is stored whole once
   // its last sentence is in (added, created now, when none has the description yet).
   virtual void beginRoute(const QString& description, int number, int total) = 0;
-  // StoreRoutePoint: the waypoint whose description is `ident` joins the route; a name that
-  // no waypoint has adds nothing.
+  // StoreRoutePoint: the waypoint whose description is `ident` (as storeWaypoint gave it)
+  // joins the route; a name that no waypoint has adds nothing.
   virtual void storeRoutePoint(QString& ident) = 0;
   virtual void endRouteSentence() {}
   // StoreTrackPoint with RxLatitude, RxLongitude and RxTime (an invalid time: now); then
@@ -215,7 +220,8 @@ class MagellanReceiver {
   // routes follow its waypoints): the ident each name was stored under, and the idents
   // taken (in capitals). Names that cut to the same 6 characters stay apart: a cut ident already taken
   // by another waypoint of the transfer is made unique ("HARB~2"), and route points find
-  // the waypoint by the name the receiver gave it.
+  // the waypoint by the name the receiver gave it. A route point whose name is longer than
+  // an ident and was not received in the transfer names no waypoint: its cut may be another's.
   QHash<QString, QString> storedIdents;
   QSet<QString> takenIdents;
 

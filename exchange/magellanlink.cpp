@@ -67,8 +67,9 @@ void ActiveWindowTarget::setIdentity(const Identity& identity) {
   if (hooks().setIdentity) hooks().setIdentity(identity);
 }
 
-void ActiveWindowTarget::storeWaypoint(const Position& position, QString& ident, QString& comment) {
-  if (hooks().storeWaypoint) hooks().storeWaypoint(position, ident, comment);
+void ActiveWindowTarget::storeWaypoint(const Position& position, const QString& name, QString& ident,
+                                       QString& comment) {
+  if (hooks().storeWaypoint) hooks().storeWaypoint(position, name, ident, comment);
 }
 
 void ActiveWindowTarget::beginRoute(const QString& description, int number, int total) {

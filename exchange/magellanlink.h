@@ -26,7 +26,7 @@ struct MagellanHooks {
   // Sets ReceiverProductId, ReceiverSoftwareVersion and ReceiverDescription.
   std::function<void(const Identity&)> setIdentity;
   // StoreWaypoint with the download window's datums, waypoint type and group.
-  std::function<void(const Position&, QString& ident, QString& comment)> storeWaypoint;
+  std::function<void(const Position&, const QString& name, QString& ident, QString& comment)> storeWaypoint;
   // Sentence `number` of `total` of the route of this description begins, then its points,
   // then endRouteSentence (BeginMagellanRouteSentence, StoreRoutePoint,
   // EndMagellanRouteSentence).
@@ -56,7 +56,7 @@ class ActiveWindowTarget : public MagellanTarget {
   void setReceiverCaption(const QString& caption) override;
   void setRecordCaption(const QString& caption) override;
   void transferComplete() override;
-  void storeWaypoint(const Position& position, QString& ident, QString& comment) override;
+  void storeWaypoint(const Position& position, const QString& name, QString& ident, QString& comment) override;
   void beginRoute(const QString& description, int number, int total) override;
   void storeRoutePoint(QString& ident) override;
   void endRouteSentence() override;

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
+#include <cmath>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -72,25 +73,75 @@ bool unnamed(const QString& description) {
   return true;
 }
 
-// The first "GARMIN Wpt <n>" (Magellan: "Magellan Wpt <n>") that no waypoint has; at most
-// one try more than there are waypoints.
+// The names of one transfer: each received name with the description it was given, the
+// waypoint descriptions given (case-folded, as the database compares them) and the route
+// descriptions written.
+struct ReceivedNames {
+  QHash<QString, QString> given;
+  QSet<QString> taken;
+  QSet<QString> routes;
+};
+ReceivedNames g_names;
+
+// The first "GARMIN Wpt <n>" (Magellan: "Magellan Wpt <n>") that no waypoint has and no
+// other waypoint of the transfer was given; at most one try more than there are names.
 QString freeWaypointName(jet::Database& db) {
-  const long long rows = db.QueryNative(QStringLiteral("SELECT count(*) FROM Waypoints")).first().first().toLong();
+  const long long rows = db.QueryNative(QStringLiteral("SELECT count(*) FROM Waypoints")).first().first().toLong() +
+                         g_names.taken.size();
   const bool magellan = isMagellan();
   for (long long n = 1; n <= rows + 1; ++n) {
     const QString name = magellan ? magellantexts::UnnamedWaypoint(int(n)) : TextGarminUnnamedWaypoint(int(n));
-    if (findByDescription(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), name) == 0) return name;
+    if (!g_names.taken.contains(name.toCaseFolded()) &&
+        findByDescription(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), name) == 0) {
+      g_names.taken.insert(name.toCaseFolded());
+      return name;
+    }
   }
   jet::Raise(jet::err::DuplicateKey);
 }
 
-// The names of one transfer: each received name with the description it was given, and
-// the descriptions given (case-folded, as the database compares them).
-struct ReceivedNames {
-  QHash<QString, QString> given;
-  QSet<QString> taken;
-};
-ReceivedNames g_names;
+// Closer than this (degrees, about 10 cm) two positions are one: what a receiver sends again
+// of a stored waypoint comes back the same, through the same datum conversion.
+constexpr double kSamePosition = 1e-6;
+
+// Whether the waypoint of this description lies at the position; false when there is none.
+bool storedAt(jet::Database& db, const QString& description, double latitude, double longitude) {
+  const auto rows = db.QueryNative(
+      QStringLiteral("SELECT latitude, longitude FROM Waypoints WHERE description = ?1 ORDER BY Waypoint LIMIT 1"),
+      {description});
+  if (rows.isEmpty()) return false;
+  return std::fabs(rows.first()[0].toDouble() - latitude) < kSamePosition &&
+         std::fabs(rows.first()[1].toDouble() - longitude) < kSamePosition;
+}
+
+// Magellan waypoints are stored under their 6-character ident, blank-padded as received.
+constexpr int kMagellanIdentLength = 6;
+
+// The description a received waypoint at this position (in the target datum) is stored
+// under. A name that fits its column is the waypoint of that name, as ever. A name that had
+// to be cut or marked to fit is a name of our making: it takes a stored row only when that
+// row lies at the same position (its own, from an earlier transfer), else the next free
+// fitted name, so that it never overwrites a waypoint stored from another received name.
+QString waypointDescription(jet::Database& db, const QString& received, double latitude, double longitude) {
+  const auto it = g_names.given.constFind(received);
+  if (it != g_names.given.constEnd()) return *it;
+  const bool magellan = isMagellan();
+  QString name = received;
+  if (magellan)
+    while (name.endsWith(QLatin1Char(' '))) name.chop(1);
+  const int width = magellan ? kMagellanIdentLength : kWaypointDescriptionLength;
+  const auto stored = [&](const QString& fitted) { return magellan ? fitted.leftJustified(width) : fitted; };
+  const QString description = stored(FitUniqueName(name, width, [&](const QString& candidate) {
+    const QString d = stored(candidate);
+    if (g_names.taken.contains(d.toCaseFolded())) return true;
+    if (candidate == name) return false;
+    return findByDescription(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), d) != 0 &&
+           !storedAt(db, d, latitude, longitude);
+  }));
+  g_names.given.insert(received, description);
+  g_names.taken.insert(description.toCaseFolded());
+  return description;
+}
 
 // What the transfer could not store.
 struct TransferReport {
@@ -100,13 +151,14 @@ struct TransferReport {
 };
 TransferReport g_report;
 
-// Writes one waypoint; returns its key.
+// Writes one waypoint; returns its key, and the description it was stored under in `storedAs`.
 long long writeWaypoint(jet::Database& db, double latitude, double longitude, double proximityNm, int32_t sourceDatum,
                         int32_t targetDatum, int32_t type, int32_t group, const QString& received,
-                        const QString& memo) {
-  const QString description = unnamed(received) ? freeWaypointName(db) : ReceivedWaypointName(received);
+                        const QString& memo, QString* storedAs = nullptr) {
   double lat = 0, lon = 0;
   convert(latitude, longitude, sourceDatum, targetDatum, lat, lon);
+  const QString description = unnamed(received) ? freeWaypointName(db) : waypointDescription(db, received, lat, lon);
+  if (storedAs) *storedAs = description;
   const QList<jet::Value> values = {lat,         lon,  keyOrNull(type),        keyOrNull(group),
                                     proximityNm, memo, keyOrNull(targetDatum), jet::Value::Now()};
   long long key = findByDescription(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), description);
@@ -149,6 +201,7 @@ struct ReceivedRoute {
   enum class Kind { None, Garmin, Magellan };
   Kind kind = Kind::None;
   QString description;
+  bool madeUp = false;  // an unnamed route: its description is ours, not the receiver's
   int total = 0, nextSentence = 0;  // Magellan: sentences of the route, the one expected next
   bool inSentence = false;          // Magellan: a sentence of this route is being handled
   std::vector<ReceivedRoutePoint> points;
@@ -165,6 +218,9 @@ struct ReceivedTrack {
 
 ReceivedRoute g_route;
 ReceivedTrack g_track;
+
+constexpr int kRouteDescriptionLength = 50;
+constexpr int kTrackDescriptionLength = 255;
 
 // The route's key, within the 16 bits the protocols carry route numbers in.
 int16_t routeKey(long long key) {
@@ -183,11 +239,22 @@ void writeRoute(const ReceivedRoute& route) {
   auto& t = shared().transfer;
   int16_t key = 0;
   int32_t lastWaypoint = t.CurrentWaypointId;
+  QString description = route.description;
   jet::InTransaction(db, [&] {
-    long long found = findByDescription(db, QStringLiteral("Routes"), QStringLiteral("route"), route.description);
+    const auto routeOf = [&](const QString& name) {
+      return findByDescription(db, QStringLiteral("Routes"), QStringLiteral("route"), name);
+    };
+    // Each route received is a route of its own: an unnamed one, or one whose name an
+    // earlier route of this transfer had, takes a name that no route has.
+    const bool own = route.madeUp || g_names.routes.contains(description.toCaseFolded());
+    if (own)
+      description = FitUniqueName(description, kRouteDescriptionLength, [&](const QString& candidate) {
+        return g_names.routes.contains(candidate.toCaseFolded()) || routeOf(candidate) != 0;
+      });
+    long long found = own ? 0 : routeOf(description);
     if (found == 0) {
       db.ExecuteNative(QStringLiteral("INSERT INTO Routes (description, created) VALUES (?1, ?2)"),
-                       {route.description, jet::Value::Now()});
+                       {description, jet::Value::Now()});
       found = lastKey(db);
     } else {
       // A route received again gets a fresh point list, not its points a second time.
@@ -203,6 +270,7 @@ void writeRoute(const ReceivedRoute& route) {
       lastWaypoint = int32_t(waypoint);
     }
   });
+  g_names.routes.insert(description.toCaseFolded());
   t.CurrentRouteId = key;
   t.CurrentWaypointId = lastWaypoint;
 }
@@ -211,17 +279,17 @@ void writeRoute(const ReceivedRoute& route) {
 void writeTrack(const ReceivedTrack& track) {
   jet::Database& db = mainDb();
   auto& t = shared().transfer;
-  const QString name = ReceivedTrackName(isMagellan(), t.TrackCount, QDateTime::currentDateTime());
+  QString name = ReceivedTrackName(isMagellan(), t.TrackCount, QDateTime::currentDateTime());
   long long key = 0;
-  bool added = false;
   jet::InTransaction(db, [&] {
-    key = findByDescription(db, QStringLiteral("Tracks"), QStringLiteral("track"), name);
-    if (key == 0) {
-      db.ExecuteNative(QStringLiteral("INSERT INTO Tracks (description, created) VALUES (?1, ?2)"),
-                       {name, jet::Value::Now()});
-      key = lastKey(db);
-      added = true;
-    }
+    // The name is ours: a track of that name (an earlier transfer in the same second, or the
+    // hour the clock goes back) is another track, whose points stay its own.
+    name = FitUniqueName(name, kTrackDescriptionLength, [&](const QString& candidate) {
+      return findByDescription(db, QStringLiteral("Tracks"), QStringLiteral("track"), candidate) != 0;
+    });
+    db.ExecuteNative(QStringLiteral("INSERT INTO Tracks (description, created) VALUES (?1, ?2)"),
+                     {name, jet::Value::Now()});
+    key = lastKey(db);
     for (const ReceivedTrackPoint& p : track.points)
       db.ExecuteNative(
           QStringLiteral("INSERT INTO \"Track data\" (Track, latitude, longitude, date) VALUES (?1, ?2, ?3, ?4)"),
@@ -229,7 +297,7 @@ void writeTrack(const ReceivedTrack& track) {
   });
   t.CurrentTrackId = int32_t(key);
   if (g_progress) g_progress->addReceivedTrack(name, int32_t(key));
-  if (added) ++t.TrackCount;
+  ++t.TrackCount;
 }
 
 // Takes the route out before writing it, so that a failed write leaves nothing behind.
@@ -250,14 +318,17 @@ void writeOpenTrack() {
 void SetTransferProgress(TransferProgress* window) { g_progress = window; }
 TransferProgress* CurrentTransferProgress() { return g_progress; }
 
-void StoreWaypoint(double latitude, double longitude, int32_t sourceDatum, int32_t targetDatum, int32_t type,
-                   int32_t group, const QString& description, const QString& memo) {
+QString StoreWaypoint(double latitude, double longitude, int32_t sourceDatum, int32_t targetDatum, int32_t type,
+                      int32_t group, const QString& description, const QString& memo) {
   jet::Database& db = mainDb();
   long long key = 0;
+  QString storedAs;
   jet::InTransaction(db, [&] {
-    key = writeWaypoint(db, latitude, longitude, 0.0, sourceDatum, targetDatum, type, group, description, memo);
+    key = writeWaypoint(db, latitude, longitude, 0.0, sourceDatum, targetDatum, type, group, description, memo,
+                        &storedAs);
   });
   shared().transfer.CurrentWaypointId = int32_t(key);
+  return storedAs;
 }
 
 void StoreProximityWaypoint(double latitude, double longitude, float proximityMetres, int32_t sourceDatum,
@@ -274,13 +345,16 @@ void StoreRouteHeader(const QString& name, int16_t& routeNumber) {
   jet::Database& db = mainDb();
   // A name of control characters only leaves nothing to store it under: it is unnamed.
   QString description = KeepPrintableAscii(name);
-  if (description.trimmed().isEmpty()) description = QStringLiteral("Garmin") + QString::number(routeNumber);
+  const bool unnamedRoute = description.trimmed().isEmpty();
+  if (unnamedRoute) description = QStringLiteral("Garmin") + QString::number(routeNumber);
   // The route before this one is complete. It is taken out before it is written, so that a
   // failure to write it leaves this route to go on.
   const ReceivedRoute previous = std::exchange(g_route, ReceivedRoute{});
   g_route.kind = ReceivedRoute::Kind::Garmin;
   g_route.description = description;
-  const long long existing = findByDescription(db, QStringLiteral("Routes"), QStringLiteral("route"), description);
+  g_route.madeUp = unnamedRoute;
+  const long long existing =
+      unnamedRoute ? 0 : findByDescription(db, QStringLiteral("Routes"), QStringLiteral("route"), description);
   routeNumber = existing > 0 && existing <= 32767 ? int16_t(existing) : int16_t(0);
   if (previous.kind == ReceivedRoute::Kind::Garmin) writeRoute(previous);
 }
@@ -314,9 +388,10 @@ void StoreRoutePoint(double latitude, double longitude, int32_t sourceDatum, int
                      int32_t group, const QString& description, const QString& memo) {
   auto& t = shared().transfer;
   if (isMagellan()) {
-    // Magellan sends the waypoints of its routes first; a point naming no stored waypoint is skipped.
-    const long long key = findByDescription(mainDb(), QStringLiteral("Waypoints"), QStringLiteral("Waypoint"),
-                                            StoredWaypointName(description));
+    // Magellan sends the waypoints of its routes first; the point names the description its
+    // waypoint was stored under. A point naming no stored waypoint is skipped.
+    const long long key =
+        findByDescription(mainDb(), QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), description);
     if (key == 0) return;
     t.CurrentWaypointId = int32_t(key);
     if (g_route.kind == ReceivedRoute::Kind::Magellan && g_route.inSentence) {
@@ -387,23 +462,6 @@ QString FitUniqueName(const QString& name, int width, const std::function<bool(c
   const auto fitted = UniqueFittedName(name, width, [&taken](const QString& candidate) { return !taken(candidate); });
   if (!fitted) jet::Raise(jet::err::DuplicateKey);
   return *fitted;
-}
-
-QString ReceivedWaypointName(const QString& name) {
-  const auto it = g_names.given.constFind(name);
-  if (it != g_names.given.constEnd()) return *it;
-  const QString description = FitUniqueName(name, kWaypointDescriptionLength, [](const QString& candidate) {
-    return g_names.taken.contains(candidate.toCaseFolded());
-  });
-  g_names.given.insert(name, description);
-  g_names.taken.insert(description.toCaseFolded());
-  return description;
-}
-
-QString StoredWaypointName(const QString& name) {
-  const auto it = g_names.given.constFind(name);
-  if (it != g_names.given.constEnd()) return *it;
-  return FitUniqueName(name, kWaypointDescriptionLength, [](const QString&) { return false; });
 }
 
 void ClearTransferNotes() { g_report = TransferReport{}; }

@@ -3,9 +3,10 @@
 // points and track points, one call per received record, into the main database.
 //
 // Positions arrive in the receiver's datum and are stored in the datum chosen in the
-// download window (shared().transfer). Objects are matched by their description: a
-// waypoint, route or track of the same name is reused, never doubled. Everything runs on
-// the user-interface thread.
+// download window (shared().transfer). Objects are matched by the names the receiver gave
+// them: a waypoint or route of the same name is reused, never doubled. A name this program
+// makes up or cuts never lands on another object's row. Everything runs on the
+// user-interface thread.
 //
 // A waypoint is written when it arrives. A route or a track is kept until it is complete
 // and then written whole in one transaction: a Garmin route at the next route header or
@@ -40,12 +41,20 @@ void SetTransferProgress(TransferProgress* window);
 TransferProgress* CurrentTransferProgress();
 
 // Waypoints: a new row, or the row of the same description overwritten; the key goes to
-// CurrentWaypointId. The description is the one ReceivedWaypointName gives: a name too long
-// for the column is cut, and two received names never end up in one row. A waypoint
-// without a name (empty or blanks only) cannot be matched: it gets a new name of its own,
-// "GARMIN Wpt <n>" or "Magellan Wpt <n>" with the first n not taken.
-void StoreWaypoint(double latitude, double longitude, int32_t sourceDatum, int32_t targetDatum, int32_t type,
-                   int32_t group, const QString& description, const QString& memo);
+// CurrentWaypointId and the description the waypoint was stored under is returned.
+//
+// A received name that fits its column (25 characters; Magellan: the 6 of an ident,
+// blank-padded) is the waypoint of that name, from this transfer or an earlier one. A name
+// that had to be cut, or marked ("~2") because another name of this transfer took its cut
+// (letter case does not tell names apart, as it does not in the database), takes the row of
+// that fitted name only when the row lies at the same position (its own, stored by an
+// earlier transfer), else the next fitted name that is free: a name of our making never
+// overwrites a waypoint stored from another received name. The same name always gets the
+// same description in one transfer, so a waypoint sent again (in a second route) finds its
+// row. A waypoint without a name (empty or blanks only) cannot be matched: it gets a new
+// name of its own, "GARMIN Wpt <n>" or "Magellan Wpt <n>" with the first n not taken.
+QString StoreWaypoint(double latitude, double longitude, int32_t sourceDatum, int32_t targetDatum, int32_t type,
+                      int32_t group, const QString& description, const QString& memo);
 // As StoreWaypoint with the proximity distance in metres; CurrentWaypointId is left alone.
 void StoreProximityWaypoint(double latitude, double longitude, float proximityMetres, int32_t sourceDatum,
                             int32_t targetDatum, int32_t type, int32_t group, const QString& description,
@@ -53,8 +62,10 @@ void StoreProximityWaypoint(double latitude, double longitude, float proximityMe
 // Garmin: starts a route; the route before it is complete and is written. routeNumber
 // receives the Routes key of a route already stored under the name, else 0 (the key is
 // in CurrentRouteId once the route is written). When written, a route already stored
-// under the name keeps its key and gets the new points in place of its old ones. An
-// unnamed route is named "Garmin<n>".
+// under the name keeps its key and gets the new points in place of its old ones. Every
+// route received is a route of its own: an unnamed route is named "Garmin<n>", or
+// "Garmin<n>~2" and so on when a route has that name, and a route whose name an earlier
+// route of the same transfer had is named likewise with a mark.
 void StoreRouteHeader(const QString& name, int16_t& routeNumber);
 // Magellan: sentence `number` of `total` of the route `description` begins. The route
 // starts with its first sentence; a sentence out of turn drops the route (a sentence was
@@ -64,13 +75,15 @@ void BeginMagellanRouteSentence(const QString& description, int number, int tota
 // replace those of the route of that description, which is added when there is none.
 void EndMagellanRouteSentence();
 // Adds a point to the route being received. Garmin: the waypoint is written with the
-// route; Magellan: the waypoint must already be stored, else the point is left out.
+// route; Magellan: `description` is that of a stored waypoint (as StoreWaypoint returned
+// it), else the point is left out.
 void StoreRoutePoint(double latitude, double longitude, int32_t sourceDatum, int32_t targetDatum, int32_t type,
                      int32_t group, const QString& description, const QString& memo);
 // Adds RxLatitude/RxLongitude/RxTime to the track being received. The first point of a
 // transfer begins a track; a later point flagged by RxNewTrack begins the next one, unless
 // the window's "Import as 1 track" is ticked (Magellan: one track per transfer). When a
-// track begins, the one before it is written; its key goes to CurrentTrackId and its name
+// track begins, the one before it is written, always as a new track (its generated name
+// marked "~2" and so on when a track has it); its key goes to CurrentTrackId and its name
 // to the window's list.
 void StoreTrackPoint();
 
@@ -87,18 +100,6 @@ void DiscardReceivedObjects();
 // on, cut so that the whole fits the width (blanks before the mark are dropped), the first
 // such name that is free (UniqueFittedName with a refusal raised as a duplicate key).
 QString FitUniqueName(const QString& name, int width, const std::function<bool(const QString&)>& taken);
-// The description a waypoint received in this transfer is stored under: its name fitted to
-// the 25 characters of Waypoints.description and kept apart from the descriptions that other
-// names received in the transfer were given (letter case does not tell names apart, as it
-// does not in the database). The same name always gets the same description in one
-// transfer, so a waypoint sent again (in a second route) finds its row. A stored waypoint of
-// that description from an earlier transfer is overwritten, as any waypoint of a received
-// name is.
-QString ReceivedWaypointName(const QString& name);
-// The description a name received earlier in this transfer was given; a name not received
-// in it is cut to the column. Finds the waypoint that a route point names.
-QString StoredWaypointName(const QString& name);
-
 // What a transfer could not store, told to the user when it ends (never while the receiver
 // waits for an answer). A record in a format this program does not read is counted; a
 // failure to store is counted with its message (each message once).

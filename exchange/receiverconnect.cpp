@@ -152,10 +152,11 @@ void connectMagellan() {
     receiver().ReceiverSoftwareVersion = id.software;
     receiver().ReceiverDescription = id.description;
   };
-  h.storeWaypoint = [](const magellan::Position& p, QString& ident, QString& comment) {
+  h.storeWaypoint = [](const magellan::Position& p, const QString& name, QString& ident, QString& comment) {
     const TransferState& t = shared().transfer;
-    StoreWaypoint(p.latitude, p.longitude, t.TransferSourceDatum, t.TransferTargetDatum, t.TransferType,
-                  t.TransferGroup, ident, comment);
+    // The store fits the whole name, so that a cut one finds its own row.
+    ident = StoreWaypoint(p.latitude, p.longitude, t.TransferSourceDatum, t.TransferTargetDatum, t.TransferType,
+                          t.TransferGroup, name.isEmpty() ? ident : name, comment);
   };
   h.beginRoute = [](const QString& description, int number, int total) {
     BeginMagellanRouteSentence(description, number, total);

@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     caps.set(GarminProtocol(data[0] % int(GarminProtocol::Count)));
     const QByteArray record = QByteArray::fromRawData(bytes.constData() + 1, bytes.size() - 1);
     GarminWaypointRecord w;
-    for (GarminWaypointKind k : kKinds) ReadGarminWaypoint(caps, k, record, int(size), w);
+    for (GarminWaypointKind k : kKinds) ReadGarminWaypoint(caps, k, record, w);
     GarminRouteHeaderRecord h;
     ReadGarminRouteHeader(caps, record, h);
     GarminTrackPointRecord t;

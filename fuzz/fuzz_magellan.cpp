@@ -31,7 +31,7 @@ struct CountingTarget : MagellanTarget {
   void setReceiverCaption(const QString& c) override { last = c; }
   void setRecordCaption(const QString& c) override { last = c; }
   void transferComplete() override { ++calls; }
-  void storeWaypoint(const Position& p, QString& ident, QString& comment) override {
+  void storeWaypoint(const Position& p, const QString&, QString& ident, QString& comment) override {
     if (!(p.latitude >= -90 && p.latitude <= 90 && p.longitude >= -180 && p.longitude <= 180)) __builtin_trap();
     if (ident.size() != 6 || comment.size() != 40) __builtin_trap();
     ++calls;

@@ -540,7 +540,7 @@ TEST_F(EndToEnd, GarminWaypointUploadSendsTheRecordsTheReceiverTakes) {
   for (int i = 2; i < hostRecords.size() - 1; ++i) {
     const QByteArray data = hostRecords[i].mid(2);
     exchange::GarminWaypointRecord w;
-    ASSERT_EQ(exchange::ReadGarminWaypoint(formats.caps, exchange::GarminWaypointKind::Waypoint, data, i - 1, w),
+    ASSERT_EQ(exchange::ReadGarminWaypoint(formats.caps, exchange::GarminWaypointKind::Waypoint, data, w),
               exchange::GarminReadResult::Ok);
     d.waypoint(w.identifier.trimmed(), w.latitude, w.longitude, type, 0, w.comment, 0, 116);
     byIdent[w.identifier] = data;
@@ -901,6 +901,220 @@ TEST_F(EndToEnd, MagellanNamesCutAlikeStayApartAndTheirRoutesFindThem) {
                   .toStdString());
     closeAll();
   }
+  // HARBOR01 deleted on the receiver: HARBOR02 alone would cut to HARBOR, but that row holds
+  // another waypoint's position; it finds its own row again and HARBOR01's stays.
+  waypoints.replies.removeFirst();
+  routes.replies = {magellan::WireBytes(QStringLiteral("$PMGNRTE,1,1,c,1,HARBOR02,a,DENHELDR,a")), end};
+  pty.readFor(100);
+  PlayedReceiver receiver(pty, {version, waypoints, routes}, false);
+  ASSERT_TRUE(download("m_imp_rt", "gpsdrts"));
+  EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints")), device.size() - 2 + 3);
+  EXPECT_EQ(position("HARBOR"), "52.95000 4.75000");
+  EXPECT_EQ(position("HARB~2"), "52.96667 4.76667");
+  EXPECT_EQ(RoutePoints(d)["Magellan 01"],
+            QStringList({position("HARB~2"), position("DENHEL")}).join(QLatin1Char('|')).toStdString());
+}
+
+// ---- names the program makes up or cuts ----
+
+QByteArray Frame(int pid, const QByteArray& data) {
+  return exchange::GarminFrame(QByteArray(1, char(pid)) + char(data.size()) + data);
+}
+QByteArray Semicircles(double degrees) {
+  return exchange::LongToBytes(int32_t(std::lround(degrees * 2147483648.0 / 180.0)));
+}
+// A D108 record as receivers send it; an empty identifier is an unnamed waypoint.
+QByteArray D108(const QByteArray& ident, double lat, double lon) {
+  return QByteArray::fromHex("00ff00601200000000000000ffffffffffffffffffffffff") + Semicircles(lat) +
+         Semicircles(lon) + QByteArray::fromHex("51590469515904690000000020202020") + ident + '\0' + '\0' +
+         QByteArray(4, '\0');
+}
+QByteArray D105(const QByteArray& ident, double lat, double lon) {
+  return Semicircles(lat) + Semicircles(lon) + QByteArray::fromHex("1200") + ident + '\0';
+}
+// The captured receiver identifying itself with this protocol array after P000, L001 and A010.
+Exchange Identification(const QString& dir, std::initializer_list<const char*> protocols) {
+  Exchange id = ReadLog(dir + "/rte_down_D201_D108.log.jsonl", true).value(0);
+  QByteArray array = QByteArray::fromHex("5000004c0100410a00");
+  for (const char* p : protocols) array += p[0] + exchange::IntegerToBytes(int16_t(QByteArray(p + 1).toInt()));
+  for (QByteArray& reply : id.replies)
+    if (FramePid(reply) == exchange::PidProtocolArray) reply = Frame(exchange::PidProtocolArray, array);
+  return id;
+}
+// A transfer of these records (pid, data): the records count, the records, transfer complete.
+QList<QByteArray> Records(const QList<std::pair<int, QByteArray>>& records) {
+  QList<QByteArray> frames = {Frame(27, exchange::IntegerToBytes(int16_t(records.size())))};
+  for (const auto& [pid, data] : records) frames << Frame(pid, data);
+  return frames << Frame(12, QByteArray::fromHex("0700"));
+}
+
+// A received route name as stored: blank-padded to 40 characters.
+std::string Padded(const char* name) { return QString::fromLatin1(name).leftJustified(40).toStdString(); }
+
+class EndToEndNames : public EndToEnd {
+ protected:
+  QString dir;
+  void SetUp() override {
+    EndToEnd::SetUp();
+    dir = CaptureDir("garmin");
+    d.addType(QStringLiteral("Route point"));
+    d.addGroup(QStringLiteral("Route points"));
+  }
+  // One Garmin download from the menu item: the receiver identifies itself and sends `frames`.
+  void play(const char* item, const char* window, const Exchange& identification, const QList<QByteArray>& frames) {
+    pty.readFor(100);
+    PlayedReceiver receiver(pty, ReceiverSends(identification, frames), true);
+    ASSERT_TRUE(download(item, window));
+    EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+    EXPECT_EQ(receiver.unmatched, 0);
+    closeAll();
+  }
+  // "latitude longitude" of the waypoint of this description; empty when there is none.
+  QString at(const QString& description) {
+    const auto rows = d.db->QueryNative(
+        QStringLiteral("SELECT latitude, longitude FROM Waypoints WHERE description = ?1"), {description});
+    const auto r = rows.value(0);
+    return r.size() == 2 ? QString::asprintf("%.5f %.5f", r[0].toDouble(), r[1].toDouble()) : QString();
+  }
+  std::string waypoints() {
+    QStringList out;
+    for (const auto& r : d.db->QueryNative(
+             QStringLiteral("SELECT description, latitude, longitude FROM Waypoints ORDER BY Waypoint")))
+      out << r[0].toString() + QString::asprintf(" %.5f %.5f", r[1].toDouble(), r[2].toDouble());
+    return out.join(QLatin1Char('|')).toStdString();
+  }
+};
+
+// Names cut to the column find their own rows in a later transfer, never another's: the
+// route's point is the second buoy, and the first keeps its position.
+TEST_F(EndToEndNames, GarminCutNamesNeverOverwriteAnotherWaypoint) {
+  BW_REQUIRE_REALDATA(dir);
+  const Exchange receiver = Identification(dir, {"A100", "D108", "A200", "D201", "D108"});
+  play("g_imp_wp", "gpsdwps", receiver,
+       Records({{35, D108("Harbour entrance buoy north 1", 52.9, 4.7)},
+                {35, D108("Harbour entrance buoy north 2", 53.0, 4.8)}}));
+  ASSERT_EQ(waypoints(), "Harbour entrance buoy nor 52.90000 4.70000|Harbour entrance buoy n~2 53.00000 4.80000");
+  const QByteArray header = QByteArray(1, '\x05') + QByteArray("BUOYS").leftJustified(20, ' ');
+  play("g_imp_rt", "gpsdrts", receiver,
+       Records({{29, header}, {30, D108("PIER", 52.8, 4.6)}, {30, D108("Harbour entrance buoy north 2", 53.0, 4.8)}}));
+  EXPECT_EQ(waypoints(),
+            "Harbour entrance buoy nor 52.90000 4.70000|Harbour entrance buoy n~2 53.00000 4.80000|PIER 52.80000 "
+            "4.60000");
+  // Route names are kept as received, D201's blank-padded.
+  EXPECT_EQ(RoutePoints(d)[Padded("BUOYS")], "52.80000 4.60000|53.00000 4.80000");
+  // The buoy moved on the receiver: its cut name takes a new row, the old one keeps its place.
+  play("g_imp_wp", "gpsdwps", receiver, Records({{35, D108("Harbour entrance buoy north 2", 53.1, 4.9)}}));
+  EXPECT_EQ(at("Harbour entrance buoy n~2"), "53.00000 4.80000");
+  EXPECT_EQ(at("Harbour entrance buoy n~3"), "53.10000 4.90000");
+  EXPECT_EQ(at("Harbour entrance buoy nor"), "52.90000 4.70000");
+}
+
+// Unnamed records in the string formats take names no waypoint has, as the fixed formats do:
+// a second transfer adds, it moves nothing.
+TEST_F(EndToEndNames, GarminUnnamedWaypointsNeverOverwriteEarlierOnes) {
+  BW_REQUIRE_REALDATA(dir);
+  const Exchange d105 = Identification(dir, {"A100", "D105"});
+  play("g_imp_wp", "gpsdwps", d105, Records({{35, D105("", 52.96, 4.76)}, {35, D105("  ", 53.17, 5.40)}}));
+  play("g_imp_wp", "gpsdwps", d105, Records({{35, D105("", 51.0, 3.0)}, {35, D105("", 51.5, 3.5)}}));
+  EXPECT_EQ(waypoints(),
+            "GARMIN Wpt 1 52.96000 4.76000|GARMIN Wpt 2 53.17000 5.40000|GARMIN Wpt 3 51.00000 3.00000|"
+            "GARMIN Wpt 4 51.50000 3.50000");
+
+  // Two routes with an unnamed middle point each, downloaded one after the other.
+  d.db->ExecuteNative(QStringLiteral("DELETE FROM Waypoints"));
+  const Exchange d201 = Identification(dir, {"A100", "D108", "A200", "D201", "D108"});
+  for (const auto& [number, name, lat] : {std::tuple{1, "ALPHA", 52.0}, std::tuple{2, "BETA", 54.0}})
+    play("g_imp_rt", "gpsdrts", d201,
+         Records({{29, char(number) + QByteArray(name).leftJustified(20, ' ')},
+                  {30, D108(QByteArray(name) + "1", lat, 4.0)},
+                  {30, D108("", lat + 0.1, 4.1)},
+                  {30, D108(QByteArray(name) + "3", lat + 0.2, 4.2)}}));
+  EXPECT_EQ(RoutePoints(d)[Padded("ALPHA")], "52.00000 4.00000|52.10000 4.10000|52.20000 4.20000");
+  EXPECT_EQ(RoutePoints(d)[Padded("BETA")], "54.00000 4.00000|54.10000 4.10000|54.20000 4.20000");
+}
+
+// Every route received is a route of its own: two unnamed D202 routes of one transfer, the
+// same again in a later transfer, and two routes of one name.
+TEST_F(EndToEndNames, GarminRoutesWithoutNameOrWithOneNameStayApart) {
+  BW_REQUIRE_REALDATA(dir);
+  const Exchange d202 = Identification(dir, {"A100", "D108", "A200", "D202", "D108"});
+  const QList<QByteArray> two = Records({{29, QByteArray(1, '\0')},
+                                         {30, D108("A1", 52.0, 4.0)},
+                                         {30, D108("A2", 52.1, 4.1)},
+                                         {29, QByteArray("   ") + '\0'},
+                                         {30, D108("B1", 53.0, 5.0)}});
+  play("g_imp_rt", "gpsdrts", d202, two);
+  const std::map<std::string, std::string> first = {{"Garmin0", "52.00000 4.00000|52.10000 4.10000"},
+                                                    {"Garmin0~2", "53.00000 5.00000"}};
+  EXPECT_EQ(RoutePoints(d), first);
+  play("g_imp_rt", "gpsdrts", d202, two);
+  std::map<std::string, std::string> both = first;
+  both["Garmin0~3"] = first.at("Garmin0");
+  both["Garmin0~4"] = first.at("Garmin0~2");
+  EXPECT_EQ(RoutePoints(d), both);
+
+  d.db->ExecuteNative(QStringLiteral("DELETE FROM Routes"));
+  play("g_imp_rt", "gpsdrts", d202,
+       Records({{29, QByteArray("HOME") + '\0'},
+                {30, D108("A1", 52.0, 4.0)},
+                {29, QByteArray("HOME") + '\0'},
+                {30, D108("B1", 53.0, 5.0)}}));
+  EXPECT_EQ(RoutePoints(d), (std::map<std::string, std::string>{{Padded("HOME"), "52.00000 4.00000"},
+                                                                 {"HOME~2", "53.00000 5.00000"}}));
+}
+
+// A route sentence lists each point's name followed by its symbol: only the names are points,
+// as GPSBabel reads the same bytes, even when a waypoint is named like a symbol.
+TEST_F(EndToEnd, MagellanRouteSymbolsAreNoPoints) {
+  const QString captures = CaptureDir("magellan");
+  BW_REQUIRE_REALDATA(captures);
+  if (QStandardPaths::findExecutable(QStringLiteral("gpsbabel")).isEmpty()) GTEST_SKIP() << "gpsbabel missing";
+  QStringList file;
+  for (const QString& line : test::ReadText(captures + "/../magellan.rte").split(QLatin1Char('\n')))
+    if (!line.trimmed().isEmpty()) file << line.trimmed();
+  ASSERT_EQ(file.size(), 22);
+  const QString mark = magellan::CloseSentence(
+      QStringLiteral("$PMGNWPL,3000.000,N,09000.000,W,0000000,M,A,Race mark A,a"));
+  const QStringList wpl = QStringList{mark} + file.filter(QStringLiteral("$PMGNWPL"));
+  const QStringList rte = file.filter(QStringLiteral("$PMGNRTE"));
+
+  QTemporaryDir temp;
+  const QString rteFile = temp.filePath(QStringLiteral("routes.rte")), gpx = temp.filePath(QStringLiteral("b.gpx"));
+  {
+    QFile f(rteFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write((wpl + rte).join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+  }
+  QProcess babel;
+  babel.start(QStringLiteral("gpsbabel"), {"-r", "-i", "magellan", "-f", rteFile, "-o", "gpx", "-F", gpx});
+  ASSERT_TRUE(babel.waitForFinished(20000));
+  ASSERT_EQ(babel.exitCode(), 0) << babel.readAllStandardError().toStdString();
+  const auto routes = test::ReadGpx(gpx, QStringLiteral("rtept"));
+  ASSERT_EQ(routes.size(), 2u);
+  ASSERT_EQ(routes[0].size(), 11u);
+  ASSERT_EQ(routes[1].size(), 3u);
+  std::map<std::string, std::string> expected;
+  for (size_t k = 0; k < routes.size(); ++k) {
+    QStringList points;
+    for (const auto& p : routes[k]) points << QString::asprintf("%.5f %.5f", p.lat, p.lon);
+    expected[magellan::RouteDescription(int(k) + 1).toStdString()] = points.join(QLatin1Char('|')).toStdString();
+  }
+
+  const QStringList device = test::Lines(test::ReadText(captures + "/wpt_down_meridian.dev2host.txt"));
+  const QByteArray end = "$PMGNCMD,END*3D\r\n";
+  Exchange version{"$PMGNCMD,VERSION*28", {device.first().toLatin1() + "\r\n"}};
+  Exchange waypoints{"$PMGNCMD,WAYPOINT*71", {}}, list{"$PMGNCMD,ROUTE*2B", {}};
+  for (const QString& line : wpl) waypoints.replies << line.toLatin1() + "\r\n";
+  for (const QString& line : rte) list.replies << line.toLatin1() + "\r\n";
+  waypoints.replies << end;
+  list.replies << end;
+  d.addType(QStringLiteral("Route point"));
+  d.addGroup(QStringLiteral("Route points"));
+  PlayedReceiver receiver(pty, {version, waypoints, list}, false);
+  ASSERT_TRUE(download("m_imp_rt", "gpsdrts"));
+  EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+  EXPECT_EQ(RoutePoints(d), expected);
 }
 
 TEST_F(EndToEnd, UploadWindowsCloseWhole) {

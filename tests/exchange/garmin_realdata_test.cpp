@@ -197,9 +197,9 @@ TEST(GarminRealData, RouteDownloadMatchesGpsbabel) {
   ASSERT_EQ(d.stored.size(), gpx.size());
   for (size_t i = 0; i < gpx.size(); ++i) {
     ExpectSamePlace(d.stored[i], gpx[i]);
-    // GPSBabel names the receiver's unnamed points itself; ours are numbered in the transfer.
+    // GPSBabel names the receiver's unnamed points itself; ours reach the store unnamed.
     if (gpx[i].name.startsWith("RPT"))
-      EXPECT_EQ(d.stored[i].name, QStringLiteral("GARMIN Wpt %1").arg(i + 2));
+      EXPECT_EQ(d.stored[i].name, QString());
     else
       EXPECT_EQ(d.stored[i].name, gpx[i].name);
   }
@@ -239,7 +239,7 @@ TEST(GarminRealData, WaypointUploadsCarryGpsbabelsFields) {
       if (l.fromDevice || l.pid != receiver.pids.PidWaypointData) continue;
       ++records;
       exchange::GarminWaypointRecord w;
-      ASSERT_EQ(exchange::ReadGarminWaypoint(receiver.caps, exchange::GarminWaypointKind::Waypoint, l.data, records, w),
+      ASSERT_EQ(exchange::ReadGarminWaypoint(receiver.caps, exchange::GarminWaypointKind::Waypoint, l.data, w),
                 exchange::GarminReadResult::Ok);
       const auto semis = [](double deg) {
         return exchange::LongToBytes(int32_t(std::lround(deg * 2147483648.0 / 180.0)));

@@ -116,7 +116,7 @@ TEST(GarminRead, FixedFormatsKeepTheBytesAsReceived) {
   const GarminReceiver r = With({P::D100, P::D450});
   QByteArray d100 = QByteArray("AB\0 \0 ", 6) + kLat + kLon + QByteArray(4, '\0') + QByteArray(40, ' ');
   exchange::GarminWaypointRecord w;
-  ASSERT_EQ(exchange::ReadGarminWaypoint(r.caps, GarminWaypointKind::Waypoint, d100, 1, w), GarminReadResult::Ok);
+  ASSERT_EQ(exchange::ReadGarminWaypoint(r.caps, GarminWaypointKind::Waypoint, d100, w), GarminReadResult::Ok);
   // The identifier ends at its first 0 byte, blank-padded as receivers pad.
   EXPECT_EQ(w.identifier, QStringLiteral("AB    "));
   EXPECT_EQ(w.comment, QString(40, QLatin1Char(' ')));
@@ -126,49 +126,49 @@ TEST(GarminRead, FixedFormatsKeepTheBytesAsReceived) {
   // The comment ends at its first 0 byte; what the receiver's memory held after it is not
   // taken, and the comment keeps its width.
   QByteArray tail = d100.left(18) + QByteArray("PIER\0O\xca", 7) + QByteArray(33, ' ');
-  ASSERT_EQ(exchange::ReadGarminWaypoint(r.caps, GarminWaypointKind::Waypoint, tail, 1, w), GarminReadResult::Ok);
+  ASSERT_EQ(exchange::ReadGarminWaypoint(r.caps, GarminWaypointKind::Waypoint, tail, w), GarminReadResult::Ok);
   EXPECT_EQ(w.comment, QStringLiteral("PIER").leftJustified(40));
 
   QString id = QStringLiteral("BUOY"), comment = QStringLiteral("C");
   const QByteArray d450 = exchange::GarminEncodeWaypoint(19, id, kLat, kLon, comment, 926, r).mid(2);
-  ASSERT_EQ(exchange::ReadGarminWaypoint(r.caps, GarminWaypointKind::Proximity, d450, 1, w), GarminReadResult::Ok);
+  ASSERT_EQ(exchange::ReadGarminWaypoint(r.caps, GarminWaypointKind::Proximity, d450, w), GarminReadResult::Ok);
   EXPECT_EQ(w.format, P::D450);
   EXPECT_FLOAT_EQ(w.proximity, 926.0f);
   EXPECT_EQ(w.identifier, QStringLiteral("BUOY  "));
   // A record shorter than its layout is refused, not read past its end.
-  EXPECT_EQ(exchange::ReadGarminWaypoint(r.caps, GarminWaypointKind::Waypoint, d100.left(57), 1, w),
+  EXPECT_EQ(exchange::ReadGarminWaypoint(r.caps, GarminWaypointKind::Waypoint, d100.left(57), w),
             GarminReadResult::TooShort);
-  EXPECT_EQ(exchange::ReadGarminWaypoint({}, GarminWaypointKind::Waypoint, d100, 1, w), GarminReadResult::NoFormat);
+  EXPECT_EQ(exchange::ReadGarminWaypoint({}, GarminWaypointKind::Waypoint, d100, w), GarminReadResult::NoFormat);
 }
 
 TEST(GarminRead, StringFormatsNameAndComment) {
   exchange::GarminWaypointRecord w;
-  // D105 with a blank identifier, fifth record of the transfer.
+  // D105 with a blank identifier: unnamed, to be named where it is stored.
   const QByteArray d105 = kLat + kLon + Hex("1200") + "   " + Hex("00");
-  ASSERT_EQ(exchange::ReadGarminWaypoint(With({P::D105}).caps, GarminWaypointKind::Waypoint, d105, 5, w),
+  ASSERT_EQ(exchange::ReadGarminWaypoint(With({P::D105}).caps, GarminWaypointKind::Waypoint, d105, w),
             GarminReadResult::Ok);
-  EXPECT_EQ(w.identifier, QStringLiteral("GARMIN Wpt 5"));
+  EXPECT_EQ(w.identifier, QString());
   EXPECT_TRUE(w.comment.isEmpty());
 
   // D106 with an empty link identifier: one blank in a waypoint packet, empty otherwise.
   const QByteArray d106 = QByteArray(14, '\0') + kLat + kLon + Hex("1200") + "  MARK " + Hex("0000");
   const auto caps = With({P::D106}).caps;
-  ASSERT_EQ(exchange::ReadGarminWaypoint(caps, GarminWaypointKind::Waypoint, d106, 1, w), GarminReadResult::Ok);
+  ASSERT_EQ(exchange::ReadGarminWaypoint(caps, GarminWaypointKind::Waypoint, d106, w), GarminReadResult::Ok);
   EXPECT_EQ(w.identifier, QStringLiteral("MARK"));
   EXPECT_EQ(w.comment, QStringLiteral(" "));
-  exchange::ReadGarminWaypoint(caps, GarminWaypointKind::RouteWaypoint, d106, 1, w);
+  exchange::ReadGarminWaypoint(caps, GarminWaypointKind::RouteWaypoint, d106, w);
   EXPECT_EQ(w.comment, QString());
 
   // D108: distance at 40; identifier without a closing 0 byte has no comment -> one blank.
   QString id = QStringLiteral("Harbour 2"), comment = QStringLiteral("old pier");
   QByteArray d108 = exchange::GarminEncodeWaypoint(35, id, kLat, kLon, comment, 12.5f, With({P::D108})).mid(2);
-  ASSERT_EQ(exchange::ReadGarminWaypoint(With({P::D108}).caps, GarminWaypointKind::Waypoint, d108, 1, w),
+  ASSERT_EQ(exchange::ReadGarminWaypoint(With({P::D108}).caps, GarminWaypointKind::Waypoint, d108, w),
             GarminReadResult::Ok);
   EXPECT_EQ(w.identifier, QStringLiteral("HARBOUR2"));
   EXPECT_EQ(w.comment, QStringLiteral("OLD PIER"));
   EXPECT_FLOAT_EQ(w.proximity, 12.5f);
   d108 = d108.left(48) + "NAME";
-  exchange::ReadGarminWaypoint(With({P::D108}).caps, GarminWaypointKind::Waypoint, d108, 1, w);
+  exchange::ReadGarminWaypoint(With({P::D108}).caps, GarminWaypointKind::Waypoint, d108, w);
   EXPECT_EQ(w.identifier, QStringLiteral("NAME"));
   EXPECT_EQ(w.comment, QStringLiteral(" "));
 }

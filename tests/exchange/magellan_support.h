@@ -35,7 +35,7 @@ struct RecordingTarget : magellan::MagellanTarget {
   void setReceiverCaption(const QString& c) override { receiverCaptions << c; }
   void setRecordCaption(const QString& c) override { recordCaptions << c; }
   void transferComplete() override { ++completions; }
-  void storeWaypoint(const magellan::Position& p, QString& ident, QString& comment) override {
+  void storeWaypoint(const magellan::Position& p, const QString&, QString& ident, QString& comment) override {
     waypoints.push_back({p, ident, comment});
   }
   // The sentence numbers of each route sentence, and the sentences that ended.

@@ -114,7 +114,32 @@ TEST(MagellanSentences, UploadedRoute) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->route, 12);
   EXPECT_EQ(back->total, 3);
-  EXPECT_EQ(back->names, QStringList({"A     ", "a     ", "B     ", "a     "}));
+  EXPECT_EQ(back->names, QStringList({"A     ", "B     "}));
+}
+
+// Each name field is followed by its symbol field: only the names are points, whatever the
+// symbols say.
+TEST(MagellanRecords, RouteNamesAreEveryOtherField) {
+  const struct {
+    const char* body;
+    QStringList received;
+  } cases[] = {
+      {"$PMGNRTE,6,1,c,1,49B,a,49A,a", {"49B", "49A"}},
+      {"$PMGNRTE,6,6,c,1,40A,a,", {"40A"}},                   // an odd last point
+      {"$PMGNRTE,2,1,c,2,ATLAUN,i,ATWRNC,k", {"ATLAUN", "ATWRNC"}},
+      {"$PMGNRTE,1,1,c,3,,a,A,A", {"A"}},                    // an empty name; a name like a symbol
+      {"$PMGNRTE,1,1,c,3,HARBOUR01,a", {"HARBOUR01"}},
+      {"$PMGNRTE,3,2,c,1 FOO,C,a,<<>>,a,", {"C"}},         // as this program uploads
+      {"$PMGNRTE,2,1,c,1,Route 1,WPT006,a,WPT007,a", {"WPT006", "WPT007"}},  // eXplorist: the route's name first
+      {"$PMGNRTE,2,2,c,1,Route 1,WPT008,a,", {"WPT008"}},
+  };
+  for (const auto& c : cases) {
+    const auto r = ParseRoute(QLatin1String(c.body));
+    ASSERT_TRUE(r) << c.body;
+    EXPECT_EQ(r->received, c.received) << c.body;
+    ASSERT_EQ(r->names.size(), c.received.size()) << c.body;
+    for (qsizetype i = 0; i < r->names.size(); ++i) EXPECT_EQ(r->names[i], c.received[i].left(6).leftJustified(6));
+  }
 }
 
 // ---- the line reader and its handlers ----

@@ -60,7 +60,7 @@ TEST(MagellanLink, ActiveTransferWindowShowsProgressAndCompletes) {
   int identity = 0;
   hooks().receiverBuffer = &buffer;
   hooks().setIdentity = [&](const Identity& id) { identity = id.productId; };
-  hooks().storeWaypoint = [&](const Position&, QString& ident, QString&) { stored.push_back(ident); };
+  hooks().storeWaypoint = [&](const Position&, const QString&, QString& ident, QString&) { stored.push_back(ident); };
 
   buffer = QStringLiteral("$PMGNVER,27,1.10,TEST UNIT*52\r\n") +
            CloseSentence(QStringLiteral("$PMGNWPL,4917.1645,N,12310.1910,W,0000000,M,BOAT,Base camp,a")) +

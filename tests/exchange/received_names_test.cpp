@@ -125,15 +125,19 @@ TEST_F(ReceivedTest, LongNamesAreCutToTheColumnAndKeptApart) {
   EXPECT_TRUE(db.sink.messages.empty());
 }
 
+// Magellan waypoints are stored under their ident: the name cut to 6 characters and padded.
+// The store tells the ident, by which the route point finds the waypoint.
 TEST_F(ReceivedTest, AMagellanRoutePointFindsItsLongNamedWaypoint) {
   shared().transfer.TransferDevice = exchange::kTransferMagellan;
-  const QString name = QStringLiteral("Noordzeekanaal entrance buoy 12 E");
-  exchange::StoreWaypoint(52, 4, kWgs84, kWgs84, 0, 0, name, QString());
+  const QString ident = exchange::StoreWaypoint(52, 4, kWgs84, kWgs84, 0, 0, QStringLiteral("IJMUIDEN12"), QString());
+  EXPECT_EQ(ident, QStringLiteral("IJMUID"));
+  EXPECT_EQ(exchange::StoreWaypoint(52, 4, kWgs84, kWgs84, 0, 0, QStringLiteral("PIER"), QString()),
+            QStringLiteral("PIER  "));
   exchange::BeginMagellanRouteSentence(QStringLiteral("IJmuiden"), 1, 1);
-  exchange::StoreRoutePoint(0, 0, kWgs84, kWgs84, 0, 0, name, QString());
+  exchange::StoreRoutePoint(0, 0, kWgs84, kWgs84, 0, 0, ident, QString());
   exchange::EndMagellanRouteSentence();
   EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\" p JOIN Waypoints w ON w.Waypoint = "
-                                    "p.Waypoint WHERE w.description = 'Noordzeekanaal entrance b'")),
+                                    "p.Waypoint WHERE w.description = 'IJMUID'")),
             1);
 }
 

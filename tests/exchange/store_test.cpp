@@ -117,7 +117,7 @@ TEST_F(StoreTest, PositionIsConvertedIntoTheChosenDatum) {
   EXPECT_GT(std::abs(nc.ToLat - 52.0) + std::abs(nc.ToLon - 4.0), 0.0005);
 }
 
-TEST_F(StoreTest, UnnamedRouteIsNamedByItsNumberAndKeepsItsKeyWhenReceivedAgain) {
+TEST_F(StoreTest, UnnamedRouteIsNamedByItsNumberAndNeverTakesAnotherRoute) {
   int16_t number = 3;
   StoreRouteHeader(QStringLiteral("   "), number);
   EXPECT_EQ(number, 0);  // a new route has its key once it is written
@@ -130,15 +130,18 @@ TEST_F(StoreTest, UnnamedRouteIsNamedByItsNumberAndKeepsItsKeyWhenReceivedAgain)
   EXPECT_EQ(shared().transfer.CurrentRouteId, key);
   EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\" WHERE route = ?1"), {key}), 2);
 
-  // Received again: the old points stay until the new route is complete, then give way.
+  // An unnamed route of a later transfer may be any route: it is one of its own.
+  exchange::DiscardReceivedObjects();
   number = 3;
   StoreRouteHeader(QString(), number);
-  EXPECT_EQ(number, key);
+  EXPECT_EQ(number, 0);
   StoreRoutePoint(3, 3, kWgs84, kWgs84, 0, 0, QStringLiteral("C"), QString());
-  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 2);
   CompleteReceivedObjects();
-  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 1);
-  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\" WHERE route = ?1"), {key}), 1);
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\" WHERE route = ?1"), {key}), 2);
+  const long long second = db.count(QStringLiteral("SELECT route FROM Routes WHERE description = 'Garmin3~2'"));
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(shared().transfer.CurrentRouteId, second);
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\" WHERE route = ?1"), {second}), 1);
 }
 
 // Receiver unplugged, transfer cancelled: a route or track without its end is not stored;
@@ -150,6 +153,7 @@ TEST_F(StoreTest, RouteOrTrackReceivedInPartIsNotStored) {
   CompleteReceivedObjects();
   ASSERT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 2);
 
+  exchange::DiscardReceivedObjects();                // a later transfer
   StoreRouteHeader(QStringLiteral("Whole"), number);  // received again, cut off after one point
   StoreRoutePoint(5, 5, kWgs84, kWgs84, 0, 0, QStringLiteral("W9"), QString());
   int16_t next = 2;
@@ -223,6 +227,7 @@ TEST_F(StoreTest, MagellanRouteIsStoredWithItsLastSentence) {
   EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 0);
   sentence("Magellan 01", 2, 2, {"C"});
   EXPECT_EQ(points("Magellan 01"), 3);
+  exchange::DiscardReceivedObjects();    // a later transfer
   sentence("Magellan 01", 1, 1, {"A"});  // the same route again: its points, not more
   EXPECT_EQ(points("Magellan 01"), 1);
   EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 1);
