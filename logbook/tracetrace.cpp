@@ -147,10 +147,9 @@ Op Text(Layer layer, OpKind kind, QPointF at, const QString& text, double size, 
   return o;
 }
 
-// Waypoints and ships: a circle and the label at each point, only for two or more.
+// Waypoints and ships: a circle and the label at each point; a lone one is drawn too.
 void DrawLabelledPoints(Layer layer, const std::vector<PlacedPoint>& points, const Scale& s, QColor colour, int width,
                         std::vector<Op>& ops, int& pen) {
-  if (points.size() <= 1) return;
   for (const PlacedPoint& p : points) {
     pen = width;
     const QPointF at = s.toScreen(p.p);
@@ -199,8 +198,8 @@ void DrawLayers(const Layers& l, const Scale& s, const Style& st, std::vector<Op
       }
     }
   }
-  // Routes: numbered points joined in sequence.
-  if (l.routes.size() > 1) {
+  // Routes: numbered points joined in sequence; a route of one point is its numbered mark.
+  if (!l.routes.empty()) {
     // The first circle keeps the pen width of the layer before.
     ops.push_back(Circle(Layer::Routes, s.toScreen(l.routes[0]), st.routes, pen));
     ops.push_back(Text(Layer::Routes, OpKind::Text, s.toScreen(l.routes[0]), QStringLiteral("1"), 8, true));

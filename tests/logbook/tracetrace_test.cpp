@@ -186,7 +186,13 @@ TEST(TraceLayers, WaypointsShipsRoutesZonesAndFolders) {
   std::vector<Op> ops;
   int pen = 1;
   DrawLayers(l, s, Colours(), ops, pen);
-  EXPECT_TRUE(OpsOf(ops, Layer::Waypoints, OpKind::Circle).empty());
+  // A lone waypoint is drawn as one mark with its label.
+  const auto lone = OpsOf(ops, Layer::Waypoints, OpKind::Circle);
+  const auto loneLabel = OpsOf(ops, Layer::Waypoints, OpKind::Text);
+  ASSERT_EQ(lone.size(), 1u);
+  ASSERT_EQ(loneLabel.size(), 1u);
+  EXPECT_EQ(loneLabel[0]->text, QStringLiteral("Alone"));
+  EXPECT_EQ(loneLabel[0]->a, lone[0]->a);
 
   const auto shipMarks = OpsOf(ops, Layer::Ships, OpKind::Circle);
   const auto shipLabels = OpsOf(ops, Layer::Ships, OpKind::Text);
@@ -223,6 +229,30 @@ TEST(TraceLayers, WaypointsShipsRoutesZonesAndFolders) {
 
   // The vessel mark keeps the pen width the last layer left.
   EXPECT_EQ(OpsOf(ops, Layer::Position, OpKind::Circle).back()->penWidth, 5);
+}
+
+// One ship, one waypoint and a route of one point are each drawn as one mark.
+TEST(TraceLayers, ALoneItemIsDrawnAsOneItem) {
+  Placer p;
+  p.start(52, 4);
+  Layers l;
+  const SourcePoint ship[] = {P(52.1, 4.1, "Zeus")};
+  CollectPoints(p, ship, l.ships);
+  const SourcePoint route[] = {P(52.2, 4.2)};
+  CollectRoute(p, route, l.routes);
+  const Scale s = ComputeScale(p, 9000, 9000);
+  std::vector<Op> ops;
+  int pen = 1;
+  DrawLayers(l, s, Colours(), ops, pen);
+  const auto mark = OpsOf(ops, Layer::Ships, OpKind::Circle);
+  const auto name = OpsOf(ops, Layer::Ships, OpKind::Text);
+  ASSERT_EQ(mark.size(), 1u);
+  ASSERT_EQ(name.size(), 1u);
+  EXPECT_EQ(name[0]->text, QStringLiteral("Zeus"));
+  EXPECT_EQ(mark[0]->a, s.toScreen(l.ships[0].p));
+  ASSERT_EQ(OpsOf(ops, Layer::Routes, OpKind::Circle).size(), 1u);
+  EXPECT_EQ(OpsOf(ops, Layer::Routes, OpKind::Text).at(0)->text, QStringLiteral("1"));
+  EXPECT_TRUE(OpsOf(ops, Layer::Routes, OpKind::Line).empty());
 }
 
 // Marks of a scale with a length, as (hemisphere, degrees, minutes).
