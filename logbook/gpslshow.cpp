@@ -1,6 +1,9 @@
 #include "logbook/gpslshow.h"
 
 #include <QStringList>
+#include <QTimer>
+#include <utility>
+#include <algorithm>
 #include <QTableWidget>
 #include <memory>
 
@@ -9,6 +12,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/messagebox.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 #include "texts/logbook_texts.h"
@@ -19,6 +23,14 @@ gpslshow::gpslshow(QWidget* parent)
     : SnapshotTableWindow(QStringLiteral("gpslshow"), QStringLiteral("l_show"), 1084, kLogGridColumns, parent) {
   SetTexts_gpslshow(this);
   Load();
+}
+
+void gpslshow::showEvent(QShowEvent* e) {
+  SnapshotTableWindow::showEvent(e);
+  // Told once the window stands, so the user sees what the note is about.
+  if (leftOut_.isEmpty()) return;
+  const QString text = std::exchange(leftOut_, QString());
+  QTimer::singleShot(0, this, [text] { ui::ShowMessage(text, ui::Icon::Information); });
 }
 
 void gpslshow::fill() {
@@ -34,6 +46,15 @@ void gpslshow::fill() {
   const PositionText text = [this](double latitude, double longitude) { return positionText(latitude, longitude); };
   try {
     std::unique_ptr<jet::Recordset> rs = db->OpenRecordset(sql);
+    // Rows come oldest first, and the newest matter most at sea: beyond the limit the
+    // oldest are the ones left out, and the user is told.
+    const long long total = rs->RecordCount();
+    const long long skipped = std::max<long long>(0, total - kLogShowMaxRows);
+    for (long long i = 0; i < skipped && !rs->Eof(); ++i) rs->MoveNext();
+    if (skipped > 0) {
+      setWindowTitle(windowTitle() + LogRowsShownCaptionNote(total, kLogShowMaxRows));
+      leftOut_ = LogRowsLeftOutText(total, kLogShowMaxRows);
+    }
     while (!rs->Eof() && grid_->rowCount() <= kLogShowMaxRows) {
       const auto cells = LogGridCells(ReadLogRow(*rs), text);
       const int r = grid_->rowCount();

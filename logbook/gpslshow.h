@@ -1,6 +1,7 @@
 #pragma once
 // "Show log" (`gpslshow`): the rows of the log selection LogSql as a table, taken once
-// when the window opens; at most 1988 log rows below the heading and an empty row.
+// when the window opens; at most 1988 log rows below the heading and an empty row, the
+// newest of the selection, and a word on what was left out.
 #include "navobjects/snapshottable.h"
 
 namespace bw::logbook {
@@ -12,8 +13,12 @@ class gpslshow : public navobjects::SnapshotTableWindow {
  public:
   explicit gpslshow(QWidget* parent = nullptr);
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
   void fill() override;
+  QString leftOut_;  // the message still to be shown
 };
 
 }  // namespace bw::logbook

@@ -244,6 +244,7 @@ void TableListWindow::Command3_Click() {
     auto rs = findRow(entry);
     if (!rs) continue;
     try {
+      if (!mayDelete(entry, *rs)) continue;
       rs->Delete();
     } catch (const jet::Error& e) {
       ShowErrorMessage(e);

@@ -97,6 +97,9 @@ class TableListWindow : public QWidget {
   std::unique_ptr<jet::Recordset> findRow(const QString& entry) const;
   // An updatable recordset without rows, for adding a row.
   std::unique_ptr<jet::Recordset> openForAdding() const;
+  // Whether Delete may remove this row; a window whose rows others refer to says why not
+  // and keeps the row.
+  virtual bool mayDelete(const QString& entry, jet::Recordset& row) { return true; }
   // What a Delete does after its rows are gone (re-opening the shared selections).
   virtual void afterDelete() {}
   // Unload: the window's own last steps, before the menus are enabled again.

@@ -170,7 +170,7 @@ TEST_F(LogWindows, LogWindowShowsHeadingsAnEmptyRowAndTheRows) {
   EXPECT_TRUE(shared().mainwin.menuEnabled("l_show"));
 }
 
-TEST_F(LogWindows, LogWindowStopsAt1988Rows) {
+TEST_F(LogWindows, LogWindowShowsTheNewest1988RowsAndSaysSo) {
   addType("GPS");
   // 2000 rows of today, 30 seconds apart, inserted newest first.
   const double today = jet::DayNumberFromDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
@@ -180,11 +180,18 @@ TEST_F(LogWindows, LogWindowStopsAt1988Rows) {
        {typeKey("GPS"), today});
   selectToday({"GPS"});
   gpslshow w;
+  w.show();
   QTableWidget* g = control<QTableWidget>(&w, "Grid1");
   ASSERT_EQ(g->rowCount(), 1 + 1988);
-  EXPECT_TRUE(g->item(1, 2)->text().startsWith("12:00:00 AM")) << g->item(1, 2)->text().toStdString();
-  // The last row shown is the 1988th: 1987 x 30 s after midnight.
-  EXPECT_TRUE(g->item(1988, 2)->text().startsWith("4:33:30 PM")) << g->item(1988, 2)->text().toStdString();
+  // The 12 oldest are left out: the first row shown is 12 x 30 s after midnight, the last
+  // the newest of all, 1999 x 30 s.
+  EXPECT_TRUE(g->item(1, 2)->text().startsWith("12:06:00 AM")) << g->item(1, 2)->text().toStdString();
+  EXPECT_TRUE(g->item(1988, 2)->text().startsWith("4:39:30 PM")) << g->item(1988, 2)->text().toStdString();
+  EXPECT_EQ(w.windowTitle(), "Show log (newest 1988 of 2000)");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.messages.empty(); }, 2000));
+  EXPECT_EQ(messages_.lastText(),
+            "The selection holds 2000 log entries; Show log shows the newest 1988. The 12 oldest are left out: "
+            "choose a shorter period to see them.");
 }
 
 // ---- the manual entry ----
@@ -343,6 +350,32 @@ TEST_F(LogWindows, EntryTypesListOnlyTheUsersTypes) {
   w.close();
   EXPECT_TRUE(shared().mainwin.menuEnabled("f_logentries"));
   ASSERT_NE(shared().db.LogEntryTypeRs, nullptr);  // renewed for the log writers
+}
+
+TEST_F(LogWindows, AnEntryTypeThatLogRowsCarryIsNotDeleted) {
+  addType("MOB");
+  addType("Reefed");
+  const QDateTime now = QDateTime::currentDateTime();
+  logRow("MOB", now.addSecs(-60));
+  logRow("MOB", now);
+  gpsentr w;
+  w.show();
+  w.List1()->clearSelection();
+  for (int i = 0; i < w.model()->rowCount(); ++i)
+    if (w.model()->entry(i) == "MOB" || w.model()->entry(i) == "Reefed")
+      w.List1()->selectionModel()->select(w.model()->index(i), QItemSelectionModel::Select);
+  messages_.answers.push_back(ui::Answer::Yes);
+  QTest::mouseClick(control<QPushButton>(&w, "Command3"), Qt::LeftButton);
+  ASSERT_EQ(messages_.messages.size(), 2u);
+  EXPECT_EQ(messages_.lastText(),
+            "The log entry type \"MOB\" is used by 2 log entries, so it is not deleted. Delete those entries first "
+            "(File, Delete, Log).");
+  // The unused type went; MOB and its rows stay, and the rows still show in the log.
+  EXPECT_EQ(count("SELECT count(*) FROM \"Log entry types\" WHERE description = 'MOB'"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM \"Log entry types\" WHERE description = 'Reefed'"), 0);
+  selectToday({"MOB"});
+  gpslshow shown;
+  EXPECT_EQ(control<QTableWidget>(&shown, "Grid1")->rowCount(), 1 + 2);
 }
 
 TEST_F(LogWindows, EntryTypeDialogRefusesQuotesAndAnEmptyDescription) {
