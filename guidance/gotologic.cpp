@@ -37,7 +37,11 @@ GotoFigures ComputeGoto(const GotoInputs& in) {
   f.bearingT = nc.Course;
   f.distance = nc.Distance;
   f.bearingM = TrueToCompass(float(f.bearingT));
-  f.legCourse = in.legCourse < 0 ? f.bearingT : in.legCourse;
+  // The leg's course is the line from the vessel to the target, so it waits for a vessel
+  // position and for a distance between the two: before a fix, or on the target itself, the
+  // course of a zero-length line (90) would skew every later cross-track error.
+  const bool vesselKnown = in.vesselLat != 0 || in.vesselLon != 0;
+  f.legCourse = in.legCourse >= 0 ? in.legCourse : (vesselKnown && f.distance > 0 ? f.bearingT : -1);
 
   f.vmg = in.sog * CosDeg(float(in.cog - f.bearingT));
   if (f.vmg >= 0.1 && std::isfinite(f.distance / f.vmg)) {

@@ -16,7 +16,7 @@ struct GotoInputs {
   double vesselLat = 0, vesselLon = 0;
   double targetLat = 0, targetLon = 0;
   double legStartLat = 0, legStartLon = 0;
-  double legCourse = -1;  // degrees true; -1: this is the leg's first tick
+  double legCourse = -1;  // degrees true; -1: not taken yet
   double sog = 0, cog = 0;
   double unitFactor = 1;  // display units per nautical mile
 };
@@ -25,7 +25,7 @@ struct GotoFigures {
   double bearingT = 0;   // C
   double bearingM = 0;   // compass
   double distance = 0;   // D, nautical miles
-  double legCourse = 0;  // the leg course in force after this tick
+  double legCourse = 0;  // the leg course in force after this tick; -1 while still not taken
   double vmg = 0;        // knots
   bool eteKnown = false;
   int eteHours = 0, eteMinutes = 0;  // minutes 0..59

@@ -229,8 +229,13 @@ void gpsgoto::StopAlarm() {
 // The selected entry's point becomes the target of a new leg.
 void gpsgoto::StartLeg(bool memo) {
   SharedState& s = shared();
-  s.guidance.GotoTargetLat = float(position1_->latitude());
-  s.guidance.GotoTargetLon = float(position1_->longitude());
+  // The target is what the fields hold now, typed or filled. Filling them again from it
+  // makes the position text (built only at a fill) name that target in the log row, and
+  // shows a refused entry as the position actually steered to.
+  position1_->latitude();
+  position1_->InitGrid();
+  s.guidance.GotoTargetLat = float(position1_->storedLatitude());
+  s.guidance.GotoTargetLon = float(position1_->storedLongitude());
   s.chart.GotoLineLat = s.guidance.GotoTargetLat;
   s.chart.GotoLineLon = s.guidance.GotoTargetLon;
   MainWindowState& m = s.mainwin;
@@ -322,6 +327,7 @@ void gpsgoto::Timer1_Timer() {
   in.vesselLon = s.nav.CurrentLon;
   in.targetLat = g.GotoTargetLat;
   in.targetLon = g.GotoTargetLon;
+  // Until the leg's course is taken the leg starts where the vessel is now.
   if (legCourse_ < 0) {
     g.GotoLegStartLat = s.nav.CurrentLat;
     g.GotoLegStartLon = s.nav.CurrentLon;
@@ -389,7 +395,8 @@ void gpsgoto::Timer1_Timer() {
   out.vmg = f.vmg;
   out.xteNm = f.xteNm;
   out.steerAngle = f.steerAngle;
-  out.legCourseM = TrueToCompass(float(legCourse_));
+  // A leg whose course is not taken yet runs from here: its course is the bearing.
+  out.legCourseM = legCourse_ >= 0 ? TrueToCompass(float(legCourse_)) : f.bearingM;
   out.cog = s.nav.Cog;
   out.cogM = TrueToCompass(s.nav.Cog);
   out.sog = s.nav.Sog;

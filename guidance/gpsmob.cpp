@@ -132,7 +132,8 @@ void gpsmob::Timer1_Timer() {
   in.vesselLon = s.nav.CurrentLon;
   in.targetLat = mobLat_;
   in.targetLon = mobLon_;
-  // The cross-track line runs through the MOB position along the first tick's bearing.
+  // The cross-track line runs through the MOB position along the bearing of the first tick
+  // that has the vessel away from it.
   in.legStartLat = mobLat_;
   in.legStartLon = mobLon_;
   in.legCourse = mobLegCourse_;
@@ -140,7 +141,7 @@ void gpsmob::Timer1_Timer() {
   in.cog = s.nav.Cog;
   in.unitFactor = s.settings.UnitFactor;
   const guidance::GotoFigures f = guidance::ComputeGoto(in);
-  if (mobLegCourse_ < 0) mobLegCourse_ = f.bearingT;
+  mobLegCourse_ = f.legCourse;
   const guidance::GotoTexts t = guidance::FormatGotoTexts(f, in.unitFactor);
   bearingT_->setText(t.bearingT);
   bearingM_->setText(t.bearingM);

@@ -81,10 +81,10 @@ QString WaypointIdentifier(const QString& name) {
 
 QString SteerLetter(double steerAngle) { return steerAngle >= 180 ? QStringLiteral("L") : QStringLiteral("R"); }
 
-// $GPRMB,A,0.3,L,HARBOU,BUOY-7,5230.000,N,00430.000,E,2.40,45.0,5.2,V,A,*hh
+// $GPRMB,A,0.3,L,HARBOU,BUOY-7,5230.000,N,00430.000,E,2.40,45.0,5.2,V,A*hh
 // status; cross-track error in nautical miles; side to steer; origin and destination;
 // destination position; range (nautical miles); bearing (true); closing velocity (knots);
-// arrival status; mode.
+// arrival status; mode: the standard's fourteen fields.
 QString BuildRMB(const GuidanceFigures& f) {
   const auto pos = NmeaPosition(f.targetLat, f.targetLon, f.positionDecimals);
   const double d = f.distance;
@@ -102,8 +102,7 @@ QString BuildRMB(const GuidanceFigures& f) {
                            NmeaFixed(f.bearingT, 1),
                            NmeaFixed(f.vmg, 1),
                            arrived(f) ? QStringLiteral("A") : QStringLiteral("V"),
-                           QStringLiteral("A"),
-                           QString()};
+                           QStringLiteral("A")};
   return finish(QStringLiteral("$GPRMB,") + fields.join(QLatin1Char(',')));
 }
 
@@ -166,13 +165,13 @@ QString BuildAPA(const GuidanceFigures& f) {
   return finish(head(f.talker, "APA") + QLatin1Char(',') + fields.join(QLatin1Char(',')));
 }
 
-// $GPBOD,45.0,T,43.2,M,BUOY-7,HARBOU: bearing true and magnetic, destination, origin.
+// $GPBOD,45.0,T,43.2,M,BUOY-7,HARBOU: bearing true and magnetic, destination, origin; the
+// origin field stays, empty, when there is no origin.
 QString BuildBOD(const GuidanceFigures& f) {
-  QString s = head(f.talker, "BOD") + QLatin1Char(',') + NmeaFixed(f.bearingT, 1) + QStringLiteral(",T,") +
-              NmeaFixed(f.bearingM, 1) + QStringLiteral(",M,") +
-              (f.dest.isEmpty() ? WaypointIdentifier(QString()) : f.dest);
-  if (!f.dest.isEmpty() && !f.origin.isEmpty()) s += QLatin1Char(',') + f.origin;
-  return finish(s);
+  const QString origin = f.dest.isEmpty() ? QString() : f.origin;
+  return finish(head(f.talker, "BOD") + QLatin1Char(',') + NmeaFixed(f.bearingT, 1) + QStringLiteral(",T,") +
+                NmeaFixed(f.bearingM, 1) + QStringLiteral(",M,") +
+                (f.dest.isEmpty() ? WaypointIdentifier(QString()) : f.dest) + QLatin1Char(',') + origin);
 }
 
 // $GPVTG,90.0,T,88.2,M,5.2,N,9.6,K,A: track true and magnetic, speed in knots and km/h.
@@ -182,8 +181,8 @@ QString BuildVTG(const GuidanceFigures& f) {
                 NmeaFixed(f.sog * 1.852, 1) + QStringLiteral(",K,A"));
 }
 
-// $GPAPB,A,A,0.3,L,N,,,43.0,M,BUOY-7,43.2,M,41.0,M: as APA, then the bearing to the
-// destination and the heading to steer, both magnetic.
+// $GPAPB,A,A,0.3,L,N,,,43.0,M,BUOY-7,43.2,M,41.0,M,A: as APA, then the bearing to the
+// destination and the heading to steer, both magnetic, and the mode.
 QString BuildAPB(const GuidanceFigures& f) {
   QString value, unit;
   autopilotXte(f, value, unit);
@@ -207,7 +206,8 @@ QString BuildAPB(const GuidanceFigures& f) {
                            NmeaFixed(f.bearingM, 1),
                            QStringLiteral("M"),
                            NmeaFixed(h, 1),
-                           QStringLiteral("M")};
+                           QStringLiteral("M"),
+                           QStringLiteral("A")};
   return finish(head(f.talker, "APB") + QLatin1Char(',') + fields.join(QLatin1Char(',')));
 }
 

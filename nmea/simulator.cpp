@@ -15,6 +15,9 @@ QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char
 
 QString withChecksum(QString sentence) { return AppendNmeaChecksum(sentence); }
 
+// 1 mbar = 100 Pa; 1 inHg = 3386.389 Pa.
+constexpr double kInchesHgPerMillibar = 100.0 / 3386.389;
+
 }  // namespace
 
 QString NmeaNumber(double value, int decimals) {
@@ -86,11 +89,14 @@ QStringList SimulatorSentences(const SimulatedVessel& v, const SimulatorClock& c
          (v.longitude >= 0 ? QLatin1Char('E') : QLatin1Char('W')) + QLatin1Char(',');
   rmc += NmeaNumber(v.speed) + QLatin1Char(',') + NmeaNumber(v.trueCourse) + QLatin1Char(',');
   rmc += twoDigits(d.day()) + twoDigits(d.month()) + twoDigits(d.year() % 100) + QLatin1Char(',');
+  // Variation and its side, both empty when there is none, then the mode: twelve fields,
+  // so that every reader finds the mode where the standard puts it.
   if (clock.nmeaVariation != 0)
     rmc += NmeaNumber(std::fabs(clock.nmeaVariation)) + QLatin1Char(',') +
            (clock.nmeaVariation >= 0 ? QLatin1Char('E') : QLatin1Char('W'));
   else
-    rmc += QStringLiteral(",A");
+    rmc += QLatin1Char(',');
+  rmc += QStringLiteral(",A");
 
   const QString mtw = QStringLiteral("$GPMTW,") + NmeaNumber(v.waterTemp) + QStringLiteral(",C");
   const QString vhw = QStringLiteral("$GPVHW,") + NmeaNumber(v.trueCourse) + QStringLiteral(",T,") +
@@ -101,9 +107,10 @@ QStringList SimulatorSentences(const SimulatedVessel& v, const SimulatorClock& c
                       QLatin1Char(',') + NmeaNumber(v.windSpeed) + QStringLiteral(",N,") +
                       NmeaNumber(double(v.windSpeed) * 1852.0 / 3600.0) + QStringLiteral(",M,") +
                       NmeaNumber(double(v.windSpeed) * 1.852) + QStringLiteral(",K");
-  // Inches of mercury by the factor 0.029, then millibars under the letter B.
-  const QString mmb = QStringLiteral("$GPMMB,") + NmeaNumber(double(v.pressure) * 0.029) + QStringLiteral(",I,") +
-                      NmeaNumber(v.pressure) + QStringLiteral(",B");
+  // Inches of mercury and bars, as the standard has them: 1013 mbar is 29.91 inHg and
+  // 1.0130 bar.
+  const QString mmb = QStringLiteral("$GPMMB,") + NmeaNumber(double(v.pressure) * kInchesHgPerMillibar, 2) +
+                      QStringLiteral(",I,") + NmeaNumber(double(v.pressure) / 1000.0, 4) + QStringLiteral(",B");
   const QString dbt = QStringLiteral("$GPDBT,") + NmeaNumber(double(v.depth) / 0.3048) + QStringLiteral(",f,") +
                       NmeaNumber(v.depth) + QStringLiteral(",M,") + NmeaNumber(double(v.depth) / 1.829) +
                       QStringLiteral(",F");

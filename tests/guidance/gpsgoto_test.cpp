@@ -8,20 +8,27 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
+#include "geodesy/position.h"
 #include "guidancefixture.h"
 #include "nmea/simulator.h"
 #include "nmeacheck.h"
+#include "store/numbers.h"
 #include "support/commalocale.h"
+#include "tests/app/appwindow.h"
 #include "tests/geodesy/outsidetool.h"
 #include "testsupport.h"
 
@@ -191,16 +198,15 @@ TEST_F(GotoWindow, FollowsAThreePointRouteThroughARealLog) {
   EXPECT_EQ(nmeaOut.size(), int(ticks.size()) - 2);
   EXPECT_EQ(autopilotOut.size(), nmeaOut.size() * 8);
   std::map<QString, int> count;
-  const std::map<QString, int> fieldCount{{"RMB", 15}, {"XTE", 6}, {"AAM", 5}, {"BWC", 13},
-                                          {"APA", 10}, {"BOD", 6}, {"VTG", 9}, {"APB", 14}};
+  // The standard's field counts, every sentence every time (no origin leaves its field empty).
+  const std::map<QString, int> fieldCount{{"RMB", 14}, {"XTE", 6}, {"AAM", 5}, {"BWC", 13},
+                                          {"APA", 10}, {"BOD", 6}, {"VTG", 9}, {"APB", 15}};
   for (const QString& l : nmeaOut + autopilotOut) {
     const auto p = test::ParseNmea(l.trimmed());
     ASSERT_TRUE(p.ok) << l.toStdString();
     EXPECT_EQ(p.talker, QStringLiteral("GP"));
     ++count[p.name];
-    const int fields =
-        p.name == QLatin1String("BOD") && p.field(5) == QLatin1String("HARBOU") ? 5 : fieldCount.at(p.name);
-    EXPECT_EQ(p.fields.size(), fields) << l.toStdString();
+    EXPECT_EQ(p.fields.size(), fieldCount.at(p.name)) << l.toStdString();
     if (p.name == QLatin1String("XTE") || p.name == QLatin1String("APA") || p.name == QLatin1String("APB"))
       EXPECT_EQ(p.field(5), QStringLiteral("N"));
     if (p.name == QLatin1String("RMB")) {
@@ -454,6 +460,70 @@ TEST_F(GotoWindow, TheSimulatorSailsToAWaypointAndPastIt) {
   }
   EXPECT_EQ(rmbs, 361);  // the first tick and one every 2 seconds
   EXPECT_GT(arrived, 0);
+}
+
+// A target typed into the window and started: the "Go To" log row names that target, in the
+// format the user chose, and guidance steers to it. Before any fix the leg waits for one.
+TEST(GotoTypedTarget, TheLogRowNamesThePositionTypedAndTheLegWaitsForAFix) {
+  // Written with "."; typed and shown with the decimal separator of the user's locale.
+  struct Case {
+    int grid;
+    std::vector<std::pair<const char*, QString>> keys;  // field, text typed
+    QString logged;
+  };
+  const Case cases[] = {
+      {0,
+       {{"latd", "52"}, {"latm", "30.5"}, {"latns", "N"}, {"lond", "4"}, {"lonm", "15.25"}, {"lonew", "W"}},
+       QStringLiteral("52\u00b0 30.500' N / 04\u00b0 15.250' W")},
+      {1,
+       {{"latd", "52"}, {"latm", "30"}, {"lats", "30"}, {"latns", "N"}, {"lond", "4"}, {"lonm", "15"},
+        {"lons", "15"}, {"lonew", "W"}},
+       QStringLiteral("52\u00b0 30' 30.000'' N / 04\u00b0 15' 15.000'' W")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.grid);
+    test::AppWindow f;
+    GetLocaleSeparators();  // as the program does at start-up
+    const QChar dp = shared().settings.DecimalSeparator;
+    f.w->show();
+    shared().settings.PositionGrid = int16_t(c.grid);
+    shared().settings.PositionDecimals = 3;
+    shared().settings.UnitFactor = 1;
+    f.click(QStringLiteral("w_goto"));
+    gpsgoto* w = f.w->findChild<gpsgoto*>();
+    ASSERT_NE(w, nullptr);
+    auto* control = w->findChild<position*>(QStringLiteral("Position1"));
+    for (const auto& [name, text] : c.keys) {
+      auto* field = control->findChild<QLineEdit*>(QLatin1String(name));
+      ASSERT_NE(field, nullptr) << name;
+      field->setFocus();
+      QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(field, QString(text).replace(QLatin1Char('.'), dp));
+    }
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+    const MainWindowState& m = shared().mainwin;
+    EXPECT_TRUE(m.LogEntryPending);
+    EXPECT_EQ(m.LogEntryType, QStringLiteral("Go To"));
+    const QString logged = QString(c.logged).replace(QLatin1Char('.'), dp);
+    EXPECT_EQ(m.LogEntryPosition, logged);
+    EXPECT_EQ(control->positionText(), logged);
+    const GuidanceState& g = shared().guidance;
+    EXPECT_NEAR(g.GotoTargetLat, 52.508333, 1e-5);
+    EXPECT_NEAR(g.GotoTargetLon, -4.254167, 1e-5);
+
+    // No position yet: the leg neither starts at 0° 0' nor takes the course from there.
+    w->Timer1_Timer();
+    EXPECT_EQ(w->legCourse(), -1);
+    // The first fix, due south of the target: the leg runs north from here.
+    shared().nav.CurrentLat = 52.4f;
+    shared().nav.CurrentLon = float(g.GotoTargetLon);
+    w->Timer1_Timer();
+    EXPECT_NEAR(w->legCourse(), 0, 1e-3);
+    EXPECT_FLOAT_EQ(g.GotoLegStartLat, 52.4f);
+    shared().nav.CurrentLat = 52.45f;
+    w->Timer1_Timer();
+    EXPECT_NEAR(g.GotoResultXte, 0, 1e-6);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,6 +13,8 @@
 #include "app/gps.h"
 #include "guidance/gpsauto.h"
 #include "guidance/gpsgoto.h"
+#include "nmea/nmeainput.h"
+#include "nmea/simulator.h"
 #include "store/state.h"
 #include "tests/app/appwindow.h"
 #include "texts/commontexts.h"
@@ -142,6 +145,55 @@ TEST(GuidanceCommands, MenuAndToolbarOpenTheWindowsAndASecondMobKeepsTheFirst) {
 
   f.click(QStringLiteral("e_autopilot"));
   EXPECT_EQ(openCount(*f.w, "gpsauto"), 1);
+}
+
+// A receiver sending RMC every 2 seconds: the window's first tick comes before the next fix,
+// with the vessel still on the MOB position. Sailing straight away from it and then straight
+// back keeps the vessel on the line to the MOB, where the cross-track error is 0.
+TEST(MobCrossTrack, ZeroOnTheLineToTheMobWhenTheFirstTickHasNoDistance) {
+  for (float course : {180.0f, 225.0f, 330.0f}) {
+    SCOPED_TRACE(course);
+    test::AppWindow f;
+    f.w->show();
+    nmea::NmeaInput& input = *f.w->input();
+    SettingsMirrors& st = shared().settings;
+    st.Units = QStringLiteral("Nm");
+    st.UnitFactor = 1;
+    st.PortCount = 1;
+    st.TalkerIn[0] = QStringLiteral("$GP");
+    st.NmeaInMatrix[size_t(SlotRMC)][0] = 1;
+    shared().mainwin.CommOn = true;
+    nmea::SimulatedVessel v;
+    v.latitude = 50.25;
+    v.longitude = -4.5;
+    v.trueCourse = course;
+    v.speed = 6;
+    nmea::SimulatorClock clock;
+    clock.localNow = QDateTime(QDate(2024, 6, 1), QTime(12, 0, 0));
+    auto receive = [&] {
+      ASSERT_TRUE(nmea::NmeaInput::AppendInputLine(nmea::SimulatorSentences(v, clock).first()));
+      input.DispatcherPass();
+    };
+    receive();
+    ASSERT_NEAR(shared().nav.CurrentLat, 50.25, 1e-5);
+    f.click(QStringLiteral("e_mob"));
+    gpsmob* mob = openWindow<gpsmob>(*f.w);
+    ASSERT_NE(mob, nullptr);
+    auto sail = [&](int seconds) {
+      for (int t = 1; t <= seconds; ++t) {
+        mob->Timer1_Timer();
+        EXPECT_EQ(mob->findChild<QLabel*>(QStringLiteral("xte"))->text(), QStringLiteral("0.0 Nm")) << t;
+        nmea::AdvanceOneSecond(v);
+        clock.localNow = clock.localNow.addSecs(1);
+        if (t % 2 == 0) receive();
+      }
+    };
+    sail(240);  // 0.4 nautical miles away
+    EXPECT_EQ(mob->findChild<QLabel*>(QStringLiteral("distance"))->text(), QStringLiteral("0.4 Nm"));
+    v.trueCourse = std::fmod(course + 180.0f, 360.0f);
+    sail(120);
+    EXPECT_EQ(mob->findChild<QLabel*>(QStringLiteral("distance"))->text(), QStringLiteral("0.2 Nm"));
+  }
 }
 
 }  // namespace

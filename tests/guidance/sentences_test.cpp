@@ -5,9 +5,12 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 #include "guidance/gotologic.h"
 #include "guidance/guidancesentences.h"
+#include "nmea/simulator.h"
 #include "nmeacheck.h"
 #include "store/state.h"
 #include "support/commalocale.h"
@@ -94,13 +97,13 @@ TEST_F(Sentences, TheExampleTickFieldByField) {
   ASSERT_TRUE(rmb.ok);
   EXPECT_EQ(rmb.talker, QStringLiteral("GP"));
   EXPECT_EQ(rmb.name, QStringLiteral("RMB"));
-  ASSERT_EQ(rmb.fields.size(), 15);  // 14 fields and the empty one before the checksum
+  ASSERT_EQ(rmb.fields.size(), 14);
   EXPECT_EQ(rmb.fields.mid(0, 5), (QStringList{"A", "0.3", "L", "HARBOU", "BUOY-7"}));
   EXPECT_NEAR(test::NmeaDegrees(rmb.field(6), rmb.field(7), 2), 52.5, 1e-6);
   EXPECT_NEAR(test::NmeaDegrees(rmb.field(8), rmb.field(9), 3), 4.5, 1e-6);
   EXPECT_EQ(rmb.field(10), QStringLiteral("6.90"));
   EXPECT_EQ(rmb.field(11), QStringLiteral("31.4"));  // true bearing, as the standard has it
-  EXPECT_EQ(rmb.fields.mid(11), (QStringList{"5.2", "V", "A", ""}));
+  EXPECT_EQ(rmb.fields.mid(11), (QStringList{"5.2", "V", "A"}));
 
   const auto xte = ParseNmea(guidance::BuildXTE(f));
   ASSERT_TRUE(xte.ok);
@@ -120,7 +123,7 @@ TEST_F(Sentences, TheExampleTickFieldByField) {
   EXPECT_EQ(vtg.fields, (QStringList{"51.4", "T", "49.4", "M", "5.5", "N", "10.2", "K", "A"}));
   const auto apb = ParseNmea(guidance::BuildAPB(f));
   EXPECT_EQ(apb.fields,
-            (QStringList{"A", "A", "0.3", "L", "N", "", "", "30.0", "M", "BUOY-7", "29.4", "M", "29.4", "M"}));
+            (QStringList{"A", "A", "0.3", "L", "N", "", "", "30.0", "M", "BUOY-7", "29.4", "M", "29.4", "M", "A"}));
 }
 
 TEST_F(Sentences, TalkerRangeArrivalAndNoSelection) {
@@ -149,7 +152,7 @@ TEST_F(Sentences, TalkerRangeArrivalAndNoSelection) {
   EXPECT_EQ(ParseNmea(guidance::BuildAAM(f)).field(1), QStringLiteral("A"));
   EXPECT_EQ(ParseNmea(guidance::BuildAPB(f)).field(6), QStringLiteral("A"));
 
-  // No entry selected: "CHART"; BOD six dashes and no origin.
+  // No entry selected: "CHART"; BOD six dashes and an empty origin.
   f.dest.clear();
   f.origin.clear();
   EXPECT_EQ(ParseNmea(guidance::BuildRMB(f)).field(5), QStringLiteral("CHART"));
@@ -158,8 +161,7 @@ TEST_F(Sentences, TalkerRangeArrivalAndNoSelection) {
   EXPECT_EQ(ParseNmea(guidance::BuildAPA(f)).field(10), QStringLiteral("CHART"));
   EXPECT_EQ(ParseNmea(guidance::BuildAPB(f)).field(10), QStringLiteral("CHART"));
   const auto bod = ParseNmea(guidance::BuildBOD(f));
-  EXPECT_EQ(bod.fields.size(), 5);
-  EXPECT_EQ(bod.field(5), QStringLiteral("------"));
+  EXPECT_EQ(bod.fields.mid(4), (QStringList{"------", ""}));
   // Origin only in a route for RMB.
   f = example();
   f.routeActive = false;
@@ -210,6 +212,40 @@ TEST_F(Sentences, AutopilotSwitchesChooseAndOrder) {
   EXPECT_EQ(guidance::BuildAutopilotSentences(example(), {}).size(), 2);  // XTE and APB by default
 }
 
+// Every sentence the program writes, with and without the fields that may be empty (no
+// origin, no destination, no variation), has the field count of NMEA 0183 2.3: a listener
+// that reads by position finds each value where the standard puts it.
+TEST_F(Sentences, EverySentenceSentHasTheStandardsFieldCount) {
+  const std::map<QString, int> standard{{"RMB", 14}, {"XTE", 6}, {"AAM", 5}, {"BWC", 13}, {"APA", 10},
+                                        {"BOD", 6},  {"VTG", 9}, {"APB", 15}, {"RMC", 12}, {"MTW", 2},
+                                        {"VHW", 8},  {"VWR", 8}, {"MMB", 4},  {"DBT", 6}};
+  QStringList sent;
+  GuidanceFigures f = example();
+  guidance::AutopilotSwitches all{true, true, true, true, true, true, true};
+  for (int variant = 0; variant < 3; ++variant) {
+    if (variant == 1) f.origin.clear();  // the first point of a route, or a single target
+    if (variant == 2) f.dest.clear();    // a position from the chart
+    sent << guidance::BuildRMB(f) << guidance::BuildAutopilotSentences(f, all);
+  }
+  sent << guidance::BuildLockApb(123.4, 100);
+  nmea::SimulatedVessel v;
+  nmea::SimulatorClock clock;
+  clock.localNow = QDateTime(QDate(2018, 8, 20), QTime(11, 47, 37));
+  for (float variation : {0.0f, -2.5f}) {
+    clock.nmeaVariation = variation;
+    sent << nmea::SimulatorSentences(v, clock);
+  }
+  std::set<QString> seen;
+  for (const QString& line : sent) {
+    const auto p = ParseNmea(line);
+    ASSERT_TRUE(p.ok) << line.toStdString();
+    ASSERT_EQ(standard.count(p.name), 1u) << line.toStdString();
+    EXPECT_EQ(p.fields.size(), standard.at(p.name)) << line.toStdString();
+    seen.insert(p.name);
+  }
+  EXPECT_EQ(seen.size(), standard.size());
+}
+
 TEST_F(Sentences, LockApbTellsTheSideOfTheLockedHeading) {
   struct Case {
     double locked, heading;
@@ -246,7 +282,7 @@ TEST(CommaLocale, SentencesKeepTheirDecimalPoint) {
   f.sog = 5.56;
   // A decimal comma would split a number into two fields.
   const auto rmb = ParseNmea(guidance::BuildRMB(f));
-  ASSERT_EQ(rmb.fields.size(), 15);
+  ASSERT_EQ(rmb.fields.size(), 14);
   EXPECT_EQ(rmb.field(6), QStringLiteral("5207.404"));
   EXPECT_EQ(rmb.field(10), QStringLiteral("1.50"));
   EXPECT_EQ(rmb.field(11), QStringLiteral("123.5"));

@@ -42,14 +42,15 @@ class SimulatorSentencesTest : public ::testing::Test {
 TEST_F(SimulatorSentencesTest, SixSentencesInOrderWithTheirFields) {
   const QStringList s = SimulatorSentences(v, clock);
   ASSERT_EQ(s.size(), 6);
-  EXPECT_EQ(body(s[0]), QString("GPRMC,094737,A,5230.000,N,00415.000,E,5.5,230.5,200818,,A").split(','));
+  // No variation: its value and side both empty, then the mode.
+  EXPECT_EQ(body(s[0]), QString("GPRMC,094737,A,5230.000,N,00415.000,E,5.5,230.5,200818,,,A").split(','));
   EXPECT_EQ(body(s[1]), QString("GPMTW,17.5,C").split(','));
   // 5.5 kn is 10.186 km/h.
   EXPECT_EQ(body(s[2]), QString("GPVHW,230.5,T,229.0,M,5.5,N,10.2,K").split(','));
   // Wind from 300 against a heading of 229: 71 degrees to starboard; 10 kn = 5.14 m/s.
   EXPECT_EQ(body(s[3]), QString("GPVWR,71.0,R,10.0,N,5.1,M,18.5,K").split(','));
-  // 1013 mbar by the factor 0.029 is 29.377 inHg.
-  EXPECT_EQ(body(s[4]), QString("GPMMB,29.4,I,1013.0,B").split(','));
+  // 1013 mbar is 29.91 inches of mercury and 1.013 bar.
+  EXPECT_EQ(body(s[4]), QString("GPMMB,29.91,I,1.0130,B").split(','));
   // 10 m: 32.81 ft, 5.47 fathoms of 1.829 m.
   EXPECT_EQ(body(s[5]), QString("GPDBT,32.8,f,10.0,M,5.5,F").split(','));
   for (const QString& line : s) EXPECT_EQ(CheckSentenceChecksum(line), Checksum::Good) << line.toStdString();
@@ -100,10 +101,10 @@ TEST_F(SimulatorSentencesTest, VariationFieldsAndHemispheres) {
   EXPECT_EQ(f[4], QStringLiteral("S"));
   EXPECT_EQ(f[5], QStringLiteral("01825.200"));
   EXPECT_EQ(f[6], QStringLiteral("W"));
-  EXPECT_EQ(f.mid(10), QStringList({"2.5", "W"}));
+  EXPECT_EQ(f.mid(10), QStringList({"2.5", "W", "A"}));
   clock.nmeaVariation = 1.4f;
   f = body(SimulatorSentences(v, clock)[0]);
-  EXPECT_EQ(f.mid(10), QStringList({"1.4", "E"}));
+  EXPECT_EQ(f.mid(10), QStringList({"1.4", "E", "A"}));
 }
 
 TEST(SimulatorNumbers, MinutesCarryIntoTheDegreeInsteadOfReadingSixty) {
@@ -147,11 +148,10 @@ TEST(SimulatorNumbers, DecimalCommaLocaleStillWritesPoints) {
   clock.localNow = QDateTime(QDate(2020, 1, 1), QTime(0, 0));
   const QStringList s = SimulatorSentences(v, clock);
   QLocale::setDefault(previous);
-  for (const QString& line : s) {
-    const QString b = line.left(line.indexOf(QLatin1Char('*')));
-    EXPECT_FALSE(b.contains(QLatin1String(",,,"))) << line.toStdString();
-    EXPECT_EQ(b.split(QLatin1Char(',')).size(), body(line).size());
-  }
+  // A decimal comma would split a number into two fields.
+  const int fields[] = {12, 2, 8, 8, 4, 6};  // RMC, MTW, VHW, VWR, MMB, DBT
+  ASSERT_EQ(s.size(), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(body(s[i]).size(), fields[i] + 1) << s[i].toStdString();
   EXPECT_TRUE(s[0].contains(QLatin1String(",5.5,"))) << s[0].toStdString();
   EXPECT_TRUE(s[1].startsWith(QLatin1String("$GPMTW,12.3,C*"))) << s[1].toStdString();
 }

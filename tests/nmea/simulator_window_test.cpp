@@ -1,10 +1,12 @@
 // The simulation window driven as a user would: opening, Start and Adjust, the tick that
 // feeds the dispatcher, sliders, the waypoint list, closing, the repeater port, and a
-// recorded minute of its output read back by GPSBabel.
+// recorded minute of its output read back by GPSBabel and by gpsd's decoder.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -16,6 +18,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <map>
 
 #include "geodesy/position.h"
 #include "nmea/gpssimul.h"
@@ -123,6 +126,7 @@ TEST_F(SimulatorWindow, StartFeedsTheDispatcherLikeAReceiver) {
   }
   // 18.52 km/h is 10 knots.
   EXPECT_FLOAT_EQ(n.Sog, 10.0f);
+  EXPECT_FLOAT_EQ(n.Pressure, 1013.0f);  // the designed 1013 mbar comes back as such
   EXPECT_NEAR(n.CurrentLat, 50 + 10.0 / 3600 / 60, 2e-5);
   EXPECT_NEAR(n.WindAngle, 10, 1e-4);
   EXPECT_EQ(n.WindSide, QStringLiteral("L"));
@@ -377,6 +381,55 @@ TEST_F(SimulatorWindow, GpsBabelReadsAMinuteOfOutput) {
   }
   // Ten knots on 045 for a minute: 1/6 mile, 0.118 minutes of latitude north.
   EXPECT_NEAR((read.back().lat - 52.97) * 60, 10.0 / 60 * std::cos(M_PI / 4), 0.002);
+}
+
+// Ten seconds of output with a westerly variation, read by gpsd's decoder: position, time,
+// course, speed, variation and depth all come back as the window has them.
+TEST_F(SimulatorWindow, GpsdReadsWhatTheWindowShows) {
+  const QString gpsdecode = QStandardPaths::findExecutable(QStringLiteral("gpsdecode"));
+  ASSERT_FALSE(gpsdecode.isEmpty()) << "gpsdecode is missing: scripts/setup installs gpsd-clients";
+  shared().nav.NmeaVariation = -2.5f;
+  auto w = open();
+  setText(w.get(), "course", QStringLiteral("45"));
+  setText(w.get(), "speed", QStringLiteral("10"));
+  setText(w.get(), "depth", QStringLiteral("12.5"));
+  w->ok_Click();
+  w->Timer1()->setInterval(3600 * 1000);
+  input.rectimer()->stop();
+  QByteArray log;
+  std::map<QString, std::pair<double, double>> fixes;  // by UTC time
+  for (int i = 0; i < 10; ++i) {
+    now = now.addSecs(1);
+    w->Timer1_Timer();
+    log += shared().nav.PortBuffer[0].toLatin1();
+    fixes[now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.000Z"))] = {w->vessel().latitude, w->vessel().longitude};
+    input.DispatcherPass();
+  }
+  QProcess p;
+  p.start(gpsdecode, {QStringLiteral("-d"), QStringLiteral("-j")});
+  ASSERT_TRUE(p.waitForStarted(10000));
+  p.write(log);
+  p.closeWriteChannel();
+  ASSERT_TRUE(p.waitForFinished(30000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+  int reports = 0;
+  for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+    const QJsonObject o = QJsonDocument::fromJson(line).object();
+    if (o.value(QLatin1String("class")).toString() != QLatin1String("TPV")) continue;
+    const QString time = o.value(QLatin1String("time")).toString();
+    ASSERT_EQ(fixes.count(time), 1u) << line.constData();
+    ++reports;
+    EXPECT_NEAR(o.value(QLatin1String("lat")).toDouble(), fixes[time].first, 1e-5) << time.toStdString();
+    EXPECT_NEAR(o.value(QLatin1String("lon")).toDouble(), fixes[time].second, 1e-5) << time.toStdString();
+    EXPECT_DOUBLE_EQ(o.value(QLatin1String("track")).toDouble(), 45.0);
+    EXPECT_NEAR(o.value(QLatin1String("speed")).toDouble() * 3600 / 1852, 10.0, 1e-3);  // m/s
+    EXPECT_DOUBLE_EQ(o.value(QLatin1String("magvar")).toDouble(), -2.5);
+    if (o.contains(QLatin1String("depth"))) EXPECT_DOUBLE_EQ(o.value(QLatin1String("depth")).toDouble(), 12.5);
+  }
+  // gpsd reports a fix when the next cycle begins: all but the last.
+  EXPECT_GE(reports, 9);
+  messages.answers.push_back(ui::Answer::Yes);
+  w->close();
 }
 
 }  // namespace
