@@ -411,9 +411,19 @@ void DownloadWindow::c_ok_Click() {
       if (link.RequestTracks) link.RequestTracks();
       break;
   }
+  if (!self || closing_) return;
+  if (isGarmin) {
+    // A request the receiver refused, and the user chose not to press: nothing will come.
+    if (hourglass_ && receiverLink().LastSend == SendOutcome::Refused) {
+      silenceWatch_->stop();
+      if (port->PortOpen()) port->setPortOpen(false);
+      ui::ShowMessage(exchangetexts::ReceiverRefusedRequest(), ui::Icon::Exclamation);
+      if (self) returnToIdle(true);
+    }
+    return;
+  }
   // A Magellan request returns at the end of the list, or when the receiver went silent
   // before it: then the transfer ends here, and nothing of an unfinished route or track stays.
-  if (!self || closing_ || isGarmin) return;
   if (!hourglass_) {
     // The receiver waits for nothing now: what the transfer left out is told.
     if (const QStringList notes = TransferNotes(); !notes.isEmpty())

@@ -33,6 +33,9 @@ QString DamagedLinesDropped(int lines) {
 QString RouteNotStored(const QString& route) {
   return QStringLiteral("Route ") + route + QStringLiteral(" was not stored: a line of it was damaged or lost");
 }
+QString ReceiverRefusedRequest() {
+  return QStringLiteral("The Garmin receiver refused the transfer request; nothing was received");
+}
 QString ReceiverSentNothingReadable(const QString& receiver, int seconds) {
   return QStringLiteral("The ") + receiver + QStringLiteral(" receiver sent nothing readable for ") +
          QString::number(seconds) + QStringLiteral(" s; the transfer was ended");

@@ -29,6 +29,8 @@ QString RecordsNotRead(int records);    // "7 records in a format this program d
 QString RecordsNotStored(int records);  // "2 received records could not be stored:"
 QString DamagedLinesDropped(int lines);  // "2 damaged lines from the receiver were dropped"
 QString RouteNotStored(const QString& route);  // "Route Magellan 01 was not stored: a line of it was damaged or lost"
+// A Garmin receiver that refused the transfer request, the user not pressing on; of our own.
+QString ReceiverRefusedRequest();
 // A receiver that sent only bytes that read as nothing for the limit; of our own.
 QString ReceiverSentNothingReadable(const QString& receiver, int seconds);
 

@@ -1038,6 +1038,25 @@ TEST_F(EndToEnd, GarminUploadThatStopsEarlyIsNotCompleted) {
   }
 }
 
+// The receiver refuses the waypoint request and the user does not press on: the window
+// says so at once instead of waiting for records that will not come.
+TEST_F(EndToEnd, GarminDownloadWhoseRequestIsRefusedEndsAtOnce) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  NoPause noPause;
+  d.sink.answers = {ui::Answer::No};
+  PlayedReceiver receiver(pty, ReadLog(dir + "/wpt_down_D100.log.jsonl", true), true);
+  receiver.refuse = [](const QByteArray& packet) { return uint8_t(packet[0]) == 10; };
+  exchange::DownloadWindow* w = open("g_imp_wp", "gpsdwps");
+  ASSERT_NE(w, nullptr);
+  click(w, "c_ok");
+  EXPECT_TRUE(idle(w));
+  EXPECT_EQ(messages(), (QStringList{"Error sending packet, continue?",
+                                     "The Garmin receiver refused the transfer request; nothing was received"}));
+  EXPECT_FALSE(exchange::downloadLink().garminPort()->PortOpen());
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints")), 0);
+}
+
 // Route upload to a receiver whose protocols have no routes (the waypoint capture's), and to
 // one that has them: refused with a message, or sent with the whole identity shown.
 TEST_F(EndToEnd, GarminRouteUploadNeedsARouteProtocol) {
