@@ -1,6 +1,7 @@
 #include "exchange/downloadlink.h"
 
 #include "exchange/garminlink.h"
+#include "exchange/magellan.h"
 
 namespace bw::exchange {
 
@@ -27,6 +28,8 @@ DownloadLink makeDefault() {
   l.MagellanTrackPointCount = [] { return g_state.magellanTrackPoints; };
   l.setMagellanTrackPointCount = [](int n) { g_state.magellanTrackPoints = n; };
   l.BytesReceived = [] { return receiverLink().BytesReceived; };
+  l.ReadableReceived = [] { return exchange::ReadableReceived(); };
+  l.DamagedLines = [] { return magellan::receiver().droppedLines; };
   l.SilenceLimitMs = [] { return receiverLinkHooks().replyLimitMs; };
   return l;
 }

@@ -31,10 +31,14 @@ struct DownloadLink {
   std::function<bool()> ProtocolsPending;  // Garmin: capabilities not settled yet
   std::function<void(bool)> setProtocolsPending;
   std::function<void(bool)> setAbortSend;  // ends a send that still waits for its acknowledgement
-  // Every byte the receiver port has received so far, and how long a running Garmin
-  // transfer lets the receiver stay silent before it ends the transfer.
+  // Every byte the receiver port has received so far, what of it read as packets or
+  // sentences, and how long a running Garmin transfer lets the receiver send nothing
+  // readable before it ends the transfer.
   std::function<quint64()> BytesReceived;
+  std::function<quint64()> ReadableReceived;
   std::function<int()> SilenceLimitMs;
+  // Magellan lines dropped as damaged so far (counted on from one transfer to the next).
+  std::function<long()> DamagedLines;
   std::function<void(int)> setMagellanWaypointCount;
   std::function<int()> MagellanTrackPointCount;
   std::function<void(int)> setMagellanTrackPointCount;

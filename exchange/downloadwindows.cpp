@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 
 #include "exchange/downloadlink.h"
 #include "exchange/garminlink.h"
@@ -59,15 +60,17 @@ bool chosenKey(const QComboBox* box, int32_t& key) {
   return true;
 }
 
-// Lines of the receiver identity the GPS Info box has room for.
-constexpr int kGpsInfoLines = 5;
+// Lines of the status the GPS Info box has room for: the last record, the end of the
+// transfer and the first thing it left out.
+constexpr int kStatusLines = 3;
 
-// The status at the end of a transfer, with the first thing it could not store.
-QString withNotes(const QString& status) {
+// The status at the end of a transfer: completed, or incomplete with the first thing it
+// could not store (the message at the end tells all of them).
+QString completedText(const QString& last) {
   const QStringList notes = TransferNotes();
-  return notes.isEmpty() ? status : status + QStringLiteral("; ") + notes.first();
+  if (notes.isEmpty()) return last + exchangetexts::TransferCompleted();
+  return last + exchangetexts::TransferIncomplete() + QStringLiteral("; ") + notes.first();
 }
-QString completedText(const QString& last) { return withNotes(last + exchangetexts::TransferCompleted()); }
 
 QComboBox* choiceBox(QWidget* parent, const char* name, int x, int y, bool editable) {
   auto* c = ui::control<QComboBox>(parent, name, x, y, 200, 22);
@@ -111,11 +114,15 @@ DownloadWindow::DownloadWindow(Kind kind, const QString& name, QWidget* parent)
   labelGPS_->resize(288, gpsHeight);
   labelGPS_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   labelGPS_->setWordWrap(true);
-  labelWP_ = ui::control<QLabel>(frame_, "LabelWP", 8, 24 + gpsHeight, 288, 20);
-  progress_ = ui::control<QProgressBar>(frame_, "ProgressBar1", 8, 50 + gpsHeight, 288, 18);
+  // The status wraps: a transfer that left records out says so after the last record.
+  const int wpHeight = kStatusLines * fontMetrics().lineSpacing() + 4;
+  labelWP_ = ui::control<QLabel>(frame_, "LabelWP", 8, 24 + gpsHeight, 288, wpHeight);
+  labelWP_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  labelWP_->setWordWrap(true);
+  progress_ = ui::control<QProgressBar>(frame_, "ProgressBar1", 8, 30 + gpsHeight + wpHeight, 288, 18);
   progress_->setRange(0, 100);
   progress_->setValue(0);
-  frame_->resize(304, 76 + gpsHeight);
+  frame_->resize(304, 56 + gpsHeight + wpHeight);
   y += frame_->height() + 8;
   if (tracks) {
     ui::control<QLabel>(this, "Label2", 8, y, 200, 20);
@@ -333,6 +340,7 @@ void DownloadWindow::c_ok_Click() {
   SetTransferProgress(this);
   SetGarminTransferWindow(this);
   DiscardReceivedObjects();
+  damagedAtStart_ = link.DamagedLines ? link.DamagedLines() : 0;
   timedOut_ = false;
   timer1_->start();
   // Set before sending: the protocol array may arrive with the acknowledgement and settle it
@@ -403,13 +411,38 @@ void DownloadWindow::c_ok_Click() {
       if (link.RequestTracks) link.RequestTracks();
       break;
   }
+  if (!self || closing_) return;
+  if (isGarmin) {
+    // A request the receiver refused, and the user chose not to press: nothing will come.
+    if (hourglass_ && receiverLink().LastSend == SendOutcome::Refused) {
+      silenceWatch_->stop();
+      if (port->PortOpen()) port->setPortOpen(false);
+      ui::ShowMessage(exchangetexts::ReceiverRefusedRequest(), ui::Icon::Exclamation);
+      if (self) returnToIdle(true);
+    }
+    return;
+  }
   // A Magellan request returns at the end of the list, or when the receiver went silent
   // before it: then the transfer ends here, and nothing of an unfinished route or track stays.
-  if (!self || closing_ || isGarmin || !hourglass_) return;
+  if (!hourglass_) {
+    // The receiver waits for nothing now: what the transfer left out is told.
+    if (const QStringList notes = TransferNotes(); !notes.isEmpty())
+      ui::ShowMessage(notes.join(QLatin1Char('\n')), ui::Icon::Exclamation);
+    return;
+  }
   DiscardReceivedObjects();
   if (port->PortOpen()) port->setPortOpen(false);
-  ui::ShowMessage(exchangetexts::MagellanStoppedAnswering(), ui::Icon::Exclamation);
+  ui::ShowMessage(MagellanWaitHeardNoise() ? exchangetexts::ReceiverSentNothingReadable(
+                                                 QStringLiteral("Magellan"), silenceSeconds())
+                                           : exchangetexts::MagellanStoppedAnswering(),
+                  ui::Icon::Exclamation);
   if (self) returnToIdle(true);
+}
+
+int DownloadWindow::silenceSeconds() const {
+  const DownloadLink& link = downloadLink();
+  const int limit = link.SilenceLimitMs ? link.SilenceLimitMs() : kReceiverSilenceMs;
+  return (std::max(limit, 0) + 999) / 1000;
 }
 
 void DownloadWindow::Timer1_Timer() {
@@ -432,25 +465,30 @@ void DownloadWindow::Timer1_Timer() {
 void DownloadWindow::startSilenceWatch() {
   const DownloadLink& link = downloadLink();
   const int limit = link.SilenceLimitMs ? link.SilenceLimitMs() : kReceiverSilenceMs;
-  if (limit <= 0 || !link.BytesReceived) return;
-  bytesSeen_ = link.BytesReceived();
+  if (limit <= 0 || !link.ReadableReceived) return;
+  readableSeen_ = link.ReadableReceived();
+  bytesSeen_ = link.BytesReceived ? link.BytesReceived() : 0;
   quiet_.start();
   silenceWatch_->start(std::clamp(limit / 10, 10, 500));
 }
 
 void DownloadWindow::SilenceWatch_Timer() {
   const DownloadLink& link = downloadLink();
-  if (!hourglass_ || closing_ || !link.BytesReceived) {
+  if (!hourglass_ || closing_ || !link.ReadableReceived) {
     silenceWatch_->stop();
     return;
   }
-  if (const quint64 bytes = link.BytesReceived(); bytes != bytesSeen_) {
-    bytesSeen_ = bytes;
+  // Bytes that make no packet keep no transfer alive: a receiver sending noise is as gone
+  // as a silent one.
+  if (const quint64 readable = link.ReadableReceived(); readable != readableSeen_) {
+    readableSeen_ = readable;
+    bytesSeen_ = link.BytesReceived ? link.BytesReceived() : 0;
     quiet_.start();
     return;
   }
   const int limit = link.SilenceLimitMs ? link.SilenceLimitMs() : kReceiverSilenceMs;
   if (quiet_.elapsed() < limit) return;
+  const bool noise = link.BytesReceived && link.BytesReceived() != bytesSeen_;
   // The receiver was switched off or unplugged in the middle: what it sent of an unfinished
   // route or track is not kept, a request still waiting for its acknowledgement ends, and
   // the window is the user's again.
@@ -460,7 +498,9 @@ void DownloadWindow::SilenceWatch_Timer() {
   if (comm::CommControl* port = link.garminPort ? link.garminPort() : nullptr)
     if (port->PortOpen()) port->setPortOpen(false);
   QPointer<DownloadWindow> self(this);
-  ui::ShowMessage(TextGarminStoppedAnswering(), ui::Icon::Exclamation);
+  ui::ShowMessage(noise ? exchangetexts::ReceiverSentNothingReadable(QStringLiteral("Garmin"), silenceSeconds())
+                        : TextGarminStoppedAnswering(),
+                  ui::Icon::Exclamation);
   if (self) returnToIdle(true);
 }
 
@@ -472,6 +512,12 @@ void DownloadWindow::TransferComplete() {
       return;
     }
     ReceivedRTE = true;
+  }
+  // Lines of this transfer that failed their checksum or were cut: what they carried is missing.
+  if (const DownloadLink& link = downloadLink(); !isGarmin && link.DamagedLines) {
+    const long damaged = link.DamagedLines();
+    NoteDamagedLines(int(std::clamp(damaged - damagedAtStart_, 0L, long(INT_MAX))));
+    damagedAtStart_ = damaged;
   }
   silenceWatch_->stop();
   hourglass_ = false;
@@ -494,7 +540,7 @@ void DownloadWindow::TransferComplete() {
       } else {
         const DownloadLink& link = downloadLink();
         const int points = link.MagellanTrackPointCount ? link.MagellanTrackPointCount() : 0;
-        labelWP_->setText(withNotes(exchangetexts::MagellanTrackPointsCompleted(points)));
+        labelWP_->setText(completedText(exchangetexts::MagellanTrackPoints(points)));
         progress_->setValue(progress_->maximum());
       }
       break;

@@ -3,8 +3,8 @@
 // and tracks `gpsdtrk`. One family: the user chooses where the received objects go and
 // presses OK; the window opens the receiver port, identifies the receiver, sends the
 // transfer request and stays busy until the protocol code calls TransferComplete (or the
-// 5-second reply time-out, or a Garmin receiver silent for the link's silence limit, returns
-// it to idle with a message).
+// 5-second reply time-out, or a receiver that sends nothing readable for the link's silence
+// limit, returns it to idle with a message).
 //
 // The window that OK started is bound to the transfer until it closes: the protocol code
 // reaches it through ActiveDownloadWindow() rather than through whichever child window is
@@ -46,8 +46,9 @@ class DownloadWindow : public QWidget, public TransferProgress {
   void c_ok_Click();
   void c_cancel_Click();
   void Timer1_Timer();
-  // The silence watch of a running Garmin transfer: a receiver that has sent nothing for the
-  // link's silence limit has gone, and the transfer ends with a message.
+  // The silence watch of a running Garmin transfer: a receiver that has sent no packet for
+  // the link's silence limit (nothing, or only noise) has gone, and the transfer ends with
+  // a message.
   void SilenceWatch_Timer();
   // Ends the transfer and returns the window to idle (a Magellan route download ends
   // only at its second call).
@@ -95,6 +96,7 @@ class DownloadWindow : public QWidget, public TransferProgress {
   void setChoicesEnabled(bool on);
   bool garmin() const;
   void startSilenceWatch();
+  int silenceSeconds() const;
 
   Kind kind_;
   QComboBox* types_ = nullptr;
@@ -108,8 +110,9 @@ class DownloadWindow : public QWidget, public TransferProgress {
   QProgressBar* progress_ = nullptr;
   QTimer* timer1_ = nullptr;
   QTimer* silenceWatch_ = nullptr;
-  quint64 bytesSeen_ = 0;
-  QElapsedTimer quiet_;  // since the last byte the watch saw arrive
+  quint64 readableSeen_ = 0, bytesSeen_ = 0;
+  QElapsedTimer quiet_;  // since the last packet the watch saw arrive
+  long damagedAtStart_ = 0;  // the Magellan reader's count of damaged lines at OK
   QCheckBox* combine_ = nullptr;
   QListWidget* listTracks_ = nullptr;
   QLineEdit* editTrack_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <exception>
 #include <memory>
 
@@ -57,10 +58,12 @@ std::shared_ptr<jet::Database> Db() {
   return db;
 }
 
-// A file that does not exist gives no records; it is not created.
+// A file that is not there is told, before anything of the import is stored; it is not
+// created.
 QList<ExchangeRecord> ReadFile(const QString& path) {
-  QFile file(paths::toLocalPath(path));
-  if (!file.exists()) return {};
+  const QString local = paths::toLocalPath(path);
+  if (const QFileInfo info(local); !info.exists() || info.isDir()) jet::Raise(jet::err::FileNotFound, path);
+  QFile file(local);
   if (!file.open(QIODevice::ReadOnly))
     throw jet::Error(jet::err::CannotOpenFile, file.errorString() + QStringLiteral(": ") + path);
   const QByteArray contents = file.readAll();
@@ -349,7 +352,8 @@ QString ChooseFile(QWidget* parent, const QString& filter, const QString& extens
   if (picker()) return picker()(filter, extension);
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::AnyFile);
+  // Only a file that is there can be imported.
+  dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setDirectory(QDir::currentPath());
   dialog.setNameFilter(filter);
   dialog.setDefaultSuffix(extension);

@@ -125,6 +125,7 @@ void GarminReceiveFrame(const QByteArray& frame) {
   s.AckReceived = false;
   s.NakReceived = false;
   if (good) {
+    ++s.PacketsReceived;
     GarminHandlePacket(packet);
   } else {
     // A damaged copy is not acted on; the NAK below brings the packet again.
@@ -150,9 +151,12 @@ QByteArray GarminFramePacket(const QByteArray& packet) {
 bool GarminSendPacket(const QByteArray& packet) {
   ReceiverLinkState& s = linkState();
   ReceiverPort* port = currentPort();
+  s.LastSend = SendOutcome::NotWritten;
   if (isMagellan()) {
     const QByteArray sentence = GarminFramePacket(packet);
-    return port && port->write(sentence + "\r\n");
+    if (!port || !port->write(sentence + "\r\n")) return false;
+    s.LastSend = SendOutcome::Taken;
+    return true;
   }
   if (!isGarmin()) return false;
   const QByteArray frame = GarminFramePacket(packet);
@@ -166,7 +170,10 @@ bool GarminSendPacket(const QByteArray& packet) {
     // The frame goes out until an answer comes; a receiver that lost it answers the copy.
     for (int unanswered = 0;;) {
       s.AckReceived = s.NakReceived = s.AbortSend = false;
-      if (!port || !port->write(frame)) return false;
+      if (!port || !port->write(frame)) {
+        s.LastSend = SendOutcome::NotWritten;
+        return false;
+      }
       ++unanswered;
       QElapsedTimer waited;
       waited.start();
@@ -177,19 +184,33 @@ bool GarminSendPacket(const QByteArray& packet) {
       if (s.AckReceived || s.NakReceived || s.AbortSend) break;
       if (unanswered >= kUnansweredSends) {
         s.AbortSend = true;  // the receiver is silent: whoever waits on this send sees why it failed
+        s.LastSend = SendOutcome::Unanswered;
         return false;
       }
     }
     ++sends;
-    if (s.AckReceived) return true;
-    if (s.AbortSend) return false;
+    if (s.AckReceived) {
+      s.LastSend = SendOutcome::Taken;
+      return true;
+    }
+    if (s.AbortSend) {
+      s.LastSend = SendOutcome::Unanswered;
+      return false;
+    }
     if (sends >= 5) {
-      return ui::ShowMessage(TextGarminErrorSendingPacket(), ui::Icon::None, ui::Buttons::YesNo) == ui::Answer::Yes;
+      const bool goOn =
+          ui::ShowMessage(TextGarminErrorSendingPacket(), ui::Icon::None, ui::Buttons::YesNo) == ui::Answer::Yes;
+      s.LastSend = goOn ? SendOutcome::Skipped : SendOutcome::Refused;
+      return goOn;
     }
     pauseFor(2000);
     ui::Beep();
     port = currentPort();
   }
+}
+
+quint64 ReadableReceived() {
+  return linkState().PacketsReceived + quint64(std::max(0L, magellan::receiver().goodLines));
 }
 
 void GarminSendAck() { sendAnswer(PidAck); }
@@ -207,20 +228,26 @@ bool requestGarmin(uint8_t command) { return GarminSendPacket(GarminCommandPacke
 // Sends a Magellan request with the window's hourglass on, then waits while `waiting`.
 bool sendMagellan(magellan::Command command) { return GarminSendPacket(magellan::CommandSentence(command).toLatin1()); }
 
-// Waits while `waiting`; false when the receiver sent nothing for the reply limit.
+bool g_heardNoise = false;
+
+// Waits while `waiting`; false when the receiver sent nothing readable for the reply limit.
 bool waitWhile(const std::function<bool()>& waiting) {
   QTimer tick;
   if (QCoreApplication::instance()) tick.start(50);
   const ReceiverLinkState& s = linkState();
-  quint64 seen = s.BytesReceived;
+  quint64 seen = ReadableReceived();
+  quint64 bytesSeen = s.BytesReceived;
   QElapsedTimer quiet;
   quiet.start();
+  g_heardNoise = false;
   while (waiting()) {
     yieldOnce();
-    if (s.BytesReceived != seen) {
-      seen = s.BytesReceived;
+    if (const quint64 now = ReadableReceived(); now != seen) {
+      seen = now;
+      bytesSeen = s.BytesReceived;
       quiet.restart();
     } else if (const int limit = receiverLinkHooks().replyLimitMs; limit > 0 && quiet.elapsed() > limit) {
+      g_heardNoise = s.BytesReceived != bytesSeen;
       return false;
     }
   }
@@ -276,5 +303,7 @@ bool RequestTracks() {
   if (isMagellan()) magellanRequest(magellan::Command::Track);
   return false;
 }
+
+bool MagellanWaitHeardNoise() { return g_heardNoise; }
 
 }  // namespace bw::exchange

@@ -17,11 +17,22 @@ class CommControl;
 
 namespace bw::exchange {
 
+// How the last GarminSendPacket ended, so that an upload can tell what the receiver took.
+enum class SendOutcome {
+  Taken,       // acknowledged (Magellan: written)
+  Skipped,     // refused five times; the user chose to go on without it
+  Refused,     // refused five times; the user chose to stop
+  Unanswered,  // no answer, or the wait was aborted
+  NotWritten,  // the port was closed or the write failed (a receiver unplugged)
+};
+
 // The process-wide state of receiver transfers that the link and the Garmin packet
 // handling share with the transfer windows. One transfer runs at a time.
 struct ReceiverLinkState {
   QByteArray ReceiverBuffer;  // received bytes not yet consumed; kept across transfers
   quint64 BytesReceived = 0;  // counts every byte read, so a wait can tell a silent receiver
+  quint64 PacketsReceived = 0;  // Garmin frames whose checksum held: a receiver sending noise is not heard
+  SendOutcome LastSend = SendOutcome::Taken;
   bool AckReceived = false;   // set when an ACK arrives; cleared before each send
   bool NakReceived = false;   // set when a NAK arrives; cleared before each send
   bool AbortSend = false;     // set by a window's reply time-out to end a pending send
@@ -54,8 +65,8 @@ ReceiverPort* receiverPort();
 // Binds the main window's receiver control: its receive event runs Garmin_OnComm.
 void ConnectReceiverPort(comm::CommControl* control);
 
-// A receiver that has sent nothing for this long has gone: whatever waits on it ends with a
-// message.
+// A receiver that has sent nothing readable for this long (nothing at all, or only bytes
+// that make no packet or sentence) has gone: whatever waits on it ends with a message.
 inline constexpr int kReceiverSilenceMs = 15000;
 // A packet that gets no answer is sent this many times in all, evenly over the silence
 // limit, before the send fails: a receiver answers within a few seconds or not at all.
@@ -91,8 +102,12 @@ QByteArray GarminFramePacket(const QByteArray& packet);
 // all, then the user is asked "Error sending packet, continue?". A packet without an answer
 // is sent again after a third of the silence limit, three times in all; then the send fails
 // with AbortSend set. True: acknowledged, or the user chose to go on. Magellan: writes the
-// sentence with CR LF; true when written.
+// sentence with CR LF; true when written. LastSend tells which of these it was.
 bool GarminSendPacket(const QByteArray& packet);
+
+// What the receiver has sent that read as a packet (Garmin, checksum good) or a sentence
+// (Magellan, checksum good) so far; a wait on the receiver watches this, not the bytes.
+quint64 ReadableReceived();
 
 // ACK and NAK of the packet in RxPacketId, written only while the port is open.
 void GarminSendAck();
@@ -107,11 +122,14 @@ QByteArray GarminEncodeWaypoint(uint8_t packetId, QString& identifier, const QBy
 // transfer window's hourglass on, waiting (yielding) until its TransferComplete takes the
 // hourglass off, or for routes until it sets ReceivedWPTS and then ReceivedRTE (see
 // GarminTransferView); always false. A Magellan wait also ends when the receiver has sent
-// nothing for replyLimitMs: the window is then still busy, and ends the transfer itself.
+// nothing readable for replyLimitMs: the window is then still busy, and ends the transfer
+// itself (MagellanWaitHeardNoise tells whether bytes came meanwhile).
 // There is no Magellan proximity request.
 bool RequestWaypoints();
 bool RequestProximityWaypoints();
 bool RequestRoutes();
 bool RequestTracks();
+// The last Magellan wait ended on a receiver that sent bytes, but no sentence, for the limit.
+bool MagellanWaitHeardNoise();
 
 }  // namespace bw::exchange

@@ -16,6 +16,10 @@
 
 namespace bw::exchange {
 
+// Lines of the receiver identity a transfer window's `LabelGPS` keeps room for: the product
+// and version, the description strings and the capability line.
+inline constexpr int kGpsInfoLines = 5;
+
 // What the handler and the requests use of the open transfer window.
 class GarminTransferView {
  public:

@@ -186,6 +186,12 @@ void gpsgrts::Command3_Click() {
   const bool isGarmin = garmin();
   if (!openPort()) return;
   if (!identify()) return;
+  if (isGarmin && !r.Capability("A200") && !r.Capability("A201")) {
+    // A receiver without a route protocol would take the packets and keep no route.
+    ui::ShowMessage(uploadtexts::CannotExchangeRoutes(), ui::Icon::Exclamation);
+    refuse();
+    return;
+  }
 
   const ReceiverIds ids = r.Ids();
   int running = 0;
@@ -202,6 +208,8 @@ void gpsgrts::Command3_Click() {
     }
     ProgressBar1->setRange(0, std::max(count, 1));
     ProgressBar1->setValue(0);
+    // The route's points, as the progress label counts them.
+    expectRecords(std::max(count - 1, 0));
     // The receiver counts every record between the count and the end, links too.
     const bool links = r.Capability("A201") && r.Capability("D210");
     const int records = links && count > 2 ? std::min(2 * count - 2, 32767) : count;
@@ -214,8 +222,7 @@ void gpsgrts::Command3_Click() {
       QString first, second;
       if (isGarmin) {
         const QByteArray data = RouteHeaderData(r, routeNumber_, routeDescription_);
-        if (!send(QByteArray(1, char(ids.PidRouteHeader)) + QByteArray(1, char(data.size())) + data,
-                  routeDescription_.trimmed()))
+        if (!send(QByteArray(1, char(ids.PidRouteHeader)) + QByteArray(1, char(data.size())) + data))
           stopAll = true;
         ProgressBar1->setValue(ProgressBar1->value() + 1);
       } else {
@@ -229,9 +236,14 @@ void gpsgrts::Command3_Click() {
       for (; points && !points->Eof() && running < 32766; points->MoveNext()) {
         QCoreApplication::processEvents();
         ++running;
+        QString description = points->Field(QStringLiteral("Description")).toString();
         const auto lat = points->Field(QStringLiteral("latitude")).toFiniteDouble();
         const auto lon = points->Field(QStringLiteral("longitude")).toFiniteDouble();
-        if (!lat || !lon || std::fabs(*lat) > 90 || std::fabs(*lon) > 180) break;
+        if (!lat || !lon || std::fabs(*lat) > 90 || std::fabs(*lon) > 180) {
+          recordUnreadable(description + QStringLiteral(" (") + QString::number(running) + QLatin1Char('/') +
+                           QString::number(ProgressBar1->maximum() - 1) + QLatin1Char(')'));
+          break;
+        }
         NavCalcRecord& nc = shared().navcalc;
         nc.FromLat = *lat;
         nc.FromLon = *lon;
@@ -240,7 +252,6 @@ void gpsgrts::Command3_Click() {
         if (wgs84_) nc.ToDatum = *wgs84_;
         ConvertDatum(nc);
         const double latitude = nc.ToLat, longitude = nc.ToLon;
-        QString description = points->Field(QStringLiteral("Description")).toString();
         const bool custom = CheckDescription->isChecked();
         const bool autoNumber = CheckBoxAutoNumber->isChecked();
         QString identifier =
@@ -253,7 +264,10 @@ void gpsgrts::Command3_Click() {
         if (isGarmin) {
           const auto latSemi = SemicircleBytes(latitude);
           const auto lonSemi = SemicircleBytes(longitude);
-          if (!latSemi || !lonSemi) break;
+          if (!latSemi || !lonSemi) {
+            recordUnreadable(LabelWP->text());
+            break;
+          }
           // Route points carry no proximity distance of their own.
           // A link joins two route waypoints: none before the first or after the last.
           if (links && running > 1 && !send(RouteLinkPacket(ids))) break;
@@ -265,8 +279,8 @@ void gpsgrts::Command3_Click() {
           if (custom) base = FormatIdent(base, 6, 0);
           QString numbered = UploadIdentifier(base, running, autoNumber);
           const QString ident = FormatIdent(numbered, 6, 0).trimmed();
-          if (!send(
-                  r.MagellanWaypointSentence(float(latitude), float(longitude), ident, comment.trimmed()).toLatin1())) {
+          if (!send(r.MagellanWaypointSentence(float(latitude), float(longitude), ident, comment.trimmed()).toLatin1(),
+                    LabelWP->text())) {
             stopAll = true;
             break;
           }
@@ -299,6 +313,7 @@ void gpsgrts::Command3_Click() {
     routes->Close();
   } catch (const jet::Error&) {
     // A route or point that cannot be read ends the upload like a failed send.
+    recordUnreadable(LabelWP->text().isEmpty() ? routeDescription_.trimmed() : LabelWP->text());
   }
   if (isGarmin && !stopAll) send(TransferCompletePacket(ids, ids.CmdTransferRoutes));
   closingSteps(doneSuffix_);

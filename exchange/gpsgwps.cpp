@@ -173,6 +173,7 @@ void gpsgwps::Command3_Click() {
   const int count = int(std::min<long>(rs->RecordCount(), 32767));
   ProgressBar1->setRange(0, count);
   ProgressBar1->setValue(0);
+  expectRecords(count);
   int running = 0;
   if (isGarmin && !send(QByteArray(1, char(ids.PidRecords)) + QByteArray(1, '\2') + IntegerToBytes(int16_t(count)))) {
     rs->Close();
@@ -193,7 +194,10 @@ void gpsgwps::Command3_Click() {
                        QString::number(ProgressBar1->maximum()) + QLatin1Char(')'));
       const auto lat = rs->Field(QStringLiteral("latitude")).toFiniteDouble();
       const auto lon = rs->Field(QStringLiteral("longitude")).toFiniteDouble();
-      if (!lat || !lon || std::fabs(*lat) > 90 || std::fabs(*lon) > 180) break;
+      if (!lat || !lon || std::fabs(*lat) > 90 || std::fabs(*lon) > 180) {
+        recordUnreadable(LabelWP->text());
+        break;
+      }
       NavCalcRecord& nc = shared().navcalc;
       nc.FromLat = *lat;
       nc.FromLon = *lon;
@@ -213,19 +217,24 @@ void gpsgwps::Command3_Click() {
       if (isGarmin) {
         const auto latSemi = SemicircleBytes(row.latitude);
         const auto lonSemi = SemicircleBytes(row.longitude);
-        if (!latSemi || !lonSemi) break;
+        if (!latSemi || !lonSemi) {
+          recordUnreadable(LabelWP->text());
+          break;
+        }
         ok = send(r.GarminEncodeWaypoint(pid, identifier, *latSemi, *lonSemi, comment, ProximityMetres(row.proximity)),
                   LabelWP->text());
       } else {
         QString raw = identifier;
         const QString ident = FormatIdent(raw, 6, 0);
-        ok = send(r.MagellanWaypointSentence(float(row.latitude), float(row.longitude), ident, comment).toLatin1());
+        ok = send(r.MagellanWaypointSentence(float(row.latitude), float(row.longitude), ident, comment).toLatin1(),
+                  LabelWP->text());
       }
       if (!ok) break;
       ProgressBar1->setValue(ProgressBar1->value() + 1);
     }
   } catch (const jet::Error&) {
     // A row that cannot be read ends the upload like a failed send.
+    recordUnreadable(LabelWP->text());
   }
   rs->Close();
   if (isGarmin) send(TransferCompletePacket(ids, proximity ? ids.CmdTransferProximity : ids.CmdTransferWaypoints));

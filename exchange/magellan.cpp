@@ -381,6 +381,7 @@ void MagellanReceiver::HandleLine(const QString& line, MagellanTarget& target) {
     ++droppedLines;
     return;
   }
+  ++goodLines;
   const QStringView type = QStringView(body).mid(5, 3);
 
   using Handler = void (MagellanReceiver::*)(const QString&, MagellanTarget&);

@@ -213,6 +213,8 @@ class MagellanReceiver {
   // Lines dropped as damaged (bad or missing checksum, missing fields, numbers out of
   // range) since the start.
   long droppedLines = 0;
+  // "$PMGN" lines whose checksum held, since the start: the receiver is heard.
+  long goodLines = 0;
   // The date of the last dated track point of this transfer; a point with its time of day
   // alone takes it (or today's, UTC, before any dated point). Reset with the first point.
   QDate trackDate;

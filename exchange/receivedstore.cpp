@@ -145,11 +145,17 @@ QString waypointDescription(jet::Database& db, const QString& received, double l
 
 // What the transfer could not store.
 struct TransferReport {
+  int damaged = 0;  // lines that failed their checksum or lacked fields
   int unread = 0;
+  QStringList droppedRoutes;  // short of a sentence, so not stored
   int failed = 0;
   QStringList messages;
 };
 TransferReport g_report;
+
+void noteDroppedRoute(const QString& description) {
+  if (!g_report.droppedRoutes.contains(description)) g_report.droppedRoutes << description;
+}
 
 // Writes one waypoint; returns its key, and the description it was stored under in `storedAs`.
 long long writeWaypoint(jet::Database& db, double latitude, double longitude, double proximityNm, int32_t sourceDatum,
@@ -365,9 +371,13 @@ void BeginMagellanRouteSentence(const QString& description, int number, int tota
                          g_route.description == description && number == g_route.nextSentence && total == g_route.total;
   if (!following) {
     // A route whose last sentence never came is dropped; a route is taken up only from
-    // its first sentence.
+    // its first sentence. Either is told at the end of the transfer.
+    if (g_route.kind == ReceivedRoute::Kind::Magellan) noteDroppedRoute(g_route.description);
     g_route = ReceivedRoute{};
-    if (number != 1 || total < 1) return;
+    if (number != 1 || total < 1) {
+      noteDroppedRoute(description);
+      return;
+    }
     g_route.kind = ReceivedRoute::Kind::Magellan;
     g_route.description = description;
     g_route.total = total;
@@ -435,7 +445,10 @@ void StoreTrackPoint() {
 }
 
 void CompleteReceivedObjects() {
-  if (g_route.kind == ReceivedRoute::Kind::Magellan) g_route = ReceivedRoute{};
+  if (g_route.kind == ReceivedRoute::Kind::Magellan) {
+    noteDroppedRoute(g_route.description);
+    g_route = ReceivedRoute{};
+  }
   // Both are written even when the first fails; the first failure is reported.
   std::exception_ptr failure;
   try {
@@ -468,6 +481,10 @@ void ClearTransferNotes() { g_report = TransferReport{}; }
 
 void NoteUnreadRecord() { ++g_report.unread; }
 
+void NoteDamagedLines(int lines) {
+  if (lines > 0) g_report.damaged += lines;
+}
+
 void NoteStoreFailure(const QString& message) {
   ++g_report.failed;
   if (!g_report.messages.contains(message)) g_report.messages << message;
@@ -475,7 +492,9 @@ void NoteStoreFailure(const QString& message) {
 
 QStringList TransferNotes() {
   QStringList notes;
+  if (g_report.damaged > 0) notes << exchangetexts::DamagedLinesDropped(g_report.damaged);
   if (g_report.unread > 0) notes << exchangetexts::RecordsNotRead(g_report.unread);
+  for (const QString& route : g_report.droppedRoutes) notes << exchangetexts::RouteNotStored(route);
   if (g_report.failed > 0) notes << exchangetexts::RecordsNotStored(g_report.failed) << g_report.messages;
   return notes;
 }

@@ -69,7 +69,8 @@ void StoreProximityWaypoint(double latitude, double longitude, float proximityMe
 void StoreRouteHeader(const QString& name, int16_t& routeNumber);
 // Magellan: sentence `number` of `total` of the route `description` begins. The route
 // starts with its first sentence; a sentence out of turn drops the route (a sentence was
-// lost). The route points that follow join it until EndMagellanRouteSentence.
+// lost), which TransferNotes then tells. The route points that follow join it until
+// EndMagellanRouteSentence.
 void BeginMagellanRouteSentence(const QString& description, int number, int total);
 // The sentence's points are in; after the last sentence the route is written: its points
 // replace those of the route of that description, which is added when there is none.
@@ -88,7 +89,7 @@ void StoreRoutePoint(double latitude, double longitude, int32_t sourceDatum, int
 void StoreTrackPoint();
 
 // The end of a transfer: the Garmin route and the track still being received are
-// complete and are written. A Magellan route short of its last sentence is dropped.
+// complete and are written. A Magellan route short of its last sentence is dropped and told.
 void CompleteReceivedObjects();
 // A transfer begins or is given up: whatever was received of a route or track and not
 // yet written is dropped, the names given in the transfer are forgotten and its report
@@ -105,6 +106,9 @@ QString FitUniqueName(const QString& name, int width, const std::function<bool(c
 // failure to store is counted with its message (each message once).
 void NoteUnreadRecord();
 void NoteStoreFailure(const QString& message);
+// Received lines dropped as damaged (a bad checksum, a cut line). A Magellan route dropped
+// for a lost sentence is noted by the routines above.
+void NoteDamagedLines(int lines);
 // The lines to tell at the end of the transfer; empty when everything was stored.
 QStringList TransferNotes();
 // A transfer's records begin: nothing is noted yet (DiscardReceivedObjects does this too).

@@ -47,7 +47,8 @@ class ProgramReceiver : public UploadReceiver {
     static const struct {
       const char* name;
       GarminProtocol protocol;
-    } names[] = {{"A100", GarminProtocol::A100}, {"A201", GarminProtocol::A201}, {"A400", GarminProtocol::A400},
+    } names[] = {{"A100", GarminProtocol::A100}, {"A200", GarminProtocol::A200},
+                 {"A201", GarminProtocol::A201}, {"A400", GarminProtocol::A400},
                  {"D200", GarminProtocol::D200}, {"D201", GarminProtocol::D201}, {"D202", GarminProtocol::D202},
                  {"D210", GarminProtocol::D210}};
     for (const auto& n : names)
@@ -75,6 +76,7 @@ class ProgramReceiver : public UploadReceiver {
     return ids;
   }
   bool GarminSendPacket(const QByteArray& packet) override { return exchange::GarminSendPacket(packet); }
+  SendOutcome LastSendOutcome(bool) const override { return receiverLink().LastSend; }
   QByteArray GarminEncodeWaypoint(uint8_t pid, QString& identifier, const QByteArray& latitude,
                                   const QByteArray& longitude, QString& comment, float proximity) override {
     return exchange::GarminEncodeWaypoint(pid, identifier, latitude, longitude, comment, proximity);

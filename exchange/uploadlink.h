@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "exchange/garminlink.h"
+
 namespace bw::exchange {
 
 // Fixed ids of the receiver's link and command protocols (the L001 and A010 values).
@@ -55,14 +57,20 @@ class UploadReceiver {
   virtual bool AbortSend() const = 0;
   virtual void setAbortSend(bool abort) = 0;
 
-  // A flag of GarminCapabilities by its name: "A100", "A201", "A400", "D200", "D201",
-  // "D202", "D210".
+  // A flag of GarminCapabilities by its name: "A100", "A200", "A201", "A400", "D200",
+  // "D201", "D202", "D210".
   virtual bool Capability(const char* flag) const = 0;
   virtual ReceiverIds Ids() const = 0;
 
   // Frames and writes a packet or closes and writes a sentence; Garmin waits for the
   // answer, yielding to the message loop. True: acknowledged (or written, Magellan).
   virtual bool GarminSendPacket(const QByteArray& packet) = 0;
+  // How the last GarminSendPacket ended; `sent` is what it returned. This one knows only
+  // that: an unanswered send sets AbortSend, any other failure counts as refused.
+  virtual SendOutcome LastSendOutcome(bool sent) const {
+    if (sent) return SendOutcome::Taken;
+    return AbortSend() ? SendOutcome::Unanswered : SendOutcome::Refused;
+  }
   // The waypoint record for packet id `pid` in the receiver's format: the packet text id,
   // size, data. Identifier and comment come back as the record formatted them.
   virtual QByteArray GarminEncodeWaypoint(uint8_t pid, QString& identifier, const QByteArray& latitude,

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "exchange/garminpackets.h"
 #include "exchange/magellan.h"
@@ -72,6 +74,14 @@ QGroupBox* ReceiverUploadWindow::buildInfoFrame() {
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
+  // The identity and the status arrive after the window is shown and sized: their room is
+  // kept from the start, read from the top.
+  const int line = LabelGPS->fontMetrics().lineSpacing();
+  for (auto [label, lines] : {std::pair{LabelGPS, kGpsInfoLines}, std::pair{LabelWP, 2}}) {
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setMinimumHeight(lines * line + 4);
+  }
   box->addWidget(LabelGPS);
   box->addWidget(LabelWP);
   box->addWidget(ProgressBar1);
@@ -105,8 +115,12 @@ bool ReceiverUploadWindow::identify() {
   // The receiver's answers reach this window whichever window the user activates meanwhile.
   SetGarminTransferWindow(this);
   const bool isGarmin = garmin();
-  unanswered_ = false;
+  stop_ = Stop::None;
+  stoppedAt_.clear();
+  records_ = taken_ = 0;
   lastTaken_.clear();
+  notTaken_.clear();
+  packetSkipped_ = false;
   r.setReceiverProductId(0);
   QByteArray request;
   if (isGarmin) {
@@ -118,16 +132,25 @@ bool ReceiverUploadWindow::identify() {
   const auto notFound = [this, isGarmin] {
     ui::ShowMessage(isGarmin ? shared().texts.MsgNoGarminFoundOrNot : shared().texts.MsgNoMagellanFound,
                     ui::Icon::Exclamation);
+    stop_ = Stop::NotFound;  // told: no other reason to give
     closingSteps(doneSuffix_);
   };
   timer1_->setInterval(5000);
   timer1_->start();
-  if (!r.GarminSendPacket(request)) {
+  if (!send(request)) {
     timer1_->stop();
-    if (r.AbortSend())
+    if (r.AbortSend()) {
       notFound();
-    else
+    } else {
+      // Refused, or the port could not be written: the upload failed before its first record.
       closingSteps(doneSuffix_);
+    }
+    return false;
+  }
+  if (packetSkipped_) {
+    // The user let a refused request go: no receiver identified itself.
+    timer1_->stop();
+    notFound();
     return false;
   }
   // A receiver outside the product table that sends no protocol array would keep the wait
@@ -146,14 +169,42 @@ bool ReceiverUploadWindow::identify() {
 
 bool ReceiverUploadWindow::send(const QByteArray& packet, const QString& record) {
   UploadReceiver& r = uploadReceiver();
-  if (!garmin()) return r.GarminSendPacket(packet);
-  if (unanswered_) return false;
+  // A receiver that is silent or gone is sent nothing more.
+  if (stop_ == Stop::Unanswered || stop_ == Stop::NotWritten) return false;
   const bool ok = r.GarminSendPacket(packet);
-  if (ok && !record.isEmpty()) lastTaken_ = record;
-  // Refused packets leave AbortSend clear: the user chose to stop, the receiver is there.
-  if (!ok && r.AbortSend()) unanswered_ = true;
+  switch (r.LastSendOutcome(ok)) {
+    case SendOutcome::Taken:
+      if (!record.isEmpty()) {
+        lastTaken_ = record;
+        ++taken_;
+      }
+      break;
+    case SendOutcome::Skipped:
+      if (record.isEmpty())
+        packetSkipped_ = true;
+      else
+        notTaken_ << record;
+      break;
+    case SendOutcome::Refused:
+      stopAt(Stop::Refused, record);
+      break;
+    case SendOutcome::Unanswered:
+      stopAt(Stop::Unanswered, record);
+      break;
+    case SendOutcome::NotWritten:
+      stopAt(Stop::NotWritten, record);
+      break;
+  }
   return ok;
 }
+
+void ReceiverUploadWindow::stopAt(Stop why, const QString& record) {
+  if (stop_ != Stop::None) return;  // the first reason is the one to tell
+  stop_ = why;
+  stoppedAt_ = record;
+}
+
+void ReceiverUploadWindow::recordUnreadable(const QString& record) { stopAt(Stop::Unreadable, record); }
 
 void ReceiverUploadWindow::Timer1_Timer() {
   timer1_->stop();
@@ -171,9 +222,34 @@ void ReceiverUploadWindow::refuse() {
 
 void ReceiverUploadWindow::closingSteps(const QString& suffix) {
   refuse();
-  LabelWP->setText(LabelWP->text() + (unanswered_ ? TextGarminUploadFailedSuffix() : suffix));
+  const bool whole = stop_ == Stop::None && notTaken_.isEmpty() && !packetSkipped_;
+  LabelWP->setText(LabelWP->text() + (whole ? suffix : TextGarminUploadFailedSuffix()));
+  // The receiver not found has had its message.
+  if (whole || stop_ == Stop::NotFound) return;
+  const QString device = uploadReceiver().TransferDevice();
+  QString text;
+  switch (stop_) {
+    case Stop::Refused:
+      text = uploadtexts::UploadRefused(device);
+      break;
+    case Stop::Unanswered:
+      text = uploadtexts::UploadUnanswered(device);
+      break;
+    case Stop::NotWritten:
+      text = uploadtexts::UploadNotWritten(device);
+      break;
+    case Stop::Unreadable:
+      text = uploadtexts::UploadUnreadable(stoppedAt_);
+      break;
+    case Stop::None:
+    case Stop::NotFound:
+      text = uploadtexts::UploadIncomplete();
+      break;
+  }
+  text += QLatin1Char(' ') + uploadtexts::UploadTaken(garmin(), taken_, std::max(records_, taken_), lastTaken_);
+  if (!notTaken_.isEmpty()) text += QLatin1Char(' ') + uploadtexts::UploadNotTaken(notTaken_);
   // The port is closed and the window idle before the box asks for the user's attention.
-  if (unanswered_) ui::ShowMessage(TextGarminUploadFailed(lastTaken_), ui::Icon::Exclamation);
+  ui::ShowMessage(text, ui::Icon::Exclamation);
 }
 
 void ReceiverUploadWindow::closeEvent(QCloseEvent* e) {

@@ -5,6 +5,7 @@
 // Magellan version reader write `LabelGPS` and stop `Timer1` by name while the window is the
 // main window's active child window.
 #include <QByteArray>
+#include <QStringList>
 #include <QWidget>
 
 class QGroupBox;
@@ -43,13 +44,18 @@ class ReceiverUploadWindow : public QWidget {
   // Sends the identification request and waits for the identity: false when no receiver
   // answered (the message is shown and the closing steps have run).
   bool identify();
+  // The upload sends this many records (waypoints, or a route's header and points).
+  void expectRecords(int records) { records_ = records; }
   // GarminSendPacket. `record` names what the packet carries (the progress label of a
-  // waypoint) so that a failed upload can say what the receiver took last. Once a Garmin
-  // receiver has left a packet unanswered nothing more is sent: the upload has failed.
+  // waypoint, empty for the count and end packets) so that a failed upload can say what the
+  // receiver took. Once the receiver has left a packet unanswered or the port cannot be
+  // written, nothing more is sent: the upload has failed.
   bool send(const QByteArray& packet, const QString& record = {});
+  // A record that cannot be read or converted ends the upload, which has then failed.
+  void recordUnreadable(const QString& record);
   // The end of every upload: port closed, the label's suffix, Close enabled, arrow pointer.
-  // After an unanswered packet the label says the transfer failed and a message names the
-  // last record the receiver took.
+  // The suffix only when every record went and was taken; else the label says the
+  // transfer failed and a message says what the receiver took and what it did not.
   void closingSteps(const QString& suffix);
   // Refused state: port closed, Close enabled, arrow pointer.
   void refuse();
@@ -72,8 +78,15 @@ class ReceiverUploadWindow : public QWidget {
   QTimer* timer1_;
   bool hourglass_ = false;
   bool unloaded_ = false;
-  bool unanswered_ = false;  // the receiver left a packet unanswered
-  QString lastTaken_;        // the last record the receiver acknowledged
+  // Why the upload stopped before its end.
+  enum class Stop { None, NotFound, Refused, Unanswered, NotWritten, Unreadable };
+  void stopAt(Stop why, const QString& record);
+  Stop stop_ = Stop::None;
+  QString stoppedAt_;        // the record that did not go
+  int records_ = 0, taken_ = 0;
+  QString lastTaken_;        // the last record the receiver took
+  QStringList notTaken_;     // records refused that the user let go
+  bool packetSkipped_ = false;  // a count or end packet refused and let go
 };
 
 // How long the window waits for a receiver that acknowledged the identification request

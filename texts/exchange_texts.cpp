@@ -13,9 +13,8 @@ namespace exchangetexts {
 QString FrameGpsInfo(bool withColon) { return withColon ? QStringLiteral("GPS Info:") : QStringLiteral("GPS Info"); }
 QString ImportAsOneTrack() { return QStringLiteral("Import as one track"); }
 QString TransferCompleted() { return QStringLiteral(" - Transfer completed"); }
-QString MagellanTrackPointsCompleted(int points) {
-  return QString::number(points) + QStringLiteral(" Magellan trackpoints - Transfer completed");
-}
+QString TransferIncomplete() { return QStringLiteral(" - Transfer incomplete"); }
+QString MagellanTrackPoints(int points) { return QString::number(points) + QStringLiteral(" Magellan trackpoints"); }
 QString DefaultTrackName() { return QStringLiteral("Garmin Track"); }
 
 QString MagellanStoppedAnswering() {
@@ -26,6 +25,20 @@ QString RecordsNotRead(int records) {
   return records == 1 ? QStringLiteral("1 record in a format this program does not read was not stored")
                       : QString::number(records) +
                             QStringLiteral(" records in a format this program does not read were not stored");
+}
+QString DamagedLinesDropped(int lines) {
+  return lines == 1 ? QStringLiteral("1 damaged line from the receiver was dropped")
+                    : QString::number(lines) + QStringLiteral(" damaged lines from the receiver were dropped");
+}
+QString RouteNotStored(const QString& route) {
+  return QStringLiteral("Route ") + route + QStringLiteral(" was not stored: a line of it was damaged or lost");
+}
+QString ReceiverRefusedRequest() {
+  return QStringLiteral("The Garmin receiver refused the transfer request; nothing was received");
+}
+QString ReceiverSentNothingReadable(const QString& receiver, int seconds) {
+  return QStringLiteral("The ") + receiver + QStringLiteral(" receiver sent nothing readable for ") +
+         QString::number(seconds) + QStringLiteral(" s; the transfer was ended");
 }
 QString RecordsNotStored(int records) {
   return records == 1 ? QStringLiteral("1 received record could not be stored:")

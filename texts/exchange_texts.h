@@ -17,7 +17,9 @@ QString FrameGpsInfo(bool withColon);  // "GPS Info" / "GPS Info:"
 QString ImportAsOneTrack();            // "Import as one track"
 // Texts the windows write while a transfer runs.
 QString TransferCompleted();                       // " - Transfer completed", appended
-QString MagellanTrackPointsCompleted(int points);  // "<n> Magellan trackpoints - Transfer completed"
+// Appended in its place when the transfer ran to its end but left something out; of our own.
+QString TransferIncomplete();  // " - Transfer incomplete"
+QString MagellanTrackPoints(int points);  // "<n> Magellan trackpoints", followed by the end of the transfer
 QString DefaultTrackName();                        // "Garmin Track"
 // A Magellan receiver that stopped sending before the end of its list; of our own.
 QString MagellanStoppedAnswering();
@@ -25,6 +27,12 @@ QString MagellanStoppedAnswering();
 // followed by the failures' messages.
 QString RecordsNotRead(int records);    // "7 records in a format this program does not read were not stored"
 QString RecordsNotStored(int records);  // "2 received records could not be stored:"
+QString DamagedLinesDropped(int lines);  // "2 damaged lines from the receiver were dropped"
+QString RouteNotStored(const QString& route);  // "Route Magellan 01 was not stored: a line of it was damaged or lost"
+// A Garmin receiver that refused the transfer request, the user not pressing on; of our own.
+QString ReceiverRefusedRequest();
+// A receiver that sent only bytes that read as nothing for the limit; of our own.
+QString ReceiverSentNothingReadable(const QString& receiver, int seconds);
 
 }  // namespace exchangetexts
 

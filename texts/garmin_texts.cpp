@@ -27,12 +27,6 @@ QString TextGarminStoppedAnswering() {
   return QStringLiteral("The Garmin receiver stopped answering; the transfer was ended");
 }
 
-QString TextGarminUploadFailed(const QString& lastTaken) {
-  const QString failed = QStringLiteral("The Garmin receiver stopped answering; the upload failed.");
-  if (lastTaken.isEmpty()) return failed + QStringLiteral(" It took no record.");
-  return failed + QStringLiteral(" The last record it took was ") + lastTaken + QLatin1Char('.');
-}
-
 QString TextGarminUploadFailedSuffix() { return QStringLiteral(" - Transfer failed"); }
 
 }  // namespace bw

@@ -19,10 +19,7 @@ QString TextGarminTrackpoint();
 QString TextGarminUnnamedWaypoint(int number);
 // A Garmin receiver that went silent in the middle of a download; of our own.
 QString TextGarminStoppedAnswering();
-// An upload whose packet the receiver never acknowledged; `lastTaken` names the last record
-// it did take, empty when it took none. Of our own.
-QString TextGarminUploadFailed(const QString& lastTaken);
-// Appended to the record label of such an upload.
+// Appended to the record label of an upload that failed; of our own.
 QString TextGarminUploadFailedSuffix();
 
 }  // namespace bw

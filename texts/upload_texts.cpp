@@ -17,6 +17,39 @@ QString DefaultBase() { return QStringLiteral("WAYPT"); }
 QString WaypointsDone() { return QStringLiteral(" - Transfers completed"); }
 QString RouteDone() { return QStringLiteral(" - Transfer completed"); }
 
+QString UploadRefused(const QString& device) {
+  return QStringLiteral("The ") + device + QStringLiteral(" receiver refused a record; the upload failed.");
+}
+QString UploadUnanswered(const QString& device) {
+  return QStringLiteral("The ") + device + QStringLiteral(" receiver stopped answering; the upload failed.");
+}
+QString UploadNotWritten(const QString& device) {
+  return QStringLiteral("The ") + device + QStringLiteral(" receiver could not be reached; the upload failed.");
+}
+QString UploadUnreadable(const QString& record) {
+  return record + QStringLiteral(" could not be read; the upload failed.");
+}
+QString UploadIncomplete() { return QStringLiteral("The upload is incomplete."); }
+
+QString UploadTaken(bool garmin, int taken, int records, const QString& last) {
+  if (taken <= 0) return garmin ? QStringLiteral("It took no record.") : QStringLiteral("No record was sent.");
+  const QString counted = QStringLiteral("%1 of %2 records").arg(taken).arg(records);
+  return (garmin ? QStringLiteral("It took ") + counted : counted + QStringLiteral(" were sent")) +
+         QStringLiteral("; the last was ") + last + QLatin1Char('.');
+}
+
+QString UploadNotTaken(const QStringList& records) {
+  // A long list would hide the message's buttons; the first few say enough.
+  constexpr int kNamed = 5;
+  QString text = QStringLiteral("It did not take ") + records.mid(0, kNamed).join(QStringLiteral(", "));
+  if (records.size() > kNamed) text += QStringLiteral(" and %1 more").arg(records.size() - kNamed);
+  return text + QLatin1Char('.');
+}
+
+QString CannotExchangeRoutes() {
+  return QStringLiteral("Brimwave Pro cannot exchange routes with the connected Garmin device");
+}
+
 }  // namespace uploadtexts
 
 // The receiver's name comes from the window (its TransferDevice property).

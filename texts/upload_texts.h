@@ -2,6 +2,7 @@
 // Texts of the three upload windows: waypoints to a receiver (`gpsgwps`), a route to a
 // receiver (`gpsgrts`) and waypoints as NMEA sentences (`gpsuwps`).
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -22,6 +23,19 @@ QString DefaultBase();   // "WAYPT", the custom identifier base at first
 // What the progress label gets at the end of an upload.
 QString WaypointsDone();  // " - Transfers completed"
 QString RouteDone();      // " - Transfer completed"
+// An upload that stopped before its end, or whose records the receiver did not all take;
+// of our own. `device` is "Garmin" or "Magellan". The reason comes first, then what was
+// taken, then what was not.
+QString UploadRefused(const QString& device);     // "The Garmin receiver refused a record; the upload failed."
+QString UploadUnanswered(const QString& device);  // "The Garmin receiver stopped answering; the upload failed."
+QString UploadNotWritten(const QString& device);  // "The Magellan receiver could not be reached; ..."
+QString UploadUnreadable(const QString& record);  // "Alpha (1/3) could not be read; the upload failed."
+QString UploadIncomplete();                       // "The upload is incomplete."
+// "It took 1 of 3 records; the last was Alpha (1/3)." (Magellan: "were sent")
+QString UploadTaken(bool garmin, int taken, int records, const QString& last);
+QString UploadNotTaken(const QStringList& records);  // "It did not take Bravo (2/3)."
+// The receiver's protocols have no route transfer; of our own.
+QString CannotExchangeRoutes();
 
 }  // namespace uploadtexts
 

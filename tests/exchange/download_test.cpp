@@ -14,6 +14,7 @@
 
 #include "exchange/downloadlink.h"
 #include "exchange/downloadwindows.h"
+#include "exchange/magellan.h"
 #include "exchange/transfercommands.h"
 #include "platform/comm/commcontrol.h"
 #include "tests/exchange/exchangedb.h"
@@ -347,6 +348,25 @@ TEST_F(DownloadTest, MagellanTrackDownloadShowsItsPointCount) {
   EXPECT_EQ(child<QListWidget>(&w, "ListTracks")->count(), 1);
   EXPECT_TRUE(child<QPushButton>(&w, "ButtonEdit")->isEnabled());
   EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Track data\"")), 3);
+  EXPECT_TRUE(messages().isEmpty());
+
+  // Two lines of the next download fail their checksum: the points they carried are missing,
+  // and the window and a message say so once the receiver has finished. Lines damaged in an
+  // earlier transfer do not count.
+  long& damaged = magellan::receiver().droppedLines;
+  damaged += 5;
+  const auto onRequest = receiver.onRequest;
+  receiver.onRequest = [&] {
+    damaged += 2;
+    onRequest();
+    EXPECT_TRUE(messages().isEmpty()) << "nothing is told while the transfer runs";
+  };
+  clickOk(&w);
+  const QString told = QStringLiteral("2 damaged lines from the receiver were dropped");
+  EXPECT_EQ(child<QLabel>(&w, "LabelWP")->text(),
+            QStringLiteral("3 Magellan trackpoints - Transfer incomplete; ") + told);
+  EXPECT_EQ(messages(), QStringList{told});
+  damaged = 0;
 }
 
 TEST_F(DownloadTest, TrackDescriptionIsCleanedWhenTheFieldIsLeft) {

@@ -108,6 +108,10 @@ class PlayedReceiver {
   std::function<void(int)> onMatch;
   // Set, the receiver still listens but answers nothing more: switched off or unplugged.
   bool silent = false;
+  // Garmin: a packet for which this holds is refused (NAK) instead of answered.
+  std::function<bool(const QByteArray& packet)> refuse;
+  // Called with each packet (line) from the host once it is recorded.
+  std::function<void(const QByteArray&)> onHost;
 
  private:
   void take(const QByteArray& bytes) {
@@ -123,7 +127,12 @@ class PlayedReceiver {
         const QByteArray key = ack ? packet.left(1) + packet.mid(2) : packet.left(1);
         if (uint8_t(packet[0]) != exchange::PidAck) hostPackets << packet;
         allPackets << packet;
+        if (onHost) onHost(packet);
         if (silent) continue;
+        if (refuse && !ack && refuse(packet)) {
+          pty_.write(exchange::GarminFrame(QByteArray(1, char(exchange::PidNak)) + char(2) + packet.left(1) + char(0)));
+          continue;
+        }
         if (!answer(key) && !ack)
           pty_.write(exchange::GarminFrame(QByteArray::fromHex("0602") + packet.left(1) + char(0)));
       }
@@ -133,6 +142,7 @@ class PlayedReceiver {
         const QByteArray line = buffer_.left(end);
         buffer_.remove(0, end + 2);
         hostPackets << line;
+        if (onHost) onHost(line);
         answer(line);
       }
     }
@@ -177,6 +187,50 @@ QList<GpxPoint> GpxWaypoints(const QString& path, const QString& element = QStri
   }
   return out;
 }
+
+// What of a label's text the label does not show, measured as the program's window walk
+// measures it: the text laid out in the label's contents, within its parent. Empty when it
+// shows whole.
+std::string cutText(const QLabel* l) {
+  const QRect room = l->contentsRect();
+  const int flags = int(l->alignment()) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0);
+  const QSize needs = l->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), flags, l->text()).size();
+  const bool inside = !l->parentWidget() || l->parentWidget()->rect().contains(l->geometry());
+  if (needs.width() <= room.width() && needs.height() <= room.height() && inside) return {};
+  return QStringLiteral("%1 \"%2\": needs %3x%4, has %5x%6%7")
+      .arg(l->objectName(), l->text())
+      .arg(needs.width())
+      .arg(needs.height())
+      .arg(room.width())
+      .arg(room.height())
+      .arg(inside ? QString() : QStringLiteral(", outside its parent"))
+      .toStdString();
+}
+
+// Bytes that make no packet and no sentence (no DLE, no "$"), as a receiver with a wrong
+// baud rate or a broken line sends them, every few milliseconds while it runs.
+class Noise {
+ public:
+  explicit Noise(test::PtyPair& pty) : pty_(pty) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QByteArray bytes;
+      for (int i = 0; i < 48; ++i) {
+        state_ = state_ * 1103515245u + 12345u;
+        char c = char((state_ >> 16) & 0xFF);
+        if (c == 0x10 || c == '$') c = 'x';
+        bytes += c;
+      }
+      pty_.write(bytes);
+    });
+  }
+  void start() { timer_.start(10); }
+  void stop() { timer_.stop(); }
+
+ private:
+  test::PtyPair& pty_;
+  QTimer timer_;
+  uint32_t state_ = 7;
+};
 
 // The id of a Garmin packet in a frame a receiver sends (an id is never doubled).
 int FramePid(const QByteArray& frame) { return frame.size() > 1 ? uint8_t(frame[1]) : -1; }
@@ -394,7 +448,8 @@ TEST_F(EndToEnd, GarminRecordsInAFormatNotReadAreCountedAndTold) {
   ASSERT_EQ(babel, 7);
   const QString told = QStringLiteral("%1 records in a format this program does not read were not stored").arg(babel);
   EXPECT_EQ(messages(), QStringList{told});
-  EXPECT_EQ(w->LabelWP()->text(), QStringLiteral(" - Transfer completed; ") + told);
+  EXPECT_EQ(w->LabelWP()->text(), QStringLiteral(" - Transfer incomplete; ") + told);
+  EXPECT_EQ(cutText(w->LabelWP()), "");
 }
 
 // Names longer than the waypoint column, in D109 records of the capture: GPSBabel, as the
@@ -719,8 +774,8 @@ TEST_F(EndToEnd, GarminUploadToAReceiverThatStopsAcknowledgingFails) {
   click(w, "Command3");
   auto* label = w->findChild<QLabel*>(QStringLiteral("LabelWP"));
   ASSERT_TRUE(test::waitUntil([&] { return !messages().isEmpty(); }, 10000));
-  EXPECT_EQ(messages(), QStringList{"The Garmin receiver stopped answering; the upload failed. The last record it "
-                                    "took was Alpha (1/3)."});
+  EXPECT_EQ(messages(), QStringList{"The Garmin receiver stopped answering; the upload failed. It took 1 of 3 "
+                                    "records; the last was Alpha (1/3)."});
   EXPECT_EQ(label->text(), "Bravo (2/3) - Transfer failed");
   // Bravo went out three times; no end packet follows to a receiver that is gone.
   QList<int> ids;
@@ -1115,6 +1170,242 @@ TEST_F(EndToEnd, MagellanRouteSymbolsAreNoPoints) {
   ASSERT_TRUE(download("m_imp_rt", "gpsdrts"));
   EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
   EXPECT_EQ(RoutePoints(d), expected);
+}
+
+// The link's pause after a refused packet, left out for one test.
+struct NoPause {
+  std::function<void(int)> saved = exchange::receiverLinkHooks().pause;
+  NoPause() {
+    exchange::receiverLinkHooks().pause = [](int) {};
+  }
+  ~NoPause() { exchange::receiverLinkHooks().pause = saved; }
+};
+
+// The receiver of the capture refuses one waypoint, or is unplugged after the first: the
+// upload says it failed and what the receiver took, never that it completed.
+TEST_F(EndToEnd, GarminUploadThatStopsEarlyIsNotCompleted) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  for (const char* name : {"Alpha", "Bravo", "Charlie"}) d.waypoint(QLatin1String(name), 52.5, 4.25, type);
+  NoPause noPause;
+  ShortSilence limit(900);
+  const QList<Exchange> script = ReadLog(dir + "/wpt_up_D100.log.jsonl", true);
+  const auto ident = [](const QByteArray& packet) {
+    return uint8_t(packet[0]) == 35 ? packet.mid(2, 6).trimmed().toUpper() : QByteArray();
+  };
+  struct Case {
+    const char* how;
+    ui::Answer answer;  // to "Error sending packet, continue?"
+    const char* label;
+    QStringList messages;
+    int bravoSends;
+  };
+  const QString question = QStringLiteral("Error sending packet, continue?");
+  const Case cases[] = {
+      {"refused, stop", ui::Answer::No, "Bravo (2/3) - Transfer failed",
+       {question, "The Garmin receiver refused a record; the upload failed. It took 1 of 3 records; the last was "
+                  "Alpha (1/3)."},
+       5},
+      {"refused, go on", ui::Answer::Yes, "Charlie (3/3) - Transfer failed",
+       {question, "The upload is incomplete. It took 2 of 3 records; the last was Charlie (3/3). It did not take "
+                  "Bravo (2/3)."},
+       5},
+      {"unplugged", ui::Answer::Ok, "Bravo (2/3) - Transfer failed",
+       {"The Garmin receiver could not be reached; the upload failed. It took 1 of 3 records; the last was Alpha "
+        "(1/3)."},
+       -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    d.sink.clear();
+    d.sink.answers = {c.answer};
+    pty.readFor(100);
+    PlayedReceiver receiver(pty, script, true);
+    const bool unplug = c.bravoSends < 0;
+    if (unplug)
+      receiver.onHost = [&](const QByteArray& packet) {
+        if (ident(packet) != "BRAVO") return;
+        receiver.silent = true;
+        QTimer::singleShot(0, [&] { pty.close(); });
+      };
+    else
+      receiver.refuse = [&](const QByteArray& packet) { return ident(packet) == "BRAVO"; };
+    main->menuItem(QStringLiteral("g_exp_wp"))->trigger();
+    QWidget* w = child("gpsgwps");
+    ASSERT_NE(w, nullptr);
+    click(w, "Command3");
+    auto* label = w->findChild<QLabel*>(QStringLiteral("LabelWP"));
+    EXPECT_TRUE(test::waitUntil([&] { return label->text().contains(QLatin1String(" - Transfer")); }, 10000));
+    EXPECT_EQ(label->text().toStdString(), c.label);
+    EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), c.messages.join(QLatin1Char('|')).toStdString());
+    EXPECT_FALSE(mainWindowServices()->Garmin()->PortOpen());
+    EXPECT_EQ(cutText(label), "");
+    EXPECT_EQ(cutText(w->findChild<QLabel*>(QStringLiteral("LabelGPS"))), "");
+    if (!unplug) {
+      int bravo = 0;
+      for (const QByteArray& p : receiver.hostPackets) bravo += ident(p) == "BRAVO";
+      EXPECT_EQ(bravo, c.bravoSends);
+      // The receiver is there: it hears the end of the transfer.
+      EXPECT_EQ(uint8_t(receiver.hostPackets.last()[0]), 12);
+    }
+    closeAll();
+  }
+}
+
+// The receiver refuses the waypoint request and the user does not press on: the window
+// says so at once instead of waiting for records that will not come.
+TEST_F(EndToEnd, GarminDownloadWhoseRequestIsRefusedEndsAtOnce) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  NoPause noPause;
+  d.sink.answers = {ui::Answer::No};
+  PlayedReceiver receiver(pty, ReadLog(dir + "/wpt_down_D100.log.jsonl", true), true);
+  receiver.refuse = [](const QByteArray& packet) { return uint8_t(packet[0]) == 10; };
+  exchange::DownloadWindow* w = open("g_imp_wp", "gpsdwps");
+  ASSERT_NE(w, nullptr);
+  click(w, "c_ok");
+  EXPECT_TRUE(idle(w));
+  EXPECT_EQ(messages(), (QStringList{"Error sending packet, continue?",
+                                     "The Garmin receiver refused the transfer request; nothing was received"}));
+  EXPECT_FALSE(exchange::downloadLink().garminPort()->PortOpen());
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints")), 0);
+}
+
+// Route upload to a receiver whose protocols have no routes (the waypoint capture's), and to
+// one that has them: refused with a message, or sent with the whole identity shown.
+TEST_F(EndToEnd, GarminRouteUploadNeedsARouteProtocol) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  const long long a = d.waypoint(QStringLiteral("Alpha"), 52.5, 4.25, type);
+  const long long b = d.waypoint(QStringLiteral("Bravo"), 52.6, 4.3, type);
+  d.route(QStringLiteral("Coast"), {a, b});
+  for (const char* capture : {"wpt_up_D100", "rte_up_D201_D108"}) {
+    SCOPED_TRACE(capture);
+    const bool routes = QLatin1String(capture).startsWith(QLatin1String("rte"));
+    d.sink.clear();
+    pty.readFor(100);
+    PlayedReceiver receiver(pty, ReadLog(dir + "/" + capture + ".log.jsonl", true), true);
+    main->menuItem(QStringLiteral("g_exp_rt"))->trigger();
+    QWidget* w = child("gpsgrts");
+    ASSERT_NE(w, nullptr);
+    click(w, "Command3");
+    auto* gps = w->findChild<QLabel*>(QStringLiteral("LabelGPS"));
+    auto* label = w->findChild<QLabel*>(QStringLiteral("LabelWP"));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return w->findChild<QPushButton*>(QStringLiteral("Command2"))->isEnabled(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gps->text().startsWith(QLatin1String("ID: "))) << gps->text().toStdString();
+    EXPECT_TRUE(gps->text().endsWith(QLatin1String("<Using A001 Protocol Capability Protocol>")));
+    EXPECT_EQ(cutText(gps), "");
+    if (routes) {
+      EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+      EXPECT_EQ(label->text(), "BRAVO2 (2/2) - Transfer completed");
+      EXPECT_EQ(cutText(label), "");
+      ASSERT_GE(receiver.hostPackets.size(), 3);
+      EXPECT_EQ(uint8_t(receiver.hostPackets[2][0]), 29) << "the route header";
+    } else {
+      EXPECT_EQ(messages(), QStringList{"Brimwave Pro cannot exchange routes with the connected Garmin device"});
+      ASSERT_TRUE(test::waitUntil([&] { return !receiver.hostPackets.isEmpty(); }, 1000));
+      pty.readFor(100);
+      EXPECT_EQ(receiver.hostPackets, QList<QByteArray>{QByteArray::fromHex("fe0100")});
+      EXPECT_EQ(label->text(), "");
+    }
+    closeAll();
+  }
+}
+
+// A cut waypoint line and a route line with a bad checksum: the waypoint and the route whose
+// line was lost are not stored, the other route is, and the window and a message say what
+// was dropped.
+TEST_F(EndToEnd, MagellanDamagedLinesAreCountedAndTold) {
+  const QString dir = CaptureDir("magellan");
+  BW_REQUIRE_REALDATA(dir);
+  QList<Exchange> script = ReadLog(dir + "/rte_down_meridian.log.jsonl", false);
+  int cutLines = 0, badSums = 0;
+  for (Exchange& e : script)
+    for (QByteArray& line : e.replies) {
+      if (line.startsWith("$PMGNWPL,2924.000,N,09212.000,W")) {  // 48B, cut off
+        line = line.left(20) + "\r\n";
+        ++cutLines;
+      }
+      if (line.startsWith("$PMGNRTE,6,3,c,1,")) {  // of the route's six lines, the third
+        line.replace("*03", "*07");
+        ++badSums;
+      }
+    }
+  ASSERT_EQ(cutLines, 1);
+  ASSERT_EQ(badSums, 1);
+  d.addType(QStringLiteral("Route point"));
+  d.addGroup(QStringLiteral("Route points"));
+  PlayedReceiver receiver(pty, script, false);
+  ASSERT_TRUE(download("m_imp_rt", "gpsdrts"));
+  auto* w = qobject_cast<exchange::DownloadWindow*>(child("gpsdrts"));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(messages(), QStringList{"2 damaged lines from the receiver were dropped\n"
+                                    "Route Magellan 01 was not stored: a line of it was damaged or lost"});
+  EXPECT_TRUE(w->LabelWP()->text().endsWith(
+      QLatin1String(" - Transfer incomplete; 2 damaged lines from the receiver were dropped")))
+      << w->LabelWP()->text().toStdString();
+  EXPECT_EQ(cutText(w->LabelWP()), "");
+  // GPSBabel's decoding of the whole lines, less the cut waypoint and the route that lost a line.
+  const auto gpx = test::ReadGpx(dir + "/rte_down_meridian.gpx", QStringLiteral("rtept"));
+  ASSERT_EQ(gpx.size(), 2u);
+  QStringList second;
+  for (const auto& p : gpx[1]) second << QString::asprintf("%.5f %.5f", p.lat, p.lon);
+  EXPECT_EQ(RoutePoints(d), (std::map<std::string, std::string>{
+                                {"Magellan 02", second.join(QLatin1Char('|')).toStdString()}}));
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints")), 13);
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints WHERE rtrim(description) = '48B'")), 0);
+}
+
+// A receiver that goes on sending bytes that make no packet or sentence ends the download
+// as a silent one does: with a message, the window usable again.
+TEST_F(EndToEnd, ReceiverSendingNoiseEndsTheDownload) {
+  const QString garminDir = CaptureDir("garmin"), magellanDir = CaptureDir("magellan");
+  BW_REQUIRE_REALDATA(garminDir);
+  ShortSilence limit(1000);
+  for (const bool garmin : {true, false}) {
+    SCOPED_TRACE(garmin);
+    d.sink.clear();
+    // A line of its own: the noise before stays in the old one.
+    test::PtyPair line;
+    comm::SetDevicePathForPort(1, line.slavePath());
+    QList<Exchange> script = garmin ? ReadLog(garminDir + "/wpt_down_D100.log.jsonl", true)
+                                    : ReadLog(magellanDir + "/wpt_down_meridian.log.jsonl", false);
+    Noise noise(line);
+    if (garmin) {
+      // The records count and the first waypoint, then noise.
+      int records = 0, cut = -1;
+      for (int i = 0; i < script.size() && cut < 0; ++i)
+        for (const QByteArray& reply : script[i].replies)
+          if (FramePid(reply) == 35 && ++records == 1) cut = i + 1;
+      ASSERT_GT(cut, 0);
+      script = script.mid(0, cut);
+    } else {
+      // Half the waypoints, then noise.
+      for (Exchange& e : script)
+        if (e.host.startsWith("$PMGNCMD,WAYPOINT")) e.replies = e.replies.mid(0, 2);
+    }
+    PlayedReceiver receiver(line, script, garmin);
+    receiver.onMatch = [&](int i) {
+      const bool last = garmin ? i == script.size() - 1 : script[i].host.startsWith("$PMGNCMD,WAYPOINT");
+      if (last) QTimer::singleShot(0, [&] { noise.start(); });
+    };
+    exchange::DownloadWindow* w = open(garmin ? "g_imp_wp" : "m_imp_wp", "gpsdwps");
+    ASSERT_NE(w, nullptr);
+    click(w, "c_ok");
+    ASSERT_TRUE(test::waitUntil([&] { return idle(w); }, 10000)) << w->ProgressBar1()->value();
+    noise.stop();
+    EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(),
+              QStringLiteral("The %1 receiver sent nothing readable for 1 s; the transfer was ended")
+                  .arg(garmin ? "Garmin" : "Magellan")
+                  .toStdString());
+    EXPECT_FALSE(exchange::downloadLink().garminPort()->PortOpen());
+    for (const char* name : {"c_ok", "c_cancel", "types", "group", "datum"})
+      EXPECT_TRUE(w->findChild<QWidget*>(QLatin1String(name))->isEnabled()) << name;
+    EXPECT_FALSE(w->LabelWP()->text().contains(QLatin1String("completed")));
+    closeAll();
+  }
 }
 
 TEST_F(EndToEnd, UploadWindowsCloseWhole) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -241,10 +245,46 @@ TEST_F(ImportFixture, TrackFiles) {
   EXPECT_DOUBLE_EQ(rows[2][1].toDouble(), 2);
   EXPECT_GT(rows[0][2].toDouble(), 40000);  // stamped with the import's date
 
-  // An empty file still creates its track; a missing one is not created on disk.
-  ASSERT_TRUE(ImportTrackFile(d.home.path() + "/EMPTY/NONE.TRC"));
-  EXPECT_EQ(d.count("SELECT count(*) FROM Tracks"), 2);
-  EXPECT_FALSE(QFile::exists(d.home.path() + "/EMPTY/NONE.TRC"));
+  // An empty file still creates its track.
+  ASSERT_TRUE(ImportTrackFile(write("EMPTY.TRC", QByteArray())));
+  EXPECT_EQ(d.count("SELECT count(*) FROM Tracks"), 1);
+  EXPECT_EQ(d.count("SELECT count(*) FROM \"Track data\""), 3);
+}
+
+// A name typed for a file that is not there, or a folder chosen as a file: told, nothing
+// stored, no file created.
+TEST_F(ImportFixture, MissingFileIsToldAndStoresNothing) {
+  const QString missing = d.home.path() + QStringLiteral("/nothere/NOROUTE");
+  struct Case {
+    const char* what;
+    bool (*import)(const QString&);
+  };
+  for (const Case& c : {Case{"WP", &ImportWaypointFile}, Case{"RT", &ImportRouteFile}, Case{"TRC", &ImportTrackFile}}) {
+    for (const QString& path : {missing + QLatin1Char('.') + QLatin1String(c.what), folder}) {
+      SCOPED_TRACE(c.what + (" " + path.toStdString()));
+      d.sink.clear();
+      EXPECT_FALSE(c.import(path));
+      ASSERT_EQ(d.sink.messages.size(), 1u);
+      EXPECT_EQ(d.sink.lastText(), QStringLiteral("Error:  3024 / Could not find file '%1'.").arg(path));
+    }
+  }
+  EXPECT_FALSE(QFileInfo::exists(d.home.path() + QStringLiteral("/nothere")));
+  for (const char* table : {"Waypoints", "Routes", "\"Route points\"", "Tracks", "\"Track data\"",
+                            "\"Waypoint types\" WHERE description IN ('Imported', 'Route point')",
+                            "\"Waypoint groups\" WHERE description LIKE '%nothere%' OR description = 'Route points'"})
+    EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)), 0) << table;
+
+  // The dialog offers only files that are there.
+  QFileDialog::FileMode mode = QFileDialog::AnyFile;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    mode = dialog->fileMode();
+    dialog->reject();
+  });
+  w_imp_rt_Click(nullptr);
+  EXPECT_EQ(mode, QFileDialog::ExistingFile);
+  EXPECT_EQ(d.count("SELECT count(*) FROM Routes"), 0);
 }
 
 TEST_F(ImportFixture, CancelledDialogDoesNothing) {

@@ -254,7 +254,9 @@ TEST_F(WaypointUpload, MissingReceiverOrPort) {
   d.receiver->onRequest = [this] { QTimer::singleShot(0, w.get(), [this] { w->Timer1_Timer(); }); };
   click("Command3");
   EXPECT_EQ(d.sink.lastText(), "No Magellan found");
-  EXPECT_TRUE(find<QLabel>("LabelWP")->text().endsWith(" - Transfers completed"));
+  // Nothing went: the upload failed, and the one message says why.
+  EXPECT_EQ(find<QLabel>("LabelWP")->text(), " - Transfer failed");
+  EXPECT_EQ(d.sink.messages.size(), 2u);
 
   w.reset();
   d.receiver->portOpens = false;
@@ -265,16 +267,61 @@ TEST_F(WaypointUpload, MissingReceiverOrPort) {
   EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
 }
 
-TEST_F(WaypointUpload, ARefusedRecordSkipsTheRestButEndsTheTransfer) {
+// An upload that stops early, or whose records the receiver did not all take, is not
+// "completed": the label says it failed and a message what went and what did not.
+TEST_F(WaypointUpload, AnUploadThatStopsEarlyFailsAndTellsWhatWent) {
   d.receiver->capabilities = {"A100"};
   for (const char* name : {"A", "B", "C"}) d.waypoint(QLatin1String(name), 52.5, 4.25, buoys);
-  d.receiver->refuseFrom = 3;  // request, count, A, then B is refused
+  using test::FakeReceiver;
+  struct Case {
+    const char* device;
+    int FakeReceiver::*from;
+    int index;  // request, (count,) A, B, C, (end)
+    int sent;
+    const char* label;
+    const char* message;
+  };
+  const Case cases[] = {
+      // B refused five times, the user stops: the rest is skipped, the end packet still goes.
+      {"Garmin", &FakeReceiver::refuseFrom, 3, 5, "B (2/3) - Transfer failed",
+       "The Garmin receiver refused a record; the upload failed. It took 1 of 3 records; the last was A (1/3)."},
+      // ... the user goes on each time: every record goes, B and C are not taken.
+      {"Garmin", &FakeReceiver::skipFrom, 3, 6, "C (3/3) - Transfer failed",
+       "The upload is incomplete. It took 1 of 3 records; the last was A (1/3). It did not take B (2/3), C (3/3)."},
+      // Unplugged after the count: nothing more is written.
+      {"Garmin", &FakeReceiver::unwritableFrom, 2, 3, "A (1/3) - Transfer failed",
+       "The Garmin receiver could not be reached; the upload failed. It took no record."},
+      {"Magellan", &FakeReceiver::unwritableFrom, 3, 4, "C (3/3) - Transfer failed",
+       "The Magellan receiver could not be reached; the upload failed. 2 of 3 records were sent; the last was B "
+       "(2/3)."},
+      // The product request refused and the user stops: nothing was sent, nothing completed.
+      {"Garmin", &FakeReceiver::refuseFrom, 0, 1, " - Transfer failed",
+       "The Garmin receiver refused a record; the upload failed. It took no record."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + " " + c.label);
+    w.reset();
+    d.sink.clear();
+    *d.receiver = FakeReceiver{};
+    d.receiver->capabilities = {"A100"};
+    d.receiver.get()->*c.from = c.index;
+    open(c.device);
+    click("Command3");
+    EXPECT_EQ(d.receiver->sent.size(), c.sent);
+    EXPECT_EQ(find<QLabel>("LabelWP")->text(), c.label);
+    EXPECT_EQ(d.sink.lastText(), c.message);
+    EXPECT_EQ(d.sink.messages.size(), 1u);
+    EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
+    EXPECT_FALSE(d.receiver->portOpen);
+  }
+  // Refused records still end the transfer for a receiver that is there.
+  w.reset();
+  *d.receiver = FakeReceiver{};
+  d.receiver->capabilities = {"A100"};
+  d.receiver->refuseFrom = 3;
   open("Garmin");
   click("Command3");
-  const auto& sent = d.receiver->sent;
-  ASSERT_EQ(sent.size(), 5);
-  EXPECT_EQ(sent[4], bytes({12, 2, 7, 0}));
-  EXPECT_EQ(find<QLabel>("LabelWP")->text(), "B (2/3) - Transfers completed");
+  EXPECT_EQ(d.receiver->sent.value(4), bytes({12, 2, 7, 0}));
 }
 
 TEST_F(WaypointUpload, TheReplyTimerAbortsOnlyAnUnfinishedIdentification) {
@@ -322,7 +369,7 @@ TEST_F(WaypointUpload, APacketWithoutAnswerFailsTheUpload) {
   click("Command3");
   EXPECT_EQ(d.receiver->sent.size(), 4);
   EXPECT_EQ(d.sink.lastText(),
-            "The Garmin receiver stopped answering; the upload failed. The last record it took was A (1/3).");
+            "The Garmin receiver stopped answering; the upload failed. It took 1 of 3 records; the last was A (1/3).");
   EXPECT_EQ(find<QLabel>("LabelWP")->text(), "B (2/3) - Transfer failed");
 }
 
@@ -404,7 +451,7 @@ TEST_F(RouteUpload, PacketOrderAndLinksAsGpsBabelWritesThem) {
 }
 
 TEST_F(RouteUpload, GarminRouteWithoutLinksAndCustomNames) {
-  d.receiver->capabilities = {"D200"};
+  d.receiver->capabilities = {"A200", "D200"};
   QList<long long> points;
   for (int i = 1; i <= 12; ++i) points << d.waypoint(QStringLiteral("P%1").arg(i), 52 + i / 100.0, 4, buoys);
   d.route(QStringLiteral("Long"), points);
@@ -459,7 +506,7 @@ TEST_F(RouteUpload, MagellanPointListsTwoByTwo) {
 }
 
 TEST_F(RouteUpload, ARouteTheReceiverStopsAcknowledgingFails) {
-  d.receiver->capabilities = {"D201"};
+  d.receiver->capabilities = {"A200", "D201"};
   const long long a = d.waypoint(QStringLiteral("Alpha"), 52.5, 4.25, buoys);
   const long long b = d.waypoint(QStringLiteral("Bravo"), 52.6, 4.3, buoys);
   d.route(QStringLiteral("Coast"), {a, b});
@@ -471,7 +518,8 @@ TEST_F(RouteUpload, ARouteTheReceiverStopsAcknowledgingFails) {
   click("Command3");
   EXPECT_EQ(d.receiver->sent.size(), 5) << "no end packet to a silent receiver";
   EXPECT_EQ(d.sink.lastText(),
-            "The Garmin receiver stopped answering; the upload failed. The last record it took was ALPHA1 (1/2).");
+            "The Garmin receiver stopped answering; the upload failed. It took 1 of 2 records; the last was ALPHA1 "
+            "(1/2).");
   EXPECT_EQ(find<QLabel>("LabelWP")->text(), "BRAVO2 (2/2) - Transfer failed");
   EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
   EXPECT_FALSE(d.receiver->portOpen);
@@ -487,12 +535,43 @@ TEST_F(RouteUpload, NoRouteChosenAndARefusedHeader) {
   w.reset();
   const long long a = d.waypoint(QStringLiteral("A"), 52.5, 4.25, buoys);
   d.route(QStringLiteral("Coast"), {a});
-  d.receiver->capabilities = {"D201"};
+  d.receiver->capabilities = {"A200", "D201"};
   d.receiver->refuseFrom = 2;  // the route header
   open("Garmin");
   click("Command3");
   EXPECT_EQ(d.receiver->sent.size(), 3) << "nothing follows a refused header, not even the end packet";
   EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
+  EXPECT_EQ(find<QLabel>("LabelWP")->text(), " - Transfer failed");
+  EXPECT_EQ(d.sink.lastText(), "The Garmin receiver refused a record; the upload failed. It took no record.");
+}
+
+// A receiver whose protocols have no route transfer gets no route: it would keep none.
+TEST_F(RouteUpload, ReceiverWithoutRoutesIsRefusedAsForWaypoints) {
+  const long long a = d.waypoint(QStringLiteral("A"), 52.5, 4.25, buoys);
+  d.route(QStringLiteral("Coast"), {a});
+  for (const QSet<QString>& caps : {QSet<QString>{"A100", "D200"}, QSet<QString>{"A200", "D201"},
+                                    QSet<QString>{"A201", "D202", "D210"}}) {
+    const bool routes = caps.contains("A200") || caps.contains("A201");
+    SCOPED_TRACE(routes);
+    w.reset();
+    d.sink.clear();
+    *d.receiver = test::FakeReceiver{};
+    d.receiver->capabilities = caps;
+    open("Garmin");
+    click("Command3");
+    if (routes) {
+      EXPECT_TRUE(d.sink.messages.empty()) << d.sink.lastText().toStdString();
+      EXPECT_TRUE(find<QLabel>("LabelWP")->text().endsWith(" - Transfer completed"));
+      continue;
+    }
+    EXPECT_EQ(d.receiver->sent.size(), 1) << "only the product request";
+    EXPECT_EQ(d.sink.lastText(), "Brimwave Pro cannot exchange routes with the connected Garmin device");
+    EXPECT_EQ(d.sink.messages.back().icon, ui::Icon::Exclamation);
+    EXPECT_EQ(find<QLabel>("LabelWP")->text(), "");
+    EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("Command3")->isEnabled());
+    EXPECT_FALSE(d.receiver->portOpen);
+  }
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ class FakeReceiver : public exchange::UploadReceiver {
   bool portOpens = true;
   bool answers = true;         // identifies itself after the request
   int refuseFrom = -1;         // packets from this index on (0-based) are refused
+  int skipFrom = -1;           // ... refused five times, and the user lets them go
+  int unwritableFrom = -1;     // ... cannot be written: the receiver was unplugged
   QSet<QString> capabilities;  // "A100", "D201", ...
   std::function<void()> onRequest;
   std::function<void()> onPacket;  // while a later packet waits for its answer
@@ -69,11 +71,19 @@ class FakeReceiver : public exchange::UploadReceiver {
   bool GarminSendPacket(const QByteArray& packet) override {
     abort = false;
     sent << packet;
-    if (!portOpen) return false;
+    last = exchange::SendOutcome::Taken;
+    if (!portOpen) {
+      last = exchange::SendOutcome::NotWritten;
+      return false;
+    }
     const bool request = packet == QByteArrayLiteral("$PMGNCMD,VERSION") ||
                          (device == QLatin1String("Garmin") && !packet.isEmpty() && uint8_t(packet[0]) == 254);
     if (request) {
       if (onRequest) onRequest();
+      if (refuseFrom == 0) {
+        last = exchange::SendOutcome::Refused;
+        return false;
+      }
       if (!answers) {
         // A Garmin request waits for its acknowledgement until the reply timer gives up.
         if (device == QLatin1String("Garmin")) {
@@ -87,9 +97,22 @@ class FakeReceiver : public exchange::UploadReceiver {
       return true;
     }
     if (onPacket) onPacket();
-    if (abort) return false;
-    return refuseFrom < 0 || sent.size() - 1 < refuseFrom;
+    const auto from = [this](int index) { return index >= 0 && sent.size() - 1 >= index; };
+    last = exchange::SendOutcome::Taken;
+    if (abort)
+      last = exchange::SendOutcome::Unanswered;
+    else if (from(unwritableFrom))
+      last = exchange::SendOutcome::NotWritten;
+    else if (from(skipFrom))
+      last = exchange::SendOutcome::Skipped;
+    else if (from(refuseFrom))
+      last = exchange::SendOutcome::Refused;
+    return last == exchange::SendOutcome::Taken || last == exchange::SendOutcome::Skipped;
   }
+  exchange::SendOutcome LastSendOutcome(bool sent) const override {
+    return sent || last != exchange::SendOutcome::Taken ? last : exchange::UploadReceiver::LastSendOutcome(sent);
+  }
+  exchange::SendOutcome last = exchange::SendOutcome::Taken;
   QByteArray GarminEncodeWaypoint(uint8_t pid, QString& identifier, const QByteArray& latitude,
                                   const QByteArray& longitude, QString& comment, float proximity) override {
     encoded << EncodedWaypoint{pid, identifier, comment, latitude, longitude, proximity};
