@@ -3,6 +3,8 @@
 #include <QSaveFile>
 #include <cmath>
 
+#include "catalogue/calibcompute.h"
+#include "geodesy/sailing.h"
 #include "platform/jet/database.h"
 #include "platform/jet/value.h"
 #include "store/files.h"
@@ -19,7 +21,7 @@ const char* const kColumns[] = {
     "description",   "bitmap",      "mercator",     "latitude1", "longitude1", "latitude2", "longitude2", "latitude3",
     "longitude3",    "x1",          "y1",           "x2",        "y2",         "x3",        "y3",         "maxx",
     "maxy",          "latmin",      "lonmin",       "latmax",    "lonmax",     "milelat",   "milelon",    "top_margin",
-    "bottom_margin", "left_margin", "right_margin", "Scale",     "Depth",      "Revised",   "datum"};
+    "bottom_margin", "left_margin", "right_margin", "Scale",     "Depth",      "Revised",   "datum",      "bsb"};
 
 struct Chart {
   QHash<QString, jet::Value> v;
@@ -39,6 +41,51 @@ bool readChart(jet::Database& db, int key, Chart* chart) {
   if (rows.isEmpty()) return false;
   for (int i = 0; i < cols.size(); ++i) chart->v.insert(cols[i], rows.first().value(i));
   return true;
+}
+
+// The row in the units of the file. The BSB importers keep the reference points and the
+// margins in twips, their scales per pixel (the wizard) or per twip (the folder importer),
+// and take the points at the picture's corners, which on a chart drawn askew are not its
+// north-west and south-east; the bounds they keep are where the chart library places the
+// corners of the charted area. The file gets those corners as its two points, in pixels,
+// and the scales worked out from them as the wizard does: read back, the chart is placed
+// where the library places it. A chart across the 180th meridian is written with its
+// longitudes running on from point 1 (179.5 .. 180.5), the form every reader takes as west
+// to east.
+Chart inFileUnits(const Chart& row) {
+  Chart c = row;
+  auto set = [&c](const char* name, double value) { c.v.insert(QLatin1String(name), value); };
+  auto has = [&c](const char* name) { return !c[name].isNull() && std::isfinite(c[name].toDouble()); };
+  auto num = [&c](const char* name) { return c[name].toDouble(); };
+  if (num("bsb") != 0) {
+    for (const char* f : {"x1", "y1", "x2", "y2", "top_margin", "bottom_margin", "left_margin", "right_margin"})
+      if (has(f)) set(f, num(f) / kTwipsPerPixel);
+    bool known = num("mercator") != 0;
+    for (const char* f : {"latmin", "latmax", "lonmin", "lonmax", "maxx", "maxy", "top_margin", "bottom_margin",
+                          "left_margin", "right_margin"})
+      known = known && has(f);
+    if (known) {
+      set("latitude1", num("latmax"));
+      set("longitude1", num("lonmin"));
+      set("x1", num("left_margin"));
+      set("y1", num("top_margin"));
+      set("latitude2", num("latmin"));
+      set("longitude2", num("lonmax"));
+      set("x2", num("maxx") / kTwipsPerPixel - num("right_margin"));
+      set("y2", num("maxy") / kTwipsPerPixel - num("bottom_margin"));
+      const float parts = MeridionalParts(float(num("latitude2"))) - MeridionalParts(float(num("latitude1")));
+      const double minutes = 60 * LongitudeDifference(num("longitude1"), num("longitude2"));
+      if (parts != 0) set("milelat", std::fabs(num("y2") - num("y1")) / std::fabs(double(parts)));
+      if (minutes != 0) set("milelon", std::fabs(num("x2") - num("x1")) / std::fabs(minutes));
+    }
+  }
+  if (has("longitude1")) {
+    const double lon1 = num("longitude1");
+    for (const char* f : {"longitude2", "longitude3"})
+      if (has(f)) set(f, lon1 + LongitudeDifference(lon1, num(f)));
+  }
+  if (has("lonmin") && has("lonmax") && num("lonmax") < num("lonmin")) set("lonmax", num("lonmax") + 360);
+  return c;
 }
 
 // The chart's datum: its number (0 when it has none) and description ("WGS-84" then).
@@ -120,8 +167,9 @@ ChiExport ChartInfoV3(jet::Database& db, const QList<int>& charts, bool withFold
   QString out;
   line(out, QStringLiteral("Brimwave Pro Chart Information 3.0"));
   for (int key : charts) {
-    Chart c;
-    if (!readChart(db, key, &c)) continue;
+    Chart row;
+    if (!readChart(db, key, &row)) continue;
+    const Chart c = inFileUnits(row);
     const bool mercator = c["mercator"].toLong() != 0;
     auto kv = [&out](const char* k, const QString& value) {
       line(out, QLatin1String(k) + QStringLiteral(" = ") + value);
@@ -174,14 +222,17 @@ ChiExport ChartInfoV2(jet::Database& db, const QList<int>& charts) {
   QString out;
   line(out, QStringLiteral("BRIMWAVE Chart Information 2.0"));
   for (int key : charts) {
-    Chart c;
-    if (!readChart(db, key, &c)) continue;
+    Chart row;
+    if (!readChart(db, key, &row)) continue;
+    const Chart c = inFileUnits(row);
     const QString description = c["description"].toString();
     long long datum = 0;
     QString datumName;
     datumOf(db, c, &datum, &datumName);
     QString text = padded(description, 50);
-    bool fits = description.size() <= 50 && datumName.size() <= 50;
+    // Version 2.0 holds Mercator charts only: another chart would come back without its
+    // calibration.
+    bool fits = description.size() <= 50 && datumName.size() <= 50 && c["mercator"].toLong() != 0;
     for (const char* f : {"latitude1", "longitude1", "latitude2", "longitude2", "latmin", "lonmin", "latmax", "lonmax",
                           "milelat", "milelon"}) {
       const QString v = ChiFixed(c[f].toDouble());

@@ -25,7 +25,7 @@ QString ChiWhole(double value, int digits);
 
 struct ChiExport {
   QByteArray text;       // the whole file, CR LF line ends
-  QString refusedChart;  // version 2.0: a chart whose values do not fit its columns
+  QString refusedChart;  // version 2.0: a chart whose values do not fit its columns, or no Mercator chart
 };
 
 // The file for the charts (keys, in this order); keys without a row are left out.

@@ -24,6 +24,24 @@ QString CutDescription(const QString& text) { return TrimBlanks(TrimBlanks(text)
 // The number at the start of a field; "." is the decimal point whatever the locale.
 double Number(const QString& text) { return Val(text); }
 
+// Whether a field holds a number the number rule reads, or nothing (an empty field is 0,
+// as the export writes a value the catalogue lacks): blanks, a sign, then a digit or a
+// point and a digit.
+bool NumberOrEmpty(const QString& text) {
+  QString s = text;
+  s.remove(QLatin1Char(' '));
+  if (s.isEmpty()) return true;
+  qsizetype i = s[0] == QLatin1Char('+') || s[0] == QLatin1Char('-') ? 1 : 0;
+  if (i < s.size() && s[i] == QLatin1Char('.')) ++i;
+  return i < s.size() && s[i].isDigit() && s[i].unicode() < 128;
+}
+
+// Reads a numeric field into `out`, remembering the first that is no number.
+void NumberField(ChartInfoRecord& r, const QString& name, const QString& text, double& out) {
+  out = Number(text);
+  if (r.notNumber.isEmpty() && !NumberOrEmpty(text)) r.notNumber = name;
+}
+
 }  // namespace
 
 int16_t ChartInfoVersionOfLine(const QString& firstLine) {
@@ -90,22 +108,22 @@ ChartInfoRecord ReadChartInfoFixedLine(const QString& line, int version) {
   ChartInfoRecord r;
   r.description = CutDescription(field(1, 50));
   r.mercator = true;
-  r.latitude1 = Number(field(51, 10));
-  r.longitude1 = Number(field(61, 10));
-  r.latitude2 = Number(field(71, 10));
-  r.longitude2 = Number(field(81, 10));
-  r.latmin = Number(field(91, 10));
-  r.lonmin = Number(field(101, 10));
-  r.latmax = Number(field(111, 10));
-  r.lonmax = Number(field(121, 10));
-  r.milelat = Number(field(131, 10));
-  r.milelon = Number(field(141, 10));
-  r.x1 = Number(field(151, 6));
-  r.y1 = Number(field(157, 6));
-  r.x2 = Number(field(163, 6));
-  r.y2 = Number(field(169, 6));
-  r.maxx = Number(field(175, 6));
-  r.maxy = Number(field(181, 6));
+  const std::pair<const char*, double*> tens[] = {{"latitude1", &r.latitude1}, {"longitude1", &r.longitude1},
+                                                  {"latitude2", &r.latitude2}, {"longitude2", &r.longitude2},
+                                                  {"latmin", &r.latmin},       {"lonmin", &r.lonmin},
+                                                  {"latmax", &r.latmax},       {"lonmax", &r.lonmax},
+                                                  {"milelat", &r.milelat},     {"milelon", &r.milelon}};
+  int column = 51;
+  for (const auto& [name, out] : tens) {
+    NumberField(r, QLatin1String(name), field(column, 10), *out);
+    column += 10;
+  }
+  const std::pair<const char*, double*> sixes[] = {{"x1", &r.x1}, {"y1", &r.y1},     {"x2", &r.x2},
+                                                   {"y2", &r.y2}, {"maxx", &r.maxx}, {"maxy", &r.maxy}};
+  for (const auto& [name, out] : sixes) {
+    NumberField(r, QLatin1String(name), field(column, 6), *out);
+    column += 6;
+  }
   r.x3 = -1;
   r.y3 = -1;
   const double datum = Number(field(187, 7));
@@ -162,7 +180,7 @@ ChartInfoFile ParseChartInfo(const QByteArray& bytes, double twipsPerPixelX, dou
     auto read = [&in, &v](const char* key) { return in.ReadChartInfoLine(QLatin1String(key), v); };
     auto number = [&](const char* key, double& out) {
       const int res = read(key);
-      if (res == 0) out = Number(v);
+      if (res == 0) NumberField(r, QLatin1String(key), v, out);
       return res;
     };
     auto text = [&](const char* key, QString& out) {

@@ -60,6 +60,9 @@ struct ChartInfoRecord {
   QString datumDescription;
   QStringList folders;  // versions 3 and 101
   int line = 0;         // line of the file where the record starts
+  // The first numeric field whose text is no number at all ("nan", "abc"), which the
+  // number rule would read as 0; empty when every one is a number or empty.
+  QString notNumber;
 };
 
 enum class ChartInfoError {

@@ -3,8 +3,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
+#include "chartimport/bsbimport.h"
 #include "chartimport/chartinfofile.h"
 #include "chartimport/importcopy.h"
 #include "chartview/calibration.h"
@@ -37,6 +39,8 @@ bool Finite(std::initializer_list<double> values) {
 }
 
 bool LatitudeOk(double lat) { return std::isfinite(lat) && std::fabs(lat) <= 90; }
+bool LongitudeOk(double lon) { return std::isfinite(lon) && std::fabs(lon) <= 360; }
+bool MarginOk(double pixels) { return std::isfinite(pixels) && pixels >= 0; }
 
 // The Charts text columns of scale, depth and revision hold 15 characters.
 QString Column15(const QString& text) { return text.left(15); }
@@ -59,24 +63,27 @@ long long LastInsertId(jet::Database& db) {
 }
 
 // Works out milelat, milelon and the bounds of a version 3 record from its reference
-// points, picture size and margins. False when the calibration places nothing.
+// points, picture size and margins, as the BSB wizard calibrates. The longitudes are taken
+// from point 1 the short way round, so a chart across the 180th meridian is worked out as
+// any other and its bounds come out unfolded (179.4 .. 180.6). False when the calibration
+// places nothing.
 bool Calibrate(ChartInfoRecord& r) {
   const double tx = kTwipsPerPixel, ty = kTwipsPerPixel;
   if (r.mercator) {
     // Meridional parts are taken in single precision, as the chart window takes them.
     const float parts = MeridionalParts(float(r.latitude2)) - MeridionalParts(float(r.latitude1));
-    const double lon = 60 * (r.longitude2 - r.longitude1);
+    const double lon = 60 * bsbimport::LongitudeSpan(r.longitude1, r.longitude2);
     if (parts == 0 || lon == 0) return false;
     r.milelat = std::fabs(r.y2 - r.y1) / std::fabs(double(parts));
-    r.milelon = std::fabs(r.x2 - r.x1) / std::fabs(lon);
+    r.milelon = std::fabs(r.x2 - r.x1) / lon;
   } else {
     r.milelat = r.milelon = 0;
   }
   ChartCalibration cal;
   cal.mercator = r.mercator ? -1 : 0;
-  cal.latitude1 = r.latitude1, cal.longitude1 = r.longitude1;
-  cal.latitude2 = r.latitude2, cal.longitude2 = r.longitude2;
-  cal.latitude3 = r.latitude3, cal.longitude3 = r.longitude3;
+  cal.latitude1 = r.latitude1, cal.longitude1 = 0;
+  cal.latitude2 = r.latitude2, cal.longitude2 = NormaliseLongitude(r.longitude2 - r.longitude1);
+  cal.latitude3 = r.latitude3, cal.longitude3 = NormaliseLongitude(r.longitude3 - r.longitude1);
   cal.x1 = float(r.x1 * tx), cal.y1 = float(r.y1 * ty);
   cal.x2 = float(r.x2 * tx), cal.y2 = float(r.y2 * ty);
   cal.x3 = float(r.x3 * tx), cal.y3 = float(r.y3 * ty);
@@ -86,7 +93,28 @@ bool Calibrate(ChartInfoRecord& r) {
   // The bounds are the inner corners of the margins.
   ChartPixelToLatLon(cal, float(r.leftMargin * tx), float(r.topMargin * ty), r.latmax, r.lonmin);
   ChartPixelToLatLon(cal, float(r.maxx - r.rightMargin * tx), float(r.maxy - r.bottomMargin * ty), r.latmin, r.lonmax);
+  r.lonmin += r.longitude1;
+  r.lonmax += r.longitude1;
   return true;
+}
+
+// Whether the two points of a Mercator chart run east as x grows and north as y shrinks.
+// The chart's scales are distances, so the bounds come out west to east and south to north
+// whatever the points say: a chart drawn the other way round must be told by its points.
+bool EastAsXGrows(const ChartInfoRecord& r) {
+  return NormaliseLongitude(r.longitude2 - r.longitude1) * (r.x2 - r.x1) >= 0;
+}
+bool NorthAsYShrinks(const ChartInfoRecord& r) { return (r.latitude2 - r.latitude1) * (r.y2 - r.y1) <= 0; }
+
+// A fixed-column chart across the 180th meridian may write its eastern limit folded
+// (179.4 .. -179.4): it is taken on past 180 when the points, too, cross the meridian
+// running east, and a chart whose points do not stays reversed.
+void UnfoldEasternLimit(ChartInfoRecord& r) {
+  if (r.lonmax >= r.lonmin) return;
+  const double d = NormaliseLongitude(r.longitude2 - r.longitude1);
+  const double lo = std::min(r.longitude1, r.longitude1 + d), hi = std::max(r.longitude1, r.longitude1 + d);
+  const bool crosses = (lo < 180 && hi > 180) || (lo < -180 && hi > -180);
+  if (crosses && d * (r.x2 - r.x1) > 0) r.lonmax += 360;
 }
 
 class FileImport {
@@ -188,12 +216,18 @@ void FileImport::importRecord(ChartInfoRecord r) {
     r.imageName = name;
   }
 
-  // Positions: every number finite, latitudes within the poles, longitudes within -180..180.
-  bool inRange =
-      Finite({r.longitude1, r.longitude2, r.longitude3, r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.maxx, r.maxy, r.topMargin,
-              r.bottomMargin, r.leftMargin, r.rightMargin, r.lonmin, r.lonmax, r.milelat, r.milelon}) &&
-      LatitudeOk(r.latitude1) && LatitudeOk(r.latitude2) && LatitudeOk(r.latitude3) && LatitudeOk(r.latmin) &&
-      LatitudeOk(r.latmax);
+  // Every number a number, finite and in range: latitudes within the poles, longitudes
+  // within one turn either way, margins not negative.
+  if (!r.notNumber.isEmpty()) {
+    ui::ShowMessage(chartinfotexts::ValueNotANumber(r.description, r.notNumber), ui::Icon::Exclamation);
+    ++result_.skipped;
+    return;
+  }
+  bool inRange = Finite({r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.maxx, r.maxy, r.milelat, r.milelon}) &&
+                 LongitudeOk(r.longitude1) && LongitudeOk(r.longitude2) && LongitudeOk(r.longitude3) &&
+                 LongitudeOk(r.lonmin) && LongitudeOk(r.lonmax) && LatitudeOk(r.latitude1) && LatitudeOk(r.latitude2) &&
+                 LatitudeOk(r.latitude3) && LatitudeOk(r.latmin) && LatitudeOk(r.latmax) && MarginOk(r.topMargin) &&
+                 MarginOk(r.bottomMargin) && MarginOk(r.leftMargin) && MarginOk(r.rightMargin);
   if (inRange && v3) {
     if (!Calibrate(r)) {
       ui::ShowMessage(chartinfotexts::CalibrationErrorOf(r.description), ui::Icon::Exclamation);
@@ -206,6 +240,11 @@ void FileImport::importRecord(ChartInfoRecord r) {
     ++result_.skipped;
     return;
   }
+  // The chart window divides by the scales of a fixed-column chart.
+  if (!v3 && !(r.milelat > 0 && r.milelon > 0)) {
+    ui::ShowMessage(chartinfotexts::CalibrationErrorOf(r.description), ui::Icon::Exclamation);
+    throw Abort{};
+  }
   // A picture without a size, or bounds upside down, would place the chart nowhere or
   // everywhere in the automatic chart choice: the file is broken.
   if (!(r.maxx > 0) || !(r.maxy > 0)) {
@@ -216,17 +255,15 @@ void FileImport::importRecord(ChartInfoRecord r) {
     ui::ShowMessage(chartinfotexts::ChartTooLarge(r.description), ui::Icon::Exclamation);
     throw Abort{};
   }
-  if (r.latmin > r.latmax) {
+  const bool twoPoints = v3 && r.mercator;
+  if (r.latmin > r.latmax || (twoPoints && !NorthAsYShrinks(r))) {
     ui::ShowMessage(chartinfotexts::ChartLimitsReversed(r.description), ui::Icon::Exclamation);
     throw Abort{};
   }
-  // Compared before the longitudes are brought into -180..180, so that a chart written
-  // across the date line as 179..181 still imports. The bounds of a two-point chart come
-  // out west to east whatever its points say, so there the points themselves must run
-  // east as x grows (across the date line too).
-  const bool eastAsXGrows =
-      !(v3 && r.mercator) || std::remainder(r.longitude2 - r.longitude1, 360.0) * (r.x2 - r.x1) >= 0;
-  if (r.lonmin > r.lonmax || !eastAsXGrows) {
+  // Compared before the longitudes are brought into -180..180, so that a chart across the
+  // 180th meridian imports in every form it may be written.
+  if (!v3) UnfoldEasternLimit(r);
+  if (r.lonmin > r.lonmax || (twoPoints && !EastAsXGrows(r))) {
     ui::ShowMessage(chartinfotexts::ChartLongitudesReversed(r.description), ui::Icon::Exclamation);
     throw Abort{};
   }

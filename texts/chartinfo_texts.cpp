@@ -63,6 +63,10 @@ QString PositionOutOfRange(const QString& chart) {
   return QStringLiteral("The position of chart %1 is out of range: the chart is not imported.").arg(chart);
 }
 
+QString ValueNotANumber(const QString& chart, const QString& field) {
+  return QStringLiteral("The value of %2 of chart %1 is not a number: the chart is not imported.").arg(chart, field);
+}
+
 QString CalibrationErrorOf(const QString& chart) {
   return texts::Tables().MsgCalibrationError + QStringLiteral(": ") + chart;
 }
@@ -72,8 +76,9 @@ QString ChartWithoutSize(const QString& chart) {
 }
 
 QString ChartTooLarge(const QString& chart) {
-  return QStringLiteral("Chart %1 has a width or height larger than a picture can have: no chart of this file is "
-                        "imported.")
+  return QStringLiteral(
+             "Chart %1 has a width or height larger than a picture can have: no chart of this file is "
+             "imported.")
       .arg(chart);
 }
 

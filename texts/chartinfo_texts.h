@@ -23,6 +23,7 @@ QString UnexpectedEndOfFileReading(const QString& path);
 QString FileCannotBeRead(const QString& path);
 QString ChartWithoutDescription(const QString& path, int line);
 QString PositionOutOfRange(const QString& chart);
+QString ValueNotANumber(const QString& chart, const QString& field);
 QString CalibrationErrorOf(const QString& chart);
 QString ChartWithoutSize(const QString& chart);
 QString ChartLimitsReversed(const QString& chart);

@@ -142,6 +142,7 @@ std::shared_ptr<Database> Database::Create(const QString& path) {
 
 void Database::OpenConnection(bool create, bool readOnly) {
   const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  filelocks::Install();
   const int rc = sqlite3_open_v2(Utf8(path_).constData(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(db_);
@@ -176,6 +177,7 @@ void Database::OpenConnection(bool create, bool readOnly) {
     if (primary == SQLITE_CORRUPT) Raise(err::CorruptDatabase, path_);
     Raise(err::CannotOpenFile, path_);
   }
+  lockedFile_ = filelocks::Retain(path_);
 }
 
 void Database::Close() {
@@ -188,6 +190,8 @@ void Database::Close() {
   orphans_.clear();
   sqlite3_close_v2(db_);
   db_ = nullptr;
+  filelocks::Release(lockedFile_, path_);
+  lockedFile_ = {0, 0};
   ++changeCount_;
 }
 

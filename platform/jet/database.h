@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "platform/jet/error.h"
+#include "platform/jet/filelocks.h"
 #include "platform/jet/schema.h"
 #include "platform/jet/value.h"
 
@@ -118,12 +119,13 @@ class Database : public std::enable_shared_from_this<Database> {
   const TableDef& CachedTableDef(const QString& table);  // valid until the schema changes
 
   QString path_;
+  filelocks::FileId lockedFile_{0, 0};  // the file whose locks this connection holds
   sqlite3* db_ = nullptr;
   QHash<QString, sqlite3_stmt*> cache_;
   QSet<sqlite3_stmt*> orphans_;  // dropped from the cache while in use
   QHash<QString, long long> reservedKeys_;
   QHash<QString, quint64> keyStamp_;  // changeCount_ when a table's reserved key was last known right
-  int hasSequenceTable_ = -1;  // sqlite_sequence exists: -1 not yet known; reset with the schema
+  int hasSequenceTable_ = -1;         // sqlite_sequence exists: -1 not yet known; reset with the schema
   QHash<QString, TableDef> defCache_;
   long long defCacheVersion_ = -1;
   int transactionLevel_ = 0;

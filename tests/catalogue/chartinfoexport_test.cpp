@@ -388,12 +388,13 @@ TEST_F(RealCatalogue, Version2ColumnsGiveBackEveryRow) {
   BW_REQUIRE_REALDATA(test::realData(QStringLiteral("charts")));
   ASSERT_GE(rows_.size(), 5u);
   // Charts of a large scale have more than 999.99999 pixels to a minute: their lines would
-  // not keep the columns, so version 2.0 refuses them and the rest goes through.
+  // not keep the columns; charts of three points would lose their calibration. Version 2.0
+  // refuses them and the rest goes through.
   std::vector<Row> fitting;
   QList<int> fittingKeys;
   int wide = 0;
   for (const Row& r : rows_) {
-    if (std::fabs(r.milelat) < 999.999995 && std::fabs(r.milelon) < 999.999995) {
+    if (r.mercator && std::fabs(r.milelat) < 999.999995 && std::fabs(r.milelon) < 999.999995) {
       fitting.push_back(r);
       fittingKeys << r.id;
     } else if (wide == 0) {

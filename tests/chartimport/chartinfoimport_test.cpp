@@ -8,6 +8,7 @@
 #include "catalogue/chartinfoexport.h"
 #include "chartimport/chartinfofile.h"
 #include "chartimport_fixture.h"
+#include "chartview/calibration.h"
 #include "commalocale.h"
 
 namespace bw {
@@ -441,8 +442,8 @@ TEST_F(ChartInfoImport, AChartTooLargeOrWithReversedLongitudesIsRefusedByName) {
     QStringList bad = V3(QStringLiteral("Bad"), QStringLiteral("b.png"));
     bad[c.line] = QLatin1String(c.value);
     messages_.clear();
-    const QString file =
-        importFile(QStringLiteral("big.chi"), Crlf(QStringList{kV3} + V3(QStringLiteral("Good"), QStringLiteral("a.png")) + bad));
+    const QString file = importFile(QStringLiteral("big.chi"),
+                                    Crlf(QStringList{kV3} + V3(QStringLiteral("Good"), QStringLiteral("a.png")) + bad));
     EXPECT_FALSE(import(file).committed) << c.value;
     EXPECT_EQ(charts(), 0) << c.value;
     EXPECT_EQ(messages_.lastText().toStdString(), c.message) << c.value;
@@ -546,6 +547,157 @@ TEST_F(ChartInfoImport, PictureNamesCannotLeadOutOfTheirFolders) {
                   .committed);
   EXPECT_EQ(column(QStringLiteral("B"), QStringLiteral("bitmap")).toString(), chartDir_ + QStringLiteral("x.png"));
   EXPECT_TRUE(QFile::exists(chartDir_ + QStringLiteral("x.png")));
+}
+
+// ---- charts across the 180th meridian ----
+
+// A version 1 or 2 line from its numbers: the ten fields of columns 51-150 and the six of
+// columns 151-186, WGS-84.
+QString FixedLine(const QString& description, std::initializer_list<double> tens, std::initializer_list<double> sixes,
+                  const QString& picture) {
+  QString l = description.leftJustified(50, QLatin1Char(' '));
+  for (double v : tens) l += catalogue::ChiFixed(v);
+  for (double v : sixes) l += catalogue::ChiWhole(v, 6);
+  return l + QStringLiteral("0000116") + QStringLiteral("WGS-84").leftJustified(50, QLatin1Char(' ')) + picture;
+}
+
+// A 1000 x 1000 picture with margins of 10; point 1 at pixel (100, 100), point 2 at
+// (900, 900) for a Mercator chart, (900, 100) and point 3 at (100, 900) for three points.
+QStringList DateLineRecord(const QString& description, const QString& lon1, const QString& lon2, bool mercator = true) {
+  QStringList l = {QString(),
+                   QStringLiteral("Description = ") + description,
+                   QStringLiteral("ImageName = a.png"),
+                   QStringLiteral("Mercator = ") + (mercator ? QStringLiteral("True") : QStringLiteral("False")),
+                   QStringLiteral("Latitude1 = -16.5"),
+                   QStringLiteral("Longitude1 = ") + lon1,
+                   QStringLiteral("Latitude2 = ") + (mercator ? QStringLiteral("-17") : QStringLiteral("-16.5")),
+                   QStringLiteral("Longitude2 = ") + lon2};
+  if (!mercator) l << QStringLiteral("Latitude3 = -17") << QStringLiteral("Longitude3 = ") + lon1;
+  l << QStringLiteral("X1 = 100") << QStringLiteral("Y1 = 100") << QStringLiteral("X2 = 900")
+    << (mercator ? QStringLiteral("Y2 = 900") : QStringLiteral("Y2 = 100"));
+  if (!mercator) l << QStringLiteral("X3 = 100") << QStringLiteral("Y3 = 900");
+  l << QStringLiteral("Width = 1000") << QStringLiteral("Height = 1000") << QStringLiteral("TopMargin = 10")
+    << QStringLiteral("BottomMargin = 10") << QStringLiteral("LeftMargin = 10") << QStringLiteral("RightMargin = 10")
+    << QStringLiteral("Scale =") << QStringLiteral("Depth =") << QStringLiteral("RevisionDate =")
+    << QStringLiteral("Datum = WGS-84") << QStringLiteral("End");
+  return l;
+}
+
+TEST_F(ChartInfoImport, AChartAcrossTheDateLineImportsInEveryFormAsTheWizardCalibratesIt) {
+  picture(QStringLiteral("a.png"));
+  // 800 pixels over one degree of longitude, and over the meridional parts of 16.5 to 17 S.
+  const double milelat = 800 / (Parts(-16.5) - Parts(-17));
+  const double lonmin = 179.5 - 90.0 / 800, lonmax = 179.5 + 890.0 / 800 - 360;
+  struct Case {
+    const char* name;
+    QByteArray file;
+    bool mercator;
+  } cases[] = {
+      {"3 folded", Crlf(QStringList{kV3} + DateLineRecord("C", "179.5", "-179.5")), true},
+      {"3 running on", Crlf(QStringList{kV3} + DateLineRecord("C", "179.5", "180.5")), true},
+      {"3 three points", Crlf(QStringList{kV3} + DateLineRecord("C", "179.5", "-179.5", false)), false},
+      {"2 folded",
+       Crlf({kV2, FixedLine("C", {-16.5, 179.5, -17, -179.5, -17.05, 179.3875, -16.45, -179.3875, milelat, 800.0 / 60},
+                            {100, 100, 900, 900, 15000, 15000}, "a.png")}),
+       true},
+      {"1 running on",
+       Crlf({kV1, FixedLine("C", {-16.5, 179.5, -17, 180.5, -17.05, 179.3875, -16.45, 180.6125, milelat, 800.0 / 60},
+                            {100, 100, 900, 900, 15000, 15000}, "")
+                          .left(193) +
+                      "a.png"}),
+       true},
+  };
+  for (const Case& c : cases) {
+    exec(QStringLiteral("DELETE FROM Charts"));
+    messages_.clear();
+    const ChartInfoImportResult r = import(importFile(QStringLiteral("dateline.chi"), c.file));
+    ASSERT_TRUE(r.committed) << c.name << ": " << messages_.lastText().toStdString();
+    EXPECT_EQ(r.stored, 1) << c.name;
+    EXPECT_NEAR(column("C", "lonmin").toDouble(), lonmin, 1e-4) << c.name;
+    EXPECT_NEAR(column("C", "lonmax").toDouble(), lonmax, 1e-4) << c.name;
+    EXPECT_DOUBLE_EQ(column("C", "longitude2").toDouble(), -179.5) << c.name;
+    if (!c.mercator) continue;
+    EXPECT_NEAR(column("C", "milelon").toDouble(), 800.0 / 60, 1e-5) << c.name;  // five decimals in 1 and 2
+    EXPECT_NEAR(column("C", "milelat").toDouble(), milelat, 1e-3) << c.name;
+    // The chart window's calibration of the stored row puts point 2 where it belongs and
+    // the picture's middle on the meridian.
+    ChartCalibration cal;
+    cal.mercator = -1;
+    cal.latitude1 = column("C", "latitude1").toDouble();
+    cal.longitude1 = column("C", "longitude1").toDouble();
+    cal.x1 = cal.y1 = 100 * 15;
+    cal.milelat = column("C", "milelat").toDouble() * 15;
+    cal.milelon = column("C", "milelon").toDouble() * 15;
+    double lat = 0, lon = 0;
+    ChartPixelToLatLon(cal, 900 * 15, 900 * 15, lat, lon);
+    EXPECT_NEAR(lat, -17, 1e-4) << c.name;
+    EXPECT_NEAR(lon, -179.5, 1e-6) << c.name;
+    ChartPixelToLatLon(cal, 500 * 15, 500 * 15, lat, lon);
+    EXPECT_NEAR(std::fabs(lon), 180, 1e-6) << c.name;
+  }
+  // Points that truly run west as x grows are still refused, with the whole file.
+  messages_.clear();
+  exec(QStringLiteral("DELETE FROM Charts"));
+  EXPECT_FALSE(import(importFile(QStringLiteral("west.chi"),
+                                 Crlf(QStringList{kV3} + V3(QStringLiteral("Good"), QStringLiteral("a.png")) +
+                                      DateLineRecord("C", "-179.5", "179.5"))))
+                   .committed);
+  EXPECT_EQ(charts(), 0);
+  EXPECT_EQ(messages_.lastText().toStdString(),
+            "The western limit of chart C lies east of its eastern limit: no chart of this file is imported.");
+}
+
+TEST_F(ChartInfoImport, ReversedLatitudesAndValuesThatAreNoNumbersAreRefusedByName) {
+  picture(QStringLiteral("a.png"));
+  // Latitude 50 along the top, 51 at the bottom: the whole file is refused.
+  QStringList upsideDown = V3(QStringLiteral("Upside down"), QStringLiteral("a.png"));
+  upsideDown[4] = QStringLiteral("Latitude1 =  50");
+  EXPECT_FALSE(
+      import(importFile(QStringLiteral("u.chi"),
+                        Crlf(QStringList{kV3} + V3(QStringLiteral("Good"), QStringLiteral("a.png")) + upsideDown)))
+          .committed);
+  EXPECT_EQ(charts(), 0);
+  EXPECT_EQ(messages_.lastText().toStdString(),
+            "The southern limit of chart Upside down lies north of its northern limit: no chart of this file is "
+            "imported.");
+
+  // A value that is no number, or a number out of range, leaves that chart out.
+  struct Case {
+    int line;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {4, "Latitude1 = nan", "The value of Latitude1 of chart Bad is not a number: the chart is not imported."},
+      {9, "Y1 = -", "The value of Y1 of chart Bad is not a number: the chart is not imported."},
+      {5, "Longitude1 = 400", "The position of chart Bad is out of range: the chart is not imported."},
+      {17, "RightMargin = -5", "The position of chart Bad is out of range: the chart is not imported."},
+  };
+  for (const Case& c : cases) {
+    QStringList bad = V3(QStringLiteral("Bad"), QStringLiteral("a.png"));
+    bad[c.line] = QLatin1String(c.text);
+    exec(QStringLiteral("DELETE FROM Charts"));
+    messages_.clear();
+    const ChartInfoImportResult r = import(importFile(
+        QStringLiteral("n.chi"), Crlf(QStringList{kV3} + V3(QStringLiteral("Good"), QStringLiteral("a.png")) + bad)));
+    EXPECT_TRUE(r.committed) << c.text;
+    EXPECT_EQ(r.stored, 1) << c.text;
+    EXPECT_EQ(charts(), 1) << c.text;
+    EXPECT_EQ(messages_.lastText().toStdString(), c.message) << c.text;
+  }
+  // The fixed columns too; a field of blanks still reads as 0.
+  exec(QStringLiteral("DELETE FROM Charts"));
+  messages_.clear();
+  QString nan = Fixed(QStringLiteral("Bad"), QStringLiteral("a.png"));
+  nan.replace(70, 10, QStringLiteral("nan       "));
+  QString blankLon = Fixed(QStringLiteral("Blank"), QStringLiteral("a.png"));
+  blankLon.replace(60, 10, QString(10, QLatin1Char(' ')));
+  blankLon.replace(100, 10, QStringLiteral("-000.50000"));
+  const ChartInfoImportResult r = import(importFile(
+      QStringLiteral("n2.chi"), Crlf({kV2, Fixed(QStringLiteral("Good"), QStringLiteral("a.png")), nan, blankLon})));
+  EXPECT_TRUE(r.committed);
+  EXPECT_EQ(r.stored, 2);
+  EXPECT_EQ(messages_.lastText().toStdString(),
+            "The value of latitude2 of chart Bad is not a number: the chart is not imported.");
 }
 
 }  // namespace

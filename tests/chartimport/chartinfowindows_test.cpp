@@ -1,15 +1,21 @@
 // The menu command "&Import chart information file..." and the automatic import at
 // start-up, driven as a user would: files chosen, questions answered, lines selected.
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "catalogue/gpsimpch.h"
 #include "chartimport/chimport.h"
 #include "chartimport/formautoimport.h"
 #include "chartimport_fixture.h"
 #include "platform/settings/settingsstore.h"
+#include "proclocks.h"
 
 namespace bw {
 namespace {
@@ -239,6 +245,42 @@ TEST_F(AutoImport, AnEmptyQueueClosesTheWindowAtOnce) {
   FormAutoImport w;
   EXPECT_TRUE(w.closesAtOnce());
   EXPECT_EQ(w.exec(), QDialog::Rejected);
+}
+
+// The command's own file dialog, led to the program folder by a typed path: once it has
+// listed the database's files the database still holds its locks.
+TEST_F(ChartInfoWindows, TheFileDialogOnTheProgramFolderLeavesTheDatabaseItsLocks) {
+  addChart(QStringLiteral("Old chart"));  // written: the shared memory is in use
+  const QString db = db_->Name();
+  ASSERT_TRUE(test::Holds(db + QStringLiteral("-shm"), test::kShmInUse));
+  shared().settings.LastCHIImportDir = importDir_;
+  bool listed = false;
+  QTimer::singleShot(0, [&] {
+    QFileDialog* dialog = nullptr;
+    QTest::qWaitFor([&] { return (dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())); }, 5000);
+    if (!dialog) return;
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    if (name && model) {
+      name->setText(QFileInfo(db).absolutePath());
+      QTest::keyClick(name, Qt::Key_Return);
+      // The type of a file is known once the dialog has looked into it.
+      listed = QTest::qWaitFor(
+          [&] {
+            return !model->type(model->index(db + QStringLiteral("-shm"))).isEmpty() &&
+                   !model->type(model->index(db)).isEmpty();
+          },
+          5000);
+      QTest::qWait(200);
+    }
+    dialog->reject();
+  });
+  ch_import_Click(nullptr);
+  EXPECT_TRUE(listed);
+  EXPECT_TRUE(test::Holds(db + QStringLiteral("-shm"), test::kShmInUse));
+  EXPECT_TRUE(test::Holds(db, test::kSharedFirst));
+  EXPECT_TRUE(messages_.messages.empty());
+  EXPECT_EQ(charts(), 1);
 }
 
 }  // namespace
