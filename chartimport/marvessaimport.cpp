@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <cmath>
 
+#include "chartimport/bsbimport.h"
 #include "chartimport/chartinfofile.h"
 #include "chartimport/importcopy.h"
 #include "chartview/screenconvert.h"
@@ -59,7 +60,8 @@ MarvessaRowError MarvessaChartRow(const MarvessaImport& in, MarvessaRow& row) {
   if (row.mercator) {
     // Meridional parts in single precision, as the chart window takes them.
     const float parts = MeridionalParts(float(row.latitude2)) - MeridionalParts(float(row.latitude1));
-    const double minutes = (row.longitude2 - row.longitude1) * 60;
+    // The short way round, so that a chart across 180° gets its few degrees, not 358.
+    const double minutes = 60 * bsbimport::LongitudeSpan(row.longitude1, row.longitude2);
     if (parts == 0 || minutes == 0 || row.y2 == 0 || row.x2 == 0) return MarvessaRowError::Calibration;
     row.milelat = std::fabs(row.y2) / std::fabs(double(parts));
     row.milelon = std::fabs(row.x2) / std::fabs(minutes);

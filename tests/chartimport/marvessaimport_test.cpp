@@ -130,8 +130,15 @@ TEST_F(MarvessaImportTest, AMercatorChartGetsItsScales) {
   // The middle pixel lies at the Mercator middle, north of 52.
   EXPECT_GT(column(QStringLiteral("North"), QStringLiteral("latitude3")).toDouble(), 52);
 
-  // Bounds that meet cannot calibrate a Mercator chart.
+  // A chart across 180° (179° E to 176° W) spans 5°, as the chart above.
   MarvessaRow row;
+  MarvessaImport across = in;
+  across.header.WestLon = 179;
+  across.header.EastLon = 184;
+  ASSERT_EQ(MarvessaChartRow(across, row), MarvessaRowError::None);
+  EXPECT_DOUBLE_EQ(row.milelon, 3000.0 / (5 * 60));
+
+  // Bounds that meet cannot calibrate a Mercator chart.
   in.header.EastLon = in.header.WestLon;
   EXPECT_EQ(MarvessaChartRow(in, row), MarvessaRowError::Calibration);
   in = request(importDir_ + QStringLiteral("north.wdf"));
