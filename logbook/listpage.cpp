@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "logbook/columnlayout.h"
 #include "logbook/listprinting.h"
 #include "logbook/printmetrics.h"
 #include "logbook/printspool.h"
@@ -19,12 +20,33 @@ void piece(int x, const QString& text, bool endOfLine) {
   SpoolPrintLine(text);
 }
 
+namespace {
+double currentSize() {
+  const float size = Spool().SpoolLine.FontSize;
+  return size >= 1 && size <= 200 ? size : PageFont().pointSizeF();
+}
+}  // namespace
+
+void cell(const ColumnLayout& columns, size_t column, const QString& text, bool endOfLine) {
+  if (column >= columns.x.size()) return;
+  piece(columns.x[column], columns.fit(column, text, currentSize(), Spool().SpoolLine.Bold), endOfLine);
+}
+
+void lineToEdge(int x, const QString& text) {
+  piece(x, FitTextMm(text, PrintPageWidthMm() - x, currentSize(), Spool().SpoolLine.Bold), true);
+}
+
 void emptyLine() {
   Spool().SpoolLine.EndOfLine = true;
   SpoolEmitLine();
 }
 
 bool roomFor(int lines) { return Spool().SpoolLinePos < PrintPageHeightMm() - float(lines) * PrintLineHeightMm(); }
+
+bool roomForLine() {
+  const SpoolLineRecord& l = Spool().SpoolLine;
+  return Spool().SpoolLinePos + LineHeightMm(currentSize(), l.Bold) <= PrintPageHeightMm();
+}
 
 PageWriter::PageWriter(QDate today, QString titleWord, std::function<void()> columns, bool leaveBold)
     : today_(today), titleWord_(std::move(titleWord)), columns_(std::move(columns)), leaveBold_(leaveBold) {}
@@ -52,6 +74,17 @@ void PageWriter::header() {
 
 void PageWriter::ensureRoom(int lines) {
   if (!roomFor(lines)) header();
+}
+
+void PageWriter::ensureLine() {
+  if (roomForLine()) return;
+  // The header is written in its own sizes; the item's lines go on in theirs.
+  SpoolLineRecord& l = Spool().SpoolLine;
+  const float size = l.FontSize;
+  const bool bold = l.Bold;
+  header();
+  l.FontSize = size;
+  l.Bold = bold;
 }
 
 }  // namespace bw::printing

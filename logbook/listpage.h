@@ -9,11 +9,19 @@
 
 namespace bw::printing {
 
+struct ColumnLayout;
+
 // One piece of a line at `x` millimetres (0: where the line stands), ending it or not.
 void piece(int x, const QString& text, bool endOfLine = false);
+// The piece of column `column`, in the line's current size and weight, cut to its room.
+void cell(const ColumnLayout& columns, size_t column, const QString& text, bool endOfLine = false);
+// A line's text from `x` to the page's edge, cut there; it ends the line.
+void lineToEdge(int x, const QString& text);
 void emptyLine();
 // Whether `lines` line heights are still left on the page.
 bool roomFor(int lines);
+// Whether one more line of the current size still ends on the page.
+bool roomForLine();
 
 class PageWriter {
  public:
@@ -24,6 +32,9 @@ class PageWriter {
   void header();
   // A new page with its header when fewer than `lines` line heights are left.
   void ensureRoom(int lines);
+  // A new page with its header when the next line of the current size would not end on
+  // this page: for the lines of an item that may run over a page.
+  void ensureLine();
   int pages() const { return pages_; }
 
  private:
