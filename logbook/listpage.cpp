@@ -41,7 +41,12 @@ void emptyLine() {
   SpoolEmitLine();
 }
 
-bool roomFor(int lines) { return Spool().SpoolLinePos < PrintPageHeightMm() - float(lines) * PrintLineHeightMm(); }
+bool roomFor(int lines) {
+  // The printer's line height, or the lines' own where they are taller: a reserve never
+  // holds fewer lines than it says.
+  const double line = std::max<double>(PrintLineHeightMm(), LineHeightMm(currentSize(), Spool().SpoolLine.Bold));
+  return Spool().SpoolLinePos < PrintPageHeightMm() - lines * line;
+}
 
 bool roomForLine() {
   const SpoolLineRecord& l = Spool().SpoolLine;
@@ -64,8 +69,7 @@ void PageWriter::header() {
                            shared().texts.WordPage + QStringLiteral(": ") + KeyText(pages_);
   // On paper narrower than the 150 mm of the layout the date and page number move left
   // so that they stay on the page.
-  const double size = l.FontSize >= 1 && l.FontSize <= 200 ? l.FontSize : PageFont().pointSizeF();
-  const double room = PrintPageWidthMm() - TextWidthMm(datePage, size, true);
+  const double room = PrintPageWidthMm() - TextWidthMm(datePage, currentSize(), true);
   piece(std::clamp(int(std::floor(room)), 1, 150), datePage, true);
   emptyLine();
   if (columns_) columns_();
@@ -74,17 +78,6 @@ void PageWriter::header() {
 
 void PageWriter::ensureRoom(int lines) {
   if (!roomFor(lines)) header();
-}
-
-void PageWriter::ensureLine() {
-  if (roomForLine()) return;
-  // The header is written in its own sizes; the item's lines go on in theirs.
-  SpoolLineRecord& l = Spool().SpoolLine;
-  const float size = l.FontSize;
-  const bool bold = l.Bold;
-  header();
-  l.FontSize = size;
-  l.Bold = bold;
 }
 
 }  // namespace bw::printing

@@ -18,7 +18,8 @@ void cell(const ColumnLayout& columns, size_t column, const QString& text, bool 
 // A line's text from `x` to the page's edge, cut there; it ends the line.
 void lineToEdge(int x, const QString& text);
 void emptyLine();
-// Whether `lines` line heights are still left on the page.
+// Whether `lines` line heights (of the printer font, or of the current size where that is
+// taller) are still left on the page.
 bool roomFor(int lines);
 // Whether one more line of the current size still ends on the page.
 bool roomForLine();
@@ -32,9 +33,6 @@ class PageWriter {
   void header();
   // A new page with its header when fewer than `lines` line heights are left.
   void ensureRoom(int lines);
-  // A new page with its header when the next line of the current size would not end on
-  // this page: for the lines of an item that may run over a page.
-  void ensureLine();
   int pages() const { return pages_; }
 
  private:
