@@ -6,7 +6,6 @@
 
 #include "logbook/columnlayout.h"
 #include "logbook/listpage.h"
-#include "logbook/logprinting.h"
 #include "logbook/printmetrics.h"
 #include "logbook/printspool.h"
 #include "logbook/spoolrender.h"
