@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "logbook/columnlayout.h"
 #include "logbook/listpage.h"
-#include "logbook/logprinting.h"
 #include "logbook/printmetrics.h"
 #include "logbook/printspool.h"
 #include "logbook/spoolrender.h"
@@ -18,7 +18,6 @@ namespace bw::catalogue {
 namespace {
 
 constexpr double kPointSize = 8;
-constexpr double kGap = 0.5;  // millimetres kept free in front of the next column
 // A chart line: description, south-west corner, north-east corner.
 const std::vector<int> kColumnX{30, 90, 140};
 
@@ -31,45 +30,25 @@ QString corner(const printing::ListContext& c, const jet::Value& lat, const jet:
 
 }  // namespace
 
-QString FitTextMm(const QString& text, double widthMm, double pointSize) {
-  if (printing::TextWidthMm(text, pointSize) <= widthMm) return text;
-  const QString dots = QStringLiteral("...");  // the spool keeps Latin-1 only
-  auto cut = [&](qsizetype n) {
-    // Never half a surrogate pair; no blank left in front of the dots.
-    if (n > 0 && text.at(n - 1).isHighSurrogate()) --n;
-    QString s = text.left(n);
-    while (!s.isEmpty() && s.back().isSpace()) s.chop(1);
-    return s + dots;
-  };
-  // The longest start of the text that fits with its dots.
-  qsizetype lo = 0, hi = text.size() - 1;
-  if (printing::TextWidthMm(cut(0), pointSize) > widthMm) return QString();
-  while (lo < hi) {
-    const qsizetype mid = (lo + hi + 1) / 2;
-    if (printing::TextWidthMm(cut(mid), pointSize) <= widthMm)
-      lo = mid;
-    else
-      hi = mid - 1;
-  }
-  return cut(lo);
-}
-
 ChartLines FitChartLines(std::vector<QStringList> lines, double pageWidthMm) {
   const size_t n = kColumnX.size();
-  std::vector<double> widths(n, 0);
-  for (const QStringList& l : lines)
-    for (size_t i = 0; i < n && i < size_t(l.size()); ++i)
-      widths[i] = std::max(widths[i], printing::TextWidthMm(l[qsizetype(i)], kPointSize));
-  // The corners move right to make room for the descriptions as far as the page allows.
-  ChartLines out{logbook::FitColumns(kColumnX, widths, pageWidthMm), std::move(lines)};
-  for (QStringList& l : out.lines) {
+  std::vector<printing::Column> columns(n);
+  for (size_t i = 0; i < n; ++i) columns[i].x = kColumnX[i];
+  for (QStringList& l : lines) {
     while (size_t(l.size()) < n) l << QString();
-    // What still does not fit before the next column (or the page's edge) is cut.
-    for (size_t i = 0; i < n; ++i) {
-      const double end = i + 1 < n ? out.x[i + 1] - kGap : pageWidthMm;
-      l[qsizetype(i)] = FitTextMm(l[qsizetype(i)], end - out.x[i], kPointSize);
-    }
+    for (size_t i = 0; i < n; ++i)
+      columns[i].want = std::max(columns[i].want, printing::TextWidthMm(l[qsizetype(i)], kPointSize));
   }
+  // The corners stay whole: the descriptions make room by moving left into the empty
+  // space under the folder's heading, and only then are cut.
+  columns[0].give = 1;
+  columns[0].leftmost = 1;
+  columns[0].least = std::min(columns[0].want, printing::TextWidthMm(QStringLiteral("ABCDEFGH..."), kPointSize));
+  const printing::ColumnLayout layout = printing::LayoutColumns(columns, pageWidthMm);
+  if (!layout.fits) printing::NoteListTooWide();
+  ChartLines out{layout.x, std::move(lines)};
+  for (QStringList& l : out.lines)
+    for (size_t i = 0; i < n; ++i) l[qsizetype(i)] = layout.fit(i, l[qsizetype(i)], kPointSize);
   return out;
 }
 
@@ -87,7 +66,7 @@ printing::ListResult PrintFolderList(const printing::ListContext& c, const QList
     line.Bold = true;
     piece(1, t.WordDescription);
     line.Bold = false;
-    piece(30, folderName, true);
+    lineToEdge(30, folderName);
     emptyLine();
   });
   for (const PrintedFolder& f : folders) {

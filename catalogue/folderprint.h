@@ -15,14 +15,11 @@ struct PrintedFolder {
   QString name;
 };
 
-// `text` as it fits into `widthMm` millimetres of the page font at `pointSize`: whole,
-// or cut with "..." at its end, or empty when not even the dots fit.
-QString FitTextMm(const QString& text, double widthMm, double pointSize);
-
 // The chart lines of one folder (description, south-west and north-east corner) on a page
 // `pageWidthMm` wide: the columns where every text ends before the next column starts,
-// the corners moved right where a description needs the room, and what still does not
-// fit cut with "...".
+// the corners moved right where a description needs the room, the descriptions moved
+// left on narrow paper, and what still does not fit cut with "...". A folder whose
+// corners do not fit is noted for the preview.
 struct ChartLines {
   std::vector<int> x;  // millimetres from the left, one per column
   std::vector<QStringList> lines;

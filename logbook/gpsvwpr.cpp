@@ -91,6 +91,12 @@ gpsvwpr::gpsvwpr(QWidget* parent) : QDialog(parent) {
   noPrinter_->setObjectName(QStringLiteral("NoPrinter"));
   noPrinter_->hide();
   rows->addWidget(noPrinter_);
+  // A list that could not be laid out on its paper says so before it is printed.
+  tooWide_ = new QLabel(panel1_);
+  tooWide_->setObjectName(QStringLiteral("TooWide"));
+  tooWide_->setWordWrap(true);
+  tooWide_->hide();
+  rows->addWidget(tooWide_);
   idle_ = new QPushButton(QStringLiteral("Idle"), this);
   idle_->setObjectName(QStringLiteral("Idle"));
   idle_->setAutoDefault(false);
@@ -147,6 +153,9 @@ void gpsvwpr::Load() {
   }
   loaded_ = true;
   setWindowTitle(printing::Spool().SpoolPages.Title.trimmed());
+  const QString tooWide = printing::ListTooWideNote();
+  tooWide_->setText(tooWide);
+  tooWide_->setVisible(!tooWide.isEmpty());
   DrawPage(1);
   SetPageLabel();
   EnableControls(true);

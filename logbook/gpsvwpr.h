@@ -61,6 +61,7 @@ class gpsvwpr : public QDialog {
   QPushButton* pageButtons_[4];
   QLabel* lp_;
   QLabel* noPrinter_;
+  QLabel* tooWide_;
   QWidget* picParent_;
   QLabel *picVP_, *picS_;
   QScrollBar *vscroll_, *hscroll_;

@@ -53,6 +53,12 @@ QString OtherPaperNote() {
   return printtexts::OtherPaper(PaperName(job), PaperName(setUp));
 }
 
+QString ListTooWideNote() {
+  const SpoolJob& s = Spool();
+  if (!s.listTooWide) return QString();
+  return printtexts::ListTooWide(PaperName(s.paper.isValid() ? s.paper : JobPrinter().pageLayout()));
+}
+
 JobPaper::JobPaper(QPrinter& printer) : printer_(printer), setUp_(printer.pageLayout()) {
   const QPageLayout& job = Spool().paper;
   if (!job.isValid() || job.isEquivalentTo(setUp_)) return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "logbook/columnlayout.h"
 #include "logbook/listprinting.h"
 #include "logbook/printmetrics.h"
 #include "logbook/printspool.h"
@@ -19,12 +20,38 @@ void piece(int x, const QString& text, bool endOfLine) {
   SpoolPrintLine(text);
 }
 
+namespace {
+double currentSize() {
+  const float size = Spool().SpoolLine.FontSize;
+  return size >= 1 && size <= 200 ? size : PageFont().pointSizeF();
+}
+}  // namespace
+
+void cell(const ColumnLayout& columns, size_t column, const QString& text, bool endOfLine) {
+  if (column >= columns.x.size()) return;
+  piece(columns.x[column], columns.fit(column, text, currentSize(), Spool().SpoolLine.Bold), endOfLine);
+}
+
+void lineToEdge(int x, const QString& text) {
+  piece(x, FitTextMm(text, PrintPageWidthMm() - x, currentSize(), Spool().SpoolLine.Bold), true);
+}
+
 void emptyLine() {
   Spool().SpoolLine.EndOfLine = true;
   SpoolEmitLine();
 }
 
-bool roomFor(int lines) { return Spool().SpoolLinePos < PrintPageHeightMm() - float(lines) * PrintLineHeightMm(); }
+bool roomFor(int lines) {
+  // The printer's line height, or the lines' own where they are taller: a reserve never
+  // holds fewer lines than it says.
+  const double line = std::max<double>(PrintLineHeightMm(), LineHeightMm(currentSize(), Spool().SpoolLine.Bold));
+  return Spool().SpoolLinePos < PrintPageHeightMm() - lines * line;
+}
+
+bool roomForLine() {
+  const SpoolLineRecord& l = Spool().SpoolLine;
+  return Spool().SpoolLinePos + LineHeightMm(currentSize(), l.Bold) <= PrintPageHeightMm();
+}
 
 PageWriter::PageWriter(QDate today, QString titleWord, std::function<void()> columns, bool leaveBold)
     : today_(today), titleWord_(std::move(titleWord)), columns_(std::move(columns)), leaveBold_(leaveBold) {}
@@ -42,8 +69,7 @@ void PageWriter::header() {
                            shared().texts.WordPage + QStringLiteral(": ") + KeyText(pages_);
   // On paper narrower than the 150 mm of the layout the date and page number move left
   // so that they stay on the page.
-  const double size = l.FontSize >= 1 && l.FontSize <= 200 ? l.FontSize : PageFont().pointSizeF();
-  const double room = PrintPageWidthMm() - TextWidthMm(datePage, size, true);
+  const double room = PrintPageWidthMm() - TextWidthMm(datePage, currentSize(), true);
   piece(std::clamp(int(std::floor(room)), 1, 150), datePage, true);
   emptyLine();
   if (columns_) columns_();

@@ -9,11 +9,20 @@
 
 namespace bw::printing {
 
+struct ColumnLayout;
+
 // One piece of a line at `x` millimetres (0: where the line stands), ending it or not.
 void piece(int x, const QString& text, bool endOfLine = false);
+// The piece of column `column`, in the line's current size and weight, cut to its room.
+void cell(const ColumnLayout& columns, size_t column, const QString& text, bool endOfLine = false);
+// A line's text from `x` to the page's edge, cut there; it ends the line.
+void lineToEdge(int x, const QString& text);
 void emptyLine();
-// Whether `lines` line heights are still left on the page.
+// Whether `lines` line heights (of the printer font, or of the current size where that is
+// taller) are still left on the page.
 bool roomFor(int lines);
+// Whether one more line of the current size still ends on the page.
+bool roomForLine();
 
 class PageWriter {
  public:

@@ -2,12 +2,16 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "geodesy/sailing.h"
+#include "logbook/columnlayout.h"
 #include "logbook/listpage.h"
 #include "logbook/printmetrics.h"
 #include "logbook/printspool.h"
+#include "logbook/spoolrender.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
@@ -97,6 +101,29 @@ std::unique_ptr<jet::Recordset> openOrNull(const ListContext& c, const QString& 
   }
 }
 
+constexpr double kListSize = 8;  // points, every line of these lists
+double plainMm(const QString& text) { return TextWidthMm(text, kListSize); }
+double boldMm(const QString& text) { return TextWidthMm(text, kListSize, true); }
+
+// Runs `measure` on every row and goes back to the first, so the columns can be laid out
+// for the texts before any is written. A recordset that fails is dropped.
+void measureRows(std::unique_ptr<jet::Recordset>& rs, const std::function<void(jet::Recordset&)>& measure) {
+  bool any = false;
+  try {
+    for (; rs && !rs->Eof(); rs->MoveNext(), any = true) measure(*rs);
+    if (any) rs->MoveFirst();
+  } catch (const jet::Error&) {
+    rs.reset();
+  }
+}
+
+// A column made as wide as the widest of the texts it is shown.
+void widen(Column& column, const QString& text) { column.want = std::max(column.want, plainMm(text)); }
+
+QString positionOf(const ListContext& c, jet::Recordset& rs) {
+  return positionOf(c, rs, QStringLiteral("latitude"), QStringLiteral("longitude"));
+}
+
 }  // namespace
 
 QString Fixed1(double value) { return shownLocale().toString(std::isfinite(value) ? value : 0.0, 'f', 1); }
@@ -133,12 +160,29 @@ ListResult PrintWaypointList(const ListContext& c, const QList<int>& groups, con
   if (!rs || rs->Eof()) return ListResult::NothingToPrint;
   std::unique_ptr<jet::Recordset> groupRs = openOrNull(c, QStringLiteral("[Waypoint groups]"));
   std::unique_ptr<jet::Recordset> typeRs = openOrNull(c, QStringLiteral("[Waypoint types]"));
+  auto typeOf = [&typeRs](jet::Recordset& r) {
+    const jet::Value type = r.Field(QStringLiteral("Type"));
+    return type.isNull() ? QString() : descriptionByKey(typeRs.get(), QStringLiteral("[Type]"), type.toLong());
+  };
+  // The widest text of each column decides where the columns stand on this paper.
+  std::vector<Column> columns{
+      {0, boldMm(t.WordDescription), boldMm(t.WordDescription), 1},
+      {70, boldMm(t.WordPosition)},
+      {130, boldMm(t.WordTypes), boldMm(t.WordTypes), 2},
+  };
+  measureRows(rs, [&](jet::Recordset& r) {
+    widen(columns[0], textOf(r, QStringLiteral("description")));
+    widen(columns[1], positionOf(c, r));
+    widen(columns[2], typeOf(r));
+  });
+  if (!rs) return ListResult::NothingToPrint;
   if (!SpoolStartJob()) return ListResult::StartFailed;
-  line().FontSize = 8;
-  PageWriter page(c.today, t.WordWaypoints, [&t] {
-    piece(0, t.WordDescription);
-    piece(70, t.WordPosition);
-    piece(130, t.WordTypes, true);
+  line().FontSize = kListSize;
+  const ColumnLayout x = LayoutForJob(columns);
+  PageWriter page(c.today, t.WordWaypoints, [&t, &x] {
+    cell(x, 0, t.WordDescription);
+    cell(x, 1, t.WordPosition);
+    cell(x, 2, t.WordTypes, true);
     emptyLine();
   });
   page.header();
@@ -152,21 +196,16 @@ ListResult PrintWaypointList(const ListContext& c, const QList<int>& groups, con
         page.ensureRoom(4);
         emptyLine();
         line().Bold = true;
-        piece(0,
-              t.WordGroup + QStringLiteral(": ") +
-                  descriptionByKey(groupRs.get(), QStringLiteral("[Group]"), previousGroup),
-              true);
+        lineToEdge(0, t.WordGroup + QStringLiteral(": ") +
+                          descriptionByKey(groupRs.get(), QStringLiteral("[Group]"), previousGroup));
         emptyLine();
         line().Bold = false;
       }
       page.ensureRoom(2);
-      const QString type =
-          rs->Field(QStringLiteral("Type")).isNull()
-              ? QString()
-              : descriptionByKey(typeRs.get(), QStringLiteral("[Type]"), rs->Field(QStringLiteral("Type")).toLong());
-      piece(0, textOf(*rs, QStringLiteral("description")));
-      piece(70, positionOf(c, *rs, QStringLiteral("latitude"), QStringLiteral("longitude")));
-      piece(130, type, true);
+      const QString type = typeOf(*rs);
+      cell(x, 0, textOf(*rs, QStringLiteral("description")));
+      cell(x, 1, positionOf(c, *rs));
+      cell(x, 2, type, true);
     } catch (const jet::Error&) {
       // A row that cannot be read is left out; the list goes on.
     }
@@ -182,20 +221,29 @@ ListResult PrintRouteList(const ListContext& c, const QList<int>& routes) {
   const auto& t = shared().texts;
   std::unique_ptr<jet::Recordset> routeRs = openOrNull(c, QStringLiteral("Routes"));
   if (!SpoolStartJob()) return ListResult::StartFailed;
-  line().FontSize = 8;
-  QString routeName;
-  PageWriter page(c.today, t.WordRoutes, [&t, &routeName] {
-    piece(0, t.WordDescription);
-    piece(70, t.WordPosition);
-    piece(130, t.WordDistance);
-    piece(165, t.WordCourse, true);
-    emptyLine();
-    line().Bold = true;
-    piece(0, t.WordRoute + QStringLiteral(": ") + routeName, true);
-    emptyLine();
-  });
+  line().FontSize = kListSize;
   const QString unit = unitWord();
   const double factor = unitFactor();
+  // Description, position, distance (the number and its unit word), course. A distance or
+  // course is never cut: their columns are as wide as the widest they can show.
+  const std::vector<Column> design{
+      {0, boldMm(t.WordDescription), boldMm(t.WordDescription), 1},
+      {70, boldMm(t.WordPosition)},
+      {130, std::max(boldMm(t.WordDistance), plainMm(Fixed1(88888.8) + unit))},
+      {165, std::max(boldMm(t.WordCourse), plainMm(Fixed1(358.8) + QStringLiteral("\u00B0 ")))},
+  };
+  ColumnLayout x;
+  QString routeName;
+  PageWriter page(c.today, t.WordRoutes, [&t, &routeName, &x] {
+    cell(x, 0, t.WordDescription);
+    cell(x, 1, t.WordPosition);
+    cell(x, 2, t.WordDistance);
+    cell(x, 3, t.WordCourse, true);
+    emptyLine();
+    line().Bold = true;
+    lineToEdge(0, t.WordRoute + QStringLiteral(": ") + routeName);
+    emptyLine();
+  });
   NavCalcRecord& nc = shared().navcalc;
   bool stopped = false;
   for (int key : routes) {
@@ -216,6 +264,13 @@ ListResult PrintRouteList(const ListContext& c, const QList<int>& routes) {
       return ListResult::NotFound;
     }
     std::unique_ptr<jet::Recordset> points = openOrNull(c, RoutePointsSql(key));
+    // One set of columns for all of a route's pages, made for its own points.
+    std::vector<Column> columns = design;
+    measureRows(points, [&](jet::Recordset& r) {
+      widen(columns[0], textOf(r, QStringLiteral("description")));
+      widen(columns[1], positionOf(c, r));
+    });
+    x = LayoutForJob(columns);
     page.header();
     int count = 0;
     double total = 0;
@@ -243,12 +298,12 @@ ListResult PrintRouteList(const ListContext& c, const QList<int>& routes) {
         nc.FromLon = lon;
       }
       ++count;
-      piece(0, textOf(*points, QStringLiteral("description")));
-      piece(70, positionOf(c, *points, QStringLiteral("latitude"), QStringLiteral("longitude")));
-      piece(130, Fixed1(distance * factor));
+      cell(x, 0, textOf(*points, QStringLiteral("description")));
+      cell(x, 1, positionOf(c, *points));
+      cell(x, 2, Fixed1(distance * factor));
       piece(0, unit);
       total += distance;
-      piece(165, Fixed1(course) + QStringLiteral("\u00B0 "), true);
+      cell(x, 3, Fixed1(course) + QStringLiteral("\u00B0 "), true);
       if (!keepGoing(c)) {
         stopped = true;
         break;
@@ -261,7 +316,7 @@ ListResult PrintRouteList(const ListContext& c, const QList<int>& routes) {
     }
     emptyLine();
     piece(0, t.WordTotal);
-    piece(130, Fixed1(total * factor));
+    cell(x, 2, Fixed1(total * factor));
     piece(0, unit);
   }
   SpoolEndJob(c.title);
@@ -272,14 +327,17 @@ ListResult PrintZoneList(const ListContext& c, const QList<int>& zones) {
   const auto& t = shared().texts;
   std::unique_ptr<jet::Recordset> zoneRs = openOrNull(c, QStringLiteral("Zones"));
   if (!SpoolStartJob()) return ListResult::StartFailed;
-  line().FontSize = 8;
+  line().FontSize = kListSize;
   QString zoneName;
-  PageWriter page(c.today, t.WordZones, [&t, &zoneName] {
-    piece(0, t.WordDescription);
-    piece(70, t.WordPosition, true);
+  ColumnLayout x;
+  // The zone's line carries its first point: the name ends before the position column,
+  // which moves right for a long name where the page has room, and is cut where it has not.
+  PageWriter page(c.today, t.WordZones, [&t, &zoneName, &x] {
+    cell(x, 0, t.WordDescription);
+    cell(x, 1, t.WordPosition, true);
     emptyLine();
     line().Bold = true;
-    piece(0, t.WordZone + QStringLiteral(": ") + zoneName);
+    cell(x, 0, t.WordZone + QStringLiteral(": ") + zoneName);
   });
   bool stopped = false;
   for (int key : zones) {
@@ -300,6 +358,13 @@ ListResult PrintZoneList(const ListContext& c, const QList<int>& zones) {
       return ListResult::NotFound;
     }
     std::unique_ptr<jet::Recordset> points = openOrNull(c, ZonePointsSql(key));
+    std::vector<Column> columns{
+        {0, std::max(boldMm(t.WordDescription), boldMm(t.WordZone + QStringLiteral(": ") + zoneName)),
+         boldMm(t.WordDescription), 1},
+        {70, boldMm(t.WordPosition)},
+    };
+    measureRows(points, [&](jet::Recordset& r) { widen(columns[1], positionOf(c, r)); });
+    x = LayoutForJob(columns);
     page.header();
     while (points && !points->Eof()) {
       if (!keepGoing(c)) {
@@ -307,7 +372,7 @@ ListResult PrintZoneList(const ListContext& c, const QList<int>& zones) {
         break;
       }
       page.ensureRoom(2);
-      piece(70, positionOf(c, *points, QStringLiteral("latitude"), QStringLiteral("longitude")), true);
+      cell(x, 1, positionOf(c, *points), true);
       if (!keepGoing(c)) {
         stopped = true;
         break;
@@ -324,15 +389,37 @@ ListResult PrintChartList(const ListContext& c, const QList<int>& charts) {
   // A query of its own: the chart window's current row stays where it is.
   std::unique_ptr<jet::Recordset> rs = openOrNull(c, QStringLiteral("SELECT * FROM Charts"));
   if (!SpoolStartJob()) return ListResult::StartFailed;
-  line().FontSize = 8;
+  line().FontSize = kListSize;
   PageWriter page(c.today, t.WordCharts, {}, true);
   page.header();
   const QLocale plain = shownLocale();
-  auto row = [](const QString& label, const QString& value) {
+  // Labels, values, and the north-east corner of the region line: the corners of the
+  // chosen charts are measured so that both stay whole.
+  std::vector<Column> columns{
+      {1, WidestMm({t.WordDescription, printtexts::WordBitmap(), t.WordRegion, t.WordDimensions,
+                    printtexts::WordMercator(), t.WordScale, t.WordDepthIn, t.WordLastRevision},
+                   kListSize, true)},
+      {50, 0},
+      {110, 0},
+  };
+  if (rs) {
+    for (int key : charts) {
+      try {
+        rs->FindFirst(QStringLiteral("chart = ") + KeyText(key));
+        if (rs->NoMatch()) continue;
+        widen(columns[1], positionOf(c, *rs, QStringLiteral("latmin"), QStringLiteral("lonmin")));
+        widen(columns[2], positionOf(c, *rs, QStringLiteral("latmax"), QStringLiteral("lonmax")));
+      } catch (const jet::Error&) {
+      }
+    }
+  }
+  const ColumnLayout x = LayoutForJob(columns);
+  // A value alone on its line may take the room up to the page's edge.
+  auto row = [&x](const QString& label, const QString& value) {
     line().Bold = true;
-    piece(1, label);
+    cell(x, 0, label);
     line().Bold = false;
-    piece(50, value, true);
+    lineToEdge(x.x[1], value);
   };
   for (int key : charts) {
     if (!rs || Spool().full) break;
@@ -347,10 +434,10 @@ ListResult PrintChartList(const ListContext& c, const QList<int>& charts) {
     emptyLine();
     row(printtexts::WordBitmap(), textOf(*rs, QStringLiteral("bitmap")));
     line().Bold = true;
-    piece(1, t.WordRegion);
+    cell(x, 0, t.WordRegion);
     line().Bold = false;
-    piece(50, positionOf(c, *rs, QStringLiteral("latmin"), QStringLiteral("lonmin")));
-    piece(110, positionOf(c, *rs, QStringLiteral("latmax"), QStringLiteral("lonmax")), true);
+    cell(x, 1, positionOf(c, *rs, QStringLiteral("latmin"), QStringLiteral("lonmin")));
+    cell(x, 2, positionOf(c, *rs, QStringLiteral("latmax"), QStringLiteral("lonmax")), true);
     bool xOk = false, yOk = false;
     const double maxx = numberOf(*rs, QStringLiteral("maxx"), &xOk), maxy = numberOf(*rs, QStringLiteral("maxy"), &yOk);
     // Twips of the chart picture, 15 to a screen pixel.

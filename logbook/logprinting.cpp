@@ -3,9 +3,12 @@
 #include <QDate>
 #include <QTime>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 
+#include "logbook/columnlayout.h"
 #include "logbook/listpage.h"
 #include "logbook/logrows.h"
 #include "logbook/logselection.h"
@@ -30,63 +33,106 @@ QString withUnit(const std::optional<double>& v, double factor, const QString& u
 }
 
 constexpr double kValueSize = 6;  // points, rows and column headings
+// The gap between columns, as much narrower than the lists' as the type is smaller.
+constexpr double kGap = printing::kColumnGap * kValueSize / 8;
 
 // The log's columns: entry, date, time, position, SOG, COG, speed, course, distance,
 // depth, wind direction, wind speed.
 enum Column { Entry, Date, Time, Position, Sog, Cog, Speed, Course, Distance, Depth, WindDirection, WindSpeed };
 const std::vector<int> kColumnX{0, 20, 33, 45, 80, 95, 108, 123, 137, 154, 169, 184};
 
-// Where the columns stand on this page: the widest text each can hold, measured in the
-// page font, decides whether a column has to make room.
-std::vector<int> LogColumns(const printing::ListContext& c, const UnitWords& units) {
-  const auto& t = shared().texts;
+constexpr size_t kColumns = 12;
+using MainLine = std::array<QString, kColumns>;
+
+// The texts of a row's main line, one per column; SOG and COG stay empty when the row
+// has none (no piece is written for them then).
+MainLine MainLineTexts(const LogRow& row, const printing::ListContext& c, const UnitWords& units, double factor) {
   const QString degrees = QStringLiteral("\u00B0");
-  auto widest = [](const QStringList& texts, bool bold = false) {
-    double w = 0;
-    for (const QString& text : texts) w = std::max(w, printing::TextWidthMm(text, kValueSize, bold));
-    return w;
-  };
-  QStringList dates;
-  const int year = c.today.isValid() ? c.today.year() : 2000;
-  for (int month = 1; month <= 12; ++month) dates << ShortDateText(QDate(year, month, 28));
-  const QString speed = printing::Fixed1(88.8) + units.speed;
-  const QString angle = printing::Fixed1(358.8) + degrees;
-  std::vector<double> widths(kColumnX.size(), 0);
-  widths[Entry] = widest({t.WordEntry}, true);
-  widths[Date] = std::max(widest(dates), widest({t.WordDateTime}, true) - (kColumnX[Time] - kColumnX[Date]));
-  widths[Time] = widest({LongTimeText(QTime(23, 58, 58)), LongTimeText(QTime(11, 58, 58))});
-  widths[Position] = std::max(widest({t.WordPosition}, true),
-                              c.positionText ? widest({c.positionText(-88.8888, -178.8888)}) : 0.0);
-  widths[Sog] = std::max(widest({QStringLiteral("SOG")}, true), widest({speed}));
-  widths[Cog] = std::max(widest({QStringLiteral("COG")}, true), widest({angle}));
-  widths[Speed] = std::max(widest({t.WordSpeed}, true), widest({speed}));
-  widths[Course] = std::max(widest({t.WordCourse}, true), widest({angle}));
-  widths[Distance] = std::max(widest({t.WordDistance}, true), widest({printing::Fixed1(8888.8) + units.distance}));
-  widths[Depth] = std::max(widest({t.WordDepth}, true), widest({printing::Fixed1(888.8) + QStringLiteral("m")}));
-  widths[WindDirection] = std::max(widest({t.WordWind}, true), widest({angle}));
-  widths[WindSpeed] = std::max(widest({t.WordWind}, true), widest({printing::Fixed1(88.8) + t.WordKts}));
-  return FitColumns(kColumnX, widths, printing::PrintPageWidthMm());
+  MainLine m;
+  m[Entry] = row.description;
+  m[Date] = row.date ? ShortDateText(row.date->date()) : QString();
+  m[Time] = row.date ? LongTimeText(row.date->time()) : QString();
+  m[Position] = row.latitude && c.positionText ? c.positionText(*row.latitude, *row.longitude) : QString();
+  m[Sog] = withUnit(row.sog, factor, units.speed);
+  m[Cog] = withUnit(row.cog, 1, degrees);
+  m[Speed] = withUnit(row.speed, factor, units.speed);
+  m[Course] = withUnit(row.course, 1, degrees);
+  m[Distance] = withUnit(row.distance, factor, units.distance);
+  m[Depth] = withUnit(row.depth, 1, QStringLiteral("m"));
+  m[WindDirection] = withUnit(row.windDirection, 1, degrees);
+  m[WindSpeed] = withUnit(row.windSpeed, 1, shared().texts.WordKts);
+  return m;
 }
 
-void writeBlock(const LogRow& row, const printing::ListContext& c, const UnitWords& units, double factor,
-                const std::vector<int>& x) {
+// Where the columns stand on this paper: each as wide as its heading and the widest text
+// of the rows chosen (`widest`, mm). Numbers, dates and positions stay whole; an entry
+// type's long description is cut.
+printing::ColumnLayout LogColumns(const std::array<double, kColumns>& widest) {
   const auto& t = shared().texts;
-  const QString degrees = QStringLiteral("\u00B0");
-  piece(x[Entry], row.description);
-  piece(x[Date], row.date ? ShortDateText(row.date->date()) : QString());
-  piece(x[Time], row.date ? LongTimeText(row.date->time()) : QString());
-  piece(x[Position], row.latitude && c.positionText ? c.positionText(*row.latitude, *row.longitude) : QString());
-  if (row.sog) piece(x[Sog], withUnit(row.sog, factor, units.speed));
-  if (row.cog) piece(x[Cog], withUnit(row.cog, 1, degrees));
-  piece(x[Speed], withUnit(row.speed, factor, units.speed));
-  piece(x[Course], withUnit(row.course, 1, degrees));
-  piece(x[Distance], withUnit(row.distance, factor, units.distance));
-  piece(x[Depth], withUnit(row.depth, 1, QStringLiteral("m")));
-  piece(x[WindDirection], withUnit(row.windDirection, 1, degrees));
-  piece(x[WindSpeed], withUnit(row.windSpeed, 1, t.WordKts), true);
-  if (row.position) piece(x[Date], t.WordPosition + QStringLiteral(": ") + *row.position, true);
-  if (row.memo)
-    for (const QString& l : RemarkLines(*row.memo)) piece(x[Date], l, true);
+  auto bold = [](const QString& text) { return printing::TextWidthMm(text, kValueSize, true); };
+  const std::array<QString, kColumns> headings{t.WordEntry, QString(),       QString(),     t.WordPosition,
+                                                QStringLiteral("SOG"), QStringLiteral("COG"), t.WordSpeed,
+                                                t.WordCourse, t.WordDistance, t.WordDepth,  t.WordWind,
+                                                t.WordWind};
+  std::vector<printing::Column> columns(kColumns);
+  for (size_t i = 0; i < kColumns; ++i) {
+    columns[i].x = kColumnX[i];
+    columns[i].want = std::max(widest[i], bold(headings[i]));
+  }
+  // "Date time" heads the date and the time together.
+  columns[Date].want =
+      std::max(columns[Date].want, bold(t.WordDateTime) - columns[Time].want - kGap);
+  columns[Entry].least = bold(t.WordEntry);
+  columns[Entry].give = 1;
+  return printing::LayoutForJob(columns, kGap);
+}
+
+// A remark line as wide as the page allows from `x`: a longer one goes on in the next
+// line, so nothing of the remark is lost on narrow paper.
+QStringList WrapToWidth(const QString& text, double widthMm) {
+  QStringList out;
+  QString rest = text;
+  while (printing::TextWidthMm(rest, kValueSize) > widthMm && rest.size() > 1) {
+    qsizetype lo = 1, hi = rest.size() - 1;
+    while (lo < hi) {
+      const qsizetype mid = (lo + hi + 1) / 2;
+      if (printing::TextWidthMm(rest.left(mid), kValueSize) <= widthMm)
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    if (lo > 0 && rest.at(lo - 1).isHighSurrogate()) --lo;
+    lo = std::max<qsizetype>(lo, 1);
+    out << rest.left(lo);
+    rest = rest.mid(lo);
+  }
+  out << rest;
+  return out;
+}
+
+// The block of one row: its main line, then its position and remark lines, each of which
+// goes to a new page (under the page's header) where it would not end on this one.
+void writeBlock(const LogRow& row, const printing::ListContext& c, const UnitWords& units, double factor,
+                const printing::ColumnLayout& x, const std::function<void()>& nextLine) {
+  using printing::cell;
+  const auto& t = shared().texts;
+  const MainLine m = MainLineTexts(row, c, units, factor);
+  nextLine();
+  for (size_t i = 0; i < kColumns; ++i)
+    if ((i != Sog || row.sog) && (i != Cog || row.cog)) cell(x, i, m[i], i + 1 == kColumns);
+  const int left = x.x[Date];
+  if (row.position) {
+    nextLine();
+    printing::lineToEdge(left, t.WordPosition + QStringLiteral(": ") + *row.position);
+  }
+  if (row.memo) {
+    const double width = printing::PrintPageWidthMm() - left;
+    for (const QString& l : RemarkLines(*row.memo))
+      for (const QString& part : WrapToWidth(l, width)) {
+        nextLine();
+        piece(left, part, true);
+      }
+  }
 }
 
 }  // namespace
@@ -104,22 +150,35 @@ printing::ListResult PrintLog(const printing::ListContext& c, const QString& sel
   if (!printing::SpoolStartJob()) return printing::ListResult::StartFailed;
   const UnitWords units = LogUnitWords();
   const double factor = LogUnitFactor();
-  const std::vector<int> x = LogColumns(c, units);
+  // Every column as wide as the widest text of the rows chosen: on narrow paper the
+  // columns have the room the texts need, not what the widest values could need.
+  std::array<double, kColumns> widest{};
+  try {
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const MainLine m = MainLineTexts(ReadLogRow(*rs), c, units, factor);
+      for (size_t i = 0; i < kColumns; ++i) widest[i] = std::max(widest[i], printing::TextWidthMm(m[i], kValueSize));
+    }
+    rs->MoveFirst();
+  } catch (const jet::Error&) {
+    // The rows are read again below; what cannot be read ends the list there.
+  }
+  const printing::ColumnLayout x = LogColumns(widest);
   printing::PageWriter page(
       c.today, t.WordLog + QStringLiteral(" (") + fromText + QStringLiteral(" - ") + todText + QStringLiteral(")"),
       [&t, &x] {
         line().FontSize = kValueSize;
-        piece(x[Entry], t.WordEntry);
-        piece(x[Date], t.WordDateTime);
-        piece(x[Position], t.WordPosition);
-        piece(x[Sog], QStringLiteral("SOG"));
-        piece(x[Cog], QStringLiteral("COG"));
-        piece(x[Speed], t.WordSpeed);
-        piece(x[Course], t.WordCourse);
-        piece(x[Distance], t.WordDistance);
-        piece(x[Depth], t.WordDepth);
-        piece(x[WindDirection], t.WordWind);
-        piece(x[WindSpeed], t.WordWind, true);
+        piece(x.x[Entry], t.WordEntry);
+        // The heading spans the date and the time.
+        piece(x.x[Date], t.WordDateTime);
+        piece(x.x[Position], t.WordPosition);
+        piece(x.x[Sog], QStringLiteral("SOG"));
+        piece(x.x[Cog], QStringLiteral("COG"));
+        piece(x.x[Speed], t.WordSpeed);
+        piece(x.x[Course], t.WordCourse);
+        piece(x.x[Distance], t.WordDistance);
+        piece(x.x[Depth], t.WordDepth);
+        piece(x.x[WindDirection], t.WordWind);
+        piece(x.x[WindSpeed], t.WordWind, true);
         printing::emptyLine();
       });
   auto header = [&page] {
@@ -127,6 +186,11 @@ printing::ListResult PrintLog(const printing::ListContext& c, const QString& sel
     page.header();
   };
   header();
+  auto nextLine = [&header] {
+    if (printing::roomForLine()) return;
+    header();
+    line().FontSize = kValueSize;
+  };
   while (!rs->Eof()) {
     if (c.keepGoing && !c.keepGoing()) break;
     if (printing::Spool().full) break;
@@ -134,7 +198,7 @@ printing::ListResult PrintLog(const printing::ListContext& c, const QString& sel
     // Only before a block: a row's position and remark lines stay with it.
     if (!printing::roomFor(3)) header();
     try {
-      writeBlock(ReadLogRow(*rs), c, units, factor, x);
+      writeBlock(ReadLogRow(*rs), c, units, factor, x, nextLine);
       rs->MoveNext();
     } catch (const jet::Error&) {
       // A selection that can no longer be read ends the list with what was written.
@@ -144,23 +208,6 @@ printing::ListResult PrintLog(const printing::ListContext& c, const QString& sel
   rs.reset();
   printing::SpoolEndJob(c.title);
   return printing::ListResult::Printed;
-}
-
-std::vector<int> FitColumns(const std::vector<int>& xs, const std::vector<double>& widths, double pageWidth) {
-  constexpr double kGap = 0.5;  // millimetres between a column's widest text and the next
-  std::vector<int> x = xs;
-  const size_t n = std::min(xs.size(), widths.size());
-  if (n == 0) return x;
-  for (size_t i = 1; i < n; ++i)
-    x[i] = std::max(xs[i], int(std::ceil(x[i - 1] + widths[i - 1] + kGap - 1e-9)));
-  double limit = pageWidth - widths[n - 1];
-  for (size_t i = n - 1; i >= 1; --i) {
-    if (x[i] <= limit) break;
-    // Never left of where the layout puts the column before it.
-    x[i] = std::max(int(std::floor(limit)), xs[i - 1] + 1);
-    limit = x[i] - kGap - widths[i - 1];
-  }
-  return x;
 }
 
 }  // namespace bw::logbook

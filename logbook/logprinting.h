@@ -3,7 +3,6 @@
 // in 6 point, and one block per log row (its main line, its own position, its remark).
 // No widget in here: the window hands over the selection and how to write a position.
 #include <QString>
-#include <vector>
 
 #include "logbook/listprinting.h"
 
@@ -14,11 +13,5 @@ namespace bw::logbook {
 // job (NothingToPrint). Cancel (keepGoing false) ends the job with the rows written so far.
 printing::ListResult PrintLog(const printing::ListContext& c, const QString& selectionSql, const QString& fromText,
                               const QString& todText);
-
-// Column positions in whole millimetres for columns whose widest texts are `widths` mm
-// wide: the layout's positions `xs` where the texts fit; a column moves right where the
-// column before it would run into it (a long short date into the time), and the last
-// columns move left where the last one would run off a page `pageWidth` mm wide.
-std::vector<int> FitColumns(const std::vector<int>& xs, const std::vector<double>& widths, double pageWidth);
 
 }  // namespace bw::logbook

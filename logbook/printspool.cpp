@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "logbook/printmetrics.h"
+#include "logbook/spoolrender.h"
 #include "platform/ui/messagebox.h"
 #include "texts/printing_texts.h"
 
@@ -171,6 +172,10 @@ bool SpoolStartJob(const QString& fileName) {
   s.full = false;
   s.fullOfRecords = false;
   s.lastPageClosed = false;
+  s.listTooWide = false;
+  s.penFamily.clear();
+  s.penSize = 0;
+  s.pageTop = 0;
   if (!s.SpoolFileName.isEmpty()) {
     if (QFile::exists(s.SpoolFileName)) QFile::remove(s.SpoolFileName);
     auto f = std::make_unique<QFile>(s.SpoolFileName);
@@ -197,9 +202,16 @@ bool SpoolEmitLine() {
     resetLineFields(l);
     return false;
   }
+  // The font the page is drawn in from this record on (the rendering rule).
+  if (!l.FontName.trimmed().isEmpty()) s.penFamily = l.FontName.trimmed();
+  if (std::isfinite(l.FontSize) && l.FontSize >= 1 && l.FontSize <= 200) s.penSize = l.FontSize;
+  // A position given by any piece of the page's first line is where the page draws it.
+  if (s.SpoolLinePos == 0 && l.CurrentY > 0) s.pageTop = l.CurrentY;
   if (l.EndOfLine) {
-    if (s.SpoolLinePos == 0 && l.CurrentY != 0) s.SpoolLinePos = l.CurrentY;
-    s.SpoolLinePos += PrintLineHeightMm();
+    if (s.SpoolLinePos == 0) s.SpoolLinePos = s.pageTop;
+    // The line moves down as far as the page drawn moves: its own font's line height,
+    // whatever the printer font measured.
+    s.SpoolLinePos += float(LineHeightMm(s.penSize > 0 ? s.penSize : PageFont().pointSizeF(), l.Bold, s.penFamily));
   }
   s.SpoolRecordCount += 1;
   if (!writeAt(*s.file, qint64(s.SpoolRecordCount - 1) * kLineRecordSize, l.encode())) s.writeFailed = true;
@@ -219,6 +231,9 @@ bool SpoolEmitLine() {
       t.LastRecord[page + 1] = int16_t(s.SpoolRecordCount + 1);
     }
     s.SpoolLinePos = 0;
+    s.pageTop = 0;
+    s.penFamily.clear();
+    s.penSize = 0;
   }
   resetLineFields(l);
   return !s.writeFailed;

@@ -69,7 +69,7 @@ struct SpoolJob {
   bool SpoolCancel = false;
   SpoolLineRecord SpoolLine;
   SpoolPageTable SpoolPages;
-  float SpoolLinePos = 0;
+  float SpoolLinePos = 0;  // where the next line starts on the page, mm from its top
   int SpoolCopies = 1, SpoolFirstPage = 1, SpoolLastPage = 1;
   // The paper the job is laid out for: the job printer's when the job started. The job
   // prints on it even when another paper was set up since.
@@ -83,6 +83,13 @@ struct SpoolJob {
   // The last page was closed by the page limit: it is complete, not an empty page
   // opened by a final break.
   bool lastPageClosed = false;
+  // A list whose columns could not all be laid out on the job's paper (the preview says so).
+  bool listTooWide = false;
+  // The font a page is drawn in at the record being written: SpoolLinePos moves by the
+  // height of its lines, as the page is drawn. Both start afresh on every page.
+  QString penFamily;
+  float penSize = 0;
+  float pageTop = 0;  // where the page's first line stands, set by a piece before it ends
   std::unique_ptr<QFile> file;  // open while writing or reading
 };
 
@@ -129,6 +136,9 @@ bool ShowPrinterSetup(QWidget* parent = nullptr);
 // what the user is told (the job keeps its paper, later jobs take the new one). Empty
 // when the paper is the same.
 QString OtherPaperNote();
+// When the job's list could not be laid out on its paper: what the preview tells the
+// user before it is printed. Empty when every column fits.
+QString ListTooWideNote();
 // Gives the job printer the job's paper for a run; the destructor gives back the paper
 // that was set up, for the jobs that follow.
 class JobPaper {

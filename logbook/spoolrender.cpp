@@ -15,19 +15,37 @@ QFont PageFont() {
   return f;
 }
 
-double TextWidthMm(const QString& text, double pointSize, bool bold) {
-  // Measured at a printer's resolution, where hinting hardly changes a width.
-  constexpr double kDpi = 1200;
+namespace {
+
+// Measured at a printer's resolution, where hinting hardly changes a size.
+constexpr double kDpi = 1200;
+const QImage& measuringDevice() {
   static const QImage device = [] {
     QImage i(1, 1, QImage::Format_RGB32);
     i.setDotsPerMeterX(int(std::lround(kDpi / 0.0254)));
     i.setDotsPerMeterY(int(std::lround(kDpi / 0.0254)));
     return i;
   }();
+  return device;
+}
+
+double lineHeightOf(const QFont& font) { return QFontMetricsF(font, &measuringDevice()).height() * 25.4 / kDpi; }
+
+}  // namespace
+
+double TextWidthMm(const QString& text, double pointSize, bool bold) {
   QFont f = PageFont();
   f.setPointSizeF(pointSize);
   f.setBold(bold);
-  return QFontMetricsF(f, &device).horizontalAdvance(text) * 25.4 / kDpi;
+  return QFontMetricsF(f, &measuringDevice()).horizontalAdvance(text) * 25.4 / kDpi;
+}
+
+double LineHeightMm(double pointSize, bool bold, const QString& family) {
+  QFont f = PageFont();
+  if (!family.isEmpty()) f.setFamily(family);
+  if (std::isfinite(pointSize) && pointSize >= 1 && pointSize <= 200) f.setPointSizeF(pointSize);
+  f.setBold(bold);
+  return lineHeightOf(f);
 }
 
 SpoolSurface::SpoolSurface(QPainter& painter) : painter_(painter), font_(PageFont()) {
@@ -59,7 +77,8 @@ void SpoolSurface::draw(const SpoolLineRecord& r) {
   }
   if (r.EndOfLine) {
     x_ = 0;
-    y_ += fm.height() / pxPerMmY_;
+    // The same on screen and paper, and what the spool counted when it broke the pages.
+    y_ += lineHeightOf(font_);
   }
 }
 

@@ -16,6 +16,9 @@ QFont PageFont();
 
 // The width in millimetres of `text` in the page font at `pointSize`, as a page draws it.
 double TextWidthMm(const QString& text, double pointSize, bool bold = false);
+// The height of a line in the page font (or `family`) at `pointSize`, in millimetres: how
+// far an ended line moves down, on every device alike, and what the spool counts.
+double LineHeightMm(double pointSize, bool bold = false, const QString& family = QString());
 
 // Draws on a painter whose device has its own resolution; positions are kept in
 // millimetres and turned into device pixels here.

@@ -51,6 +51,13 @@ QString OtherPaper(const QString& laidOutFor, const QString& setUp) {
       .arg(laidOutFor, setUp);
 }
 
+QString ListTooWide(const QString& paper) {
+  return QStringLiteral(
+             "Not every column of this list fits the width of %1 paper: what lies beyond the edge is not printed. "
+             "Set up wider paper or landscape and print the list again")
+      .arg(paper);
+}
+
 }  // namespace printtexts
 
 void SetTexts_gpsvwpr(QWidget* window) {

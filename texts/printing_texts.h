@@ -27,6 +27,8 @@ QString PrintCancelled();
 QString PaperName(const QString& size, bool landscape);
 // The job keeps the paper it was laid out for; later jobs take the one set up.
 QString OtherPaper(const QString& laidOutFor, const QString& setUp);
+// A list whose columns do not all fit the width of its paper.
+QString ListTooWide(const QString& paper);
 
 }  // namespace bw::printtexts
 

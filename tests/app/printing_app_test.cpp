@@ -4,12 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
 
 #include "app/gps.h"
+#include "logbook/gpsvwpr.h"
+#include "logbook/printfixture.h"
+#include "logbook/printspool.h"
 #include "appwindow.h"
 #include "platform/print/printers.h"
 #include "printanswers.h"
@@ -63,6 +72,75 @@ TEST(PrinterSetup, WithoutASystemPrinterThePdfPrinterIsSetUpAndMeasured) {
   answers.orientation = 0;
   w->menuItem(QStringLiteral("pr_setup"))->trigger();
   EXPECT_FLOAT_EQ(m.PrintPageWidth, width);
+
+  w->close();
+  w.reset();
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  resetShared();
+}
+
+// A5 set up under File > Setup > Printer...: the route list printed from its menu item
+// keeps the distance and course of every leg on the paper.
+TEST(PrinterSetup, OnA5TheRouteListKeepsEveryColumn) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+  test::AppWindow window;
+  window.w.reset();
+  ASSERT_TRUE(QFile::copy(QStringLiteral(BW_SHARE_DIR "/GPS_INS.MDB"),
+                          QDir(window.home.programFolder()).filePath("gps.mdb")));
+  QTemporaryDir dir;
+  test::PrintAnswers answers;
+  answers.file = dir.filePath(QStringLiteral("routes.pdf"));
+  test::ScopedPrintAnswers noSystemPrinter(answers);
+  QPrinter& printer = print::ProgramPrinter();
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  auto w = test::StartProgram();
+  ASSERT_TRUE(w->Load());
+  auto& db = *shared().db.MainDb;
+  db.ExecuteNative(QStringLiteral("INSERT INTO Routes (description) VALUES ('Across')"));
+  const long long route = db.QueryNative(QStringLiteral("SELECT max(route) FROM Routes")).first().first().toLong();
+  const QList<QPair<QString, QPair<double, double>>> points{
+      {"Hoek van Holland", {51.98, 4.05}}, {"Maas Center", {52.02, 3.88}}, {"Noord Hinder", {52.0, 2.5}}};
+  for (const auto& p : points) {
+    db.ExecuteNative(QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude) VALUES (?1, ?2, ?3)"),
+                     {p.first, p.second.first, p.second.second});
+    db.ExecuteNative(QStringLiteral("INSERT INTO \"Route points\" (route, Waypoint) VALUES (?1, last_insert_rowid())"),
+                     {route});
+  }
+  answers.paper = QStringLiteral("A5");
+  w->menuItem(QStringLiteral("pr_setup"))->trigger();
+  ASSERT_LT(shared().mainwin.PrintPageWidth, 149);
+
+  printing::Hooks().showPreview = [] {
+    gpsvwpr preview;
+    ASSERT_TRUE(preview.jobLoaded());
+    QTest::mouseClick(preview.findChild<QPushButton*>(QStringLiteral("CommandPrint")), Qt::LeftButton);
+    preview.close();
+  };
+  // The route window, once it shows: every route chosen, then OK.
+  QTimer chooser;
+  chooser.setInterval(10);
+  QObject::connect(&chooser, &QTimer::timeout, [&chooser] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (!m || m->objectName() != QStringLiteral("gpsprt") || !m->isVisible()) return;
+    chooser.stop();
+    m->findChild<QListWidget*>(QStringLiteral("List1"))->selectAll();
+    QTest::mouseClick(m->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+  });
+  chooser.start();
+  w->menuItem(QStringLiteral("rt_print"))->trigger();
+  printing::Hooks() = printing::PrintHooks{};
+
+  const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+  const QStringList lines = test::PdfLines(answers.file, 1, printable);
+  const QString all = lines.join(QLatin1Char('\n'));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Description Position Distance Course"))) << all.toStdString();
+  for (const auto& p : points) {
+    const QRegularExpression row(QStringLiteral("^") + QRegularExpression::escape(p.first) +
+                                 QString::fromUtf8(" .+ \\d+\\.\\dNm \\d+\\.\\d°$"));
+    EXPECT_EQ(lines.filter(row).size(), 1) << p.first.toStdString() << "\n" << all.toStdString();
+  }
 
   w->close();
   w.reset();

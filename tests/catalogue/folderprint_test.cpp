@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -13,9 +15,13 @@
 #include "catalogue/gpsprtfl.h"
 #include "chartimport/bsbchartimport.h"
 #include "chartview/chartlibs.h"
+#include "logbook/columnlayout.h"
 #include "logbook/gpsvwpr.h"
 #include "logbook/printfixture.h"
 #include "logbook/spoolrender.h"
+#include "geodesy/position.h"
+#include "geodesy/positionsetup.h"
+#include "platform/print/printers.h"
 #include "printanswers.h"
 
 namespace bw {
@@ -138,7 +144,7 @@ TEST(FolderPrintFitting, TextsAreWholeOrCutWithDots) {
       {longText, 0.5},         {QString(), 0},
   };
   for (const Case& c : cases) {
-    const QString fitted = catalogue::FitTextMm(c.text, c.width, 8);
+    const QString fitted = printing::FitTextMm(c.text, c.width, 8);
     SCOPED_TRACE(fitted.toStdString());
     EXPECT_LE(printing::TextWidthMm(fitted, 8), c.width);
     if (fitted == c.text) continue;
@@ -155,8 +161,8 @@ TEST(FolderPrintFitting, TextsAreWholeOrCutWithDots) {
     while (next < c.text.size() && c.text.at(next).isSpace()) ++next;
     EXPECT_GT(printing::TextWidthMm(c.text.left(next + 1) + QStringLiteral("..."), 8), c.width);
   }
-  EXPECT_EQ(catalogue::FitTextMm(longText, full + 0.01, 8), longText);
-  EXPECT_EQ(catalogue::FitTextMm(QStringLiteral("AB CD"), printing::TextWidthMm(QStringLiteral("AB ..."), 8) + 0.01, 8),
+  EXPECT_EQ(printing::FitTextMm(longText, full + 0.01, 8), longText);
+  EXPECT_EQ(printing::FitTextMm(QStringLiteral("AB CD"), printing::TextWidthMm(QStringLiteral("AB ..."), 8) + 0.01, 8),
             QStringLiteral("AB..."));
 }
 
@@ -170,13 +176,17 @@ TEST(FolderPrintFitting, ColumnsMakeRoomAndNothingRunsIntoTheNext) {
   EXPECT_EQ(shortOnes.lines[0], (QStringList{QStringLiteral("Harbour"), sw, ne}));
 
   const QString mid = QStringLiteral("MISSISSIPPI RIVER REMY TO BRINGIER");
+  const catalogue::ChartLines midOnes = catalogue::FitChartLines({{mid, sw, ne}}, 190);
+  EXPECT_EQ(midOnes.x[0], 30);
+  EXPECT_EQ(midOnes.lines[0], (QStringList{mid, sw, ne}));
   const QString huge =
       QStringLiteral("MISSISSIPPI RIVER REMY TO BRINGIER POINT AND ON TO THE SEA, THE WHOLE WAY [11370_2]");
   for (const double pageWidth : {190.0, 200.0}) {
     const catalogue::ChartLines fitted =
         catalogue::FitChartLines({{mid, sw, ne}, {huge, sw, ne}, {QStringLiteral("Short")}}, pageWidth);
     ASSERT_EQ(fitted.lines.size(), 3u);
-    EXPECT_EQ(fitted.x[0], 30);
+    // Before a description is cut, the descriptions take the empty margin under the heading.
+    EXPECT_EQ(fitted.x[0], 1);
     EXPECT_GT(fitted.x[1], 90);
     EXPECT_EQ(fitted.lines[0], (QStringList{mid, sw, ne}));
     EXPECT_TRUE(fitted.lines[1][0].endsWith(QStringLiteral("..."))) << fitted.lines[1][0].toStdString();
@@ -256,6 +266,60 @@ TEST_F(FolderPrinting, RealChartsPrintWithoutOverprint) {
   }
   for (const QString& l : written)
     EXPECT_TRUE(onPaper.contains(l)) << l.toStdString() << "\n" << onPaper.join("\n").toStdString();
+}
+
+// On A5 with positions in seconds: both corners whole, the descriptions moved left into
+// the margin under the heading rather than cut to a few characters; nothing beyond the
+// printable area or over another word.
+TEST_F(FolderPrinting, OnA5TheCornersStayWholeAndDescriptionsUseTheMargin) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+  QPrinter& printer = print::ProgramPrinter();
+  const QPageLayout before = printer.pageLayout();
+  answers_.paper = QStringLiteral("A5");
+  answers_.orientation = 0;
+  ASSERT_TRUE(printing::ShowPrinterSetup());
+  answers_.paper.clear();
+  const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+  shared().settings.PositionGrid = 1;  // seconds: the widest corners
+  shared().settings.PositionDecimals = 2;
+  const QString rainy = QStringLiteral("Rainy Lake, Brule Narrows to Kettle Falls");
+  const int folder = addFolder(QStringLiteral("Lakes"));
+  member(folder, addChart(rainy, 48.0, -93.0, 48.13155, -91.5803));
+  member(folder, addChart(QStringLiteral("Kettle"), -48.5, -92.5, -48.25, -92.25));
+  QString tooWide;
+  printing::Hooks().showPreview = [&] {
+    ++previews_;
+    gpsvwpr preview;
+    ASSERT_TRUE(preview.jobLoaded());
+    tooWide = preview.findChild<QLabel*>(QStringLiteral("TooWide"))->text();
+    QTest::mouseClick(preview.findChild<QPushButton*>(QStringLiteral("CommandPrint")), Qt::LeftButton);
+    preview.close();
+  };
+  print({QStringLiteral("Lakes")});
+  printer.setPageLayout(before);
+  ASSERT_EQ(previews_, 1);
+  EXPECT_EQ(tooWide, QString());
+  position p;
+  SetupPositionControl(p, 0);
+  auto corner = [&p](double lat, double lon) {
+    p.setLatitude(lat);
+    p.setLongitude(lon);
+    p.InitGrid();
+    return p.positionText();
+  };
+  const QStringList lines = test::PdfLines(pdf_, 1, printable);
+  const QString text = lines.join(QLatin1Char('\n'));
+  const QString corners = " " + corner(48.0, -93.0) + " " + corner(48.13155, -91.5803);
+  const auto rainyLine =
+      std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.endsWith(corners); });
+  ASSERT_NE(rainyLine, lines.end()) << text.toStdString();
+  // Whole, or cut with "..." after far more than the dozen characters of an unused margin.
+  const QString description = rainyLine->chopped(corners.size());
+  EXPECT_TRUE(description == rainy ||
+              (description.endsWith(QStringLiteral("...")) && rainy.startsWith(description.chopped(3)) &&
+               description.size() >= 25))
+      << description.toStdString();
+  EXPECT_TRUE(lines.contains("Kettle " + corner(-48.5, -92.5) + " " + corner(-48.25, -92.25))) << text.toStdString();
 }
 
 }  // namespace

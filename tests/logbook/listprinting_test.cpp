@@ -5,9 +5,11 @@
 
 #include <QFile>
 #include <QLocale>
+#include <cmath>
 
 #include "geodesy/position.h"
 #include "geodesy/positionsetup.h"
+#include "logbook/spoolrender.h"
 #include "printfixture.h"
 
 namespace bw {
@@ -113,22 +115,25 @@ TEST_F(ListPrinting, ChosenGroupsLimitTheListAndNoRowsMeansNoJob) {
 TEST_F(ListPrinting, LongWaypointListsBreakIntoPagesWithTheHeaderRepeated) {
   const int t = addType(QStringLiteral("Buoy"));
   const int g1 = addGroup(QStringLiteral("G1")), g2 = addGroup(QStringLiteral("G2"));
-  for (int i = 0; i < 60; ++i) addWaypoint(QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')), 52, 4, t, g1);
+  for (int i = 0; i < 100; ++i) addWaypoint(QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')), 52, 4, t, g1);
   for (int i = 0; i < 5; ++i) addWaypoint(QStringLiteral("B%1").arg(i), 52, 4, t, g2);
   ASSERT_EQ(printing::PrintWaypointList(context(), {}, {t}), ListResult::Printed);
   ASSERT_EQ(pages_.size(), 2u);
-  // A page of 280 mm with lines of 5 mm: the header takes 1 + 4 lines (21 mm), the group
-  // heading 3 lines (to 36 mm); a waypoint is written while its line starts above
-  // 280 - 2 x 5 = 270 mm: 47 waypoints on page 1.
-  EXPECT_EQ(countLines(pages_[0], QStringLiteral("A0")), 47);
+  // A page of 280 mm with 8-point lines h high: the header takes 1 mm and 4 lines, the
+  // group heading 3 lines; a waypoint is written while its line starts above
+  // 280 - 2 x 5 = 270 mm (the reserve counts the printer's 5 mm lines).
+  const double h = printing::LineHeightMm(8);
+  const int first = int(std::ceil((270 - (1 + 7 * h)) / h));
+  ASSERT_LT(first, 100);
+  EXPECT_EQ(countLines(pages_[0], QStringLiteral("A0")), first);
   const test::JobPage& p2 = pages_[1];
   EXPECT_EQ(p2[0].text, headerLine(QStringLiteral("Waypoints"), 2));
   EXPECT_EQ(p2[2].text, QStringLiteral("Description | Position | Types"));
   // Page 2 goes on with group G1 without a heading; G2 gets its own.
-  EXPECT_TRUE(p2[4].text.startsWith(QStringLiteral("A047")));
+  EXPECT_TRUE(p2[4].text.startsWith(QStringLiteral("A%1").arg(first, 3, 10, QLatin1Char('0'))));
   EXPECT_EQ(countLines(p2, QStringLiteral("Group: G1")), 0);
   EXPECT_EQ(countLines(p2, QStringLiteral("Group: G2")), 1);
-  EXPECT_EQ(countLines(p2, QStringLiteral("A0")), 13);
+  EXPECT_EQ(countLines(p2, QStringLiteral("A0")), 100 - first);
   EXPECT_EQ(countLines(p2, QStringLiteral("B")), 5);
 }
 
@@ -207,16 +212,19 @@ TEST_F(ListPrinting, PrintedNumbersFollowTheUsersLocale) {
 TEST_F(ListPrinting, ARouteTotalNearThePageEndGoesToAPageWithoutHeader) {
   const int t = addType(QStringLiteral("Buoy"));
   QList<int> points;
-  // Header 5 lines (to 31 mm with the route line); 47 points reach 266 mm, past
-  // 280 - 3 x 5 = 265 mm, but each was written above 270 mm.
-  for (int i = 0; i < 47; ++i) points << addWaypoint(QStringLiteral("P%1").arg(i), 0, i / 60.0, t, 1);
+  // The header takes 1 mm and 6 lines of 8 points (with the route line); the points end
+  // past 280 - 3 x 5 = 265 mm, but each was written above 270 mm.
+  const double h = printing::LineHeightMm(8);
+  const int n = int(std::ceil((265 - (1 + 6 * h)) / h));
+  ASSERT_LT(1 + (6 + n - 1) * h, 270);
+  for (int i = 0; i < n; ++i) points << addWaypoint(QStringLiteral("P%1").arg(i), 0, i / 60.0, t, 1);
   const int route = addRoute(QStringLiteral("Long"), points);
   ASSERT_EQ(printing::PrintRouteList(context(), {route}), ListResult::Printed);
   ASSERT_EQ(pages_.size(), 2u);
-  EXPECT_EQ(countLines(pages_[0], QStringLiteral("P")), 47);
+  EXPECT_EQ(countLines(pages_[0], QStringLiteral("P")), n);
   ASSERT_EQ(pages_[1].size(), 2u);
   EXPECT_EQ(pages_[1][0].text, QString());
-  EXPECT_EQ(pages_[1][1].text, QStringLiteral("Total | 46.0 | Nm"));
+  EXPECT_EQ(pages_[1][1].text, QStringLiteral("Total | %1.0 | Nm").arg(n - 1));
 }
 
 TEST_F(ListPrinting, CancelInTheSecondRouteKeepsItsTotalOfTheLegsWritten) {
@@ -300,17 +308,20 @@ TEST_F(ListPrinting, ChartBlocksAreFoundByKeyAndLeaveTheChartWindowsRowAlone) {
 
 TEST_F(ListPrinting, ChartBlocksAreNotSplitAcrossPages) {
   QList<int> charts;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 9; ++i) {
     exec(QStringLiteral("INSERT INTO Charts (description) VALUES (?1)"), {QStringLiteral("C%1").arg(i)});
     charts << lastId();
   }
   ASSERT_EQ(printing::PrintChartList(context(), charts), ListResult::Printed);
-  // Blocks of 10 lines (50 mm) start at 11, 61, 111, 161 and 211 mm; the sixth would start
-  // at 261 mm, past 280 - 10 x 5 = 230 mm.
+  // Blocks of 10 lines of 8 points start after the header (1 mm and 2 lines) while they
+  // start above 280 - 10 x 5 = 230 mm.
+  const double h = printing::LineHeightMm(8);
+  const int first = int(std::ceil((230 - (1 + 2 * h)) / (10 * h)));
+  ASSERT_LT(first, 9);
   ASSERT_EQ(pages_.size(), 2u);
-  EXPECT_EQ(countLines(pages_[0], QStringLiteral("Description | C")), 5);
+  EXPECT_EQ(countLines(pages_[0], QStringLiteral("Description | C")), first);
   EXPECT_EQ(pages_[1][0].text, headerLine(QStringLiteral("Charts"), 2));
-  EXPECT_EQ(pages_[1][2].text, QStringLiteral("Description | C5"));
+  EXPECT_EQ(pages_[1][2].text, QStringLiteral("Description | C%1").arg(first));
 }
 
 }  // namespace

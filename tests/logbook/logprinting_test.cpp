@@ -19,6 +19,7 @@
 #include "logbook/gpsplog.h"
 #include "logbook/gpsvwpr.h"
 #include "logbook/logselection.h"
+#include "logbook/printmetrics.h"
 #include "logbook/spoolrender.h"
 #include "platform/print/printers.h"
 #include "printanswers.h"
@@ -221,7 +222,7 @@ TEST_F(LogPrinting, PrintsToPdfWithItsTexts) {
     preview.close();
   };
   row("Anchored", QTime(9, 0), QStringLiteral("Swell from the west"));
-  for (int i = 1; i <= 70; ++i) row("Anchored", QTime(10, 0).addSecs(60 * i));
+  for (int i = 1; i <= 130; ++i) row("Anchored", QTime(10, 0).addSecs(60 * i));
   gpsplog w;
   print(w, {"Anchored"});
   ASSERT_EQ(previews_, 1);
@@ -241,7 +242,7 @@ TEST_F(LogPrinting, PrintsToPdfWithItsTexts) {
         << page.section(QLatin1Char('\n'), 0, 0).toStdString();
   }
   EXPECT_EQ(text.count(QStringLiteral("9:00:00 AM")), 1);
-  for (int i = 1; i <= 70; ++i)
+  for (int i = 1; i <= 130; ++i)
     EXPECT_EQ(text.count(QLocale().toString(QTime(10, 0).addSecs(60 * i), QStringLiteral("h:mm:ss AP"))), 1) << i;
 }
 
@@ -297,6 +298,84 @@ TEST_F(LogPrinting, ALongShortDateAndTheLastColumnFitThePage) {
   for (size_t i = 1; i < row.size(); ++i) EXPECT_LT(row[i - 1].xMax, row[i].xMin) << row[i].text.toStdString();
   const QRectF paint = print::ProgramPrinter().pageLayout().paintRect(QPageLayout::Millimeter);
   EXPECT_LE(row.back().xMax, (paint.left() + 190) * 72 / 25.4) << row.back().text.toStdString();
+}
+
+// A remark longer than a page is printed whole: what does not fit goes on under the next
+// page's header, and no line lies below the printable area.
+TEST_F(LogPrinting, ALongRemarkContinuesOnTheNextPage) {
+  QTemporaryDir dir;
+  test::PrintAnswers answers;
+  answers.file = dir.filePath(QStringLiteral("log.pdf"));
+  test::ScopedPrintAnswers scoped(answers);
+  QPrinter& printer = print::ProgramPrinter();
+  const QPageLayout before = printer.pageLayout();
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  ASSERT_TRUE(printing::MeasurePrinterMetrics(printer));  // the real page and line heights
+  const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+  printing::Hooks().showPreview = [&] {
+    ++previews_;
+    gpsvwpr preview;
+    ASSERT_TRUE(preview.jobLoaded());
+    preview.findChild<QPushButton*>(QStringLiteral("CommandPrint"))->click();
+    preview.close();
+  };
+  QStringList remark;
+  for (int i = 1; i <= 150; ++i) remark << QStringLiteral("Remark line %1").arg(i, 3, 10, QLatin1Char('0'));
+  for (int i = 0; i < 20; ++i) row("Anchored", QTime(8, 0).addSecs(60 * i));
+  row("Reefed", QTime(9, 0), remark.join(QLatin1Char('\n')));
+  row("Anchored", QTime(10, 0));
+  gpsplog w;
+  print(w, {"Anchored", "Reefed"});
+  printer.setPageLayout(before);
+  ASSERT_EQ(previews_, 1);
+  const int pages = test::PdfPages(answers.file);
+  if (pages == 0) GTEST_SKIP() << "pdftotext is missing";
+  EXPECT_GE(pages, 2);
+  QStringList lines;
+  for (int p = 1; p <= pages; ++p) {
+    const QStringList page = test::PdfLines(answers.file, p, printable);
+    ASSERT_FALSE(page.isEmpty());
+    EXPECT_TRUE(page[0].startsWith(QStringLiteral("Log (2/29/2024 - 2/29/2024)"))) << page[0].toStdString();
+    lines << page;
+  }
+  for (const QString& l : remark) EXPECT_EQ(lines.count(l), 1) << l.toStdString();
+  // The row after the remark follows it.
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+    return l.startsWith(QStringLiteral("Anchored 2/29/2024 10:00:00 AM"));
+  })) << lines.join("\n").toStdString();
+}
+
+// A list that cannot be laid out on its paper is printed as far as it goes, and the
+// preview says so before it is printed.
+TEST_F(LogPrinting, AListTooWideForItsPaperIsToldInThePreview) {
+  shared().mainwin.PrintPageWidth = 90;
+  QString told;
+  bool shown = false;
+  printing::Hooks().showPreview = [&] {
+    ++previews_;
+    gpsvwpr preview;
+    ASSERT_TRUE(preview.jobLoaded());
+    auto* label = preview.findChild<QLabel*>(QStringLiteral("TooWide"));
+    ASSERT_NE(label, nullptr);
+    told = label->text();
+    shown = label->isVisibleTo(&preview);
+    preview.close();
+  };
+  row("Anchored", QTime(9, 0));
+  gpsplog w;
+  print(w, {"Anchored"});
+  ASSERT_EQ(previews_, 1);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(told.startsWith(QStringLiteral("Not every column of this list fits the width of "))) << told.toStdString();
+
+  // Laid out for paper wide enough, the next job says nothing.
+  shared().mainwin.PrintPageWidth = 190;
+  gpsplog again;
+  print(again, {"Anchored"});
+  ASSERT_EQ(previews_, 2);
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(told, QString());
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -112,7 +115,7 @@ inline void ExpectNoOverrun(const JobLine& l, double pageWidth) {
 // The word boxes of a PDF page, as pdftotext -bbox gives them (points from the left).
 struct Word {
   QString text;
-  double xMin, xMax, yMin;
+  double xMin, xMax, yMin, yMax = 0;
 };
 inline std::vector<Word> PdfWords(const QString& pdf, double* pageWidth, int page = 1) {
   QProcess p;
@@ -125,14 +128,46 @@ inline std::vector<Word> PdfWords(const QString& pdf, double* pageWidth, int pag
   *pageWidth = pageTag.match(html).captured(1).toDouble();
   std::vector<Word> words;
   const QRegularExpression word(
-      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
   for (auto it = word.globalMatch(html); it.hasNext();) {
     const auto m = it.next();
-    QString text = m.captured(4);
+    QString text = m.captured(5);
     text.replace("&apos;", "'").replace("&quot;", "\"").replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
-    words.push_back({text, m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()});
+    words.push_back(
+        {text, m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble(), m.captured(4).toDouble()});
   }
   return words;
+}
+
+// The lines of a PDF page as printed: words of one height grouped, left to right, their
+// texts joined by one blank. Each word that lies beyond `printableMm` (the printer's
+// printable area, millimetres on the sheet) or over its neighbour fails the test.
+inline QStringList PdfLines(const QString& pdf, int page, const QRectF& printableMm) {
+  double pageWidth = 0;
+  std::vector<Word> words = PdfWords(pdf, &pageWidth, page);
+  EXPECT_GT(pageWidth, 0) << "page " << page;
+  std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+    return std::abs(a.yMin - b.yMin) >= 1 ? a.yMin < b.yMin : a.xMin < b.xMin;
+  });
+  constexpr double kPt = 72 / 25.4, kSlack = 0.3;
+  QStringList lines;
+  for (size_t i = 0; i < words.size();) {
+    QStringList row;
+    size_t j = i;
+    for (; j < words.size() && std::abs(words[j].yMin - words[i].yMin) < 1; ++j) {
+      const Word& w = words[j];
+      row << w.text;
+      EXPECT_GE(w.xMin, printableMm.left() * kPt - kSlack) << w.text.toStdString();
+      EXPECT_LE(w.xMax, printableMm.right() * kPt + kSlack) << w.text.toStdString() << " beyond the right edge";
+      EXPECT_LE(w.yMax, printableMm.bottom() * kPt + kSlack) << w.text.toStdString() << " below the printable area";
+      if (j > i) {
+        EXPECT_LT(words[j - 1].xMax, w.xMin) << words[j - 1].text.toStdString() << " over " << w.text.toStdString();
+      }
+    }
+    lines << row.join(QLatin1Char(' '));
+    i = j;
+  }
+  return lines;
 }
 
 // The size in points of the first page of a PDF, as pdfinfo gives it; empty when the

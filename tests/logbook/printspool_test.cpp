@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
 #include <QtEndian>
 
+#include "logbook/spoolrender.h"
 #include "printfixture.h"
 
 namespace bw {
@@ -85,11 +89,15 @@ TEST_F(PrintSpool, PageBookkeepingFollowsLineHeightsAndBreaks) {
   ASSERT_TRUE(printing::SpoolStartJob());
   auto& l = Spool().SpoolLine;
   EXPECT_EQ(l.CurrentY, 1);  // the first text stands 1 mm below the top
+  l.FontSize = 8;
+  l.Bold = false;
   l.EndOfLine = true;
   printing::SpoolPrintLine(QStringLiteral("a"));
-  EXPECT_FLOAT_EQ(Spool().SpoolLinePos, 1 + 5);
+  // A line moves down by its own font's height, as the page is drawn.
+  const float first = float(1 + printing::LineHeightMm(8));
+  EXPECT_FLOAT_EQ(Spool().SpoolLinePos, first);
   printing::SpoolPrintLine(QStringLiteral("piece without end of line"));
-  EXPECT_FLOAT_EQ(Spool().SpoolLinePos, 6);  // records without EndOfLine don't move it
+  EXPECT_FLOAT_EQ(Spool().SpoolLinePos, first);  // records without EndOfLine don't move it
   l.PageBreak = true;
   printing::SpoolEmitLine();
   EXPECT_EQ(Spool().SpoolLinePos, 0);
@@ -117,6 +125,44 @@ TEST_F(PrintSpool, PageBookkeepingFollowsLineHeightsAndBreaks) {
   // The font of the last record stays for the next job.
   EXPECT_TRUE(Spool().SpoolLine.Bold);
   EXPECT_EQ(Spool().SpoolLine.FontSize, 6.0f);
+}
+
+// The spool counts where the drawn page stands: after lines of 8, 6 and 12 points (and a
+// size no printer can set, which keeps the one before), on a screen and on a printer.
+TEST_F(PrintSpool, TheLinePositionIsWhereThePageIsDrawn) {
+  ASSERT_TRUE(printing::SpoolStartJob());
+  auto& l = Spool().SpoolLine;
+  std::vector<printing::SpoolLineRecord> written;
+  std::vector<float> positions;
+  // The first line is two pieces, as every list's header line: the first piece carries
+  // the page's first position.
+  for (const float size : {8.0f, 8.0f, 6.0f, 6.0f, 0.0f, 12.0f, 6.0f}) {
+    l.FontSize = size;
+    l.Bold = size == 12;
+    l.EndOfLine = !written.empty();
+    l.Text = QStringLiteral("Line");
+    written.push_back(l);
+    printing::SpoolEmitLine();
+    positions.push_back(Spool().SpoolLinePos);
+  }
+  printing::SpoolAbandonJob();
+  for (const int dpi : {96, 1200}) {
+    QImage page(10, 10, QImage::Format_RGB32);
+    page.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    page.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    QPainter painter(&page);
+    printing::SpoolSurface surface(painter);
+    for (size_t i = 0; i < written.size(); ++i) {
+      surface.draw(written[i]);
+      if (written[i].EndOfLine) {
+        EXPECT_NEAR(surface.y(), positions[i], 1e-3) << "line " << i << " at " << dpi << " dpi";
+      }
+    }
+  }
+  EXPECT_NEAR(positions[1], 1 + printing::LineHeightMm(8), 1e-4);
+  // Six-point lines are not counted as lines of the printer font.
+  EXPECT_NEAR(positions[3] - positions[2], printing::LineHeightMm(6), 1e-4);
+  EXPECT_LT(positions[3] - positions[2], 3);
 }
 
 TEST_F(PrintSpool, AnEmptyJobShowsNoPreviewAndLeavesNoFile) {

@@ -548,7 +548,8 @@ TEST_F(PrintWindows, EachListPrintsToPdfWithHeadersRowsAndPageNumbers) {
   const int buoy = addType(QStringLiteral("Buoy"));
   const int g = addGroup(QStringLiteral("Coast"));
   QList<int> points;
-  for (int i = 0; i < 70; ++i)
+  // More than a page of 8-point lines.
+  for (int i = 0; i < 100; ++i)
     points << addWaypoint(QStringLiteral("Mark%1").arg(i, 2, 10, QLatin1Char('0')), 52 + i / 600.0, 4, buoy, g);
   addRoute(QStringLiteral("Coastal run"), points.mid(0, 4));
   addZone(QStringLiteral("Anchorage"), {{52.0, 4.0}, {52.1, 4.0}, {52.1, 4.1}});
@@ -564,7 +565,7 @@ TEST_F(PrintWindows, EachListPrintsToPdfWithHeadersRowsAndPageNumbers) {
   const Case cases[] = {
       {[] { return new gpspwps; },
        {QStringLiteral("Waypoints"), QStringLiteral("Description"), QStringLiteral("Group: Coast"),
-        QStringLiteral("Mark00"), QStringLiteral("Mark69"), QStringLiteral("Page: 1"), QStringLiteral("Page: 2")},
+        QStringLiteral("Mark00"), QStringLiteral("Mark99"), QStringLiteral("Page: 1"), QStringLiteral("Page: 2")},
        2},
       {[] { return new gpsprt; },
        {QStringLiteral("Routes"), QStringLiteral("Route: Coastal run"), QStringLiteral("Mark03"),
