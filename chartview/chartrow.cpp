@@ -72,6 +72,20 @@ void LoadChartDatum() {
 
 }  // namespace
 
+void PlaceTracksheet(ChartCalibration& cal, float lat, float lon, double width, double height) {
+  cal.latitude1 = lat;
+  cal.longitude1 = lon;
+  cal.x1 = static_cast<float>(width / 2);
+  cal.y1 = static_cast<float>(height / 2);
+  double cornerLat = 0, cornerLon = 0;
+  ChartPixelToLatLon(cal, 0, 0, cornerLat, cornerLon);
+  cal.latmax = cornerLat;
+  cal.lonmin = cornerLon;
+  ChartPixelToLatLon(cal, static_cast<float>(width), static_cast<float>(height), cornerLat, cornerLon);
+  cal.latmin = cornerLat;
+  cal.lonmax = cornerLon;
+}
+
 bool LoadChartCalibration(const ChartRow* row) {
   auto& c = shared().chart;
   const auto& nav = shared().nav;
@@ -79,13 +93,10 @@ bool LoadChartCalibration(const ChartRow* row) {
   if (c.TracksheetShown || row == nullptr) {
     cal = ChartCalibration{};
     cal.mercator = -1;
-    cal.latitude1 = nav.CurrentLat;
-    cal.longitude1 = nav.CurrentLon;
-    cal.x1 = static_cast<float>(c.ChartBaseWidth / 2);
-    cal.y1 = static_cast<float>(c.ChartBaseHeight / 2);
     cal.milelat = kTracksheetTwipsPerMinute;
     cal.milelon = kTracksheetTwipsPerMinute;
     cal.Angle = 0;
+    PlaceTracksheet(cal, nav.CurrentLat, nav.CurrentLon, c.ChartBaseWidth, c.ChartBaseHeight);
     c.ChartName = shared().texts.WordTracksheet;
     c.ChartId = -1;
     c.ChartScale = QStringLiteral("100000");
@@ -93,13 +104,6 @@ bool LoadChartCalibration(const ChartRow* row) {
     c.ChartRevised = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
     c.ChartDatum = shared().settings.ReceiverDatum;
     c.CalibrationOk = true;
-    double lat = 0, lon = 0;
-    ChartPixelToLatLon(cal, 0, 0, lat, lon);
-    cal.latmax = lat;
-    cal.lonmin = lon;
-    ChartPixelToLatLon(cal, static_cast<float>(c.ChartBaseWidth), static_cast<float>(c.ChartBaseHeight), lat, lon);
-    cal.latmin = lat;
-    cal.lonmax = lon;
     LoadChartDatum();
     return true;
   }

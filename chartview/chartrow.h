@@ -31,6 +31,12 @@ std::optional<ChartRow> FindChartRow(const QString& description);
 // is then filled as far as it goes and CalibrationOk is false.
 bool LoadChartCalibration(const ChartRow* row);
 
+// Puts the track sheet of `width` x `height` twips (the picture as it is now) under the
+// position (lat, lon) at its middle, with the scale `cal` holds, and sets the corners of
+// the area it then covers: zones, the zone alarm and the waypoint search go by them, so
+// they move with the sheet.
+void PlaceTracksheet(ChartCalibration& cal, float lat, float lon, double width, double height);
+
 // The screen's twips per minute on the track sheet.
 inline constexpr double kTracksheetTwipsPerMinute = 53.0 * 15.0;
 

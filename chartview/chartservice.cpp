@@ -14,6 +14,7 @@
 #include "chartview/chartpicture.h"
 #include "chartview/gpschart.h"
 #include "chartview/nightpalette.h"
+#include "chartview/overlaylogic.h"
 #include "chartview/overlaypictures.h"
 #include "chartview/radarcursor.h"
 #include "chartview/rulers.h"
@@ -200,6 +201,14 @@ void gpschart::drawradarcursor() {
   LatLonToPicture(nav.RsdLat, nav.RsdLon, cx, cy);
   in.centre = QPointF(cx, cy);
   const RadarCursorShapes r = ComputeRadarCursor(in);
+  // A radar picture that lies off this chart (another chart opened meanwhile) is not
+  // shown on it.
+  const double W = chart_->widthTwips(), H = chart_->heightTwips();
+  if (!(std::isfinite(r.R) && r.R < kLargestOverlayTwips && cx + r.R >= 0 && cx - r.R <= W && cy + r.R >= 0 &&
+        cy - r.R <= H)) {
+    if (wasShown) chart_->update();
+    return;
+  }
   const QColor colour = ColorFromSetting(s.ColorRadar);
   const int width = std::max<int32_t>(1, s.WidthRadar);
   chart_->cursor = OverlayShape{QRectF(cx - r.R, cy - r.R, 2 * r.R, 2 * r.R), colour, width, Qt::SolidLine, true};
@@ -316,6 +325,11 @@ void gpschart::Timer2_Timer() {
     serveStep("radar", [this] { plotradar(); });
     showBusy(false);
   }
+  // The radar's picture goes as soon as the radar is silent, also while no other input
+  // arrives and the track tick that redraws it does not act.
+  if (shared().nav.SentenceCount[SlotRSD] == 0 &&
+      (chart_->cursor.visible || chart_->range.visible || chart_->cursorline.visible))
+    serveStep("radar cursor", [this] { drawradarcursor(); });
   if (c.ZoomRequest != 0) serveStep("zoom", [this] { ZoomChart(); });
   if (c.RequestDrawCircles) {
     serveStep("vectors", [this] {

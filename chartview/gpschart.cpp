@@ -502,11 +502,9 @@ void gpschart::currentposition(bool ForceCenter) {
   if (outer()->height() == 0 || outer()->width() == 0 || minimized()) return;
 
   if (c.TracksheetShown) {
-    // The sheet follows the vessel: its position is the sheet's centre.
-    c.ChartCal.latitude1 = nav.CurrentLat;
-    c.ChartCal.longitude1 = nav.CurrentLon;
-    c.ChartCal.x1 = static_cast<float>(c.ChartBaseWidth / 2);
-    c.ChartCal.y1 = static_cast<float>(c.ChartBaseHeight / 2);
+    // The sheet follows the vessel: its position is the sheet's centre, and the area the
+    // sheet covers goes with it.
+    PlaceTracksheet(c.ChartCal, nav.CurrentLat, nav.CurrentLon, c.ChartBaseWidth, c.ChartBaseHeight);
     RedrawOverlays();
     drawrulers();
   }

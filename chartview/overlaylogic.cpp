@@ -50,6 +50,15 @@ void RemoveLostTargets(std::vector<RadarTarget>& targets, int32_t& count) {
   }
 }
 
+bool RadarTargetsHeld(const NavigationState& nav) {
+  const size_t inUse = std::min<size_t>(static_cast<size_t>(std::max<int32_t>(nav.RadarTargetCount, 0)),
+                                        nav.RadarTargets.size());
+  return std::any_of(nav.RadarTargets.begin(), nav.RadarTargets.begin() + static_cast<std::ptrdiff_t>(inUse),
+                     [](const RadarTarget& t) {
+                       return t.TargetReceived.isValid() && t.TargetCondition != QLatin1String("L");
+                     });
+}
+
 double TargetSpeedKnots(float speed, const QString& unit) {
   if (unit == QLatin1String("K")) return speed / 1.852;
   if (unit == QLatin1String("S")) return speed / 1.15078;

@@ -36,6 +36,10 @@ bool ZoneOnChart(const std::vector<ZonePoint>& points, const ChartCalibration& c
 // of one lost entry keeps it. The count follows.
 void RemoveLostTargets(std::vector<RadarTarget>& targets, int32_t& count);
 
+// Whether the table's slots in use hold a target that a radar reported and that is not
+// lost: one the chart shows where it lies.
+bool RadarTargetsHeld(const NavigationState& nav);
+
 // A target's speed in knots from its unit ("K" km/h, "S" statute miles an hour, else knots).
 double TargetSpeedKnots(float speed, const QString& unit);
 

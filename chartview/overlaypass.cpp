@@ -167,6 +167,15 @@ void gpschart::overlayPass() {
   if (c.RequestPlotLog && !unloaded_) runLayer("log", [this] { DrawLogEntries(); });
   if (c.RequestPlotShips && !unloaded_) runLayer("ships", [this] { plotships(); });
   if (shared().db.ShowInfoPoints && !unloaded_) runLayer("info", [this] { plotinfo(); });
+  // The radar's items are placed by the calibration too: after a new chart, a zoom or the
+  // sheet following the vessel they move with the chart instead of staying at their old
+  // points of the picture.
+  if (!unloaded_) {
+    runLayer("radar cursor", [this] { drawradarcursor(); });
+    if (items.count(OverlayArray::rmarks) > 0 || items.count(OverlayArray::rdescr) > 0 ||
+        RadarTargetsHeld(shared().nav))
+      c.RequestPlotRadar = true;
+  }
 
   QString unit;
   if (s.Units == QLatin1String("Nm")) {

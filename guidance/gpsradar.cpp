@@ -40,7 +40,7 @@ gpsradar::gpsradar(QWidget* parent)
 
   // Load: the values stay empty until the first refresh.
   if (const auto slot = RadarSlotInUse(shared().chart.SelectedRadarTarget, shared().nav))
-    target_ = shared().nav.RadarTargets[*slot].TargetNumber;
+    target_ = shared().nav.RadarTargets[*slot];
   SetTexts_gpsradar(this);
   SetupPositionControl(*position1_, 0);
   timer1_->start();
@@ -49,12 +49,19 @@ gpsradar::gpsradar(QWidget* parent)
 void gpsradar::Timer1_Timer() {
   const auto& nav = shared().nav;
   // The table may have changed since the label was clicked (the input restarted, lost
-  // targets removed and the rest moved up): the target is found again by its number, and
-  // once it is gone nothing new is shown.
+  // targets removed and the rest moved up): the target is found again by its number.
+  // Gone from the table, it is no longer tracked: the chart removes a lost target within
+  // a tenth of a second, before this refresh could see its mark.
   if (!target_) return;
-  const std::optional<size_t> slot = RadarSlotOfTarget(*target_, nav);
-  if (!slot) return;
-  const RadarTarget& t = nav.RadarTargets[*slot];
+  if (const std::optional<size_t> slot = RadarSlotOfTarget(target_->TargetNumber, nav)) {
+    target_ = nav.RadarTargets[*slot];
+  } else {
+    target_->TargetCondition = QStringLiteral("L");
+  }
+  showTarget(*target_);
+}
+
+void gpsradar::showTarget(const RadarTarget& t) {
   const RadarTargetTexts texts = FormatRadarTarget(t);
   position1_->setLatitude(t.TargetLat);
   position1_->setLongitude(t.TargetLon);

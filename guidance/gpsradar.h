@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "store/state/navigation.h"
 #include "texts/alarm_texts.h"
 
 class QLabel;
@@ -23,9 +24,13 @@ class gpsradar : public QDialog {
   void Timer1_Timer();
 
  private:
+  void showTarget(const RadarTarget& target);
+
   std::array<QLabel*, 10> values_{};
-  // The target shown, by its number: its slot changes when the table is compacted.
-  std::optional<int32_t> target_;
+  // The target shown, as last read: it is found again by its number (its slot changes
+  // when the table is compacted), and once the chart has removed it as lost the window
+  // goes on showing its last values as lost.
+  std::optional<RadarTarget> target_;
   position* position1_;
   QTimer* timer1_;
 };

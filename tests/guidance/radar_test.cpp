@@ -90,12 +90,14 @@ TEST_F(RadarRows, TheWindowRefreshesTheSelectedSlotAndSurvivesAShrunkTable) {
   EXPECT_EQ(value(RadarNumber), "5");
   EXPECT_EQ(value(RadarName), "TANKER");
 
-  // The input restarted: the target is gone; the window neither reads past the table nor
-  // changes what it shows.
+  // The input restarted: the target is gone; the window reads nothing past the table and
+  // shows the target's last values as lost.
   shared().nav.RadarTargets.assign(1, RadarTarget{});
   shared().nav.RadarTargetCount = 1;
   w.Timer1_Timer();
   EXPECT_EQ(value(RadarNumber), "5");
+  EXPECT_EQ(value(RadarName), "TANKER");
+  EXPECT_EQ(value(RadarStatus), "Lost");
   // A count larger than the table, or a negative slot, is no better.
   shared().nav.RadarTargetCount = 9;
   shared().chart.SelectedRadarTarget = 4;

@@ -1,0 +1,145 @@
+// The radar's picture on the chart of the real main window: the cursor goes when the radar
+// falls silent, also without other input, and neither it nor the targets stay at their old
+// points when the chart changes; a target that stops reporting reads lost in its window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include "../nmea/nmeatestsupport.h"
+#include "guidance/gpsradar.h"
+#include "guidance/radartarget.h"
+#include "mainwithchart.h"
+
+namespace bw {
+namespace {
+
+// A second picture chart, of Sydney harbour: 16 000 km from the first.
+void AddFarawayChart(test::MainWithChart& m) {
+  QImage image(400, 300, QImage::Format_RGB32);
+  image.fill(QColor(255, 240, 200));
+  const QString path = m.f.home.programFolder() + QStringLiteral("/sydney.png");
+  ASSERT_TRUE(image.save(path));
+  const test::RefPoint p[3] = {
+      {-33.85, 151.2, 200, 150}, {-33.85, 151.2 + 1 / 60.0, 300, 150}, {-33.85 + 1 / 60.0, 151.2, 200, 50}};
+  test::AddChart(*m.db, 8, QStringLiteral("Sydney"), path, false, 0, p, 100, 100);
+}
+
+void Open(test::MainWithChart& m, const QString& name) {
+  shared().chart.ChartName = name;
+  shared().chart.RequestLoadChart = true;
+  m.chartWin->Timer2_Timer();
+  ASSERT_EQ(shared().chart.ChartName, name);
+}
+
+bool CursorShown(const ChartPicture& chart) {
+  return chart.cursor.visible || chart.range.visible || chart.cursorline.visible;
+}
+
+class RadarOnTheChart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    nmea::NmeaInput::ResetInputData();  // as starting the input does
+    auto& nav = shared().nav;
+    nav.CurrentLat = 52.5f;  // the middle of the harbour chart
+    nav.CurrentLon = 4.5f;
+    shared().mainwin.InputLabel = QStringLiteral("Gps");
+  }
+  test::MainWithChart m;
+};
+
+TEST_F(RadarOnTheChart, TheCursorGoesWithTheRadarAndIsNeverCarriedToAnotherChart) {
+  auto& nav = shared().nav;
+  ChartPicture& chart = *m.chartWin->chart();
+  const QString rsd = QStringLiteral("$RARSD,0,0,0,0,0,0,0,0,1.5,90.0,0.5,N,N");
+  test::Handle(rsd);
+  m.chartWin->Timer1_Timer();
+  ASSERT_TRUE(chart.cursor.visible);
+  EXPECT_NEAR(chart.cursor.rect.center().x(), 200 * 15, 1);
+
+  // The radar falls silent and the other input with it: the housekeeping zeroes the count
+  // after ten seconds and the picture goes, though no track tick acts any more.
+  shared().mainwin.InputLabel.clear();
+  m.f.w->housekeeping().tick(nav.RsdTime.addSecs(11));
+  ASSERT_EQ(nav.SentenceCount[SlotRSD], 0);
+  m.chartWin->Timer1_Timer();
+  m.chartWin->Timer2_Timer();
+  EXPECT_FALSE(CursorShown(chart));
+
+  // Shown again, then a chart on the other side of the earth opened while the radar still
+  // counts: the cursor belongs to the harbour, not to the same points of Sydney's picture.
+  shared().mainwin.InputLabel = QStringLiteral("Gps");
+  test::Handle(rsd);
+  m.chartWin->Timer1_Timer();
+  ASSERT_TRUE(chart.cursor.visible);
+  AddFarawayChart(m);
+  Open(m, QStringLiteral("Sydney"));
+  EXPECT_FALSE(CursorShown(chart));
+  // Back on the harbour chart it is where the radar was.
+  Open(m, QStringLiteral("Harbour"));
+  ASSERT_TRUE(chart.cursor.visible);
+  EXPECT_NEAR(chart.cursor.rect.center().x(), 200 * 15, 1);
+  EXPECT_NEAR(chart.cursor.rect.center().y(), 150 * 15, 1);
+}
+
+TEST_F(RadarOnTheChart, TargetsMoveWithTheChartWhenItIsZoomed) {
+  // A buoy half a minute north of the middle: 50 pixels above it at 100 %.
+  test::Handle(QStringLiteral("$RATLL,07,5230.500,N,00430.000,E,BUOY,094736,T,"));
+  m.chartWin->Timer2_Timer();
+  const auto mark = [&] {
+    const auto marks = m.chartWin->overlays().of(OverlayArray::rmarks);
+    return marks.size() == 1 ? marks.front()->rect.center() : QPointF(-1, -1);
+  };
+  EXPECT_NEAR(mark().x(), 200 * 15, 1);
+  EXPECT_NEAR(mark().y(), 100 * 15, 1);
+  shared().chart.ZoomRequest = 200;
+  m.chartWin->Timer2_Timer();
+  ASSERT_FLOAT_EQ(shared().chart.ZoomFactor, 2.0f);
+  m.chartWin->Timer2_Timer();  // the next request tick
+  EXPECT_NEAR(mark().x(), 400 * 15, 1);
+  EXPECT_NEAR(mark().y(), 200 * 15, 1);
+}
+
+TEST_F(RadarOnTheChart, ATargetThatStopsReportingReadsLostInItsWindow) {
+  auto& nav = shared().nav;
+  // Target 5, a mile north, closing: nearest 0.5 Nm in 12 minutes.
+  test::Handle(QStringLiteral("$RATTM,05,1.0,0.0,T,6.0,180.0,T,0.5,12.0,N,FERRY,T,,094736,A"));
+  ASSERT_EQ(nav.RadarTargetCount, 2);
+  const QDateTime received = nav.RadarTargets[1].TargetReceived;
+  m.chartWin->Timer2_Timer();
+  const auto labels = m.chartWin->overlays().of(OverlayArray::rdescr);
+  ASSERT_EQ(labels.size(), 1u);
+  const QPoint at = (labels.front()->rect.center() / 15).toPoint();
+
+  // While the window is open the radar stops: the housekeeping marks the target lost and
+  // the chart's next request tick removes it, before the window refreshes.
+  QStringList statuses, kept;
+  QTimer::singleShot(300, [&] {
+    auto* w = qobject_cast<gpsradar*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr);
+    const auto value = [&](int row) { return w->findChild<QLabel*>(QStringLiteral("Label2(%1)").arg(row))->text(); };
+    w->Timer1_Timer();
+    statuses << value(RadarStatus);
+    for (int seconds : {13, 25, 60}) {
+      m.f.w->housekeeping().tick(received.addSecs(seconds));
+      m.chartWin->Timer2_Timer();
+      w->Timer1_Timer();
+      statuses << value(RadarStatus);
+    }
+    kept << value(RadarNumber) << value(RadarCpa) << value(RadarTcpa);
+    w->close();
+  });
+  QTest::mouseMove(m.chartWin->chart(), at);
+  QTest::mouseClick(m.chartWin->chart(), Qt::LeftButton, {}, at);
+  QTest::qWait(600);
+  EXPECT_EQ(nav.RadarTargetCount, 1) << "the chart removed the lost target";
+  EXPECT_EQ(statuses, QStringList({QStringLiteral("Tracking"), QStringLiteral("Lost"), QStringLiteral("Lost"),
+                                   QStringLiteral("Lost")}));
+  EXPECT_EQ(kept, QStringList({QStringLiteral("5"), QStringLiteral(" 0.5 Nm"), QStringLiteral(" 12 Minutes")}))
+      << "its last values stay";
+}
+
+}  // namespace
+}  // namespace bw
