@@ -296,8 +296,8 @@ void gpschart::waypointLayer() {
       // A library chart is drawn by its own geo-reference at the zoom shown, not by the
       // scale its catalogue row keeps (at actual size, and per twip from some importers).
       const bool rowScale = !c.ChartBySdk && c.ChartCal.mercator != 0 && c.ChartCal.milelat > 0;
-      if (const auto scale = rowScale ? ProximityScale(static_cast<float>(lat), c.ChartCal.milelat)
-                                      : MeasuredMileScale(lat, lon)) {
+      if (const auto scale =
+              rowScale ? ProximityScale(static_cast<float>(lat), c.ChartCal.milelat) : MeasuredMileScale(lat, lon)) {
         const double r = proximity * *scale;
         if (DrawableRadius(std::abs(r))) {
           OverlayItem circle;

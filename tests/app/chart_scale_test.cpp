@@ -4,16 +4,15 @@
 // the zoom shown, however the chart came into the catalogue.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include <QApplication>
-#include <QtMath>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QtMath>
+#include <cmath>
 
 #include "app/gps.h"
 #include "app/gpszoom.h"
@@ -210,10 +209,6 @@ TEST_P(TileJoins, MeetAsTheChartScaledAsAWhole) {
   ASSERT_GT(w, 100);
   ASSERT_GT(h, 20);
 
-  if (!qEnvironmentVariableIsEmpty("BW_DUMP")) {
-    drawn.save(qEnvironmentVariable("BW_DUMP") + QStringLiteral("-drawn.png"));
-    whole.save(qEnvironmentVariable("BW_DUMP") + QStringLiteral("-whole.png"));
-  }
   // A join drawn light where the chart is not shows as a column (or row) of such pixels.
   std::vector<int> cols(w, 0), lines(h, 0);
   long long differ = 0;
@@ -231,19 +226,19 @@ TEST_P(TileJoins, MeetAsTheChartScaledAsAWhole) {
     }
   }
   for (int x = 0; x < w; ++x) ASSERT_LT(cols[x], h / 10) << "a light line at x = " << x << " at " << zoom * 100 << " %";
-  for (int y = 0; y < h; ++y) ASSERT_LT(lines[y], w / 10) << "a light line at y = " << top + y << " at " << zoom * 100 << " %";
+  for (int y = 0; y < h; ++y)
+    ASSERT_LT(lines[y], w / 10) << "a light line at y = " << top + y << " at " << zoom * 100 << " %";
   // And the picture lies where the scaled chart does (a block a few pixels off differs
   // along every line of the chart).
   EXPECT_LT(double(differ) / (double(w) * h), 12.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zooms, TileJoins,
-    ::testing::Values(SeamCase{"charts/noaa/SanDiego_2.KAP", {1600, 1000}, "fit"},
-                      SeamCase{"charts/noaa/SanDiego_2.KAP", {1600, 1000}, "31"},
-                      SeamCase{"charts/noaa/SanDiego_2.KAP", {1600, 1000}, "45"},
-                      SeamCase{"charts/noaa/SanDiego_2.KAP", {1000, 800}, "111"},
-                      SeamCase{"charts/linz/NZ61401.KAP", {900, 700}, "fit"}));
+INSTANTIATE_TEST_SUITE_P(Zooms, TileJoins,
+                         ::testing::Values(SeamCase{"charts/noaa/SanDiego_2.KAP", {1600, 1000}, "fit"},
+                                           SeamCase{"charts/noaa/SanDiego_2.KAP", {1600, 1000}, "31"},
+                                           SeamCase{"charts/noaa/SanDiego_2.KAP", {1600, 1000}, "45"},
+                                           SeamCase{"charts/noaa/SanDiego_2.KAP", {1000, 800}, "111"},
+                                           SeamCase{"charts/linz/NZ61401.KAP", {900, 700}, "fit"}));
 
 // ---------------------------------------------------------------------------------------
 // Miles at the zoom shown

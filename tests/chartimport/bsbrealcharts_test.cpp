@@ -68,11 +68,11 @@ class BsbRealCharts : public test::BsbFixture {
              "SELECT description, bitmap, latitude1, longitude1, latitude2, longitude2, latmin, latmax, lonmin, "
              "lonmax, maxx, maxy, Top_margin, Bottom_margin, Left_margin, Right_margin, Scale, Depth, Revised, "
              "datum, chart, milelat, milelon FROM Charts"))) {
-      Row row{r[0].toString(),    r[1].toString(),  r[2].toDouble(),  r[3].toDouble(),  r[4].toDouble(),
-              r[5].toDouble(),    r[6].toDouble(),  r[7].toDouble(),  r[8].toDouble(),  r[9].toDouble(),
-              r[10].toDouble(),   r[11].toDouble(), r[12].toDouble(), r[13].toDouble(), r[14].toDouble(),
-              r[15].toDouble(),   r[21].toDouble(), r[22].toDouble(), r[16].toString(), r[17].toString(),
-              r[18].toString(),   int(r[19].toLong()), int(r[20].toLong())};
+      Row row{r[0].toString(),  r[1].toString(),     r[2].toDouble(),    r[3].toDouble(),  r[4].toDouble(),
+              r[5].toDouble(),  r[6].toDouble(),     r[7].toDouble(),    r[8].toDouble(),  r[9].toDouble(),
+              r[10].toDouble(), r[11].toDouble(),    r[12].toDouble(),   r[13].toDouble(), r[14].toDouble(),
+              r[15].toDouble(), r[21].toDouble(),    r[22].toDouble(),   r[16].toString(), r[17].toString(),
+              r[18].toString(), int(r[19].toLong()), int(r[20].toLong())};
       m[QFileInfo(row.bitmap).fileName()] = row;
     }
     return m;
