@@ -64,7 +64,7 @@ class IconPictures {
   QHash<QString, QImage> cache_;
 };
 
-// Twips per nautical mile where the picture is not placed by a Mercator calibration: the
+// Twips per nautical mile on a library chart, or where the calibration gives no scale: the
 // picture distance of one minute of latitude northwards. None near the poles or where the
 // chart places nothing.
 std::optional<double> MeasuredMileScale(double lat, double lon) {
@@ -295,7 +295,7 @@ void gpschart::waypointLayer() {
       // Near the poles there is no scale: no circle and no region rather than a huge one.
       // A library chart is drawn by its own geo-reference at the zoom shown, not by the
       // scale its catalogue row keeps (at actual size, and per twip from some importers).
-      const bool rowScale = !c.ChartBySdk && c.ChartCal.mercator != 0 && c.ChartCal.milelat > 0;
+      const bool rowScale = !c.ChartBySdk && c.ChartCal.milelat > 0;
       if (const auto scale =
               rowScale ? ProximityScale(static_cast<float>(lat), c.ChartCal.milelat) : MeasuredMileScale(lat, lon)) {
         const double r = proximity * *scale;
