@@ -267,8 +267,15 @@ class MilesAtZoom : public ChartScale, public ::testing::WithParamInterface<Ente
   }
 };
 
-TEST_P(MilesAtZoom, ProximityCircleKeepsTheChartsScale) {
+// The waypoint's proximity circle, and the vessel's range circles half a kilometre apart
+// with the distance unit Km, at the chart's scale for each zoom.
+TEST_P(MilesAtZoom, ProximityAndRangeCirclesKeepTheChartsScale) {
   Waypoint(0.1);
+  auto& s = shared().settings;
+  s.Units = QStringLiteral("Km");
+  s.UnitFactor = 1.852f;
+  s.GridDistance = 0.5f;
+  s.ShowCircles = -1;
   Show(Enter(sanDiego, GetParam()), {1600, 1000}, kWaypointLat + 2 * kTenthMileLat, kWaypointLon);
   for (const char* zoom : {"100", "fit", "45", "150"}) {
     SCOPED_TRACE(zoom);
@@ -278,6 +285,10 @@ TEST_P(MilesAtZoom, ProximityCircleKeepsTheChartsScale) {
     ASSERT_EQ(circles.size(), 1u) << "at " << z * 100 << " %";
     const double radiusPixels = circles[0]->rect.width() / 2 / kTwipsPerPixel;
     EXPECT_NEAR(radiusPixels, kTenthMilePixels * z, 0.01 * kTenthMilePixels * z + 0.5) << "at " << z * 100 << " %";
+    ASSERT_FALSE(window->chart()->circles.empty()) << "at " << z * 100 << " %";
+    const double kmPixels = 0.5 / 0.1852 * kTenthMilePixels * z;
+    EXPECT_NEAR(window->chart()->circles[0].radius / kTwipsPerPixel, kmPixels, 0.01 * kmPixels + 0.5)
+        << "at " << z * 100 << " %";
   }
 }
 
