@@ -61,8 +61,9 @@ bool ImportFolderChart(jet::Database& db, const QString& path, const FolderImpor
     ui::ShowMessage(t.MsgIsNotSuitableForNavigation, ui::Icon::Exclamation);
     return false;
   }
-  row.milelat = std::abs(row.y1 - row.y2) / std::abs(double(mp2 - mp1));
-  row.milelon = std::abs(row.x2 - row.x1) / lonSpan;
+  // Pixels per minute, as the wizard and every reader of the catalogue take the scale.
+  row.milelat = hh / std::abs(double(mp2 - mp1));
+  row.milelon = w / lonSpan;
 
   int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
   chart.border(minX, minY, maxX, maxY);

@@ -392,18 +392,14 @@ void gpschart::KrDrawBSB() {
   QImage image = chart_->takePicture();
   {
     QPainter painter(&image);
-    const double stepX = zoom * block_.tileWidth;
-    const int stepY = static_cast<int>(RoundToWhole(zoom * block_.tileHeight));
-    const int stepXWhole = static_cast<int>(RoundToWhole(stepX));
-    int y = 0;
-    for (int r = block_.firstRow; r <= block_.firstRow + block_.shownRows - 1; ++r) {
-      double x = 0;
-      for (int col = block_.firstCol; col <= block_.firstCol + block_.shownCols - 1; ++col) {
-        sdk::DrawTile(SdkChartHandle, col, r, SdkChartPalette, painter, block_.tileWidth, block_.tileHeight,
-                      static_cast<int>(RoundToWhole(x)), y, stepXWhole, stepY);
-        x += stepX;
+    const double stepX = zoom * block_.tileWidth, stepY = zoom * block_.tileHeight;
+    for (int i = 0; i < block_.shownRows; ++i) {
+      const TileSpan y = TileSpanAt(i, stepY);
+      for (int k = 0; k < block_.shownCols; ++k) {
+        const TileSpan x = TileSpanAt(k, stepX);
+        sdk::DrawTile(SdkChartHandle, block_.firstCol + k, block_.firstRow + i, SdkChartPalette, painter,
+                      block_.tileWidth, block_.tileHeight, x.start, y.start, x.length, y.length);
       }
-      y += stepY;
     }
   }
   chart_->setPicture(std::move(image));
@@ -420,24 +416,22 @@ void gpschart::KrDrawPCX() {
   QImage image = chart_->takePicture();
   {
     QPainter painter(&image);
-    const double stepX = zoom * block_.tileWidth;
-    const double stepY = zoom * block_.tileHeight;
-    double y = 0;
+    const double stepX = zoom * block_.tileWidth, stepY = zoom * block_.tileHeight;
     bool stopped = false;
-    for (int r = block_.firstRow; !stopped && r <= block_.firstRow + block_.shownRows - 1; ++r) {
-      double x = 0;
-      for (int col = block_.firstCol; col <= block_.firstCol + block_.shownCols - 1; ++col) {
+    for (int i = 0; !stopped && i < block_.shownRows; ++i) {
+      const TileSpan y = TileSpanAt(i, stepY);
+      for (int k = 0; k < block_.shownCols; ++k) {
         // Each tile is read where it lies, under its own name.
-        const QString tile = paths::resolveExisting(folder + sdk::PcxTileName(col, r, fhdr_));
+        const QString tile =
+            paths::resolveExisting(folder + sdk::PcxTileName(block_.firstCol + k, block_.firstRow + i, fhdr_));
         const QImage picture = tile.isEmpty() ? QImage() : ReadChartPicture(tile);
         if (picture.isNull()) {
           stopped = true;  // a tile that cannot be read stops the painting
           break;
         }
-        painter.drawImage(QRectF(x, y, stepX, stepY), picture);
-        x += stepX;
+        const TileSpan x = TileSpanAt(k, stepX);
+        painter.drawImage(QRect(x.start, y.start, x.length, y.length), picture);
       }
-      y += stepY;
     }
   }
   chart_->setPicture(std::move(image));

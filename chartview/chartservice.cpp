@@ -411,7 +411,12 @@ void gpschart::Timer1_Timer() {
   const int H = hscroll_->value(), V = vscroll_->value();
 
   ++tickCounter_;
-  if (tickCounter_ < s.TrackInterval) return;
+  if (tickCounter_ < s.TrackInterval) {
+    // The zones and proximity circles are watched every second, not at the track's pace: at
+    // 20 kn a minute's run is a third of a mile, past a small circle unseen.
+    if (!shared().mainwin.InputLabel.isEmpty()) CheckVesselInZones();
+    return;
+  }
   tickCounter_ = 0;
   acting_ = true;
   try {

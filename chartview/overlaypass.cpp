@@ -64,8 +64,9 @@ class IconPictures {
   QHash<QString, QImage> cache_;
 };
 
-// Twips per nautical mile on a chart whose row gives no scale: the picture distance of
-// one minute of latitude northwards. None near the poles or where the chart places nothing.
+// Twips per nautical mile on a library chart, or where the calibration gives no scale: the
+// picture distance of one minute of latitude northwards. None near the poles or where the
+// chart places nothing.
 std::optional<double> MeasuredMileScale(double lat, double lon) {
   if (!(std::abs(lat) < 89)) return std::nullopt;
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -301,8 +302,11 @@ void gpschart::waypointLayer() {
     const double proximity = fProx >= 0 ? rs->Field(fProx).toDouble() : 0;
     if (proximity != 0 && std::isfinite(proximity)) {
       // Near the poles there is no scale: no circle and no region rather than a huge one.
-      if (const auto scale = c.ChartCal.milelat > 0 ? ProximityScale(static_cast<float>(lat), c.ChartCal.milelat)
-                                                    : MeasuredMileScale(lat, lon)) {
+      // A library chart is drawn by its own geo-reference at the zoom shown, not by the
+      // scale its catalogue row keeps (at actual size, and per twip from some importers).
+      const bool rowScale = !c.ChartBySdk && c.ChartCal.milelat > 0;
+      if (const auto scale =
+              rowScale ? ProximityScale(static_cast<float>(lat), c.ChartCal.milelat) : MeasuredMileScale(lat, lon)) {
         const double r = proximity * *scale;
         if (DrawableRadius(std::abs(r))) {
           OverlayItem circle;

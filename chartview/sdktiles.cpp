@@ -37,7 +37,8 @@ void FitAxis(Axis a, double windowTwips, double zoom) {
   const long long step = RoundToWhole(a.shown / 2.0);
   a.step = step <= 0 ? 1 : static_cast<int>(step);
   ClampFirst(a);
-  a.mosaic = static_cast<int>(RoundToWhole(zoom * a.tile * a.shown));
+  // Where the last tile's place ends (TileSpanAt): the picture is not a pixel short of it.
+  a.mosaic = static_cast<int>(RoundToWhole(a.shown * (zoom * a.tile)));
 }
 
 }  // namespace
@@ -84,6 +85,12 @@ void PanTileBlock(SdkTileBlock& b, const QString& d, double x, double y, double 
   ClampFirst({b.firstRow, b.shownRows, dummy, dummy, b.tileHeight, b.tilesDown});
   b.originX = static_cast<int32_t>(b.tileWidth) * (b.firstCol - 1);
   b.originY = static_cast<int32_t>(b.tileHeight) * (b.firstRow - 1);
+}
+
+TileSpan TileSpanAt(int index, double step) {
+  const long long start = RoundToWhole(index * step);
+  const long long end = RoundToWhole((index + 1) * step);
+  return {static_cast<int>(start), static_cast<int>(end - start)};
 }
 
 }  // namespace bw

@@ -33,4 +33,13 @@ int ShownBlockHeight(const SdkTileBlock& b, double zoom);
 // (x, y) twips; any other text only clamps. Sets the origin.
 void PanTileBlock(SdkTileBlock& b, const QString& direction, double x, double y, double zoom);
 
+// Where the tile `index` places of the block (counted from 0) lies on the picture, in whole
+// pixels along one axis, for tiles `step` pixels apart: from the rounded start of its own
+// place to the rounded start of the next one. Neighbours share their edge, so scaled tiles
+// meet without a gap or an overlap and the block keeps the scale of the chart as a whole.
+struct TileSpan {
+  int start = 0, length = 0;
+};
+TileSpan TileSpanAt(int index, double step);
+
 }  // namespace bw

@@ -55,7 +55,7 @@ constexpr double kCornerTolerance = 2.5;  // pixels
 struct Row {
   QString description, bitmap;
   double lat1, lon1, lat2, lon2, latmin, latmax, lonmin, lonmax, maxx, maxy;
-  double top, bottom, left, right;
+  double top, bottom, left, right, milelat, milelon;
   QString scale, depth, revised;
   int datum, chart;
 };
@@ -67,12 +67,12 @@ class BsbRealCharts : public test::BsbFixture {
     for (const auto& r : db_->QueryNative(QStringLiteral(
              "SELECT description, bitmap, latitude1, longitude1, latitude2, longitude2, latmin, latmax, lonmin, "
              "lonmax, maxx, maxy, Top_margin, Bottom_margin, Left_margin, Right_margin, Scale, Depth, Revised, "
-             "datum, chart FROM Charts"))) {
-      Row row{r[0].toString(),    r[1].toString(),  r[2].toDouble(),  r[3].toDouble(),  r[4].toDouble(),
-              r[5].toDouble(),    r[6].toDouble(),  r[7].toDouble(),  r[8].toDouble(),  r[9].toDouble(),
-              r[10].toDouble(),   r[11].toDouble(), r[12].toDouble(), r[13].toDouble(), r[14].toDouble(),
-              r[15].toDouble(),   r[16].toString(), r[17].toString(), r[18].toString(), int(r[19].toLong()),
-              int(r[20].toLong())};
+             "datum, chart, milelat, milelon FROM Charts"))) {
+      Row row{r[0].toString(),  r[1].toString(),     r[2].toDouble(),    r[3].toDouble(),  r[4].toDouble(),
+              r[5].toDouble(),  r[6].toDouble(),     r[7].toDouble(),    r[8].toDouble(),  r[9].toDouble(),
+              r[10].toDouble(), r[11].toDouble(),    r[12].toDouble(),   r[13].toDouble(), r[14].toDouble(),
+              r[15].toDouble(), r[21].toDouble(),    r[22].toDouble(),   r[16].toString(), r[17].toString(),
+              r[18].toString(), int(r[19].toLong()), int(r[20].toLong())};
       m[QFileInfo(row.bitmap).fileName()] = row;
     }
     return m;
@@ -277,7 +277,9 @@ TEST_F(BsbRealCharts, FolderImporterStoresTheSameChartsAsTheWizard) {
                         {f.top, w.top},
                         {f.bottom, w.bottom},
                         {f.left, w.left},
-                        {f.right, w.right}})
+                        {f.right, w.right},
+                        {f.milelat, w.milelat},
+                        {f.milelon, w.milelon}})
       EXPECT_DOUBLE_EQ(x, y) << name.toStdString();
     EXPECT_EQ(f.scale, w.scale);
     EXPECT_EQ(f.depth, w.depth);

@@ -139,6 +139,25 @@ TEST(SdkTileBlock, FitsTheWindowAndStaysOnTheChart) {
   EXPECT_EQ(ShownBlockWidth(edge, 0.5), 375) << "8 tiles of 50 pixels, the last one 25";
 }
 
+// Scaled tiles fill their block without a gap or an overlap, and the block is as wide as
+// the tiles scaled as a whole: 256-pixel tiles at zooms whose tile width is no whole pixel.
+TEST(SdkTileBlock, ScaledTilesMeetAndFillTheBlock) {
+  for (const double zoom : {0.0832, 0.31, 0.3146, 0.45, 0.33, 1.11, 2.0}) {
+    SdkTileBlock b;
+    b.tileWidth = b.tileHeight = 256;
+    b.tilesAcross = b.tilesDown = 40;
+    ZoomTileBlock(b, 1600 * 15, 1000 * 15, zoom);
+    int end = 0;
+    for (int k = 0; k < b.shownCols; ++k) {
+      const TileSpan s = TileSpanAt(k, zoom * 256);
+      EXPECT_EQ(s.start, end) << "tile " << k << " at " << zoom;
+      EXPECT_NEAR(s.start, k * 256 * zoom, 0.5) << "tile " << k << " at " << zoom;
+      end = s.start + s.length;
+    }
+    EXPECT_EQ(end, b.mosaicWidth) << zoom;
+  }
+}
+
 TEST(ScreenConversion, LibraryChartPixelsAtZoomAndOrigin) {
   EXPECT_DOUBLE_EQ(SdkPixelToTwips(700, 600, 0.5), 750);
   EXPECT_DOUBLE_EQ(SdkTwipsToPixel(750, 600, 0.5), 700);
