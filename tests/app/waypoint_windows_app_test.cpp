@@ -46,8 +46,8 @@ QMdiSubWindow* childWindow(gps& main, const QString& name) {
 
 struct WaypointChart : test::MainWithChart {
   WaypointChart() : test::MainWithChart(true) {
-    db->ExecuteNative(QStringLiteral("INSERT INTO [Waypoint types] (Type, description, Icon) VALUES (%1, 'Buoy', ' ')")
-                          .arg(kType));
+    db->ExecuteNative(
+        QStringLiteral("INSERT INTO [Waypoint types] (Type, description, Icon) VALUES (%1, 'Buoy', ' ')").arg(kType));
     db->ExecuteNative(
         QStringLiteral("INSERT INTO [Waypoint groups] ([Group], description) VALUES (%1, 'Harbour')").arg(kGroup));
   }
