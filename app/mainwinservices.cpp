@@ -71,8 +71,10 @@ void gps::fillDefaultServices() {
     chartWindow_->Load();
     chartWindow_->show();
     installChartPopup();
-    chartWindow_->waypointChosen = [chart = chartWindow_.data()](int32_t waypoint) {
-      navobjects::ShowChartWaypoint(chart, waypoint);
+    chartWindow_->waypointChosen = [chart = QPointer<gpschart>(chartWindow_.data())](int32_t waypoint) {
+      // The waypoint to move is the one whose window the user pressed Move in.
+      const bool move = navobjects::ShowChartWaypoint(chart, waypoint);
+      if (chart && move) chart->tools.MovingWaypointKey = waypoint;
     };
     chartWindow_->drawingHandOver = [this](bool zone) {
       showWindow(zone ? QStringLiteral("gpszone") : QStringLiteral("gpscroute"), WindowRequest{true, 0, {}});

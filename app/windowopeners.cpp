@@ -144,6 +144,12 @@ void showChild(gps* main, const QString& name, const std::function<W*()>& make) 
   QMdiArea* area = main->mdiArea();
   for (QMdiSubWindow* sub : area->subWindowList()) {
     if (sub->widget() && sub->widget()->objectName() == name) {
+      // A frame whose window closed itself inside it (not one minimised, which hides its
+      // window too) is no window to bring forward: it goes, and its window ends now.
+      if (sub->widget()->isHidden() && !sub->isMinimized()) {
+        delete sub;
+        break;
+      }
       if (sub->isMinimized()) sub->showNormal();
       area->setActiveSubWindow(sub);
       sub->widget()->setFocus();

@@ -94,13 +94,7 @@ void gpschart::chartMouseMove(const QPointF& pixel) {
   if (!tools.ToolActive) {
     if (c.MovingWaypoint) {
       setChartCursor("moveicon");
-      // The move acts on the waypoint chosen when it began, whatever the selection does.
-      auto& rs = shared().db.WaypointRs;
-      if (tools.MovingWaypointKey == 0 && rs && rs->IsOpen() && !rs->Eof() && !rs->Bof()) {
-        tools.MovingWaypointKey = static_cast<int32_t>(rs->Field(QStringLiteral("Waypoint")).toLong());
-      }
     } else {
-      tools.MovingWaypointKey = 0;
       // The picture box is the visible part of the chart: its edges are those of the view.
       const float viewW = std::min(static_cast<float>(width()) * kTpp, static_cast<float>(chart_->widthTwips()) - left);
       const float viewH =
@@ -270,6 +264,7 @@ void gpschart::chartClick(float pointerX, float pointerY, double pointerLat, dou
   auto& c = shared().chart;
   if (c.MovingWaypoint) {
     c.MovingWaypoint = false;
+    // The waypoint the user chose to move, whatever row the selection holds by now.
     const int32_t key = tools.MovingWaypointKey;
     tools.MovingWaypointKey = 0;
     auto& rs = shared().db.WaypointRs;

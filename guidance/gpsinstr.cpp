@@ -10,6 +10,9 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include "geodesy/position.h"
+#include "geodesy/positionlabel.h"
+#include "geodesy/positionsetup.h"
 #include "geodesy/windowfields.h"
 #include "guidance/instrumentvalues.h"
 #include "guidance/winddial.h"
@@ -128,12 +131,23 @@ gpsinstr::gpsinstr(QWidget* parent)
   }
 
   SetTexts_gpsinstr(this);
-  resize(width, height);
+  // The receiver's position shows whole under the user's grid and decimals: its row, the
+  // frames and the window widen by what it needs beyond its designed room.
+  if (QLabel* shown = values_[size_t(kPosition)]) {
+    position formatter;
+    SetupPositionControl(formatter, 0);
+    positionExtra_ = PositionLabelShortfall(*shown, formatter);
+    shown->resize(shown->width() + positionExtra_, shown->height());
+    tabs_->resize(tabs_->width() + positionExtra_, tabs_->height());
+    for (int f = 1; f <= 5; ++f) frames_[size_t(f)]->resize(frameRect.width() + positionExtra_, frameRect.height());
+  }
+  resize(width + positionExtra_, height);
   RecordControlStates(this);
   loading = false;
   TabStrip1_Click(1);
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { TabStrip1_Click(index + 1); });
   drawwind();
+  Timer1_Timer();  // the values show at once, not a second later
 
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(1000);
@@ -145,7 +159,7 @@ gpsinstr::~gpsinstr() {
   if (!unloaded_) Unload(false);
 }
 
-QSize gpsinstr::sizeHint() const { return {kDesignWidth / 15, kDesignHeight / 15}; }
+QSize gpsinstr::sizeHint() const { return {kDesignWidth / 15 + positionExtra_, kDesignHeight / 15}; }
 
 void gpsinstr::TabStrip1_Click(int tab) {
   // Tab number to frame: trip, instruments, wind, dial, receiver.

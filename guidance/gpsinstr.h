@@ -50,6 +50,7 @@ class gpsinstr : public QWidget, public ScaledForm {
   QRadioButton* rel_;
   QTimer* timer1_;
   bool unloaded_ = false;
+  int positionExtra_ = 0;  // pixels the receiver's position needs beyond its designed room
 };
 
 }  // namespace bw

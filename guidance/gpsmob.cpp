@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "geodesy/position.h"
+#include "geodesy/positionlabel.h"
 #include "geodesy/positionsetup.h"
 #include "geodesy/windowfields.h"
 #include "guidance/gotologic.h"
@@ -82,8 +83,10 @@ gpsmob::gpsmob(QWidget* parent) : QWidget(parent), position1_(new position(this)
   SetMainMenuEnabled(QStringLiteral("e_mob"), false);
   SetTexts_gpsmob(this);
   SetupPositionControl(*position1_, 0);
-  // Designed 4400 x 2316 twips.
-  resize(4400 / kTwips, 2316 / kTwips);
+  // Designed 4400 x 2316 twips, wider when the position needs it under the user's grid.
+  const int extra = PositionLabelShortfall(*position_, *position1_);
+  position_->resize(position_->width() + extra, position_->height());
+  resize(4400 / kTwips + extra, 2316 / kTwips);
   RecordControlStates(this);
   // Kept above the other windows of the main window's area.
   QPointer<gpsmob> self(this);

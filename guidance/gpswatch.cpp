@@ -12,6 +12,7 @@
 
 #include "geodesy/compass.h"
 #include "geodesy/position.h"
+#include "geodesy/positionlabel.h"
 #include "geodesy/positionsetup.h"
 #include "geodesy/windowfields.h"
 #include "guidance/alarmsound.h"
@@ -117,8 +118,12 @@ gpswatch::gpswatch(QWidget* parent)
   SetMainMenuEnabled(kMenuItem, false);
   SetTexts_gpswatch(this);
   SetupPositionControl(*position1_, 0);
+  // The position shows whole in its widest form: the label widens and the circle moves over.
+  positionExtra_ = PositionLabelShortfall(*position_, *position1_);
+  position_->resize(position_->width() + positionExtra_, position_->height());
+  for (ShapeCircle* shape : {shape1_, shape2_, shape3_}) shape->move(shape->x() + positionExtra_, shape->y());
   loading = true;
-  resize(kDesignWidth / 15, kDesignHeight / 15);
+  resize(kDesignWidth / 15 + positionExtra_, kDesignHeight / 15);
   RecordControlStates(this);
   loading = false;
   const auto& nav = shared().nav;

@@ -46,8 +46,9 @@ class gpswatch : public QWidget, public ScaledForm {
 
   float AnchorLat = 0, AnchorLon = 0;
   AlarmSignal* alarmSignal() const { return alarm_signal_; }
-  // The design size: the window has no layout to give one.
-  QSize sizeHint() const override { return {410, 183}; }
+  // The design size: the window has no layout to give one. It is wider by what the anchor
+  // position needs beyond its designed room under the user's grid and decimals.
+  QSize sizeHint() const override { return {410 + positionExtra_, 183}; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -69,6 +70,7 @@ class gpswatch : public QWidget, public ScaledForm {
   position* position1_;
   EntryFieldAids* aids_;
   bool unloaded_ = false;
+  int positionExtra_ = 0;  // pixels
 };
 
 }  // namespace bw

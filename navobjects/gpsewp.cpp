@@ -189,7 +189,9 @@ void gpsewp::c_delete_Click() {
 }
 
 void gpsewp::c_move_Click() {
-  // The chart's next click moves the current row of the selection: make it this one.
+  // The chart's next click moves this waypoint. Its key goes to the chart now (see
+  // ShowChartWaypoint): the selection's current row may change before that click, as a list
+  // window reopens the selection when it closes.
   auto& rs = shared().db.WaypointRs;
   if (rs && rs->IsOpen()) {
     try {
@@ -197,14 +199,16 @@ void gpsewp::c_move_Click() {
     } catch (const jet::Error&) {
     }
   }
+  moveChosen_ = true;
   shared().chart.MovingWaypoint = true;
   accept();
 }
 
-void ShowChartWaypoint(QWidget* parent, int32_t waypoint) {
+bool ShowChartWaypoint(QWidget* parent, int32_t waypoint) {
   gpsewp w(waypoint, parent);
-  if (!w.loaded()) return;
+  if (!w.loaded()) return false;
   w.exec();
+  return w.moveChosen();
 }
 
 }  // namespace bw::navobjects

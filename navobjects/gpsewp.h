@@ -22,6 +22,8 @@ class gpsewp : public QDialog {
   bool loaded() const { return row_ != nullptr; }
   int32_t waypoint() const { return waypoint_; }
   bool changed() const { return changed_; }
+  // The user chose Move: the chart's next click moves this waypoint.
+  bool moveChosen() const { return moveChosen_; }
   void c_ok_Click();
   void c_delete_Click();
   void c_move_Click();
@@ -33,11 +35,13 @@ class gpsewp : public QDialog {
   std::unique_ptr<jet::Recordset> row_;
   QString shownProximity_;
   bool changed_ = false;
+  bool moveChosen_ = false;
 };
 
 // What the chart calls for a click on a waypoint's label or icon: shows the window
-// modally for the waypoint with that key; nothing when no such waypoint is stored.
-void ShowChartWaypoint(QWidget* parent, int32_t waypoint);
+// modally for the waypoint with that key; nothing when no such waypoint is stored. True
+// when the user chose Move there: the chart's next click moves this waypoint.
+bool ShowChartWaypoint(QWidget* parent, int32_t waypoint);
 
 }  // namespace bw::navobjects
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "geodesy/position.h"
+#include "geodesy/positionlabel.h"
 #include "geodesy/positionsetup.h"
 #include "navobjects/gpswps.h"
 #include "navobjects/tablelist.h"
@@ -104,11 +105,8 @@ void gpsmark::showPosition(double lat, double lon) {
   pos->InitGrid();
   auto* label = findChild<QLabel*>(QStringLiteral("position"));
   // The box has room for two lines: a position too long for one (seconds, many decimals)
-  // shows its latitude and longitude one above the other rather than cut off.
-  QString text = pos->positionText();
-  if (label->fontMetrics().horizontalAdvance(text) > label->contentsRect().width() - 2 * label->margin())
-    text.replace(QStringLiteral(" / "), QStringLiteral("\n"));
-  label->setText(text);
+  // shows its two halves one above the other rather than cut off.
+  label->setText(PositionTextForLabel(*label, pos->positionText()));
   label->repaint();
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "geodesy/windowfields.h"
 #include "navobjects/waypointrows.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -212,7 +213,8 @@ void gpstype::Command4_Click() {
   }
   shared().waypointlists.WaypointListType = int32_t(rs->Field(QStringLiteral("Type")).toLong());
   ShowProgramWindow(QStringLiteral("gpswps"));
-  close();
+  // With its frame, as its close box closes it.
+  CloseChildWindow(this);
 }
 
 }  // namespace bw::navobjects

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "geodesy/windowfields.h"
 #include "navobjects/waypointrows.h"
 #include "platform/help/help.h"
 #include "platform/jet/database.h"
@@ -430,7 +431,8 @@ void gpsgrp::Command4_Click() {
   }
   shared().waypointlists.WaypointListGroup = int32_t(rs->Field(QStringLiteral("Group")).toLong());
   ShowProgramWindow(QStringLiteral("gpswps"));
-  close();
+  // With its frame, as its close box closes it.
+  CloseChildWindow(this);
 }
 
 }  // namespace bw::navobjects

@@ -3,7 +3,9 @@
 // toolbar and the chart pop-up is chosen in turn. Each window that opens must show its
 // controls inside its shown area and the whole text of each visible label, button and tab,
 // be found by the Window menu when it is a child window, close as a user closes it and give
-// its menu item back; the program then shuts down. CTest runs the walk again under nl_NL.
+// its menu item back; the program then shuts down. The menus and the chart pop-up are walked
+// again under each position grid and unit a user can choose, with the most decimals the
+// set-up takes, and every tab of a window is looked at. CTest runs the walk again under nl_NL.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
@@ -31,6 +33,7 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -239,6 +242,25 @@ QStringList textCuts(const QWidget* w) {
   return out;
 }
 
+// The same over every tab of the window's tab bars: each tab is chosen in turn, as a user
+// would, and the window is left on the tab it showed.
+QStringList textCutsOnEveryTab(QWidget* w) {
+  QStringList out = textCuts(w);
+  for (QTabBar* bar : w->findChildren<QTabBar*>()) {
+    if (!bar->isVisible() || bar->window() != w->window()) continue;
+    const int shown = bar->currentIndex();
+    for (int i = 0; i < bar->count(); ++i) {
+      if (i == shown || !bar->isTabEnabled(i) || !bar->isTabVisible(i)) continue;
+      bar->setCurrentIndex(i);
+      QCoreApplication::processEvents();
+      for (const QString& c : textCuts(w))
+        if (!out.contains(c)) out << c;
+    }
+    bar->setCurrentIndex(shown);
+  }
+  return out;
+}
+
 class Walk {
  public:
   explicit Walk(gps& main) : main_(main) {
@@ -270,7 +292,7 @@ class Walk {
       const QPoint at = w->mapTo(area->viewport(), QPoint(0, 0));
       const QRect shown = QRect(at, w->size()).intersected(area->viewport()->rect()).translated(-at);
       if (const QString f = showFault(w, shown); !f.isEmpty()) fault(name, f);
-      for (const QString& c : textCuts(w)) fault(name, c);
+      for (const QString& c : textCutsOnEveryTab(w)) fault(name, c);
       if (!inWindowMenu(sub)) fault(name, QStringLiteral("not in the Window menu"));
       sub->close();  // the close box
       QTest::qWait(30);
@@ -284,7 +306,7 @@ class Walk {
       if (!top || !isWindowOfItsOwn(top)) continue;
       opened << via + QStringLiteral(" -> ") + top->objectName();
       if (const QString f = showFault(top, top->rect()); !f.isEmpty()) fault(top->objectName(), f);
-      for (const QString& c : textCuts(top)) fault(top->objectName(), c);
+      for (const QString& c : textCutsOnEveryTab(top)) fault(top->objectName(), c);
       const QString name = top->objectName();
       top->close();
       QTest::qWait(30);
@@ -299,10 +321,12 @@ class Walk {
   QStringList exercised;
   QStringList opened;  // "command -> window"
   QStringList faults;
+  QString settingsShown;  // the settings the walk runs under, named in its faults
 
  private:
   void fault(const QString& window, const QString& what) {
-    faults << QStringLiteral("%1 (%2): %3").arg(window, via_, what);
+    const QString f = QStringLiteral("%1 (%2, %3): %4").arg(window, via_, settingsShown, what);
+    if (!faults.contains(f)) faults << f;
   }
 
   bool isWindowOfItsOwn(QWidget* top) const {
@@ -351,7 +375,7 @@ class Walk {
     if (tries_++ == 0) {
       opened << via_ + QStringLiteral(" -> ") + m->objectName() + QStringLiteral(" (modal)");
       if (const QString f = showFault(m, m->rect()); !f.isEmpty()) fault(m->objectName(), f);
-      for (const QString& c : textCuts(m)) fault(m->objectName(), c);
+      for (const QString& c : textCutsOnEveryTab(m)) fault(m->objectName(), c);
     }
     auto* dialog = qobject_cast<QDialog*>(m);
     if (tries_ > 20) {
@@ -447,9 +471,10 @@ TEST(EveryWindow, OpensShowingItsControlsAndClosesWithoutHarm) {
     s.ToolbarButtonIds << -3;
     s.ToolbarButtons = 30;
     main.RebuildToolbar();
-    // A vessel at a place, so that the windows that show a position show one of full width.
+    // A vessel at a place, so that the windows that show a position show one of full width:
+    // 52°42.212' N 105°17.700' W, a three-digit western longitude.
     shared().nav.CurrentLat = 52.70353f;
-    shared().nav.CurrentLon = 5.29520f;
+    shared().nav.CurrentLon = -105.295f;
     // One entry type of the user's, so that the log selection can be answered and the log
     // list behind it opens.
     shared().db.MainDb->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Watch')"));
@@ -459,31 +484,35 @@ TEST(EveryWindow, OpensShowingItsControlsAndClosesWithoutHarm) {
     QList<QAction*> items;
     for (QAction* top : main.menuBar()->actions())
       if (top->menu()) commandItems(top->menu(), items);
-    for (QAction* a : items) {
-      if (leave.contains(a->objectName()) || !a->isVisible()) continue;
-      main.refreshFromShared();
-      if (!a->isEnabled()) continue;
-      walk.choose(
-          a->objectName(), [a] { a->trigger(); }, a);
-      // A check item is chosen again, so the next commands meet the program as it was.
-      if (a->isCheckable() && a->isEnabled())
-        walk.choose(a->objectName() + QStringLiteral(" again"), [a] { a->trigger(); });
-    }
-
-    for (QAction* b : main.Toolbar1()->actions()) {
-      if (!b->objectName().startsWith(QLatin1String("but"))) continue;
-      main.refreshFromShared();
-      if (!b->isEnabled()) continue;
-      walk.choose(b->objectName(), [b] { b->trigger(); });
-      if (b->isCheckable()) walk.choose(b->objectName() + QStringLiteral(" again"), [b] { b->trigger(); });
-    }
-
+    auto walkMenus = [&] {
+      for (QAction* a : items) {
+        if (leave.contains(a->objectName()) || !a->isVisible()) continue;
+        main.refreshFromShared();
+        if (!a->isEnabled()) continue;
+        walk.choose(
+            a->objectName(), [a] { a->trigger(); }, a);
+        // A check item is chosen again, so the next commands meet the program as it was.
+        if (a->isCheckable() && a->isEnabled())
+          walk.choose(a->objectName() + QStringLiteral(" again"), [a] { a->trigger(); });
+      }
+    };
+    auto walkToolbar = [&] {
+      for (QAction* b : main.Toolbar1()->actions()) {
+        if (!b->objectName().startsWith(QLatin1String("but"))) continue;
+        main.refreshFromShared();
+        if (!b->isEnabled()) continue;
+        walk.choose(b->objectName(), [b] { b->trigger(); });
+        if (b->isCheckable()) walk.choose(b->objectName() + QStringLiteral(" again"), [b] { b->trigger(); });
+      }
+    };
     // The pop-up's items as the right-click on the middle of the chart prepares them.
-    gpschart* chartWindow = main.chartWindow();
-    QWidget* chart = chartWindow ? chartWindow->chart() : nullptr;
-    if (!chart) {
-      walk.faults << QStringLiteral("no chart window for the pop-up");
-    } else {
+    auto walkPopup = [&] {
+      gpschart* chartWindow = main.chartWindow();
+      QWidget* chart = chartWindow ? chartWindow->chart() : nullptr;
+      if (!chart) {
+        walk.faults << QStringLiteral("no chart window for the pop-up");
+        return;
+      }
       for (QAction* a : main.w_popup()->actions()) {
         if (a->isSeparator() || a->objectName().isEmpty() || a->menu()) continue;
         QTest::mouseClick(chart, Qt::RightButton, {}, chart->rect().center());
@@ -494,6 +523,40 @@ TEST(EveryWindow, OpensShowingItsControlsAndClosesWithoutHarm) {
         walk.choose(
             a->objectName(), [a] { a->trigger(); }, nullptr, wait);
       }
+    };
+
+    // The whole walk under the settings of a new program folder; then the menus and the
+    // pop-up, where the windows that show positions and distances open, under each grid
+    // and unit a user can choose, with the most decimals the set-up takes (the widest
+    // texts; ddmm with eight decimals is narrower than ddmmss with eight in every place).
+    // The toolbar opens the same windows as the menus.
+    struct Choice {
+      int16_t grid, decimals;
+      const char* units;
+      float factor;
+    };
+    const Choice choices[] = {
+        {1, 3, "Nm", 1.0f}, {1, 8, "Km", 1.852f}, {2, 8, "M", 1.15078f}, {3, 8, "Nm", 1.0f}, {4, 8, "Km", 1.852f}};
+    const char* gridNames[] = {"ddmm", "ddmmss", "UTM", "RD", "NGR"};
+    auto& set = shared().settings;
+    walk.settingsShown = QStringLiteral("%1 %2 decimals %3")
+                             .arg(QLatin1String(gridNames[std::clamp<int>(set.PositionGrid, 0, 4)]))
+                             .arg(set.PositionDecimals)
+                             .arg(set.Units);
+    walkMenus();
+    walkToolbar();
+    walkPopup();
+    for (const Choice& c : choices) {
+      set.PositionGrid = c.grid;
+      set.PositionDecimals = c.decimals;
+      set.Units = QLatin1String(c.units);
+      set.UnitFactor = c.factor;
+      walk.settingsShown =
+          QStringLiteral("%1 %2 decimals %3").arg(QLatin1String(gridNames[c.grid])).arg(c.decimals).arg(set.Units);
+      // The main window's next tick shows the position the new way.
+      QTest::qWait(1100);
+      walkMenus();
+      walkPopup();
     }
     exercised = walk.exercised;
     opened = walk.opened;

@@ -12,19 +12,27 @@
 #include "chartview/chartpicture.h"
 #include "chartview/chartwindow_support.h"
 #include "chartview/gpschart.h"
+#include "store/database/schema.h"
 
 namespace bw::test {
 
 // A picture chart of 400 x 300 pixels, north-up, 1 minute = 100 pixels, reference point
-// (52°30' N, 4°30' E) at pixel (200, 150).
+// (52°30' N, 4°30' E) at pixel (200, 150). With `mainSchema` the database is a whole main
+// database (waypoints, types, groups and the delivered rows), for tests of the list windows.
 struct MainWithChart {
   AppWindow f;
   std::shared_ptr<jet::Database> db;
   gpschart* chartWin = nullptr;
 
-  MainWithChart() {
+  explicit MainWithChart(bool mainSchema = false) {
     ChartSettings();
-    db = ChartDatabase(f.home.programFolder());
+    if (mainSchema) {
+      db = jet::Database::Create(f.home.programFolder() + QStringLiteral("/gps.mdb"));
+      database::CreateMainSchema(*db);
+      database::InsertDeliveredRows(*db);
+    } else {
+      db = ChartDatabase(f.home.programFolder());
+    }
     shared().db.MainDb = db;
     QImage image(400, 300, QImage::Format_RGB32);
     image.fill(QColor(200, 220, 255));

@@ -313,6 +313,7 @@ TEST_F(ChartMouse, DraggingAWaypointMovesTheRowChosenWhenTheMoveBegan) {
   shared().db.WaypointRs = rs;
   rs->FindFirst(QStringLiteral("Waypoint = 2"));
   auto& c = shared().chart;
+  win()->tools.MovingWaypointKey = 2;  // as the waypoint window's Move leaves it
   c.MovingWaypoint = true;
   QTest::mouseMove(chart(), {150, 150});
   EXPECT_EQ(chart()->property("cursorName").toString(), QStringLiteral("moveicon"));
@@ -328,7 +329,7 @@ TEST_F(ChartMouse, DraggingAWaypointMovesTheRowChosenWhenTheMoveBegan) {
   EXPECT_DOUBLE_EQ(other->Field(QStringLiteral("latitude")).toDouble(), 52.5);
 
   // A waypoint deleted while it is moved: the move is reported and ends.
-  rs->FindFirst(QStringLiteral("Waypoint = 1"));
+  win()->tools.MovingWaypointKey = 1;
   c.MovingWaypoint = true;
   QTest::mouseMove(chart(), {150, 150});
   db->ExecuteNative(QStringLiteral("DELETE FROM Waypoints WHERE Waypoint = 1"));

@@ -195,6 +195,7 @@ TEST(ChartWaypoint, MoveMakesTheWaypointTheSelectionsCurrentRow) {
   gpsewp w(key);
   w.c_move_Click();
   EXPECT_TRUE(shared().chart.MovingWaypoint);
+  EXPECT_TRUE(w.moveChosen());
   EXPECT_EQ(shared().db.WaypointRs->Field("description").toString(), "b");
   EXPECT_FALSE(gpsewp(9999).loaded());
 }
