@@ -109,6 +109,8 @@ void NoteStoreFailure(const QString& message);
 // Received lines dropped as damaged (a bad checksum, a cut line). A Magellan route dropped
 // for a lost sentence is noted by the routines above.
 void NoteDamagedLines(int lines);
+// Garmin: the transfer ended after `came` of the `announced` records (told when fewer came).
+void NoteRecordsCame(int came, int announced);
 // The lines to tell at the end of the transfer; empty when everything was stored.
 QStringList TransferNotes();
 // A transfer's records begin: nothing is noted yet (DiscardReceivedObjects does this too).
