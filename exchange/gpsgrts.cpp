@@ -213,7 +213,8 @@ void gpsgrts::Command3_Click() {
       const auto rows =
           db->QueryNative(QStringLiteral("SELECT COUNT(*) AS TOTAL FROM \"Route points\" WHERE Route = ?1"), {route});
       storedPoints = rows.isEmpty() ? 0 : rows.first().first().toLong();
-      if (const long gone = storedPoints - withWaypoint; gone > 0) recordsLeftOut(navobjects::MissingRouteWaypointsText(int(std::min<long>(gone, INT_MAX))));
+      if (const long gone = storedPoints - withWaypoint; gone > 0)
+        recordsLeftOut(navobjects::MissingRouteWaypointsText(int(std::min<long>(gone, INT_MAX))));
     }
     ProgressBar1->setRange(0, std::max(count, 1));
     ProgressBar1->setValue(0);

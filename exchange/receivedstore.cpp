@@ -150,7 +150,7 @@ struct TransferReport {
   int damaged = 0;  // lines that failed their checksum or lacked fields
   int unread = 0;
   QStringList droppedRoutes;  // short of a sentence, so not stored
-  QList<std::pair<QString, int>> pointsLeftOut;  // routes stored without some of their points
+  QList<std::pair<QString, int>> pointsLeftOut;    // routes stored without some of their points
   std::optional<std::pair<int, int>> recordsCame;  // of the records announced, fewer came
   int failed = 0;
   QStringList messages;

@@ -77,7 +77,7 @@ void BeginMagellanRouteSentence(const QString& description, int number, int tota
 void EndMagellanRouteSentence();
 // Adds a point to the route being received. Garmin: the waypoint is written with the
 // route; Magellan: `description` is that of a stored waypoint (as StoreWaypoint returned
-// it), else the point is left out.
+// it), else the point is left out, which TransferNotes tells once the route is stored.
 void StoreRoutePoint(double latitude, double longitude, int32_t sourceDatum, int32_t targetDatum, int32_t type,
                      int32_t group, const QString& description, const QString& memo);
 // Adds RxLatitude/RxLongitude/RxTime to the track being received. The first point of a

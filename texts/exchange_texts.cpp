@@ -31,9 +31,9 @@ QString RecordsCameOfAnnounced(int came, int announced) {
 }
 QString RoutePointsLeftOut(const QString& route, int points) {
   return QStringLiteral("Route ") + route +
-         (points == 1 ? QStringLiteral(" was stored without 1 point: it names no waypoint the receiver sent")
-                      : QStringLiteral(" was stored without %1 points: they name no waypoint the receiver sent")
-                            .arg(points));
+         (points == 1
+              ? QStringLiteral(" was stored without 1 point: it names no waypoint the receiver sent")
+              : QStringLiteral(" was stored without %1 points: they name no waypoint the receiver sent").arg(points));
 }
 QString DamagedLinesDropped(int lines) {
   return lines == 1 ? QStringLiteral("1 damaged line from the receiver was dropped")
