@@ -6,7 +6,9 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "exchange/garminframe.h"
 #include "exchange/garminlink.h"
@@ -147,6 +149,7 @@ namespace {
 
 // Progress of the records of one transfer, through the window when there is one.
 int addProgress(GarminTransferView* view) {
+  ++garminRouteState().came;
   if (!view) return 0;
   const int value = view->progressValue() + 1;
   view->setProgressValue(value);
@@ -184,6 +187,8 @@ void recordsCount(GarminTransferView* view, const QByteArray& data) {
   route.routeOpen = false;
   route.trackHeader = false;
   route.lastTrackTime.reset();
+  route.announced = std::max(count, 0);
+  route.came = 0;
   ClearTransferNotes();
   if (const auto& reset = garminStoreRoutines().ResetTrackCount) reset();
   if (!view) return;
@@ -286,6 +291,10 @@ void tellNotes() {
 // The end of the transfer: what is still being received is written, then the window is
 // told, also when the writing failed.
 void transferComplete(GarminTransferView* view) {
+  // A receiver that ends before the records it announced has left some out.
+  GarminRouteState& state = garminRouteState();
+  if (const std::optional<int> announced = std::exchange(state.announced, std::nullopt))
+    NoteRecordsCame(state.came, *announced);
   const auto& complete = garminStoreRoutines().CompleteTransfer;
   try {
     if (complete) complete();

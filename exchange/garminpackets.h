@@ -117,6 +117,10 @@ struct GarminRouteState {
   bool routeOpen = false;     // a route header was stored in this transfer
   bool trackHeader = false;   // a track header came: the next point begins a track
   std::optional<uint32_t> lastTrackTime;  // of the last track point of this transfer
+  // The records the records packet announced (none: no such packet this transfer) and those
+  // that came, so that a transfer ended early is told.
+  std::optional<int> announced;
+  int came = 0;
 };
 GarminRouteState& garminRouteState();
 

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -26,6 +27,7 @@
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
+#include "texts/route_texts.h"
 #include "texts/upload_texts.h"
 
 namespace bw {
@@ -200,11 +202,19 @@ void gpsgrts::Command3_Click() {
     std::unique_ptr<jet::Recordset> routes = db->OpenRecordset(QStringLiteral("Routes"));
     routes->FindFirst(QStringLiteral("route = ") + QString::number(route));
     int count = 0;
+    long storedPoints = 0;  // the route's rows, also those whose waypoint is gone
     if (!routes->NoMatch()) {
       std::unique_ptr<jet::Recordset> points = db->OpenRecordset(pointsSql(route));
       if (!points->Eof()) points->MoveLast();
-      count = 1 + int(std::min<long>(points->RecordCount(), 32766));
+      const long withWaypoint = points->RecordCount();
+      count = 1 + int(std::min<long>(withWaypoint, 32766));
       points->Close();
+      // Points whose waypoint row is gone have no position to send: they are left out, and told.
+      const auto rows =
+          db->QueryNative(QStringLiteral("SELECT COUNT(*) AS TOTAL FROM \"Route points\" WHERE Route = ?1"), {route});
+      storedPoints = rows.isEmpty() ? 0 : rows.first().first().toLong();
+      if (const long gone = storedPoints - withWaypoint; gone > 0)
+        recordsLeftOut(navobjects::MissingRouteWaypointsText(int(std::min<long>(gone, INT_MAX))));
     }
     ProgressBar1->setRange(0, std::max(count, 1));
     ProgressBar1->setValue(0);
@@ -226,10 +236,7 @@ void gpsgrts::Command3_Click() {
           stopAll = true;
         ProgressBar1->setValue(ProgressBar1->value() + 1);
       } else {
-        const auto rows =
-            db->QueryNative(QStringLiteral("SELECT COUNT(*) AS TOTAL FROM \"Route points\" WHERE Route = ?1"), {route});
-        const int n = rows.isEmpty() ? 0 : int(rows.first().first().toLong());
-        total = MagellanRouteSentenceCount(n);
+        total = MagellanRouteSentenceCount(int(std::min<long>(storedPoints, INT_MAX)));
       }
       std::unique_ptr<jet::Recordset> points;
       if (!stopAll) points = db->OpenRecordset(pointsSql(route));

@@ -2,10 +2,12 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QLocale>
 #include <QSet>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -148,6 +150,8 @@ struct TransferReport {
   int damaged = 0;  // lines that failed their checksum or lacked fields
   int unread = 0;
   QStringList droppedRoutes;  // short of a sentence, so not stored
+  QList<std::pair<QString, int>> pointsLeftOut;    // routes stored without some of their points
+  std::optional<std::pair<int, int>> recordsCame;  // of the records announced, fewer came
   int failed = 0;
   QStringList messages;
 };
@@ -210,6 +214,7 @@ struct ReceivedRoute {
   bool madeUp = false;  // an unnamed route: its description is ours, not the receiver's
   int total = 0, nextSentence = 0;  // Magellan: sentences of the route, the one expected next
   bool inSentence = false;          // Magellan: a sentence of this route is being handled
+  int missing = 0;                  // Magellan: points naming no stored waypoint, left out
   std::vector<ReceivedRoutePoint> points;
 };
 
@@ -392,6 +397,7 @@ void EndMagellanRouteSentence() {
   if (g_route.nextSentence <= g_route.total) return;
   const ReceivedRoute route = std::exchange(g_route, ReceivedRoute{});
   writeRoute(route);
+  if (route.missing > 0) g_report.pointsLeftOut.append({route.description, route.missing});
 }
 
 void StoreRoutePoint(double latitude, double longitude, int32_t sourceDatum, int32_t targetDatum, int32_t type,
@@ -399,10 +405,14 @@ void StoreRoutePoint(double latitude, double longitude, int32_t sourceDatum, int
   auto& t = shared().transfer;
   if (isMagellan()) {
     // Magellan sends the waypoints of its routes first; the point names the description its
-    // waypoint was stored under. A point naming no stored waypoint is skipped.
+    // waypoint was stored under. A point naming no stored waypoint is skipped, and told
+    // once its route is stored.
     const long long key =
         findByDescription(mainDb(), QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), description);
-    if (key == 0) return;
+    if (key == 0) {
+      if (g_route.kind == ReceivedRoute::Kind::Magellan && g_route.inSentence) ++g_route.missing;
+      return;
+    }
     t.CurrentWaypointId = int32_t(key);
     if (g_route.kind == ReceivedRoute::Kind::Magellan && g_route.inSentence) {
       ReceivedRoutePoint p;
@@ -481,6 +491,10 @@ void ClearTransferNotes() { g_report = TransferReport{}; }
 
 void NoteUnreadRecord() { ++g_report.unread; }
 
+void NoteRecordsCame(int came, int announced) {
+  if (came < announced) g_report.recordsCame = std::pair{came, announced};
+}
+
 void NoteDamagedLines(int lines) {
   if (lines > 0) g_report.damaged += lines;
 }
@@ -492,9 +506,12 @@ void NoteStoreFailure(const QString& message) {
 
 QStringList TransferNotes() {
   QStringList notes;
+  if (g_report.recordsCame)
+    notes << exchangetexts::RecordsCameOfAnnounced(g_report.recordsCame->first, g_report.recordsCame->second);
   if (g_report.damaged > 0) notes << exchangetexts::DamagedLinesDropped(g_report.damaged);
   if (g_report.unread > 0) notes << exchangetexts::RecordsNotRead(g_report.unread);
   for (const QString& route : g_report.droppedRoutes) notes << exchangetexts::RouteNotStored(route);
+  for (const auto& [route, points] : g_report.pointsLeftOut) notes << exchangetexts::RoutePointsLeftOut(route, points);
   if (g_report.failed > 0) notes << exchangetexts::RecordsNotStored(g_report.failed) << g_report.messages;
   return notes;
 }

@@ -77,7 +77,7 @@ void BeginMagellanRouteSentence(const QString& description, int number, int tota
 void EndMagellanRouteSentence();
 // Adds a point to the route being received. Garmin: the waypoint is written with the
 // route; Magellan: `description` is that of a stored waypoint (as StoreWaypoint returned
-// it), else the point is left out.
+// it), else the point is left out, which TransferNotes tells once the route is stored.
 void StoreRoutePoint(double latitude, double longitude, int32_t sourceDatum, int32_t targetDatum, int32_t type,
                      int32_t group, const QString& description, const QString& memo);
 // Adds RxLatitude/RxLongitude/RxTime to the track being received. The first point of a
@@ -109,6 +109,8 @@ void NoteStoreFailure(const QString& message);
 // Received lines dropped as damaged (a bad checksum, a cut line). A Magellan route dropped
 // for a lost sentence is noted by the routines above.
 void NoteDamagedLines(int lines);
+// Garmin: the transfer ended after `came` of the `announced` records (told when fewer came).
+void NoteRecordsCame(int came, int announced);
 // The lines to tell at the end of the transfer; empty when everything was stored.
 QStringList TransferNotes();
 // A transfer's records begin: nothing is noted yet (DiscardReceivedObjects does this too).

@@ -121,6 +121,7 @@ bool ReceiverUploadWindow::identify() {
   lastTaken_.clear();
   notTaken_.clear();
   packetSkipped_ = false;
+  leftOut_.clear();
   r.setReceiverProductId(0);
   QByteArray request;
   if (isGarmin) {
@@ -222,7 +223,7 @@ void ReceiverUploadWindow::refuse() {
 
 void ReceiverUploadWindow::closingSteps(const QString& suffix) {
   refuse();
-  const bool whole = stop_ == Stop::None && notTaken_.isEmpty() && !packetSkipped_;
+  const bool whole = stop_ == Stop::None && notTaken_.isEmpty() && !packetSkipped_ && leftOut_.isEmpty();
   LabelWP->setText(LabelWP->text() + (whole ? suffix : TextGarminUploadFailedSuffix()));
   // The receiver not found has had its message.
   if (whole || stop_ == Stop::NotFound) return;
@@ -248,6 +249,7 @@ void ReceiverUploadWindow::closingSteps(const QString& suffix) {
   }
   text += QLatin1Char(' ') + uploadtexts::UploadTaken(garmin(), taken_, std::max(records_, taken_), lastTaken_);
   if (!notTaken_.isEmpty()) text += QLatin1Char(' ') + uploadtexts::UploadNotTaken(notTaken_);
+  if (!leftOut_.isEmpty()) text += QLatin1Char(' ') + leftOut_;
   // The port is closed and the window idle before the box asks for the user's attention.
   ui::ShowMessage(text, ui::Icon::Exclamation);
 }

@@ -53,6 +53,9 @@ class ReceiverUploadWindow : public QWidget {
   bool send(const QByteArray& packet, const QString& record = {});
   // A record that cannot be read or converted ends the upload, which has then failed.
   void recordUnreadable(const QString& record);
+  // Records the upload leaves out before sending (`note` says which and why): the upload is
+  // not whole, and its message ends with the note.
+  void recordsLeftOut(const QString& note) { leftOut_ = note; }
   // The end of every upload: port closed, the label's suffix, Close enabled, arrow pointer.
   // The suffix only when every record went and was taken; else the label says the
   // transfer failed and a message says what the receiver took and what it did not.
@@ -87,6 +90,7 @@ class ReceiverUploadWindow : public QWidget {
   QString lastTaken_;        // the last record the receiver took
   QStringList notTaken_;     // records refused that the user let go
   bool packetSkipped_ = false;  // a count or end packet refused and let go
+  QString leftOut_;             // what the upload left out before sending
 };
 
 // How long the window waits for a receiver that acknowledged the identification request

@@ -26,6 +26,15 @@ QString RecordsNotRead(int records) {
                       : QString::number(records) +
                             QStringLiteral(" records in a format this program does not read were not stored");
 }
+QString RecordsCameOfAnnounced(int came, int announced) {
+  return QStringLiteral("Only %1 of the %2 records the receiver announced came").arg(came).arg(announced);
+}
+QString RoutePointsLeftOut(const QString& route, int points) {
+  return QStringLiteral("Route ") + route +
+         (points == 1
+              ? QStringLiteral(" was stored without 1 point: it names no waypoint the receiver sent")
+              : QStringLiteral(" was stored without %1 points: they name no waypoint the receiver sent").arg(points));
+}
 QString DamagedLinesDropped(int lines) {
   return lines == 1 ? QStringLiteral("1 damaged line from the receiver was dropped")
                     : QString::number(lines) + QStringLiteral(" damaged lines from the receiver were dropped");

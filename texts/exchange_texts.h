@@ -27,6 +27,8 @@ QString MagellanStoppedAnswering();
 // followed by the failures' messages.
 QString RecordsNotRead(int records);    // "7 records in a format this program does not read were not stored"
 QString RecordsNotStored(int records);  // "2 received records could not be stored:"
+QString RecordsCameOfAnnounced(int came, int announced);       // "Only 2 of the 3 records the receiver announced came"
+QString RoutePointsLeftOut(const QString& route, int points);  // "Route Magellan 01 was stored without 2 points: ..."
 QString DamagedLinesDropped(int lines);  // "2 damaged lines from the receiver were dropped"
 QString RouteNotStored(const QString& route);  // "Route Magellan 01 was not stored: a line of it was damaged or lost"
 // A Garmin receiver that refused the transfer request, the user not pressing on; of our own.

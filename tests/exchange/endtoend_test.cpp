@@ -1119,6 +1119,25 @@ TEST_F(EndToEndNames, GarminRoutesWithoutNameOrWithOneNameStayApart) {
                                                                  {"HOME~2", "53.00000 5.00000"}}));
 }
 
+// A receiver that ends its transfer before the records it announced: what came is stored,
+// and the window and a message tell how many of how many came.
+TEST_F(EndToEndNames, GarminTransferEndedBeforeItsAnnouncedRecordsIsIncomplete) {
+  BW_REQUIRE_REALDATA(dir);
+  const Exchange receiver = Identification(dir, {"A100", "D108", "A200", "D201", "D108"});
+  QList<QByteArray> frames = Records({{35, D108("NORTH", 52.9, 4.7)}, {35, D108("SOUTH", 52.8, 4.6)}});
+  frames[0] = Frame(27, exchange::IntegerToBytes(int16_t(3)));
+  pty.readFor(100);
+  PlayedReceiver played(pty, ReceiverSends(receiver, frames), true);
+  exchange::DownloadWindow* w = open("g_imp_wp", "gpsdwps");
+  ASSERT_NE(w, nullptr);
+  click(w, "c_ok");
+  ASSERT_TRUE(test::waitUntil([&] { return idle(w) && !messages().isEmpty(); }, 10000));
+  const QString told = QStringLiteral("Only 2 of the 3 records the receiver announced came");
+  EXPECT_EQ(messages(), QStringList{told});
+  EXPECT_EQ(w->LabelWP()->text(), QStringLiteral("SOUTH (2/3) - Transfer incomplete; ") + told);
+  EXPECT_EQ(waypoints(), "NORTH 52.90000 4.70000|SOUTH 52.80000 4.60000");
+}
+
 // A route sentence lists each point's name followed by its symbol: only the names are points,
 // as GPSBabel reads the same bytes, even when a waypoint is named like a symbol.
 TEST_F(EndToEnd, MagellanRouteSymbolsAreNoPoints) {
@@ -1170,6 +1189,36 @@ TEST_F(EndToEnd, MagellanRouteSymbolsAreNoPoints) {
   ASSERT_TRUE(download("m_imp_rt", "gpsdrts"));
   EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
   EXPECT_EQ(RoutePoints(d), expected);
+}
+
+// A route sentence naming a point whose waypoint the receiver never sent: the route is stored
+// with the points it has, and the window and a message tell the one left out.
+TEST_F(EndToEnd, MagellanRoutePointWithoutItsWaypointIsTold) {
+  const QString dir = CaptureDir("magellan");
+  BW_REQUIRE_REALDATA(dir);
+  const QStringList device = test::Lines(test::ReadText(dir + "/wpt_down_meridian.dev2host.txt"));
+  ASSERT_TRUE(device.first().startsWith(QLatin1String("$PMGNVER")));
+  const QByteArray end = "$PMGNCMD,END*3D\r\n";
+  Exchange version{"$PMGNCMD,VERSION*28", {device.first().toLatin1() + "\r\n"}};
+  Exchange waypoints{"$PMGNCMD,WAYPOINT*71",
+                     {magellan::WireBytes(QStringLiteral("$PMGNWPL,5257.000,N,00445.000,E,0000000,M,PIER,,a")),
+                      magellan::WireBytes(QStringLiteral("$PMGNWPL,5300.000,N,00447.000,E,0000000,M,BUOY,,a")), end}};
+  Exchange routes{"$PMGNCMD,ROUTE*2B",
+                  {magellan::WireBytes(QStringLiteral("$PMGNRTE,2,1,c,1,PIER,a,GHOST,a")),
+                   magellan::WireBytes(QStringLiteral("$PMGNRTE,2,2,c,1,BUOY,a")), end}};
+  d.addType(QStringLiteral("Route point"));
+  d.addGroup(QStringLiteral("Route points"));
+  PlayedReceiver receiver(pty, {version, waypoints, routes}, false);
+  ASSERT_TRUE(download("m_imp_rt", "gpsdrts"));
+  EXPECT_EQ(receiver.unmatched, 0);
+  const QString told =
+      QStringLiteral("Route Magellan 01 was stored without 1 point: it names no waypoint the receiver sent");
+  EXPECT_EQ(messages(), QStringList{told});
+  auto* w = qobject_cast<exchange::DownloadWindow*>(child("gpsdrts"));
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->LabelWP()->text().endsWith(QStringLiteral(" - Transfer incomplete; ") + told))
+      << w->LabelWP()->text().toStdString();
+  EXPECT_EQ(RoutePoints(d)["Magellan 01"], "52.95000 4.75000|53.00000 4.78333");
 }
 
 // The link's pause after a refused packet, left out for one test.

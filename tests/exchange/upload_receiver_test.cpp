@@ -505,6 +505,32 @@ TEST_F(RouteUpload, MagellanPointListsTwoByTwo) {
                                      "$PMGNRTE,3,1,c,1 FOO,A,a,B,a,", "$PMGNRTE,3,2,m,1 FOO," + blanks}));
 }
 
+// A route point whose waypoint row is gone has no position to send: the rest goes, and the
+// upload says what it left out instead of completed.
+TEST_F(RouteUpload, PointsWhoseWaypointIsGoneAreTold) {
+  d.receiver->capabilities = {"A200", "D201"};
+  const long long a = d.waypoint(QStringLiteral("Alpha"), 52.5, 4.25, buoys);
+  const long long b = d.waypoint(QStringLiteral("Bravo"), 52.6, 4.3, buoys);
+  d.route(QStringLiteral("Gap"), {a, 99998, b, 99999});
+  for (const auto& [device, packets, taken] :
+       {std::tuple{"Garmin", 6, "It took 2 of 2 records; the last was BRAVO2 (2/2)."},
+        std::tuple{"Magellan", 5, "2 of 2 records were sent; the last was BRAVO2 (2/2)."}}) {
+    SCOPED_TRACE(device);
+    w.reset();
+    d.sink.clear();
+    d.receiver->sent.clear();
+    open(device);
+    click("Command3");
+    // Request, count, header, two points, end; Magellan: version, two points, list, message.
+    EXPECT_EQ(d.receiver->sent.size(), packets);
+    EXPECT_EQ(d.sink.lastText(), QStringLiteral("The upload is incomplete. ") + QLatin1String(taken) +
+                                     " 2 points of this route refer to waypoints that no longer exist; they are "
+                                     "left out.");
+    EXPECT_EQ(find<QLabel>("LabelWP")->text(), "BRAVO2 (2/2) - Transfer failed");
+    EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
+  }
+}
+
 TEST_F(RouteUpload, ARouteTheReceiverStopsAcknowledgingFails) {
   d.receiver->capabilities = {"A200", "D201"};
   const long long a = d.waypoint(QStringLiteral("Alpha"), 52.5, 4.25, buoys);
