@@ -193,11 +193,14 @@ float chart::get_latitude() const { return shared().nav.CurrentLat; }
 void chart::let_latitude(float value) {
   checkDegrees(value, 90, false, "A latitude");
   shared().nav.CurrentLat = value;
+  // A position the client feeds is the vessel's fix, as a receiver's would be.
+  shared().nav.FixTime = QDateTime::currentDateTimeUtc();
 }
 float chart::get_longitude() const { return shared().nav.CurrentLon; }
 void chart::let_longitude(float value) {
   checkDegrees(value, 180, false, "A longitude");
   shared().nav.CurrentLon = value;
+  shared().nav.FixTime = QDateTime::currentDateTimeUtc();
 }
 
 // ---------------------------------------------------------------- main window

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -71,6 +72,7 @@ gpswatch::gpswatch(QWidget* parent)
       ok_(new QPushButton(this)),
       cancel_(new QPushButton(this)),
       timer1_(new QTimer(this)),
+      fixWait_(new QTimer(this)),
       alarm_signal_(new AlarmSignal(ProgramSound::Anchor, this)),
       shape1_(new ShapeCircle(QStringLiteral("Shape1"), true, this)),
       shape2_(nullptr),
@@ -112,6 +114,8 @@ gpswatch::gpswatch(QWidget* parent)
   connect(ok_, &QPushButton::clicked, this, &gpswatch::ok_Click);
   connect(cancel_, &QPushButton::clicked, this, &gpswatch::cancel_Click);
   connect(timer1_, &QTimer::timeout, this, &gpswatch::Timer1_Timer);
+  fixWait_->setInterval(1000);
+  connect(fixWait_, &QTimer::timeout, this, &gpswatch::takeAnchorAtFix);
 
   // Load.
   SetHelpContext(this, kHelpTopic);
@@ -126,12 +130,25 @@ gpswatch::gpswatch(QWidget* parent)
   resize(kDesignWidth / 15 + positionExtra_, kDesignHeight / 15);
   RecordControlStates(this);
   loading = false;
-  const auto& nav = shared().nav;
   const auto& s = shared().settings;
-  AnchorLat = nav.CurrentLat;
-  AnchorLon = nav.CurrentLon;
   measure_->setText(unitWord());
   range_->setText(FixedNumberText(double(s.AnchorWatch) * s.UnitFactor, 3));
+  takeAnchorAtFix();
+  if (!anchorKnown_) {
+    position_->setText(AnchorWaitingForFixText());
+    fixWait_->start();
+  }
+}
+
+// The anchor is where the vessel lies by a current fix. Before the first one the position is
+// 0, 0 or one left from earlier, and the first real fix would lie far off it, in alarm.
+void gpswatch::takeAnchorAtFix() {
+  const auto& nav = shared().nav;
+  if (anchorKnown_ || unloaded_ || !FixIsCurrent(nav.FixTime, QDateTime::currentDateTimeUtc())) return;
+  anchorKnown_ = true;
+  fixWait_->stop();
+  AnchorLat = nav.CurrentLat;
+  AnchorLon = nav.CurrentLon;
   position1_->setLatitude(AnchorLat);
   position1_->setLongitude(AnchorLon);
   position1_->InitGrid();
@@ -155,6 +172,7 @@ void gpswatch::resizeEvent(QResizeEvent* event) {
 void gpswatch::Unload() {
   unloaded_ = true;
   timer1_->stop();
+  fixWait_->stop();
   alarm_signal_->clear();
   SetMainMenuEnabled(kMenuItem, true);
 }
@@ -194,11 +212,17 @@ void gpswatch::Timer1_Timer() {
   const double factor = std::isfinite(s.UnitFactor) && s.UnitFactor > 0 ? s.UnitFactor : 1.0;
   // The stored range is the one watched; the field follows the unit now shown.
   const double rangeNm = s.AnchorWatch;
-  const AnchorCheck check =
-      CheckAnchor(AnchorLat, AnchorLon, nav.CurrentLat, nav.CurrentLon, rangeNm, alarm_->checkState() == Qt::Checked);
   const QString unit = unitWord();
   measure_->setText(unit);
   range_->setText(FixedNumberText(rangeNm * factor, 3));
+  takeAnchorAtFix();
+  if (!anchorKnown_) {
+    // Nothing to measure from yet: no figures and no alarm.
+    alarm_signal_->clear();
+    return;
+  }
+  const AnchorCheck check =
+      CheckAnchor(AnchorLat, AnchorLon, nav.CurrentLat, nav.CurrentLon, rangeNm, alarm_->checkState() == Qt::Checked);
   const QString degree = QStringLiteral("° ");
   bearing_t_->setText(FixedNumberText(check.courseTrue, 1) + degree + QStringLiteral("T"));
   bearing_m_->setText(FixedNumberText(TrueToCompass(float(check.courseTrue)), 1) + degree + QStringLiteral("M"));

@@ -1,6 +1,7 @@
 #pragma once
 // The anchor watch `gpswatch` ("Anchor watch"): a child of the main window, one instance.
-// It takes the vessel's position as the anchor when it opens; Ok starts the watch with the
+// It takes the vessel's position as the anchor when it opens with a current fix, else at the
+// first fix after it opened (no check raises the alarm before); Ok starts the watch with the
 // range typed; every second it shows bearing and distance to the anchor, draws the vessel
 // in the range circle and raises the anchor alarm while the vessel is outside the range.
 #include <QWidget>
@@ -45,6 +46,7 @@ class gpswatch : public QWidget, public ScaledForm {
   void Timer1_Timer();  // the check, every second once the watch runs
 
   float AnchorLat = 0, AnchorLon = 0;
+  bool anchorKnown() const { return anchorKnown_; }
   AlarmSignal* alarmSignal() const { return alarm_signal_; }
   // The design size: the window has no layout to give one. It is wider by what the anchor
   // position needs beyond its designed room under the user's grid and decimals.
@@ -59,17 +61,20 @@ class gpswatch : public QWidget, public ScaledForm {
   QString unitWord() const;
   void drawPicture(double courseTrue, double distanceNm);
   void showDuringAlarm();
+  void takeAnchorAtFix();
 
   QLineEdit* range_;
   QLabel *measure_, *position_, *bearing_t_, *bearing_m_, *distance_;
   QCheckBox* alarm_;
   QPushButton *ok_, *cancel_;
   QTimer* timer1_;
+  QTimer* fixWait_;  // looks for the anchor's fix until there is one
   AlarmSignal* alarm_signal_;
   ShapeCircle *shape1_, *shape2_, *shape3_;
   position* position1_;
   EntryFieldAids* aids_;
   bool unloaded_ = false;
+  bool anchorKnown_ = false;
   int positionExtra_ = 0;  // pixels
 };
 

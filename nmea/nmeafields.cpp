@@ -89,6 +89,7 @@ bool ParseNmeaPosition(QString lat, QString ns, QString lon, QString ew) {
   s.nav.CurrentLat = float(latValue);
   s.nav.CurrentLon = float(lonValue);
   s.nav.NewFix = true;
+  s.nav.FixTime = QDateTime::currentDateTimeUtc();
 
   const int32_t receiver = s.settings.ReceiverDatum;
   const int32_t chart = s.chart.ChartDatum;

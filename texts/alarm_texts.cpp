@@ -21,6 +21,8 @@ void SetTexts_gpswatch(QWidget* window) {
                             });
 }
 
+QString AnchorWaitingForFixText() { return QStringLiteral("Waiting for a fix"); }
+
 void SetTexts_gpssound(QWidget* window) {
   const auto& t = texts::Tables();
   texts::ApplyTexts(window, {

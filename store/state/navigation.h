@@ -130,6 +130,7 @@ struct NavigationState {
   QString CurrentLine;                // the line being handled; empty between lines
   bool InputSeen = false;             // a receive buffer held text since the watchdog looked
   bool NewFix = false;                // a valid position was stored since the housekeeping looked
+  QDateTime FixTime;                  // PC time the last valid position was stored; invalid: none yet
   int InputWatchdogTicks = 0;         // housekeeping ticks since the watchdog looked
   bool TestOutputOn = false;          // recording into the test file
 

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -277,6 +278,8 @@ class Walk {
     const QSet<QWidget*> before = openWindows();
     const int faultsBefore = int(faults.size());
     const int openedBefore = int(opened.size());
+    // A receiver's fix of now: the anchor watch shows the vessel's position, not its wait.
+    shared().nav.FixTime = QDateTime::currentDateTimeUtc();
     trigger();
     QTest::qWait(waitMs);
     QMdiArea* area = main_.mdiArea();

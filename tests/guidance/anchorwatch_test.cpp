@@ -6,18 +6,24 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <memory>
 
+#include "app/gps.h"
 #include "guidance/alarmsound.h"
 #include "guidance/gpswatch.h"
 #include "guidancetestsupport.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
+#include "tests/app/appwindow.h"
+#include "texts/alarm_texts.h"
 
 namespace bw {
 namespace {
@@ -82,12 +88,29 @@ TEST(AnchorCheck, VesselMarkLiesOppositeTheBearingOnTheCircleAtTheRange) {
   }
 }
 
+TEST(AnchorFix, CurrentOnlyWithinTenSecondsBeforeNow) {
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  const struct {
+    QDateTime fix;
+    bool current;
+  } cases[] = {
+      {QDateTime(), false},        // no fix since start-up
+      {now, true},                 //
+      {now.addSecs(-10), true},    //
+      {now.addSecs(-11), false},   // left from a source that stopped
+      {now.addSecs(3600), false},  // stamped before the clock was put back
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FixIsCurrent(c.fix, now), c.current) << c.fix.toString(Qt::ISODate).toStdString();
+}
+
 class AnchorWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     test::FreshGuidanceState();
     shared().nav.CurrentLat = 52.0f;
     shared().nav.CurrentLon = 4.0f;
+    shared().nav.FixTime = QDateTime::currentDateTimeUtc();
     w = std::make_unique<gpswatch>();
     w->show();
   }
@@ -272,6 +295,100 @@ TEST_F(AnchorWindow, AMinimisedWindowIsRestoredByTheAlarm) {
   vesselSouth(0.2);
   w->Timer1_Timer();
   EXPECT_FALSE(w->isMinimized());
+}
+
+// Opened from the menu before the receiver has a fix, or with one left from a source that
+// stopped: the anchor is the first fix that comes, and only drifting from it raises the alarm.
+TEST(AnchorWatchFromTheMenu, TakesTheAnchorAtTheFirstFixAfterOpening) {
+  const struct {
+    const char* name;
+    float lat, lon;
+    int fixAgeSeconds;  // < 0: no fix since start-up
+    bool okBeforeFix;
+  } cases[] = {
+      {"no fix yet", 0, 0, -1, true},
+      {"a stale fix far away", 10.5f, -20.25f, 60, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::AppWindow f;
+    f.w->show();
+    nmea::NmeaInput& input = *f.w->input();
+    test::ListenForRmc();
+    auto& nav = shared().nav;
+    nav.CurrentLat = c.lat;
+    nav.CurrentLon = c.lon;
+    if (c.fixAgeSeconds >= 0) nav.FixTime = QDateTime::currentDateTimeUtc().addSecs(-c.fixAgeSeconds);
+
+    nmea::SimulatedVessel v;
+    v.latitude = 50.25;
+    v.longitude = -4.5;
+    v.speed = 0;
+    nmea::SimulatorClock clock;
+    clock.localNow = QDateTime(QDate(2024, 6, 1), QTime(12, 0, 0));
+    auto receive = [&] {
+      test::ReceiveRmc(input, v, clock);
+      clock.localNow = clock.localNow.addSecs(1);
+    };
+
+    f.click(QStringLiteral("c_anchor"));
+    gpswatch* w = nullptr;
+    for (QMdiSubWindow* sub : f.w->mdiArea()->subWindowList())
+      if (auto* x = qobject_cast<gpswatch*>(sub->widget())) w = x;
+    ASSERT_NE(w, nullptr);
+    auto* position = w->findChild<QLabel*>(QStringLiteral("position"));
+    auto* distance = w->findChild<QLabel*>(QStringLiteral("distance"));
+    auto* flasher = w->findChild<QTimer*>(QStringLiteral("Timer2"));
+    EXPECT_FALSE(w->anchorKnown());
+    EXPECT_EQ(position->text(), AnchorWaitingForFixText());
+    auto startWatch = [&] {
+      auto* range = w->findChild<QLineEdit*>(QStringLiteral("range"));
+      range->setFocus();
+      QApplication::processEvents();
+      range->selectAll();
+      QTest::keyClicks(range, QStringLiteral("0.05"));
+      QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+      ASSERT_TRUE(w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    };
+
+    if (c.okBeforeFix) {
+      startWatch();
+      w->Timer1_Timer();
+      EXPECT_FALSE(w->anchorKnown());
+      EXPECT_FALSE(flasher->isActive());
+      EXPECT_TRUE(distance->text().isEmpty());
+      receive();
+      w->Timer1_Timer();
+    } else {
+      receive();
+      // The window looks for the fix on its own, before the watch is started.
+      for (int i = 0; i < 50 && !w->anchorKnown(); ++i) QTest::qWait(100);
+      startWatch();
+    }
+    ASSERT_TRUE(w->anchorKnown());
+    EXPECT_NEAR(w->AnchorLat, 50.25, 1e-5);
+    EXPECT_NEAR(w->AnchorLon, -4.5, 1e-5);
+    EXPECT_NE(position->text(), AnchorWaitingForFixText());
+    EXPECT_FALSE(position->text().isEmpty());
+
+    // Swinging round the anchor within the range: quiet.
+    for (double north : {0.02, -0.03, 0.04}) {
+      v.latitude = 50.25 + north * kMinute;
+      receive();
+      w->Timer1_Timer();
+      EXPECT_FALSE(flasher->isActive()) << north;
+    }
+    EXPECT_EQ(distance->text(), QStringLiteral("0.04 Nm"));
+    EXPECT_NEAR(w->AnchorLat, 50.25, 1e-5);  // the anchor stays where it was taken
+
+    // Dragging beyond it: the alarm.
+    v.latitude = 50.25 - 0.08 * kMinute;
+    receive();
+    w->Timer1_Timer();
+    EXPECT_TRUE(flasher->isActive());
+    EXPECT_EQ(distance->text(), QStringLiteral("0.08 Nm"));
+    w->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/gps.h"
 #include "guidance/gpsauto.h"
 #include "guidance/gpsgoto.h"
+#include "guidancetestsupport.h"
 #include "nmea/nmeainput.h"
 #include "nmea/simulator.h"
 #include "store/state.h"
@@ -156,13 +157,7 @@ TEST(MobCrossTrack, ZeroOnTheLineToTheMobWhenTheFirstTickHasNoDistance) {
     test::AppWindow f;
     f.w->show();
     nmea::NmeaInput& input = *f.w->input();
-    SettingsMirrors& st = shared().settings;
-    st.Units = QStringLiteral("Nm");
-    st.UnitFactor = 1;
-    st.PortCount = 1;
-    st.TalkerIn[0] = QStringLiteral("$GP");
-    st.NmeaInMatrix[size_t(SlotRMC)][0] = 1;
-    shared().mainwin.CommOn = true;
+    test::ListenForRmc();
     nmea::SimulatedVessel v;
     v.latitude = 50.25;
     v.longitude = -4.5;
@@ -170,10 +165,7 @@ TEST(MobCrossTrack, ZeroOnTheLineToTheMobWhenTheFirstTickHasNoDistance) {
     v.speed = 6;
     nmea::SimulatorClock clock;
     clock.localNow = QDateTime(QDate(2024, 6, 1), QTime(12, 0, 0));
-    auto receive = [&] {
-      ASSERT_TRUE(nmea::NmeaInput::AppendInputLine(nmea::SimulatorSentences(v, clock).first()));
-      input.DispatcherPass();
-    };
+    auto receive = [&] { test::ReceiveRmc(input, v, clock); };
     receive();
     ASSERT_NEAR(shared().nav.CurrentLat, 50.25, 1e-5);
     f.click(QStringLiteral("e_mob"));

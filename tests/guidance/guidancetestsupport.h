@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include "guidance/alarmsound.h"
+#include "nmea/nmeainput.h"
+#include "nmea/simulator.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 
@@ -32,6 +34,23 @@ inline void FreshGuidanceState() {
     s.GraphMax[k] = 100;
     s.GraphLength[k] = 1;
   }
+}
+
+// A receiver on channel 1 whose RMC lines the dispatcher takes; distances in nautical miles.
+inline void ListenForRmc() {
+  SettingsMirrors& st = shared().settings;
+  st.Units = QStringLiteral("Nm");
+  st.UnitFactor = 1;
+  st.PortCount = 1;
+  st.TalkerIn[0] = QStringLiteral("$GP");
+  st.NmeaInMatrix[size_t(SlotRMC)][0] = 1;
+  shared().mainwin.CommOn = true;
+}
+
+// The vessel's RMC received on channel 1 and dispatched.
+inline void ReceiveRmc(nmea::NmeaInput& input, const nmea::SimulatedVessel& v, const nmea::SimulatorClock& clock) {
+  ASSERT_TRUE(nmea::NmeaInput::AppendInputLine(nmea::SimulatorSentences(v, clock).first()));
+  input.DispatcherPass();
 }
 
 // Counts the caption flashes of the alarms for its lifetime.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +20,7 @@ TEST(Screenshots, AnchorWatchDuringAnAlarmAndSoundSetup) {
   test::ScopedFlashCount quiet;
   shared().nav.CurrentLat = 52.1f;
   shared().nav.CurrentLon = 4.3f;
+  shared().nav.FixTime = QDateTime::currentDateTimeUtc();
   {
     gpswatch w;
     w.show();
