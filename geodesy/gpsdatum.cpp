@@ -32,7 +32,6 @@ gpsdatum::gpsdatum(QWidget* parent)
                         QStringLiteral("dt_datums"),
                         kHelpTopic,
                         QStringLiteral("SELECT * FROM Datums WHERE DATUM > 0 ORDER BY description"),
-                        QStringLiteral("SELECT * FROM Datums OrdER BY description"),
                         {QStringLiteral("description"), QStringLiteral("ellipse"), QStringLiteral("x"),
                          QStringLiteral("y"), QStringLiteral("z")},
                         {QStringLiteral("ellipse"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")},

@@ -29,7 +29,6 @@ gpselips::gpselips(QWidget* parent)
                         QStringLiteral("el_elipse"),
                         kHelpTopic,
                         QStringLiteral("SELECT * FROM Ellipsoids WHERE Ellipse > 0 ORDER BY description"),
-                        QStringLiteral("SELECT * FROM Ellipsoids OrdER BY description"),
                         {QStringLiteral("description"), QStringLiteral("majoraxis"), QStringLiteral("minoraxis")},
                         {QStringLiteral("majoraxis"), QStringLiteral("minoraxis")},
                         {&shared().db.EllipsoidRs}}) {

@@ -50,7 +50,7 @@ void ReferenceListWindow::Load(void (*setTexts)(QWidget*)) {
   SetHelpContext(this, setup_.helpTopic);
   SetMainMenuEnabled(setup_.menuItem, false);
   setTexts(this);
-  Reload(setup_.openingSql);
+  Reload(setup_.listSql);
 }
 
 void ReferenceListWindow::closeEvent(QCloseEvent* event) {
@@ -130,7 +130,7 @@ void ReferenceListWindow::Command1_Click() {
       ShowErrorMessage(e);
     }
   }
-  Reload(setup_.afterChangeSql);
+  Reload(setup_.listSql);
 }
 
 void ReferenceListWindow::Command2_Click() {
@@ -166,7 +166,7 @@ void ReferenceListWindow::Command2_Click() {
   } catch (const jet::Error& e) {
     ShowErrorMessage(e);
   }
-  Reload(setup_.afterChangeSql);
+  Reload(setup_.listSql);
 }
 
 void ReferenceListWindow::Command3_Click() {
@@ -193,7 +193,7 @@ void ReferenceListWindow::Command3_Click() {
       }
     }
   }
-  Reload(setup_.afterChangeSql);
+  Reload(setup_.listSql);
 }
 
 }  // namespace bw

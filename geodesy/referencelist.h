@@ -36,8 +36,9 @@ class ReferenceListWindow : public QWidget {
     QString keyColumn;   // datum, ellipse
     QString menuItem;    // the main-window item disabled while open
     int helpTopic = 0;
-    QString openingSql;         // the list when the window opens
-    QString afterChangeSql;     // the list after New, Edit or Delete
+    // The list, opened and after every New, Edit or Delete. It leaves out the built-in
+    // row of key 0, which every conversion falls back to and no one may edit or delete.
+    QString listSql;
     QStringList columns;        // the columns the dialog edits
     QStringList numberColumns;  // those of them that hold numbers
     // The program's shared cursors over the table, reopened when the window closes so

@@ -63,7 +63,7 @@ class Editors : public ::testing::Test {
   ui::ScopedRecordingSink sink;
 };
 
-TEST_F(Editors, DatumListHidesDefaultUntilAChangeAndAddsANewDatum) {
+TEST_F(Editors, DatumListNeverShowsDefaultAndAddsANewDatum) {
   auto list = std::make_unique<gpsdatum>();
   list->show();
   auto* l = list->findChild<QListWidget*>("List1");
@@ -94,7 +94,9 @@ TEST_F(Editors, DatumListHidesDefaultUntilAChangeAndAddsANewDatum) {
   EXPECT_EQ(rows[0][2].toDouble(), 12.5);
   EXPECT_EQ(rows[0][3].toDouble(), 0);  // letters are stored as 0
   EXPECT_EQ(rows[0][4].toDouble(), -3);
-  EXPECT_TRUE(Items(l).contains("Default"));
+  // The built-in row stays out of reach after a change too: every conversion falls back to it.
+  EXPECT_FALSE(Items(l).contains("Default"));
+  EXPECT_EQ(l->count(), db.count("SELECT COUNT(*) FROM Datums") - 1);
   EXPECT_TRUE(Items(l).contains("Tests datum"));
   list.reset();
   EXPECT_TRUE(shared().mainwin.menuEnabled("dt_datums"));
@@ -184,7 +186,8 @@ TEST_F(Editors, EditAndDeleteWithoutASelectionAndDeletingSeveralRows) {
   Click(list.get(), "Command3");
   EXPECT_EQ(sink.lastText(), "Are you sure you want to delete this selection?");
   EXPECT_EQ(db.count("SELECT COUNT(*) FROM Ellipsoids WHERE ellipse IN (90, 91)"), 0);
-  EXPECT_TRUE(Items(l).contains("Default"));
+  EXPECT_FALSE(Items(l).contains("Default"));
+  EXPECT_EQ(db.count("SELECT COUNT(*) FROM Ellipsoids WHERE ellipse = 0"), 1);
 }
 
 TEST_F(Editors, EllipsoidDialogAidsAndChecks) {
