@@ -27,6 +27,7 @@ DownloadLink makeDefault() {
   l.setMagellanWaypointCount = [](int n) { g_state.magellanWaypoints = n; };
   l.MagellanTrackPointCount = [] { return g_state.magellanTrackPoints; };
   l.setMagellanTrackPointCount = [](int n) { g_state.magellanTrackPoints = n; };
+  l.ClearReceiveBuffers = [] { exchange::ClearReceiveBuffers(); };
   l.BytesReceived = [] { return receiverLink().BytesReceived; };
   l.ReadableReceived = [] { return exchange::ReadableReceived(); };
   l.DamagedLines = [] { return magellan::receiver().droppedLines; };

@@ -31,6 +31,8 @@ struct DownloadLink {
   std::function<bool()> ProtocolsPending;  // Garmin: capabilities not settled yet
   std::function<void(bool)> setProtocolsPending;
   std::function<void(bool)> setAbortSend;  // ends a send that still waits for its acknowledgement
+  // Drops what an earlier transfer left unread in the receive buffers.
+  std::function<void()> ClearReceiveBuffers;
   // Every byte the receiver port has received so far, what of it read as packets or
   // sentences, and how long a running Garmin transfer lets the receiver send nothing
   // readable before it ends the transfer.

@@ -67,9 +67,9 @@ constexpr int kStatusLines = 3;
 // The status at the end of a transfer: completed, or incomplete with the first thing it
 // could not store (the message at the end tells all of them).
 QString completedText(const QString& last) {
-  const QStringList notes = TransferNotes();
-  if (notes.isEmpty()) return last + exchangetexts::TransferCompleted();
-  return last + exchangetexts::TransferIncomplete() + QStringLiteral("; ") + notes.first();
+  const QString note = FirstTransferNote();
+  if (note.isEmpty()) return last + exchangetexts::TransferCompleted();
+  return last + exchangetexts::TransferIncomplete() + QStringLiteral("; ") + note;
 }
 
 QComboBox* choiceBox(QWidget* parent, const char* name, int x, int y, bool editable) {
@@ -332,6 +332,8 @@ void DownloadWindow::c_ok_Click() {
   }
 
   if (link.setReceiverProductId) link.setReceiverProductId(0);
+  // Nothing an earlier transfer left half-read is glued to this one's first record.
+  if (link.ClearReceiveBuffers) link.ClearReceiveBuffers();
   const QString request =
       isGarmin ? productRequest(kind_ != Kind::Routes) : magellan::CommandSentence(magellan::Command::Version);
   // From here on the storing routines and the protocol code write to this window, whichever
@@ -432,9 +434,9 @@ void DownloadWindow::c_ok_Click() {
   }
   DiscardReceivedObjects();
   if (port->PortOpen()) port->setPortOpen(false);
-  ui::ShowMessage(MagellanWaitHeardNoise() ? exchangetexts::ReceiverSentNothingReadable(
-                                                 QStringLiteral("Magellan"), silenceSeconds())
-                                           : exchangetexts::MagellanStoppedAnswering(),
+  ui::ShowMessage(MagellanWaitHeardNoise()
+                      ? exchangetexts::ReceiverSentNothingReadable(QStringLiteral("Magellan"), silenceSeconds())
+                      : exchangetexts::MagellanStoppedAnswering(),
                   ui::Icon::Exclamation);
   if (self) returnToIdle(true);
 }

@@ -59,8 +59,8 @@ std::shared_ptr<jet::Database> Db() {
 }
 
 // A file that is not there is told, before anything of the import is stored; it is not
-// created.
-QList<ExchangeRecord> ReadFile(const QString& path) {
+// created. `trailing` receives the length of a last part too short to be a record.
+QList<ExchangeRecord> ReadFile(const QString& path, int& trailing) {
   const QString local = paths::toLocalPath(path);
   if (const QFileInfo info(local); !info.exists() || info.isDir()) jet::Raise(jet::err::FileNotFound, path);
   QFile file(local);
@@ -69,7 +69,13 @@ QList<ExchangeRecord> ReadFile(const QString& path) {
   const QByteArray contents = file.readAll();
   if (file.error() != QFileDevice::NoError)
     throw jet::Error(jet::err::DiskError, file.errorString() + QStringLiteral(": ") + path);
-  return ReadExchangeRecords(contents);
+  return ReadExchangeRecords(contents, &trailing);
+}
+
+// A file cut short (a copy broken off, a card pulled out) had more than its whole records:
+// the import took those, and says what it could not take.
+void TellCutTail(const QString& path, int records, int trailing) {
+  if (trailing > 0) ui::ShowMessage(magellantexts::ExchangeFileCut(path, records, trailing), ui::Icon::Exclamation);
 }
 
 // The row of `table` whose description is `description`, added (created now, with the
@@ -89,8 +95,8 @@ long FindOrCreate(jet::Database& db, const QString& table, const QString& keyFie
 }
 
 // Column widths of the names the imports make.
-constexpr int kDescriptionWidth = 50;   // Waypoint groups, Routes
-constexpr int kTrackNameWidth = 255;    // Tracks
+constexpr int kDescriptionWidth = 50;  // Waypoint groups, Routes
+constexpr int kTrackNameWidth = 255;   // Tracks
 
 // A name made from a folder, fitted to its column: as it is when it fits, else "..." and
 // the folder's end followed by a short digest of the whole folder, so that two long folders
@@ -149,11 +155,13 @@ void ShowFailure(const QString& path, const std::exception& e) {
 
 bool ImportWaypointFile(const QString& path) {
   std::shared_ptr<jet::Database> db;
+  int trailing = 0, count = 0;
   std::unique_ptr<jet::Recordset> waypoints;
   bool inTransaction = false;
   try {
     db = Db();
-    const QList<ExchangeRecord> records = ReadFile(path);
+    const QList<ExchangeRecord> records = ReadFile(path, trailing);
+    count = int(records.size());
     const long type =
         FindOrCreate(*db, QStringLiteral("Waypoint types"), QStringLiteral("Type"), QStringLiteral("Imported"), true);
     const long group = FindOrCreate(*db, QStringLiteral("Waypoint groups"), QStringLiteral("Group"),
@@ -223,6 +231,7 @@ bool ImportWaypointFile(const QString& path) {
     ShowFailure(path, e);
     return false;
   }
+  TellCutTail(path, count, trailing);
   // The chart and the lists show the imported waypoints.
   const QString sql = shared().db.WaypointSql;
   if (!sql.isEmpty()) {
@@ -237,10 +246,12 @@ bool ImportWaypointFile(const QString& path) {
 
 bool ImportRouteFile(const QString& path) {
   std::shared_ptr<jet::Database> db;
+  int trailing = 0, count = 0;
   bool inTransaction = false;
   try {
     db = Db();
-    const QList<ExchangeRecord> records = ReadFile(path);
+    const QList<ExchangeRecord> records = ReadFile(path, trailing);
+    count = int(records.size());
     const long type = FindOrCreate(*db, QStringLiteral("Waypoint types"), QStringLiteral("Type"),
                                    QStringLiteral("Route point"), true);
     const long group = FindOrCreate(*db, QStringLiteral("Waypoint groups"), QStringLiteral("Group"),
@@ -289,15 +300,18 @@ bool ImportRouteFile(const QString& path) {
     ShowFailure(path, e);
     return false;
   }
+  TellCutTail(path, count, trailing);
   return true;
 }
 
 bool ImportTrackFile(const QString& path) {
   std::shared_ptr<jet::Database> db;
+  int trailing = 0, count = 0;
   bool inTransaction = false;
   try {
     db = Db();
-    const QList<ExchangeRecord> records = ReadFile(path);
+    const QList<ExchangeRecord> records = ReadFile(path, trailing);
+    count = int(records.size());
     const QString description = FittedName(GetDirectoryPart(path), kTrackNameWidth);
     long track = 0;
     {
@@ -343,6 +357,7 @@ bool ImportTrackFile(const QString& path) {
     ShowFailure(path, e);
     return false;
   }
+  TellCutTail(path, count, trailing);
   return true;
 }
 

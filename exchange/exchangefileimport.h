@@ -4,8 +4,9 @@
 // "Import track..." under "&Import/Export").
 //
 // Each import reports its own failures: the generic error box for a database or file
-// failure and a message of ours for a record whose values lie outside the globe. It
-// returns whether the import ran to its end.
+// failure and a message of ours for a record whose values lie outside the globe. A file
+// cut short (its length no whole number of records) is imported in its whole records and
+// the cut is told. It returns whether the import ran to its end.
 #include <QString>
 #include <functional>
 

@@ -160,7 +160,11 @@ void GarminApplyProtocols(GarminReceiver& r, const QByteArray& data, int count) 
 }
 
 void GarminDefaultProtocols(GarminReceiver& r) {
+  // A receiver that has just identified itself is served with its own ids only, never
+  // with those of the receiver before it.
   r.caps.clear();
+  r.pids = GarminPacketIds{};
+  r.cmds = GarminCommandIds{};
   r.ProtocolsPending = true;
   const int version = versionNumber(r.ReceiverSoftwareVersion);
   for (const ProductRow& row : kProducts) {
@@ -173,7 +177,7 @@ void GarminDefaultProtocols(GarminReceiver& r) {
     r.ProtocolsPending = false;
     if (row.l002) {
       setA011(r.cmds, 6);
-      setL002(r.pids, r.pids.PidTrackHeader);
+      setL002(r.pids, 0);
     } else {
       setA010(r.cmds);
       setL001(r.pids);

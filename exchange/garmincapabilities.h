@@ -83,7 +83,7 @@ struct GarminReceiver {
   QString ReceiverDescription;      // the description strings, each closed by CR LF
   bool ProtocolsPending = false;    // true from the product request until capabilities are known
   GarminCapabilities caps;
-  GarminPacketIds pids;  // kept between transfers; only ever overwritten
+  GarminPacketIds pids;  // reset when a receiver identifies itself
   GarminCommandIds cmds;
 };
 
@@ -92,9 +92,10 @@ struct GarminReceiver {
 // protocols change only when the array names one. Clears ProtocolsPending.
 void GarminApplyProtocols(GarminReceiver& r, const QByteArray& data, int count);
 
-// Sets the capabilities of the product table for ReceiverProductId and
-// ReceiverSoftwareVersion. A product outside the table leaves every flag off, the ids as
-// they were, and ProtocolsPending set.
+// A receiver has identified itself: the capabilities and ids of the one before are
+// dropped, and those of the product table for ReceiverProductId and
+// ReceiverSoftwareVersion set. A product outside the table leaves every flag off, every
+// id 0 (until its protocol array names them) and ProtocolsPending set.
 void GarminDefaultProtocols(GarminReceiver& r);
 
 // The command packet that asks for a transfer: [PidCommandData][2][command][0].

@@ -124,7 +124,10 @@ bool UnframeGarminPacket(const QByteArray& frame, QByteArray& packet) {
   }
   unsigned sum = 0;
   for (qsizetype i = 0; i + 1 < packet.size(); ++i) sum += uint8_t(packet.constData()[i]);
-  return uint8_t((256 - (sum & 0xFF)) & 0xFF) == uint8_t(packet.constData()[packet.size() - 1]);
+  const bool summed = uint8_t((256 - (sum & 0xFF)) & 0xFF) == uint8_t(packet.constData()[packet.size() - 1]);
+  // A size byte that disagrees with the data means a byte was lost or gained on the way:
+  // acting on either reading could store a damaged record.
+  return summed && ByteAt(packet, 1) == packet.size() - 3;
 }
 
 }  // namespace bw::exchange

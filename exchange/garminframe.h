@@ -45,7 +45,8 @@ QByteArray GarminFrame(const QByteArray& packet);
 bool CutGarminFrame(QByteArray& buffer, QByteArray& frame);
 
 // Restores the packet of a cut frame: frame bytes dropped, doubled DLEs undone. `packet`
-// receives id, size, data and the checksum byte. Returns true when the checksum is good.
+// receives id, size, data and the checksum byte. Returns true when the checksum is good
+// and the size byte counts the data that came.
 // A frame with fewer than three bytes between its DLEs gives an empty packet and false.
 bool UnframeGarminPacket(const QByteArray& frame, QByteArray& packet);
 

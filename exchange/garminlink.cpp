@@ -13,6 +13,7 @@
 #include "exchange/garminpackets.h"
 #include "exchange/garminrecords.h"
 #include "exchange/magellan.h"
+#include "exchange/magellanlink.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
@@ -152,6 +153,9 @@ bool GarminSendPacket(const QByteArray& packet) {
   ReceiverLinkState& s = linkState();
   ReceiverPort* port = currentPort();
   s.LastSend = SendOutcome::NotWritten;
+  // Every send starts afresh: an abort that ended an earlier wait (a receiver not found)
+  // must not end this one before it begins.
+  s.AckReceived = s.NakReceived = s.AbortSend = false;
   if (isMagellan()) {
     const QByteArray sentence = GarminFramePacket(packet);
     if (!port || !port->write(sentence + "\r\n")) return false;
@@ -207,6 +211,12 @@ bool GarminSendPacket(const QByteArray& packet) {
     ui::Beep();
     port = currentPort();
   }
+}
+
+void ClearReceiveBuffers() {
+  linkState().ReceiverBuffer.clear();
+  if (QString* text = magellan::hooks().receiverBuffer) text->clear();
+  magellan::receiver().ClearLine();
 }
 
 quint64 ReadableReceived() {

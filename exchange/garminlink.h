@@ -29,14 +29,14 @@ enum class SendOutcome {
 // The process-wide state of receiver transfers that the link and the Garmin packet
 // handling share with the transfer windows. One transfer runs at a time.
 struct ReceiverLinkState {
-  QByteArray ReceiverBuffer;  // received bytes not yet consumed; kept across transfers
-  quint64 BytesReceived = 0;  // counts every byte read, so a wait can tell a silent receiver
+  QByteArray ReceiverBuffer;    // received bytes not yet consumed; cleared when a transfer starts
+  quint64 BytesReceived = 0;    // counts every byte read, so a wait can tell a silent receiver
   quint64 PacketsReceived = 0;  // Garmin frames whose checksum held: a receiver sending noise is not heard
   SendOutcome LastSend = SendOutcome::Taken;
-  bool AckReceived = false;   // set when an ACK arrives; cleared before each send
-  bool NakReceived = false;   // set when a NAK arrives; cleared before each send
-  bool AbortSend = false;     // set by a window's reply time-out to end a pending send
-  uint8_t RxPacketId = 0;     // the packet being handled; ACK and NAK echo it
+  bool AckReceived = false;  // set when an ACK arrives; cleared before each send
+  bool NakReceived = false;  // set when a NAK arrives; cleared before each send
+  bool AbortSend = false;    // set by a window's reply time-out to end a pending send
+  uint8_t RxPacketId = 0;    // the packet being handled; ACK and NAK echo it
   uint8_t RxPacketSize = 0;
   QByteArray RxPacketData;
   GarminReceiver receiver;  // identity, capabilities and ids of the connected receiver
@@ -104,6 +104,10 @@ QByteArray GarminFramePacket(const QByteArray& packet);
 // with AbortSend set. True: acknowledged, or the user chose to go on. Magellan: writes the
 // sentence with CR LF; true when written. LastSend tells which of these it was.
 bool GarminSendPacket(const QByteArray& packet);
+
+// A transfer begins: what an earlier one left unread (a half frame, a half Magellan line
+// after an abort) is dropped, so that it cannot spoil the first record of this one.
+void ClearReceiveBuffers();
 
 // What the receiver has sent that read as a packet (Garmin, checksum good) or a sentence
 // (Magellan, checksum good) so far; a wait on the receiver watches this, not the bytes.

@@ -313,9 +313,9 @@ void dispatch(const QByteArray& packet) {
   const uint8_t id = s.RxPacketId;
   const QByteArray& data = s.RxPacketData;
   const GarminPacketIds& p = s.receiver.pids;
+  // An id the link protocol lacks is 0 in the tables: a packet with id 0 is none of them.
+  if (id == 0) return;
   GarminTransferView* view = garminTransferView();
-  // The order decides where ids coincide: an id the link protocol lacks is 0 and the
-  // first such row takes a packet with id 0.
   if (id == PidProductData) {
     productData(view, data);
   } else if (id == PidAck) {

@@ -128,6 +128,12 @@ QDateTime TrackTime(QStringView clock, QStringView date) {
   return QDateTime(day, time, Qt::UTC);
 }
 
+// The error box's wording of a failure to store a record.
+QString FailureText(const std::exception& e) {
+  if (const auto* db = dynamic_cast<const jet::Error*>(&e)) return ErrorMessageText(db->number, db->description);
+  return ErrorMessageText(jet::err::Reserved, QString::fromUtf8(e.what()));
+}
+
 }  // namespace
 
 // ---- sentences ----
@@ -365,10 +371,8 @@ void MagellanReceiver::gpstimer_Timer(QString& receiverBuffer, MagellanTarget& t
     // A failure of one record (the database refused it) must not end the transfer.
     try {
       HandleLine(line, target);
-    } catch (const jet::Error& e) {
-      ShowErrorMessage(e);
     } catch (const std::exception& e) {
-      ShowErrorMessage(jet::err::Reserved, QString::fromUtf8(e.what()));
+      target.storeFailed(FailureText(e));
     }
   }
   running_ = false;
@@ -401,13 +405,13 @@ void MagellanReceiver::HandleLine(const QString& line, MagellanTarget& target) {
       return;
     }
   if (type == QLatin1String("CMD") && QStringView(body).mid(9, 3) == QLatin1String("END")) {
-    // $PMGNCMD,END: the requested list is complete. The window is told also when storing
-    // what was received failed (the failure goes on to the reader's message).
+    // $PMGNCMD,END: the requested list is complete. What is still being received is
+    // written; a failure of that is counted before the window ends the transfer, so that
+    // the window tells it.
     try {
       target.listComplete();
-    } catch (...) {
-      if (target.hasWindow()) target.transferComplete();
-      throw;
+    } catch (const std::exception& e) {
+      target.storeFailed(FailureText(e));
     }
     if (target.hasWindow()) target.transferComplete();
   }

@@ -185,6 +185,11 @@ class MagellanTarget {
   // when no window is there to tell).
   virtual void listComplete() {}
 
+  // A record could not be stored (the database refused it: a full disk). The transfer
+  // goes on, the receiver is not kept waiting on a message box: the failure is counted,
+  // to be told once the receiver has finished.
+  virtual void storeFailed(const QString& /*message*/) {}
+
   // Lets the message loop run (receive events append to the buffer meanwhile).
   virtual void yield() {}
 };
@@ -206,6 +211,11 @@ class MagellanReceiver {
 
   // The line being assembled, kept from one pass to the next.
   QString MagellanLine;
+  // A transfer begins: the part of a line an earlier one left is dropped.
+  void ClearLine() {
+    MagellanLine.clear();
+    overlong_ = false;
+  }
   // Set to 0 by the download windows; counted by the waypoint and track handlers. Kept
   // wider than the receiver's 16 bits, so a long track log counts on instead of failing.
   int MagellanWaypointCount = 0;
@@ -239,8 +249,8 @@ class MagellanReceiver {
   bool running_ = false;
 };
 
-// The program's one receiver state (MagellanLine and the counters live for the whole run:
-// no transfer clears them).
+// The program's one receiver state (the counters live for the whole run; MagellanLine is
+// cleared when a transfer starts).
 MagellanReceiver& receiver();
 
 }  // namespace bw::magellan

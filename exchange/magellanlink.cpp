@@ -8,6 +8,7 @@
 #include <QProgressBar>
 
 #include "exchange/garminpackets.h"
+#include "platform/ui/messagebox.h"
 
 namespace bw::magellan {
 
@@ -94,6 +95,13 @@ void ActiveWindowTarget::storeTrackPoint(const TrackRecord& point) {
 
 void ActiveWindowTarget::clearNewTrack() {
   if (hooks().clearNewTrack) hooks().clearNewTrack();
+}
+
+void ActiveWindowTarget::storeFailed(const QString& message) {
+  if (hooks().storeFailed)
+    hooks().storeFailed(message);
+  else
+    ui::ShowMessage(message, ui::Icon::Exclamation);
 }
 
 void ActiveWindowTarget::yield() { QCoreApplication::processEvents(); }

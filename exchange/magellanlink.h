@@ -40,6 +40,9 @@ struct MagellanHooks {
   std::function<void()> clearNewTrack;
   // The receiver's end command: what is still being received is complete.
   std::function<void()> listComplete;
+  // A record could not be stored: counted, to be told at the end of the transfer
+  // (unset: told at once).
+  std::function<void(const QString& message)> storeFailed;
 };
 MagellanHooks& hooks();
 
@@ -63,6 +66,7 @@ class ActiveWindowTarget : public MagellanTarget {
   void storeTrackPoint(const TrackRecord& point) override;
   void clearNewTrack() override;
   void listComplete() override;
+  void storeFailed(const QString& message) override;
   void yield() override;
 
  private:

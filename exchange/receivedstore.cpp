@@ -5,6 +5,7 @@
 #include <QList>
 #include <QLocale>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/value.h"
+#include "platform/settings/settingsstore.h"
 #include "store/state.h"
 #include "texts/exchange_texts.h"
 #include "texts/garmin_texts.h"
@@ -82,14 +84,15 @@ struct ReceivedNames {
   QHash<QString, QString> given;
   QSet<QString> taken;
   QSet<QString> routes;
+  QHash<QString, int> unnamedRoutes;  // routes of each made-up name received so far
 };
 ReceivedNames g_names;
 
 // The first "GARMIN Wpt <n>" (Magellan: "Magellan Wpt <n>") that no waypoint has and no
 // other waypoint of the transfer was given; at most one try more than there are names.
 QString freeWaypointName(jet::Database& db) {
-  const long long rows = db.QueryNative(QStringLiteral("SELECT count(*) FROM Waypoints")).first().first().toLong() +
-                         g_names.taken.size();
+  const long long rows =
+      db.QueryNative(QStringLiteral("SELECT count(*) FROM Waypoints")).first().first().toLong() + g_names.taken.size();
   const bool magellan = isMagellan();
   for (long long n = 1; n <= rows + 1; ++n) {
     const QString name = magellan ? magellantexts::UnnamedWaypoint(int(n)) : TextGarminUnnamedWaypoint(int(n));
@@ -149,10 +152,11 @@ QString waypointDescription(jet::Database& db, const QString& received, double l
 struct TransferReport {
   int damaged = 0;  // lines that failed their checksum or lacked fields
   int unread = 0;
-  QStringList droppedRoutes;  // short of a sentence, so not stored
+  QStringList droppedRoutes;                       // short of a sentence, so not stored
   QList<std::pair<QString, int>> pointsLeftOut;    // routes stored without some of their points
   std::optional<std::pair<int, int>> recordsCame;  // of the records announced, fewer came
   int failed = 0;
+  int failedWithin = 0;  // the further records of routes and tracks that failed whole
   QStringList messages;
 };
 TransferReport g_report;
@@ -163,8 +167,8 @@ void noteDroppedRoute(const QString& description) {
 
 // Writes one waypoint; returns its key, and the description it was stored under in `storedAs`.
 long long writeWaypoint(jet::Database& db, double latitude, double longitude, double proximityNm, int32_t sourceDatum,
-                        int32_t targetDatum, int32_t type, int32_t group, const QString& received,
-                        const QString& memo, QString* storedAs = nullptr) {
+                        int32_t targetDatum, int32_t type, int32_t group, const QString& received, const QString& memo,
+                        QString* storedAs = nullptr) {
   double lat = 0, lon = 0;
   convert(latitude, longitude, sourceDatum, targetDatum, lat, lon);
   const QString description = unnamed(received) ? freeWaypointName(db) : waypointDescription(db, received, lat, lon);
@@ -211,7 +215,7 @@ struct ReceivedRoute {
   enum class Kind { None, Garmin, Magellan };
   Kind kind = Kind::None;
   QString description;
-  bool madeUp = false;  // an unnamed route: its description is ours, not the receiver's
+  bool madeUp = false;              // an unnamed route: its description is ours, not the receiver's
   int total = 0, nextSentence = 0;  // Magellan: sentences of the route, the one expected next
   bool inSentence = false;          // Magellan: a sentence of this route is being handled
   int missing = 0;                  // Magellan: points naming no stored waypoint, left out
@@ -244,29 +248,108 @@ void insertRoutePoint(jet::Database& db, long long route, long long waypoint) {
                    {route, waypoint, jet::Value::Now()});
 }
 
+// ---- routes made from unnamed receiver routes ----
+//
+// A receiver route without a name (D200 carries only its number) is stored as "Garmin<n>".
+// Downloaded again it must get its new points in its own row, as a named route does, yet
+// its made-up name must never take the row of a route the user made and happened to call
+// "Garmin0". The name alone cannot tell the two apart, so the row such a route was first
+// stored in is remembered in the settings store: the database file, the row's key, the
+// name it was given and its creation time. A later transfer takes that row only while all
+// four still hold; a row renamed, deleted or made anew since is left alone and the route
+// is stored under a free name, as the first time. The n-th unnamed route of one name in a
+// transfer is remembered apart from the first, so two routes of one transfer never merge.
+
+const QString kSettingsApp = QStringLiteral("GPS");
+const QString kReceivedRoutesSection = QStringLiteral("ReceivedRoutes");
+
+// The key of the remembered route under `identity` when its row is still the one stored.
+long long rememberedRoute(jet::Database& db, const QString& identity, QString& description) {
+  const QStringList parts =
+      settings::GetSetting(kSettingsApp, kReceivedRoutesSection, identity).split(QLatin1Char('|'));
+  if (parts.size() < 4) return 0;
+  bool keyOk = false, createdOk = false;
+  const long long key = parts[0].toLongLong(&keyOk);
+  const double created = parts[1].toDouble(&createdOk);
+  const QString name = parts[2];
+  const QString file = parts.mid(3).join(QLatin1Char('|'));
+  if (!keyOk || !createdOk || key <= 0 || file != db.Name()) return 0;
+  const auto rows = db.QueryNative(QStringLiteral("SELECT description, created FROM Routes WHERE route = ?1"), {key});
+  if (rows.isEmpty() || rows.first()[0].toString() != name || rows.first()[1].toDouble() != created) return 0;
+  description = name;
+  return key;
+}
+
+void rememberRoute(jet::Database& db, const QString& identity, long long key) {
+  const auto rows = db.QueryNative(QStringLiteral("SELECT description, created FROM Routes WHERE route = ?1"), {key});
+  if (rows.isEmpty()) return;
+  const QString value = QString::number(key) + QLatin1Char('|') + QString::number(rows.first()[1].toDouble(), 'g', 17) +
+                        QLatin1Char('|') + rows.first()[0].toString() + QLatin1Char('|') + db.Name();
+  // Not remembered (the settings file cannot be written), the route only gets a free name
+  // again next time.
+  settings::SaveSetting(kSettingsApp, kReceivedRoutesSection, identity, value);
+}
+
+// A route or track is written whole: when that fails, every record it was received in is
+// lost. The caller counts the failure once; the records beyond the first are counted here.
+template <typename Write>
+void writeWhole(int records, Write&& write) {
+  try {
+    write();
+  } catch (...) {
+    g_report.failedWithin += std::max(records - 1, 0);
+    throw;
+  }
+}
+
 // One route, whole, in one transaction.
+void writeRouteRows(const ReceivedRoute& route);
 void writeRoute(const ReceivedRoute& route) {
+  // Garmin: the header and a record per point; Magellan: its sentences.
+  const int records = route.kind == ReceivedRoute::Kind::Magellan ? route.total : int(route.points.size()) + 1;
+  writeWhole(records, [&] { writeRouteRows(route); });
+}
+
+void writeRouteRows(const ReceivedRoute& route) {
   jet::Database& db = mainDb();
   auto& t = shared().transfer;
   int16_t key = 0;
   int32_t lastWaypoint = t.CurrentWaypointId;
   QString description = route.description;
+  QString identity;  // of an unnamed route
+  if (route.madeUp) {
+    const int occurrence = ++g_names.unnamedRoutes[description.toCaseFolded()];
+    identity = occurrence == 1 ? description : description + QLatin1Char('#') + QString::number(occurrence);
+  }
+  bool added = false;
   jet::InTransaction(db, [&] {
     const auto routeOf = [&](const QString& name) {
       return findByDescription(db, QStringLiteral("Routes"), QStringLiteral("route"), name);
     };
-    // Each route received is a route of its own: an unnamed one, or one whose name an
-    // earlier route of this transfer had, takes a name that no route has.
-    const bool own = route.madeUp || g_names.routes.contains(description.toCaseFolded());
+    long long found = 0;
+    // An unnamed route stored by an earlier transfer gets its new points in its own row.
+    if (route.madeUp) {
+      QString stored;
+      const long long remembered = rememberedRoute(db, identity, stored);
+      if (remembered != 0 && !g_names.routes.contains(stored.toCaseFolded())) {
+        found = remembered;
+        description = stored;
+      }
+    }
+    // Each route received is a route of its own: an unnamed one met for the first time,
+    // or one whose name an earlier route of this transfer had, takes a name that no route
+    // has.
+    const bool own = found == 0 && (route.madeUp || g_names.routes.contains(description.toCaseFolded()));
     if (own)
       description = FitUniqueName(description, kRouteDescriptionLength, [&](const QString& candidate) {
         return g_names.routes.contains(candidate.toCaseFolded()) || routeOf(candidate) != 0;
       });
-    long long found = own ? 0 : routeOf(description);
+    if (found == 0 && !own) found = routeOf(description);
     if (found == 0) {
       db.ExecuteNative(QStringLiteral("INSERT INTO Routes (description, created) VALUES (?1, ?2)"),
                        {description, jet::Value::Now()});
       found = lastKey(db);
+      added = true;
     } else {
       // A route received again gets a fresh point list, not its points a second time.
       db.ExecuteNative(QStringLiteral("DELETE FROM \"Route points\" WHERE route = ?1"), {found});
@@ -282,12 +365,18 @@ void writeRoute(const ReceivedRoute& route) {
     }
   });
   g_names.routes.insert(description.toCaseFolded());
+  if (route.madeUp && added) rememberRoute(db, identity, key);
   t.CurrentRouteId = key;
   t.CurrentWaypointId = lastWaypoint;
 }
 
 // The track being received, whole, in one transaction; then named in the window's list.
+void writeTrackRows(const ReceivedTrack& track);
 void writeTrack(const ReceivedTrack& track) {
+  writeWhole(int(track.points.size()), [&] { writeTrackRows(track); });
+}
+
+void writeTrackRows(const ReceivedTrack& track) {
   jet::Database& db = mainDb();
   auto& t = shared().transfer;
   QString name = ReceivedTrackName(isMagellan(), t.TrackCount, QDateTime::currentDateTime());
@@ -512,8 +601,19 @@ QStringList TransferNotes() {
   if (g_report.unread > 0) notes << exchangetexts::RecordsNotRead(g_report.unread);
   for (const QString& route : g_report.droppedRoutes) notes << exchangetexts::RouteNotStored(route);
   for (const auto& [route, points] : g_report.pointsLeftOut) notes << exchangetexts::RoutePointsLeftOut(route, points);
-  if (g_report.failed > 0) notes << exchangetexts::RecordsNotStored(g_report.failed) << g_report.messages;
+  if (g_report.failed > 0)
+    notes << exchangetexts::RecordsNotStored(g_report.failed + g_report.failedWithin) << g_report.messages;
   return notes;
+}
+
+QString FirstTransferNote() {
+  const QStringList notes = TransferNotes();
+  if (notes.isEmpty()) return {};
+  // The count of failures ends in a colon: its reason follows it on the same line.
+  if (g_report.failed > 0 && notes.size() > 1 &&
+      notes.first() == exchangetexts::RecordsNotStored(g_report.failed + g_report.failedWithin))
+    return notes.first() + QLatin1Char(' ') + notes.at(1);
+  return notes.first();
 }
 
 QString KeepPrintableAscii(const QString& text) {

@@ -65,7 +65,10 @@ void StoreProximityWaypoint(double latitude, double longitude, float proximityMe
 // under the name keeps its key and gets the new points in place of its old ones. Every
 // route received is a route of its own: an unnamed route is named "Garmin<n>", or
 // "Garmin<n>~2" and so on when a route has that name, and a route whose name an earlier
-// route of the same transfer had is named likewise with a mark.
+// route of the same transfer had is named likewise with a mark. An unnamed route received
+// again by a later transfer gets its new points in the row it was first stored in, while
+// that row is still the one it made (not renamed, deleted or made anew); never in a row
+// of the user's that bears the same name.
 void StoreRouteHeader(const QString& name, int16_t& routeNumber);
 // Magellan: sentence `number` of `total` of the route `description` begins. The route
 // starts with its first sentence; a sentence out of turn drops the route (a sentence was
@@ -103,7 +106,8 @@ void DiscardReceivedObjects();
 QString FitUniqueName(const QString& name, int width, const std::function<bool(const QString&)>& taken);
 // What a transfer could not store, told to the user when it ends (never while the receiver
 // waits for an answer). A record in a format this program does not read is counted; a
-// failure to store is counted with its message (each message once).
+// failure to store is counted with its message (each message once); a route or track that
+// could not be written counts every record it was received in.
 void NoteUnreadRecord();
 void NoteStoreFailure(const QString& message);
 // Received lines dropped as damaged (a bad checksum, a cut line). A Magellan route dropped
@@ -113,6 +117,10 @@ void NoteDamagedLines(int lines);
 void NoteRecordsCame(int came, int announced);
 // The lines to tell at the end of the transfer; empty when everything was stored.
 QStringList TransferNotes();
+// The first of them as one line for a status label: the count of records not stored is
+// followed by the first reason ("... could not be stored: Error:  3026 / Not enough space
+// on disk."). Empty when everything was stored.
+QString FirstTransferNote();
 // A transfer's records begin: nothing is noted yet (DiscardReceivedObjects does this too).
 void ClearTransferNotes();
 

@@ -47,10 +47,9 @@ class ProgramReceiver : public UploadReceiver {
     static const struct {
       const char* name;
       GarminProtocol protocol;
-    } names[] = {{"A100", GarminProtocol::A100}, {"A200", GarminProtocol::A200},
-                 {"A201", GarminProtocol::A201}, {"A400", GarminProtocol::A400},
-                 {"D200", GarminProtocol::D200}, {"D201", GarminProtocol::D201}, {"D202", GarminProtocol::D202},
-                 {"D210", GarminProtocol::D210}};
+    } names[] = {{"A100", GarminProtocol::A100}, {"A200", GarminProtocol::A200}, {"A201", GarminProtocol::A201},
+                 {"A400", GarminProtocol::A400}, {"D200", GarminProtocol::D200}, {"D201", GarminProtocol::D201},
+                 {"D202", GarminProtocol::D202}, {"D210", GarminProtocol::D210}};
     for (const auto& n : names)
       if (qstrcmp(flag, n.name) == 0) return receiver().caps.has(n.protocol);
     return false;
@@ -180,6 +179,7 @@ void connectMagellan() {
   };
   h.clearNewTrack = [] { shared().transfer.RxNewTrack = false; };
   h.listComplete = [] { CompleteReceivedObjects(); };
+  h.storeFailed = [](const QString& message) { NoteStoreFailure(message); };
 }
 
 }  // namespace

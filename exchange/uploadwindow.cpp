@@ -123,6 +123,7 @@ bool ReceiverUploadWindow::identify() {
   packetSkipped_ = false;
   leftOut_.clear();
   r.setReceiverProductId(0);
+  ClearReceiveBuffers();  // nothing an earlier transfer left half-read is taken for an answer
   QByteArray request;
   if (isGarmin) {
     r.setProtocolsPending(true);

@@ -27,4 +27,13 @@ QString ExchangeRecordOutOfRange(const QString& path, long record) {
       .arg(path);
 }
 
+QString ExchangeFileCut(const QString& path, int records, int bytes) {
+  return QStringLiteral(
+             "%1 ends in %2 bytes that make no whole record: the file is cut short. Its %3 whole "
+             "records were imported; what the last one held is missing.")
+      .arg(path)
+      .arg(bytes)
+      .arg(records);
+}
+
 }  // namespace bw::magellantexts

@@ -22,5 +22,7 @@ QString RouteFileFilter();
 QString TrackFileFilter();
 // A record whose position or value lies outside the globe; of our own.
 QString ExchangeRecordOutOfRange(const QString& path, long record);
+// A file whose length is no whole number of records; of our own.
+QString ExchangeFileCut(const QString& path, int records, int bytes);
 
 }  // namespace bw::magellantexts

@@ -184,6 +184,7 @@ void Database::Close() {
   if (!db_) return;
   if (transactionLevel_ > 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   transactionLevel_ = 0;
+  lostBy_.reset();
   for (sqlite3_stmt* s : std::as_const(cache_)) sqlite3_finalize(s);
   cache_.clear();
   for (sqlite3_stmt* s : std::as_const(orphans_)) sqlite3_finalize(s);
@@ -201,7 +202,26 @@ void Database::CheckOpen() const {
 
 // ---- errors ------------------------------------------------------------------------
 
+bool Database::TransactionLost() const { return db_ && transactionLevel_ > 0 && sqlite3_get_autocommit(db_) != 0; }
+
+void Database::RaiseLost() const {
+  if (lostBy_) throw *lostBy_;
+  // Ended by a failure this layer did not see: it can only have been the file.
+  Raise(err::DiskError);
+}
+
 void Database::Fail(int rc, const QString& context, bool deleting) const {
+  try {
+    FailWith(rc, context, deleting);
+  } catch (const Error& e) {
+    // The failure that made SQLite end the transaction is the reason for whatever fails
+    // in it afterwards.
+    if (!lostBy_ && TransactionLost()) lostBy_ = e;
+    throw;
+  }
+}
+
+void Database::FailWith(int rc, const QString& context, bool deleting) const {
   const int ext = db_ ? sqlite3_extended_errcode(db_) : rc;
   const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
   switch (ext) {
@@ -395,6 +415,11 @@ long long Database::Run(const QString& sql, const QList<Value>& params, bool del
   sqlite3_stmt* stmt = Prepare(sql, &cached);
   for (int i = 0; i < params.size(); ++i) Bind(stmt, i + 1, params[i]);
   const bool writes = !sqlite3_stmt_readonly(stmt);
+  // Outside the transaction SQLite ended, the write would stand alone, committed at once.
+  if (writes && TransactionLost()) {
+    Release(stmt, cached);
+    RaiseLost();
+  }
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
   }
@@ -436,6 +461,10 @@ void Database::ExecuteNative(const QString& sql, const QList<Value>& params) { r
 QList<QList<Value>> Database::QueryNative(const QString& sql, const QList<Value>& params) {
   bool cached = false;
   sqlite3_stmt* stmt = Prepare(sql, &cached);
+  if (!sqlite3_stmt_readonly(stmt) && TransactionLost()) {
+    Release(stmt, cached);
+    RaiseLost();
+  }
   for (int i = 0; i < params.size(); ++i) Bind(stmt, i + 1, params[i]);
   QList<QList<Value>> rows;
   int rc;
@@ -495,6 +524,9 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& tableOrSql) {
 
 void Database::BeginTrans() {
   CheckOpen();
+  // A level inside a transaction SQLite ended would begin a transaction of its own.
+  if (TransactionLost()) RaiseLost();
+  if (transactionLevel_ == 0) lostBy_.reset();
   const QString sql = transactionLevel_ == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                                              : QStringLiteral("SAVEPOINT bw_t%1").arg(transactionLevel_ + 1);
   // Other connections may have written since the last transaction: keys are asked again.
@@ -507,6 +539,8 @@ void Database::BeginTrans() {
 void Database::CommitTrans() {
   CheckOpen();
   if (transactionLevel_ == 0) Raise(err::NoTransaction);
+  // What the transaction wrote is gone: the commit fails for the reason it went.
+  if (TransactionLost()) RaiseLost();
   const QString sql =
       transactionLevel_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE bw_t%1").arg(transactionLevel_);
   const int rc = sqlite3_exec(db_, Utf8(sql).constData(), nullptr, nullptr, nullptr);
@@ -517,16 +551,29 @@ void Database::CommitTrans() {
 void Database::Rollback() {
   CheckOpen();
   if (transactionLevel_ == 0) Raise(err::NoTransaction);
+  // SQLite has already rolled back the whole transaction: this level is undone, and a
+  // ROLLBACK would only fail with "no transaction is active".
+  const bool lost = TransactionLost();
   const QString sql = transactionLevel_ == 1
                           ? QStringLiteral("ROLLBACK")
                           : QStringLiteral("ROLLBACK TO bw_t%1; RELEASE bw_t%1").arg(transactionLevel_);
-  const int rc = sqlite3_exec(db_, Utf8(sql).constData(), nullptr, nullptr, nullptr);
+  const int rc = lost ? SQLITE_OK : sqlite3_exec(db_, Utf8(sql).constData(), nullptr, nullptr, nullptr);
+  // The error is taken before the statements below are dropped.
+  std::optional<Error> failure;
+  if (rc != SQLITE_OK) {
+    try {
+      Fail(rc, sql);
+    } catch (const Error& e) {
+      failure = e;
+    }
+  }
   --transactionLevel_;
+  if (transactionLevel_ == 0) lostBy_.reset();
   Touched();
   reservedKeys_.clear();
   keyStamp_.clear();
   SchemaChanged();
-  if (rc != SQLITE_OK) Fail(rc, sql);
+  if (failure) throw *failure;
 }
 
 // ---- definitions -------------------------------------------------------------------
@@ -761,6 +808,7 @@ void Database::CreateTable(const TableDef& def) {
     if (seen.contains(f.name.toLower())) Raise(err::FieldExists);
     seen.insert(f.name.toLower());
   }
+  if (TransactionLost()) RaiseLost();  // the savepoint would begin a transaction of its own
   Savepoint sp(db_);
   Run(CreateTableSql(def.name, def, {}), {});
   for (const IndexDef& ix : def.indexes)
@@ -847,6 +895,7 @@ void Database::CreateIndex(const QString& tableName, const IndexDef& index) {
   if (index.required)
     for (FieldDef& f : def.fields)
       if (index.fields.contains(f.name, Qt::CaseInsensitive) && !f.required) f.required = needsRequired = true;
+  if (TransactionLost()) RaiseLost();  // the savepoint would begin a transaction of its own
   Savepoint sp(db_);
   if (needsRequired) Rebuild(def.name, def, RelationsOf(def.name, true), {});
   Run(IndexSql(def.name, index), {});
@@ -945,6 +994,7 @@ void Database::Rebuild(const QString& table, const TableDef& def, const QList<Re
            {table}))
     triggers << r.first().toString();
 
+  if (TransactionLost()) RaiseLost();  // the savepoint would begin a transaction of its own
   Savepoint sp(db_);
   const QString temp = QStringLiteral("bw_rebuild_") + table;
   Run(CreateTableSql(temp, def, foreign), {});

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "platform/jet/error.h"
 #include "platform/jet/filelocks.h"
@@ -60,6 +61,10 @@ class Database : public std::enable_shared_from_this<Database> {
   std::unique_ptr<Recordset> OpenRecordset(const QString& tableOrSql);
 
   // Transactions nest: an inner level commits into the outer one and rolls back alone.
+  // On some failures (a full disk, an I/O error, no memory) SQLite ends the whole
+  // transaction itself. Its levels then roll back without a word, while a write, a commit
+  // or a new level inside it fails with the error that ended it ("Not enough space on
+  // disk."), never with one of its own that would hide that reason.
   void BeginTrans();
   void CommitTrans();  // 3034 without a transaction
   void Rollback();     // 3034 without a transaction
@@ -97,6 +102,10 @@ class Database : public std::enable_shared_from_this<Database> {
   void OpenConnection(bool create, bool readOnly = false);
   void CheckOpen() const;
   [[noreturn]] void Fail(int rc, const QString& context, bool deleting = false) const;
+  [[noreturn]] void FailWith(int rc, const QString& context, bool deleting) const;
+  // SQLite has ended the open transaction by itself; and the failure that ended it.
+  bool TransactionLost() const;
+  [[noreturn]] void RaiseLost() const;
 
   sqlite3_stmt* Prepare(const QString& sqliteSql, bool* cached);
   void Release(sqlite3_stmt* stmt, bool cached);
@@ -129,6 +138,7 @@ class Database : public std::enable_shared_from_this<Database> {
   QHash<QString, TableDef> defCache_;
   long long defCacheVersion_ = -1;
   int transactionLevel_ = 0;
+  mutable std::optional<Error> lostBy_;  // the failure with which SQLite ended the transaction
   long long recordsAffected_ = 0;
   quint64 changeCount_ = 1;
 };
@@ -143,14 +153,19 @@ QString QuoteName(const QString& name);
 
 // Runs `body` as one transaction: on any failure everything it wrote is undone and the
 // failure goes on to the caller.
+// A failure of the rollback itself does not replace the failure that caused it.
 template <typename F>
 void InTransaction(Database& db, F&& body) {
   db.BeginTrans();
+  const int level = db.TransactionLevel();
   try {
     body();
     db.CommitTrans();
   } catch (...) {
-    if (db.TransactionLevel() > 0) db.Rollback();
+    try {
+      if (db.TransactionLevel() >= level) db.Rollback();
+    } catch (...) {
+    }
     throw;
   }
 }

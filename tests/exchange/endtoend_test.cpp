@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -143,7 +144,7 @@ class PlayedReceiver {
         buffer_.remove(0, end + 2);
         hostPackets << line;
         if (onHost) onHost(line);
-        answer(line);
+        if (!silent) answer(line);
       }
     }
   }
@@ -488,8 +489,7 @@ TEST_F(EndToEnd, GarminWaypointsWithLongNamesAreAllStored) {
     test::PtyPair babelPty;
     PlayedReceiver receiver(babelPty, script, true);
     QProcess babel;
-    babel.start(QStringLiteral("gpsbabel"),
-                {"-w", "-i", "garmin", "-f", babelPty.slavePath(), "-o", "gpx", "-F", gpx});
+    babel.start(QStringLiteral("gpsbabel"), {"-w", "-i", "garmin", "-f", babelPty.slavePath(), "-o", "gpx", "-F", gpx});
     ASSERT_TRUE(test::waitUntil([&] { return babel.state() == QProcess::NotRunning; }, 20000));
     ASSERT_EQ(babel.exitCode(), 0) << babel.readAllStandardError().toStdString();
   }
@@ -517,6 +517,196 @@ TEST_F(EndToEnd, MagellanWaypointDownloadStoresWhatTheReceiverSent) {
   expectWaypoints(GpxWaypoints(dir + "/wpt_down_meridian.gpx"), 6);
 }
 
+// The captured track log as the receiver sends it to this program: each point without its
+// date field, since the program asks without ",2".
+QList<Exchange> MagellanTrackScript(const QString& dir) {
+  const QStringList device = test::Lines(test::ReadText(dir + "/trk_down_meridian.dev2host.txt"));
+  Exchange version{"$PMGNCMD,VERSION*28", {device.value(0).toLatin1() + "\r\n"}};
+  Exchange track{magellan::CloseSentence(QStringLiteral("$PMGNCMD,TRACK")).toLatin1(), {}};
+  for (const QString& line : device.mid(1)) {
+    QString body = line.left(line.indexOf(QLatin1Char('*')));
+    if (body.startsWith(QLatin1String("$PMGNTRK"))) body = body.left(body.lastIndexOf(QLatin1Char(',')));
+    track.replies << magellan::WireBytes(body);
+  }
+  return {version, track};
+}
+
+// The program folder on a full disk, made real with SQLite's page limit: nothing the
+// Magellan receiver sends can be stored. The receiver is not kept waiting on a message box
+// per record: once it has finished, one message tells how many records were not stored and
+// why, and the window says the transfer is incomplete. With room again the same download
+// stores everything and is completed.
+TEST_F(EndToEnd, MagellanDownloadsThatCannotStoreAreToldOnceAndTheNextWorks) {
+  const QString dir = CaptureDir("magellan");
+  BW_REQUIRE_REALDATA(dir);
+  const int waypoints = int(GpxWaypoints(dir + "/wpt_down_meridian.gpx").size());
+  ASSERT_GT(waypoints, 1);
+  const QString full = ErrorMessageText(jet::err::DiskFull, QString());
+  struct Case {
+    const char* capture;
+    const char* item;
+    const char* window;
+    int waypoints;  // the waypoints the receiver sends
+    int points;     // the track points it sends
+  };
+  const int points = int(GpxTrackPoints(dir + "/trk_down_meridian.gpx").size());
+  ASSERT_GT(points, 1);
+  d.addType(QStringLiteral("Route point"));
+  d.addGroup(QStringLiteral("Route points"));
+  for (const Case& c : {Case{"wpt_down_meridian", "m_imp_wp", "gpsdwps", waypoints, 0},
+                        Case{"rte_down_meridian", "m_imp_rt", "gpsdrts", 14, 0},
+                        Case{"trk_down_meridian", "m_imp_tr", "gpsdtrk", 0, points}}) {
+    SCOPED_TRACE(c.capture);
+    d.sink.messages.clear();
+    d.db->ExecuteNative(QStringLiteral("DELETE FROM Waypoints"));
+    const QList<Exchange> script =
+        c.points > 0 ? MagellanTrackScript(dir) : ReadLog(dir + "/" + c.capture + ".log.jsonl", false);
+    const long long pages = d.db->QueryNative(QStringLiteral("PRAGMA page_count")).first().first().toLong();
+    d.db->QueryNative(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    // The room left inside the file's pages is taken too, as on a disk that is full.
+    for (int size : {4000, 400, 0})
+      for (int i = 0;; ++i) {
+        try {
+          d.db->ExecuteNative(QStringLiteral("INSERT INTO Waypoints (description, memo) VALUES (?1, ?2)"),
+                              {QStringLiteral("~F%1 %2").arg(size).arg(i), QString(size, QLatin1Char('x'))});
+        } catch (const jet::Error&) {
+          break;
+        }
+      }
+    for (;;) {
+      try {
+        d.db->ExecuteNative(
+            QStringLiteral("INSERT INTO \"Track data\" (Track, latitude, longitude, date) VALUES (-1, 0, 0, 0)"));
+      } catch (const jet::Error&) {
+        break;
+      }
+    }
+    {
+      pty.readFor(100);
+      PlayedReceiver receiver(pty, script, false);
+      ASSERT_TRUE(download(c.item, c.window));
+    }
+    const int stored = c.points > 0 ? d.count(QStringLiteral("SELECT count(*) FROM \"Track data\" WHERE Track <> -1"))
+                                    : d.count(QStringLiteral("SELECT count(*) FROM Waypoints WHERE description "
+                                                             "NOT LIKE '~F%'"));
+    const int sent = c.points > 0 ? c.points : c.waypoints;
+    if (c.points > 0)
+      EXPECT_EQ(stored, 0);  // a track is written whole or not at all
+    else
+      ASSERT_LT(stored, sent);
+    ASSERT_EQ(d.sink.messages.size(), 1u) << messages().join(QLatin1Char('|')).toStdString();
+    const QString told = d.sink.messages[0].text;
+    EXPECT_TRUE(told.contains(full)) << told.toStdString();
+    EXPECT_FALSE(told.contains(QLatin1String("no transaction"))) << told.toStdString();
+    // Every waypoint not stored is counted (the routes' own failures come on top).
+    const QString count = told.mid(told.indexOf(QRegularExpression(QStringLiteral("\\d+ received record"))))
+                              .section(QLatin1Char(' '), 0, 0);
+    EXPECT_GE(count.toInt(), sent - stored) << told.toStdString();
+    const QString label = child(c.window)->findChild<QLabel*>(QStringLiteral("LabelWP"))->text();
+    EXPECT_TRUE(label.contains(QLatin1String(" - Transfer incomplete; "))) << label.toStdString();
+    // The status names the reason, never a bare "could not be stored:" (a route stored
+    // without its points is told first).
+    if (c.capture != std::string("rte_down_meridian")) EXPECT_TRUE(label.endsWith(full)) << label.toStdString();
+    EXPECT_FALSE(label.endsWith(QLatin1Char(':'))) << label.toStdString();
+    closeAll();
+
+    d.db->QueryNative(QStringLiteral("PRAGMA max_page_count = 1000000"));
+    d.db->ExecuteNative(QStringLiteral("DELETE FROM Waypoints WHERE description LIKE '~F%'"));
+    d.db->ExecuteNative(QStringLiteral("DELETE FROM \"Track data\" WHERE Track = -1"));
+    d.sink.messages.clear();
+    {
+      pty.readFor(100);
+      PlayedReceiver receiver(pty, script, false);
+      ASSERT_TRUE(download(c.item, c.window));
+    }
+    EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+    EXPECT_TRUE(child(c.window)
+                    ->findChild<QLabel*>(QStringLiteral("LabelWP"))
+                    ->text()
+                    .endsWith(QLatin1String(" - Transfer completed")));
+    if (c.points > 0)
+      EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM \"Track data\"")), c.points);
+    else
+      EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints")), c.waypoints);
+    closeAll();
+  }
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Routes")), 2);
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Tracks")), 1);
+}
+
+// A transfer broken off in the middle of a line leaves no half line to spoil the next one:
+// the next download reads the receiver's first answer (its identity) as sent.
+TEST_F(EndToEnd, MagellanHalfLineOfABrokenTransferIsNotGluedToTheNext) {
+  const QString dir = CaptureDir("magellan");
+  BW_REQUIRE_REALDATA(dir);
+  const QList<Exchange> script = ReadLog(dir + "/wpt_down_meridian.log.jsonl", false);
+  QList<Exchange> broken = script;
+  int list = -1;
+  for (int i = 0; i < broken.size(); ++i)
+    if (broken[i].host.startsWith("$PMGNCMD,WAYPOINT")) list = i;
+  ASSERT_GE(list, 0);
+  QList<QByteArray>& replies = broken[list].replies;
+  ASSERT_GT(replies.size(), 3);
+  const QByteArray half = replies[2].left(replies[2].size() / 2);
+  replies = replies.mid(0, 2) << half;
+  const int limit = exchange::receiverLinkHooks().replyLimitMs;
+  exchange::receiverLinkHooks().replyLimitMs = 1500;
+  {
+    PlayedReceiver receiver(pty, broken, false);
+    const bool ended = download("m_imp_wp", "gpsdwps");
+    exchange::receiverLinkHooks().replyLimitMs = limit;
+    ASSERT_TRUE(ended);
+  }
+  EXPECT_EQ(messages(), QStringList{"The Magellan receiver stopped answering; the transfer was ended"});
+  closeAll();
+  d.sink.messages.clear();
+  pty.readFor(100);
+  PlayedReceiver receiver(pty, script, false);
+  ASSERT_TRUE(download("m_imp_wp", "gpsdwps"));
+  EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+  expectWaypoints(GpxWaypoints(dir + "/wpt_down_meridian.gpx"), 6);
+}
+
+// An upload tried before the receiver was switched on finds none; switched on, the next
+// upload finds it at once and sends the waypoints.
+TEST_F(EndToEnd, MagellanUploadAfterOneThatFoundNoReceiverWorks) {
+  const QString dir = CaptureDir("magellan");
+  BW_REQUIRE_REALDATA(dir);
+  d.waypoint(QStringLiteral("HOME"), 52.5, 4.25, type);
+  d.waypoint(QStringLiteral("BUOY"), 52.6, 4.35, type);
+  PlayedReceiver receiver(pty, ReadLog(dir + "/wpt_up_meridian.log.jsonl", false), false);
+  const auto upload = [&] {
+    main->menuItem(QStringLiteral("m_exp_wp"))->trigger();
+    QWidget* w = child("gpsgwps");
+    EXPECT_NE(w, nullptr);
+    if (w) click(w, "Command3");
+    return w;
+  };
+  receiver.silent = true;  // switched off
+  ASSERT_NE(upload(), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return !d.sink.messages.empty(); }, 20000));
+  EXPECT_EQ(messages(), QStringList{shared().texts.MsgNoMagellanFound});
+  closeAll();
+
+  receiver.silent = false;  // switched on
+  receiver.hostPackets.clear();
+  d.sink.messages.clear();
+  QWidget* w = upload();
+  ASSERT_NE(w, nullptr);
+  auto* label = w->findChild<QLabel*>(QStringLiteral("LabelWP"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(test::waitUntil([&] { return label->text().endsWith(QLatin1String("Transfers completed")); }, 15000))
+      << label->text().toStdString();
+  EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+  const auto sent = [&] {
+    int n = 0;
+    for (const QByteArray& line : receiver.hostPackets) n += line.startsWith("$PMGNWPL") ? 1 : 0;
+    return n;
+  };
+  EXPECT_TRUE(test::waitUntil([&] { return sent() >= 2; }, 5000)) << receiver.hostPackets.join('|').toStdString();
+  EXPECT_EQ(sent(), 2);
+}
+
 TEST_F(EndToEnd, MagellanTrackDownloadKeepsTheTimeOfDayOnTheTransfersDate) {
   const QString dir = CaptureDir("magellan");
   BW_REQUIRE_REALDATA(dir);
@@ -524,14 +714,7 @@ TEST_F(EndToEnd, MagellanTrackDownloadKeepsTheTimeOfDayOnTheTransfersDate) {
   // so the receiver sends each point without its date field.
   const QStringList device = test::Lines(test::ReadText(dir + "/trk_down_meridian.dev2host.txt"));
   ASSERT_TRUE(device.first().startsWith(QLatin1String("$PMGNVER")));
-  Exchange version{"$PMGNCMD,VERSION*28", {device.first().toLatin1() + "\r\n"}};
-  Exchange track{magellan::CloseSentence(QStringLiteral("$PMGNCMD,TRACK")).toLatin1(), {}};
-  for (const QString& line : device.mid(1)) {
-    QString body = line.left(line.indexOf(QLatin1Char('*')));
-    if (body.startsWith(QLatin1String("$PMGNTRK"))) body = body.left(body.lastIndexOf(QLatin1Char(',')));
-    track.replies << magellan::WireBytes(body);
-  }
-  PlayedReceiver receiver(pty, {version, track}, false);
+  PlayedReceiver receiver(pty, MagellanTrackScript(dir), false);
   const double today = jet::DayNumberFromDateTime(QDateTime(QDateTime::currentDateTimeUtc().date(), QTime(0, 0)));
   ASSERT_TRUE(download("m_imp_tr", "gpsdtrk"));
   const double after = jet::DayNumberFromDateTime(QDateTime(QDateTime::currentDateTimeUtc().date(), QTime(0, 0)));
@@ -981,9 +1164,8 @@ QByteArray Semicircles(double degrees) {
 }
 // A D108 record as receivers send it; an empty identifier is an unnamed waypoint.
 QByteArray D108(const QByteArray& ident, double lat, double lon) {
-  return QByteArray::fromHex("00ff00601200000000000000ffffffffffffffffffffffff") + Semicircles(lat) +
-         Semicircles(lon) + QByteArray::fromHex("51590469515904690000000020202020") + ident + '\0' + '\0' +
-         QByteArray(4, '\0');
+  return QByteArray::fromHex("00ff00601200000000000000ffffffffffffffffffffffff") + Semicircles(lat) + Semicircles(lon) +
+         QByteArray::fromHex("51590469515904690000000020202020") + ident + '\0' + '\0' + QByteArray(4, '\0');
 }
 QByteArray D105(const QByteArray& ident, double lat, double lon) {
   return Semicircles(lat) + Semicircles(lon) + QByteArray::fromHex("1200") + ident + '\0';
@@ -1034,8 +1216,8 @@ class EndToEndNames : public EndToEnd {
   }
   std::string waypoints() {
     QStringList out;
-    for (const auto& r : d.db->QueryNative(
-             QStringLiteral("SELECT description, latitude, longitude FROM Waypoints ORDER BY Waypoint")))
+    for (const auto& r :
+         d.db->QueryNative(QStringLiteral("SELECT description, latitude, longitude FROM Waypoints ORDER BY Waypoint")))
       out << r[0].toString() + QString::asprintf(" %.5f %.5f", r[1].toDouble(), r[2].toDouble());
     return out.join(QLatin1Char('|')).toStdString();
   }
@@ -1103,11 +1285,18 @@ TEST_F(EndToEndNames, GarminRoutesWithoutNameOrWithOneNameStayApart) {
   const std::map<std::string, std::string> first = {{"Garmin0", "52.00000 4.00000|52.10000 4.10000"},
                                                     {"Garmin0~2", "53.00000 5.00000"}};
   EXPECT_EQ(RoutePoints(d), first);
+  const auto keys = [&] {
+    return d.db->QueryNative(QStringLiteral("SELECT group_concat(route || ' ' || description, '|') FROM Routes"))
+        .first()
+        .first()
+        .toString()
+        .toStdString();
+  };
+  const std::string firstKeys = keys();
+  // Downloaded again, each of them gets its points in its own row, under its own key.
   play("g_imp_rt", "gpsdrts", d202, two);
-  std::map<std::string, std::string> both = first;
-  both["Garmin0~3"] = first.at("Garmin0");
-  both["Garmin0~4"] = first.at("Garmin0~2");
-  EXPECT_EQ(RoutePoints(d), both);
+  EXPECT_EQ(RoutePoints(d), first);
+  EXPECT_EQ(keys(), firstKeys);
 
   d.db->ExecuteNative(QStringLiteral("DELETE FROM Routes"));
   play("g_imp_rt", "gpsdrts", d202,
@@ -1115,8 +1304,61 @@ TEST_F(EndToEndNames, GarminRoutesWithoutNameOrWithOneNameStayApart) {
                 {30, D108("A1", 52.0, 4.0)},
                 {29, QByteArray("HOME") + '\0'},
                 {30, D108("B1", 53.0, 5.0)}}));
-  EXPECT_EQ(RoutePoints(d), (std::map<std::string, std::string>{{Padded("HOME"), "52.00000 4.00000"},
-                                                                 {"HOME~2", "53.00000 5.00000"}}));
+  EXPECT_EQ(RoutePoints(d),
+            (std::map<std::string, std::string>{{Padded("HOME"), "52.00000 4.00000"}, {"HOME~2", "53.00000 5.00000"}}));
+}
+
+// A receiver whose routes carry only their number (D200), the route GPSBabel uploaded to
+// it sent back: downloaded again and again it stays one route, in its row and under its
+// key. A route of the user's that bears the made-up name is never touched, nor is the
+// receiver's route once the user has renamed it.
+TEST_F(EndToEndNames, GarminUnnamedRoutesDownloadedAgainKeepTheirRow) {
+  BW_REQUIRE_REALDATA(dir);
+  const QString path = dir + "/rte_up_D200_D100.log.jsonl";
+  const Exchange identification = ReadLog(path, true).value(0);
+  QList<QByteArray> frames;
+  for (const QByteArray& line : ReadAll(path).split('\n')) {
+    const QJsonObject o = QJsonDocument::fromJson(line).object();
+    const int pid = o.value("pid").toInt();
+    if (o.value("dir").toString() != QLatin1String("host->dev") || pid == exchange::PidAck ||
+        pid == exchange::PidProductRequest)
+      continue;
+    frames << Frame(pid, QByteArray::fromHex(o.value("data").toString().toLatin1()));
+  }
+  ASSERT_EQ(FramePid(frames.first()), 27);
+  ASSERT_EQ(FramePid(frames.last()), 12);
+  d.db->ExecuteNative(QStringLiteral("INSERT INTO Routes (description, created) VALUES ('Garmin0', 40000)"));
+  const auto routes = [&] {
+    return d.db->QueryNative(QStringLiteral("SELECT group_concat(route || ' ' || description, '|') FROM Routes"))
+        .first()
+        .first()
+        .toString()
+        .toStdString();
+  };
+  std::string once;
+  std::map<std::string, std::string> points;
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    play("g_imp_rt", "gpsdrts", identification, frames);
+    if (round == 1) {
+      once = routes();
+      points = RoutePoints(d);
+      EXPECT_EQ(points.count("Garmin0"), 0u);  // the user's route has no points and gets none
+      ASSERT_EQ(points.count("Garmin0~2"), 1u);
+      const auto routePoints =
+          std::count_if(frames.begin(), frames.end(), [](const QByteArray& f) { return FramePid(f) == 30; });
+      EXPECT_EQ(std::count(points["Garmin0~2"].begin(), points["Garmin0~2"].end(), '|'), routePoints - 1);
+    }
+    EXPECT_EQ(routes(), once);
+    EXPECT_EQ(RoutePoints(d), points);
+  }
+  // Renamed by the user, the route is the user's: a new download makes a route of its own.
+  d.db->ExecuteNative(QStringLiteral("UPDATE Routes SET description = 'Harbour' WHERE description = 'Garmin0~2'"));
+  play("g_imp_rt", "gpsdrts", identification, frames);
+  const std::map<std::string, std::string> after = RoutePoints(d);
+  EXPECT_EQ(after.at("Harbour"), points.at("Garmin0~2"));
+  EXPECT_EQ(after.at("Garmin0~2"), points.at("Garmin0~2"));
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Routes")), 3);
 }
 
 // A receiver that ends its transfer before the records it announced: what came is stored,
@@ -1148,8 +1390,8 @@ TEST_F(EndToEnd, MagellanRouteSymbolsAreNoPoints) {
   for (const QString& line : test::ReadText(captures + "/../magellan.rte").split(QLatin1Char('\n')))
     if (!line.trimmed().isEmpty()) file << line.trimmed();
   ASSERT_EQ(file.size(), 22);
-  const QString mark = magellan::CloseSentence(
-      QStringLiteral("$PMGNWPL,3000.000,N,09000.000,W,0000000,M,A,Race mark A,a"));
+  const QString mark =
+      magellan::CloseSentence(QStringLiteral("$PMGNWPL,3000.000,N,09000.000,W,0000000,M,A,Race mark A,a"));
   const QStringList wpl = QStringList{mark} + file.filter(QStringLiteral("$PMGNWPL"));
   const QStringList rte = file.filter(QStringLiteral("$PMGNRTE"));
 
@@ -1251,15 +1493,23 @@ TEST_F(EndToEnd, GarminUploadThatStopsEarlyIsNotCompleted) {
   };
   const QString question = QStringLiteral("Error sending packet, continue?");
   const Case cases[] = {
-      {"refused, stop", ui::Answer::No, "Bravo (2/3) - Transfer failed",
-       {question, "The Garmin receiver refused a record; the upload failed. It took 1 of 3 records; the last was "
-                  "Alpha (1/3)."},
+      {"refused, stop",
+       ui::Answer::No,
+       "Bravo (2/3) - Transfer failed",
+       {question,
+        "The Garmin receiver refused a record; the upload failed. It took 1 of 3 records; the last was "
+        "Alpha (1/3)."},
        5},
-      {"refused, go on", ui::Answer::Yes, "Charlie (3/3) - Transfer failed",
-       {question, "The upload is incomplete. It took 2 of 3 records; the last was Charlie (3/3). It did not take "
-                  "Bravo (2/3)."},
+      {"refused, go on",
+       ui::Answer::Yes,
+       "Charlie (3/3) - Transfer failed",
+       {question,
+        "The upload is incomplete. It took 2 of 3 records; the last was Charlie (3/3). It did not take "
+        "Bravo (2/3)."},
        5},
-      {"unplugged", ui::Answer::Ok, "Bravo (2/3) - Transfer failed",
+      {"unplugged",
+       ui::Answer::Ok,
+       "Bravo (2/3) - Transfer failed",
        {"The Garmin receiver could not be reached; the upload failed. It took 1 of 3 records; the last was Alpha "
         "(1/3)."},
        -1},
@@ -1340,8 +1590,8 @@ TEST_F(EndToEnd, GarminRouteUploadNeedsARouteProtocol) {
     click(w, "Command3");
     auto* gps = w->findChild<QLabel*>(QStringLiteral("LabelGPS"));
     auto* label = w->findChild<QLabel*>(QStringLiteral("LabelWP"));
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return w->findChild<QPushButton*>(QStringLiteral("Command2"))->isEnabled(); }, 10000));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return w->findChild<QPushButton*>(QStringLiteral("Command2"))->isEnabled(); }, 10000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(gps->text().startsWith(QLatin1String("ID: "))) << gps->text().toStdString();
     EXPECT_TRUE(gps->text().endsWith(QLatin1String("<Using A001 Protocol Capability Protocol>")));
@@ -1401,8 +1651,8 @@ TEST_F(EndToEnd, MagellanDamagedLinesAreCountedAndTold) {
   ASSERT_EQ(gpx.size(), 2u);
   QStringList second;
   for (const auto& p : gpx[1]) second << QString::asprintf("%.5f %.5f", p.lat, p.lon);
-  EXPECT_EQ(RoutePoints(d), (std::map<std::string, std::string>{
-                                {"Magellan 02", second.join(QLatin1Char('|')).toStdString()}}));
+  EXPECT_EQ(RoutePoints(d),
+            (std::map<std::string, std::string>{{"Magellan 02", second.join(QLatin1Char('|')).toStdString()}}));
   EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints")), 13);
   EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints WHERE rtrim(description) = '48B'")), 0);
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -223,6 +223,35 @@ TEST_F(ImportFixture, FilesInDeepFoldersFitTheirColumns) {
     EXPECT_EQ(g[0].toString().size(), 50) << g[0].toString().toStdString();
     EXPECT_TRUE(g[0].toString().contains(QLatin1String("harbour approach/"))) << g[0].toString().toStdString();
   }
+}
+
+// A file cut short: its whole records are imported, and the cut is told once, naming the
+// file and what was lost, for each kind of file.
+TEST_F(ImportFixture, FilesCutShortImportTheirWholeRecordsAndSaySo) {
+  struct Case {
+    const char* name;
+    bool (*import)(const QString&);
+    const char* stored;
+  };
+  const QByteArray cut = Record('A', "TAIL", 3, 3).left(20);
+  for (const Case& c :
+       {Case{"CUT.WP", &ImportWaypointFile, "SELECT count(*) FROM Waypoints WHERE description = 'WHOLE'"},
+        Case{"CUT.RT", &ImportRouteFile, "SELECT count(*) FROM \"Route points\""},
+        Case{"CUT.TRC", &ImportTrackFile, "SELECT count(*) FROM \"Track data\""}}) {
+    SCOPED_TRACE(c.name);
+    d.sink.messages.clear();
+    const QString path = write(c.name, Record('A', "WHOLE", 1, 2) + cut);
+    ASSERT_TRUE(c.import(path));
+    EXPECT_EQ(d.count(c.stored), 1);
+    ASSERT_EQ(d.sink.messages.size(), 1u);
+    const QString told = d.sink.messages[0].text;
+    EXPECT_TRUE(told.contains(path)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String(" 20 bytes"))) << told.toStdString();
+  }
+  // A whole file says nothing.
+  d.sink.messages.clear();
+  ASSERT_TRUE(ImportTrackFile(write("WHOLE.TRC", Record('A', "", 1, 2))));
+  EXPECT_TRUE(d.sink.messages.empty());
 }
 
 TEST_F(ImportFixture, RouteFileFailureKeepsNothing) {

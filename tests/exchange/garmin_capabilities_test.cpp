@@ -66,10 +66,11 @@ TEST(GarminCapabilities, LinkAndCommandIdsOfTheProductTable) {
   // The waypoint request of an A010 receiver: [10][2][7][0].
   EXPECT_EQ(exchange::GarminCommandPacket(l001, l001.cmds.CmdTransferWaypoints), test::Hex("0a020700"));
 
-  // L002 defaults keep the track header id that was in force.
+  // A new receiver gets none of the ids of the one before: L002 defaults have no track
+  // header id of their own.
   l001.ReceiverProductId = 20;
   exchange::GarminDefaultProtocols(l001);
-  EXPECT_EQ(l001.pids.PidTrackHeader, 99);
+  EXPECT_EQ(l001.pids.PidTrackHeader, 0);
   EXPECT_EQ(l001.pids.PidTrackData, 0);
 }
 
@@ -79,7 +80,14 @@ TEST(GarminCapabilities, UnknownProductStaysPending) {
   exchange::GarminDefaultProtocols(r);
   EXPECT_FALSE(r.caps.any());
   EXPECT_TRUE(r.ProtocolsPending);
-  EXPECT_EQ(r.pids.PidWaypointData, 35);  // ids of the previous receiver stay
+  // Nothing of the previous receiver is used on this one.
+  EXPECT_EQ(r.pids.PidWaypointData, 0);
+  EXPECT_EQ(r.pids.PidRecords, 0);
+  EXPECT_EQ(r.cmds.CmdTransferWaypoints, 0);
+  // Its protocol array without L or A entries names no ids: none are taken from before.
+  exchange::GarminApplyProtocols(r, Entries({{'A', 100}, {'D', 108}}), 2);
+  EXPECT_EQ(r.pids.PidWaypointData, 0);
+  EXPECT_EQ(r.cmds.CmdTransferWaypoints, 0);
 }
 
 TEST(GarminCapabilities, ProtocolArrayReplacesTheDefaults) {

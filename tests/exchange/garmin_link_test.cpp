@@ -142,6 +142,16 @@ TEST(GarminLink, GoodPacketsAreAnsweredWithAckBadOnesWithNak) {
   ASSERT_EQ(f.port.written.size(), 2u);
   EXPECT_EQ(f.port.written[1], Hex("1015022300c61003"));
   EXPECT_EQ(stored, 1);  // the damaged copy is not stored; the receiver sends it again
+
+  // A size byte that disagrees with the data that came (a byte lost, or one too many) makes
+  // a bad frame however the checksum reads: refused, nothing stored, nothing cut to fit.
+  for (const QByteArray& mismatched :
+       {Hex("23") + char(59) + QByteArray(58, ' '), Hex("23") + char(57) + QByteArray(58, ' ')}) {
+    f.receive(GarminFrame(mismatched));
+    EXPECT_EQ(f.port.written.back(), Hex("1015022300c61003"));
+  }
+  EXPECT_EQ(f.port.written.size(), 4u);
+  EXPECT_EQ(stored, 1);
 }
 
 TEST(GarminLink, AcknowledgementsAreRecordedNotAnswered) {
@@ -249,6 +259,21 @@ TEST(GarminLink, MagellanSentencesGoOutWithChecksumAndLineEnd) {
   EXPECT_EQ(exchange::receiverLink().ReceiverBuffer, QByteArray("$PMGNWPL,1*00\r\n"));
   f.port.open = false;
   EXPECT_FALSE(exchange::GarminSendPacket("$PMGNCMD,TRACK"));
+}
+
+TEST(GarminLink, ASendAfterAnAbortedOneStartsAfresh) {
+  // The reply time-out of a transfer that found no receiver sets AbortSend; the next
+  // transfer's sends must not see it, whichever receiver kind it speaks.
+  for (const QString& device : {exchange::kTransferMagellan, exchange::kTransferGarmin}) {
+    SCOPED_TRACE(device.toStdString());
+    test::GarminLinkFixture f(device);
+    exchange::receiverLink().AbortSend = true;
+    f.port.onWrite = [&f](const QByteArray&) { f.port.incoming.append(Hex("1006020a00ee1003")); };
+    EXPECT_TRUE(exchange::GarminSendPacket(device == exchange::kTransferMagellan ? QByteArray("$PMGNCMD,VERSION")
+                                                                                 : Hex("0a020700")));
+    EXPECT_FALSE(exchange::receiverLink().AbortSend);
+    EXPECT_EQ(exchange::receiverLink().LastSend, exchange::SendOutcome::Taken);
+  }
 }
 
 TEST(GarminLink, AnotherDeviceNeitherFramesNorReads) {

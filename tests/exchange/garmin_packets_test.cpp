@@ -196,15 +196,15 @@ TEST(GarminPackets, TrackPoints) {
   EXPECT_EQ(f.view.record, QStringLiteral("GARMIN Trackpoint (3/3)"));
 }
 
-TEST(GarminPackets, IdZeroIsAProximityRecordUnderL002) {
+TEST(GarminPackets, IdZeroIsNoPacketOfTheLinkProtocol) {
   test::GarminLinkFixture f;
   Recorder rec;
-  UseProductDefaults(20);  // L002: no proximity, track or link ids
+  UseProductDefaults(20);  // L002: no proximity, track or link ids (0 in the tables)
   QString id = QStringLiteral("Z"), comment;
   const QByteArray d450 = exchange::GarminEncodeWaypoint(0, id, kLat, kLon, comment, 10);
   Handle(0, d450.mid(2));
-  ASSERT_EQ(rec.calls.size(), 1u);
-  EXPECT_EQ(rec.calls[0].kind, QStringLiteral("prox"));
+  EXPECT_TRUE(rec.calls.empty());
+  EXPECT_TRUE(exchange::TransferNotes().isEmpty());
 }
 
 TEST(GarminPackets, SizeLargerThanTheDataKeepsWhatIsThere) {

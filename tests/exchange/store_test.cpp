@@ -117,7 +117,7 @@ TEST_F(StoreTest, PositionIsConvertedIntoTheChosenDatum) {
   EXPECT_GT(std::abs(nc.ToLat - 52.0) + std::abs(nc.ToLon - 4.0), 0.0005);
 }
 
-TEST_F(StoreTest, UnnamedRouteIsNamedByItsNumberAndNeverTakesAnotherRoute) {
+TEST_F(StoreTest, UnnamedRouteIsNamedByItsNumberAndKeepsItsOwnRow) {
   int16_t number = 3;
   StoreRouteHeader(QStringLiteral("   "), number);
   EXPECT_EQ(number, 0);  // a new route has its key once it is written
@@ -130,18 +130,35 @@ TEST_F(StoreTest, UnnamedRouteIsNamedByItsNumberAndNeverTakesAnotherRoute) {
   EXPECT_EQ(shared().transfer.CurrentRouteId, key);
   EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\" WHERE route = ?1"), {key}), 2);
 
-  // An unnamed route of a later transfer may be any route: it is one of its own.
+  // Received again by a later transfer, the route gets its new points in its own row,
+  // under its key.
   exchange::DiscardReceivedObjects();
   number = 3;
   StoreRouteHeader(QString(), number);
-  EXPECT_EQ(number, 0);
   StoreRoutePoint(3, 3, kWgs84, kWgs84, 0, 0, QStringLiteral("C"), QString());
   CompleteReceivedObjects();
-  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\" WHERE route = ?1"), {key}), 2);
-  const long long second = db.count(QStringLiteral("SELECT route FROM Routes WHERE description = 'Garmin3~2'"));
-  ASSERT_GT(second, 0);
-  EXPECT_EQ(shared().transfer.CurrentRouteId, second);
-  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\" WHERE route = ?1"), {second}), 1);
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 1);
+  EXPECT_EQ(shared().transfer.CurrentRouteId, key);
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\" WHERE route = ?1"), {key}), 1);
+
+  // A route of the user's that bears the name an unnamed route gets is never taken.
+  db.db->ExecuteNative(QStringLiteral("INSERT INTO Routes (description, created) VALUES ('Garmin5', 40000)"));
+  for (int transfer = 1; transfer <= 2; ++transfer) {
+    SCOPED_TRACE(transfer);
+    exchange::DiscardReceivedObjects();
+    number = 5;
+    StoreRouteHeader(QString(), number);
+    StoreRoutePoint(4, 4, kWgs84, kWgs84, 0, 0, QStringLiteral("D"), QString());
+    CompleteReceivedObjects();
+    EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\" p JOIN Routes r ON r.route = p.route "
+                                      "WHERE r.description = 'Garmin5'")),
+              0);
+    const long long own = db.count(QStringLiteral("SELECT route FROM Routes WHERE description = 'Garmin5~2'"));
+    ASSERT_GT(own, 0);
+    EXPECT_EQ(shared().transfer.CurrentRouteId, own);
+    EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\" WHERE route = ?1"), {own}), 1);
+    EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 3);
+  }
 }
 
 // Receiver unplugged, transfer cancelled: a route or track without its end is not stored;
@@ -153,7 +170,7 @@ TEST_F(StoreTest, RouteOrTrackReceivedInPartIsNotStored) {
   CompleteReceivedObjects();
   ASSERT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 2);
 
-  exchange::DiscardReceivedObjects();                // a later transfer
+  exchange::DiscardReceivedObjects();                 // a later transfer
   StoreRouteHeader(QStringLiteral("Whole"), number);  // received again, cut off after one point
   StoreRoutePoint(5, 5, kWgs84, kWgs84, 0, 0, QStringLiteral("W9"), QString());
   int16_t next = 2;

@@ -304,6 +304,70 @@ TEST_F(JetDb, TransactionsNestAndRollBack) {
   EXPECT_EQ(ErrorOf([&] { db_->CommitTrans(); }), err::NoTransaction);
 }
 
+// A full disk, made real with SQLite's page limit: SQLite rolls the whole transaction back
+// by itself. What the caller hears is why ("Not enough space on disk."), never the
+// "no transaction is active" of a second rollback; nothing of the transaction stays, the
+// levels unwind, and once there is room again the same work goes through.
+TEST_F(JetDb, AFullDiskIsToldAsSuchAndTheNextTransactionWorks) {
+  const auto fill = [&](int rows) {
+    for (int i = 0; i < rows; ++i)
+      db_->ExecuteNative(QStringLiteral("INSERT INTO Waypoints (description, memo) VALUES (?1, ?2)"),
+                         {QStringLiteral("W%1").arg(i), QString(2000, QLatin1Char('x'))});
+  };
+  const long long pages = db_->QueryNative(QStringLiteral("PRAGMA page_count")).first().first().toLong();
+  db_->QueryNative(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 2));
+
+  // One level, as the storing routines write.
+  Error caught(0, QString());
+  try {
+    InTransaction(*db_, [&] { fill(50); });
+  } catch (const Error& e) {
+    caught = e;
+  }
+  EXPECT_EQ(caught.number, err::DiskFull) << caught.description.toStdString();
+  EXPECT_EQ(db_->TransactionLevel(), 0);
+
+  // Nested levels: the inner failure ends them all; a write, a commit or a new level in the
+  // ended transaction tells the same reason, and the rollbacks unwind without a word.
+  db_->BeginTrans();
+  db_->BeginTrans();
+  EXPECT_EQ(ErrorOf([&] { fill(50); }), err::DiskFull);
+  EXPECT_EQ(ErrorOf([&] { AddWaypoint("After"); }), err::DiskFull);
+  EXPECT_EQ(ErrorOf([&] { db_->BeginTrans(); }), err::DiskFull);
+  EXPECT_EQ(ErrorOf([&] { db_->CommitTrans(); }), err::DiskFull);
+  EXPECT_EQ(ErrorOf([&] { db_->Rollback(); }), 0);
+  EXPECT_EQ(ErrorOf([&] { db_->CommitTrans(); }), err::DiskFull);
+  EXPECT_EQ(ErrorOf([&] { db_->Rollback(); }), 0);
+  EXPECT_EQ(db_->TransactionLevel(), 0);
+  EXPECT_EQ(db_->QueryNative(QStringLiteral("SELECT count(*) FROM Waypoints")).first().first().toLong(), 0);
+
+  // Room again: the same work is stored whole.
+  db_->QueryNative(QStringLiteral("PRAGMA max_page_count = 1000000"));
+  InTransaction(*db_, [&] { fill(50); });
+  EXPECT_EQ(db_->QueryNative(QStringLiteral("SELECT count(*) FROM Waypoints")).first().first().toLong(), 50);
+}
+
+// An inner unit that failed after undoing its own level neither undoes the outer level
+// nor has its failure replaced.
+TEST_F(JetDb, InTransactionUndoesOnlyItsOwnLevel) {
+  db_->BeginTrans();
+  AddWaypoint("Outer");
+  try {
+    InTransaction(*db_, [&] {
+      AddWaypoint("Inner");
+      db_->Rollback();
+      throw Error(err::FieldTooSmall, QStringLiteral("first"));
+    });
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number, err::FieldTooSmall);
+  }
+  EXPECT_EQ(db_->TransactionLevel(), 1);
+  db_->CommitTrans();
+  EXPECT_EQ(
+      db_->QueryNative(QStringLiteral("SELECT group_concat(description) FROM Waypoints")).first().first().toString(),
+      QStringLiteral("Outer"));
+}
+
 TEST_F(JetDb, RelationCascadesKeyChanges) {
   auto datums = db_->OpenRecordset("Datums");
   datums->AddNew();
