@@ -8,6 +8,7 @@
 #include "exchange/exchangefileimport.h"
 #include "exchange/garminlink.h"
 #include "exchange/garminpackets.h"
+#include "exchange/garminrecords.h"
 #include "exchange/magellan.h"
 #include "exchange/magellanlink.h"
 #include "exchange/receivedstore.h"
@@ -47,13 +48,15 @@ class ProgramReceiver : public UploadReceiver {
     static const struct {
       const char* name;
       GarminProtocol protocol;
-    } names[] = {{"A100", GarminProtocol::A100}, {"A200", GarminProtocol::A200},
-                 {"A201", GarminProtocol::A201}, {"A400", GarminProtocol::A400},
-                 {"D200", GarminProtocol::D200}, {"D201", GarminProtocol::D201}, {"D202", GarminProtocol::D202},
-                 {"D210", GarminProtocol::D210}};
+    } names[] = {{"A100", GarminProtocol::A100}, {"A200", GarminProtocol::A200}, {"A201", GarminProtocol::A201},
+                 {"A400", GarminProtocol::A400}, {"D200", GarminProtocol::D200}, {"D201", GarminProtocol::D201},
+                 {"D202", GarminProtocol::D202}, {"D210", GarminProtocol::D210}};
     for (const auto& n : names)
       if (qstrcmp(flag, n.name) == 0) return receiver().caps.has(n.protocol);
     return false;
+  }
+  bool HasWaypointRecordFormat(uint8_t pid) const override {
+    return GarminEncodeFormat(pid, receiver()) != GarminProtocol::Count;
   }
   ReceiverIds Ids() const override {
     // Until the receiver named its own, the ids of the common link and command protocols.
