@@ -40,6 +40,8 @@ P protocolOf(char tag, int number) {
     case 'D':
       if (number >= 100 && number <= 109) return P(int(P::D100) + number - 100);
       switch (number) {
+        case 110:
+          return P::D110;
         case 150:
           return P::D150;
         case 151:

@@ -9,7 +9,7 @@
 
 namespace bw::exchange {
 
-// The 35 protocols a receiver may offer, one capability flag each.
+// The protocols a receiver may offer that this program knows, one capability flag each.
 enum class GarminProtocol : int {
   L001,
   L002,
@@ -31,6 +31,7 @@ enum class GarminProtocol : int {
   D107,
   D108,
   D109,
+  D110,
   D150,
   D151,
   D152,

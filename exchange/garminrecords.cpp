@@ -11,7 +11,7 @@ namespace {
 using P = GarminProtocol;
 
 constexpr P kWaypointOrder[] = {P::D100, P::D101, P::D102, P::D103, P::D104, P::D105, P::D106, P::D107,
-                                P::D108, P::D109, P::D150, P::D151, P::D152, P::D154, P::D155};
+                                P::D108, P::D109, P::D110, P::D150, P::D151, P::D152, P::D154, P::D155};
 constexpr P kProximityOrder[] = {P::D400, P::D403, P::D450};
 
 template <size_t N>
@@ -67,6 +67,8 @@ std::optional<StringLayout> stringLayout(P f) {
       return StringLayout{24, 28, 40, 48};
     case P::D109:
       return StringLayout{24, 28, 40, 52};
+    case P::D110:
+      return StringLayout{24, 28, 40, 62};
     default:
       return std::nullopt;
   }
@@ -278,17 +280,17 @@ QByteArray position4(const QByteArray& b) {
 
 }  // namespace
 
+GarminProtocol GarminEncodeFormat(uint8_t packetId, const GarminReceiver& receiver) {
+  const GarminCapabilities& caps = receiver.caps;
+  if (packetId == receiver.pids.PidProximityWaypoint) return GarminWaypointFormat(caps, GarminWaypointKind::Proximity);
+  const P f = firstSet(caps, kWaypointOrder);
+  return f != P::Count ? f : firstSet(caps, kProximityOrder);
+}
+
 QByteArray GarminEncodeWaypoint(uint8_t packetId, QString& identifier, const QByteArray& latitude,
                                 const QByteArray& longitude, QString& comment, float distance,
                                 const GarminReceiver& receiver) {
-  const GarminCapabilities& caps = receiver.caps;
-  P f;
-  if (packetId == receiver.pids.PidProximityWaypoint) {
-    f = GarminWaypointFormat(caps, GarminWaypointKind::Proximity);
-  } else {
-    f = firstSet(caps, kWaypointOrder);
-    if (f == P::Count) f = firstSet(caps, kProximityOrder);
-  }
+  const P f = GarminEncodeFormat(packetId, receiver);
   const QByteArray lat = position4(latitude), lon = position4(longitude);
   Record r;
   r.u8(packetId).u8(0);  // the size byte is set at the end
@@ -357,6 +359,13 @@ QByteArray GarminEncodeWaypoint(uint8_t packetId, QString& identifier, const QBy
       r.u8(1).u8(0).u8(0x1F).u8(0x70).i16(18);
       d108Middle(r, lat, lon, distance);
       r.fill(4, char(0xFF)).identString(identifier, 0).identString(comment, 2).zeros(4);
+      break;
+    case P::D110:
+      // As D109, then unknown temperature, no time and no category before the strings.
+      r.u8(1).u8(0).u8(0x1F).u8(0x80).i16(18);
+      d108Middle(r, lat, lon, distance);
+      r.fill(4, char(0xFF)).f32(1.0e25f).fill(4, char(0xFF)).i16(0);
+      r.identString(identifier, 0).identString(comment, 2).zeros(4);
       break;
     default:
       break;

@@ -64,6 +64,10 @@ GarminReadResult ReadGarminRouteHeader(const GarminCapabilities& caps, const QBy
 GarminReadResult ReadGarminTrackPoint(const GarminCapabilities& caps, const QByteArray& data,
                                       GarminTrackPointRecord& out);
 
+// The format GarminEncodeWaypoint writes a record of packet id `packetId` in, or
+// GarminProtocol::Count when the receiver names none that it can write.
+GarminProtocol GarminEncodeFormat(uint8_t packetId, const GarminReceiver& receiver);
+
 // Builds the packet [packetId][size][record] of one waypoint in the receiver's format.
 // `latitude` and `longitude` are 4-byte int32 semicircles, least significant byte first;
 // `distance` is the proximity distance in metres. For the proximity packet id the

@@ -177,6 +177,11 @@ void gpsgrts::Command3_Click() {
   jet::Database* db = shared().db.MainDb.get();
   if (!db) return;
   const int route = chosen.first()->data(Qt::UserRole).toInt();
+  // Without the WGS-84 key the conversion would go to whatever datum it held last.
+  if (!wgs84_) {
+    ui::ShowMessage(uploadtexts::NoWgs84Datum(), ui::Icon::Exclamation);
+    return;
+  }
 
   busy_ = true;
   hourglass();
@@ -188,14 +193,16 @@ void gpsgrts::Command3_Click() {
   const bool isGarmin = garmin();
   if (!openPort()) return;
   if (!identify()) return;
-  if (isGarmin && !r.Capability("A200") && !r.Capability("A201")) {
-    // A receiver without a route protocol would take the packets and keep no route.
+  const ReceiverIds ids = r.Ids();
+  if (isGarmin &&
+      ((!r.Capability("A200") && !r.Capability("A201")) || !r.HasWaypointRecordFormat(ids.PidRouteWaypoint))) {
+    // A receiver without a route protocol would take the packets and keep no route; one
+    // without a record format of ours would get empty route waypoints.
     ui::ShowMessage(uploadtexts::CannotExchangeRoutes(), ui::Icon::Exclamation);
     refuse();
     return;
   }
 
-  const ReceiverIds ids = r.Ids();
   int running = 0;
   bool stopAll = false;  // nothing more may be sent, not even the end packet
   try {
@@ -203,11 +210,12 @@ void gpsgrts::Command3_Click() {
     routes->FindFirst(QStringLiteral("route = ") + QString::number(route));
     int count = 0;
     long storedPoints = 0;  // the route's rows, also those whose waypoint is gone
+    long withWaypoint = 0;  // the points that go out
     if (!routes->NoMatch()) {
       std::unique_ptr<jet::Recordset> points = db->OpenRecordset(pointsSql(route));
       if (!points->Eof()) points->MoveLast();
-      const long withWaypoint = points->RecordCount();
-      count = 1 + int(std::min<long>(withWaypoint, 32766));
+      withWaypoint = points->RecordCount();
+      count = 1 + int(std::min<long>(withWaypoint, INT_MAX - 1));
       points->Close();
       // Points whose waypoint row is gone have no position to send: they are left out, and told.
       const auto rows =
@@ -222,7 +230,15 @@ void gpsgrts::Command3_Click() {
     expectRecords(std::max(count - 1, 0));
     // The receiver counts every record between the count and the end, links too.
     const bool links = r.Capability("A201") && r.Capability("D210");
-    const int records = links && count > 2 ? std::min(2 * count - 2, 32767) : count;
+    const long long records = links && count > 2 ? 2LL * count - 2 : count;
+    // The count packet carries a 16-bit number: a longer route would be cut.
+    if (isGarmin && records > kMostGarminRecords) {
+      routes->Close();
+      const int most = links ? kMostGarminRecords / 2 : kMostGarminRecords - 1;
+      ui::ShowMessage(uploadtexts::TooManyRoutePoints(withWaypoint, most), ui::Icon::Exclamation);
+      refuse();
+      return;
+    }
     if (isGarmin && !send(QByteArray(1, char(ids.PidRecords)) + QByteArray(1, '\2') + IntegerToBytes(int16_t(records))))
       stopAll = true;
 
@@ -232,15 +248,15 @@ void gpsgrts::Command3_Click() {
       QString first, second;
       if (isGarmin) {
         const QByteArray data = RouteHeaderData(r, routeNumber_, routeDescription_);
-        if (!send(QByteArray(1, char(ids.PidRouteHeader)) + QByteArray(1, char(data.size())) + data))
-          stopAll = true;
+        if (!send(QByteArray(1, char(ids.PidRouteHeader)) + QByteArray(1, char(data.size())) + data)) stopAll = true;
         ProgressBar1->setValue(ProgressBar1->value() + 1);
       } else {
-        total = MagellanRouteSentenceCount(int(std::min<long>(storedPoints, INT_MAX)));
+        // Only the points that go out are listed: a point whose waypoint is gone is none.
+        total = MagellanRouteSentenceCount(int(std::min<long>(withWaypoint, INT_MAX - 1)));
       }
       std::unique_ptr<jet::Recordset> points;
       if (!stopAll) points = db->OpenRecordset(pointsSql(route));
-      for (; points && !points->Eof() && running < 32766; points->MoveNext()) {
+      for (; points && !points->Eof() && running < count - 1; points->MoveNext()) {
         QCoreApplication::processEvents();
         ++running;
         QString description = points->Field(QStringLiteral("Description")).toString();

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -146,6 +147,33 @@ void gpsgwps::Command3_Click() {
     Command3->setFocus();
     return;
   }
+  // Refused before anything is sent, the window left for another choice.
+  const auto refuseChoice = [&](const QString& text) {
+    rs->Close();
+    ui::ShowMessage(text, ui::Icon::Exclamation);
+    Command3->setFocus();
+  };
+  // Without the WGS-84 key the conversion would go to whatever datum it held last.
+  if (!wgs84_) {
+    refuseChoice(uploadtexts::NoWgs84Datum());
+    return;
+  }
+  long long count = 0;
+  try {
+    rs->MoveLast();
+    count = rs->RecordCount();
+    rs->MoveFirst();
+  } catch (const jet::Error& e) {
+    rs->Close();
+    ShowErrorMessage(e);
+    return;
+  }
+  // The Garmin count packet carries a 16-bit number: a larger selection would leave
+  // records out. Magellan sentences carry no count.
+  if (garmin() && count > kMostGarminRecords) {
+    refuseChoice(uploadtexts::TooManyWaypoints(count, kMostGarminRecords));
+    return;
+  }
 
   busy_ = true;
   hourglass();
@@ -160,22 +188,22 @@ void gpsgwps::Command3_Click() {
     Command3->hide();
     return;
   }
-  if (isGarmin && !r.Capability(proximity ? "A400" : "A100")) {
+  const ReceiverIds ids = r.Ids();
+  const uint8_t pid = proximity ? ids.PidProximityWaypoint : ids.PidWaypointData;
+  // Without a record format of ours in its list the receiver would get empty records.
+  if (isGarmin && (!r.Capability(proximity ? "A400" : "A100") || !r.HasWaypointRecordFormat(pid))) {
     ui::ShowMessage(proximity ? shared().texts.MsgCannotExchangeProximity : shared().texts.MsgCannotExchangeWaypoints,
                     ui::Icon::Exclamation);
     refuse();
     return;
   }
 
-  const ReceiverIds ids = r.Ids();
-  rs->MoveLast();
-  // Counts and running numbers travel as 16-bit values.
-  const int count = int(std::min<long>(rs->RecordCount(), 32767));
-  ProgressBar1->setRange(0, count);
+  const int rows = int(std::min<long long>(count, INT_MAX));
+  ProgressBar1->setRange(0, rows);
   ProgressBar1->setValue(0);
-  expectRecords(count);
+  expectRecords(rows);
   int running = 0;
-  if (isGarmin && !send(QByteArray(1, char(ids.PidRecords)) + QByteArray(1, '\2') + IntegerToBytes(int16_t(count)))) {
+  if (isGarmin && !send(QByteArray(1, char(ids.PidRecords)) + QByteArray(1, '\2') + IntegerToBytes(int16_t(rows)))) {
     rs->Close();
     closingSteps(doneSuffix_);
     Command3->hide();
@@ -183,9 +211,8 @@ void gpsgwps::Command3_Click() {
   }
   const bool useCustom = CheckDescription->isChecked();
   const bool autoNumber = CheckAuto->isChecked();
-  const uint8_t pid = proximity ? ids.PidProximityWaypoint : ids.PidWaypointData;
   try {
-    for (rs->MoveFirst(); !rs->Eof() && running < count; rs->MoveNext()) {
+    for (rs->MoveFirst(); !rs->Eof() && running < rows; rs->MoveNext()) {
       ++running;
       QCoreApplication::processEvents();
       UploadRow row;

@@ -8,7 +8,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
+#include <QTimer>
 #include <cmath>
 #include <memory>
 
@@ -33,19 +33,6 @@ using namespace exchange;
 
 namespace {
 
-gpsuwps::Pause& pause() {
-  static gpsuwps::Pause p;
-  return p;
-}
-
-void wait(int ms) {
-  if (ms <= 0) return;
-  if (pause())
-    pause()(ms);
-  else
-    QThread::msleep(static_cast<unsigned long>(ms));
-}
-
 void setCommunicationMenus(bool enabled) {
   MainWindowState& w = shared().mainwin;
   w.menu(QStringLiteral("c_start")).enabled = enabled;
@@ -68,11 +55,13 @@ QString withoutLineEnd(QString s) {
 
 }  // namespace
 
-void gpsuwps::setPause(Pause p) { pause() = std::move(p); }
-
 gpsuwps::gpsuwps(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("gpsuwps"));
+  pacer_ = new QTimer(this);
+  pacer_->setObjectName(QStringLiteral("Pacer"));
+  pacer_->setSingleShot(true);
+  connect(pacer_, &QTimer::timeout, this, [this] { sendNext(); });
   List1 = MakeUploadList(this, "List1", true);
   List2 = MakeUploadList(this, "List2", true);
   Label1 = new QLabel(uploadtexts::LabelGroups(), this);
@@ -117,6 +106,7 @@ gpsuwps::gpsuwps(QWidget* parent)
   // Given back as the window closes, whichever way, not in its destructor.
   connect(this, &QDialog::finished, this, [this] { Form_Unload(); });
   const int output = shared().settings.NmeaOutputPort;
+  // 0: no output port; OK refuses rather than send into the first port, the GPS input.
   uploadChannel_ = output > 0 ? output - 1 : 0;
   shared().wpl = ReadWaypointSentenceSettings();
   FillKeyList(List1, QStringLiteral("[Waypoint groups]"), QStringLiteral("Group"));
@@ -127,7 +117,9 @@ gpsuwps::gpsuwps(QWidget* parent)
   ProgressBar1->setValue(0);
 }
 
-gpsuwps::~gpsuwps() = default;
+gpsuwps::~gpsuwps() {
+  if (sending_) QApplication::restoreOverrideCursor();
+}
 
 void gpsuwps::Form_Unload() {
   if (unloaded_) return;
@@ -162,7 +154,9 @@ void gpsuwps::closeEvent(QCloseEvent* e) {
 void gpsuwps::Command3_Click() {
   if (sending_) return;
   const auto& t = shared().texts;
-  if (!guidance::ChannelOpen(uploadChannel_) && !guidance::OpenChannel(uploadChannel_)) {
+  const int output = shared().settings.NmeaOutputPort;
+  if (output < 1 || output > kPortChannels ||
+      (!guidance::ChannelOpen(uploadChannel_) && !guidance::OpenChannel(uploadChannel_))) {
     ui::ShowMessage(t.MsgCommSettingsNotCorrectPlease, ui::Icon::Stop);
     return;
   }
@@ -174,34 +168,28 @@ void gpsuwps::Command3_Click() {
   jet::Database* db = shared().db.MainDb.get();
   if (!db) return;
   uploadSql_ = NmeaUploadSql(groups, types);
-  std::unique_ptr<jet::Recordset> rs;
-  try {
-    rs = db->OpenRecordset(uploadSql_);
-  } catch (const jet::Error& e) {
-    ShowErrorMessage(e);
-    return;
-  }
-  if (rs->Eof()) {
-    rs->Close();
-    ui::ShowMessage(t.MsgNoWaypointsSelected, ui::Icon::Information);
-    Command3->setFocus();
-    return;
-  }
-
-  sending_ = true;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  Command2->setEnabled(false);
-  Command1->setEnabled(false);
   const WaypointSentenceSettings& s = shared().wpl;
+  // The sentences are made before the first goes out: the rows are read in one go, and a
+  // row that cannot be read stops the upload before anything was sent.
+  QList<Outgoing> queue;
+  int rows = 0, withoutPosition = 0, beyondLimit = 0;
   try {
-    rs->MoveLast();
-    ProgressBar1->setRange(0, int(std::min<long>(rs->RecordCount(), 1 << 30)));
-    rs->MoveFirst();
+    std::unique_ptr<jet::Recordset> rs = db->OpenRecordset(uploadSql_);
+    if (rs->Eof()) {
+      rs->Close();
+      ui::ShowMessage(t.MsgNoWaypointsSelected, ui::Icon::Information);
+      Command3->setFocus();
+      return;
+    }
     const std::optional<int> limit = WaypointSentenceLimit(s);
+    const int pause = WaypointSentencePauseMs(s);
     int running = 0;
     for (; !rs->Eof(); rs->MoveNext()) {
-      if (limit && running + 1 > *limit) break;
-      QCoreApplication::processEvents();
+      ++rows;
+      if (limit && running + 1 > *limit) {
+        ++beyondLimit;
+        continue;
+      }
       // Positions go out as stored, in single precision.
       const jet::Value lat = rs->Field(QStringLiteral("latitude"));
       const jet::Value lon = rs->Field(QStringLiteral("longitude"));
@@ -212,24 +200,55 @@ void gpsuwps::Command3_Click() {
                                          rs->Field(QStringLiteral("description")).toString(),
                                          memo.isNull() ? std::nullopt : std::optional<QString>(memo.toString()));
       // A waypoint without a usable position is passed over and takes no number.
-      if (sentence) {
-        ++running;
-        guidance::WriteSentence(uploadChannel_, withoutLineEnd(*sentence));
-        wait(WaypointSentencePauseMs(s));
+      if (!sentence) {
+        ++withoutPosition;
+        continue;
       }
-      ProgressBar1->setValue(ProgressBar1->value() + 1);
+      ++running;
+      queue << Outgoing{withoutLineEnd(*sentence), pause, true};
     }
-    const QString trailer = WaypointSentenceTrailer(s);
-    if (!trailer.isEmpty()) {
-      guidance::WriteSentence(uploadChannel_, withoutLineEnd(trailer));
-      wait(1000);
-    }
-  } catch (const jet::Error&) {
-    // A row that cannot be read ends the upload; what was sent stays sent.
+    rs->Close();
+  } catch (const jet::Error& e) {
+    ShowErrorMessage(e);
+    return;
   }
-  rs->Close();
+  const QString trailer = WaypointSentenceTrailer(s);
+  if (!trailer.isEmpty()) queue << Outgoing{withoutLineEnd(trailer), 1000, false};
+  leftOut_.clear();
+  if (withoutPosition > 0 || beyondLimit > 0)
+    leftOut_ = uploadtexts::NmeaUploadLeftOut(int(queue.size()) - (trailer.isEmpty() ? 0 : 1), rows, withoutPosition,
+                                              beyondLimit);
+
+  queue_ = std::move(queue);
+  next_ = 0;
+  sending_ = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Command2->setEnabled(false);
+  Command1->setEnabled(false);
+  ProgressBar1->setRange(0, std::max(1, int(queue_.size())));
+  ProgressBar1->setValue(0);
+  sendNext();
+}
+
+void gpsuwps::sendNext() {
+  if (!sending_) return;
+  if (next_ >= queue_.size()) {
+    finishSending();
+    return;
+  }
+  const Outgoing& o = queue_[next_++];
+  guidance::WriteSentence(uploadChannel_, o.sentence);
+  if (o.waypoint) ProgressBar1->setValue(ProgressBar1->value() + 1);
+  pacer_->start(std::max(0, o.pauseMs));
+}
+
+void gpsuwps::finishSending() {
+  pacer_->stop();
+  queue_.clear();
   QApplication::restoreOverrideCursor();
   sending_ = false;
+  // Told once, as the window closes: the sentences have all gone by now.
+  if (!leftOut_.isEmpty()) ui::ShowMessage(leftOut_, ui::Icon::Exclamation);
   accept();
 }
 

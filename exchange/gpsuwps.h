@@ -2,14 +2,16 @@
 // `gpsuwps` ("Upload waypoints"): sends the waypoints of the chosen groups and types out of
 // the NMEA output port as waypoint sentences (the layouts of section "GPWPL", set up in
 // `gpswpl`), one sentence per waypoint with a pause after each, and closes when done.
-// Modal; it speaks no protocol and waits for no answer.
+// Modal; it speaks no protocol and waits for no answer. The pauses are a timer's, so the
+// chart, the alarms and the NMEA input go on while it sends.
 #include <QDialog>
-#include <functional>
+#include <QList>
 
 class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace bw {
 
@@ -29,15 +31,24 @@ class gpsuwps : public QDialog {
 
   void reject() override;
 
-  // The pause after a sentence blocks the thread; tests record it instead.
-  using Pause = std::function<void(int ms)>;
-  static void setPause(Pause pause);
+  // The timer that paces the sentences: started after each one with the pause that
+  // follows it. Each timeout runs sendNext().
+  QTimer* pacer() const { return pacer_; }
+  // Writes the next sentence, or ends the upload when all went.
+  void sendNext();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
 
  private:
   void Form_Unload();
+  void finishSending();
+
+  struct Outgoing {
+    QString sentence;  // without its line end
+    int pauseMs = 0;   // after it
+    bool waypoint = true;
+  };
 
   QListWidget* List1;
   QListWidget* List2;
@@ -51,6 +62,10 @@ class gpsuwps : public QDialog {
   QString uploadSql_;
   bool sending_ = false;
   bool unloaded_ = false;
+  QTimer* pacer_;
+  QList<Outgoing> queue_;
+  qsizetype next_ = 0;
+  QString leftOut_;  // what the upload leaves out, told when it ends
 };
 
 }  // namespace bw

@@ -8,6 +8,7 @@
 #include "exchange/exchangefileimport.h"
 #include "exchange/garminlink.h"
 #include "exchange/garminpackets.h"
+#include "exchange/garminrecords.h"
 #include "exchange/magellan.h"
 #include "exchange/magellanlink.h"
 #include "exchange/receivedstore.h"
@@ -53,6 +54,9 @@ class ProgramReceiver : public UploadReceiver {
     for (const auto& n : names)
       if (qstrcmp(flag, n.name) == 0) return receiver().caps.has(n.protocol);
     return false;
+  }
+  bool HasWaypointRecordFormat(uint8_t pid) const override {
+    return GarminEncodeFormat(pid, receiver()) != GarminProtocol::Count;
   }
   ReceiverIds Ids() const override {
     // Until the receiver named its own, the ids of the common link and command protocols.

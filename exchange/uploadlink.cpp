@@ -27,6 +27,7 @@ class RefusingReceiver : public UploadReceiver {
   bool AbortSend() const override { return abort_; }
   void setAbortSend(bool abort) override { abort_ = abort; }
   bool Capability(const char*) const override { return false; }
+  bool HasWaypointRecordFormat(uint8_t) const override { return false; }
   ReceiverIds Ids() const override { return {}; }
   // Nothing answers: the windows say that no receiver was found.
   bool GarminSendPacket(const QByteArray&) override {

@@ -71,6 +71,9 @@ class UploadReceiver {
     if (sent) return SendOutcome::Taken;
     return AbortSend() ? SendOutcome::Unanswered : SendOutcome::Refused;
   }
+  // True when the receiver's capabilities name a record format that GarminEncodeWaypoint
+  // writes for packet id `pid`; without one the record would go out empty.
+  virtual bool HasWaypointRecordFormat(uint8_t pid) const = 0;
   // The waypoint record for packet id `pid` in the receiver's format: the packet text id,
   // size, data. Identifier and comment come back as the record formatted them.
   virtual QByteArray GarminEncodeWaypoint(uint8_t pid, QString& identifier, const QByteArray& latitude,

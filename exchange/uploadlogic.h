@@ -17,6 +17,10 @@ namespace bw::exchange {
 class UploadReceiver;
 struct ReceiverIds;
 
+// The most records one Garmin upload can announce: its count packet holds a 16-bit signed
+// number.
+inline constexpr int kMostGarminRecords = 32767;
+
 // Keys as the selection writes them: each with a blank in front (a minus sign instead for
 // a negative key), joined by ", ": {3, 12} gives " 3,  12".
 QString UploadKeyList(const QList<int>& keys);

@@ -50,6 +50,36 @@ QString CannotExchangeRoutes() {
   return QStringLiteral("Brimwave Pro cannot exchange routes with the connected Garmin device");
 }
 
+QString NoWgs84Datum() {
+  return QStringLiteral(
+      "The Datums table has no WGS-84 datum, so the positions cannot be converted for the receiver. Nothing was "
+      "sent.");
+}
+
+QString TooManyWaypoints(long long selected, int most) {
+  return QStringLiteral(
+             "%1 waypoints are selected; a Garmin receiver takes at most %2 in one upload. Nothing was "
+             "sent: please choose fewer groups or types.")
+      .arg(selected)
+      .arg(most);
+}
+
+QString TooManyRoutePoints(long long points, int most) {
+  return QStringLiteral("The route has %1 points; a Garmin receiver takes at most %2 in one route. Nothing was sent.")
+      .arg(points)
+      .arg(most);
+}
+
+QString NmeaUploadLeftOut(int sent, int rows, int withoutPosition, int beyondLimit) {
+  QString text = QStringLiteral("%1 of %2 waypoints were sent.").arg(sent).arg(rows);
+  if (withoutPosition > 0)
+    text += withoutPosition == 1 ? QStringLiteral(" 1 waypoint has no usable position.")
+                                 : QStringLiteral(" %1 waypoints have no usable position.").arg(withoutPosition);
+  if (beyondLimit > 0)
+    text += QStringLiteral(" %1 lay beyond the highest waypoint number of the setup.").arg(beyondLimit);
+  return text;
+}
+
 }  // namespace uploadtexts
 
 // The receiver's name comes from the window (its TransferDevice property).
@@ -89,6 +119,5 @@ void SetTexts_gpsuwps(QWidget* window) {
                                 texts::Text(QStringLiteral("Command3"), t.WordOk),
                             });
 }
-
 
 }  // namespace bw

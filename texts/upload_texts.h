@@ -36,6 +36,14 @@ QString UploadTaken(bool garmin, int taken, int records, const QString& last);
 QString UploadNotTaken(const QStringList& records);  // "It did not take Bravo (2/3)."
 // The receiver's protocols have no route transfer; of our own.
 QString CannotExchangeRoutes();
+// Of our own. The database has no WGS-84 datum to convert the positions to.
+QString NoWgs84Datum();
+// More records than a Garmin upload can count (its count is a 16-bit number).
+QString TooManyWaypoints(long long selected, int most);
+QString TooManyRoutePoints(long long points, int most);
+// The NMEA upload sent `sent` of `rows` waypoints: some had no usable position, some lay
+// beyond the highest running number of the set-up.
+QString NmeaUploadLeftOut(int sent, int rows, int withoutPosition, int beyondLimit);
 
 }  // namespace uploadtexts
 

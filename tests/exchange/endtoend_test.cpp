@@ -427,17 +427,29 @@ TEST_F(EndToEnd, GarminRecordsInAFormatNotReadAreCountedAndTold) {
   d.db->ExecuteNative(QStringLiteral("DELETE FROM Waypoints"));
   pty.readFor(100);
 
-  // The receiver identifies itself as in the capture (D110), then sends GPSBabel's records,
-  // each after the answer to the one before.
+  // The receiver identifies itself as in the capture, but names its waypoint format D111,
+  // a number no format of ours has; then it sends GPSBabel's D110 records, each after the
+  // answer to the one before.
   const QList<Exchange> upload = ReadLog(dir + "/wpt_up_D110.log.jsonl", true);
   ASSERT_FALSE(upload.isEmpty());
   ASSERT_EQ(uint8_t(upload[0].host[0]), exchange::PidProductRequest);
+  Exchange identification = upload[0];
+  int renamed = 0;
+  for (QByteArray& reply : identification.replies) {
+    QByteArray packet;
+    if (FramePid(reply) != exchange::PidProtocolArray || !exchange::UnframeGarminPacket(reply, packet)) continue;
+    packet.chop(1);  // the checksum, made again by the framing
+    packet.replace(QByteArray::fromHex("446e00"), QByteArray::fromHex("446f00"));
+    reply = exchange::GarminFrame(packet);
+    ++renamed;
+  }
+  ASSERT_EQ(renamed, 1);
   QByteArray stream = ReadAll(dir + "/wpt_up_D110.host2dev.bin"), frame;
   QList<QByteArray> records;
   while (exchange::CutGarminFrame(stream, frame))
     if (FramePid(frame) == 27 || FramePid(frame) == 35 || FramePid(frame) == 12) records << frame;
   ASSERT_EQ(records.size(), 9);
-  PlayedReceiver receiver(pty, ReceiverSends(upload[0], records), true);
+  PlayedReceiver receiver(pty, ReceiverSends(identification, records), true);
   click(w, "c_ok");
   ASSERT_TRUE(test::waitUntil([&] { return idle(w) && !messages().isEmpty(); }, 10000));
   EXPECT_TRUE(test::waitUntil([&] { return receiver.unmatched > 0 || receiver.allPackets.size() >= 13; }, 2000));
@@ -747,32 +759,88 @@ TEST_F(EndToEnd, MagellanTrackDownloadKeepsTheTimeOfDayOnTheTransfersDate) {
   }
 }
 
+// A waypoint upload of GPSBabel's: the receiver's script, its formats and the host's packets
+// (acknowledgements left out).
+struct UploadCapture {
+  QList<Exchange> script;
+  exchange::GarminReceiver formats;
+  QList<QByteArray> hostRecords;
+};
+
+UploadCapture ReadUploadCapture(const QString& dir, const QString& name) {
+  UploadCapture c;
+  c.script = ReadLog(dir + "/" + name + ".log.jsonl", true);
+  for (const Exchange& e : c.script) {
+    if (uint8_t(e.host[0]) != exchange::PidProductRequest) continue;
+    for (const QByteArray& reply : e.replies) {
+      QByteArray frame = reply, packet, unframed;
+      if (!exchange::CutGarminFrame(frame, packet) || !exchange::UnframeGarminPacket(packet, unframed)) continue;
+      if (uint8_t(unframed[0]) == exchange::PidProtocolArray)
+        exchange::GarminApplyProtocols(c.formats, unframed.mid(2, uint8_t(unframed[1])), uint8_t(unframed[1]) / 3);
+    }
+  }
+  for (const QByteArray& line : ReadAll(dir + "/" + name + ".log.jsonl").split('\n')) {
+    const QJsonObject o = QJsonDocument::fromJson(line).object();
+    if (o.value("dir").toString() != QLatin1String("host->dev") || o.value("pid").toInt() == exchange::PidAck) continue;
+    const QByteArray data = QByteArray::fromHex(o.value("data").toString().toLatin1());
+    c.hostRecords << char(o.value("pid").toInt()) + QByteArray(1, char(data.size())) + data;
+  }
+  return c;
+}
+
+// The receiver of the D110 capture (P000 L001 A010 A100 D110) gets D110 records that read
+// back as GPSBabel's, not empty ones.
+TEST_F(EndToEnd, GarminWaypointUploadToAD110Receiver) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  const UploadCapture c = ReadUploadCapture(dir, QStringLiteral("wpt_up_D110"));
+  ASSERT_EQ(c.hostRecords.size(), 10);
+  ASSERT_TRUE(c.formats.caps.has(exchange::GarminProtocol::D110));
+  QList<exchange::GarminWaypointRecord> babel;
+  for (int i = 2; i < c.hostRecords.size() - 1; ++i) {
+    exchange::GarminWaypointRecord w;
+    ASSERT_EQ(exchange::ReadGarminWaypoint(c.formats.caps, exchange::GarminWaypointKind::Waypoint,
+                                           c.hostRecords[i].mid(2), w),
+              exchange::GarminReadResult::Ok);
+    d.waypoint(w.identifier, w.latitude, w.longitude, type, 0, w.comment, 0, 116);
+    babel << w;
+  }
+  PlayedReceiver receiver(pty, c.script, true);
+  main->menuItem(QStringLiteral("g_exp_wp"))->trigger();
+  QWidget* w = child("gpsgwps");
+  ASSERT_NE(w, nullptr);
+  click(w, "Command3");
+  auto* label = w->findChild<QLabel*>(QStringLiteral("LabelWP"));
+  EXPECT_TRUE(test::waitUntil([&] { return label->text().endsWith(QLatin1String("Transfers completed")); }, 10000))
+      << label->text().toStdString();
+  EXPECT_TRUE(test::waitUntil([&] { return receiver.hostPackets.size() >= c.hostRecords.size(); }, 2000));
+  EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+  const QList<QByteArray>& sent = receiver.hostPackets;
+  ASSERT_EQ(sent.size(), c.hostRecords.size());
+  for (int i = 2; i < sent.size() - 1; ++i) {
+    ASSERT_EQ(uint8_t(sent[i][0]), 35);
+    exchange::GarminWaypointRecord got;
+    ASSERT_EQ(exchange::ReadGarminWaypoint(c.formats.caps, exchange::GarminWaypointKind::Waypoint, sent[i].mid(2), got),
+              exchange::GarminReadResult::Ok);
+    // Sent ordered by description; identifiers are the first six characters.
+    const auto same = std::find_if(babel.begin(), babel.end(),
+                                   [&](const auto& b) { return b.identifier.left(6).toUpper() == got.identifier; });
+    ASSERT_NE(same, babel.end()) << got.identifier.toStdString();
+    EXPECT_NEAR(got.latitude, same->latitude, 1e-6);
+    EXPECT_NEAR(got.longitude, same->longitude, 1e-6);
+    EXPECT_EQ(got.comment, same->comment.toUpper());
+  }
+}
+
 TEST_F(EndToEnd, GarminWaypointUploadSendsTheRecordsTheReceiverTakes) {
   const QString dir = CaptureDir("garmin");
   BW_REQUIRE_REALDATA(dir);
   // The waypoints GPSBabel uploaded in the capture go into the database, and are uploaded
   // again from the upload window to the receiver that took them then.
-  const QList<Exchange> script = ReadLog(dir + "/wpt_up_D100.log.jsonl", true);
-  exchange::GarminReceiver formats;
-  QList<QByteArray> captured;  // data of the waypoint records GPSBabel sent
-  for (const Exchange& e : script) {
-    if (uint8_t(e.host[0]) == exchange::PidProductRequest)
-      for (const QByteArray& reply : e.replies) {
-        QByteArray frame = reply, packet;
-        ASSERT_TRUE(exchange::CutGarminFrame(frame, packet));
-        QByteArray unframed;
-        ASSERT_TRUE(exchange::UnframeGarminPacket(packet, unframed));
-        if (uint8_t(unframed[0]) == exchange::PidProtocolArray)
-          exchange::GarminApplyProtocols(formats, unframed.mid(2, uint8_t(unframed[1])), uint8_t(unframed[1]) / 3);
-      }
-  }
-  QList<QByteArray> hostRecords;  // GPSBabel's packets from the log, acknowledgements left out
-  for (const QByteArray& line : ReadAll(dir + "/wpt_up_D100.log.jsonl").split('\n')) {
-    const QJsonObject o = QJsonDocument::fromJson(line).object();
-    if (o.value("dir").toString() != QLatin1String("host->dev") || o.value("pid").toInt() == exchange::PidAck) continue;
-    const QByteArray data = QByteArray::fromHex(o.value("data").toString().toLatin1());
-    hostRecords << char(o.value("pid").toInt()) + QByteArray(1, char(data.size())) + data;
-  }
+  const UploadCapture c = ReadUploadCapture(dir, QStringLiteral("wpt_up_D100"));
+  const QList<Exchange>& script = c.script;
+  const exchange::GarminReceiver& formats = c.formats;
+  const QList<QByteArray>& hostRecords = c.hostRecords;
   ASSERT_EQ(hostRecords.size(), 10);
   QMap<QString, QByteArray> byIdent;
   for (int i = 2; i < hostRecords.size() - 1; ++i) {

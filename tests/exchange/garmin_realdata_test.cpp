@@ -177,13 +177,20 @@ TEST(GarminRealData, WaypointDownloadsMatchGpsbabel) {
   }
 }
 
-TEST(GarminRealData, UnknownWaypointFormatIsNotStored) {
+TEST(GarminRealData, D110WaypointsAreReadAsGpsbabelReadsThem) {
   BW_REQUIRE_REALDATA(CaptureDir());
-  Download d(QStringLiteral("wpt_down_D110"));  // D110 is not a format this program reads
-  ExpectSameAnswers(QStringLiteral("wpt_down_D110"), d);
-  EXPECT_TRUE(d.stored.empty());
+  const QString name = QStringLiteral("wpt_down_D110");
+  Download d(name);
+  ExpectSameAnswers(name, d);
   EXPECT_EQ(d.link.view.value, 7);
   EXPECT_EQ(d.link.view.completes, 1);
+  const auto gpx = ReadGpx(name);
+  ASSERT_EQ(d.stored.size(), gpx.size());
+  for (size_t i = 0; i < gpx.size(); ++i) {
+    ExpectSamePlace(d.stored[i], gpx[i]);
+    EXPECT_EQ(d.stored[i].name, gpx[i].name);
+    EXPECT_EQ(d.stored[i].comment.trimmed(), gpx[i].comment);
+  }
 }
 
 TEST(GarminRealData, RouteDownloadMatchesGpsbabel) {
@@ -226,7 +233,7 @@ TEST(GarminRealData, TrackDownloadMatchesGpsbabel) {
 TEST(GarminRealData, WaypointUploadsCarryGpsbabelsFields) {
   BW_REQUIRE_REALDATA(CaptureDir());
   for (const QString& name : CaptureNames()) {
-    if (!name.startsWith("wpt_up_") || name.endsWith("D110")) continue;
+    if (!name.startsWith("wpt_up_")) continue;
     SCOPED_TRACE(name.toStdString());
     const auto log = ReadLog(name);
     exchange::GarminReceiver receiver;
@@ -276,6 +283,12 @@ TEST(GarminRealData, WaypointUploadsCarryGpsbabelsFields) {
           break;
         case P::D109:
           same = {{24, 8}, {36, 4}, {48, 4}};
+          EXPECT_EQ(ours.size(), l.data.size());
+          break;
+        case P::D110:
+          // Type, class and attributes; position, depth, distance, time unknown; the
+          // identifier string where the 62 fixed bytes end.
+          same = {{0, 2}, {3, 1}, {24, 8}, {36, 4}, {48, 4}, {56, 4}, {62, w.identifier.size() + 1}};
           EXPECT_EQ(ours.size(), l.data.size());
           break;
         default:

@@ -112,6 +112,28 @@ TEST(GarminEncode, FormatChoiceByPacket) {
   EXPECT_TRUE(Encode(With({P::D200, P::D300}), 35, "A", "").isEmpty());
 }
 
+// The protocol array of a receiver with D110 waypoints (the realdata capture's: P000 L001
+// A010 A100 D110), and one whose waypoint format is none of ours.
+TEST(GarminEncode, D110AndAReceiverWithoutAFormatOfOurs) {
+  GarminReceiver r = With({});
+  exchange::GarminApplyProtocols(r, Hex("5000004c0100410a00416400446e00"), 5);
+  EXPECT_EQ(exchange::GarminEncodeFormat(35, r), P::D110);
+  EXPECT_EQ(exchange::GarminEncodeFormat(30, r), P::D110);
+  const QByteArray d110 = Encode(r, 35, QStringLiteral("Harbour 2"), QStringLiteral("old pier"), 25);
+  EXPECT_EQ(d110.left(6), Hex("01001f801200"));
+  EXPECT_EQ(d110.mid(24, 8), kLat + kLon);
+  EXPECT_FLOAT_EQ(exchange::BytesToSingle(d110, 40), 25.0f);
+  EXPECT_EQ(d110.mid(48, 14), Hex("ffffffff"
+                                  "51590469"  // temperature unknown
+                                  "ffffffff"
+                                  "0000"));
+  EXPECT_EQ(d110.mid(62), QByteArray("HARBOUR2") + Hex("00") + "OLD PIER" + QByteArray(5, '\0'));
+
+  GarminReceiver unknown = With({});
+  exchange::GarminApplyProtocols(unknown, Hex("4c0100410a00416400446f00"), 4);  // D111
+  for (uint8_t pid : {35, 19, 30}) EXPECT_EQ(exchange::GarminEncodeFormat(pid, unknown), P::Count) << int(pid);
+}
+
 TEST(GarminRead, FixedFormatsKeepTheBytesAsReceived) {
   const GarminReceiver r = With({P::D100, P::D450});
   QByteArray d100 = QByteArray("AB\0 \0 ", 6) + kLat + kLon + QByteArray(4, '\0') + QByteArray(40, ' ');

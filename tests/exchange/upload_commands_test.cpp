@@ -69,6 +69,35 @@ TEST_F(UploadCommands, ReceiverUploadsOpenOnlyOverTheChartWindow) {
   EXPECT_EQ(routes->windowTitle(), "Upload routes - Magellan");
 }
 
+TEST_F(UploadCommands, AnOpenTransferWindowRefusesTheNextOneWhicheverWindowIsActive) {
+  child("gpschart");
+  QMdiSubWindow* chart = f.w->mdiArea()->activeSubWindow();
+  f.click(QStringLiteral("g_exp_wp"));
+  auto* up = qobject_cast<gpsgwps*>(active());
+  ASSERT_NE(up, nullptr);
+  QMdiSubWindow* upFrame = f.w->mdiArea()->activeSubWindow();
+
+  // The chart in front, the upload window behind it; then the upload window minimised.
+  for (bool minimise : {false, true}) {
+    if (minimise) upFrame->showMinimized();
+    f.w->mdiArea()->setActiveSubWindow(chart);
+    ASSERT_EQ(active()->objectName(), "gpschart");
+    const size_t before = f.sink.messages.size();
+    f.click(QStringLiteral("m_exp_rt"));
+    EXPECT_EQ(f.sink.messages.size(), before + 1) << minimise;
+    EXPECT_EQ(f.sink.lastText(), "Please close all open windows before using this function");
+    EXPECT_EQ(receiver->device, "Garmin") << "the receiver kind stays under the open window";
+    EXPECT_EQ(f.w->findChild<gpsgrts*>(), nullptr);
+  }
+
+  // Closed, it no longer stands in the way.
+  upFrame->close();
+  f.w->mdiArea()->setActiveSubWindow(chart);
+  f.click(QStringLiteral("m_exp_rt"));
+  EXPECT_NE(qobject_cast<gpsgrts*>(active()), nullptr);
+  EXPECT_EQ(receiver->device, "Magellan");
+}
+
 TEST_F(UploadCommands, NmeaUploadOpensWhateverWindowIsActive) {
   child("gpswps");
   f.provide({QStringLiteral("gpsuwps")});

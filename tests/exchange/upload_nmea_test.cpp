@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -28,7 +29,7 @@ struct NmeaUpload : test::GuidanceFixture {
   void SetUp() override {
     test::GuidanceFixture::SetUp();
     settings::reloadAll();
-    gpsuwps::setPause([this](int ms) { pauses << ms; });
+    shared().settings.NmeaOutputPort = 1;
     buoys = d->addType(QStringLiteral("Buoys"));
     marks = d->addType(QStringLiteral("Marks"));
     north = d->addGroup(QStringLiteral("North"));
@@ -36,7 +37,6 @@ struct NmeaUpload : test::GuidanceFixture {
   }
   void TearDown() override {
     w.reset();
-    gpsuwps::setPause({});
     settings::reloadAll();
     test::GuidanceFixture::TearDown();
   }
@@ -55,9 +55,21 @@ struct NmeaUpload : test::GuidanceFixture {
   }
   QListWidget* list(const char* name) { return w->findChild<QListWidget*>(name); }
   void click(const char* name) { QTest::mouseClick(w->findChild<QPushButton*>(name), Qt::LeftButton); }
+  // Runs the paced upload to its end without waiting out its pauses: each pause the pacer
+  // was started with is recorded, then its timeout is run at once.
+  void runPacer() {
+    for (int guard = 0; w->sending() && guard < 10000; ++guard) {
+      ASSERT_TRUE(w->pacer()->isActive()) << "a running upload always waits for its pacer";
+      if (w->pacer()->interval() > 0) pauses << w->pacer()->interval();
+      w->pacer()->stop();
+      w->sendNext();
+    }
+    ASSERT_FALSE(w->sending());
+  }
   // Sends with OK and returns the lines that arrived on the output port.
   QStringList send(bool* crlf = nullptr) {
     click("Command3");
+    runPacer();
     return test::SplitLines(drain(0, 150), crlf);
   }
 };
@@ -172,14 +184,23 @@ TEST_F(NmeaUpload, TheNumberLimitsAndWidensTheIdentifier) {
       {"-1", "5", "-1", 5, "5 ,BUOY 5"}, {"0", "5", "-1", 7, "BUOY 7"}, {"-1", "999", "-1", 7, "007 ,BUOY 7"},
       {"-1", "99", "0", 7, "07"},        {"0", "99", "0", 7, ""},
   };
+  // The waypoints the number leaves out are told once, after the last sentence went.
   for (int i = 1; i <= 7; ++i) add(QStringLiteral("Buoy %1").arg(i), 52.0 + i / 100.0, 4.0, buoys);
   for (const Case& c : cases) {
     set("WPLNumber", c.number);
     set("WPLMaxnumber", c.maxnumber);
     set("WPLName", c.name);
     open();
+    const size_t told = d->sink.messages.size();
     const QStringList lines = send();
     ASSERT_EQ(lines.size(), c.sent) << c.maxnumber;
+    if (c.sent < 7) {
+      ASSERT_EQ(d->sink.messages.size(), told + 1);
+      EXPECT_EQ(d->sink.lastText(),
+                "5 of 7 waypoints were sent. 2 lay beyond the highest waypoint number of the setup.");
+    } else {
+      EXPECT_EQ(d->sink.messages.size(), told);
+    }
     const test::NmeaLine last = test::ParseNmea(lines.last());
     ASSERT_TRUE(last.ok) << lines.last().toStdString();
     EXPECT_EQ(last.fields.mid(4).join(","), c.lastIdentifier) << lines.last().toStdString();
@@ -242,17 +263,53 @@ TEST_F(NmeaUpload, NothingToSendKeepsTheWindowOpen) {
   EXPECT_TRUE(drain(0).isEmpty());
 }
 
-TEST_F(NmeaUpload, AnOutputPortThatCannotOpenSendsNothing) {
+TEST_F(NmeaUpload, NoUsableOutputPortSendsNothing) {
   add(QStringLiteral("Buoy"), 52.5, 4.25, buoys);
-  shared().settings.NmeaOutputPort = 2;
-  shared().settings.PortNumber[1] = QStringLiteral("77");  // no device behind port 77
+  // Port 0 is "no output port": the first port is the GPS input and gets nothing.
+  struct Case {
+    int output;
+    const char* number;
+    int channel;
+  } cases[] = {{0, "41", 0}, {2, "77", 1}};  // no device behind port 77
+  for (const Case& c : cases) {
+    shared().settings.NmeaOutputPort = int16_t(c.output);
+    shared().settings.PortNumber[size_t(c.channel)] = QLatin1String(c.number);
+    open();
+    EXPECT_EQ(w->UploadChannel(), c.channel);
+    const size_t before = d->sink.messages.size();
+    click("Command3");
+    ASSERT_EQ(d->sink.messages.size(), before + 1) << c.output;
+    EXPECT_EQ(d->sink.lastText(), "Comm settings not correct, please run setup");
+    EXPECT_EQ(d->sink.messages.back().icon, ui::Icon::Stop);
+    EXPECT_FALSE(w->sending());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(drain(c.channel).isEmpty()) << c.output;
+    w.reset();
+  }
+}
+
+TEST_F(NmeaUpload, PausesLeaveTheRestOfTheProgramRunning) {
+  set("WPLInterval", "0.2");
+  set("WPLNumber", "0");
+  for (int i = 1; i <= 3; ++i) add(QStringLiteral("Buoy %1").arg(i), 52.0 + i / 100.0, 4.0, buoys);
+  add(QStringLiteral("Nowhere"), 0, 0, buoys);
+  d->db->ExecuteNative(QStringLiteral("UPDATE Waypoints SET latitude = NULL WHERE description = 'Nowhere'"));
   open();
-  EXPECT_EQ(w->UploadChannel(), 1);
+  int ticks = 0;
+  QTimer other;  // the chart, the alarms and the input run on timers like this one
+  QObject::connect(&other, &QTimer::timeout, [&] { ++ticks; });
+  other.start(10);
   click("Command3");
-  EXPECT_EQ(d->sink.lastText(), "Comm settings not correct, please run setup");
-  EXPECT_EQ(d->sink.messages.back().icon, ui::Icon::Stop);
-  EXPECT_TRUE(w->isVisible());
-  EXPECT_TRUE(drain(1).isEmpty());
+  // OK returns at once: the first sentence is out, the next waits for the pacer.
+  EXPECT_TRUE(w->sending());
+  EXPECT_TRUE(w->pacer()->isActive());
+  EXPECT_EQ(w->pacer()->interval(), 200);
+  EXPECT_EQ(w->findChild<QProgressBar*>("ProgressBar1")->value(), 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !w->sending(); }, 30000));
+  EXPECT_GT(ticks, 0);
+  EXPECT_EQ(test::SplitLines(drain(0, 150)).size(), 3);
+  EXPECT_EQ(w->result(), QDialog::Accepted);
+  EXPECT_EQ(d->sink.lastText(), "3 of 4 waypoints were sent. 1 waypoint has no usable position.");
 }
 
 TEST_F(NmeaUpload, SetupChangesTheFormOfThisUpload) {

@@ -49,6 +49,9 @@ QList<QByteArray> HostPackets(const char* capture) {
   return out;
 }
 
+const char* const kNoWgs84 =
+    "The Datums table has no WGS-84 datum, so the positions cannot be converted for the receiver. Nothing was sent.";
+
 template <typename W>
 struct UploadWindowTest : ::testing::Test {
   test::UploadDatabase d;
@@ -67,6 +70,11 @@ struct UploadWindowTest : ::testing::Test {
     return w->template findChild<C*>(QLatin1String(name));
   }
   void click(const char* name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
+  // A database whose Datums table has no WGS-84 row.
+  void dropWgs84() {
+    d.db->ExecuteNative(
+        QStringLiteral("UPDATE Datums SET description = 'Gone ' || description WHERE description LIKE 'WGS-84%'"));
+  }
   QStringList sentences() const {
     QStringList out;
     for (const QByteArray& b : d.receiver->sent) out << QString::fromLatin1(b);
@@ -186,6 +194,79 @@ TEST_F(WaypointUpload, ProximityWaypointsNeedTheirProtocol) {
   open("Garmin");
   click("Command3");
   EXPECT_EQ(d.sink.lastText(), "Brimwave Pro cannot exchange waypoints with the connected Gamin device");
+}
+
+// A receiver that lists no waypoint record format of ours would be sent records of size 0.
+TEST_F(WaypointUpload, NoRecordFormatOfOursIsRefusedBeforeAnyRecord) {
+  d.waypoint(QStringLiteral("Buoy"), 52.5, 4.25, buoys);
+  d.waypoint(QStringLiteral("Wreck"), 52.5, 4.25, buoys, 0, {}, 0.5);
+  struct Case {
+    bool proximity;
+    const char* message;
+  } cases[] = {{false, "Brimwave Pro cannot exchange waypoints with the connected Gamin device"},
+               {true, "Brimwave Pro cannot exchange proximity waypoints with the connected Gamin device"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.proximity);
+    w.reset();
+    *d.receiver = test::FakeReceiver{};
+    d.receiver->capabilities = {"A100", "A400"};
+    d.receiver->recordFormat = false;
+    open("Garmin");
+    w->proximity = c.proximity;
+    click("Command3");
+    EXPECT_EQ(d.sink.lastText(), c.message);
+    EXPECT_EQ(d.receiver->sent.size(), 1) << "only the product request";
+    EXPECT_TRUE(d.receiver->encoded.isEmpty());
+    EXPECT_FALSE(find<QLabel>("LabelWP")->text().contains("completed"));
+    EXPECT_FALSE(d.receiver->portOpen);
+    EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
+  }
+}
+
+// Without a WGS-84 row the conversion has no target of its own: nothing goes out.
+TEST_F(WaypointUpload, NoWgs84DatumSendsNothing) {
+  d.waypoint(QStringLiteral("A ed50"), 52, 5, buoys, 0, {}, 0, 37);
+  dropWgs84();
+  for (const char* device : {"Garmin", "Magellan"}) {
+    SCOPED_TRACE(device);
+    w.reset();
+    d.sink.clear();
+    d.receiver->capabilities = {"A100"};
+    open(device);
+    click("Command3");
+    ASSERT_EQ(d.sink.messages.size(), 1u);
+    EXPECT_EQ(d.sink.lastText(), kNoWgs84);
+    EXPECT_EQ(d.sink.messages.back().icon, ui::Icon::Exclamation);
+    EXPECT_EQ(d.receiver->opens, 0);
+    EXPECT_TRUE(find<QPushButton>("Command3")->isEnabled()) << "the window stays for another choice";
+  }
+}
+
+// The Garmin count is a 16-bit number: a larger selection is refused before anything goes
+// out; Magellan sentences carry no count and all go.
+TEST_F(WaypointUpload, MoreWaypointsThanTheCountHolds) {
+  constexpr int kRows = 32800;
+  d.db->ExecuteNative(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                                     "INSERT INTO Waypoints (description, latitude, longitude, Type, approachable, "
+                                     "proximity, Datum) SELECT 'W' || i, 52.5, 4.25, ?2, -1, 0, 0 FROM n"),
+                      {kRows, static_cast<long long>(buoys)});
+  d.receiver->capabilities = {"A100"};
+  open("Garmin");
+  click("Command3");
+  EXPECT_EQ(d.sink.lastText(),
+            "32800 waypoints are selected; a Garmin receiver takes at most 32767 in one upload. Nothing was sent: "
+            "please choose fewer groups or types.");
+  EXPECT_EQ(d.receiver->opens, 0);
+  EXPECT_TRUE(find<QPushButton>("Command3")->isEnabled());
+
+  w.reset();
+  d.sink.clear();
+  open("Magellan");
+  click("Command3");
+  EXPECT_EQ(d.receiver->magellan.size(), kRows);
+  EXPECT_TRUE(d.sink.messages.empty()) << d.sink.lastText().toStdString();
+  EXPECT_TRUE(find<QLabel>("LabelWP")->text().endsWith("(32800/32800) - Transfers completed"))
+      << find<QLabel>("LabelWP")->text().toStdString();
 }
 
 TEST_F(WaypointUpload, NothingChosenTouchesNoPort) {
@@ -500,9 +581,10 @@ TEST_F(RouteUpload, MagellanPointListsTwoByTwo) {
     return sentences().mid(1);
   };
   EXPECT_EQ(run("Empty"), QStringList({"$PMGNRTE,1,1,m,1 FOO," + blanks}));
-  // The missing waypoint is not sent but counts in the number of sentences.
+  // The missing waypoint is not sent and not counted: the receiver is told of two sentences
+  // and gets two.
   EXPECT_EQ(run("Gap"), QStringList({"$PMGNWPL,pos,0,M,A,,,0", "$PMGNWPL,pos,0,M,B,RED CAN,,0",
-                                     "$PMGNRTE,3,1,c,1 FOO,A,a,B,a,", "$PMGNRTE,3,2,m,1 FOO," + blanks}));
+                                     "$PMGNRTE,2,1,c,1 FOO,A,a,B,a,", "$PMGNRTE,2,2,m,1 FOO," + blanks}));
 }
 
 // A route point whose waypoint row is gone has no position to send: the rest goes, and the
@@ -571,12 +653,51 @@ TEST_F(RouteUpload, NoRouteChosenAndARefusedHeader) {
   EXPECT_EQ(d.sink.lastText(), "The Garmin receiver refused a record; the upload failed. It took no record.");
 }
 
+// A route longer than the 16-bit count holds (links count too) is refused before it goes.
+TEST_F(RouteUpload, MorePointsThanTheCountHolds) {
+  const long long a = d.waypoint(QStringLiteral("A"), 52.5, 4.25, buoys);
+  d.route(QStringLiteral("Long"), {});
+  d.db->ExecuteNative(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 16384) "
+                                     "INSERT INTO \"Route points\" (route, Waypoint) "
+                                     "SELECT (SELECT route FROM Routes), ?1 FROM n"),
+                      {a});
+  d.receiver->capabilities = {"A201", "D202", "D210"};
+  open("Garmin");
+  click("Command3");
+  EXPECT_EQ(d.sink.lastText(),
+            "The route has 16384 points; a Garmin receiver takes at most 16383 in one route. Nothing was sent.");
+  EXPECT_EQ(d.receiver->sent.size(), 1) << "only the product request";
+  EXPECT_FALSE(find<QLabel>("LabelWP")->text().contains("completed"));
+  EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
+  EXPECT_FALSE(d.receiver->portOpen);
+}
+
+TEST_F(RouteUpload, NoRecordFormatOfOursOrNoWgs84DatumSendsNothing) {
+  const long long a = d.waypoint(QStringLiteral("A"), 52.5, 4.25, buoys);
+  d.route(QStringLiteral("Coast"), {a});
+  d.receiver->capabilities = {"A200", "D201"};
+  d.receiver->recordFormat = false;
+  open("Garmin");
+  click("Command3");
+  EXPECT_EQ(d.sink.lastText(), "Brimwave Pro cannot exchange routes with the connected Garmin device");
+  EXPECT_EQ(d.receiver->sent.size(), 1) << "only the product request";
+
+  w.reset();
+  d.sink.clear();
+  *d.receiver = test::FakeReceiver{};
+  dropWgs84();
+  open("Magellan");
+  click("Command3");
+  EXPECT_EQ(d.sink.lastText(), kNoWgs84);
+  EXPECT_EQ(d.receiver->opens, 0);
+}
+
 // A receiver whose protocols have no route transfer gets no route: it would keep none.
 TEST_F(RouteUpload, ReceiverWithoutRoutesIsRefusedAsForWaypoints) {
   const long long a = d.waypoint(QStringLiteral("A"), 52.5, 4.25, buoys);
   d.route(QStringLiteral("Coast"), {a});
-  for (const QSet<QString>& caps : {QSet<QString>{"A100", "D200"}, QSet<QString>{"A200", "D201"},
-                                    QSet<QString>{"A201", "D202", "D210"}}) {
+  for (const QSet<QString>& caps :
+       {QSet<QString>{"A100", "D200"}, QSet<QString>{"A200", "D201"}, QSet<QString>{"A201", "D202", "D210"}}) {
     const bool routes = caps.contains("A200") || caps.contains("A201");
     SCOPED_TRACE(routes);
     w.reset();

@@ -38,6 +38,7 @@ class FakeReceiver : public exchange::UploadReceiver {
   int skipFrom = -1;           // ... refused five times, and the user lets them go
   int unwritableFrom = -1;     // ... cannot be written: the receiver was unplugged
   QSet<QString> capabilities;  // "A100", "D201", ...
+  bool recordFormat = true;    // the capabilities name a waypoint record format we write
   std::function<void()> onRequest;
   std::function<void()> onPacket;  // while a later packet waits for its answer
 
@@ -66,6 +67,7 @@ class FakeReceiver : public exchange::UploadReceiver {
   bool AbortSend() const override { return abort; }
   void setAbortSend(bool a) override { abort = a; }
   bool Capability(const char* flag) const override { return capabilities.contains(QLatin1String(flag)); }
+  bool HasWaypointRecordFormat(uint8_t) const override { return recordFormat; }
   exchange::ReceiverIds Ids() const override { return {}; }
 
   bool GarminSendPacket(const QByteArray& packet) override {
