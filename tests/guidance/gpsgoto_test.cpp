@@ -24,6 +24,7 @@
 
 #include "geodesy/position.h"
 #include "guidancefixture.h"
+#include "guidancetestsupport.h"
 #include "nmea/simulator.h"
 #include "nmeacheck.h"
 #include "store/numbers.h"
@@ -329,12 +330,7 @@ TEST_F(GotoWindow, AChartPositionIsGuidedToAsChartAndClosingClearsEverything) {
 // position is a new program's 0, 0, the one kept from the last run, or a fix gone stale.
 // The first fix starts the leg and logs it from there.
 TEST_F(GotoWindow, NothingIsSteeredSentOrLoggedBeforeAFix) {
-  struct Case {
-    const char* what;
-    float lat, lon;
-    int fixAgeSeconds;  // -1: no fix since start-up
-  };
-  const Case cases[] = {
+  const test::BeforeFix cases[] = {
       {"a new program folder, no input", 0, 0, -1},
       {"the position stored at the last shutdown", 52.45f, 4.5f, -1},
       {"a fix a minute old", 52.3f, 4.55f, 60},
@@ -348,11 +344,9 @@ TEST_F(GotoWindow, NothingIsSteeredSentOrLoggedBeforeAFix) {
   auto& nav = shared().nav;
   const MainWindowState& m = shared().mainwin;
   const GuidanceState& g = shared().guidance;
-  for (const Case& c : cases) {
+  for (const test::BeforeFix& c : cases) {
     SCOPED_TRACE(c.what);
-    nav.CurrentLat = c.lat;
-    nav.CurrentLon = c.lon;
-    nav.FixTime = c.fixAgeSeconds < 0 ? QDateTime() : QDateTime::currentDateTimeUtc().addSecs(-c.fixAgeSeconds);
+    test::SetBeforeFix(c);
     shared().mainwin.LogEntryPending = false;
     shared().chart.RequestDrawGoto = false;
     shared().mainwin.GotoLat = 52.45f;
@@ -390,6 +384,30 @@ TEST_F(GotoWindow, NothingIsSteeredSentOrLoggedBeforeAFix) {
     EXPECT_NEAR(rmb.field(10).toDouble(), 3.0, 0.05);
     w.close();
   }
+}
+
+// A row still waiting for the log writer (here a man-overboard row) is not overwritten by
+// the leg's: the leg's row follows once the writer has taken it.
+TEST_F(GotoWindow, TheLegsRowWaitsForARowStillPending) {
+  MainWindowState& m = shared().mainwin;
+  m.LogEntryType = QStringLiteral("MOB");
+  m.LogEntryPosition = QStringLiteral("50 30.000 N / 001 15.000 W");
+  m.LogEntryLat = 50.5f;
+  m.LogEntryLon = -1.25f;
+  m.LogEntryPending = true;
+  shared().nav.CurrentLat = 52.4f;
+  shared().nav.CurrentLon = 4.55f;
+  m.GotoLat = 52.45f;
+  m.GotoLon = 4.55f;
+  gpsgoto w;
+  EXPECT_FLOAT_EQ(shared().guidance.GotoTargetLat, 52.45f);
+  EXPECT_EQ(m.LogEntryType, QStringLiteral("MOB"));
+  EXPECT_FLOAT_EQ(m.LogEntryLat, 50.5f);
+  m.LogEntryPending = false;  // the writer took it
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.LogEntryPending; }, 10000));
+  EXPECT_EQ(m.LogEntryType, QStringLiteral("Go To"));
+  EXPECT_FLOAT_EQ(m.LogEntryLat, 52.4f);
+  EXPECT_NE(m.LogEntryPosition, QStringLiteral("50 30.000 N / 001 15.000 W"));
 }
 
 TEST_F(GotoWindow, AlarmFiguresAndPreviousAtTheFirstPoint) {

@@ -195,27 +195,19 @@ TEST(MobCrossTrack, ZeroOnTheLineToTheMobWhenTheFirstTickHasNoDistance) {
 // where the man went over. The window says it waits, logs nothing, and takes the first fix
 // that comes as the MOB position, with its one log row.
 TEST(MobBeforeAFix, WaitsAndTakesTheFirstFixAsTheMobPosition) {
-  struct Case {
-    const char* what;
-    float lat, lon;
-    int fixAgeSeconds;  // -1: no fix since start-up
-  };
-  const Case cases[] = {
+  const test::BeforeFix cases[] = {
       {"a new program folder, no input", 0, 0, -1},
       {"the position stored at the last shutdown", 53.5f, -4.25f, -1},
       {"a fix a minute old", 50.2f, -4.4f, 60},
   };
-  for (const Case& c : cases) {
+  for (const test::BeforeFix& c : cases) {
     SCOPED_TRACE(c.what);
     test::AppWindow f;
     f.w->show();
     nmea::NmeaInput& input = *f.w->input();
     test::ListenForRmc();
-    auto& nav = shared().nav;
     const MainWindowState& m = shared().mainwin;
-    nav.CurrentLat = c.lat;
-    nav.CurrentLon = c.lon;
-    if (c.fixAgeSeconds >= 0) nav.FixTime = QDateTime::currentDateTimeUtc().addSecs(-c.fixAgeSeconds);
+    test::SetBeforeFix(c);
     f.click(QStringLiteral("e_mob"));
     gpsmob* mob = openWindow<gpsmob>(*f.w);
     ASSERT_NE(mob, nullptr);

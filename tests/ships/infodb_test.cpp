@@ -74,6 +74,16 @@ class InfoDb : public ::testing::Test {
   }
 
   QString inProgram(const QString& file) const { return QDir(home.programFolder()).filePath(file); }
+  // Paths longer than an Icon column holds: one below the program folder, where the
+  // databases are, and one far from it. With `copy` the icon file is put there.
+  QString longBeside() const { return inProgram(QStringLiteral("icons/harbour-entrance-with-leading-lights.ico")); }
+  QString longFarAway() const {
+    return QDir(home.path()).filePath(QStringLiteral("elsewhere/a-folder-of-icons-far-from-it/buoy.ico"));
+  }
+  bool copyIconTo(const QString& path) const {
+    QDir().mkpath(QFileInfo(path).path());
+    return QFile::copy(icon, path);
+  }
 
   // Fills and creates as the user does; the window is left to the caller.
   std::unique_ptr<gpscinfo> create(const QString& name, const QString& version = {}, const QString& copyright = {},
@@ -228,13 +238,10 @@ TEST_F(InfoDb, TheChosenIconIsStoredAndCancelKeepsIt) {
 // icon in the program folder, where the new database is made, or below it, is stored
 // relative; one elsewhere that does not fit is still refused and the window stays open.
 TEST_F(InfoDb, AnIconBesideTheNewDatabaseIsStoredRelative) {
-  const QString beside = inProgram(QStringLiteral("icons/harbour-entrance-with-leading-lights.ico"));
+  const QString beside = longBeside(), farAway = longFarAway();
   ASSERT_GT(beside.size(), 50);
-  QDir().mkpath(QFileInfo(beside).path());
-  ASSERT_TRUE(QFile::copy(icon, beside));
-  const QString farAway =
-      QDir(home.path()).filePath(QStringLiteral("elsewhere/a-folder-of-icons-far-from-it/buoy.ico"));
   ASSERT_GT(farAway.size(), 50);
+  ASSERT_TRUE(copyIconTo(beside));
   QString answer;
   databaseUi().chooseFile = [&](const FileChoice&) { return answer; };
 
@@ -424,15 +431,11 @@ TEST_F(InfoPoints, AFailedStoreShowsTheErrorBoxAndKeepsTheDialogOpenWithWhatWasT
 // relative to it; elsewhere as an absolute path, which its 50-character column may refuse.
 // A refused store keeps the dialog, and a fitting icon then goes in.
 TEST_F(InfoPoints, AChosenIconIsStoredRelativeBesideTheDatabase) {
-  const QString beside = inProgram(QStringLiteral("icons/harbour-entrance-with-leading-lights.ico"));
+  const QString beside = longBeside(), farAway = longFarAway();
   ASSERT_GT(beside.size(), 50);
-  QDir().mkpath(QFileInfo(beside).path());
-  ASSERT_TRUE(QFile::copy(icon, beside));
-  const QString farAway =
-      QDir(home.path()).filePath(QStringLiteral("elsewhere/a-folder-of-icons-far-from-it/buoy.ico"));
   ASSERT_GT(farAway.size(), 50);
-  QDir().mkpath(QFileInfo(farAway).path());
-  ASSERT_TRUE(QFile::copy(icon, farAway));
+  ASSERT_TRUE(copyIconTo(beside));
+  ASSERT_TRUE(copyIconTo(farAway));
   const QString shortOutside = QDir(home.path()).filePath(QStringLiteral("anchor.ico"));
   ASSERT_LE(shortOutside.size(), 50);
 
