@@ -1,5 +1,6 @@
 #include "guidance/gotologic.h"
 
+#include <QTimer>
 #include <cmath>
 
 #include "geodesy/compass.h"
@@ -37,11 +38,11 @@ GotoFigures ComputeGoto(const GotoInputs& in) {
   f.bearingT = nc.Course;
   f.distance = nc.Distance;
   f.bearingM = TrueToCompass(float(f.bearingT));
-  // The leg's course is the line from the vessel to the target, so it waits for a vessel
-  // position and for a distance between the two: before a fix, or on the target itself, the
-  // course of a zero-length line (90) would skew every later cross-track error.
-  const bool vesselKnown = in.vesselLat != 0 || in.vesselLon != 0;
-  f.legCourse = in.legCourse >= 0 ? in.legCourse : (vesselKnown && f.distance > 0 ? f.bearingT : -1);
+  // The leg's course is the line from the vessel to the target, so it waits for a distance
+  // between the two: on the target itself the course of a zero-length line (90) would skew
+  // every later cross-track error. (The windows compute nothing before the vessel has a
+  // fix, so 0, 0 here is a real position.)
+  f.legCourse = in.legCourse >= 0 ? in.legCourse : (f.distance > 0 ? f.bearingT : -1);
 
   f.vmg = in.sog * CosDeg(float(in.cog - f.bearingT));
   if (f.vmg >= 0.1 && std::isfinite(f.distance / f.vmg)) {
@@ -97,6 +98,20 @@ GotoFigures ComputeGoto(const GotoInputs& in) {
     for (int i = 0; i < 4; ++i) f.cells[size_t(6 + i)] = x >= steps[i];
   }
   return f;
+}
+
+void RaiseLogRow(const LogRow& row, QObject* context, int tries) {
+  MainWindowState& m = shared().mainwin;
+  if (m.LogEntryPending && tries > 0) {
+    QTimer::singleShot(500, context, [=] { RaiseLogRow(row, context, tries - 1); });
+    return;
+  }
+  m.LogEntryType = row.type;
+  m.LogEntryPosition = row.position;
+  m.LogEntryMemo = row.memo;
+  m.LogEntryLat = row.lat;
+  m.LogEntryLon = row.lon;
+  m.LogEntryPending = true;
 }
 
 QString EteText(const GotoFigures& f) {

@@ -16,6 +16,7 @@
 #include "geodesy/positionsetup.h"
 #include "geodesy/windowfields.h"
 #include "guidance/alarmsound.h"
+#include "guidance/anchorwatch.h"
 #include "guidance/guidanceports.h"
 #include "guidance/guidancesentences.h"
 #include "platform/help/help.h"
@@ -226,6 +227,25 @@ void gpsgoto::StopAlarm() {
   alarm_->clear();
 }
 
+// Whether the vessel's position can be steered from: once a current fix has come, the
+// window goes on with the last position as every chart plotter does when input drops.
+bool gpsgoto::vesselKnown() {
+  if (!vesselKnown_ && FixIsCurrent(shared().nav.FixTime, QDateTime::currentDateTimeUtc())) {
+    vesselKnown_ = true;
+    if (!alarm_->active()) setWindowTitle(savedCaption_);
+  }
+  return vesselKnown_;
+}
+
+// The leg's row for the log, with the vessel's position: before the first fix it waits for
+// it, or a row at 0, 0 (or wherever the vessel was last) would be logged.
+void gpsgoto::raiseLegRow() {
+  if (!legRowWaiting_ || !vesselKnown()) return;
+  legRowWaiting_ = false;
+  const SharedState& s = shared();
+  guidance::RaiseLogRow({s.texts.WordGoTo, legRow_.position, legRow_.memo, s.nav.CurrentLat, s.nav.CurrentLon}, this);
+}
+
 // The selected entry's point becomes the target of a new leg.
 void gpsgoto::StartLeg(bool memo) {
   SharedState& s = shared();
@@ -238,15 +258,11 @@ void gpsgoto::StartLeg(bool memo) {
   s.guidance.GotoTargetLon = float(position1_->storedLongitude());
   s.chart.GotoLineLat = s.guidance.GotoTargetLat;
   s.chart.GotoLineLon = s.guidance.GotoTargetLon;
-  MainWindowState& m = s.mainwin;
-  if (memo)
-    m.LogEntryMemo = position1_->positionText();
-  else
-    m.LogEntryPosition = position1_->positionText();
-  m.LogEntryType = s.texts.WordGoTo;
-  m.LogEntryLat = s.nav.CurrentLat;
-  m.LogEntryLon = s.nav.CurrentLon;
-  m.LogEntryPending = true;
+  legRow_ = {};
+  (memo ? legRow_.memo : legRow_.position) = position1_->positionText();
+  legRowWaiting_ = true;
+  raiseLegRow();
+  if (!vesselKnown_) setWindowTitle(GotoWaitingForFixCaption(savedCaption_));
   position1_->setLocked(true);
   wplist_->setEnabled(false);
   timer1_->start();
@@ -321,6 +337,11 @@ void gpsgoto::Timer1_Timer() {
   }
   const guidance::GotoEntry* entry = selectedEntry();
   g.GotoResultWp = entry ? entry->id : 0;
+
+  // No position yet: no figures, no arrival, no advance, and nothing to the autopilot; the
+  // leg starts at the first fix.
+  if (!vesselKnown()) return;
+  raiseLegRow();
 
   guidance::GotoInputs in;
   in.vesselLat = s.nav.CurrentLat;

@@ -3,7 +3,8 @@
 // handed-over position, or point after point along the active route. Every 2 seconds it
 // shows bearing, distance, VMG, time en route, the steer hint and the cross-track error,
 // publishes them in shared().guidance, raises the arrival alarm, advances along the route
-// and sends the guidance sentences. A child of the main window, one instance.
+// and sends the guidance sentences; before the vessel has a current fix it says it waits
+// for one and does none of this. A child of the main window, one instance.
 #include <QPixmap>
 #include <QWidget>
 #include <array>
@@ -40,6 +41,8 @@ class gpsgoto : public QWidget, public ScaledForm {
   // The name of the picture the steer field shows: "none", "sb", "pt" or "both".
   QString steerPicture() const { return steerPicture_; }
   double legCourse() const { return legCourse_; }
+  // Whether a current fix has come since the window opened; figures wait for one.
+  bool vesselKnown();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -49,6 +52,7 @@ class gpsgoto : public QWidget, public ScaledForm {
   void TakeGotoRequest();
   void StopAlarm();
   void StartLeg(bool memo);
+  void raiseLegRow();
   void Unload();
   const guidance::GotoEntry* selectedEntry() const;
 
@@ -63,6 +67,9 @@ class gpsgoto : public QWidget, public ScaledForm {
   QString savedCaption_;
   QString steerPicture_ = QStringLiteral("none");
   double legCourse_ = -1;
+  bool vesselKnown_ = false;
+  guidance::LogRow legRow_;     // the row of the leg last started
+  bool legRowWaiting_ = false;  // not yet handed to the log: waits for the first fix
   bool unloaded_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "guidance/gpsmob.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include "geodesy/positionlabel.h"
 #include "geodesy/positionsetup.h"
 #include "geodesy/windowfields.h"
+#include "guidance/anchorwatch.h"
 #include "guidance/gotologic.h"
 #include "guidance/gpsgoto.h"
 #include "platform/help/help.h"
@@ -27,21 +29,6 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& r) {
   l->setObjectName(name);
   l->setGeometry(r);
   return l;
-}
-
-// The pending log row is one slot: a row still waiting for the log writer is not
-// overwritten; the new one waits its turn (a few seconds at most).
-void RaiseMobLogRow(const QString& positionText, float lat, float lon, QObject* context, int tries = 10) {
-  MainWindowState& m = shared().mainwin;
-  if (m.LogEntryPending && tries > 0) {
-    QTimer::singleShot(500, context, [=] { RaiseMobLogRow(positionText, lat, lon, context, tries - 1); });
-    return;
-  }
-  m.LogEntryPosition = positionText;
-  m.LogEntryType = shared().texts.WordMOB;
-  m.LogEntryLat = lat;
-  m.LogEntryLon = lon;
-  m.LogEntryPending = true;
 }
 
 }  // namespace
@@ -100,14 +87,28 @@ gpsmob::gpsmob(QWidget* parent) : QWidget(parent), position1_(new position(this)
   });
   steer_->setPixmap(SteerPixmap(steerPicture_));
   mobLegCourse_ = -1;
-  mobLat_ = s.mainwin.MobLat;
-  mobLon_ = s.mainwin.MobLon;
+  // The command kept where the vessel was; that is the MOB position when it was a fix.
+  if (FixIsCurrent(s.nav.FixTime, QDateTime::currentDateTimeUtc()))
+    takeMobPosition(s.mainwin.MobLat, s.mainwin.MobLon);
+  else
+    position_->setText(WaitingForFixText());
+  timer1_->start();
+}
+
+// Before the first fix the vessel's position is 0, 0 or one left from earlier, nowhere near
+// the man in the water: the window waits and takes the first fix that comes.
+void gpsmob::takeMobPosition(float lat, float lon) {
+  SharedState& s = shared();
+  mobKnown_ = true;
+  mobLat_ = lat;
+  mobLon_ = lon;
+  s.mainwin.MobLat = lat;
+  s.mainwin.MobLon = lon;
   position1_->setLatitude(mobLat_);
   position1_->setLongitude(mobLon_);
   position1_->InitGrid();
   position_->setText(position1_->positionText());
-  RaiseMobLogRow(position_->text(), s.nav.CurrentLat, s.nav.CurrentLon, this);
-  timer1_->start();
+  guidance::RaiseLogRow({s.texts.WordMOB, position_->text(), QString(), s.nav.CurrentLat, s.nav.CurrentLon}, this);
 }
 
 gpsmob::~gpsmob() {
@@ -118,6 +119,8 @@ void gpsmob::SecondAlarm() {
   SharedState& s = shared();
   s.mainwin.MobLat = mobLat_;
   s.mainwin.MobLon = mobLon_;
+  // Still waiting for the first fix: that fix is the MOB position and is logged once.
+  if (!mobKnown_) return;
   position1_->setLatitude(s.nav.CurrentLat);
   position1_->setLongitude(s.nav.CurrentLon);
   position1_->InitGrid();
@@ -125,11 +128,15 @@ void gpsmob::SecondAlarm() {
   position1_->setLatitude(mobLat_);
   position1_->setLongitude(mobLon_);
   position1_->InitGrid();
-  RaiseMobLogRow(second, s.nav.CurrentLat, s.nav.CurrentLon, this);
+  guidance::RaiseLogRow({s.texts.WordMOB, second, QString(), s.nav.CurrentLat, s.nav.CurrentLon}, this);
 }
 
 void gpsmob::Timer1_Timer() {
   const SharedState& s = shared();
+  if (!mobKnown_) {
+    if (!FixIsCurrent(s.nav.FixTime, QDateTime::currentDateTimeUtc())) return;
+    takeMobPosition(s.nav.CurrentLat, s.nav.CurrentLon);
+  }
   guidance::GotoInputs in;
   in.vesselLat = s.nav.CurrentLat;
   in.vesselLon = s.nav.CurrentLon;

@@ -1,7 +1,9 @@
 #pragma once
 // The man-overboard window `gpsmob` ("MOB"): keeps the position where the man-overboard
 // command was given, logs it, and guides back to it every second with the go-to window's
-// figures. A child of the main window kept above the others, one instance.
+// figures. Given before the vessel has a current fix, it says it waits for one and takes
+// the first fix as the MOB position. A child of the main window kept above the others,
+// one instance.
 #include <QWidget>
 
 #include "store/layout/formlayout.h"
@@ -26,6 +28,7 @@ class gpsmob : public QWidget, public ScaledForm {
   // back) and the second press goes into the log with the vessel's position.
   void SecondAlarm();
 
+  bool mobKnown() const { return mobKnown_; }
   float mobLat() const { return mobLat_; }
   float mobLon() const { return mobLon_; }
   QString steerPicture() const { return steerPicture_; }
@@ -36,6 +39,7 @@ class gpsmob : public QWidget, public ScaledForm {
 
  private:
   void Unload();
+  void takeMobPosition(float lat, float lon);
 
   position* position1_;
   QLabel *position_, *bearingT_, *bearingM_, *distance_, *ete_, *vmg_, *xte_, *steer_;
@@ -43,6 +47,7 @@ class gpsmob : public QWidget, public ScaledForm {
   float mobLat_ = 0, mobLon_ = 0;
   double mobLegCourse_ = -1;
   QString steerPicture_ = QStringLiteral("none");
+  bool mobKnown_ = false;
   bool unloaded_ = false;
 };
 

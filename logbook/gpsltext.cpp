@@ -103,8 +103,8 @@ gpsltext::gpsltext(QWidget* parent)
     w.MarkLat = shared().nav.CurrentLat;
     w.MarkLon = shared().nav.CurrentLon;
   }
-  w.LogEntryLat = w.MarkLat;
-  w.LogEntryLon = w.MarkLon;
+  // The pending entry is not touched before Ok: a MOB, go-to or autopilot row may be
+  // waiting in it for the log writer.
   Position1_->setLatitude(w.MarkLat);
   Position1_->setLongitude(w.MarkLon);
   Position1_->InitGrid();
@@ -137,9 +137,7 @@ void gpsltext::ok_Click() {
 }
 
 void gpsltext::cancel_Click() {
-  auto& w = shared().mainwin;
-  w.LogEntryLat = 0;
-  w.LogEntryLon = 0;
+  // Leaves the pending entry as it is: it may be another part's, still to be written.
   reject();
   Unload();
 }

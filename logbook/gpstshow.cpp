@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QResizeEvent>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <cmath>
 
@@ -289,7 +290,6 @@ void gpstshow::drawtrace() {
   QImage image(chart_->size(), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
-  if (!chart_->background.isNull()) painter.drawImage(0, 0, chart_->background);
   drawOn(painter, chart_->width() * double(kTwips), chart_->height() * double(kTwips), 1.0 / kTwips);
   painter.end();
   chart_->image = std::move(image);
@@ -377,9 +377,11 @@ void gpstshow::m_save_Click() {
       return;
   }
   Busy busy;
-  // The saved drawing stays beneath every later drawing while the window is open.
-  chart_->background = chart_->image;
-  if (!chart_->image.save(file, "BMP")) ui::ShowMessage(tracetracetexts::BitmapNotWritten(file), ui::Icon::Exclamation);
+  // A copy of the picture as it stands; what is on screen stays as it was. The file is
+  // replaced only once the whole bitmap is written, so a failed save keeps the old one.
+  QSaveFile out(file);
+  const bool written = out.open(QIODevice::WriteOnly) && chart_->image.save(&out, "BMP") && out.commit();
+  if (!written) ui::ShowMessage(tracetracetexts::BitmapNotWritten(file), ui::Icon::Exclamation);
 }
 
 }  // namespace bw

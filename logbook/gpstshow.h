@@ -26,8 +26,7 @@ class TraceSurface : public QWidget {
   Q_OBJECT
  public:
   explicit TraceSurface(QWidget* parent = nullptr);
-  QImage image;       // the drawing at the surface's size
-  QImage background;  // the saved drawing, beneath every later one
+  QImage image;  // the drawing at the surface's size
   std::function<void(Qt::MouseButton, QPoint)> mouseUp;
 
  protected:

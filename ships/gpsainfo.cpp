@@ -18,6 +18,7 @@
 #include "platform/paths/winpath.h"
 #include "platform/ui/messagebox.h"
 #include "ships/gpscinfo.h"
+#include "ships/infoicons.h"
 #include "store/database/databaseui.h"
 #include "store/database/infodbfile.h"
 #include "store/keypads/keypads.h"
@@ -166,9 +167,10 @@ void gpsainfo::Form_Load() {
     showPosition();
     desc_->setText(rs.Field(QStringLiteral("Name")).toString());
     filename_->setText(rs.Field(QStringLiteral("File")).toString());
-    // A relative icon is kept as a path in the database's folder from now on.
-    icon_ = infodb::ResolveStoredPath(rs.Field(QStringLiteral("Icon")).toString(), st.db.InfoDbPath);
-    const QImage picture = LoadPicture(icon_);
+    // The icon is kept in the form it is stored in: one relative to the database's folder
+    // stays relative, so the database keeps its icons when it is copied elsewhere.
+    icon_ = rs.Field(QStringLiteral("Icon")).toString().trimmed();
+    const QImage picture = LoadPicture(infodb::ResolveStoredPath(icon_, st.db.InfoDbPath));
     if (!picture.isNull()) image_->setPixmap(QPixmap::fromImage(picture));
     chart_->setText(rs.Field(QStringLiteral("Chart")).toString().trimmed());
     check1_->setChecked(!chart_->text().isEmpty());
@@ -195,7 +197,7 @@ bool gpsainfo::eventFilter(QObject* watched, QEvent* event) {
 
 void gpsainfo::Image1_Click() {
   const QString chosen = ChooseIconFile(image_);
-  if (!chosen.isEmpty()) icon_ = chosen;
+  if (!chosen.isEmpty()) icon_ = infodb::StoredIconPath(chosen, shared().db.InfoDbPath);
 }
 
 void gpsainfo::Command1_Click() {
@@ -223,18 +225,20 @@ void gpsainfo::c_ok_Click() {
     filename_->setFocus();
     return;
   }
-  if (!check1_->isChecked()) chart_->setText(QStringLiteral(" "));
   infodb::Point p;
   p.latitude = shared().mainwin.MarkLat;
   p.longitude = shared().mainwin.MarkLon;
   p.name = desc_->text();
   p.file = filename_->text();
   p.icon = icon_;
-  p.chart = chart_->text();
+  p.chart = check1_->isChecked() ? chart_->text() : QStringLiteral(" ");
   try {
     infodb::StorePoint(InfoPoints(), id_, p);
   } catch (const jet::Error& e) {
+    // Nothing was stored: the dialog stays open with what was typed, to be put right or
+    // cancelled.
     ShowErrorMessage(e);
+    return;
   }
   finish();
 }

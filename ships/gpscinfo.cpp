@@ -13,6 +13,7 @@
 #include "platform/paths/programfolder.h"
 #include "platform/paths/winpath.h"
 #include "platform/ui/messagebox.h"
+#include "ships/infoicons.h"
 #include "store/database/databaseui.h"
 #include "store/database/infodbfile.h"
 #include "store/state.h"
@@ -106,7 +107,8 @@ void gpscinfo::Form_Load() {
 
 void gpscinfo::Image1_Click() {
   const QString chosen = ChooseIconFile(image_);
-  if (!chosen.isEmpty()) icon_ = chosen;
+  // The database is made in the program folder: an icon there or below it is kept relative.
+  if (!chosen.isEmpty()) icon_ = infodb::StoredIconPath(chosen, paths::programFolder());
 }
 
 void gpscinfo::closeWindow() { CloseChildWindow(this); }

@@ -2,6 +2,7 @@
 #include "texts/alarm_texts.h"
 
 #include "texts/alarmtexts.h"
+#include "texts/guidance_goto_texts.h"
 #include "texts/tables.h"
 #include "texts/textbinding.h"
 
@@ -21,7 +22,7 @@ void SetTexts_gpswatch(QWidget* window) {
                             });
 }
 
-QString AnchorWaitingForFixText() { return QStringLiteral("Waiting for a fix"); }
+QString AnchorWaitingForFixText() { return WaitingForFixText(); }
 
 void SetTexts_gpssound(QWidget* window) {
   const auto& t = texts::Tables();

@@ -6,6 +6,12 @@
 
 namespace bw {
 
+QString WaitingForFixText() { return QStringLiteral("Waiting for a fix"); }
+
+QString GotoWaitingForFixCaption(const QString& caption) {
+  return caption + QStringLiteral(" - ") + WaitingForFixText();
+}
+
 void SetTexts_gpsgoto(QWidget* window) {
   const auto& t = texts::Tables();
   texts::ApplyTexts(window, {

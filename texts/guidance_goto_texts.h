@@ -10,4 +10,9 @@ void SetTexts_gpsauto(QWidget* window);
 void SetTexts_gpsgoto(QWidget* window);
 void SetTexts_gpsmob(QWidget* window);
 
+// What the guidance windows show while the vessel has no position yet: the man-overboard
+// window in place of the MOB position, the go-to window in its caption.
+QString WaitingForFixText();
+QString GotoWaitingForFixCaption(const QString& caption);
+
 }  // namespace bw

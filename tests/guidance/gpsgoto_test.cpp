@@ -24,6 +24,7 @@
 
 #include "geodesy/position.h"
 #include "guidancefixture.h"
+#include "guidancetestsupport.h"
 #include "nmea/simulator.h"
 #include "nmeacheck.h"
 #include "store/numbers.h"
@@ -324,6 +325,91 @@ TEST_F(GotoWindow, AChartPositionIsGuidedToAsChartAndClosingClearsEverything) {
   EXPECT_EQ(rmb.field(5), QStringLiteral("HARBOU"));
 }
 
+// Before a current fix nothing is steered: no figures, no arrival alarm, no sentence to a
+// plotter or an autopilot, no leg start and no "Go To" row at 0, 0, whether the vessel's
+// position is a new program's 0, 0, the one kept from the last run, or a fix gone stale.
+// The first fix starts the leg and logs it from there.
+TEST_F(GotoWindow, NothingIsSteeredSentOrLoggedBeforeAFix) {
+  const test::BeforeFix cases[] = {
+      {"a new program folder, no input", 0, 0, -1},
+      {"the position stored at the last shutdown", 52.45f, 4.5f, -1},
+      {"a fix a minute old", 52.3f, 4.55f, 60},
+  };
+  SettingsMirrors& s = shared().settings;
+  s.NmeaOutputPort = 1;
+  s.GotoAlarmEnabled = true;
+  s.GotoAutoPilot = true;
+  s.AutopilotPort = 1;
+  openChannel(0);
+  auto& nav = shared().nav;
+  const MainWindowState& m = shared().mainwin;
+  const GuidanceState& g = shared().guidance;
+  for (const test::BeforeFix& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::SetBeforeFix(c);
+    shared().mainwin.LogEntryPending = false;
+    shared().chart.RequestDrawGoto = false;
+    shared().mainwin.GotoLat = 52.45f;
+    shared().mainwin.GotoLon = 4.55f;
+    gpsgoto w;
+    EXPECT_FLOAT_EQ(g.GotoTargetLat, 52.45f);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Go to - Waiting for a fix"));
+    for (int tick = 0; tick < 2; ++tick) w.Timer1_Timer();
+    EXPECT_TRUE(drain(0).isEmpty());
+    EXPECT_FALSE(m.LogEntryPending);
+    EXPECT_FALSE(shared().chart.RequestDrawGoto);
+    EXPECT_EQ(child<QLabel>(w, "bearing_t")->text(), QString());
+    EXPECT_EQ(g.GotoResultDistance, 0);
+    EXPECT_EQ(g.GotoLegStartLat, 0);
+    EXPECT_EQ(w.legCourse(), -1);
+    EXPECT_FALSE(child<QTimer>(w, "Timer2")->isActive());
+
+    // The fix: 3 nautical miles due south of the target.
+    nav.CurrentLat = 52.4f;
+    nav.CurrentLon = 4.55f;
+    nav.FixTime = QDateTime::currentDateTimeUtc();
+    w.Timer1_Timer();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Go to"));
+    EXPECT_EQ(child<QLabel>(w, "distance")->text(), QStringLiteral("3.0 Nm"));
+    EXPECT_NEAR(w.legCourse(), 0, 1e-3);
+    EXPECT_FLOAT_EQ(g.GotoLegStartLat, 52.4f);
+    EXPECT_TRUE(m.LogEntryPending);
+    EXPECT_FLOAT_EQ(m.LogEntryLat, 52.4f);
+    EXPECT_FLOAT_EQ(m.LogEntryLon, 4.55f);
+    const QStringList lines = test::SplitLines(drain(0));
+    ASSERT_FALSE(lines.isEmpty());
+    const auto rmb = test::ParseNmea(lines.first().trimmed());
+    ASSERT_TRUE(rmb.ok) << lines.first().toStdString();
+    EXPECT_EQ(rmb.name, QStringLiteral("RMB"));
+    EXPECT_NEAR(rmb.field(10).toDouble(), 3.0, 0.05);
+    w.close();
+  }
+}
+
+// A row still waiting for the log writer (here a man-overboard row) is not overwritten by
+// the leg's: the leg's row follows once the writer has taken it.
+TEST_F(GotoWindow, TheLegsRowWaitsForARowStillPending) {
+  MainWindowState& m = shared().mainwin;
+  m.LogEntryType = QStringLiteral("MOB");
+  m.LogEntryPosition = QStringLiteral("50 30.000 N / 001 15.000 W");
+  m.LogEntryLat = 50.5f;
+  m.LogEntryLon = -1.25f;
+  m.LogEntryPending = true;
+  shared().nav.CurrentLat = 52.4f;
+  shared().nav.CurrentLon = 4.55f;
+  m.GotoLat = 52.45f;
+  m.GotoLon = 4.55f;
+  gpsgoto w;
+  EXPECT_FLOAT_EQ(shared().guidance.GotoTargetLat, 52.45f);
+  EXPECT_EQ(m.LogEntryType, QStringLiteral("MOB"));
+  EXPECT_FLOAT_EQ(m.LogEntryLat, 50.5f);
+  m.LogEntryPending = false;  // the writer took it
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.LogEntryPending; }, 10000));
+  EXPECT_EQ(m.LogEntryType, QStringLiteral("Go To"));
+  EXPECT_FLOAT_EQ(m.LogEntryLat, 52.4f);
+  EXPECT_NE(m.LogEntryPosition, QStringLiteral("50 30.000 N / 001 15.000 W"));
+}
+
 TEST_F(GotoWindow, AlarmFiguresAndPreviousAtTheFirstPoint) {
   // Just inside the radius (the target is kept in single precision).
   const long long a = waypoint(QStringLiteral("A"), 50 + 0.099 / 60, 0);
@@ -476,8 +562,14 @@ TEST(GotoTypedTarget, TheLogRowNamesThePositionTypedAndTheLegWaitsForAFix) {
        {{"latd", "52"}, {"latm", "30.5"}, {"latns", "N"}, {"lond", "4"}, {"lonm", "15.25"}, {"lonew", "W"}},
        QStringLiteral("52\u00b0 30.500' N / 04\u00b0 15.250' W")},
       {1,
-       {{"latd", "52"}, {"latm", "30"}, {"lats", "30"}, {"latns", "N"}, {"lond", "4"}, {"lonm", "15"},
-        {"lons", "15"}, {"lonew", "W"}},
+       {{"latd", "52"},
+        {"latm", "30"},
+        {"lats", "30"},
+        {"latns", "N"},
+        {"lond", "4"},
+        {"lonm", "15"},
+        {"lons", "15"},
+        {"lonew", "W"}},
        QStringLiteral("52\u00b0 30' 30.000'' N / 04\u00b0 15' 15.000'' W")},
   };
   for (const Case& c : cases) {
@@ -502,22 +594,30 @@ TEST(GotoTypedTarget, TheLogRowNamesThePositionTypedAndTheLegWaitsForAFix) {
     }
     QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
     const MainWindowState& m = shared().mainwin;
-    EXPECT_TRUE(m.LogEntryPending);
-    EXPECT_EQ(m.LogEntryType, QStringLiteral("Go To"));
     const QString logged = QString(c.logged).replace(QLatin1Char('.'), dp);
-    EXPECT_EQ(m.LogEntryPosition, logged);
     EXPECT_EQ(control->positionText(), logged);
     const GuidanceState& g = shared().guidance;
     EXPECT_NEAR(g.GotoTargetLat, 52.508333, 1e-5);
     EXPECT_NEAR(g.GotoTargetLon, -4.254167, 1e-5);
 
-    // No position yet: the leg neither starts at 0° 0' nor takes the course from there.
+    // No position yet: the window says so; the leg neither starts at 0° 0' nor takes the
+    // course from there, and its log row waits for the vessel's position.
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Go to - Waiting for a fix"));
+    EXPECT_FALSE(m.LogEntryPending);
     w->Timer1_Timer();
     EXPECT_EQ(w->legCourse(), -1);
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("distance"))->text(), QString());
+    EXPECT_FALSE(m.LogEntryPending);
     // The first fix, due south of the target: the leg runs north from here.
     shared().nav.CurrentLat = 52.4f;
     shared().nav.CurrentLon = float(g.GotoTargetLon);
+    shared().nav.FixTime = QDateTime::currentDateTimeUtc();
     w->Timer1_Timer();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Go to"));
+    EXPECT_TRUE(m.LogEntryPending);
+    EXPECT_EQ(m.LogEntryType, QStringLiteral("Go To"));
+    EXPECT_EQ(m.LogEntryPosition, logged);
+    EXPECT_FLOAT_EQ(m.LogEntryLat, 52.4f);
     EXPECT_NEAR(w->legCourse(), 0, 1e-3);
     EXPECT_FLOAT_EQ(g.GotoLegStartLat, 52.4f);
     shared().nav.CurrentLat = 52.45f;

@@ -33,6 +33,7 @@ struct MobWindow : ::testing::Test {
     shared().settings.PositionDecimals = 3;
     shared().nav.CurrentLat = 50;
     shared().nav.CurrentLon = 0;
+    shared().nav.FixTime = QDateTime::currentDateTimeUtc();
     shared().mainwin.MobLat = 50 + 1.0f / 60;
     shared().mainwin.MobLon = 0;
   }
@@ -115,6 +116,7 @@ TEST(GuidanceCommands, MenuAndToolbarOpenTheWindowsAndASecondMobKeepsTheFirst) {
   auto& m = shared().mainwin;
   nav.CurrentLat = 53.5f;
   nav.CurrentLon = -4.25f;
+  nav.FixTime = QDateTime::currentDateTimeUtc();
   f.click(QStringLiteral("e_mob"));
   gpsmob* mob = openWindow<gpsmob>(*f.w);
   ASSERT_NE(mob, nullptr);
@@ -185,6 +187,69 @@ TEST(MobCrossTrack, ZeroOnTheLineToTheMobWhenTheFirstTickHasNoDistance) {
     v.trueCourse = std::fmod(course + 180.0f, 360.0f);
     sail(120);
     EXPECT_EQ(mob->findChild<QLabel*>(QStringLiteral("distance"))->text(), QStringLiteral("0.2 Nm"));
+  }
+}
+
+// The man-overboard command given before the vessel has a current fix: neither the 0, 0 of
+// a new program folder, nor the position kept from the last run, nor a fix gone stale is
+// where the man went over. The window says it waits, logs nothing, and takes the first fix
+// that comes as the MOB position, with its one log row.
+TEST(MobBeforeAFix, WaitsAndTakesTheFirstFixAsTheMobPosition) {
+  const test::BeforeFix cases[] = {
+      {"a new program folder, no input", 0, 0, -1},
+      {"the position stored at the last shutdown", 53.5f, -4.25f, -1},
+      {"a fix a minute old", 50.2f, -4.4f, 60},
+  };
+  for (const test::BeforeFix& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::AppWindow f;
+    f.w->show();
+    nmea::NmeaInput& input = *f.w->input();
+    test::ListenForRmc();
+    const MainWindowState& m = shared().mainwin;
+    test::SetBeforeFix(c);
+    f.click(QStringLiteral("e_mob"));
+    gpsmob* mob = openWindow<gpsmob>(*f.w);
+    ASSERT_NE(mob, nullptr);
+    auto text = [&](const char* name) { return mob->findChild<QLabel*>(QLatin1String(name))->text(); };
+    EXPECT_FALSE(mob->mobKnown());
+    EXPECT_EQ(text("position"), QStringLiteral("Waiting for a fix"));
+    EXPECT_FALSE(m.LogEntryPending);
+    mob->Timer1_Timer();
+    EXPECT_EQ(text("bearing_t"), QString());
+    EXPECT_EQ(text("distance"), QString());
+    // Pressed again while waiting: still the first fix to come, and still no row.
+    f.w->Toolbar1_ButtonClick(QStringLiteral("but12"));
+    EXPECT_EQ(openCount(*f.w, "gpsmob"), 1);
+    EXPECT_FALSE(mob->mobKnown());
+    EXPECT_FALSE(m.LogEntryPending);
+
+    nmea::SimulatedVessel v;
+    v.latitude = 50.25;
+    v.longitude = -4.5;
+    v.trueCourse = 180;
+    v.speed = 6;
+    nmea::SimulatorClock clock;
+    clock.localNow = QDateTime(QDate(2024, 6, 1), QTime(12, 0, 0));
+    test::ReceiveRmc(input, v, clock);
+    mob->Timer1_Timer();
+    ASSERT_TRUE(mob->mobKnown());
+    EXPECT_FLOAT_EQ(mob->mobLat(), 50.25f);
+    EXPECT_FLOAT_EQ(mob->mobLon(), -4.5f);
+    EXPECT_NE(text("position"), QStringLiteral("Waiting for a fix"));
+    EXPECT_TRUE(m.LogEntryPending);
+    EXPECT_EQ(m.LogEntryType, QStringLiteral("MOB"));
+    EXPECT_EQ(m.LogEntryPosition, text("position"));
+    EXPECT_FLOAT_EQ(m.LogEntryLat, 50.25f);
+    EXPECT_FLOAT_EQ(m.LogEntryLon, -4.5f);
+    EXPECT_EQ(text("distance"), QStringLiteral("0.0 Nm"));
+    // A minute later at 6 knots southwards: the way back is 0.1 nautical miles north.
+    for (int t = 0; t < 60; ++t) nmea::AdvanceOneSecond(v);
+    clock.localNow = clock.localNow.addSecs(60);
+    test::ReceiveRmc(input, v, clock);
+    mob->Timer1_Timer();
+    EXPECT_EQ(text("bearing_t"), QStringLiteral("0.0\u00b0 T"));
+    EXPECT_EQ(text("distance"), QStringLiteral("0.1 Nm"));
   }
 }
 

@@ -3,6 +3,7 @@
 // settings store, the common texts, and serial channels 1 to 4 behind pseudo-terminals.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <array>
 #include <memory>
@@ -50,6 +51,8 @@ struct GuidanceFixture : ::testing::Test {
     s.GotoSendXTE = s.GotoSendAPB = true;
     s.SoundApproach = QStringLiteral("APPROACH.WAV");
     nmea::NmeaInput::ResetInputData();
+    // The vessel positions the tests set stand for a receiver's current fix.
+    shared().nav.FixTime = QDateTime::currentDateTimeUtc();
     for (int i = 0; i < 4; ++i) {
       pty[size_t(i)] = std::make_unique<PtyPair>();
       ASSERT_TRUE(pty[size_t(i)]->isOpen());

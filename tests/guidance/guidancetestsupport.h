@@ -3,6 +3,7 @@
 // the settings a new installation gives, a recording of flashes, and screenshots.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QWidget>
 
@@ -45,6 +46,20 @@ inline void ListenForRmc() {
   st.TalkerIn[0] = QStringLiteral("$GP");
   st.NmeaInMatrix[size_t(SlotRMC)][0] = 1;
   shared().mainwin.CommOn = true;
+}
+
+// A vessel position that is no current fix: none since start-up (0, 0 of a new program
+// folder, or the position kept from the last run) or a fix gone stale.
+struct BeforeFix {
+  const char* what;
+  float lat, lon;
+  int fixAgeSeconds;  // -1: no fix since start-up
+};
+inline void SetBeforeFix(const BeforeFix& c) {
+  auto& nav = shared().nav;
+  nav.CurrentLat = c.lat;
+  nav.CurrentLon = c.lon;
+  nav.FixTime = c.fixAgeSeconds < 0 ? QDateTime() : QDateTime::currentDateTimeUtc().addSecs(-c.fixAgeSeconds);
 }
 
 // The vessel's RMC received on channel 1 and dispatched.

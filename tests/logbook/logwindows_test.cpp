@@ -6,15 +6,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QHeaderView>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 
 #include "app/navigationlog.h"
 #include "logbook/gpscal.h"
@@ -261,6 +262,7 @@ TEST_F(LogWindows, ManualEntryCancelWritesNothingAndAnEmptyTypeListAsksForATypeF
     EXPECT_EQ(control<QComboBox>(&w, "Combo1")->count(), 0);
     click(&w, "cancel");
   }
+  // Nothing was pending, and opening and Cancel put no position into the pending values.
   EXPECT_FALSE(m.LogEntryPending);
   EXPECT_EQ(m.LogEntryLat, 0);
   EXPECT_EQ(m.LogEntryLon, 0);
@@ -290,6 +292,45 @@ TEST_F(LogWindows, ManualEntryCancelWritesNothingAndAnEmptyTypeListAsksForATypeF
   EXPECT_FALSE(m.LogEntryPending);
   WritePendingLogEntry(QDateTime::currentDateTime());
   EXPECT_EQ(count("SELECT count(*) FROM Log"), 0);
+}
+
+// A row another part handed in (here a man-overboard row) may still wait for the log writer
+// while the window opens and closes: it is written where it was raised, whichever way the
+// window is left without Ok.
+TEST_F(LogWindows, ManualEntryLeftWithoutOkLeavesAPendingRowAsItWas) {
+  addType("Reefed");
+  auto& m = shared().mainwin;
+  const std::function<void(logbook::gpsltext&)> leaves[] = {
+      [](logbook::gpsltext& w) { click(&w, "cancel"); },
+      [](logbook::gpsltext& w) { QTest::keyClick(&w, Qt::Key_Escape); },
+      [](logbook::gpsltext& w) { w.close(); },
+  };
+  int n = 0;
+  for (const auto& leave : leaves) {
+    SCOPED_TRACE(n);
+    m.LogEntryType = "MOB";
+    m.LogEntryPosition = "50 30.000 N / 001 15.000 W";
+    m.LogEntryLat = 50.5f;
+    m.LogEntryLon = -1.25f;
+    m.LogEntryPending = true;
+    {
+      gpsltext w;
+      w.show();
+      EXPECT_FLOAT_EQ(m.LogEntryLat, 50.5f);
+      leave(w);
+    }
+    EXPECT_TRUE(m.LogEntryPending);
+    EXPECT_FLOAT_EQ(m.LogEntryLat, 50.5f);
+    EXPECT_FLOAT_EQ(m.LogEntryLon, -1.25f);
+    WritePendingLogEntry(QDateTime::currentDateTime());
+    const auto row = db_->QueryNative(
+        QStringLiteral("SELECT \"position lat\", \"position lon\", latitude FROM Log ORDER BY rowid DESC LIMIT 1"));
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_FLOAT_EQ(float(row[0][0].toDouble()), 50.5f);
+    EXPECT_FLOAT_EQ(float(row[0][1].toDouble()), -1.25f);
+    EXPECT_FLOAT_EQ(float(row[0][2].toDouble()), 51.5f);  // where the vessel is
+    EXPECT_EQ(count("SELECT count(*) FROM Log"), ++n);
+  }
 }
 
 // ---- the entry types ----

@@ -272,7 +272,7 @@ TEST_F(TraceWindow, PrintsItsOwnScaleOnThePageAndLeavesTheScreenAlone) {
   printer.setPageOrientation(QPageLayout::Portrait);
 }
 
-TEST_F(TraceWindow, SavesTheWholePictureAsABitmapAndKeepsItBeneath) {
+TEST_F(TraceWindow, SavesTheWholePictureAsABitmapAndLeavesTheScreenAlone) {
   shared().nav.CurrentLat = 54.0f;
   shared().nav.CurrentLon = 10.0f;
   ASSERT_TRUE(AppendTrackPoint(0, 54.05f, 10.1f));
@@ -285,6 +285,14 @@ TEST_F(TraceWindow, SavesTheWholePictureAsABitmapAndKeepsItBeneath) {
   };
   auto w = open();
   const QSize full = w->surface()->size();
+  auto blueCount = [&] {
+    const QImage now = w->surface()->image;
+    int blue = 0;
+    for (int y = 0; y < now.height(); ++y)
+      for (int x = 0; x < now.width(); ++x)
+        if (now.pixelColor(x, y) == QColor(0, 0, 255)) ++blue;
+    return blue;
+  };
 
   // Cancel: nothing written.
   item(*w, "m_save")->trigger();
@@ -293,10 +301,14 @@ TEST_F(TraceWindow, SavesTheWholePictureAsABitmapAndKeepsItBeneath) {
   EXPECT_TRUE(asked.save);
   EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
 
-  // At 200 %, to a name without extension: twice the picture at 100 %.
+  // At 200 %, to a name without extension: twice the picture at 100 %. The screen keeps
+  // its picture as it was.
+  item(*w, "s_rulers")->trigger();
   item(*w, "z_200")->trigger();
+  const QImage at200 = w->surface()->image;
   chosen = dir_.filePath(QStringLiteral("trace"));
   item(*w, "m_save")->trigger();
+  EXPECT_EQ(w->surface()->image, at200);
   QImage saved(dir_.filePath(QStringLiteral("trace.BMP")), "BMP");
   ASSERT_FALSE(saved.isNull());
   EXPECT_EQ(saved.size(), full * 2);
@@ -316,15 +328,25 @@ TEST_F(TraceWindow, SavesTheWholePictureAsABitmapAndKeepsItBeneath) {
   item(*w, "m_save")->trigger();
   EXPECT_EQ(QImage(chosen, "BMP").size(), full);
 
-  // The saved drawing stays beneath: with the track switched off it still shows.
+  // Later drawings owe nothing to the saved one: back at 100 % the picture is the one a
+  // window that never saved draws (one set of rulers), and a track switched off is gone.
+  auto fresh = open();
+  fresh->findChild<QAction*>(QStringLiteral("s_rulers"))->trigger();
+  EXPECT_EQ(w->surface()->image, fresh->surface()->image);
+  EXPECT_GT(blueCount(), 20);
   item(*w, "s_current")->trigger();
   EXPECT_TRUE(w->layers().tracks.empty());
-  const QImage now = w->surface()->image;
-  int blue = 0;
-  for (int y = 0; y < now.height(); ++y)
-    for (int x = 0; x < now.width(); ++x)
-      if (now.pixelColor(x, y) == QColor(0, 0, 255)) ++blue;
-  EXPECT_GT(blue, 20);
+  EXPECT_EQ(blueCount(), 0);
+
+  // A save that fails is told and changes nothing on screen.
+  const QImage before = w->surface()->image;
+  chosen = dir_.filePath(QStringLiteral("missing/trace.BMP"));
+  item(*w, "m_save")->trigger();
+  EXPECT_EQ(sink_.lastText(), QStringLiteral("Bitmap could not be written: ") + chosen);
+  EXPECT_EQ(sink_.messages.back().icon, ui::Icon::Exclamation);
+  EXPECT_EQ(w->surface()->image, before);
+  item(*w, "s_current")->trigger();
+  EXPECT_EQ(w->surface()->image, fresh->surface()->image);
 }
 
 TEST_F(TraceWindow, LayersReadTheSelectionsAndTablesAndLeaveTheSelectionsAfterTheirEnd) {

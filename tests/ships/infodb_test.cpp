@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +74,16 @@ class InfoDb : public ::testing::Test {
   }
 
   QString inProgram(const QString& file) const { return QDir(home.programFolder()).filePath(file); }
+  // Paths longer than an Icon column holds: one below the program folder, where the
+  // databases are, and one far from it. With `copy` the icon file is put there.
+  QString longBeside() const { return inProgram(QStringLiteral("icons/harbour-entrance-with-leading-lights.ico")); }
+  QString longFarAway() const {
+    return QDir(home.path()).filePath(QStringLiteral("elsewhere/a-folder-of-icons-far-from-it/buoy.ico"));
+  }
+  bool copyIconTo(const QString& path) const {
+    QDir().mkpath(QFileInfo(path).path());
+    return QFile::copy(icon, path);
+  }
 
   // Fills and creates as the user does; the window is left to the caller.
   std::unique_ptr<gpscinfo> create(const QString& name, const QString& version = {}, const QString& copyright = {},
@@ -194,7 +205,8 @@ TEST_F(InfoDb, RefusalsAndFailures) {
   create(QString(50, QLatin1Char('y')));
   EXPECT_TRUE(sink.messages.empty());
   EXPECT_EQ(rows(inProgram(QString(50, QLatin1Char('y')) + QStringLiteral(".mdb")),
-                 QStringLiteral("SELECT count(*) FROM Version"))[0][0].toLong(),
+                 QStringLiteral("SELECT count(*) FROM Version"))[0][0]
+                .toLong(),
             1);
 }
 
@@ -220,6 +232,38 @@ TEST_F(InfoDb, TheChosenIconIsStoredAndCancelKeepsIt) {
   click(w.get(), "Command1");
   EXPECT_EQ(rows(inProgram(QStringLiteral("Marinas.mdb")), QStringLiteral("SELECT Icon FROM Version"))[0][0].toString(),
             icon);
+}
+
+// With a usual home folder the absolute path of most icons is longer than the column: an
+// icon in the program folder, where the new database is made, or below it, is stored
+// relative; one elsewhere that does not fit is still refused and the window stays open.
+TEST_F(InfoDb, AnIconBesideTheNewDatabaseIsStoredRelative) {
+  const QString beside = longBeside(), farAway = longFarAway();
+  ASSERT_GT(beside.size(), 50);
+  ASSERT_GT(farAway.size(), 50);
+  ASSERT_TRUE(copyIconTo(beside));
+  QString answer;
+  databaseUi().chooseFile = [&](const FileChoice&) { return answer; };
+
+  auto refused = std::make_unique<gpscinfo>();
+  refused->show();
+  answer = farAway;
+  QTest::mouseClick(control<QLabel>(refused.get(), "Image1"), Qt::LeftButton);
+  type(refused.get(), "naam", QStringLiteral("Lights"));
+  click(refused.get(), "Command1");
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_TRUE(sink.lastText().startsWith(QStringLiteral("Error:  3163 / "))) << sink.lastText().toStdString();
+  EXPECT_TRUE(refused->isVisible());
+  EXPECT_FALSE(QFile::exists(inProgram(QStringLiteral("Lights.mdb"))));
+
+  answer = beside;
+  QTest::mouseClick(control<QLabel>(refused.get(), "Image1"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(refused.get(), "Image1")->pixmap().toImage().pixelColor(2, 2), QColor(Qt::red));
+  click(refused.get(), "Command1");
+  EXPECT_EQ(sink.messages.size(), 1u);
+  EXPECT_FALSE(refused->isVisible());
+  EXPECT_EQ(rows(inProgram(QStringLiteral("Lights.mdb")), QStringLiteral("SELECT Icon FROM Version"))[0][0].toString(),
+            QStringLiteral("icons/harbour-entrance-with-leading-lights.ico"));
 }
 
 // An open information database with one point whose icon is stored relative to its folder.
@@ -330,7 +374,7 @@ TEST_F(InfoPoints, EmptyNameOrFileKeepsTheDialogOpenAndQuotesAreSwallowed) {
   EXPECT_TRUE(point(QStringLiteral("Quay")).isEmpty());
 }
 
-TEST_F(InfoPoints, ExistingPointIsChangedWithAnAbsoluteIconAndDeleted) {
+TEST_F(InfoPoints, ExistingPointIsChangedKeepingItsRelativeIconAndDeleted) {
   const long id = point(QStringLiteral("Old harbour"))[7].toLong();
   auto w = open(id);
   EXPECT_TRUE(control<QPushButton>(w.get(), "Command2")->isVisible());
@@ -346,7 +390,8 @@ TEST_F(InfoPoints, ExistingPointIsChangedWithAnAbsoluteIconAndDeleted) {
   const auto p = point(QStringLiteral("New harbour"));
   ASSERT_FALSE(p.isEmpty());
   EXPECT_EQ(p[7].toLong(), id);
-  EXPECT_EQ(p[4].toString(), inProgram(QStringLiteral("anchor.ico")));
+  // The icon untouched keeps its stored form: the database still finds it when copied.
+  EXPECT_EQ(p[4].toString(), QStringLiteral("anchor.ico"));
   EXPECT_NEAR(p[0].toDouble(), 53.5, 1e-6);
   EXPECT_GT(p[6].toDate(), 40000);  // stamped with the moment of the change
   EXPECT_EQ(shared().mainwin.MarkLat, 0);
@@ -359,10 +404,11 @@ TEST_F(InfoPoints, ExistingPointIsChangedWithAnAbsoluteIconAndDeleted) {
   EXPECT_TRUE(point(QStringLiteral("New harbour")).isEmpty());
 }
 
-TEST_F(InfoPoints, AClosedDatabaseShowsTheErrorBoxAndTheChartRedrawsAllTheSame) {
+TEST_F(InfoPoints, AFailedStoreShowsTheErrorBoxAndKeepsTheDialogOpenWithWhatWasTyped) {
   auto w = open(0);
   type(w.get(), "desc", QStringLiteral("Lock"));
   type(w.get(), "filename", QStringLiteral("lock.txt"));
+  control<QCheckBox>(w.get(), "Check1")->setChecked(true);
   auto& s = shared().db;
   s.InfoRs->Close();
   s.InfoRs.reset();
@@ -371,8 +417,63 @@ TEST_F(InfoPoints, AClosedDatabaseShowsTheErrorBoxAndTheChartRedrawsAllTheSame) 
   click(w.get(), "c_ok");
   ASSERT_EQ(sink.messages.size(), 1u);
   EXPECT_TRUE(sink.lastText().startsWith(QStringLiteral("Error:  3420 / "))) << sink.lastText().toStdString();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_FALSE(shared().chart.RequestRedraw);  // nothing changed
+  EXPECT_EQ(control<QLineEdit>(w.get(), "desc")->text(), QStringLiteral("Lock"));
+  EXPECT_EQ(control<QLineEdit>(w.get(), "filename")->text(), QStringLiteral("lock.txt"));
+  EXPECT_TRUE(control<QCheckBox>(w.get(), "Check1")->isChecked());
+  EXPECT_EQ(control<QLineEdit>(w.get(), "Chart")->text().trimmed(), QStringLiteral("Waddenzee"));
+  click(w.get(), "c_cancel");
   EXPECT_FALSE(w->isVisible());
-  EXPECT_TRUE(shared().chart.RequestRedraw);
+}
+
+// An icon chosen for a point: beside the database (in its folder or below it) it is stored
+// relative to it; elsewhere as an absolute path, which its 50-character column may refuse.
+// A refused store keeps the dialog, and a fitting icon then goes in.
+TEST_F(InfoPoints, AChosenIconIsStoredRelativeBesideTheDatabase) {
+  const QString beside = longBeside(), farAway = longFarAway();
+  ASSERT_GT(beside.size(), 50);
+  ASSERT_GT(farAway.size(), 50);
+  ASSERT_TRUE(copyIconTo(beside));
+  ASSERT_TRUE(copyIconTo(farAway));
+  const QString shortOutside = QDir(home.path()).filePath(QStringLiteral("anchor.ico"));
+  ASSERT_LE(shortOutside.size(), 50);
+
+  QString answer;
+  databaseUi().chooseFile = [&](const FileChoice&) { return answer; };
+  const long id = point(QStringLiteral("Old harbour"))[7].toLong();
+  auto w = open(id);
+  answer = farAway;
+  QTest::mouseClick(control<QLabel>(w.get(), "Image1"), Qt::LeftButton);
+  EXPECT_EQ(w->iconPath(), farAway);
+  click(w.get(), "c_ok");
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_TRUE(sink.lastText().startsWith(QStringLiteral("Error:  3163 / "))) << sink.lastText().toStdString();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(point(QStringLiteral("Old harbour"))[4].toString(), QStringLiteral("anchor.ico"));
+
+  answer = beside;
+  QTest::mouseClick(control<QLabel>(w.get(), "Image1"), Qt::LeftButton);
+  EXPECT_EQ(w->iconPath(), QStringLiteral("icons/harbour-entrance-with-leading-lights.ico"));
+  click(w.get(), "c_ok");
+  EXPECT_EQ(sink.messages.size(), 1u);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(point(QStringLiteral("Old harbour"))[4].toString(),
+            QStringLiteral("icons/harbour-entrance-with-leading-lights.ico"));
+  // Opened again, the relative icon is found in the database's folder and shown.
+  auto again = open(id);
+  EXPECT_EQ(control<QLabel>(again.get(), "Image1")->pixmap().toImage().pixelColor(2, 2), QColor(Qt::red));
+  again->close();
+
+  // A new point with an icon outside the folder whose path fits: stored absolute.
+  auto n = open(0);
+  type(n.get(), "desc", QStringLiteral("Beacon"));
+  type(n.get(), "filename", QStringLiteral("beacon.txt"));
+  answer = shortOutside;
+  QTest::mouseClick(control<QLabel>(n.get(), "Image1"), Qt::LeftButton);
+  click(n.get(), "c_ok");
+  EXPECT_EQ(point(QStringLiteral("Beacon"))[4].toString(), shortOutside);
+  EXPECT_EQ(sink.messages.size(), 1u);
 }
 
 TEST_F(InfoPoints, AChosenDocumentFileFillsTheField) {
