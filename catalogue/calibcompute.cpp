@@ -4,6 +4,7 @@
 
 #include "chartview/calibration.h"
 #include "chartview/screenconvert.h"
+#include "geodesy/lonrange.h"
 #include "geodesy/sailing.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -17,12 +18,6 @@ namespace {
 // Twips of a point farther than this from where the Mercator scales put it make the
 // chart suspect.
 constexpr double kMercatorTolerance = 20;
-
-double WrapLongitude(double lon) {
-  if (lon > 180) lon -= 360;
-  if (lon < -180) lon += 360;
-  return lon;
-}
 
 bool ValidPosition(const CalibPoint& p) {
   return std::isfinite(p.lat) && std::isfinite(p.lon) && std::abs(p.lat) < 90 && std::abs(p.lon) <= 180 &&
@@ -123,8 +118,8 @@ ChartCorners ComputeCorners(const CalibInput& in, const MercatorFit& fit) {
                  static_cast<float>(in.pictureHeight - in.bottomMargin), k.latmin, k.lonmax);
   chart.restoreCurrentChart(saved);
   chart.CalibrationOk = savedOk;
-  k.lonmin = WrapLongitude(k.lonmin);
-  k.lonmax = WrapLongitude(k.lonmax);
+  // Kept as every chart's range is kept: across 180° lonmax comes out below lonmin.
+  FoldLongitudeRange(k.lonmin, k.lonmax);
   return k;
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "chartview/chartlibs.h"
+#include "geodesy/lonrange.h"
 #include "platform/jet/database.h"
 #include "platform/paths/winpath.h"
 #include "store/files.h"
@@ -114,16 +115,28 @@ int BridgeChart::borderBounds(int32_t left, int32_t top, int32_t right, int32_t 
     int32_t x, y;
     int failure;
   } corners[] = {{left, top, 1}, {right, bottom, 2}, {right, top, 3}, {left, bottom, 3}};
-  latmin = lonmin = 1e9;
-  latmax = lonmax = -1e9;
+  latmin = 1e9;
+  latmax = -1e9;
+  // Longitudes are measured from the top-left corner the short way round, so a chart across
+  // 180° keeps its own few minutes (179.85 .. -179.85) instead of the whole world between
+  // them.
+  double west = 0, lo = 0, hi = 0;
+  bool first = true;
   for (const auto& c : corners) {
     double lat = 0, lon = 0;
     if (!position(c.x, c.y, lat, lon)) return c.failure;
     latmin = std::min(latmin, lat);
     latmax = std::max(latmax, lat);
-    lonmin = std::min(lonmin, lon);
-    lonmax = std::max(lonmax, lon);
+    if (first) west = lon;
+    first = false;
+    double d = EastwardOffset(west, lon);
+    if (d > 180) d -= 360;
+    lo = std::min(lo, d);
+    hi = std::max(hi, d);
   }
+  lonmin = west + lo;
+  lonmax = west + hi;
+  FoldLongitudeRange(lonmin, lonmax);
   return 0;
 }
 

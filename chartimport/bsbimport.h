@@ -65,8 +65,9 @@ class BridgeChart {
   const void* sdkHeader() const { return sdkHeader_; }
   // The latitudes and longitudes the border box spans: the least and greatest over its
   // four corners, so that a chart drawn turned on its picture still gets bounds that hold
-  // it. 0 when done; 1 when corner (left, top) cannot be placed, 2 for (right, bottom),
-  // 3 for one of the two others.
+  // it. Longitudes run eastwards from lonmin, kept in -180 .. 180 as the chart information
+  // import keeps them, so a chart across 180° has lonmax below lonmin. 0 when done; 1 when corner (left, top) cannot be
+  // placed, 2 for (right, bottom), 3 for one of the two others.
   int borderBounds(int32_t left, int32_t top, int32_t right, int32_t bottom, double& latmin, double& latmax,
                    double& lonmin, double& lonmax) const;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "geodesy/lonrange.h"
 #include "platform/jet/database.h"
 #include "platform/jet/dialect.h"
 #include "platform/ui/messagebox.h"
@@ -81,7 +82,7 @@ bool ChartKnownToFail(const CatalogueRow& row) {
 
 bool RowContains(const CatalogueRow& row, double lat, double lon) {
   if (!row.latmin || !row.latmax || !row.lonmin || !row.lonmax) return false;
-  return *row.latmin < lat && lat < *row.latmax && *row.lonmin < lon && lon < *row.lonmax;
+  return *row.latmin < lat && lat < *row.latmax && LongitudeInside(lon, *row.lonmin, *row.lonmax);
 }
 
 std::optional<double> DetailMeasure(const CatalogueRow& row) {
@@ -92,7 +93,7 @@ std::optional<double> DetailMeasure(const CatalogueRow& row) {
   } else {
     if (!row.maxx || !row.maxy || !row.latmin || !row.latmax || !row.lonmin || !row.lonmax) return std::nullopt;
     if (*row.maxx == 0 || *row.maxy == 0) return std::nullopt;
-    m = (std::abs(*row.latmax - *row.latmin) / *row.maxy) * (std::abs(*row.lonmax - *row.lonmin) / *row.maxx);
+    m = (std::abs(*row.latmax - *row.latmin) / *row.maxy) * (LongitudeRangeWidth(*row.lonmin, *row.lonmax) / *row.maxx);
   }
   if (!(m > 0) || !std::isfinite(m)) return std::nullopt;
   return m;
@@ -118,12 +119,27 @@ QString DirectionOfCourse(double cog) {
 
 double NeighbourDistance(const CatalogueRow& row, const QString& direction, double lat, double lon) {
   if (!row.latmin || !row.latmax || !row.lonmin || !row.lonmax) return 0;
-  const bool acrossMeridian = *row.lonmin < lon && lon < *row.lonmax;
+  const bool acrossMeridian = LongitudeInside(lon, *row.lonmin, *row.lonmax);
   const bool acrossParallel = *row.latmin < lat && lat < *row.latmax;
   if (direction == QLatin1String("N")) return acrossMeridian && *row.latmax > lat ? *row.latmin - lat : 0;
   if (direction == QLatin1String("S")) return acrossMeridian && *row.latmin < lat ? lat - *row.latmax : 0;
-  if (direction == QLatin1String("E")) return acrossParallel && *row.lonmax > lon ? *row.lonmin - lon : 0;
-  if (direction == QLatin1String("W")) return acrossParallel && *row.lonmin < lon ? lon - *row.lonmax : 0;
+  // East and west: the chart's edges are placed from the point as its own range runs. A
+  // chart that covers the point has its west edge behind it and its east edge ahead; any
+  // other lies the nearer way round from its west edge, so a chart just across 180° is a
+  // few minutes away and one on the far side of the earth lies the other way.
+  const double width = LongitudeRangeWidth(*row.lonmin, *row.lonmax);
+  if (!(width > 0)) return 0;
+  const double inside = EastwardOffset(*row.lonmin, lon);
+  double west = 0;  // the west edge, degrees east of the point
+  if (inside > 0 && inside < width) {
+    west = -inside;
+  } else {
+    west = EastwardOffset(lon, *row.lonmin);
+    if (west > 180) west -= 360;
+  }
+  const double east = west + width;
+  if (direction == QLatin1String("E")) return acrossParallel && east > 0 ? west : 0;
+  if (direction == QLatin1String("W")) return acrossParallel && west < 0 ? -east : 0;
   return 0;
 }
 
@@ -134,7 +150,9 @@ std::optional<double> RoomAhead(const CatalogueRow& row, const QString& directio
     return (direction == QLatin1String("N") ? *row.latmax - lat : lat - *row.latmin) * *row.milelat;
   }
   if (!row.milelon) return std::nullopt;
-  return (direction == QLatin1String("E") ? *row.lonmax - lon : lon - *row.lonmin) * *row.milelon;
+  const double fromWest = EastwardOffset(*row.lonmin, lon);
+  const double toEast = LongitudeRangeWidth(*row.lonmin, *row.lonmax) - fromWest;
+  return (direction == QLatin1String("E") ? toEast : fromWest) * *row.milelon;
 }
 
 namespace {
@@ -166,8 +184,13 @@ class BoundsIndex {
   static constexpr double kCell = 1.0;   // degrees
   static constexpr int kMostCells = 64;  // a chart over more cells is tested at every position
 
+  // Cells of longitude are counted round the earth, so the cells east of 180° are those
+  // from -180° on.
   static long long Cell(double lat, double lon) {
-    return static_cast<long long>(std::floor(lat / kCell)) * 100000 + static_cast<long long>(std::floor(lon / kCell));
+    const long long turn = static_cast<long long>(std::llround(360 / kCell));
+    long long column = static_cast<long long>(std::floor(lon / kCell)) + turn / 2;
+    column = ((column % turn) + turn) % turn;
+    return static_cast<long long>(std::floor(lat / kCell)) * 100000 + column;
   }
 
   void refresh(jet::Database& db, const QString& folderSql) {
@@ -178,9 +201,11 @@ class BoundsIndex {
     for (size_t i = 0; i < rows_.size(); ++i) {
       const auto& r = rows_[i];
       if (!r.latmin || !r.latmax || !r.lonmin || !r.lonmax) continue;  // contains nothing
-      if (!(*r.latmin < *r.latmax) || !(*r.lonmin < *r.lonmax)) continue;
+      // A range across 180° runs on eastwards from lonmin past 180.
+      const double width = LongitudeRangeWidth(*r.lonmin, *r.lonmax);
+      if (!(*r.latmin < *r.latmax) || !(width > 0)) continue;
       const double la0 = std::floor(*r.latmin / kCell), la1 = std::floor(*r.latmax / kCell);
-      const double lo0 = std::floor(*r.lonmin / kCell), lo1 = std::floor(*r.lonmax / kCell);
+      const double lo0 = std::floor(*r.lonmin / kCell), lo1 = std::floor((*r.lonmin + width) / kCell);
       if (!std::isfinite(la0 + la1 + lo0 + lo1) || (la1 - la0 + 1) * (lo1 - lo0 + 1) > kMostCells) {
         wide_.push_back(i);
         continue;
@@ -218,19 +243,22 @@ std::vector<CatalogueRow> ContainingCharts(jet::Database& db, const QString& fol
 
 std::vector<CatalogueRow> NeighbourCandidates(jet::Database& db, const QString& folderSql, const QString& direction,
                                               double lat, double lon) {
+  // The latitudes narrow the rows down here; whether a row lies east or west of the point,
+  // which depends on its range running across 180° or not, is NeighbourDistance's.
   QString where;
   if (direction == QLatin1String("N")) {
-    where = QStringLiteral("lonmin < ?2 AND lonmax > ?2 AND latmax > ?1 AND latmin IS NOT NULL");
+    where = QStringLiteral("latmax > ?1 AND latmin IS NOT NULL");
   } else if (direction == QLatin1String("S")) {
-    where = QStringLiteral("lonmin < ?2 AND lonmax > ?2 AND latmin < ?1 AND latmax IS NOT NULL");
-  } else if (direction == QLatin1String("E")) {
-    where = QStringLiteral("latmin < ?1 AND latmax > ?1 AND lonmax > ?2 AND lonmin IS NOT NULL");
-  } else if (direction == QLatin1String("W")) {
-    where = QStringLiteral("latmin < ?1 AND latmax > ?1 AND lonmin < ?2 AND lonmax IS NOT NULL");
+    where = QStringLiteral("latmin < ?1 AND latmax IS NOT NULL");
+  } else if (direction == QLatin1String("E") || direction == QLatin1String("W")) {
+    where = QStringLiteral("latmin < ?1 AND latmax > ?1");
   } else {
     return {};
   }
-  return Query(db, folderSql, where, {jet::Value(lat), jet::Value(lon)});
+  where += QStringLiteral(" AND lonmin IS NOT NULL AND lonmax IS NOT NULL");
+  std::vector<CatalogueRow> rows = Query(db, folderSql, where, {jet::Value(lat)});
+  std::erase_if(rows, [&](const CatalogueRow& r) { return NeighbourDistance(r, direction, lat, lon) == 0; });
+  return rows;
 }
 
 bool CatalogueHasCharts(jet::Database& db, const QString& folderSql) {

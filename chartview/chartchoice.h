@@ -36,7 +36,8 @@ void RememberChartFailed(int32_t chart, const QString& bitmap);
 void ForgetChartFailed(int32_t chart);
 bool ChartKnownToFail(const CatalogueRow& row);
 
-// Strictly inside the row's bounds; a row with an empty bound contains nothing.
+// Strictly inside the row's bounds, its longitudes running eastwards from lonmin (so across
+// 180° when lonmax is below lonmin); a row with an empty bound contains nothing.
 bool RowContains(const CatalogueRow& row, double lat, double lon);
 
 // Smaller means more detailed: the area the chart covers in square minutes when both
@@ -61,7 +62,9 @@ QString DirectionOfCourse(double cog);
 
 // How far the row's near edge lies from (lat, lon) in `direction` ("N", "S", "E", "W"),
 // when the row lies across the point's meridian (N, S) or parallel (E, W) and reaches
-// beyond the point that way; 0 when it does not qualify.
+// beyond the point that way; 0 when it does not qualify. East and west are measured round
+// the earth: a row that does not cover the point lies east of it when its west edge is
+// less than half a turn east, else west.
 double NeighbourDistance(const CatalogueRow& row, const QString& direction, double lat, double lon);
 
 // Room on the chart picture from (lat, lon) to the row's edge in `direction`; nothing

@@ -34,7 +34,8 @@ bool LoadChartCalibration(const ChartRow* row);
 // Puts the track sheet of `width` x `height` twips (the picture as it is now) under the
 // position (lat, lon) at its middle, with the scale `cal` holds, and sets the corners of
 // the area it then covers: zones, the zone alarm and the waypoint search go by them, so
-// they move with the sheet.
+// they move with the sheet. Near 180° the corners are kept as the catalogue keeps a chart
+// across 180° (lonmin 179.2, lonmax -179.8).
 void PlaceTracksheet(ChartCalibration& cal, float lat, float lon, double width, double height);
 
 // The screen's twips per minute on the track sheet.

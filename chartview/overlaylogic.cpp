@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geodesy/lonrange.h"
 #include "geodesy/sailing.h"
 #include "store/numbers.h"
 
@@ -21,16 +22,18 @@ bool DrawableRadius(double r) { return std::isfinite(r) && r > 0 && r < kLargest
 
 bool ZoneOnChart(const std::vector<ZonePoint>& points, const ChartCalibration& cal) {
   if (points.empty()) return false;
-  double latLo = points.front().latitude, latHi = latLo, lonLo = points.front().longitude, lonHi = lonLo;
+  double latLo = points.front().latitude, latHi = latLo;
+  std::vector<double> longitudes;
+  longitudes.reserve(points.size());
   for (const ZonePoint& p : points) {
-    if (cal.latmin < p.latitude && p.latitude < cal.latmax && cal.lonmin < p.longitude && p.longitude < cal.lonmax)
+    if (cal.latmin < p.latitude && p.latitude < cal.latmax && LongitudeInside(p.longitude, cal.lonmin, cal.lonmax))
       return true;
     latLo = std::min(latLo, p.latitude);
     latHi = std::max(latHi, p.latitude);
-    lonLo = std::min(lonLo, p.longitude);
-    lonHi = std::max(lonHi, p.longitude);
+    longitudes.push_back(p.longitude);
   }
-  return latLo < cal.latmax && latHi > cal.latmin && lonLo < cal.lonmax && lonHi > cal.lonmin;
+  return latLo < cal.latmax && latHi > cal.latmin &&
+         LongitudeRangesOverlap(LongitudeSpanOfPoints(longitudes), cal.lonmin, cal.lonmax);
 }
 
 void RemoveLostTargets(std::vector<RadarTarget>& targets, int32_t& count) {
@@ -51,12 +54,11 @@ void RemoveLostTargets(std::vector<RadarTarget>& targets, int32_t& count) {
 }
 
 bool RadarTargetsHeld(const NavigationState& nav) {
-  const size_t inUse = std::min<size_t>(static_cast<size_t>(std::max<int32_t>(nav.RadarTargetCount, 0)),
-                                        nav.RadarTargets.size());
-  return std::any_of(nav.RadarTargets.begin(), nav.RadarTargets.begin() + static_cast<std::ptrdiff_t>(inUse),
-                     [](const RadarTarget& t) {
-                       return t.TargetReceived.isValid() && t.TargetCondition != QLatin1String("L");
-                     });
+  const size_t inUse =
+      std::min<size_t>(static_cast<size_t>(std::max<int32_t>(nav.RadarTargetCount, 0)), nav.RadarTargets.size());
+  return std::any_of(
+      nav.RadarTargets.begin(), nav.RadarTargets.begin() + static_cast<std::ptrdiff_t>(inUse),
+      [](const RadarTarget& t) { return t.TargetReceived.isValid() && t.TargetCondition != QLatin1String("L"); });
 }
 
 double TargetSpeedKnots(float speed, const QString& unit) {

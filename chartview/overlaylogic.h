@@ -29,7 +29,9 @@ struct ZonePoint {
 
 // Whether a zone is drawn and tested on a chart of the given box: one of its points lies
 // strictly inside the box, or (so that a zone larger than the chart still alarms) its
-// bounding box overlaps the chart's box. A zone without points never is.
+// bounding box overlaps the chart's box. Longitudes are measured eastwards from the
+// chart's lonmin, so a chart or a zone across 180° counts as any other. A zone without
+// points never is.
 bool ZoneOnChart(const std::vector<ZonePoint>& points, const ChartCalibration& cal);
 
 // Removes the lost targets ("L") from the table, keeping the order of the others; a table

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geodesy/lonrange.h"
 #include "geodesy/sailing.h"
 
 namespace bw::tracetrace {
@@ -16,9 +17,11 @@ void Placer::start(float lat, float lon) {
   topLat = lat;
 }
 
-QPointF Placer::place(float lat, float lon) {
+QPointF Placer::place(float lat, float lon) { return placeEast(lat, lon, BearingDifference(prevLon, lon)); }
+
+QPointF Placer::placeEast(float lat, float lon, double eastDegrees) {
   const float y = curY - (MeridionalParts(lat) - MeridionalParts(prevLat));
-  const float x = curX + 60 * BearingDifference(prevLon, lon);
+  const float x = curX + static_cast<float>(60 * eastDegrees);
   curX = x;
   curY = y;
   // Strict comparisons: of equal values the first placed one stays.
@@ -76,14 +79,14 @@ void Layers::clear() {
   chart.clear();
 }
 
-void CollectTrack(Placer& p, std::span<const SourcePoint> track, std::vector<QPointF>& out) {
+void CollectTrack(Placer& p, std::span<const SourcePoint> track, std::vector<TracePoint>& out) {
   for (const SourcePoint& s : track) {
-    // A pen-up is kept as 0, 0 without placing: neither the extent nor the previous
-    // position changes.
-    if (s.penUp || (s.lat == 0 && s.lon == 0))
-      out.emplace_back(0, 0);
+    // A pen-up is kept without placing: neither the extent nor the previous position
+    // changes.
+    if (s.penUp)
+      out.push_back({{}, true});
     else
-      out.push_back(p.place(s.lat, s.lon));
+      out.push_back({p.place(s.lat, s.lon), false});
   }
 }
 
@@ -98,21 +101,19 @@ void CollectRoute(Placer& p, std::span<const SourcePoint> points, std::vector<QP
 void CollectRects(Placer& p, std::span<const SourceRect> rects, std::vector<PlacedRect>& out) {
   for (const SourceRect& r : rects) {
     const QPointF nw = p.place(r.latmax, r.lonmin);
-    const QPointF se = p.place(r.latmin, r.lonmax);
+    const QPointF se = p.placeEast(r.latmin, r.lonmax, LongitudeRangeWidth(r.lonmin, r.lonmax));
     out.push_back({nw, se, r.label});
   }
 }
 
-void CollectZones(Placer& p, std::span<const std::vector<SourcePoint>> zones, std::vector<QPointF>& out) {
+void CollectZones(Placer& p, std::span<const std::vector<SourcePoint>> zones, std::vector<TracePoint>& out) {
   for (const auto& zone : zones) {
-    for (const SourcePoint& s : zone) out.push_back(p.place(s.lat, s.lon));
-    out.emplace_back(0, 0);
+    for (const SourcePoint& s : zone) out.push_back({p.place(s.lat, s.lon), false});
+    out.push_back({{}, true});
   }
 }
 
 namespace {
-
-bool IsPenUp(QPointF p) { return p.x() == 0 && p.y() == 0; }
 
 Op Line(Layer layer, QPointF a, QPointF b, QColor c, int width) {
   Op o;
@@ -185,16 +186,16 @@ void DrawLayers(const Layers& l, const Scale& s, const Style& st, std::vector<Op
   if (l.tracks.size() > 1) {
     bool up = true;
     QPointF last;
-    for (const QPointF& e : l.tracks) {
-      if (IsPenUp(e)) {
+    for (const TracePoint& e : l.tracks) {
+      if (e.penUp) {
         up = true;
       } else if (up) {
         up = false;
-        last = e;
+        last = e.p;
       } else {
         pen = st.trackWidth;
-        ops.push_back(Line(Layer::Tracks, s.toScreen(last), s.toScreen(e), st.track, pen));
-        last = e;
+        ops.push_back(Line(Layer::Tracks, s.toScreen(last), s.toScreen(e.p), st.track, pen));
+        last = e.p;
       }
     }
   }
@@ -218,15 +219,15 @@ void DrawLayers(const Layers& l, const Scale& s, const Style& st, std::vector<Op
     pen = st.zonesWidth;
     bool open = false;
     QPointF first, last;
-    for (const QPointF& e : l.zones) {
-      if (!IsPenUp(e)) {
+    for (const TracePoint& e : l.zones) {
+      if (!e.penUp) {
         if (open)
-          ops.push_back(Line(Layer::Zones, s.toScreen(last), s.toScreen(e), st.zones, pen));
+          ops.push_back(Line(Layer::Zones, s.toScreen(last), s.toScreen(e.p), st.zones, pen));
         else {
           open = true;
-          first = e;
+          first = e.p;
         }
-        last = e;
+        last = e.p;
       } else if (open) {
         ops.push_back(Line(Layer::Zones, s.toScreen(last), s.toScreen(first), st.zones, pen));
         open = false;

@@ -32,6 +32,9 @@ struct Placer {
   void start(float lat, float lon);
   // Places a position: its drawing coordinates, the extent grown to hold it.
   QPointF place(float lat, float lon);
+  // Places a position that lies `eastDegrees` east of the one placed before it, however
+  // far round that is (a chart's east side from its west side).
+  QPointF placeEast(float lat, float lon, double eastDegrees);
   // Only along x or only along y (the rulers' marks); the extent is left alone.
   float placeX(float lon);
   float placeY(float lat);
@@ -57,38 +60,46 @@ struct SourcePoint {
   bool penUp = false;  // tracks: lifts the pen; zones: ends a zone
 };
 struct SourceRect {
+  // lonmax below lonmin: the chart runs across 180°.
   float latmax = 0, lonmin = 0, latmin = 0, lonmax = 0;
   QString label;
 };
 
-// The placed layers; 0, 0 in tracks and zones is a pen-up or a zone's end.
+// The placed layers.
 struct PlacedPoint {
   QPointF p;
   QString label;
+};
+// A point of the tracks or the zones, or a mark that lifts the pen (tracks) or ends a zone
+// (zones). A position that is placed at 0, 0 (the vessel's own) is a point like any other.
+struct TracePoint {
+  QPointF p;
+  bool penUp = false;
 };
 struct PlacedRect {
   QPointF nw, se;
   QString label;
 };
 struct Layers {
-  std::vector<QPointF> tracks;
+  std::vector<TracePoint> tracks;
   std::vector<PlacedPoint> waypoints;
   std::vector<QPointF> routes;
   std::vector<PlacedRect> folders;
   std::vector<PlacedPoint> ships;
-  std::vector<QPointF> zones;
+  std::vector<TracePoint> zones;
   std::vector<PlacedRect> chart;
   void clear();
 };
 
 // Collectors, in the order of placing: tracks, waypoints, routes, folder charts, ships,
 // zones, chart picture.
-void CollectTrack(Placer& p, std::span<const SourcePoint> track, std::vector<QPointF>& out);
+void CollectTrack(Placer& p, std::span<const SourcePoint> track, std::vector<TracePoint>& out);
 void CollectPoints(Placer& p, std::span<const SourcePoint> points, std::vector<PlacedPoint>& out);
 void CollectRoute(Placer& p, std::span<const SourcePoint> points, std::vector<QPointF>& out);
+// Charts: the north-west corner, then the south-east corner the chart's width further east.
 void CollectRects(Placer& p, std::span<const SourceRect> rects, std::vector<PlacedRect>& out);
-// Zones: each zone's points, then a separator at 0, 0 (a zone without points adds only that).
-void CollectZones(Placer& p, std::span<const std::vector<SourcePoint>> zones, std::vector<QPointF>& out);
+// Zones: each zone's points, then an end mark (a zone without points adds only that).
+void CollectZones(Placer& p, std::span<const std::vector<SourcePoint>> zones, std::vector<TracePoint>& out);
 
 // ---- Drawing as operations, so what is drawn can be read without a surface.
 enum class OpKind {

@@ -12,17 +12,19 @@ namespace bw::tracetrace {
 
 namespace {
 
-// The shared recordset from its first row to its end; it stays after its last row.
+// The rows of a selection's SQL text, read with a recordset of its own: the shared
+// recordset that other windows read stays where they left it.
 template <typename F>
-void Walk(const std::shared_ptr<jet::Recordset>& rs, F&& take) {
-  if (!rs || !rs->IsOpen()) return;
-  if (!rs->Bof()) rs->MoveFirst();
-  if (rs->Eof() || rs->Bof()) return;
+void Walk(const QString& sql, F&& take) {
+  const auto& db = shared().db.MainDb;
+  if (sql.isEmpty() || !db) return;
+  auto rs = db->OpenRecordset(sql);
   // A walk never takes more rows than the recordset holds, whatever a row says.
   while (!rs->Eof()) {
     take(*rs);
     rs->MoveNext();
   }
+  rs->Close();
 }
 
 void TakePoint(jet::Recordset& rs, const char* label, std::vector<SourcePoint>& out) {
@@ -74,25 +76,19 @@ std::vector<SourcePoint> ReadTrack() {
 
 std::vector<SourcePoint> ReadWaypoints() {
   std::vector<SourcePoint> out;
-  const auto& d = shared().db;
-  if (d.WaypointSql.isEmpty()) return out;
-  Walk(d.WaypointRs, [&](jet::Recordset& rs) { TakePoint(rs, "description", out); });
+  Walk(shared().db.WaypointSql, [&](jet::Recordset& rs) { TakePoint(rs, "description", out); });
   return out;
 }
 
 std::vector<SourcePoint> ReadRoute() {
   std::vector<SourcePoint> out;
-  const auto& d = shared().db;
-  if (d.RouteSql.isEmpty()) return out;
-  Walk(d.RoutePointRs, [&](jet::Recordset& rs) { TakePoint(rs, nullptr, out); });
+  Walk(shared().db.RouteSql, [&](jet::Recordset& rs) { TakePoint(rs, nullptr, out); });
   return out;
 }
 
 std::vector<SourceRect> ReadFolderCharts() {
   std::vector<SourceRect> out;
-  const auto& m = shared().mainwin;
-  if (m.FolderChartSql.isEmpty()) return out;
-  Walk(m.FolderChartRs, [&](jet::Recordset& rs) {
+  Walk(shared().mainwin.FolderChartSql, [&](jet::Recordset& rs) {
     SourceRect r;
     if (!TakeRect(rs.Field(QStringLiteral("latmax")), rs.Field(QStringLiteral("lonmin")),
                   rs.Field(QStringLiteral("latmin")), rs.Field(QStringLiteral("lonmax")), r))
@@ -124,7 +120,9 @@ std::vector<std::vector<SourcePoint>> ReadZones() {
   while (!zones->Eof()) {
     const long zone = zones->Field(QStringLiteral("zone")).toLong();
     std::vector<SourcePoint> points;
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM [Zone Points] WHERE Zone = ") + QString::number(zone));
+    // In the order the points were added, as the zone windows and the chart draw them.
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM [Zone Points] WHERE Zone = ") + QString::number(zone) +
+                                QStringLiteral(" ORDER BY Point"));
     while (!rs->Eof()) {
       TakePoint(*rs, nullptr, points);
       rs->MoveNext();

@@ -1,5 +1,6 @@
 #include "navobjects/selections.h"
 
+#include "geodesy/lonrange.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "store/state.h"
@@ -30,8 +31,18 @@ QString WaypointSelectionSql(const QList<int32_t>& groups, const QList<int32_t>&
                 QStringLiteral(")");
   if (searchArea) {
     sql += QStringLiteral(" AND Latitude < ") + Limit(area.latmax) + QStringLiteral(" AND Latitude > ") +
-           Limit(area.latmin) + QStringLiteral(" AND Longitude < ") + Limit(area.lonmax) +
-           QStringLiteral(" AND Longitude > ") + Limit(area.lonmin);
+           Limit(area.latmin);
+    double west = area.lonmin, east = area.lonmax;
+    const bool plain = west <= east && west >= -180 && east <= 180;
+    if (!plain) FoldLongitudeRange(west, east);
+    if (west > east) {
+      // Across 180°: east of the western limit or west of the eastern one, as the chart
+      // tests a longitude.
+      sql += QStringLiteral(" AND (Longitude > ") + Limit(west) + QStringLiteral(" OR Longitude < ") + Limit(east) +
+             QStringLiteral(")");
+    } else {
+      sql += QStringLiteral(" AND Longitude < ") + Limit(east) + QStringLiteral(" AND Longitude > ") + Limit(west);
+    }
   }
   return sql + QStringLiteral(" OrdER BY description");
 }

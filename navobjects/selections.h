@@ -16,7 +16,9 @@ namespace bw {
 // "SELECT * FROM Waypoints  WHERE Waypoints.Group IN ( 1,  4) AND Type IN ( 2)" and, for
 // a search of the chart's area, the four strict limits of the chart's box, then
 // " OrdER BY description". Numbers carry a blank in their sign position; limits are in
-// the C form whatever the locale.
+// the C form whatever the locale. A chart across 180° (lonmax below lonmin) is searched
+// with "(Longitude > lonmin OR Longitude < lonmax)", so the search finds what the chart
+// counts as on it.
 QString WaypointSelectionSql(const QList<int32_t>& groups, const QList<int32_t>& types, bool searchArea,
                              const ChartCalibration& area);
 

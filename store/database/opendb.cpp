@@ -11,6 +11,7 @@
 #include "platform/paths/winpath.h"
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/messagebox.h"
+#include "store/database/chartrowfix.h"
 #include "store/database/databaseui.h"
 #include "store/database/gpslogo.h"
 #include "store/database/schema.h"
@@ -180,6 +181,12 @@ bool OpenMainDatabase(bool firstRun) {
     database::EnsureCascadeDeletes(*db);
   } catch (const jet::Error&) {
     // An older program's file works without them; rows are only left behind.
+  }
+  try {
+    database::CorrectImportedChartRows(*db);
+  } catch (const jet::Error& e) {
+    // The catalogue stays as it was; the program works on, choosing charts less well.
+    ShowErrorMessage(e);
   }
 
   st.db.MainWorkspace = workspace;

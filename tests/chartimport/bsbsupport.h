@@ -4,6 +4,7 @@
 // as a user drives them.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "chartview/chartlibs.h"
@@ -88,6 +90,53 @@ inline QStringList RealCharts(const QString& folder) {
   for (const QString& f : QDir(dir).entryList({QStringLiteral("*.KAP")}, QDir::Files, QDir::Name))
     l << QDir(dir).filePath(f);
   return l;
+}
+
+// A number written in exactly `width` characters, as many decimals as fit; empty when
+// none do.
+inline QByteArray FittedNumber(double v, int width) {
+  for (int decimals = 12; decimals > 0; --decimals) {
+    QByteArray s = QByteArray::number(v, 'f', decimals);
+    if (s.size() > width) continue;
+    while (s.size() < width) s += '0';
+    return s;
+  }
+  return {};
+}
+
+// Copies a BSB chart with the positions of its REF and PLY lines changed by `move` and its
+// polynomials put out of use, so its place comes from those points alone. Every number
+// keeps its length: the row index after the header counts bytes.
+inline void MovedChart(const QString& from, const QString& to,
+                       const std::function<void(double& lat, double& lon)>& move) {
+  QFile in(from);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QByteArray bytes = in.readAll();
+  const int end = int(bytes.indexOf('\x1a'));
+  ASSERT_GT(end, 0);
+  QList<QByteArray> lines = bytes.left(end).split('\n');
+  for (QByteArray& line : lines) {
+    for (const char* poly : {"WPX/", "PWX/", "WPY/", "PWY/"})
+      if (line.startsWith(poly)) line[0] = 'X';
+    if (!line.startsWith("REF/") && !line.startsWith("PLY/")) continue;
+    const bool cr = line.endsWith('\r');
+    QList<QByteArray> f = line.left(line.size() - (cr ? 1 : 0)).split(',');
+    const int n = int(f.size());
+    ASSERT_GE(n, 3) << line.constData();
+    double lat = f[n - 2].toDouble(), lon = f[n - 1].toDouble();
+    move(lat, lon);
+    const QByteArray newLat = FittedNumber(lat, int(f[n - 2].size())), newLon = FittedNumber(lon, int(f[n - 1].size()));
+    ASSERT_FALSE(newLat.isEmpty() || newLon.isEmpty()) << line.constData();
+    f[n - 2] = newLat;
+    f[n - 1] = newLon;
+    line = f.join(',') + (cr ? "\r" : "");
+  }
+  const QByteArray header = lines.join('\n');
+  ASSERT_EQ(header.size(), end);
+  bytes.replace(0, end, header);
+  QFile out(to);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(bytes);
 }
 
 class BsbFixture : public CatalogueFixture {

@@ -346,29 +346,7 @@ TEST_F(BsbWindows, FolderImporterSkipsAChartItCannotOpen) {
 // by 360 degrees (written with the same number of characters) and its polynomials put out
 // of use, so its position comes from those REF points alone.
 void ShiftedLongitudeChart(const QString& from, const QString& to) {
-  QFile in(from);
-  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-  QByteArray bytes = in.readAll();
-  const int end = bytes.indexOf('\x1a');
-  ASSERT_GT(end, 0);
-  QList<QByteArray> lines = bytes.left(end).split('\n');
-  for (QByteArray& line : lines) {
-    for (const char* poly : {"WPX/", "PWX/", "WPY/", "PWY/"})
-      if (line.startsWith(poly)) line[0] = 'X';
-    if (!line.startsWith("REF/") && !line.startsWith("PLY/")) continue;
-    const int comma = line.lastIndexOf(',');
-    const QByteArray old = line.mid(comma + 1).trimmed();
-    const int decimals = int(old.size() - old.indexOf('.') - 1);
-    QByteArray moved = QByteArray::number(old.toDouble() + 360, 'f', decimals);
-    ASSERT_EQ(moved.size(), old.size()) << old.constData();
-    line.replace(comma + 1, old.size(), moved);
-  }
-  const QByteArray header = lines.join('\n');
-  ASSERT_EQ(header.size(), end);
-  bytes.replace(0, end, header);
-  QFile out(to);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write(bytes);
+  test::MovedChart(from, to, [](double&, double& lon) { lon += 360; });
 }
 
 TEST_F(BsbWindows, LongitudesEastOf180AreStoredWest) {

@@ -264,5 +264,66 @@ TEST_F(ChartChoice, ChartAheadByTheCourse) {
   EXPECT_TRUE(messages.messages.empty());
 }
 
+// Charts across 180° (lonmax below lonmin, as the catalogue keeps them) in every choice,
+// with the vessel on either side of the meridian.
+TEST_F(ChartChoice, ChartsAcross180TakePartInEveryChoice) {
+  // "East" reaches far east of 180°, "West" far west of it; "Far" lies on the other side of
+  // the earth.
+  Add(1, "East", -17.5, -16.5, 179.9, -178, 10);
+  Add(2, "West", -17.5, -16.5, 178, -179.99, 20);
+  Add(3, "Far", -17.5, -16.5, -1, 1, 5);
+  UseFolder();
+  const struct {
+    float lon;
+    QString detail, overview, ahead90, ahead270;
+  } cases[] = {
+      {-179.998f, "East", "West", "East", "West"},
+      {179.998f, "East", "West", "East", "West"},
+  };
+  for (const auto& c : cases) {
+    shared().nav.CurrentLat = -17;
+    shared().nav.CurrentLon = c.lon;
+    bool hold = false;
+    Current(QStringLiteral("None"), -1);
+    SearchDetailChartInFolder(hold);
+    EXPECT_EQ(shared().chart.ChartName, c.detail) << c.lon;
+    SearchOverviewChartInFolder(hold);
+    EXPECT_EQ(shared().chart.ChartName, c.overview) << c.lon;
+    FindAlternateChart(hold);  // the next wider chart after "West", round to "East"
+    EXPECT_EQ(shared().chart.ChartName.trimmed(), QStringLiteral("East")) << c.lon;
+    EXPECT_TRUE(hold);
+    for (const auto& [cog, chart] : {std::pair{90.0f, c.ahead90}, std::pair{270.0f, c.ahead270}}) {
+      Current(QStringLiteral("None"), -1);
+      shared().nav.Cog = cog;
+      SearchChartAhead();
+      EXPECT_EQ(shared().chart.ChartName, chart) << c.lon << " " << cog;
+    }
+    Current(QStringLiteral("None"), -1);
+    SearchChartInDatabase();
+    EXPECT_EQ(shared().chart.ChartName.trimmed(), c.detail) << c.lon;
+  }
+  // The neighbours east and west of a point just short of 180°, the short way round.
+  Current(QStringLiteral("None"), -1);
+  SearchNextChart(QStringLiteral("E"), -17, 179.8);
+  EXPECT_EQ(shared().chart.ChartName.trimmed(), QStringLiteral("West"));  // it covers the point
+  Current(QStringLiteral("West"), 2);
+  SearchNextChart(QStringLiteral("E"), -17, -179.99);
+  EXPECT_EQ(shared().chart.ChartName.trimmed(), QStringLiteral("East"));
+  Current(QStringLiteral("East"), 1);
+  SearchNextChart(QStringLiteral("W"), -17, 179.9);
+  EXPECT_EQ(shared().chart.ChartName.trimmed(), QStringLiteral("West"));
+  EXPECT_TRUE(messages.messages.empty());
+
+  // A whole-world row holds every position, on its seam too, and is the widest.
+  Add(4, "World", -80, 80, -180, 180, 1e9, false);
+  shared().settings.SearchScale = 0;
+  for (float lon : {-179.998f, 179.998f}) {
+    shared().nav.CurrentLon = lon;
+    Current(QStringLiteral("None"), -1);
+    SearchChartInDatabase();
+    EXPECT_EQ(shared().chart.ChartName.trimmed(), QStringLiteral("World")) << lon;
+  }
+}
+
 }  // namespace
 }  // namespace bw

@@ -346,6 +346,31 @@ TEST_F(ZoneAlarm, SailingInRaisesItAcknowledgingStopsItAndEnteringAgainRaisesItA
   g.Unload();
 }
 
+// On the track sheet round a vessel near 180° the sheet runs across the meridian: a zone
+// there is drawn and alarms with the vessel on either side of it, as anywhere else.
+TEST_F(ZoneAlarm, OnTheTrackSheetAcross180) {
+  const double east = 180 - 0.1 / 60, west = -east;  // 179°59.9'E and W
+  chart.zone("Reef", {{-16.795, 179.99}, {-16.795, -179.99}, {-16.805, -179.99}, {-16.805, 179.99}});
+  shared().chart.ChartName.clear();
+  shared().nav.CurrentLat = -16.8f;
+  shared().nav.CurrentLon = float(east);
+  test::ChartWindow w;
+  w.window->Load();
+  ASSERT_TRUE(shared().chart.TracksheetShown);
+  w.window->RedrawOverlays();
+  gpschart& g = *w.window;
+  for (double lon : {east, west, east}) {
+    Sail(g, -16.8, lon);
+    EXPECT_EQ(g.zoneRegions().count(), 1) << lon;
+    EXPECT_TRUE(g.VesselInZone) << lon;
+  }
+  // Out of the zone (1.8' south), still beside it on the sheet: no alarm.
+  Sail(g, -16.83, west);
+  EXPECT_EQ(g.zoneRegions().count(), 1);
+  EXPECT_FALSE(g.VesselInZone);
+  g.Unload();
+}
+
 TEST_F(ZoneAlarm, ZoneLargerThanTheChartAndProximityCircleAlarmToo) {
   // No corner on the chart: the zone surrounds it.
   chart.zone("Sea", {{53, 3}, {53, 7}, {50, 7}, {50, 3}});

@@ -111,7 +111,7 @@ TEST(TraceGeometry, ASurfaceSmallerThanTheMarginsDrawsNothing) {
   EXPECT_TRUE(ComputeRulers(p, s, 600, 600).top.empty());
 }
 
-TEST(TraceLayers, TrackPenUpsBreakTheLineAndAFixAtTheVesselIsAPenUp) {
+TEST(TraceLayers, TrackPenUpsBreakTheLineAndAFixAtTheVesselIsAPoint) {
   Placer p;
   p.start(53, 5);
   Layers l;
@@ -133,15 +133,27 @@ TEST(TraceLayers, TrackPenUpsBreakTheLineAndAFixAtTheVesselIsAPenUp) {
   EXPECT_EQ(lines[0]->color, QColor(Qt::blue));
   EXPECT_EQ(lines[0]->penWidth, 3);
 
-  // B, the vessel's own position, C: the fix at the vessel breaks the line.
-  Placer q;
-  q.start(53, 5);
-  Layers m;
-  const SourcePoint again[] = {P(53.05, 5.1), P(53, 5), P(53.02, 5.2), P(53.03, 5.3)};
-  CollectTrack(q, again, m.tracks);
-  ops.clear();
-  DrawLayers(m, ComputeScale(q, 9000, 6000), Colours(), ops, pen);
-  EXPECT_EQ(OpsOf(ops, Layer::Tracks, OpKind::Line).size(), 1u);
+  // Tracks that start at or pass through the vessel's own position, placed at 0, 0: only
+  // the pen-up records break them.
+  struct Case {
+    const char* name;
+    std::vector<SourcePoint> track;
+    size_t lines;
+  };
+  const Case cases[] = {
+      {"through the vessel", {P(53.05, 5.1), P(53, 5), P(53.02, 5.2), P(53.03, 5.3)}, 3},
+      {"from the vessel", {P(53, 5), P(53.02, 5.2), P(53.03, 5.3)}, 2},
+      {"from the vessel, then a pen-up", {P(53, 5), P(53.02, 5.2), PenUp(), P(53.03, 5.3), P(53, 5)}, 2},
+  };
+  for (const Case& c : cases) {
+    Placer q;
+    q.start(53, 5);
+    Layers m;
+    CollectTrack(q, c.track, m.tracks);
+    ops.clear();
+    DrawLayers(m, ComputeScale(q, 9000, 6000), Colours(), ops, pen);
+    EXPECT_EQ(OpsOf(ops, Layer::Tracks, OpKind::Line).size(), c.lines) << c.name;
+  }
 }
 
 TEST(TraceLayers, TrackAcrossTheDateLineIsOneContinuousLine) {
@@ -150,8 +162,8 @@ TEST(TraceLayers, TrackAcrossTheDateLineIsOneContinuousLine) {
   Layers l;
   const SourcePoint track[] = {P(-17, 179.9), P(-17, -179.9), P(-17, -179.8)};
   CollectTrack(p, track, l.tracks);
-  EXPECT_NEAR(l.tracks[1].x(), 18, 1e-2);  // 0.3° east of the vessel, not 359.7° west
-  EXPECT_NEAR(l.tracks[2].x(), 24, 1e-2);
+  EXPECT_NEAR(l.tracks[1].p.x(), 18, 1e-2);  // 0.3° east of the vessel, not 359.7° west
+  EXPECT_NEAR(l.tracks[2].p.x(), 24, 1e-2);
   const Scale s = ComputeScale(p, 6700, 6700);
   std::vector<Op> ops;
   int pen = 1;
@@ -161,6 +173,31 @@ TEST(TraceLayers, TrackAcrossTheDateLineIsOneContinuousLine) {
   EXPECT_EQ(lines[0]->b, lines[1]->a);
   EXPECT_FLOAT_EQ(s.scale, 10);  // all on one parallel
   EXPECT_NEAR(lines[1]->b.x(), 350 + 24 * 10, 0.5);
+}
+
+// A chart's outline runs east from its west side by the chart's own width: across 180° a
+// few minutes wide, and a chart of the whole world the whole way round.
+TEST(TraceLayers, ChartOutlinesAcrossTheDateLineKeepTheirWidth) {
+  const struct {
+    SourceRect rect;
+    double minutesWide;
+  } cases[] = {
+      {{-16.5f, 179.5f, -17.0f, -179.5f, QStringLiteral("Across")}, 60},
+      {{-16.5f, 179.9f, -17.0f, -179.85f, QStringLiteral("Narrow")}, 15},
+      {{80.0f, -180.0f, -80.0f, 180.0f, QStringLiteral("World")}, 360 * 60},
+      {{52.5f, 4.0f, 52.0f, 5.0f, QStringLiteral("Plain")}, 60},
+  };
+  for (const auto& c : cases) {
+    Placer p;
+    p.start(-16.8f, 179.95f);
+    std::vector<PlacedRect> out;
+    const SourceRect rects[] = {c.rect};
+    CollectRects(p, rects, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_NEAR(out[0].se.x() - out[0].nw.x(), c.minutesWide, 1e-2) << c.rect.label.toStdString();
+    EXPECT_NEAR(out[0].nw.y() - out[0].se.y(), -(Mp(c.rect.latmax) - Mp(c.rect.latmin)), 0.05)
+        << c.rect.label.toStdString();
+  }
 }
 
 TEST(TraceLayers, WaypointsShipsRoutesZonesAndFolders) {

@@ -312,7 +312,7 @@ TEST_F(TraceWindow, SavesTheWholePictureAsABitmapAndLeavesTheScreenAlone) {
   QImage saved(dir_.filePath(QStringLiteral("trace.BMP")), "BMP");
   ASSERT_FALSE(saved.isNull());
   EXPECT_EQ(saved.size(), full * 2);
-  const QPointF mid = w->scale().toScreen(w->layers().tracks[1]);
+  const QPointF mid = w->scale().toScreen(w->layers().tracks[1].p);
   EXPECT_TRUE(trackNear(*w, mid));
 
   // An existing file: No leaves it as it was, Yes overwrites.
@@ -349,7 +349,7 @@ TEST_F(TraceWindow, SavesTheWholePictureAsABitmapAndLeavesTheScreenAlone) {
   EXPECT_EQ(w->surface()->image, fresh->surface()->image);
 }
 
-TEST_F(TraceWindow, LayersReadTheSelectionsAndTablesAndLeaveTheSelectionsAfterTheirEnd) {
+TEST_F(TraceWindow, LayersReadTheSelectionsAndTablesAndLeaveTheSelectionsWhereTheyWere) {
   shared().nav.CurrentLat = 54.0f;
   shared().nav.CurrentLon = 10.0f;
   exec(
@@ -373,7 +373,7 @@ TEST_F(TraceWindow, LayersReadTheSelectionsAndTablesAndLeaveTheSelectionsAfterTh
   auto& m = shared().mainwin;
   m.FolderChartSql = QStringLiteral("SELECT * FROM Charts");
   m.FolderChartRs = db_->OpenRecordset(m.FolderChartSql);
-  d.WaypointRs->MoveLast();  // wherever another window left it, the walk starts at the top
+  d.WaypointRs->MoveLast();  // wherever another window left it, the layer starts at the top
 
   auto w = open();
   for (const char* n : {"s_waypoints", "s_routes", "s_folders", "s_ships", "s_zones"}) item(*w, n)->trigger();
@@ -386,9 +386,13 @@ TEST_F(TraceWindow, LayersReadTheSelectionsAndTablesAndLeaveTheSelectionsAfterTh
   ASSERT_EQ(l.ships.size(), 2u);
   EXPECT_EQ(l.ships[1].label, QStringLiteral("Hera"));
   EXPECT_EQ(l.zones.size(), 5u);  // three points and the end of each zone
-  EXPECT_TRUE(d.WaypointRs->Eof());
-  EXPECT_TRUE(d.RoutePointRs->Eof());
-  EXPECT_TRUE(m.FolderChartRs->Eof());
+  // The layers read the selections' texts: the shared recordsets stay where other windows
+  // left them.
+  ASSERT_FALSE(d.WaypointRs->Eof());
+  EXPECT_EQ(d.WaypointRs->Field(QStringLiteral("description")).toString(), QStringLiteral("Charlie"));
+  ASSERT_FALSE(d.RoutePointRs->Eof());
+  EXPECT_EQ(d.RoutePointRs->Field(QStringLiteral("description")).toString(), QStringLiteral("Charlie"));
+  EXPECT_FALSE(m.FolderChartRs->Eof());
   // The folder chart set the extent: its north-west corner is the drawing's corner.
   EXPECT_EQ(w->scale().toScreen(l.folders[0].nw), QPointF(350, 350));
   EXPECT_TRUE(sink_.messages.empty());

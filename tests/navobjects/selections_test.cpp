@@ -40,6 +40,17 @@ TEST(SelectionSql, TextsAsTheReadersExpectThem) {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   EXPECT_TRUE(WaypointSelectionSql({1}, {1}, true, area).contains(QStringLiteral("Latitude < 52.5 ")));
   QLocale::setDefault(previous);
+  // A chart across 180°, in the catalogue's form and running on past 180: east of its
+  // western limit or west of its eastern one.
+  for (const auto& [lonmin, lonmax] : {std::pair{179.375, -179.375}, std::pair{179.375, 180.625}}) {
+    ChartCalibration across = area;
+    across.lonmin = lonmin;
+    across.lonmax = lonmax;
+    EXPECT_TRUE(WaypointSelectionSql({1}, {1}, true, across)
+                    .endsWith(QStringLiteral(" AND Latitude > 51.25 AND (Longitude > 179.375 OR Longitude < "
+                                             "-179.375) OrdER BY description")))
+        << lonmax;
+  }
   EXPECT_EQ(ActiveRouteSql(7, RouteDirection::Forwards),
             QStringLiteral("SELECT Waypoints.* FROM [Route points], Waypoints  WHERE [Route points].Waypoint = "
                            "Waypoints.Waypoint AND [Route points].Route =  7 OrdER BY [Route points].Sequence asc"));

@@ -186,6 +186,59 @@ TEST_F(OpenMain, Version13KeepsItsDateLastUsed) {
   EXPECT_DOUBLE_EQ(shared().db.MainDb->OpenRecordset("Version")->Field("Date last used").toDate(), 37621.5);
 }
 
+// Rows of the earlier BSB importers are put right when the file opens, once: a chart across
+// 180° stored as the whole world between its folded corners gets its own range back, and
+// the folder importer's scales per twip become the scales per pixel every reader takes.
+// A chart truly wider than half the world, a chart not from a BSB importer and rows
+// already right are left alone.
+TEST_F(OpenMain, ImportedChartRowsArePutRightOnceWhenTheFileOpens) {
+  const QString path = folder() + "/gps.mdb";
+  MakeMainDatabase(path);
+  // 1000 x 1000 pixels (15000 twips), corners 0.3 degrees apart; 60 x 0.3 = 18 minutes.
+  const double perPixel = 1000 / 18.0;
+  struct Row {
+    const char* name;
+    bool bsb;
+    double lon1, lon2, lonmin, lonmax, milelon;
+    double wantMin, wantMax, wantMilelon;
+  } rows[] = {
+      {"wizard across", true, 179.85, -179.85, -179.8, 179.8, perPixel, 179.8, -179.8, perPixel},
+      {"folder across", true, 179.85, -179.85, -179.8, 179.8, perPixel * 15, 179.8, -179.8, perPixel},
+      {"folder, San Diego", true, -117.3, -117.0, -117.29, -117.01, perPixel * 15, -117.29, -117.01, perPixel},
+      {"already right", true, 179.85, -179.85, 179.8, -179.8, perPixel, 179.8, -179.8, perPixel},
+      {"wider than half the world", true, -100.5, 100.5, -100, 100, 1000 / (60 * 201.0), -100, 100,
+       1000 / (60 * 201.0)},
+      {"chart information", false, 179.85, -179.85, -179.8, 179.8, perPixel * 15, -179.8, 179.8, perPixel * 15},
+  };
+  {
+    auto db = jet::Database::Open(path);
+    for (const Row& r : rows)
+      db->ExecuteNative(
+          "INSERT INTO Charts (description, bsb, longitude1, longitude2, lonmin, lonmax, milelat, "
+          "milelon, maxx, maxy) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7, 15000, 15000)",
+          {r.name, r.bsb ? -1 : 0, r.lon1, r.lon2, r.lonmin, r.lonmax, r.milelon});
+  }
+  shared().settings.DatabasePath = path;
+  ASSERT_TRUE(OpenMainDatabase(false));
+  auto check = [&] {
+    for (const Row& r : rows) {
+      const auto v = shared().db.MainDb->QueryNative(
+          "SELECT lonmin, lonmax, milelon, milelat FROM Charts WHERE description = ?1", {r.name});
+      ASSERT_EQ(v.size(), 1) << r.name;
+      EXPECT_DOUBLE_EQ(v[0][0].toDouble(), r.wantMin) << r.name;
+      EXPECT_DOUBLE_EQ(v[0][1].toDouble(), r.wantMax) << r.name;
+      EXPECT_NEAR(v[0][2].toDouble(), r.wantMilelon, 1e-9) << r.name;
+      EXPECT_NEAR(v[0][3].toDouble(), r.wantMilelon, 1e-9) << r.name;
+    }
+  };
+  check();
+  EXPECT_TRUE(sink_.messages.empty());
+  // Once: a second open changes nothing.
+  CloseMainDatabase();
+  ASSERT_TRUE(OpenMainDatabase(false));
+  check();
+}
+
 TEST_F(OpenMain, FirstRunInstallsTheTemplateAndFixesItsPaths) {
   const QString tmpl = folder() + "/GPS_INS.MDB";
   MakeMainDatabase(tmpl);

@@ -1,0 +1,82 @@
+// Longitude ranges measured eastwards from their western limit, across 180° as anywhere.
+#include "geodesy/lonrange.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace bw {
+namespace {
+
+TEST(LongitudeRange, InsideIsStrictAndRunsEastwardsFromLonmin) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    double lon, lonmin, lonmax;
+    bool inside;
+  } cases[] = {
+      {"plain", 4.5, 4, 5, true},
+      {"plain, on lonmin", 4, 4, 5, false},
+      {"plain, on lonmax", 5, 4, 5, false},
+      {"plain, west of it", 3.9, 4, 5, false},
+      {"across, east of 180", 179.9, 179.375, -179.375, true},
+      {"across, west of 180", -179.9, 179.375, -179.375, true},
+      {"across, on 180", 180, 179.375, -179.375, true},
+      {"across, on -180", -180, 179.375, -179.375, true},
+      {"across, on lonmax", -179.375, 179.375, -179.375, false},
+      {"across, far away", -117.2, 179.375, -179.375, false},
+      {"across, on the other side", 0, 179.375, -179.375, false},
+      {"running on past 180", -179.9, 179.375, 180.625, true},
+      {"whole world", -117.2, -180, 180, true},
+      {"whole world, on its seam", 180, -180, 180, false},
+      {"empty", 10, 10, 10, false},
+      {"not a number", nan, 4, 5, false},
+      {"limit not a number", 4.5, nan, 5, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LongitudeInside(c.lon, c.lonmin, c.lonmax), c.inside) << c.name;
+  EXPECT_DOUBLE_EQ(LongitudeRangeWidth(179.375, -179.375), 1.25);
+  EXPECT_DOUBLE_EQ(LongitudeRangeWidth(-180, 180), 360);
+  EXPECT_DOUBLE_EQ(LongitudeRangeWidth(-179.85, 179.85), 359.7);
+}
+
+TEST(LongitudeRange, ZoneSpansTakeTheShortWayAndOverlapAcross180) {
+  const std::vector<double> acrossZone = {179.99, -179.99, -179.99, 179.99};
+  const LongitudeSpanOf z = LongitudeSpanOfPoints(acrossZone);
+  EXPECT_DOUBLE_EQ(z.west, 179.99);
+  EXPECT_NEAR(z.width, 0.02, 1e-9);
+  struct Case {
+    const char* name;
+    LongitudeSpanOf span;
+    double lonmin, lonmax;
+    bool overlaps;
+  } cases[] = {
+      {"zone across 180 on a chart across 180", z, 179.375, -179.375, true},
+      {"zone across 180 on a chart west of it", z, 179.0, 179.995, true},
+      {"zone across 180 on a chart east of it", z, -179.995, -179.0, true},
+      {"zone across 180 on a chart far away", z, -118, -117, false},
+      {"zone round a chart", {3, 4}, 4, 5, true},
+      {"zone touching lonmin only", {3, 1}, 4, 5, false},
+      {"zone west of 180 on a chart across it", {179.5, 0.2}, 179.6, -179.4, true},
+      {"zone east of 180 on a chart across it", {-179.6, 0.1}, 179.6, -179.4, true},
+      {"zone beyond the chart across 180", {-179.3, 0.1}, 179.6, -179.4, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LongitudeRangesOverlap(c.span, c.lonmin, c.lonmax), c.overlaps) << c.name;
+}
+
+TEST(LongitudeRange, FoldingKeepsTheRangeAndTheCatalogueForm) {
+  struct Case {
+    double lonmin, lonmax, foldedMin, foldedMax;
+  } cases[] = {{179.4, 180.6, 179.4, -179.4}, {-180.6, -179.4, 179.4, -179.4}, {4, 5, 4, 5},
+               {-180, 180, -180, 180},        {179.4, -179.4, 179.4, -179.4},  {370, 371, 10, 11}};
+  for (const Case& c : cases) {
+    double lo = c.lonmin, hi = c.lonmax;
+    FoldLongitudeRange(lo, hi);
+    EXPECT_NEAR(lo, c.foldedMin, 1e-9) << c.lonmin;
+    EXPECT_NEAR(hi, c.foldedMax, 1e-9) << c.lonmin;
+  }
+}
+
+}  // namespace
+}  // namespace bw
