@@ -18,6 +18,7 @@
 #include "logbook/printspool.h"
 #include "logbook/tracetracepaint.h"
 #include "logbook/tracetracesources.h"
+#include "platform/files/safereplace.h"
 #include "platform/help/help.h"
 #include "platform/jet/error.h"
 #include "platform/paths/winpath.h"
@@ -340,10 +341,12 @@ void gpstshow::drawOn(QPainter& painter, double w, double h, double k) {
 }
 
 void gpstshow::m_print_Click() {
-  QPrinter& printer = printing::JobPrinter();
-  printer.setDocName(windowTitle());
+  QPrinter& setUp = printing::JobPrinter();
+  setUp.setDocName(windowTitle());
+  print::PrintRun run(setUp);
   QPainter painter;
-  if (!printing::StartPrint(painter, printer, windowTitle(), this)) return;
+  if (!printing::StartPrint(painter, run, windowTitle(), this)) return;
+  QPrinter& printer = run.printer();
   printing_ = true;
   {
     Busy busy;
@@ -353,7 +356,7 @@ void gpstshow::m_print_Click() {
     drawOn(painter, page.width() * 1440.0 / dpi, page.height() * 1440.0 / dpi, dpi / 1440.0);
   }
   printing_ = false;
-  if (!print::EndOutput(painter, printer)) printing::ReportPrintFailure();
+  if (!run.end(painter)) printing::ReportPrintFailure();
 }
 
 void gpstshow::m_save_Click() {
@@ -379,7 +382,10 @@ void gpstshow::m_save_Click() {
   Busy busy;
   // The saved drawing stays beneath every later drawing while the window is open.
   chart_->background = chart_->image;
-  if (!chart_->image.save(file, "BMP")) ui::ShowMessage(tracetracetexts::BitmapNotWritten(file), ui::Icon::Exclamation);
+  // Written beside the old file and put in its place only whole.
+  const QImage& image = chart_->image;
+  if (!files::ReplaceFile(file, [&image](QIODevice& d) { return image.save(&d, "BMP"); }))
+    ui::ShowMessage(tracetracetexts::BitmapNotWritten(file), ui::Icon::Exclamation);
 }
 
 }  // namespace bw
