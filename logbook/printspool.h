@@ -3,7 +3,7 @@
 // fixed-size line records (one piece of text each) with a page table at the end of the
 // file, shown in the print preview and printed from there.
 //
-// File layout, little-endian, texts in Latin-1 padded with blanks:
+// File layout, little-endian, texts in the ANSI code page (Windows-1252) padded with blanks:
 //   line records of 170 bytes, numbered from 1, padded with skip records (CurrentY -1)
 //   to a multiple of 8; then one page table of 1360 bytes (= 8 line records).
 //

@@ -512,6 +512,35 @@ TEST_F(PrintWindows, AFullDiskIsToldKeepsTheOldFileAndTheNextPrintWorks) {
   w.close();
 }
 
+// What the user typed prints as typed: the euro sign, dashes and curly quotes of the
+// code page as they are, other characters in their nearest plain form.
+TEST_F(PrintWindows, TypedCharactersPrintAsTyped) {
+  printing::Hooks().showPreview = [] {};
+  ASSERT_TRUE(printing::SpoolStartJob());
+  auto& l = Spool().SpoolLine;
+  l.FontSize = 10;
+  l.EndOfLine = true;
+  l.CurrentX = 10;
+  const QString typed = QString::fromUtf8("Tweede regel met \u20ac en \u2013 en \u201cquotes\u201d");
+  printing::SpoolPrintLine(typed);
+  l.EndOfLine = true;
+  printing::SpoolPrintLine(QString::fromUtf8("Gdan\u0301sk \u0141eba Gy\u0151r"));
+  printing::SpoolEndJob(QStringLiteral("Remarks"));
+  const auto pages = test::ReadJob();
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(pages[0].size(), 2u);
+  EXPECT_EQ(pages[0][0].text, typed);
+  EXPECT_EQ(pages[0][1].text, QStringLiteral("Gdansk Leba Gyor"));
+
+  gpsvwpr w;
+  QTest::mouseClick(control<QPushButton>(&w, "CommandPrint"), Qt::LeftButton);
+  w.close();
+  const QString text = test::PdfText(pdf_);
+  if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  EXPECT_TRUE(text.contains(typed)) << text.toStdString();
+  EXPECT_FALSE(text.contains(QLatin1Char('?'))) << text.toStdString();
+}
+
 TEST_F(PrintWindows, AMissingJobFileIsReportedAndNothingIsPrinted) {
   writeJob(2);
   gpsvwpr w;
