@@ -1,10 +1,10 @@
 #include "catalogue/chartinfoexport.h"
 
-#include <QSaveFile>
 #include <cmath>
 
 #include "catalogue/calibcompute.h"
 #include "geodesy/sailing.h"
+#include "platform/files/safereplace.h"
 #include "platform/jet/database.h"
 #include "platform/jet/value.h"
 #include "store/files.h"
@@ -258,12 +258,7 @@ ChiExport ChartInfoV2(jet::Database& db, const QList<int>& charts) {
 }
 
 bool WriteChartInfoFile(const QString& path, const QByteArray& text, QString* error) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  return true;
+  return files::ReplaceFile(path, text, error);
 }
 
 }  // namespace bw::catalogue

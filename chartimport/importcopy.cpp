@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files/safereplace.h"
 #include "platform/paths/winpath.h"
 
 namespace bw {
@@ -49,31 +49,21 @@ bool CopyChartFile(const QString& source, const QString& target, QString* error)
     if (error) *error = in.errorString();
     return false;
   }
-  // QSaveFile writes a temporary file beside the target and renames it over the target
-  // only when every byte was written.
-  QSaveFile out(to);
-  if (!out.open(QIODevice::WriteOnly)) {
-    if (error) *error = out.errorString();
-    return false;
-  }
-  QByteArray chunk;
-  while (!(chunk = in.read(1 << 20)).isEmpty()) {
-    if (out.write(chunk) != chunk.size()) {
-      if (error) *error = out.errorString();
-      out.cancelWriting();
-      return false;
-    }
-  }
-  if (in.error() != QFile::NoError) {
-    if (error) *error = in.errorString();
-    out.cancelWriting();
-    return false;
-  }
-  if (!out.commit()) {
-    if (error) *error = out.errorString();
-    return false;
-  }
-  return true;
+  // The copy replaces the target only when every byte of it reached the disk.
+  QString readError;
+  const bool copied = files::ReplaceFile(
+      to,
+      [&in, &readError](QIODevice& out) {
+        QByteArray chunk;
+        while (!(chunk = in.read(1 << 20)).isEmpty())
+          if (out.write(chunk) != chunk.size()) return false;
+        if (in.error() == QFile::NoError) return true;
+        readError = in.errorString();
+        return false;
+      },
+      error);
+  if (!copied && error && !readError.isEmpty()) *error = readError;
+  return copied;
 }
 
 }  // namespace bw

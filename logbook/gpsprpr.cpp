@@ -100,14 +100,17 @@ void gpsprpr::Run() {
     accept();
     return;
   }
+  // The run prints on a printer of its own; a PDF file replaces the chosen one only whole.
+  print::PrintRun run(printer);
   QPainter painter;
-  if (!print::BeginOutput(painter, printer)) {
+  if (!run.begin(painter)) {
     fail();
     accept();
     return;
   }
+  QPrinter& out = run.printer();
   // A printer that makes no copies itself (the PDF file) gets each copy from here.
-  const int copies = printer.supportsMultipleCopies() ? 1 : std::clamp(s.SpoolCopies, 1, 999);
+  const int copies = out.supportsMultipleCopies() ? 1 : std::clamp(s.SpoolCopies, 1, 999);
   // A new page is started only when a record follows the break, so a break at the end
   // of the range leaves no empty page behind.
   auto surface = std::make_unique<printing::SpoolSurface>(painter);
@@ -122,16 +125,16 @@ void gpsprpr::Run() {
       if (auto& hook = printing::Hooks().beforePrintRecord) hook(n);
       if (printing::SpoolReadLine(n) && s.SpoolLine.CurrentY >= 0) {
         if (newPagePending) {
-          if (!printer.newPage()) {
-            fail();
+          if (!out.newPage()) {
+            printerFailed_ = true;
             break;
           }
           surface = std::make_unique<printing::SpoolSurface>(painter);
           newPagePending = false;
         }
         surface->draw(s.SpoolLine);
-        if (printer.printerState() == QPrinter::Error) {
-          fail();
+        if (out.printerState() == QPrinter::Error) {
+          printerFailed_ = true;
           break;
         }
         if (s.SpoolLine.PageBreak) {
@@ -144,11 +147,15 @@ void gpsprpr::Run() {
     }
   }
   const bool cancelled = s.SpoolCancel;
-  if (cancelled || printerFailed_) printer.abort();
-  const bool ended = print::EndOutput(painter, printer);
-  // The PDF printer cannot abort: what it wrote so far would stand as a complete file.
-  if (cancelled || printerFailed_) printing::DiscardPrintFile(printer);
-  if (!ended && !cancelled && !printerFailed_) fail();
+  // A cancelled or failed run leaves no cut file, and a file it was to replace as it was.
+  if (printerFailed_) {
+    run.abandon(painter);
+    printing::ReportPrintFailure();
+  } else if (cancelled) {
+    run.cancel(painter);
+  } else if (!run.end(painter)) {
+    fail();
+  }
   if (cancelled) {
     panel_->setText(printtexts::PrintCancelled());
     ui::ShowMessage(printtexts::PrintCancelled(), ui::Icon::Information);

@@ -12,13 +12,13 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <cmath>
 
 #include "logbook/printspool.h"
 #include "logbook/tracetracepaint.h"
 #include "logbook/tracetracesources.h"
+#include "platform/files/safereplace.h"
 #include "platform/help/help.h"
 #include "platform/jet/error.h"
 #include "platform/paths/winpath.h"
@@ -340,10 +340,12 @@ void gpstshow::drawOn(QPainter& painter, double w, double h, double k) {
 }
 
 void gpstshow::m_print_Click() {
-  QPrinter& printer = printing::JobPrinter();
-  printer.setDocName(windowTitle());
+  QPrinter& setUp = printing::JobPrinter();
+  setUp.setDocName(windowTitle());
+  print::PrintRun run(setUp);
   QPainter painter;
-  if (!printing::StartPrint(painter, printer, windowTitle(), this)) return;
+  if (!printing::StartPrint(painter, run, windowTitle(), this)) return;
+  QPrinter& printer = run.printer();
   printing_ = true;
   {
     Busy busy;
@@ -353,7 +355,7 @@ void gpstshow::m_print_Click() {
     drawOn(painter, page.width() * 1440.0 / dpi, page.height() * 1440.0 / dpi, dpi / 1440.0);
   }
   printing_ = false;
-  if (!print::EndOutput(painter, printer)) printing::ReportPrintFailure();
+  if (!run.end(painter)) printing::ReportPrintFailure();
 }
 
 void gpstshow::m_save_Click() {
@@ -377,11 +379,11 @@ void gpstshow::m_save_Click() {
       return;
   }
   Busy busy;
-  // A copy of the picture as it stands; what is on screen stays as it was. The file is
-  // replaced only once the whole bitmap is written, so a failed save keeps the old one.
-  QSaveFile out(file);
-  const bool written = out.open(QIODevice::WriteOnly) && chart_->image.save(&out, "BMP") && out.commit();
-  if (!written) ui::ShowMessage(tracetracetexts::BitmapNotWritten(file), ui::Icon::Exclamation);
+  // A copy of the picture as it stands; what is on screen stays as it was. Written beside
+  // the old file and put in its place only whole, so a failed save keeps the old one.
+  const QImage& image = chart_->image;
+  if (!files::ReplaceFile(file, [&image](QIODevice& d) { return image.save(&d, "BMP"); }))
+    ui::ShowMessage(tracetracetexts::BitmapNotWritten(file), ui::Icon::Exclamation);
 }
 
 }  // namespace bw

@@ -1,6 +1,5 @@
 // The printer that print jobs go to, its set-up dialog, the paper a job prints on, and
 // what a failed or cancelled print leaves and says.
-#include <QFile>
 #include <QPageSize>
 #include <QPrinter>
 
@@ -69,15 +68,9 @@ JobPaper::~JobPaper() {
   if (changed_) printer_.setPageLayout(setUp_);
 }
 
-void DiscardPrintFile(const QPrinter& printer) {
-  if (!print::IsPdfPrinter(printer)) return;
-  const QString file = printer.outputFileName();
-  if (!file.isEmpty() && QFile::exists(file)) QFile::remove(file);
-}
-
-bool StartPrint(QPainter& painter, QPrinter& printer, const QString& jobName, QWidget* parent) {
-  if (!print::ChooseOutputFile(printer, jobName, parent)) return false;
-  if (print::BeginOutput(painter, printer)) return true;
+bool StartPrint(QPainter& painter, print::PrintRun& run, const QString& jobName, QWidget* parent) {
+  if (!print::ChooseOutputFile(JobPrinter(), jobName, parent)) return false;
+  if (run.begin(painter)) return true;
   ReportPrintFailure();
   return false;
 }

@@ -12,6 +12,7 @@
 #include "logbook/printmetrics.h"
 #include "logbook/spoolrender.h"
 #include "platform/ui/messagebox.h"
+#include "store/ansitext.h"
 #include "texts/printing_texts.h"
 
 namespace bw::printing {
@@ -23,15 +24,14 @@ int16_t getInt16(const QByteArray& b, int offset) { return qFromLittleEndian<int
 void putBool(QByteArray& b, int offset, bool v) { putInt16(b, offset, v ? -1 : 0); }
 bool getBool(const QByteArray& b, int offset) { return getInt16(b, offset) != 0; }
 
-// Left-aligned in `width` characters, cut or padded with blanks. Characters outside
-// Latin-1 become "?".
+// Left-aligned in `width` characters of the ANSI code page, cut or padded with blanks.
 void putText(QByteArray& b, int offset, int width, const QString& text) {
-  QByteArray bytes = text.left(width).toLatin1();
+  QByteArray bytes = ansi::Encode(text.left(width));
   bytes = bytes.leftJustified(width, ' ', true);
   std::memcpy(b.data() + offset, bytes.constData(), size_t(width));
 }
 QString getText(const QByteArray& b, int offset, int width) {
-  return QString::fromLatin1(b.constData() + offset, width);
+  return ansi::Decode(QByteArrayView(b.constData() + offset, width));
 }
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
@@ -273,8 +273,9 @@ void SpoolEndJob(const QString& title) {
     return;
   }
   if (s.full)
-    ui::ShowMessage(s.fullOfRecords ? printtexts::JobTooLongRecords(kMaxLineRecords) : printtexts::JobTooLong(kMaxPages),
-                    ui::Icon::Information);
+    ui::ShowMessage(
+        s.fullOfRecords ? printtexts::JobTooLongRecords(kMaxLineRecords) : printtexts::JobTooLong(kMaxPages),
+        ui::Icon::Information);
   SpoolShowPreview();
 }
 

@@ -3,7 +3,7 @@
 // fixed-size line records (one piece of text each) with a page table at the end of the
 // file, shown in the print preview and printed from there.
 //
-// File layout, little-endian, texts in Latin-1 padded with blanks:
+// File layout, little-endian, texts in the ANSI code page (Windows-1252) padded with blanks:
 //   line records of 170 bytes, numbered from 1, padded with skip records (CurrentY -1)
 //   to a multiple of 8; then one page table of 1360 bytes (= 8 line records).
 //
@@ -22,6 +22,10 @@ class QFile;
 class QPainter;
 class QPrinter;
 class QWidget;
+
+namespace bw::print {
+class PrintRun;
+}
 
 namespace bw::printing {
 
@@ -89,7 +93,7 @@ struct SpoolJob {
   // height of its lines, as the page is drawn. Both start afresh on every page.
   QString penFamily;
   float penSize = 0;
-  float pageTop = 0;  // where the page's first line stands, set by a piece before it ends
+  float pageTop = 0;            // where the page's first line stands, set by a piece before it ends
   std::unique_ptr<QFile> file;  // open while writing or reading
 };
 
@@ -153,12 +157,10 @@ class JobPaper {
   QPageLayout setUp_;
   bool changed_ = false;
 };
-// After a cancelled or failed run: the PDF file it began is removed, so no cut-off
-// file is left looking complete.
-void DiscardPrintFile(const QPrinter& printer);
-// Starts a print of the job `jobName`: the PDF printer asks for its file first. False
-// when the user cancelled that (nothing said) or the printer refused (said).
-bool StartPrint(QPainter& painter, QPrinter& printer, const QString& jobName, QWidget* parent = nullptr);
+// Starts a print of the job `jobName` on the job printer through `run` (made for it): the
+// PDF printer asks for its file first. False when the user cancelled that (nothing said)
+// or the printer refused (said).
+bool StartPrint(QPainter& painter, print::PrintRun& run, const QString& jobName, QWidget* parent = nullptr);
 // Tells the user that the last print failed: the file that could not be written, or a
 // printer error.
 void ReportPrintFailure();

@@ -86,22 +86,27 @@ extern "C" void KrPrintScreen(intptr_t window, int32_t width, int32_t height) {
   QCoreApplication::processEvents();
 
   // One scaled pass: no seams between pieces and nothing beyond the picture's own area.
+  bw::print::PrintRun run(printer);
   QPainter painter;
-  if (!bw::print::BeginOutput(painter, printer)) {
+  if (!run.begin(painter)) {
     printFailed() = true;
     return;
   }
+  QPrinter& out = run.printer();
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
   // A printer that makes no copies itself (the PDF file) gets each copy as a page of its own.
-  const int copies = printer.supportsMultipleCopies() ? 1 : std::clamp(printer.copyCount(), 1, 999);
+  const int copies = out.supportsMultipleCopies() ? 1 : std::clamp(out.copyCount(), 1, 999);
   for (int copy = 0; copy < copies; ++copy) {
-    if (copy > 0 && !printer.newPage()) {
+    if (copy > 0 && !out.newPage()) {
       printFailed() = true;
       break;
     }
     painter.drawImage(QRect(place.x, place.y, place.width, place.height), picture);
   }
-  if (!bw::print::EndOutput(painter, printer)) printFailed() = true;
+  if (printFailed())
+    run.abandon(painter);
+  else if (!run.end(painter))
+    printFailed() = true;
 }
 
 extern "C" int32_t KrPrintScreenFailed() { return bw::bridge::printFailed() ? 1 : 0; }

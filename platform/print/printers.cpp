@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "platform/files/safereplace.h"
+
 namespace bw::print {
 
 namespace {
@@ -134,19 +136,86 @@ bool ChooseOutputFile(QPrinter& printer, const QString& jobName, QWidget* parent
   return true;
 }
 
-bool BeginOutput(QPainter& painter, QPrinter& printer) {
-  lastFailed().clear();
-  if (painter.begin(&printer) && printer.printerState() != QPrinter::Error) return true;
-  if (painter.isActive()) painter.end();
-  if (IsPdfPrinter(printer)) lastFailed() = printer.outputFileName();
+PrintRun::PrintRun(const QPrinter& setUp) : setUp_(setUp) {}
+
+PrintRun::~PrintRun() = default;
+
+bool PrintRun::fail() {
+  if (IsPdfPrinter(setUp_)) lastFailed() = file_ ? file_->target() : setUp_.outputFileName();
+  if (file_) file_->cancel();
   return false;
 }
 
-bool EndOutput(QPainter& painter, QPrinter& printer) {
+bool PrintRun::begin(QPainter& painter) {
+  lastFailed().clear();
+  const QPrinter& from = setUp_;
+  printer_ = MakePrinter(PrinterNameOf(from));
+  QPrinter& p = *printer_;
+  p.setResolution(from.resolution());
+  p.setPageLayout(from.pageLayout());
+  p.setFullPage(from.fullPage());
+  p.setDocName(from.docName());
+  p.setCreator(from.creator());
+  p.setCopyCount(from.copyCount());
+  p.setCollateCopies(from.collateCopies());
+  p.setPageOrder(from.pageOrder());
+  p.setColorMode(from.colorMode());
+  p.setDuplex(from.duplex());
+  p.setPrintRange(from.printRange());
+  if (from.fromPage() > 0) p.setFromTo(from.fromPage(), from.toPage());
+  if (IsPdfPrinter(from)) {
+    if (from.outputFileName().isEmpty()) return fail();
+    file_ = std::make_unique<files::Replacement>(from.outputFileName());
+    if (!file_->open()) return fail();
+    p.setOutputFileName(file_->scratchPath());
+    // A scratch name without ".pdf" must not turn it into another printer.
+    p.setOutputFormat(QPrinter::PdfFormat);
+  }
+  if (painter.begin(&p) && p.printerState() != QPrinter::Error) return true;
+  if (painter.isActive()) painter.end();
+  return fail();
+}
+
+bool PrintRun::end(QPainter& painter) {
+  if (!printer_) return false;
   const bool ended = !painter.isActive() || painter.end();
-  if (ended && printer.printerState() != QPrinter::Error) return true;
-  if (IsPdfPrinter(printer)) lastFailed() = printer.outputFileName();
-  return false;
+  if (!ended || printer_->printerState() == QPrinter::Error) return fail();
+  if (!file_) return true;
+  // The PDF writer does not tell a write that failed (a full disk): the file must read
+  // back whole before it takes the chosen name.
+  if (!PdfFileWhole(file_->scratchPath()) || !file_->commit()) return fail();
+  file_.reset();
+  return true;
+}
+
+void PrintRun::cancel(QPainter& painter) {
+  if (printer_ && painter.isActive()) {
+    printer_->abort();
+    painter.end();
+  }
+  if (file_) file_->cancel();
+  file_.reset();
+}
+
+void PrintRun::abandon(QPainter& painter) {
+  const QString target = file_ ? file_->target() : QString();
+  cancel(painter);
+  // The PDF writer fails only where its file does.
+  if (IsPdfPrinter(setUp_)) lastFailed() = target.isEmpty() ? setUp_.outputFileName() : target;
+}
+
+bool PdfFileWhole(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray all = f.readAll();
+  if (f.error() != QFile::NoError || !all.startsWith("%PDF-")) return false;
+  const QByteArray tail = all.right(64).trimmed();
+  if (!tail.endsWith("%%EOF")) return false;
+  const qsizetype at = tail.lastIndexOf("startxref");
+  if (at < 0) return false;
+  bool ok = false;
+  const qlonglong xref = tail.mid(at + 9, tail.size() - 5 - at - 9).trimmed().toLongLong(&ok);
+  return ok && xref > 0 && xref < all.size() && all.mid(xref, 4) == "xref";
 }
 
 QString LastFailedFile() { return lastFailed(); }

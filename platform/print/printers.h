@@ -18,6 +18,10 @@ class QPainter;
 class QPrinter;
 class QWidget;
 
+namespace bw::files {
+class Replacement;
+}
+
 namespace bw::print {
 
 // "PDF file"
@@ -51,13 +55,43 @@ QString SuggestedPdfPath(const QString& jobName, const QDate& today = QDate::cur
 // when the user cancelled. Other printers need nothing and return true.
 bool ChooseOutputFile(QPrinter& printer, const QString& jobName, QWidget* parent = nullptr);
 
-// Begins and ends a print on `printer`; false when the printer or its file refused.
-// The file that could not be written is kept for the message (LastFailedFile).
-bool BeginOutput(QPainter& painter, QPrinter& printer);
-bool EndOutput(QPainter& painter, QPrinter& printer);
+// One print from its start to its end, on a printer object of its own set up as the
+// printer it is given (printer, paper, copies, range, file): a printer whose output failed
+// once refuses every later output, so no print may inherit another's failure. The PDF
+// printer writes into a file beside the chosen one, which takes the chosen name only when
+// it is read back whole; a cancel or a failure leaves the old file as it was.
+class PrintRun {
+ public:
+  explicit PrintRun(const QPrinter& setUp);
+  ~PrintRun();
+  PrintRun(const PrintRun&) = delete;
+  PrintRun& operator=(const PrintRun&) = delete;
+
+  // Begins the print; false when the printer or its file refused (LastFailedFile names
+  // the file). Declare the painter after the run, so it ends before the run's printer.
+  bool begin(QPainter& painter);
+  // The printer being printed on (page metrics, new pages, copies); valid after begin.
+  QPrinter& printer() { return *printer_; }
+  // Ends the print; false when it did not reach the printer or its file whole.
+  bool end(QPainter& painter);
+  // Ends the print with nothing printed: a PDF file of that name keeps what it held.
+  void cancel(QPainter& painter);
+  // The same for a print that failed on the way: its PDF file is named as not written.
+  void abandon(QPainter& painter);
+
+ private:
+  bool fail();
+  const QPrinter& setUp_;
+  std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<files::Replacement> file_;
+};
+
 // The PDF file the last failed print could not write; empty when the last print did not
 // fail or went to a system printer.
 QString LastFailedFile();
+// Whether the file at `path` is a PDF file written to its end: its header, and a
+// cross-reference table where its trailer says.
+bool PdfFileWhole(const QString& path);
 
 // The print dialog: printer, page range (when maxPage >= minPage >= 1) and copies. The
 // chosen range is left in the printer's fromPage/toPage (0 for all pages). False when

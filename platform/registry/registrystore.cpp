@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 #include <map>
 #include <vector>
 
+#include "platform/files/safereplace.h"
 #include "platform/paths/programfolder.h"
 
 namespace bw::registry {
@@ -70,18 +70,18 @@ std::vector<Key> load() {
 
 bool save(const std::vector<Key>& keys) {
   QDir().mkpath(QFileInfo(storeFile()).absolutePath());
-  QSaveFile f(storeFile());
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-  QTextStream out(&f);
-  out.setEncoding(QStringConverter::Utf8);
-  for (const Key& k : keys) {
-    out << '[' << rootName(k.root) << '\\' << k.path << "]\n";
-    for (const RawValue& v : k.values)
-      out << QString::fromLatin1(v.name.toUtf8().toPercentEncoding(" ")) << '=' << v.type << ':'
-          << QString::fromLatin1(v.data.toHex()) << '\n';
-  }
-  out.flush();
-  return f.commit();
+  return files::ReplaceFile(storeFile(), [&keys](QIODevice& f) {
+    QTextStream out(&f);
+    out.setEncoding(QStringConverter::Utf8);
+    for (const Key& k : keys) {
+      out << '[' << rootName(k.root) << '\\' << k.path << "]\n";
+      for (const RawValue& v : k.values)
+        out << QString::fromLatin1(v.name.toUtf8().toPercentEncoding(" ")) << '=' << v.type << ':'
+            << QString::fromLatin1(v.data.toHex()) << '\n';
+    }
+    out.flush();
+    return out.status() == QTextStream::Ok;
+  });
 }
 
 Key* find(std::vector<Key>& keys, uint32_t root, const QString& path) {

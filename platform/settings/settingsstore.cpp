@@ -3,12 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
+
+#include "platform/files/safereplace.h"
 
 namespace bw::settings {
 
@@ -143,17 +144,17 @@ Store& load(const QString& app) {
 bool write(Store& s) {
   if (s.unreadable) return false;
   QDir().mkpath(QFileInfo(s.file).absolutePath());
-  QSaveFile f(s.file);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-  QTextStream out(&f);
-  out.setEncoding(QStringConverter::Utf8);
-  for (const auto& sec : s.sections) {
-    out << '[' << sec.name << "]\n";
-    for (const auto& e : sec.entries) out << e.key << '=' << escape(e.value) << '\n';
-    out << '\n';
-  }
-  out.flush();
-  return f.commit();
+  return files::ReplaceFile(s.file, [&s](QIODevice& f) {
+    QTextStream out(&f);
+    out.setEncoding(QStringConverter::Utf8);
+    for (const auto& sec : s.sections) {
+      out << '[' << sec.name << "]\n";
+      for (const auto& e : sec.entries) out << e.key << '=' << escape(e.value) << '\n';
+      out << '\n';
+    }
+    out.flush();
+    return out.status() == QTextStream::Ok;
+  });
 }
 
 bool changed(Store& s) {

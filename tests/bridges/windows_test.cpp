@@ -19,6 +19,7 @@
 #include "chartview/chartlibs.h"
 #include "platform/print/printers.h"
 #include "platform/ui/messagebox.h"
+#include "support/filesizelimit.h"
 #include "support/printanswers.h"
 #include "support/testsupport.h"
 
@@ -155,6 +156,25 @@ TEST(PrintScreen, PrintsToPdfAndRefusesZeroSize) {
   KrPrintScreen(reinterpret_cast<intptr_t>(&w), 300, 200);
   EXPECT_EQ(KrPrintScreenFailed(), 1);
   EXPECT_EQ(bw::print::LastFailedFile(), answers.file);
+  // A full disk is a failure that keeps the file it was to replace; the next print works.
+  answers.file = pdf;
+  {
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an earlier print");
+  }
+  {
+    const bw::test::FileSizeLimit full(1024);
+    KrPrintScreen(reinterpret_cast<intptr_t>(&w), 300, 200);
+  }
+  EXPECT_EQ(KrPrintScreenFailed(), 1);
+  EXPECT_EQ(bw::print::LastFailedFile(), pdf);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("an earlier print"));
+  f.close();
+  KrPrintScreen(reinterpret_cast<intptr_t>(&w), 300, 200);
+  EXPECT_EQ(KrPrintScreenFailed(), 0);
+  EXPECT_TRUE(bw::print::PdfFileWhole(pdf));
 }
 
 // The PDF printer makes no copies itself: each copy asked for is a page of its own.

@@ -15,6 +15,7 @@
 #include "catalogue/cataloguewidgets.h"
 #include "catalogue/gpsexpch.h"
 #include "cataloguefixture.h"
+#include "filesizelimit.h"
 #include "store/numbers.h"
 
 namespace bw {
@@ -160,10 +161,28 @@ TEST_F(Export, WindowVersionsAndWriteFailure) {
     *f = file;
     return true;
   });
+  // A full disk: told, the window stays, and an earlier export keeps what it held.
+  {
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("earlier export");
+  }
+  {
+    const test::FileSizeLimit full(16);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+  }
+  EXPECT_TRUE(messages_.lastText().startsWith(QStringLiteral("The file %1 could not be written").arg(file)));
+  EXPECT_TRUE(w.isVisible());
+  {
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("earlier export"));
+  }
+  // With room the same export works.
   QTest::mouseClick(w.Command1, Qt::LeftButton);
   catalogue::setExportFilePicker({});
   EXPECT_FALSE(w.isVisible());
-  EXPECT_TRUE(QFileInfo::exists(file));
+  EXPECT_GT(QFileInfo(file).size(), qint64(sizeof("earlier export")));
   EXPECT_EQ(shared().settings.LastCHIExportDir, dir.path() + QLatin1Char('/'));
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 
 #include "bsbsupport.h"
+#include "filesizelimit.h"
 
 namespace bw {
 namespace {
@@ -174,6 +175,31 @@ TEST(BsbCopy, NeverOntoItselfAndOnlyWhenComplete) {
   EXPECT_TRUE(CopyChartFile(src, dst));
   EXPECT_EQ(read(dst), QByteArray("chart bytes"));
   EXPECT_EQ(QDir(dir.filePath(QStringLiteral("dest"))).entryList(QDir::Files), QStringList{"A.KAP"});
+  // A disk too full for a 9000-byte header: not copied, said why, the old copy whole;
+  // with room the next copy works.
+  const QString header = dir.filePath(QStringLiteral("B.BSB"));
+  {
+    QFile f(header);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(9000, 'h'));
+  }
+  const QString headerCopy = dir.filePath(QStringLiteral("dest/B.BSB"));
+  {
+    QFile f(headerCopy);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old header");
+  }
+  QString reason;
+  {
+    const test::FileSizeLimit full(4096);
+    EXPECT_FALSE(CopyChartFile(header, headerCopy, &reason));
+  }
+  EXPECT_FALSE(reason.isEmpty());
+  EXPECT_EQ(read(headerCopy), QByteArray("old header"));
+  EXPECT_EQ(QDir(dir.filePath(QStringLiteral("dest"))).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{"A.KAP", "B.BSB"}));
+  EXPECT_TRUE(CopyChartFile(header, headerCopy));
+  EXPECT_EQ(read(headerCopy), QByteArray(9000, 'h'));
   // A companion named in another case is found.
   EXPECT_EQ(FindFileAnyCase(dir.filePath(QStringLiteral("a.kap"))), src);
   EXPECT_TRUE(FindFileAnyCase(dir.filePath(QStringLiteral("b.kap"))).isEmpty());

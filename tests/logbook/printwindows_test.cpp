@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "filesizelimit.h"
 #include "logbook/gpsmlog.h"
 #include "logbook/gpsprpr.h"
 #include "logbook/gpsvwpr.h"
@@ -285,8 +287,9 @@ TEST_F(PrintWindows, PrintingARangeToThePdfFilePrintsItsCopies) {
   EXPECT_EQ(answers_.dialogs, 1);
   EXPECT_EQ(answers_.lastDialog, QStringLiteral("PrintDialog"));
   EXPECT_EQ(answers_.filesAsked, 1);
-  EXPECT_EQ(QFileInfo(answers_.suggestedFile).fileName(),
-            QStringLiteral("Test job %1.pdf").arg(QLocale().toString(QDate::currentDate(), QStringLiteral("d MMM yyyy"))));
+  EXPECT_EQ(
+      QFileInfo(answers_.suggestedFile).fileName(),
+      QStringLiteral("Test job %1.pdf").arg(QLocale().toString(QDate::currentDate(), QStringLiteral("d MMM yyyy"))));
   EXPECT_EQ(Spool().SpoolFirstPage, 2);
   EXPECT_EQ(Spool().SpoolLastPage, 3);
   EXPECT_EQ(Spool().SpoolCopies, 2);
@@ -339,8 +342,8 @@ TEST_F(PrintWindows, CancelStopsTheRunAndTheNextRunPrintsEverything) {
 }
 
 // Many copies of a long job are written by the run itself: a cancel in the middle of
-// them removes the file begun, including one the user chose to overwrite.
-TEST_F(PrintWindows, CancellingAManyCopyRunLeavesNoFileAndSaysSo) {
+// them leaves no file begun, and one the user chose to overwrite as it was.
+TEST_F(PrintWindows, CancellingAManyCopyRunKeepsTheOldFileAndSaysSo) {
   writeJob(3);
   gpsvwpr w;
   answers_.copies = 500;
@@ -374,7 +377,10 @@ TEST_F(PrintWindows, CancellingAManyCopyRunLeavesNoFileAndSaysSo) {
   QTest::mouseClick(control<QPushButton>(&w, "CommandPrint"), Qt::LeftButton);
   EXPECT_EQ(printed, 40);
   EXPECT_EQ(pageAtCancel, 2);
-  EXPECT_FALSE(QFile::exists(pdf_));
+  QFile old(pdf_);
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), QByteArray("an earlier print"));
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.pdf"});
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.lastText(), QStringLiteral("The print was cancelled"));
   EXPECT_EQ(messages.messages.back().icon, ui::Icon::Information);
@@ -469,6 +475,70 @@ TEST_F(PrintWindows, AFileThatCannotBeWrittenIsNamed) {
   EXPECT_EQ(messages_.lastText(), QStringLiteral("The file /nonexistent-folder/out.pdf cannot be written"));
   EXPECT_TRUE(control<QPushButton>(&w, "CommandPrint")->isEnabled());
   w.close();
+}
+
+// A full disk: the print is told once, the old file stays, and the next prints work,
+// into the same folder and into another.
+TEST_F(PrintWindows, AFullDiskIsToldKeepsTheOldFileAndTheNextPrintWorks) {
+  writeJob(30, 40);
+  gpsvwpr w;
+  {
+    QFile old(pdf_);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an earlier print");
+  }
+  {
+    const test::FileSizeLimit full(12288);
+    QTest::mouseClick(control<QPushButton>(&w, "CommandPrint"), Qt::LeftButton);
+  }
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_EQ(messages_.lastText(), QStringLiteral("The file %1 cannot be written").arg(pdf_));
+  QFile old(pdf_);
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), QByteArray("an earlier print"));
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.pdf"});
+
+  for (const QString& next : {pdf_, dir_.filePath(QStringLiteral("elsewhere.pdf"))}) {
+    messages_.messages.clear();
+    answers_.file = next;
+    QTest::mouseClick(control<QPushButton>(&w, "CommandPrint"), Qt::LeftButton);
+    EXPECT_TRUE(messages_.messages.empty());
+    EXPECT_TRUE(print::PdfFileWhole(next)) << next.toStdString();
+    const QString text = test::PdfText(next);
+    if (text.isEmpty()) continue;  // pdftotext is not installed
+    EXPECT_EQ(test::PdfPages(next), 30);
+    EXPECT_TRUE(text.contains(QStringLiteral("Line 30.40")));
+  }
+  w.close();
+}
+
+// What the user typed prints as typed: the euro sign, dashes and curly quotes of the
+// code page as they are, other characters in their nearest plain form.
+TEST_F(PrintWindows, TypedCharactersPrintAsTyped) {
+  printing::Hooks().showPreview = [] {};
+  ASSERT_TRUE(printing::SpoolStartJob());
+  auto& l = Spool().SpoolLine;
+  l.FontSize = 10;
+  l.EndOfLine = true;
+  l.CurrentX = 10;
+  const QString typed = QString::fromUtf8("Tweede regel met \u20ac en \u2013 en \u201cquotes\u201d");
+  printing::SpoolPrintLine(typed);
+  l.EndOfLine = true;
+  printing::SpoolPrintLine(QString::fromUtf8("Gdan\u0301sk \u0141eba Gy\u0151r"));
+  printing::SpoolEndJob(QStringLiteral("Remarks"));
+  const auto pages = test::ReadJob();
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(pages[0].size(), 2u);
+  EXPECT_EQ(pages[0][0].text, typed);
+  EXPECT_EQ(pages[0][1].text, QStringLiteral("Gdansk Leba Gyor"));
+
+  gpsvwpr w;
+  QTest::mouseClick(control<QPushButton>(&w, "CommandPrint"), Qt::LeftButton);
+  w.close();
+  const QString text = test::PdfText(pdf_);
+  if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  EXPECT_TRUE(text.contains(typed)) << text.toStdString();
+  EXPECT_FALSE(text.contains(QLatin1Char('?'))) << text.toStdString();
 }
 
 TEST_F(PrintWindows, AMissingJobFileIsReportedAndNothingIsPrinted) {

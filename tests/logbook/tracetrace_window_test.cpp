@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "chartview/trackfile.h"
+#include "filesizelimit.h"
 #include "logbook/gpstshow.h"
 #include "nmea/nmeainput.h"
 #include "platform/print/printers.h"
@@ -323,6 +324,14 @@ TEST_F(TraceWindow, SavesTheWholePictureAsABitmapAndLeavesTheScreenAlone) {
   ASSERT_EQ(sink_.messages.size(), 1u);
   EXPECT_EQ(sink_.lastText(), QStringLiteral("Bitmapfile exists, overwrite?"));
   EXPECT_EQ(sink_.messages.back().icon, ui::Icon::Question);
+  EXPECT_EQ(QImage(chosen, "BMP").size(), full * 2);
+  // A full disk: told, and the old picture stays whole.
+  sink_.answers = {ui::Answer::Yes};
+  {
+    const test::FileSizeLimit fullDisk(4096);
+    item(*w, "m_save")->trigger();
+  }
+  EXPECT_EQ(sink_.lastText(), QStringLiteral("Bitmap could not be written: ") + chosen);
   EXPECT_EQ(QImage(chosen, "BMP").size(), full * 2);
   sink_.answers = {ui::Answer::Yes};
   item(*w, "m_save")->trigger();

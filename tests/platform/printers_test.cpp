@@ -1,5 +1,7 @@
 // The printers the program sees: the PDF printer beside the system's, the default choice,
 // the dialogs' choices reaching the printer, and the PDF file named and written.
+#include "platform/print/printers.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,7 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "platform/print/printers.h"
+#include "filesizelimit.h"
 #include "printanswers.h"
 
 namespace bw {
@@ -108,23 +110,120 @@ TEST(Printers, ThePdfFileIsNamedFromTheJobAndWritten) {
   ASSERT_TRUE(print::ChooseOutputFile(*printer, "Print log"));
   EXPECT_EQ(answers.filesAsked, 1);
   EXPECT_EQ(printer->outputFileName(), dir.filePath("job.pdf"));
-  QPainter painter;
-  ASSERT_TRUE(print::BeginOutput(painter, *printer));
-  painter.drawText(100, 100, "Hello");
-  ASSERT_TRUE(print::EndOutput(painter, *printer));
+  {
+    print::PrintRun run(*printer);
+    QPainter painter;
+    ASSERT_TRUE(run.begin(painter));
+    painter.drawText(100, 100, "Hello");
+    ASSERT_TRUE(run.end(painter));
+  }
   EXPECT_TRUE(print::LastFailedFile().isEmpty());
-  QFile f(dir.filePath("job.pdf"));
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+  EXPECT_TRUE(print::PdfFileWhole(dir.filePath("job.pdf")));
 
   // A file in a folder that does not exist cannot be written, and is named.
   answers.file = dir.filePath("missing/job.pdf");
   ASSERT_TRUE(print::ChooseOutputFile(*printer, "Print log"));
-  EXPECT_FALSE(print::BeginOutput(painter, *printer));
+  {
+    print::PrintRun run(*printer);
+    QPainter painter;
+    EXPECT_FALSE(run.begin(painter));
+  }
   EXPECT_EQ(print::LastFailedFile(), answers.file);
   // A cancelled save dialog: nothing to print.
   answers.file.clear();
   EXPECT_FALSE(print::ChooseOutputFile(*printer, "Print log"));
+}
+
+// Pages of text enough for a PDF file well beyond the writer's 16 KiB buffer.
+bool printPages(print::PrintRun& run, int pages = 12) {
+  QPainter painter;
+  if (!run.begin(painter)) return false;
+  for (int p = 0; p < pages; ++p) {
+    if (p > 0) run.printer().newPage();
+    for (int line = 0; line < 60; ++line)
+      painter.drawText(200, 300 + line * 200, QStringLiteral("Waypoint %1 on page %2").arg(line).arg(p + 1));
+  }
+  return run.end(painter);
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(Printers, AFullDiskIsToldKeepsTheOldFileAndTheNextPrintWorks) {
+  QTemporaryDir dir;
+  test::PrintAnswers answers;
+  test::ScopedPrintAnswers scoped(answers);
+  // One printer object for the whole run of the program, as the print jobs use it.
+  const auto printer = print::MakePrinter("PDF file");
+  const QString target = dir.filePath("zones.pdf");
+  const QByteArray old = "an earlier print";
+  {
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(old);
+  }
+  answers.file = target;
+  // Small prints fail when the buffer is written at their end, large ones on the way.
+  for (const int pages : {1, 12}) {
+    SCOPED_TRACE(pages);
+    ASSERT_TRUE(print::ChooseOutputFile(*printer, "Zones"));
+    {
+      print::PrintRun run(*printer);
+      const test::FileSizeLimit full(4096);
+      EXPECT_FALSE(printPages(run, pages));
+    }
+    EXPECT_EQ(print::LastFailedFile(), target);
+    EXPECT_EQ(fileBytes(target), old) << "no damaged file at the chosen name";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+  }
+
+  // The next prints on the same printer, one into another folder, are whole.
+  for (const QString& next : {target, dir.filePath("elsewhere.pdf")}) {
+    answers.file = next;
+    ASSERT_TRUE(print::ChooseOutputFile(*printer, "Zones"));
+    print::PrintRun run(*printer);
+    ASSERT_TRUE(printPages(run));
+    EXPECT_TRUE(print::LastFailedFile().isEmpty());
+    EXPECT_TRUE(print::PdfFileWhole(next)) << next.toStdString();
+    EXPECT_GT(QFileInfo(next).size(), 16384);
+  }
+}
+
+TEST(Printers, ACancelledPrintKeepsTheFileItWasToReplaceAndOnlyAWholeFileCounts) {
+  QTemporaryDir dir;
+  test::PrintAnswers answers;
+  test::ScopedPrintAnswers scoped(answers);
+  const auto printer = print::MakePrinter("PDF file");
+  answers.file = dir.filePath("log.pdf");
+  ASSERT_TRUE(print::ChooseOutputFile(*printer, "Log"));
+  {
+    print::PrintRun run(*printer);
+    ASSERT_TRUE(printPages(run, 2));
+  }
+  const QByteArray whole = fileBytes(answers.file);
+  ASSERT_TRUE(print::PdfFileWhole(answers.file));
+  {
+    print::PrintRun run(*printer);
+    QPainter painter;
+    ASSERT_TRUE(run.begin(painter));
+    painter.drawText(100, 100, "half a page");
+    run.cancel(painter);
+  }
+  EXPECT_EQ(fileBytes(answers.file), whole);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"log.pdf"});
+
+  // Only a file written to its end reads as whole.
+  const QString cut = dir.filePath("cut.pdf");
+  for (const qsizetype keep : {qsizetype(0), whole.size() / 2, whole.size() - 10}) {
+    QFile f(cut);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(whole.left(keep));
+    f.close();
+    EXPECT_FALSE(print::PdfFileWhole(cut)) << keep;
+  }
+  EXPECT_FALSE(print::PdfFileWhole(dir.filePath("none.pdf")));
 }
 
 }  // namespace
