@@ -269,7 +269,9 @@ long long CountReferencingRows(const QString& countSql, const jet::Value& key) {
 }
 
 RowReference WaypointRouteReference() {
-  return {QStringLiteral("SELECT COUNT(DISTINCT route) FROM \"Route points\" WHERE Waypoint = ?1"),
+  // Points left over from a route that is gone hold nothing back.
+  return {QStringLiteral("SELECT COUNT(DISTINCT p.route) FROM \"Route points\" p JOIN Routes r ON r.route = p.route "
+                         "WHERE p.Waypoint = ?1"),
           QStringLiteral("Waypoint"), &WaypointInRoutesText};
 }
 

@@ -154,6 +154,10 @@ TEST(ListWindowsInUse, RowsThatOthersUseStay) {
   d.db->ExecuteNative(
       "INSERT INTO \"Route points\" (route, Waypoint) SELECT r.route, w.Waypoint FROM Routes r, Waypoints w "
       "WHERE w.description = 'Pier' AND r.description = 'Out'");
+  // A point left over from a route deleted long ago holds nothing back.
+  d.db->ExecuteNative(
+      "INSERT INTO \"Route points\" (route, Waypoint) SELECT 999, Waypoint FROM Waypoints "
+      "WHERE description = 'Spare waypoint'");
 
   struct Case {
     std::function<std::unique_ptr<navobjects::TableListWindow>()> open;
