@@ -123,8 +123,18 @@ void DeleteChart(int chart) {
   });
 }
 
+int ChartWithDescription(const QString& description, int except) {
+  const auto rows =
+      read(QStringLiteral(
+               "SELECT description, chart FROM Charts WHERE description = ?1 AND chart <> ?2 ORDER BY chart LIMIT 1"),
+           {description, except});
+  return rows.empty() ? 0 : rows.front().id;
+}
+
 void UpdateChart(int chart, const QString& description, const QString& bitmap) {
   jet::Database& db = openDb();
+  // Charts are found by their description: two of one name would open as one.
+  if (ChartWithDescription(description, chart) != 0) jet::Raise(jet::err::DuplicateKey);
   auto rs = db.OpenRecordset(QStringLiteral("Charts"));
   rs->FindFirst(QStringLiteral("Chart = ") + QString::number(chart));
   if (rs->NoMatch()) jet::Raise(jet::err::RecordDeleted);

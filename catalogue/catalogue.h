@@ -38,7 +38,11 @@ void RemoveChartFromFolder(int folder, int chart);
 // The chart's catalogue row and its memberships, together; files stay on disk.
 void DeleteChart(int chart);
 
-// A chart's description and file; throws when the row is gone (3167) or refused.
+// The chart other than `except` whose description equals `description`, compared without
+// regard to case as every look-up by description is; 0 when there is none.
+int ChartWithDescription(const QString& description, int except = 0);
+// A chart's description and file; throws when the row is gone (3167), when another chart
+// carries the description (3022) or when the database refuses it.
 void UpdateChart(int chart, const QString& description, const QString& bitmap);
 // The charts' files moved to one directory (ending in a separator), each keeping its own
 // file name; together. Rows no longer there are skipped.

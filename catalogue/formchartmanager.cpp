@@ -248,6 +248,17 @@ void FormChartManager::ButtonApply_Click() {
       EditDescription->setFocus();
       return;
     }
+    // Told before the file question: the description decides whether anything is stored.
+    try {
+      if (catalogue::ChartWithDescription(EditDescription->text(), chart) != 0) {
+        ui::ShowMessage(catalogtexts::ChartAlreadyExists(), ui::Icon::Exclamation);
+        EditDescription->setFocus();
+        return;
+      }
+    } catch (const jet::Error& e) {
+      ui::ShowMessage(catalogtexts::ChartUpdateRefused(e.description), ui::Icon::Exclamation);
+      return;
+    }
     const QString path = EditPath->text() + EditBitmap->text();
     if (!FileExists(path) && ui::ShowMessage(EditPath->text() + QLatin1Char(' ') + t.MsgDoesNotExistWouldYou,
                                              ui::Icon::None, ui::Buttons::YesNo, t.MsgWarning) != ui::Answer::Yes)
@@ -255,7 +266,12 @@ void FormChartManager::ButtonApply_Click() {
     try {
       catalogue::UpdateChart(chart, EditDescription->text(), path);
     } catch (const jet::Error& e) {
-      ui::ShowMessage(catalogtexts::ChartUpdateRefused(e.description), ui::Icon::Exclamation);
+      if (e.number == jet::err::DuplicateKey) {
+        ui::ShowMessage(catalogtexts::ChartAlreadyExists(), ui::Icon::Exclamation);
+        EditDescription->setFocus();
+      } else {
+        ui::ShowMessage(catalogtexts::ChartUpdateRefused(e.description), ui::Icon::Exclamation);
+      }
       return;
     }
     ComboFolders_Click();

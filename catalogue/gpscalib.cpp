@@ -25,6 +25,7 @@
 
 #include "catalogue/calibcompute.h"
 #include "catalogue/calibpicture.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/chtfile.h"
 #include "chartview/screenconvert.h"
 #include "geodesy/position.h"
@@ -40,6 +41,7 @@
 #include "store/mainwinservices.h"
 #include "store/numbers.h"
 #include "store/state.h"
+#include "texts/chartfolders_texts.h"
 #include "texts/commontexts.h"
 #include "texts/textbinding.h"
 
@@ -801,6 +803,7 @@ void gpscalib::save_Click() {
       return;
   }
   const ChartCorners corners = ComputeCorners(in, fit);
+  if (!mayReplaceChartRow(desc_->text())) return;
 
   for (QLineEdit* f : {ch_scale_, ch_depth_, ch_date_})
     if (f->text().isEmpty()) f->setText(QStringLiteral(" "));
@@ -825,6 +828,24 @@ void gpscalib::save_Click() {
   }
   if (shared().mainwin.FolderChartSql.isEmpty()) refillMainChartList();
   clearToEmpty();
+}
+
+bool gpscalib::mayReplaceChartRow(const QString& description) {
+  // The row with this description is rewritten. Recalibrating the same picture is what
+  // that is for; another chart's row (another file, or a BSB chart) is replaced only when
+  // the user says so.
+  QString stored, bitmap;
+  bool bsb = false;
+  try {
+    const int other = catalogue::ChartWithDescription(description);
+    if (other == 0 || !catalogue::ChartFile(other, &stored, &bitmap, &bsb)) return true;
+  } catch (const jet::Error& e) {
+    ShowErrorMessage(e);
+    return false;
+  }
+  if (!bsb && bitmap.compare(BitmapPath_, Qt::CaseInsensitive) == 0) return true;
+  return ui::ShowMessage(catalogtexts::ReplaceChartQuestion(stored, bitmap, bsb), ui::Icon::Question,
+                         ui::Buttons::YesNo) == ui::Answer::Yes;
 }
 
 void gpscalib::refillMainChartList() {

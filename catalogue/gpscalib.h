@@ -126,6 +126,9 @@ class gpscalib : public QWidget {
   void clearToEmpty();
   CalibInput readInput() const;
   void refillMainChartList();
+  // Whether the row carrying `description` may be rewritten: asks when it is another
+  // chart's (another file, or a BSB chart).
+  bool mayReplaceChartRow(const QString& description);
   void setCalibrateMenu(bool enabled);
 
   QString BitmapPath_;

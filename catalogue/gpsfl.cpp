@@ -11,6 +11,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/cataloguewidgets.h"
+#include "catalogue/chartlist.h"
 #include "catalogue/mainlink.h"
 #include "platform/help/help.h"
 #include "platform/jet/error.h"
@@ -132,12 +133,21 @@ void gpsfl::Command3_Click() {
   QStringList names;
   for (int r : rows) names << List1->item(r)->text();
   if (!catalogue::confirmDeletion(names)) return;
+  bool currentGone = false;
   for (int r : rows) {
+    const int folder = List1->idAt(r);
     try {
-      catalogue::DeleteFolder(List1->idAt(r));
+      catalogue::DeleteFolder(folder);
+      currentGone = currentGone || (folder != 0 && folder == shared().settings.FolderId);
     } catch (const jet::Error& e) {
       ShowErrorMessage(e);
     }
+  }
+  if (currentGone) {
+    // The current folder is gone: no folder is current, and the main list shows every
+    // chart, as at a start with a folder that no longer exists.
+    shared().settings.FolderId = 0;
+    SelectSavedFolder(catalogue::MainChartList());
   }
   rebuild();
 }

@@ -5,7 +5,6 @@
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
-#include "platform/ui/messagebox.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 #include "texts/logbook_texts.h"
@@ -19,7 +18,9 @@ gpsentr::gpsentr(QWidget* parent)
                        1006,
                        QString(),
                        {QStringLiteral("f_logentries")},
-                       shared().texts.MsgLogEntryAlreadyExists},
+                       shared().texts.MsgLogEntryAlreadyExists,
+                       {{QStringLiteral("SELECT COUNT(*) FROM \"Log\" WHERE \"Entry type\" = ?1"),
+                         QStringLiteral("Entry type"), &LogEntryTypeInUseText}}},
                       parent) {
   showDialog = [this](navobjects::DescriptionResult& r) {
     gpseentr d(r, this);
@@ -53,17 +54,6 @@ void gpsentr::Command2_Click() {
       ShowErrorMessage(e);
     }
   });
-}
-
-bool gpsentr::mayDelete(const QString& entry, jet::Recordset& row) {
-  const auto& db = shared().db.MainDb;
-  if (!db || !db->IsOpen()) return false;
-  const auto counted = db->QueryNative(QStringLiteral("SELECT COUNT(*) FROM \"Log\" WHERE \"Entry type\" = ?1"),
-                                       {row.Field(QStringLiteral("Entry type"))});
-  const long long rows = counted.isEmpty() || counted.first().isEmpty() ? 0 : counted.first().first().toLong();
-  if (rows == 0) return true;
-  ui::ShowMessage(LogEntryTypeInUseText(entry, rows), ui::Icon::Exclamation);
-  return false;
 }
 
 void gpsentr::unloadSteps() {

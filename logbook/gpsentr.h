@@ -23,8 +23,6 @@ class gpsentr : public navobjects::TableListWindow {
  protected:
   void setTexts() override;
   void unloadSteps() override;
-  // A type that log rows carry stays: deleting it would hide those rows from every view.
-  bool mayDelete(const QString& entry, jet::Recordset& row) override;
 };
 
 }  // namespace bw::logbook

@@ -16,6 +16,7 @@
 #include "navobjects/waypointrows.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/value.h"
 #include "platform/ui/formcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
@@ -175,6 +176,18 @@ void gpsewp::c_ok_Click() {
 }
 
 void gpsewp::c_delete_Click() {
+  // A waypoint that routes hold stays: their points would name nothing.
+  const RowReference inRoutes = WaypointRouteReference();
+  if (const long long routes = CountReferencingRows(inRoutes.countSql, jet::Value(static_cast<long long>(waypoint_)));
+      routes > 0) {
+    QString name;
+    try {
+      if (row_) name = row_->Field(QStringLiteral("description")).toString();
+    } catch (const jet::Error&) {
+    }
+    ui::ShowMessage(inRoutes.text(name, routes), ui::Icon::Exclamation);
+    return;
+  }
   if (row_) {
     try {
       row_->Delete();

@@ -17,6 +17,7 @@
 #include "store/files.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
+#include "texts/inuse_texts.h"
 
 namespace bw::navobjects {
 
@@ -146,7 +147,9 @@ gpstype::gpstype(QWidget* parent)
                        1002,
                        QStringLiteral("&Waypoints"),
                        {QStringLiteral("wp_types")},
-                       shared().texts.MsgTypeAlreadyExists},
+                       shared().texts.MsgTypeAlreadyExists,
+                       {{QStringLiteral("SELECT COUNT(*) FROM Waypoints WHERE Type = ?1"), QStringLiteral("Type"),
+                         &WaypointTypeInUseText}}},
                       parent) {
   setFixedSize(3840 / 15, 3180 / 15);
   Command4_->move(2604 / 15, 1596 / 15);

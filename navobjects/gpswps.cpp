@@ -18,6 +18,7 @@
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
+#include "texts/inuse_texts.h"
 
 namespace bw::navobjects {
 
@@ -109,9 +110,11 @@ gpsewps::gpsewps(WaypointResult& result, QWidget* parent) : QDialog(parent), res
   proxlabel->setText(UnitWord());
   approachable->setChecked(result_.approachable);
   findChild<QPlainTextEdit*>(QStringLiteral("memo"))->setPlainText(result_.memo);
+  // A filter fixes the group or type, unless it names one deleted meanwhile: then the
+  // user must choose another.
   const auto& f = shared().waypointlists;
-  if (f.WaypointListGroup > 0) group->setEnabled(false);
-  if (f.WaypointListType > 0) types->setEnabled(false);
+  if (f.WaypointListGroup > 0 && group->currentIndex() >= 0) group->setEnabled(false);
+  if (f.WaypointListType > 0 && types->currentIndex() >= 0) types->setEnabled(false);
 }
 
 bool gpsewps::eventFilter(QObject* watched, QEvent* event) {
@@ -161,10 +164,21 @@ void gpsewps::c_ok_Click() {
   if (prox->text() != shownProximity_) result_.proximity = NumberToFieldText(proximity / factor);
   result_.approachable = approachable->isChecked();
   result_.memo = findChild<QPlainTextEdit*>(QStringLiteral("memo"))->toPlainText();
-  const QString type = CurrentKeyText(findChild<QComboBox*>(QStringLiteral("types")));
-  if (!type.isEmpty()) result_.typenr = type;
-  const QString group = CurrentKeyText(findChild<QComboBox*>(QStringLiteral("group")));
-  if (!group.isEmpty()) result_.groupnr = group;
+  auto* types = findChild<QComboBox*>(QStringLiteral("types"));
+  auto* groups = findChild<QComboBox*>(QStringLiteral("group"));
+  // A type or group deleted since the waypoint got it is not stored again.
+  WaypointResult chosen = result_;
+  if (!CurrentKeyText(types).isEmpty()) chosen.typenr = CurrentKeyText(types);
+  if (!CurrentKeyText(groups).isEmpty()) chosen.groupnr = CurrentKeyText(groups);
+  if (const QString missing = MissingKeyText(chosen); !missing.isEmpty()) {
+    ui::ShowMessage(missing, ui::Icon::Information);
+    QComboBox* box = missing == WaypointTypeGoneText() ? types : groups;
+    box->setEnabled(true);
+    box->setFocus();
+    return;
+  }
+  result_.typenr = chosen.typenr;
+  result_.groupnr = chosen.groupnr;
   // Without a matching datum the stored key goes back unchanged ("0", Default, when none).
   const QString datum = CurrentKeyText(findChild<QComboBox*>(QStringLiteral("datum")));
   if (!datum.isEmpty())
@@ -184,7 +198,8 @@ gpswps::gpswps(QWidget* parent)
                        1004,
                        QString(),
                        {QStringLiteral("wp_waypoints"), QStringLiteral("wp_types"), QStringLiteral("wp_groups")},
-                       shared().texts.MsgWaypointAlreadyExists},
+                       shared().texts.MsgWaypointAlreadyExists,
+                       {WaypointRouteReference()}},
                       parent) {
   setFixedSize(3825 / 15, 3075 / 15);
   showDialog = [this](WaypointResult& r) {
@@ -214,6 +229,7 @@ void gpswps::Command1_Click() {
   result.cancel = true;
   showDialog(result);
   if (result.cancel) return;
+  if (!keysStillExist()) return;
   // addRow stamps the creation time.
   addRow([&](jet::Recordset& rs) { AssignResult(rs, result, false, false); });
   ReopenWaypointSelection();
@@ -237,9 +253,18 @@ void gpswps::Command2_Click() {
   result.cancel = true;
   showDialog(result);
   if (result.cancel) return;
+  if (!keysStillExist()) return;
   editRow(*rs, [&](jet::Recordset& r) { AssignResult(r, result, false, true); });
   ReopenWaypointSelection();
   Refill();
+}
+
+bool gpswps::keysStillExist() {
+  const QString missing = MissingKeyText(result);
+  if (missing.isEmpty()) return true;
+  ui::ShowMessage(missing, ui::Icon::Exclamation);
+  Refill();
+  return false;
 }
 
 void gpswps::afterDelete() { ReopenWaypointSelection(); }

@@ -57,6 +57,8 @@ class gpswps : public TableListWindow {
  protected:
   void afterDelete() override;
   void unloadSteps() override;
+  // The result's type and group still name rows; otherwise says so, refills and is false.
+  bool keysStillExist();
   void setTexts() override;
 };
 

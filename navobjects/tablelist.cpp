@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "geodesy/windowfields.h"
 #include "navobjects/waypointrows.h"
@@ -20,12 +21,20 @@
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
+#include "texts/inuse_texts.h"
 
 namespace bw::navobjects {
 
 namespace {
 
 constexpr int kTwip = 15;
+// The list windows loaded now, so that closing one leaves a menu item disabled while
+// another open window still holds it (a list window opened from another one's button).
+std::vector<const TableListWindow*>& loadedWindows() {
+  static std::vector<const TableListWindow*> w;
+  return w;
+}
+
 std::function<void(const QString&)>& shower() {
   static std::function<void(const QString&)> s;
   return s;
@@ -127,6 +136,7 @@ TableListWindow::TableListWindow(Setup setup, QWidget* parent) : QWidget(parent)
 TableListWindow::~TableListWindow() = default;
 
 void TableListWindow::Load() {
+  loadedWindows().push_back(this);
   SetWindowHelp(this, setup_.helpTopic);
   for (const QString& m : setup_.menus) shared().mainwin.menu(m).enabled = false;
   setTexts();
@@ -181,6 +191,26 @@ std::unique_ptr<jet::Recordset> TableListWindow::openForAdding() const {
   return db->OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(setup_.table));
 }
 
+bool TableListWindow::entryTaken(const QString& text, const QString& current) const {
+  // An edit that keeps the name (its case aside) makes no clash that was not there.
+  if (!current.isEmpty() && current.compare(text, Qt::CaseInsensitive) == 0) return false;
+  const auto& db = shared().db.MainDb;
+  if (!db || !db->IsOpen()) return false;
+  long long rows = 0;
+  try {
+    const auto counted = db->QueryNative(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?1")
+                                             .arg(jet::QuoteName(setup_.table), jet::QuoteName(setup_.entryColumn)),
+                                         {text});
+    rows = counted.isEmpty() || counted.first().isEmpty() ? 0 : counted.first().first().toLong();
+  } catch (const jet::Error& e) {
+    ShowErrorMessage(e);
+    return true;
+  }
+  if (rows <= 0) return false;
+  ui::ShowMessage(setup_.duplicateMessage, ui::Icon::Exclamation);
+  return true;
+}
+
 bool TableListWindow::saveRow(jet::Recordset& rs) const {
   try {
     rs.Update();
@@ -231,6 +261,33 @@ void TableListWindow::editRow(jet::Recordset& rs, const std::function<void(jet::
   }
 }
 
+long long CountReferencingRows(const QString& countSql, const jet::Value& key) {
+  const auto& db = shared().db.MainDb;
+  if (!db || !db->IsOpen()) return 0;
+  const auto counted = db->QueryNative(countSql, {key});
+  return counted.isEmpty() || counted.first().isEmpty() ? 0 : counted.first().first().toLong();
+}
+
+RowReference WaypointRouteReference() {
+  // Points left over from a route that is gone hold nothing back.
+  return {QStringLiteral("SELECT COUNT(DISTINCT p.route) FROM \"Route points\" p JOIN Routes r ON r.route = p.route "
+                         "WHERE p.Waypoint = ?1"),
+          QStringLiteral("Waypoint"), &WaypointInRoutesText};
+}
+
+bool TableListWindow::mayDelete(const QString& entry, jet::Recordset& row) {
+  if (setup_.references.empty()) return true;
+  const auto& db = shared().db.MainDb;
+  if (!db || !db->IsOpen()) return false;
+  for (const RowReference& ref : setup_.references) {
+    const long long rows = CountReferencingRows(ref.countSql, row.Field(ref.keyColumn));
+    if (rows == 0) continue;
+    ui::ShowMessage(ref.text(entry, rows), ui::Icon::Exclamation);
+    return false;
+  }
+  return true;
+}
+
 void TableListWindow::Command3_Click() {
   const QStringList entries = selectedEntries();
   const auto& t = shared().texts;
@@ -259,7 +316,13 @@ void TableListWindow::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
   unloadSteps();
-  for (const QString& m : setup_.menus) shared().mainwin.menu(m).enabled = true;
+  auto& loaded = loadedWindows();
+  loaded.erase(std::remove(loaded.begin(), loaded.end(), this), loaded.end());
+  for (const QString& m : setup_.menus) {
+    const bool held = std::any_of(loaded.begin(), loaded.end(),
+                                  [&m](const TableListWindow* w) { return w->setup().menus.contains(m); });
+    if (!held) shared().mainwin.menu(m).enabled = true;
+  }
 }
 
 void TableListWindow::closeEvent(QCloseEvent* e) {
@@ -398,7 +461,9 @@ gpsgrp::gpsgrp(QWidget* parent)
                        1003,
                        QStringLiteral("&Waypoints"),
                        {QStringLiteral("wp_groups")},
-                       shared().texts.MsgGroupAlreadyExists},
+                       shared().texts.MsgGroupAlreadyExists,
+                       {{QStringLiteral("SELECT COUNT(*) FROM Waypoints WHERE \"Group\" = ?1"), QStringLiteral("Group"),
+                         &WaypointGroupInUseText}}},
                       parent) {
   showDialog = [this](DescriptionResult& r) {
     gpsegrp d(r, this);

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "texts/waypoint_texts.h"
 
@@ -23,6 +24,7 @@ class QPushButton;
 namespace bw::jet {
 class Database;
 class Recordset;
+class Value;
 }  // namespace bw::jet
 
 namespace bw::navobjects {
@@ -54,6 +56,21 @@ class TableListModel : public QAbstractListModel {
 
 struct DescriptionResult;
 
+// Rows of another table that point at a row of this one, by one of its columns. A row
+// that such rows still point at is not deleted: they would be left holding a key that
+// names nothing, and every selection that joins the two would lose them.
+struct RowReference {
+  QString countSql;   // native SQL counting the rows that point at the key ?1
+  QString keyColumn;  // the column of this table's row whose value they hold
+  // Why the row stays: its entry text and how many rows use it.
+  std::function<QString(const QString& entry, long long rows)> text;
+};
+
+// Runs a reference's count for one key on the main database; 0 when nothing answers.
+long long CountReferencingRows(const QString& countSql, const jet::Value& key);
+// The references of a waypoint: the routes that hold it.
+RowReference WaypointRouteReference();
+
 // The common list window.
 class TableListWindow : public QWidget {
   Q_OBJECT
@@ -63,9 +80,10 @@ class TableListWindow : public QWidget {
     QString table;        // the table the rows live in
     QString entryColumn;  // the column shown and looked up ("description")
     int helpTopic = 0;
-    QString fourthButton;      // empty: no Command4
-    QStringList menus;         // main-window menu items disabled while the window is open
-    QString duplicateMessage;  // shown for error 3022 on New and Edit
+    QString fourthButton;                       // empty: no Command4
+    QStringList menus;                          // main-window menu items disabled while the window is open
+    QString duplicateMessage;                   // shown for error 3022 on New and Edit
+    std::vector<RowReference> references = {};  // what keeps a row from being deleted
   };
   ~TableListWindow() override;
 
@@ -97,9 +115,9 @@ class TableListWindow : public QWidget {
   std::unique_ptr<jet::Recordset> findRow(const QString& entry) const;
   // An updatable recordset without rows, for adding a row.
   std::unique_ptr<jet::Recordset> openForAdding() const;
-  // Whether Delete may remove this row; a window whose rows others refer to says why not
-  // and keeps the row.
-  virtual bool mayDelete(const QString& entry, jet::Recordset& row) { return true; }
+  // Whether Delete may remove this row: not while rows of the setup's references point at
+  // it, which is said with the number of rows; a window may add its own conditions.
+  virtual bool mayDelete(const QString& entry, jet::Recordset& row);
   // What a Delete does after its rows are gone (re-opening the shared selections).
   virtual void afterDelete() {}
   // Unload: the window's own last steps, before the menus are enabled again.
@@ -108,6 +126,11 @@ class TableListWindow : public QWidget {
   virtual void setTexts() = 0;
   // "No record selected" and false when the list has no current entry.
   bool requireCurrent() const;
+  // For a table whose entry column has no unique index: whether a row already carries
+  // `text`, compared without regard to case as the look-ups by entry text are. `current`
+  // is the edited row's text (empty for a new row); keeping it is never a clash. Says so
+  // with the duplicate message.
+  bool entryTaken(const QString& text, const QString& current) const;
   // Saves the added or edited row; reports 3022 with the duplicate message and other
   // errors with the error box. False when nothing was stored.
   bool saveRow(jet::Recordset& rs) const;

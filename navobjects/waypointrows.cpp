@@ -11,6 +11,7 @@
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
+#include "texts/inuse_texts.h"
 
 namespace bw::navobjects {
 
@@ -62,6 +63,33 @@ WaypointResult ResultFromRow(jet::Recordset& rs) {
   const QString datum = keyText(rs.Field(QStringLiteral("datum")));
   r.datum = datum.isEmpty() ? QStringLiteral("0") : datum;
   return r;
+}
+
+namespace {
+
+// Whether `key` (decimal text) names a row of `table`; an empty key names none and is
+// not asked about. A key that is not a number names nothing.
+bool keyExists(const QString& table, const QString& column, const QString& key) {
+  const auto& db = shared().db.MainDb;
+  if (!db || !db->IsOpen()) return true;  // nothing is stored without a database anyway
+  bool ok = false;
+  const long long k = key.trimmed().toLongLong(&ok);
+  if (!ok) return false;
+  return !db->QueryNative(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 LIMIT 1")
+                              .arg(jet::QuoteName(table), jet::QuoteName(column)),
+                          {jet::Value(k)})
+              .isEmpty();
+}
+
+}  // namespace
+
+QString MissingKeyText(const WaypointResult& r) {
+  if (!r.typenr.trimmed().isEmpty() && !keyExists(QStringLiteral("Waypoint types"), QStringLiteral("Type"), r.typenr))
+    return WaypointTypeGoneText();
+  if (!r.groupnr.trimmed().isEmpty() &&
+      !keyExists(QStringLiteral("Waypoint groups"), QStringLiteral("Group"), r.groupnr))
+    return WaypointGroupGoneText();
+  return {};
 }
 
 void AssignResult(jet::Recordset& rs, const WaypointResult& r, bool adding, bool writeEmptyMemo) {

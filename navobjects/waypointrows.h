@@ -47,6 +47,10 @@ WaypointResult ResultFromRow(jet::Recordset& rs);
 // memo then clears the field); a type or group of empty text leaves the field as it is.
 void AssignResult(jet::Recordset& rs, const WaypointResult& r, bool adding, bool writeEmptyMemo);
 
+// Why the waypoint cannot be stored as it is: its type or group key names no row (deleted
+// meanwhile); empty when both name a row or are empty.
+QString MissingKeyText(const WaypointResult& r);
+
 // Re-opens the shared waypoint selection from its SQL text (when there is one); a failure
 // leaves it closed rather than ending the command.
 void ReopenWaypointSelection();

@@ -143,7 +143,8 @@ void gpstel::Command1_Click() {
   result = {QString(), QStringLiteral("0"), QString(), QStringLiteral("ATDT"), true};
   showDialog(result);
   if (result.cancel) return;
-  addRow([&](jet::Recordset& rs) { store(rs); });
+  // Telephones are found by name: a second of one name could never be reached.
+  if (!entryTaken(result.sname, QString())) addRow([&](jet::Recordset& rs) { store(rs); });
   ReopenTelephoneRs();
   Refill();
 }
@@ -155,11 +156,11 @@ void gpstel::Command2_Click() {
     Refill();
     return;
   }
-  result = {textField(*rs, "Name"), textField(*rs, "Telephone"), textField(*rs, "Init string"),
-            textField(*rs, "Dial string"), true};
+  const QString name = textField(*rs, "Name");
+  result = {name, textField(*rs, "Telephone"), textField(*rs, "Init string"), textField(*rs, "Dial string"), true};
   showDialog(result);
   if (result.cancel) return;
-  editRow(*rs, [&](jet::Recordset& r) { store(r); });
+  if (!entryTaken(result.sname, name)) editRow(*rs, [&](jet::Recordset& r) { store(r); });
   ReopenTelephoneRs();
   Refill();
 }

@@ -26,6 +26,15 @@ QString ChartUpdateRefused(const QString& reason) {
   return QStringLiteral("The chart was not changed: %1").arg(reason);
 }
 
+QString ChartAlreadyExists() { return QStringLiteral("Chart already exists"); }
+
+QString ReplaceChartQuestion(const QString& description, const QString& file, bool bsb) {
+  return QStringLiteral(
+             "The chart \"%1\" is already in the catalogue with %2 \"%3\". Replace that chart's "
+             "calibration with this one?")
+      .arg(description, bsb ? QStringLiteral("the BSB file") : QStringLiteral("the file"), file);
+}
+
 }  // namespace catalogtexts
 
 namespace {

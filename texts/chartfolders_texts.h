@@ -29,6 +29,10 @@ QString ChartFileFilter();
 QString ChartTooLargeForVersion2(const QString& chart);
 QString ExportWriteFailed(const QString& file, const QString& reason);
 QString ChartUpdateRefused(const QString& reason);
+// Another chart already carries the description (charts are found by it).
+QString ChartAlreadyExists();
+// Saving a calibration under a description that another chart's row carries.
+QString ReplaceChartQuestion(const QString& description, const QString& file, bool bsb);
 
 }  // namespace catalogtexts
 

@@ -1,6 +1,7 @@
 // English texts of the logbook windows.
 #include "texts/logbook_texts.h"
 
+#include "texts/inuse_texts.h"
 #include "texts/tables.h"
 #include "texts/textbinding.h"
 
@@ -64,18 +65,15 @@ void SetTexts_gpspllog(QWidget* window) { setPeriodTexts(window, QStringLiteral(
 void SetTexts_gpsplog(QWidget* window) { setPeriodTexts(window, QStringLiteral("Print log")); }
 
 QString LogEntryTypeInUseText(const QString& type, long long rows) {
-  return rows == 1 ? QStringLiteral("The log entry type \"%1\" is used by 1 log entry, so it is not deleted. "
-                                    "Delete that entry first (File, Delete, Log).")
-                         .arg(type)
-                   : QStringLiteral("The log entry type \"%1\" is used by %2 log entries, so it is not deleted. "
-                                    "Delete those entries first (File, Delete, Log).")
-                         .arg(type)
-                         .arg(rows);
+  return KeptInUseText(QStringLiteral("The log entry type \"%1\"").arg(type), rows, QStringLiteral("log entry"),
+                       QStringLiteral("log entries"), QStringLiteral("Delete that entry first (File, Delete, Log)."),
+                       QStringLiteral("Delete those entries first (File, Delete, Log)."));
 }
 
 QString LogRowsLeftOutText(long long total, long long shown) {
-  return QStringLiteral("The selection holds %1 log entries; Show log shows the newest %2. "
-                        "The %3 oldest are left out: choose a shorter period to see them.")
+  return QStringLiteral(
+             "The selection holds %1 log entries; Show log shows the newest %2. "
+             "The %3 oldest are left out: choose a shorter period to see them.")
       .arg(total)
       .arg(shown)
       .arg(total - shown);

@@ -127,8 +127,8 @@ TEST(ChartWaypointMove, MovesTheWaypointWhoseWindowWasOpenWhateverTheSelectionHo
 }
 
 // The "Waypoints" button of the groups and of the types window closes that window as its close
-// box does: no empty frame stays behind, its menu item comes back once the waypoint list has
-// closed, and the menu then opens a working window again.
+// box does: no empty frame stays behind, its menu item stays disabled while the waypoint list
+// is open and comes back once that has closed, and the menu then opens a working window again.
 TEST(WaypointListHandOver, GroupsAndTypesCloseWholeAndOpenAgain) {
   WaypointChart m;
   m.waypoint(QStringLiteral("Pier"), 52.5, 4.5);
@@ -158,6 +158,9 @@ TEST(WaypointListHandOver, GroupsAndTypesCloseWholeAndOpenAgain) {
     auto* shown = wps->widget()->findChild<QListView*>(QStringLiteral("List1"));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->model()->rowCount(), 1) << "the list is filtered to the chosen one";
+    m.f.w->refreshFromShared();
+    for (const char* held : {"wp_groups", "wp_types", "wp_waypoints"})
+      EXPECT_FALSE(m.f.item(QLatin1String(held))->isEnabled()) << held << " while the waypoint list is open";
     wps->close();  // the waypoint list holds the menu item while it is open
     QTest::qWait(30);
     m.f.w->refreshFromShared();  // as the main window's next tick does
@@ -171,6 +174,33 @@ TEST(WaypointListHandOver, GroupsAndTypesCloseWholeAndOpenAgain) {
     again->close();
     QTest::qWait(30);
   }
+}
+
+// File, Edit, Waypoint groups: a group that waypoints use is not deleted, so the waypoint
+// selections, uploads and prints that join waypoints with their group still reach them.
+TEST(WaypointGroupsInUse, DeleteFromTheMenuWindowKeepsTheGroupAndSaysWhy) {
+  WaypointChart m;
+  m.waypoint(QStringLiteral("Pier"), 52.5, 4.5);
+  m.waypoint(QStringLiteral("Quay"), 52.5, 4.6);
+  m.f.click(QStringLiteral("wp_groups"));
+  QMdiSubWindow* sub = childWindow(*m.f.w, QStringLiteral("gpsgrp"));
+  ASSERT_NE(sub, nullptr);
+  m.f.sink.clear();
+  m.f.sink.answers = {ui::Answer::Yes};
+  QTest::mouseClick(sub->widget()->findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+  ASSERT_EQ(m.f.sink.messages.size(), 2u);
+  EXPECT_EQ(m.f.sink.messages.front().text, "Are you sure you want to delete? Harbour");
+  EXPECT_EQ(m.f.sink.lastText(),
+            "The waypoint group \"Harbour\" is used by 2 waypoints, so it is not deleted. Give those waypoints "
+            "another group or delete them first (File, Edit, Waypoints).");
+  EXPECT_EQ(m.db->QueryNative(QStringLiteral("SELECT count(*) FROM Waypoints w JOIN [Waypoint groups] g ON "
+                                             "g.[Group] = w.[Group]"))
+                .first()
+                .first()
+                .toLong(),
+            2);
+  sub->close();
+  QTest::qWait(30);
 }
 
 }  // namespace

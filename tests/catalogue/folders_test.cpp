@@ -5,6 +5,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/cataloguewidgets.h"
+#include "catalogue/chartlist.h"
 #include "catalogue/gpsfl.h"
 #include "cataloguefixture.h"
 
@@ -119,6 +120,31 @@ TEST_F(Folders, DeletionNamesTheSelectionAndTakesTheMemberships) {
 
   // Keys of deleted folders are never handed out again.
   EXPECT_GT(catalogue::AddFolder(QStringLiteral("Delta")), b);
+}
+
+// Deleting the current folder leaves no current folder pointing at it: the main list shows
+// every chart and the status bar no folder.
+TEST_F(Folders, DeletingTheCurrentFolderListsAllCharts) {
+  const int current = addFolder(QStringLiteral("Current"));
+  addFolder(QStringLiteral("Other"));
+  const int a = addChart(QStringLiteral("A"));
+  addChart(QStringLiteral("B"));
+  addMember(current, a);
+  auto& s = shared().settings;
+  s.FolderId = current;
+  SelectSavedFolder(mainList_.get());
+  ASSERT_EQ(mainListTexts(), QStringList{QStringLiteral("A")});
+  ASSERT_EQ(shared().mainwin.PanelFolder, QStringLiteral("Current"));
+  gpsfl w;
+  w.List1->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);  // Current
+  messages_.answers = {ui::Answer::Yes};
+  QTest::mouseClick(control<QPushButton>(&w, "Command3"), Qt::LeftButton);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Folders")), 1);
+  EXPECT_EQ(s.FolderId, 0);
+  EXPECT_TRUE(s.FolderName.isEmpty());
+  EXPECT_TRUE(shared().mainwin.PanelFolder.isEmpty());
+  EXPECT_TRUE(shared().mainwin.FolderChartSql.isEmpty());
+  EXPECT_EQ(mainListTexts(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
 }
 
 TEST_F(Folders, ChartsOfAFolderByKey) {

@@ -443,8 +443,12 @@ TEST_F(Calib, SavingReplacesTheRowOfTheSameDescription) {
   setPosition(w, 2, 51.9, 4.2);
   mark(w, 2, {500, 500});
   describe(w, QStringLiteral("harbour"), true);
+  messages.answers.push_back(ui::Answer::Yes);  // the row is another file's: asked first
   w.save_Click();
-  ASSERT_TRUE(messages.messages.empty()) << messages.lastText().toStdString();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.lastText(), QStringLiteral("The chart \"Harbour\" is already in the catalogue with the file "
+                                                "\"old.bmp\". Replace that chart's calibration with this one?"));
+  EXPECT_EQ(messages.messages.back().buttons, ui::Buttons::YesNo);
   ASSERT_EQ(d.count(QStringLiteral("SELECT COUNT(*) FROM Charts")), 1);
   const auto r =
       d.row(QStringLiteral("SELECT chart, bitmap, Scale, depth, revised, x3, y3, maxx, created, bsb FROM Charts"));
@@ -474,6 +478,48 @@ TEST_F(Calib, SavingReplacesTheRowOfTheSameDescription) {
   EXPECT_EQ(text(w, "x2"), QStringLiteral("16500"));
   EXPECT_EQ(text(w, "x3"), QStringLiteral("-15"));
   EXPECT_DOUBLE_EQ(Ctl<position>(&w, QStringLiteral("Position2"))->latitude(), 51.9);
+  // Calibrating the same picture again is what the row is for: no question.
+  messages.clear();
+  w.save_Click();
+  EXPECT_TRUE(messages.messages.empty()) << messages.lastText().toStdString();
+  EXPECT_EQ(d.count(QStringLiteral("SELECT COUNT(*) FROM Charts")), 1);
+}
+
+// A BSB chart, or another picture's chart, that carries the description keeps its row when
+// the user says No; the window keeps its input for another description.
+TEST_F(Calib, AnotherChartsRowIsReplacedOnlyWhenTheUserSaysSo) {
+  const QString png = d.picture(QStringLiteral("harbour.png"), 400, 300);
+  d.db->ExecuteNative(
+      QStringLiteral("INSERT INTO Charts (chart, description, bitmap, bsb, created) "
+                     "VALUES (3, 'Approach', 'C:\\charts\\approach.kap', -1, 1)"));
+  gpscalib w;
+  w.show();
+  load(w, png);
+  mark(w, 0, {20, 20});
+  mark(w, 1, {380, 280});
+  setPosition(w, 1, 52.0, 4.0);
+  setPosition(w, 2, 51.9, 4.2);
+  describe(w, QStringLiteral("APPROACH"), true);
+  messages.answers.push_back(ui::Answer::No);
+  w.save_Click();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.lastText(), QStringLiteral("The chart \"Approach\" is already in the catalogue with the BSB "
+                                                "file \"C:\\charts\\approach.kap\". Replace that chart's "
+                                                "calibration with this one?"));
+  const auto kept = d.row(QStringLiteral("SELECT description, bitmap, bsb FROM Charts"));
+  EXPECT_EQ(d.count(QStringLiteral("SELECT COUNT(*) FROM Charts")), 1);
+  EXPECT_EQ(kept[0].toString(), QStringLiteral("Approach"));
+  EXPECT_EQ(kept[1].toString(), QStringLiteral("C:\\charts\\approach.kap"));
+  EXPECT_NE(kept[2].toLong(), 0);
+  EXPECT_EQ(text(w, "desc"), QStringLiteral("APPROACH"));
+  EXPECT_FALSE(text(w, "x2").isEmpty());
+
+  // Another description: a new row beside the BSB chart, no question.
+  messages.clear();
+  describe(w, QStringLiteral("Approach harbour"), true);
+  w.save_Click();
+  EXPECT_TRUE(messages.messages.empty()) << messages.lastText().toStdString();
+  EXPECT_EQ(d.count(QStringLiteral("SELECT COUNT(*) FROM Charts")), 2);
 }
 
 TEST_F(Calib, StoredPixelsComeBackUnderACommaLocale) {

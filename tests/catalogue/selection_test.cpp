@@ -4,12 +4,14 @@
 #include <QListWidget>
 #include <QTest>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/cataloguewidgets.h"
 #include "catalogue/chartlist.h"
 #include "catalogue/formchartmanager.h"
 #include "catalogue/gpsdelch.h"
 #include "catalogue/gpsselch.h"
 #include "cataloguefixture.h"
+#include "platform/jet/error.h"
 
 namespace bw {
 namespace {
@@ -186,6 +188,40 @@ TEST_F(Manager, ApplyToOneChart) {
   ASSERT_EQ(m.ListCharts->selectedItems().size(), 1);
   EXPECT_EQ(m.ListCharts->selectedItems().first()->text(), QStringLiteral("Zz renamed"));
   EXPECT_EQ(m.ListCharts->currentRow(), 2);
+}
+
+// Charts are found by their description without regard to case: one that another chart
+// carries is refused before anything is asked or written; the chart's own, in another
+// case, is not another chart's.
+TEST_F(Manager, ADescriptionAnotherChartCarriesIsRefused) {
+  exec(QStringLiteral("UPDATE Charts SET bitmap = '/old/a.kap' WHERE chart = ?1"), {alpha_});
+  FormChartManager m;
+  ASSERT_EQ(m.ListCharts->item(0)->text(), QStringLiteral("alpha"));
+  m.EditDescription->setText(QStringLiteral("ZULU"));
+  m.ButtonApply_Click();
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_EQ(messages_.lastText(), QStringLiteral("Chart already exists"));
+  EXPECT_EQ(messages_.messages.back().icon, ui::Icon::Exclamation);
+  EXPECT_EQ(db_->QueryNative(QStringLiteral("SELECT count(*) FROM Charts WHERE description = 'alpha'"))
+                .first()
+                .first()
+                .toLong(),
+            1);
+  EXPECT_EQ(m.EditDescription->text(), QStringLiteral("ZULU")) << "the typed text stays to be corrected";
+
+  // The catalogue itself refuses it too, whoever asks.
+  EXPECT_THROW(catalogue::UpdateChart(alpha_, QStringLiteral("outside"), QStringLiteral("/old/a.kap")), jet::Error);
+
+  m.EditDescription->setText(QStringLiteral("Alpha"));
+  messages_.clear();
+  messages_.answers = {ui::Answer::Yes};  // the file is not there
+  m.ButtonApply_Click();
+  EXPECT_EQ(messages_.lastText(), QStringLiteral("Charts updated sucessfully"));
+  EXPECT_EQ(db_->QueryNative(QStringLiteral("SELECT description FROM Charts WHERE chart = ?1"), {alpha_})
+                .first()
+                .first()
+                .toString(),
+            QStringLiteral("Alpha"));
 }
 
 TEST_F(Manager, ApplyToSeveralChartsMovesOnlyTheDirectory) {

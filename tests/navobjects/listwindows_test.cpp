@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <memory>
 
 #include "navdb.h"
 #include "navobjects/gpstype.h"
@@ -131,6 +133,113 @@ TEST(GroupsWindow, WaypointsButtonOpensTheFilteredList) {
   navobjects::SetWindowShower(nullptr);
   EXPECT_EQ(shown, QStringList({"gpswps"}));
   EXPECT_EQ(shared().waypointlists.WaypointListGroup, b);
+}
+
+// A group, type or waypoint that other rows still use stays, and the message says how many
+// use it; an unused one selected with it is deleted all the same.
+TEST(ListWindowsInUse, RowsThatOthersUseStay) {
+  NavDatabase d;
+  const long buoy = d.addType("Buoy");
+  d.addType("Spare type");
+  const long north = d.addGroup("North");
+  d.addGroup("Spare group");
+  d.addWaypoint("Pier", 52, 4, buoy, north);
+  d.addWaypoint("Quay", 52, 4, buoy, north);
+  d.addWaypoint("Spare waypoint", 52, 4, buoy, north);
+  d.db->ExecuteNative("INSERT INTO Routes (description) VALUES ('Out'), ('Home')");
+  // Pier twice in one route and once in another: two routes.
+  d.db->ExecuteNative(
+      "INSERT INTO \"Route points\" (route, Waypoint) SELECT r.route, w.Waypoint FROM Routes r, Waypoints w "
+      "WHERE w.description = 'Pier'");
+  d.db->ExecuteNative(
+      "INSERT INTO \"Route points\" (route, Waypoint) SELECT r.route, w.Waypoint FROM Routes r, Waypoints w "
+      "WHERE w.description = 'Pier' AND r.description = 'Out'");
+  // A point left over from a route deleted long ago holds nothing back.
+  d.db->ExecuteNative(
+      "INSERT INTO \"Route points\" (route, Waypoint) SELECT 999, Waypoint FROM Waypoints "
+      "WHERE description = 'Spare waypoint'");
+
+  struct Case {
+    std::function<std::unique_ptr<navobjects::TableListWindow>()> open;
+    QString table, kept, spare, said;
+  };
+  const Case cases[] = {
+      {[] { return std::make_unique<gpsgrp>(); }, "\"Waypoint groups\"", "North", "Spare group",
+       "The waypoint group \"North\" is used by 3 waypoints, so it is not deleted. Give those waypoints another "
+       "group or delete them first (File, Edit, Waypoints)."},
+      {[] { return std::make_unique<gpstype>(); }, "\"Waypoint types\"", "Buoy", "Spare type",
+       "The waypoint type \"Buoy\" is used by 3 waypoints, so it is not deleted. Give those waypoints another type "
+       "or delete them first (File, Edit, Waypoints)."},
+      {[] { return std::make_unique<gpswps>(); }, "Waypoints", "Pier", "Spare waypoint",
+       "The waypoint \"Pier\" is used by 2 routes, so it is not deleted. Take it out of those routes first (File, "
+       "Edit, Routes)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kept.toStdString());
+    d.sink.clear();
+    auto w = c.open();
+    w->List1()->clearSelection();
+    for (int i = 0; i < w->model()->rowCount(); ++i)
+      if (w->model()->entry(i) == c.kept || w->model()->entry(i) == c.spare)
+        w->List1()->selectionModel()->select(w->model()->index(i), QItemSelectionModel::Select);
+    d.sink.answers = {ui::Answer::Yes};
+    click(w.get(), "Command3");
+    ASSERT_EQ(d.sink.messages.size(), 2u);
+    EXPECT_EQ(d.sink.lastText(), c.said);
+    EXPECT_EQ(d.sink.messages.back().icon, ui::Icon::Exclamation);
+    EXPECT_EQ(d.count("SELECT count(*) FROM " + c.table + " WHERE description = '" + c.kept + "'"), 1);
+    EXPECT_EQ(d.count("SELECT count(*) FROM " + c.table + " WHERE description = '" + c.spare + "'"), 0);
+    EXPECT_TRUE(entries(*w).contains(c.kept));
+  }
+  // One user: the singular.
+  d.db->ExecuteNative("DELETE FROM Waypoints WHERE description = 'Quay'");
+  d.sink.clear();
+  gpsgrp w;
+  d.sink.answers = {ui::Answer::Yes};
+  click(&w, "Command3");  // North, the first and only entry
+  EXPECT_EQ(d.sink.lastText(),
+            "The waypoint group \"North\" is used by 1 waypoint, so it is not deleted. Give that waypoint another "
+            "group or delete it first (File, Edit, Waypoints).");
+}
+
+// A list filtered to a group that was deleted meanwhile (it had no waypoints then) stores no
+// waypoint under the gone key: the dialog lets the user choose another group, and the list
+// refuses a result that still names it.
+TEST(WaypointList, NoWaypointIsStoredUnderAGroupOrTypeThatIsGone) {
+  NavDatabase d;
+  const long type = d.addType("Buoy");
+  const long gone = d.addGroup("Gone");
+  const long south = d.addGroup("South");
+  shared().waypointlists.WaypointListGroup = int32_t(gone);
+  gpswps w;
+  d.db->ExecuteNative(QStringLiteral("DELETE FROM \"Waypoint groups\" WHERE \"Group\" = %1").arg(gone));
+
+  WaypointResult r;
+  r.description = "Pier";
+  r.typenr = QString::number(type);
+  r.groupnr = QString::number(gone);
+  {
+    gpsewps dlg(r);
+    auto* group = dlg.findChild<QComboBox*>("group");
+    EXPECT_TRUE(group->isEnabled());  // the filter's group is gone: the user must choose
+    dlg.c_ok_Click();
+    EXPECT_EQ(d.sink.lastText(), "The waypoint group of this waypoint no longer exists. Choose another group.");
+    EXPECT_TRUE(r.cancel);
+    group->setCurrentIndex(group->findText("South"));
+    dlg.c_ok_Click();
+    EXPECT_FALSE(r.cancel);
+    EXPECT_EQ(r.groupnr, QString::number(south));
+  }
+
+  w.showDialog = [&](WaypointResult& res) {  // as a dialog that kept the gone key
+    res.description = "Pier";
+    res.typenr = QString::number(type + 100);
+    res.cancel = false;
+  };
+  d.sink.clear();
+  click(&w, "Command1");
+  EXPECT_EQ(d.sink.lastText(), "The waypoint type of this waypoint no longer exists. Choose another type.");
+  EXPECT_EQ(d.count("SELECT count(*) FROM Waypoints"), 0);
 }
 
 TEST(ListModel, FetchesRowsAsTheyAreShown) {

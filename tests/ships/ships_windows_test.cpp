@@ -271,6 +271,36 @@ TEST_F(TelephoneBook, NewEntriesGetTheModemDefaultsAndEditKeepsTheirLength) {
   EXPECT_EQ(row[1].toString(), "ATDT ");
 }
 
+// Entries are found by their name (without regard to case): a second entry of one name
+// could never be edited, deleted or called, so New and Edit refuse it.
+TEST_F(TelephoneBook, ANameAnotherEntryCarriesIsRefused) {
+  d.db->ExecuteNative("INSERT INTO Telephone (Name, Telephone) VALUES ('Base', '1'), ('Marina', '3')");
+  ReopenTelephoneRs();
+  gpstel w;
+  QString name;
+  w.showDialog = [&](TelephoneResult& r) {
+    r.sname = name;
+    r.telephone = QStringLiteral("9");
+    r.cancel = false;
+  };
+  name = QStringLiteral("MARINA");
+  click(&w, "Command1");
+  EXPECT_EQ(d.sink.lastText(), "Telephone already exists");
+  EXPECT_EQ(d.count("SELECT count(*) FROM Telephone"), 2);
+
+  d.sink.clear();
+  click(&w, "Command2");  // Base, renamed to Marina's name
+  EXPECT_EQ(d.sink.lastText(), "Telephone already exists");
+  EXPECT_EQ(d.count("SELECT count(*) FROM Telephone WHERE Name = 'Base' AND Telephone = '1'"), 1);
+
+  // Keeping the name, or changing only its case, is no clash.
+  d.sink.clear();
+  name = QStringLiteral("BASE");
+  click(&w, "Command2");
+  EXPECT_TRUE(d.sink.messages.empty()) << d.sink.lastText().toStdString();
+  EXPECT_EQ(d.count("SELECT count(*) FROM Telephone WHERE Name = 'BASE' AND Telephone = '9'"), 1);
+}
+
 TEST_F(TelephoneBook, DeletingTwoAsksOnceAndTheFirstEntryIsCurrentAfterwards) {
   d.db->ExecuteNative(
       "INSERT INTO Telephone (Name, Telephone) VALUES ('Base', '1'), ('Coast guard', '2'), ('Marina', '3')");

@@ -1,0 +1,22 @@
+#pragma once
+// Why a row that other rows still point at is not deleted, and why a name or key that
+// belongs to another row is refused. One wording for every list window.
+#include <QString>
+
+namespace bw {
+
+// "<what> is used by N <rows>, so it is not deleted. <remedy>": `what` names the row
+// (kind and name), `one`/`many` the rows that use it, the remedy for one or for many.
+QString KeptInUseText(const QString& what, long long rows, const QString& one, const QString& many,
+                      const QString& remedyOne, const QString& remedyMany);
+
+// The waypoint group, type and waypoint that other rows use.
+QString WaypointGroupInUseText(const QString& group, long long waypoints);
+QString WaypointTypeInUseText(const QString& type, long long waypoints);
+QString WaypointInRoutesText(const QString& waypoint, long long routes);
+
+// A waypoint's type or group was deleted while the waypoint was being edited.
+QString WaypointTypeGoneText();
+QString WaypointGroupGoneText();
+
+}  // namespace bw
