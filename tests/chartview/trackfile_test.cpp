@@ -2,11 +2,10 @@
 #include "chartview/trackfile.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QFile>
-#include <csignal>
 
+#include "fulldisk.h"
 #include "store/state.h"
 #include "testsupport.h"
 
@@ -67,27 +66,6 @@ TEST(ScratchTrackFile, FailedWriteTakesTheCountBack) {
   resetShared();
 }
 
-// The file may not grow beyond `bytes` while it lives: writes past it fail as on a full
-// disk (EFBIG, the signal ignored), and room returns when it ends.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = nullptr;
-};
-
 TEST(ScratchTrackFile, AFullDiskKeepsNoFailedRecordAndLaterRecordsAreRight) {
   test::ScopedHome home;
   resetShared();
@@ -97,7 +75,7 @@ TEST(ScratchTrackFile, AFullDiskKeepsNoFailedRecordAndLaterRecordsAreRight) {
   ASSERT_TRUE(AppendTrackPoint(45000, 50.0f, 4.0f));
   ASSERT_TRUE(AppendTrackPoint(45001, 50.5f, 4.5f));
   {
-    const FileSizeLimit full(2 * kTrackRecordSize);
+    const test::FileSizeLimit full(2 * kTrackRecordSize);
     EXPECT_FALSE(AppendTrackPoint(45002, 99.0f, 99.0f));
     EXPECT_EQ(c.TrackFile->lastErrorNumber(), 61) << "disk full";
   }
