@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -103,6 +104,14 @@ void checkDegrees(float value, float limit, bool boundsIncluded, const char* wha
 }
 
 int toPixels(float twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+
+// The largest outer size the main window can take, pixels: the desktop it is on. A larger
+// window is either cut down by the display server or, without one, takes a backing store
+// that the paint engine cannot hold.
+QSize largestFrame(const QWidget& w) {
+  const QScreen* screen = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableVirtualSize() : w.frameGeometry().size();
+}
 
 // An entry of a waypoint filter list, as a string literal of the query.
 QString filterList(const QStringList& entries) {
@@ -230,14 +239,16 @@ void chart::let_Width(float value) {
   checkTwips(value, true);
   if (gps* w = mainWindow()) {
     const int border = w->frameGeometry().width() - w->width();
-    w->resize(std::max(1, toPixels(value) - border), w->height());
+    const int outer = std::min(toPixels(value), largestFrame(*w).width());
+    w->resize(std::max(1, outer - border), w->height());
   }
 }
 void chart::let_Height(float value) {
   checkTwips(value, true);
   if (gps* w = mainWindow()) {
     const int border = w->frameGeometry().height() - w->height();
-    w->resize(w->width(), std::max(1, toPixels(value) - border));
+    const int outer = std::min(toPixels(value), largestFrame(*w).height());
+    w->resize(w->width(), std::max(1, outer - border));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "app/chartmembers.h"
 #include "app/commands.h"
 #include "app/gps.h"
+#include "app/navigationlog.h"
 #include "chartview/windowarrange.h"
 #include "nmea/nmeainput.h"
 #include "nmea/telephone.h"
@@ -303,7 +304,7 @@ void gps::buildCommands() {
     logtimer_->stop();
     setMenuEnabled(QStringLiteral("l_stop"), false);
     setMenuEnabled(QStringLiteral("l_start"), true);
-    shared().mainwin.PanelLogFile = shared().texts.WordLogIsStopped;
+    MarkLogStopped();
   });
   auto showLog = [this](int helpContext) {
     shared().mainwin.LogSelectMode = QStringLiteral("Show");

@@ -101,7 +101,8 @@ static void WriteAndReport(const QString& type, bool pendingRow, const QDateTime
   if (WriteLogRow(type, pendingRow, now, &error)) {
     if (w.LogWriteFailing) {
       w.LogWriteFailing = false;
-      w.PanelLogFile = shared().texts.WordLogIsRunning;
+      // A manual entry stored while the log is stopped does not start it.
+      w.PanelLogFile = LogPanelText();
     }
     return;
   }
@@ -136,9 +137,22 @@ void WritePendingLogEntry(const QDateTime& now) {
   clearPendingRow();
 }
 
+QString LogPanelText() {
+  const auto& w = shared().mainwin;
+  if (w.LogWriteFailing) return TextLogPanelFailing();
+  return w.LogRunning ? shared().texts.WordLogIsRunning : shared().texts.WordLogIsStopped;
+}
+
+void MarkLogStopped() {
+  auto& w = shared().mainwin;
+  w.LogRunning = false;
+  w.PanelLogFile = LogPanelText();
+}
+
 void RaiseStartLoggingRow() {
   auto& w = shared().mainwin;
-  w.PanelLogFile = shared().texts.WordLogIsRunning;
+  w.LogRunning = true;
+  w.PanelLogFile = LogPanelText();
   w.LogEntryPosition.clear();
   w.LogEntryType.clear();
   w.LogEntryLat = 0;

@@ -20,6 +20,11 @@ void WritePendingLogEntry(const QDateTime& now = QDateTime::currentDateTime());
 // Raises the "Start logging" row and shows "Log is running" (what starting the log does
 // besides enabling the log timer).
 void RaiseStartLoggingRow();
+// The log is stopped: the panel says so (what stopping does besides the log timer).
+void MarkLogStopped();
+// What the log panel shows: "Log not written" while rows cannot be stored, else whether
+// the log runs.
+QString LogPanelText();
 
 // Writes one Log row of the entry type: the navigation state of the moment and, for a
 // pending row, its position and memo. The row is written whole or not at all; the entry

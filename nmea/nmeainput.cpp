@@ -9,6 +9,7 @@
 #include "nmea/sentences.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
+#include "texts/comm_texts.h"
 
 namespace bw::nmea {
 
@@ -34,6 +35,23 @@ void rememberLine(const QString& line) {
   // Garbage can bring endless new heads; the oldest kind makes room.
   if (last.size() >= NmeaInput::kLastSentencesLimit) last.removeFirst();
   last.append(line);
+}
+
+// The panels of the figures that only a running input keeps current.
+void clearFixPanels() {
+  MainWindowState& w = shared().mainwin;
+  w.PanelPosition.clear();
+  w.PanelDate.clear();
+  w.PanelTime.clear();
+  w.PanelCourse.clear();
+  w.PanelSpeed.clear();
+}
+
+void clearInstrumentPanels() {
+  MainWindowState& w = shared().mainwin;
+  for (QString* panel : {&w.PanelDepth, &w.PanelTemp, &w.PanelWindDir, &w.PanelWind, &w.PanelPressure,
+                         &w.PanelCourseWater, &w.PanelSpeedWater})
+    panel->clear();
 }
 
 }  // namespace
@@ -68,6 +86,8 @@ NmeaInput::NmeaInput(QObject* parent) : QObject(parent), rectimer_(new QTimer(th
     comm_[size_t(i)] = new comm::CommControl(this);
     comm_[size_t(i)]->setObjectName(QStringLiteral("Comm1(%1)").arg(i));
     connect(comm_[size_t(i)], &comm::CommControl::OnComm, this, [this, i] { Comm1_OnComm(i); });
+    connect(comm_[size_t(i)], &comm::CommControl::deviceLost, this,
+            [this, i](bool lost) { Comm1_DeviceLost(i, lost); });
   }
   rectimer_->setObjectName(QStringLiteral("rectimer"));
   rectimer_->setInterval(500);
@@ -104,6 +124,38 @@ void NmeaInput::Comm1_OnComm(int index) {
     const QString& call = shared().nav.CallName;
     label = call.isEmpty() ? QStringLiteral("Gps") : call;
   }
+}
+
+void NmeaInput::Comm1_DeviceLost(int index, bool lost) {
+  // Back again: the port reads on by itself and the first text sets the input label.
+  if (!lost || index < 0 || index >= kChannels) return;
+  const SharedState& s = shared();
+  // Only a channel of serial input (not the repeater's output during a replay).
+  if (!s.mainwin.CommOn || index >= portCount() || testtimer_->isActive()) return;
+  bool anyConnected = false;
+  for (int i = 0; i < portCount(); ++i)
+    if (Comm1(i)->PortOpen() && Comm1(i)->DeviceConnected()) anyConnected = true;
+  // With no receiver left, nothing keeps speed, course and the receiver's clock current:
+  // they go now, not as if still valid until the watchdog notices.
+  if (!anyConnected) {
+    NavigationState& n = shared().nav;
+    MainWindowState& w = shared().mainwin;
+    w.InputLabel.clear();
+    clearFixPanels();
+    clearInstrumentPanels();
+    n.UsePcTime = true;
+    n.UsePcDate = true;
+    n.Sog = 0;
+  }
+  // Told once: a device that comes and goes again while its message is up adds no other.
+  if (lostMessageOpen_[size_t(index)]) return;
+  lostMessageOpen_[size_t(index)] = true;
+  comm::CommControl* port = Comm1(index);
+  // From the message loop, not from inside the port's error report.
+  QTimer::singleShot(0, this, [this, index, text = ReceiverGoneText(port->CommPort(), port->devicePath())] {
+    ui::ShowMessage(text, ui::Icon::Exclamation);
+    lostMessageOpen_[size_t(index)] = false;
+  });
 }
 
 void NmeaInput::DispatcherPass() {
@@ -151,10 +203,7 @@ void NmeaInput::HandleLine(const QString& line) {
   SharedState& s = shared();
   NavigationState& n = s.nav;
   n.CurrentLine = line;
-  if (n.TestOutputOn && testFile_.isOpen() && testFile_.openMode() & QIODevice::WriteOnly) {
-    const QByteArray bytes = (line + kCrLf).toLatin1();
-    if (testFile_.write(bytes) != bytes.size() || !testFile_.flush()) StopTestOutput();
-  }
+  if (n.TestOutputOn && testFile_.isOpen() && testFile_.openMode() & QIODevice::WriteOnly) recordLine(line);
   if (line.startsWith(QLatin1String("ASTRAL"))) {
     if (s.settings.NmeaOutputPort != 0) writeOutput(QStringLiteral("ASTRAL") + kCrLf);
     n.CurrentLine.clear();
@@ -191,6 +240,29 @@ void NmeaInput::HandleLine(const QString& line) {
   if (line.startsWith(QLatin1Char('$'))) rememberLine(line);
   if (talker >= 0 && s.settings.NmeaOutputPort != 0) repeat(talker, id, entry ? entry->slot : -1, line);
   n.CurrentLine.clear();
+}
+
+void NmeaInput::recordLine(const QString& line) {
+  // The file is unbuffered, so its position is the end of the last whole line on disk.
+  const qint64 whole = testFile_.pos();
+  const QByteArray bytes = (line + kCrLf).toLatin1();
+  qint64 done = 0;
+  // A short write is followed by one more, which fails with the reason.
+  while (done < bytes.size()) {
+    const qint64 n = testFile_.write(bytes.constData() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += n;
+  }
+  if (done == bytes.size()) return;
+  const QString reason = testFile_.errorString();
+  const QString path = testFile_.fileName();
+  StopTestOutput();
+  // A line cut short would replay as a damaged sentence: the file ends on its last whole
+  // line. Cutting a file back needs no room on the disk.
+  QFile::resize(path, whole);
+  // Told from the message loop: the pass goes on handling the lines that wait.
+  QTimer::singleShot(0, this,
+                     [text = TestfileNotWrittenText(path, reason)] { ui::ShowMessage(text, ui::Icon::Exclamation); });
 }
 
 void NmeaInput::repeat(int talker, const QString& id, int slot, const QString& line) {
@@ -284,12 +356,7 @@ void NmeaInput::StopCommunication() {
   // A telephone call ends with the input: later serial input is not labelled with its name.
   s.nav.CallName.clear();
   s.nav.CallTelephone.clear();
-  MainWindowState& w = s.mainwin;
-  w.PanelPosition.clear();
-  w.PanelDate.clear();
-  w.PanelTime.clear();
-  w.PanelCourse.clear();
-  w.PanelSpeed.clear();
+  clearFixPanels();
   s.nav.Sog = 0;
   setCommMenus(false);
   QCoreApplication::processEvents();
@@ -372,11 +439,7 @@ void NmeaInput::StopTestInput() {
   w.menu(QStringLiteral("c_start")).enabled = true;
   w.menu(QStringLiteral("c_telephone")).enabled = true;
   rectimer_->stop();
-  w.PanelPosition.clear();
-  w.PanelDate.clear();
-  w.PanelTime.clear();
-  w.PanelCourse.clear();
-  w.PanelSpeed.clear();
+  clearFixPanels();
   s.nav.Sog = 0;
   s.nav.NmeaVariation = 0;
   testFile_.close();
@@ -411,7 +474,8 @@ bool NmeaInput::OpenTestOutput(const QString& path) {
     return false;
   if (testFile_.isOpen()) testFile_.close();
   testFile_.setFileName(path);
-  if (!testFile_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  // Unbuffered: each line reaches the disk whole or fails at once (a full disk).
+  if (!testFile_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
     ui::ShowMessage(s.texts.MsgCannotOpenFile + QLatin1Char(' ') + path, ui::Icon::Exclamation);
     return false;
   }
@@ -453,6 +517,10 @@ void InputWatchdogTick() {
   if (++n.InputWatchdogTicks <= 9) return;
   if (!n.InputSeen) {
     shared().mainwin.InputLabel.clear();
+    // A cable that is cut leaves the port open but silent: what the last sentences said
+    // is no longer current, and the status bar does not show it as if it were.
+    clearFixPanels();
+    clearInstrumentPanels();
     n.SentenceCount[SlotVLW] = 0;
     n.UsePcTime = true;
     n.UsePcDate = true;

@@ -50,6 +50,8 @@ class NmeaInput : public QObject {
 
   // Receive event of serial channel index.
   void Comm1_OnComm(int index);
+  // The device of channel index went away (lost) or came back while its port stayed open.
+  void Comm1_DeviceLost(int index, bool lost);
   // One dispatcher pass; a pass that falls due while another is yielding is skipped.
   void DispatcherPass();
   // One line without its line ending, as the pass hands it on.
@@ -82,6 +84,9 @@ class NmeaInput : public QObject {
   void setFileChooser(std::function<QString(bool save)> chooser) { chooseFile_ = std::move(chooser); }
 
  private:
+  // Writes a handled line into the test file; a failed write stops recording, leaves the
+  // file on its last whole line and tells the user.
+  void recordLine(const QString& line);
   void repeat(int talker, const QString& id, int slot, const QString& line);
   void writeOutput(const QString& text);
   void setCommMenus(bool running);
@@ -91,6 +96,8 @@ class NmeaInput : public QObject {
   QTimer* rectimer_;
   QTimer* testtimer_;
   bool passRunning_ = false;
+  // A message that a channel's device is gone waits or is on the screen.
+  std::array<bool, kChannels> lostMessageOpen_{};
   QFile testFile_;
   std::function<QString(bool)> chooseFile_;
 };
@@ -103,8 +110,8 @@ void RestartTrip();
 // The distance run from Sog while no distance log reports.
 void IntegrateLogDistance();
 // The input watchdog: every tenth tick, when nothing arrived since the last look, the
-// input label empties, the distance log counts as gone and the clock panels return to
-// the PC clock.
+// input label empties, the distance log counts as gone, the clock panels return to the
+// PC clock and the panels of the input's figures empty.
 void InputWatchdogTick();
 // Radar targets unreported for more than 10 s are lost; raises the redraw request
 // while any is. The radar cursor's counters clear 10 s after the last RSD.

@@ -119,4 +119,19 @@ void SetTexts_gpstime(QWidget* window) {
                             });
 }
 
+QString TestfileNotWrittenText(const QString& file, const QString& reason) {
+  return QStringLiteral(
+             "Output to testfile stopped: %1 could not be written (%2). The file keeps every whole line "
+             "recorded before.")
+      .arg(file, reason);
+}
+
+QString ReceiverGoneText(int port, const QString& device) {
+  return QStringLiteral(
+             "The receiver on COM%1 (%2) is gone: no input arrives from it. Input resumes by itself when it is "
+             "connected again.")
+      .arg(port)
+      .arg(device);
+}
+
 }  // namespace bw

@@ -16,5 +16,9 @@ void SetTexts_gpssimul(QWidget* window);
 // Said when Adjust finds a negative course or speed.
 QString NegativeCourseOrSpeedText();
 void SetTexts_gpstime(QWidget* window);
+// Recording into a test file stopped because a line could not be written.
+QString TestfileNotWrittenText(const QString& file, const QString& reason);
+// The device of an input port went away while communication ran.
+QString ReceiverGoneText(int port, const QString& device);
 
 }  // namespace bw

@@ -57,6 +57,8 @@ struct MainWindowState {
   // --- The two status-bar panels the main window itself writes (InputLabel is the
   // --- input-source panel).
   QString PanelLogFile, PanelFolder;
+  // The log timer runs (Start log chosen, not stopped since).
+  bool LogRunning = false;
   // The log could not be written at its last try: the panel says so and the user was told once.
   bool LogWriteFailing = false;
 

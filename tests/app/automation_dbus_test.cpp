@@ -3,6 +3,7 @@
 // inside dbus-run-session (scripts/test); without a session bus the tests skip.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -10,7 +11,6 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
-#include <QApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
@@ -82,8 +82,8 @@ class AutomationBus : public ::testing::Test {
   }
 
   QDBusMessage call(QDBusMessage m, QDBusConnection* bus = nullptr) {
-    QDBusPendingCall p = (bus ? *bus : client->bus).asyncCall(m, 5000);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p.isFinished(); }, 6000));
+    QDBusPendingCall p = (bus ? *bus : client->bus).asyncCall(m, 30000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.isFinished(); }, 30000));
     return p.reply();
   }
   QString create(QDBusConnection* bus = nullptr) {
@@ -211,7 +211,7 @@ TEST_F(AutomationBus, TheCreatorReceivesChartClickAfterAClickOnTheChart) {
                                   &sink, SLOT(ChartClick(double, double, double, double, int))));
   // The click the chart window publishes when the user clicks a waypoint's label.
   PublishChartClick(4500, 3000, 52.5, 4.25, 12);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.clicks.isEmpty(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.clicks.isEmpty(); }, 30000));
   EXPECT_DOUBLE_EQ(sink.clicks[0][0].toDouble(), 4500);
   EXPECT_DOUBLE_EQ(sink.clicks[0][1].toDouble(), 3000);
   EXPECT_DOUBLE_EQ(sink.clicks[0][2].toDouble(), 52.5);
@@ -235,7 +235,7 @@ TEST_F(AutomationBus, InstancesEndWithTheirClient) {
     release << QVariant::fromValue(QDBusObjectPath(theirs));
     EXPECT_EQ(call(release).errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
   }
-  ASSERT_TRUE(QTest::qWaitFor([&] { return server->instanceCount() == 1; }, 3000)) << "the other client left";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server->instanceCount() == 1; }, 30000)) << "the other client left";
 
   auto release = QDBusMessage::createMethodCall(service, kRoot, kFactory, QStringLiteral("ReleaseInstance"));
   release << QVariant::fromValue(QDBusObjectPath(mine));
@@ -295,22 +295,22 @@ TEST_F(AutomationBus, AnInstanceAnswersOnlyTheClientThatCreatedIt) {
 TEST_F(AutomationBus, CallsThatComeWhileTheServerIsHeldAreAnsweredInOrderAfterwards) {
   server->setHeld(true);
   QDBusPendingCall made = client->bus.asyncCall(
-      QDBusMessage::createMethodCall(service, kRoot, kFactory, QStringLiteral("CreateInstance")), 5000);
+      QDBusMessage::createMethodCall(service, kRoot, kFactory, QStringLiteral("CreateInstance")), 30000);
   QTest::qWait(300);
   EXPECT_FALSE(made.isFinished()) << "held";
   EXPECT_EQ(server->instanceCount(), 0);
   server->setHeld(false);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return made.isFinished(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return made.isFinished(); }, 30000));
   EXPECT_EQ(made.reply().type(), QDBusMessage::ReplyMessage);
   EXPECT_EQ(server->instanceCount(), 1);
 
   // A call still waiting when the program ends gets an answer, not the client's time-out.
   server->setHeld(true);
   QDBusPendingCall late = client->bus.asyncCall(
-      QDBusMessage::createMethodCall(service, kRoot, kFactory, QStringLiteral("CreateInstance")), 5000);
+      QDBusMessage::createMethodCall(service, kRoot, kFactory, QStringLiteral("CreateInstance")), 30000);
   QTest::qWait(300);
   server.reset();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return late.isFinished(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return late.isFinished(); }, 30000));
   EXPECT_EQ(late.reply().errorName(), QStringLiteral("org.freedesktop.DBus.Error.Failed"));
 }
 
@@ -365,7 +365,7 @@ TEST(AutomationStart, TheNameIsOnTheBusBeforeAnyStartUpWindowCloses) {
         // The server runs on this thread: the call waits with the message loop running.
         const QDBusMessage refresh =
             client.bus.call(QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("Refresh")),
-                            QDBus::BlockWithGui, 5000);
+                            QDBus::BlockWithGui, 30000);
         memberDuringTip = refresh.type() == QDBusMessage::ReplyMessage;
       }
       create.reset();
@@ -403,8 +403,8 @@ TEST(AutomationStart, ALaterStartHandsItsClientToTheProgramAlreadyOpen) {
 
   // The later start waits for the answer; it runs beside the message loop of the first.
   auto handed = std::async(std::launch::async, [folder] { return InstanceLock::handAutomationToHolder(folder); });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return handed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                              8000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return handed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000));
   EXPECT_TRUE(handed.get());
   EXPECT_TRUE(client.bus.interface()->isServiceRegistered(service));
   ASSERT_NE(automation.server(), nullptr);
@@ -414,11 +414,10 @@ TEST(AutomationStart, ALaterStartHandsItsClientToTheProgramAlreadyOpen) {
   InstanceLock other(folder + QStringLiteral("-other"));
   ASSERT_EQ(other.acquire(), InstanceLock::Result::Acquired);
   other.listenForLaterStarts([] {}, [] { return false; });
-  auto refused = std::async(std::launch::async, [folder] {
-    return InstanceLock::handAutomationToHolder(folder + QStringLiteral("-other"));
-  });
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return refused.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 8000));
+  auto refused = std::async(
+      std::launch::async, [folder] { return InstanceLock::handAutomationToHolder(folder + QStringLiteral("-other")); });
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return refused.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000));
   EXPECT_FALSE(refused.get());
 }
 

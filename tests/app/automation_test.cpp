@@ -3,14 +3,14 @@
 // event.
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include <QDir>
 #include <QMdiArea>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <limits>
 #include <memory>
 
 #include "app/chart_automation.h"
@@ -177,6 +177,23 @@ TEST_F(Automation, OutOfRangeValuesAreRefusedOrIgnored) {
   EXPECT_THROW(c.let_Width(0), automation::Refused);
   EXPECT_THROW(c.let_Left(2e6f), automation::Refused);
   EXPECT_THROW(c.let_User(QString(300, QLatin1Char('u'))), automation::Refused);
+}
+
+TEST_F(Automation, TheWindowSizeIsBoundToTheDesktop) {
+  chart c;
+  f.w->showNormal();
+  const QSize desktop = f.w->screen()->availableVirtualSize();
+  // The largest size the interface takes, height first, then width.
+  c.let_Height(chart::kMaxTwips);
+  c.let_Width(chart::kMaxTwips);
+  EXPECT_EQ(c.get_Width(), desktop.width() * 15.0f);
+  EXPECT_EQ(c.get_Height(), desktop.height() * 15.0f);
+  f.w->repaint();  // the window can be painted at that size
+
+  // A size within the desktop is taken as asked.
+  const float width = (desktop.width() - 40) * 15.0f;
+  c.let_Width(width);
+  EXPECT_EQ(c.get_Width(), width);
 }
 
 TEST_F(Automation, ZoomAndDisplayMembers) {
@@ -361,7 +378,7 @@ TEST_F(Automation, ChartClicksAreRaisedByTheInputInstancesTimer) {
 
   chart c;
   c.setRaiser([&](const QString& e, const QVariantList& a) { raised.push_back({e, a}); });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !raised.empty(); }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !raised.empty(); }, 30000));
   EXPECT_FALSE(shared().chart.ChartClickPending);
   ASSERT_EQ(raised.size(), 1u);
   EXPECT_EQ(raised[0].event, QStringLiteral("ChartClick"));

@@ -11,8 +11,8 @@
 
 #include "app/chart_automation.h"
 #include "app/gps.h"
-#include "chartview/chartlayout.h"
 #include "appwindow.h"
+#include "chartview/chartlayout.h"
 #include "chartview/chartwindow_support.h"
 #include "chartview/librarychart_support.h"
 #include "chartview/sailing_support.h"
@@ -114,7 +114,7 @@ TEST_F(ChartAtSea, AClickOnABareLibraryChartReachesTheAutomationClientWithItsPos
   QTest::mouseMove(window->chart(), at);
   QTest::mouseClick(window->chart(), Qt::LeftButton, {}, at);
   ASSERT_NE(client.Timer1(), nullptr) << "the client is the input";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !args.isEmpty(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !args.isEmpty(); }, 30000));
   double wantLat = 0, wantLon = 0;
   const auto& c = shared().chart;
   ASSERT_TRUE(test::ChartFractionPosition(kap, (c.SdkOriginX + at.x()) / double(size.width()),

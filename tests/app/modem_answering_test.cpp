@@ -54,14 +54,14 @@ TEST(ModemAnswering, AnswersTheRingAndRepliesToTheKeyword) {
   ASSERT_TRUE(port.PortOpen());
   EXPECT_EQ(port.CommPort(), 3);
   EXPECT_EQ(port.Settings(), QStringLiteral("9600,N,8,1"));
-  EXPECT_EQ(caller.readFor(200), QByteArray("Ats0=1\r"));
+  EXPECT_EQ(caller.readAsLong(QByteArray("Ats0=1\r")), QByteArray("Ats0=1\r"));
 
   ASSERT_TRUE(caller.write("\r\nRING\r\n"));
   ASSERT_TRUE(test::waitUntil([&] { return port.InBufferCount() > 0; }));
   hk.tick(kNow);  // the ring is read into the modem text
   EXPECT_TRUE(shared().mainwin.ModemText.contains(QStringLiteral("RING")));
   hk.tick(kNow);  // and answered
-  EXPECT_EQ(caller.readFor(200), QByteArray("ATA\r"));
+  EXPECT_EQ(caller.readAsLong(QByteArray("ATA\r")), QByteArray("ATA\r"));
   EXPECT_FALSE(shared().mainwin.ModemText.contains(QStringLiteral("RING")));
 
   ASSERT_TRUE(caller.write("CONNECT 9600\r\nBRIMWAVE\r"));
@@ -72,7 +72,7 @@ TEST(ModemAnswering, AnswersTheRingAndRepliesToTheKeyword) {
   // The keyword may have been read before or after this tick's answering step.
   if (sent.isEmpty()) {
     hk.tick(kNow);
-    sent = caller.readFor(200);
+    sent = caller.readAsLong(reply);
   }
   EXPECT_EQ(sent, reply);
   // Answered once: the reply is not repeated on the next ticks.
@@ -85,7 +85,7 @@ TEST(ModemAnswering, AnswersTheRingAndRepliesToTheKeyword) {
   hk.tick(kNow);
   hk.tick(kNow);
   hk.tick(kNow);
-  EXPECT_EQ(caller.readFor(200), reply);
+  EXPECT_EQ(caller.readAsLong(reply), reply);
 }
 
 TEST(ModemAnswering, APortThatCannotOpenIsReportedOnceAndAnsweringGoesOnWhenItComes) {
@@ -109,7 +109,7 @@ TEST(ModemAnswering, APortThatCannotOpenIsReportedOnceAndAnsweringGoesOnWhenItCo
   comm::SetDevicePathForPort(7, modem.slavePath());
   hk.tick(kNow);
   EXPECT_TRUE(port.PortOpen());
-  EXPECT_EQ(modem.readFor(200), QByteArray("Ats0=1\r"));
+  EXPECT_EQ(modem.readAsLong(QByteArray("Ats0=1\r")), QByteArray("Ats0=1\r"));
   EXPECT_EQ(sink.messages.size(), 1u);
 }
 

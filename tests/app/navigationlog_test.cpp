@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "appdb.h"
+#include "filesizelimit.h"
 
 namespace bw {
 namespace {
@@ -210,24 +211,66 @@ TEST(NavigationLog, TheLogResumesByItselfWhileTheFailureMessageIsStillOpen) {
   auto& w = shared().mainwin;
   shared().settings.LogInterval = 1;
   w.InputLabel = QStringLiteral("Gps");
+  RaiseStartLoggingRow();
+  w.LogEntryPending = false;
   auto other = jet::Database::Open(t.db->Name());
   other->BeginTrans();  // another program holds the write lock
   long rowsWhileOpen = -1;
   OpenBox box;
   box.whileOpen = [&] {
     other->Rollback();  // the lock goes while the message is still on the screen
-    (void)QTest::qWaitFor([&] { return logRows(t) >= 3; }, 5000);  // counted just below
+    (void)QTest::qWaitFor([&] { return logRows(t) >= 3; }, 20000);  // counted just below
     rowsWhileOpen = logRows(t);
   };
   ui::setMessageSink(&box);
   QTimer logtimer;  // the main window's log timer, every second in the program
   QObject::connect(&logtimer, &QTimer::timeout, [] { LogTimerTick(); });
   logtimer.start(20);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return rowsWhileOpen >= 0; }, 8000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return rowsWhileOpen >= 0; }, 60000));
   logtimer.stop();
   ui::setMessageSink(&t.sink);
   EXPECT_GE(rowsWhileOpen, 3);
   EXPECT_EQ(box.messages.size(), 1u);
+  EXPECT_EQ(w.PanelLogFile, QStringLiteral("Log is running"));
+}
+
+TEST(NavigationLog, AManualEntryOnAFullDiskIsToldAndTheNextIsStoredWhileTheLogStaysStopped) {
+  test::AppDatabase t;
+  auto& w = shared().mainwin;
+  shared().settings.LogInterval = 1;
+  w.InputLabel = QStringLiteral("Gps");
+  RaiseStartLoggingRow();
+  w.LogEntryPending = false;
+  MarkLogStopped();
+  ASSERT_EQ(w.PanelLogFile, QStringLiteral("Log is stopped"));
+  const auto manualEntry = [&](const QString& memo) {
+    w.LogEntryType = QStringLiteral("Note");
+    w.LogEntryMemo = memo;
+    w.LogEntryPending = true;
+    WritePendingLogEntry(kNow);
+  };
+  {
+    const test::FileSizeLimit full(0);
+    manualEntry(QStringLiteral("on a full disk"));
+  }
+  QCoreApplication::processEvents();  // the user is told from the message loop
+  EXPECT_EQ(logRows(t), 0);
+  EXPECT_EQ(w.PanelLogFile, QStringLiteral("Log not written"));
+  ASSERT_EQ(t.sink.messages.size(), 1u);
+  EXPECT_TRUE(t.sink.messages[0].text.contains(QStringLiteral("navigation log cannot be written")));
+
+  // Room again: the next entry is stored, and the panel tells the log is still stopped.
+  manualEntry(QStringLiteral("room again"));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(logRows(t), 1);
+  EXPECT_EQ(t.db->QueryNative(QStringLiteral("SELECT memo FROM \"Log\"")).first().first().toString(),
+            QStringLiteral("room again"));
+  EXPECT_EQ(w.PanelLogFile, QStringLiteral("Log is stopped"));
+  EXPECT_FALSE(w.LogRunning);
+  EXPECT_EQ(t.sink.messages.size(), 1u);
+
+  // Started again after a failure while stopped: the panel follows the log once more.
+  RaiseStartLoggingRow();
   EXPECT_EQ(w.PanelLogFile, QStringLiteral("Log is running"));
 }
 

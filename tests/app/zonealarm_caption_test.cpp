@@ -27,7 +27,7 @@ TEST(ZoneAlarmInTheMainWindow, TheCaptionFlashesWhileTheAlarmLasts) {
   shared().chart.ProximityAlarm = true;
   m.chartWin->VesselInZone = true;
   m.chartWin->Timer2()->start();
-  QTest::qWait(3 * ui::CaptionFlasher::kIntervalMs + 200);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 3; }, 30000));
   const QString marked = ui::CaptionFlasher::Marked(QStringLiteral("Brimwave - Harbour"));
   ASSERT_GE(seen.size(), 3) << "the caption alternates";
   for (int i = 0; i < seen.size(); ++i)
@@ -38,13 +38,12 @@ TEST(ZoneAlarmInTheMainWindow, TheCaptionFlashesWhileTheAlarmLasts) {
   // A caption the program sets meanwhile flashes in its turn.
   main->setWindowTitle(QStringLiteral("Brimwave - Approach"));
   seen.clear();
-  QTest::qWait(2 * ui::CaptionFlasher::kIntervalMs + 100);
-  EXPECT_TRUE(seen.contains(ui::CaptionFlasher::Marked(QStringLiteral("Brimwave - Approach"))));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return seen.contains(ui::CaptionFlasher::Marked(QStringLiteral("Brimwave - Approach"))); }, 30000));
 
   // Acknowledged from the pop-up: the next tick puts the caption back, and it stays.
   m.f.click(QStringLiteral("p_alarm"));
-  QTest::qWait(300);
-  EXPECT_EQ(main->windowTitle(), QStringLiteral("Brimwave - Approach"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return main->windowTitle() == QStringLiteral("Brimwave - Approach"); }, 30000));
   EXPECT_FALSE(m.f.item(QStringLiteral("p_alarm"))->isVisible());
   seen.clear();
   QTest::qWait(2 * ui::CaptionFlasher::kIntervalMs + 100);

@@ -189,7 +189,7 @@ TEST_F(LogWindows, LogWindowShowsTheNewest1988RowsAndSaysSo) {
   EXPECT_TRUE(g->item(1, 2)->text().startsWith("12:06:00 AM")) << g->item(1, 2)->text().toStdString();
   EXPECT_TRUE(g->item(1988, 2)->text().startsWith("4:39:30 PM")) << g->item(1988, 2)->text().toStdString();
   EXPECT_EQ(w.windowTitle(), "Show log (newest 1988 of 2000)");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.messages.empty(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.messages.empty(); }, 30000));
   EXPECT_EQ(messages_.lastText(),
             "The selection holds 2000 log entries; Show log shows the newest 1988. The 12 oldest are left out: "
             "choose a shorter period to see them.");
@@ -286,7 +286,7 @@ TEST_F(LogWindows, ManualEntryCancelWritesNothingAndAnEmptyTypeListAsksForATypeF
     auto* remark = control<QPlainTextEdit>(&w, "ltext");
     QFocusEvent focus(QEvent::FocusIn);
     QCoreApplication::sendEvent(remark, &focus);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 30000));
     EXPECT_EQ(messages_.messages.size(), 2u);
   }
   EXPECT_FALSE(m.LogEntryPending);

@@ -187,7 +187,8 @@ class Repeater : public Dispatcher {
 
 TEST_F(Repeater, RepeatsBySlotAndTalkerToTheOutputChannel) {
   Feed(input, kRmc + QStringLiteral("\r\n"));
-  EXPECT_EQ(pty.readFor(100), (kRmc + QStringLiteral("\r\n")).toLatin1());
+  const QByteArray rmcLine = (kRmc + QStringLiteral("\r\n")).toLatin1();
+  EXPECT_EQ(pty.readAsLong(rmcLine), rmcLine);
 
   st.NmeaOutMatrix[SlotRMC][0] = 0;
   Feed(input, kRmc + QStringLiteral("\r\n"));
@@ -201,7 +202,8 @@ TEST_F(Repeater, RepeatsBySlotAndTalkerToTheOutputChannel) {
   EXPECT_EQ(Count(SlotDBS), 1);
   st.AllNmeaFlags[0] = 1;
   Feed(input, dbk + QStringLiteral("\r\n") + xdr + QStringLiteral("\r\n"));
-  EXPECT_EQ(pty.readFor(100), (dbk + QStringLiteral("\r\n") + xdr + QStringLiteral("\r\n")).toLatin1());
+  const QByteArray both = (dbk + QStringLiteral("\r\n") + xdr + QStringLiteral("\r\n")).toLatin1();
+  EXPECT_EQ(pty.readAsLong(both), both);
 
   // A proprietary line of no talker is never repeated.
   Feed(input, QStringLiteral("$PGRME,15.0,M,45.0,M,25.0,M\r\n"));
@@ -215,12 +217,13 @@ TEST_F(Repeater, IncomingRmbWaitsWhileGoToGuides) {
   EXPECT_TRUE(pty.readFor(100).isEmpty());
   shared().mainwin.menu(QStringLiteral("w_goto")).enabled = true;
   Feed(input, rmb + QStringLiteral("\r\n"));
-  EXPECT_EQ(pty.readFor(100), (rmb + QStringLiteral("\r\n")).toLatin1());
+  const QByteArray rmbLine = (rmb + QStringLiteral("\r\n")).toLatin1();
+  EXPECT_EQ(pty.readAsLong(rmbLine), rmbLine);
 }
 
 TEST_F(Repeater, AstralIsAnsweredWithTheWordAlone) {
   Feed(input, QStringLiteral("ASTRAL,whatever\r\n"));
-  EXPECT_EQ(pty.readFor(100), QByteArray("ASTRAL\r\n"));
+  EXPECT_EQ(pty.readAsLong(QByteArray("ASTRAL\r\n")), QByteArray("ASTRAL\r\n"));
   st.NmeaOutputPort = 0;
   Feed(input, QStringLiteral("ASTRAL\r\n"));
   EXPECT_TRUE(pty.readFor(100).isEmpty());

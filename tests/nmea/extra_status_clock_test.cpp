@@ -150,22 +150,24 @@ TEST(PcClockRunner, ReturnsAtOnceAndAnswersWhenTheProgramEnds) {
   bool ok = true;
   QElapsedTimer t;
   t.start();
-  run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.3; echo refused; exit 1")},
+  // The program takes longer than any start on a loaded machine: the call must not wait
+  // for it.
+  run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sleep 2; echo refused; exit 1")},
       [&](bool good, const QString& error) {
         ++answers;
         ok = good;
         EXPECT_EQ(error, QStringLiteral("refused"));
       });
-  EXPECT_LT(t.elapsed(), 250);
+  EXPECT_LT(t.elapsed(), 2000);
   EXPECT_EQ(answers, 0);
-  for (int i = 0; i < 500 && answers < 1; ++i) QTest::qWait(10);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answers >= 1; }, 30000));
   EXPECT_EQ(answers, 1);
   EXPECT_FALSE(ok);
   run(QStringLiteral("/nonexistent/timedatectl"), {}, [&](bool good, const QString&) {
     ++answers;
     ok = good;
   });
-  for (int i = 0; i < 500 && answers < 2; ++i) QTest::qWait(10);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answers >= 2; }, 30000));
   EXPECT_EQ(answers, 2);
   EXPECT_FALSE(ok);
   QTest::qWait(100);

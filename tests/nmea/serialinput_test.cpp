@@ -93,30 +93,70 @@ TEST_F(SerialInput, ReceiverPulledOutAndPluggedInAgain) {
   ASSERT_TRUE(input.StartCommunication());
   pty->write(kFix);
   ASSERT_TRUE(test::waitUntil([&] { return n.SentenceCount[SlotRMC] == 1; }));
+  ASSERT_FALSE(w.PanelSpeed.isEmpty());
+  ASSERT_FALSE(w.PanelCourse.isEmpty());
+  w.PanelTime = QStringLiteral("09:47:37");  // the receiver's clock on the status bar
+  w.PanelDepth = QStringLiteral("12.5m");
 
-  // The receiver goes away; the housekeeping ticks see no input and empty the label.
+  // The receiver goes away: the user is told at once, and no figure it gave stays as if
+  // current.
   pty.reset();
-  ASSERT_TRUE(test::waitUntil([&] { return !input.Comm1(0)->DeviceConnected(); }));
+  ASSERT_TRUE(test::waitUntil([&] { return !messages.messages.empty(); }));
   EXPECT_TRUE(input.Comm1(0)->PortOpen());
+  EXPECT_FALSE(input.Comm1(0)->DeviceConnected());
+  EXPECT_EQ(messages.lastText(), QStringLiteral("The receiver on COM1 (%1) is gone: no input arrives from it. Input "
+                                                "resumes by itself when it is connected again.")
+                                     .arg(input.Comm1(0)->devicePath()));
+  EXPECT_EQ(messages.messages.back().icon, ui::Icon::Exclamation);
+  EXPECT_TRUE(w.InputLabel.isEmpty());
+  EXPECT_TRUE(w.PanelSpeed.isEmpty());
+  EXPECT_TRUE(w.PanelCourse.isEmpty());
+  EXPECT_TRUE(w.PanelTime.isEmpty());
+  EXPECT_TRUE(w.PanelDepth.isEmpty());
+  EXPECT_EQ(n.Sog, 0.0f);
+  EXPECT_TRUE(n.UsePcTime);
+  EXPECT_NEAR(n.CurrentLat, 52 + 51.0093 / 60, 1e-5);  // the last position stays known
+
+  // The housekeeping ticks see no input and keep the label empty.
   n.InputSeen = false;
   n.InputWatchdogTicks = 0;
-  for (int tick = 0; tick < 10; ++tick) {
-    test::waitUntil([] { return false; }, 60);
-    InputWatchdogTick();
-  }
+  for (int tick = 0; tick < 10; ++tick) InputWatchdogTick();
   EXPECT_TRUE(w.InputLabel.isEmpty());
-  EXPECT_TRUE(n.UsePcTime);
   EXPECT_EQ(n.SentenceCount[SlotVLW], 0);
 
   // It comes back, perhaps under another device name; input resumes by itself.
   pty = std::make_unique<test::PtyPair>();
   comm::SetDevicePathForPort(1, pty->slavePath());
-  ASSERT_TRUE(test::waitUntil([&] { return input.Comm1(0)->DeviceConnected(); }, 5000));
+  ASSERT_TRUE(test::waitUntil([&] { return input.Comm1(0)->DeviceConnected(); }));
   pty->write(kFix2);
   ASSERT_TRUE(test::waitUntil([&] { return n.SentenceCount[SlotRMC] == 2; }));
   EXPECT_NEAR(n.CurrentLat, 52 + 51.0074 / 60, 1e-5);
+  EXPECT_FLOAT_EQ(n.Sog, 5.7f);
   EXPECT_EQ(w.InputLabel, QStringLiteral("Gps "));
-  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_EQ(messages.messages.size(), 1u);  // told once
+
+  // Pulled out again later: told again.
+  pty.reset();
+  ASSERT_TRUE(test::waitUntil([&] { return messages.messages.size() == 2u; }));
+  input.StopCommunication();
+}
+
+TEST_F(SerialInput, OneOfTwoReceiversGoneIsToldWhileTheOtherKeepsItsFigures) {
+  test::PtyPair second;
+  shared().settings.PortCount = 2;
+  comm::SetDevicePathForPort(2, second.slavePath());
+  ASSERT_TRUE(input.StartCommunication());
+  pty->write(kFix);
+  ASSERT_TRUE(test::waitUntil([&] { return n.SentenceCount[SlotRMC] == 1; }));
+  const QString speed = w.PanelSpeed;
+  ASSERT_FALSE(speed.isEmpty());
+  second.close();  // the second receiver goes; the first still talks
+  ASSERT_TRUE(test::waitUntil([&] { return !messages.messages.empty(); }));
+  EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("The receiver on COM2 ")));
+  EXPECT_EQ(w.PanelSpeed, speed);
+  EXPECT_FLOAT_EQ(n.Sog, 5.6f);
+  EXPECT_FALSE(w.InputLabel.isEmpty());
+  input.StopCommunication();
 }
 
 TEST_F(SerialInput, WatchdogKeepsTheLabelWhileInputArrives) {
@@ -128,6 +168,22 @@ TEST_F(SerialInput, WatchdogKeepsTheLabelWhileInputArrives) {
   }
   EXPECT_EQ(w.InputLabel, QStringLiteral("Gps"));
   EXPECT_FALSE(n.InputSeen);  // looked at and cleared on the tenth tick
+}
+
+TEST_F(SerialInput, ACutCableLeavesNoFigureOnTheStatusBarAsIfCurrent) {
+  // The port stays open but nothing arrives any more.
+  ASSERT_TRUE(input.StartCommunication());
+  pty->write(kFix);
+  ASSERT_TRUE(test::waitUntil([&] { return n.SentenceCount[SlotRMC] == 1; }));
+  w.PanelTime = QStringLiteral("09:47:37");
+  w.PanelWind = QStringLiteral("12.0Kts");
+  ASSERT_FALSE(w.PanelSpeed.isEmpty());
+  for (int tick = 0; tick < 20; ++tick) InputWatchdogTick();
+  EXPECT_TRUE(w.InputLabel.isEmpty());
+  for (const QString* panel : {&w.PanelSpeed, &w.PanelCourse, &w.PanelTime, &w.PanelDate, &w.PanelWind})
+    EXPECT_TRUE(panel->isEmpty()) << panel->toStdString();
+  EXPECT_TRUE(messages.messages.empty());  // the receiver itself is still there
+  input.StopCommunication();
 }
 
 TEST_F(SerialInput, SerialTextIsDiscardedWhileATestFileRuns) {

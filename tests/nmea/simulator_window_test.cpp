@@ -296,7 +296,11 @@ TEST_F(SimulatorWindow, SentencesAreRepeatedOnTheOutputChannel) {
   w->Timer1()->setInterval(3600 * 1000);
   input.rectimer()->stop();
   tick(*w);
-  const QByteArray out = pty.readFor(300);
+  QByteArray out;
+  test::waitUntil([&] {
+    out += pty.readFor(10);
+    return out.contains("$GPRMC,094738,A,") && out.contains("$GPDBT,");
+  });
   EXPECT_TRUE(out.contains("$GPRMC,094738,A,")) << out.constData();
   EXPECT_TRUE(out.contains("$GPDBT,")) << out.constData();
   messages.answers.push_back(ui::Answer::Yes);

@@ -58,8 +58,12 @@ class TelephoneLinkTest : public ::testing::Test {
     shared().db.TelephoneRs =
         std::shared_ptr<jet::Recordset>(db->OpenRecordset(QStringLiteral("SELECT * FROM Telephone ORDER BY Name")));
     link.setPicker([this] { pick(); });
-    link.setCallTimeout(400);
+    // Calls that end on what the modem says never reach this, however loaded the machine.
+    link.setCallTimeout(kNeverReachedMs);
   }
+  static constexpr int kNeverReachedMs = 30000;
+  // A time-out with nothing before it: its outcome cannot depend on the machine's load.
+  static constexpr int kNothingBeforeMs = 400;
   ~TelephoneLinkTest() override { shared().db.TelephoneRs.reset(); }
 
   // What the picker does on Ok: the entry's name and number, the recordset on its row.
@@ -138,16 +142,18 @@ TEST_F(TelephoneLinkTest, FailedCallsSayWhyAndGiveTheInputBack) {
     QByteArray reply;
     TelephoneLink::Outcome outcome;
     const char* message;
+    int timeoutMs = kNeverReachedMs;
   } cases[] = {
       {"BUSY\r\n", TelephoneLink::Outcome::Busy, "Line busy, try again"},
       // Busy is looked for first.
       {"CONNECT\r\nBUSY\r\n", TelephoneLink::Outcome::Busy, "Line busy, try again"},
-      {"NO CARRIER\r\n", TelephoneLink::Outcome::TimedOut, "Timed out while calling, try again"},
-      {"", TelephoneLink::Outcome::TimedOut, "Timed out while calling, try again"},
+      {"NO CARRIER\r\n", TelephoneLink::Outcome::TimedOut, "Timed out while calling, try again", kNothingBeforeMs},
+      {"", TelephoneLink::Outcome::TimedOut, "Timed out while calling, try again", kNothingBeforeMs},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply.constData());
     messages.clear();
+    link.setCallTimeout(c.timeoutMs);
     ModemPlayer modem(pty);
     modem.reply = c.reply;
     EXPECT_EQ(link.c_telephone_Click(), c.outcome);

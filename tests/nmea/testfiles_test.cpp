@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "filesizelimit.h"
 #include "nmeatestsupport.h"
 #include "platform/ui/messagebox.h"
 #include "tests/platform/comm_pty.h"
@@ -34,7 +35,7 @@ class TestFiles : public ::testing::Test {
   void replay(const QString& path, int perSecond) {
     shared().settings.TestInterval = int16_t(perSecond);
     ASSERT_TRUE(input.OpenTestInput(path));
-    ASSERT_TRUE(test::waitUntil([&] { return !input.TestInputRunning(); }, 20000));
+    ASSERT_TRUE(test::waitUntil([&] { return !input.TestInputRunning(); }, 60000));
   }
 };
 
@@ -86,7 +87,7 @@ TEST_F(TestFiles, ReplayRunsAtTheSetRateAndEndsWithAMessage) {
   EXPECT_TRUE(w.CommOn);
   EXPECT_FALSE(w.menuEnabled(QStringLiteral("c_start")));
   EXPECT_TRUE(w.menu(QStringLiteral("t_input")).checked);
-  ASSERT_TRUE(test::waitUntil([&] { return !input.TestInputRunning(); }, 10000));
+  ASSERT_TRUE(test::waitUntil([&] { return !input.TestInputRunning(); }));
 
   // The last line is replayed; the tick after it shows the message and stops replay.
   EXPECT_EQ(n.SentenceCount[SlotHDT], 5);
@@ -127,6 +128,36 @@ TEST_F(TestFiles, RefusingToOverwriteLeavesTheFileAlone) {
   EXPECT_EQ(readAll(path), QByteArray("$GPHDT,1.0,T\r\n"));
 }
 
+TEST_F(TestFiles, AFullDiskStopsRecordingOnceOnAWholeLineAndRecordingAgainWorks) {
+  const QString path = dir.filePath(QStringLiteral("full.TST"));
+  ASSERT_TRUE(input.OpenTestOutput(path));
+  const QByteArray first("$GPHDT,1.0,T\r\n");
+  test::Feed(input, QString::fromLatin1(first));
+  {
+    // Room for part of the next line only: the disk fills in the middle of it.
+    const test::FileSizeLimit full(first.size() + 16);
+    test::Feed(input, QStringLiteral("$WIMWV,60.2,R,13.5,N,A\r\n$GPHDT,2.0,T\r\n$GPHDT,3.0,T\r\n"));
+  }
+  QCoreApplication::processEvents();  // the message comes from the message loop
+  EXPECT_EQ(readAll(path), first);
+  EXPECT_FALSE(n.TestOutputOn);
+  EXPECT_FALSE(w.menu(QStringLiteral("t_output")).checked);
+  EXPECT_TRUE(w.menuEnabled(QStringLiteral("t_input")));
+  ASSERT_EQ(messages.messages.size(), 1u);  // once, not for every later line
+  EXPECT_TRUE(messages.lastText().contains(path));
+  EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("Output to testfile stopped")));
+  EXPECT_EQ(messages.messages.back().icon, ui::Icon::Exclamation);
+  EXPECT_EQ(n.SentenceCount[SlotHDT], 3);  // the input itself goes on
+
+  // Room again: recording into the same file starts afresh and keeps its lines.
+  messages.answers.push_back(ui::Answer::Yes);
+  ASSERT_TRUE(input.OpenTestOutput(path));
+  test::Feed(input, QStringLiteral("$GPHDT,4.0,T\r\n$GPHDT,5.0,T\r\n"));
+  input.StopTestOutput();
+  EXPECT_EQ(readAll(path), QByteArray("$GPHDT,4.0,T\r\n$GPHDT,5.0,T\r\n"));
+  EXPECT_EQ(messages.messages.size(), 2u);  // only the question about the existing file
+}
+
 TEST_F(TestFiles, MenuCommandsToggleAndCancelSilently) {
   const QString path = dir.filePath(QStringLiteral("menu.TST"));
   QString chosen;
@@ -159,14 +190,13 @@ TEST_F(TestFiles, ReplayRepeatsToTheOutputChannel) {
   shared().settings.TestInterval = 20;
   ASSERT_TRUE(input.OpenTestInput(path));
   EXPECT_TRUE(input.Comm1(1)->PortOpen());
-  ASSERT_TRUE(test::waitUntil(
-      [&] {
-        sent += pty.readFor(20);
-        return !input.TestInputRunning();
-      },
-      10000));
-  sent += pty.readFor(50);
-  EXPECT_EQ(sent, QByteArray("$GPHDT,1.0,T\r\n$GPHDT,2.0,T\r\n"));
+  ASSERT_TRUE(test::waitUntil([&] {
+    sent += pty.readFor(20);
+    return !input.TestInputRunning();
+  }));
+  const QByteArray expected("$GPHDT,1.0,T\r\n$GPHDT,2.0,T\r\n");
+  sent += pty.readAtLeast(expected.size() - sent.size());
+  EXPECT_EQ(sent, expected);
   EXPECT_FALSE(input.Comm1(1)->PortOpen());
 }
 

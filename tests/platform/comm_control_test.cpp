@@ -70,7 +70,7 @@ TEST(CommControl, ReceivesAtThresholdAndSends) {
 
   // Below the threshold nothing is raised; the text waits in the input buffer.
   pty.write("$GPHDT,123.4,T*32\r\n");
-  pty.readFor(150);
+  ASSERT_TRUE(test::waitUntil([&] { return comm.InBufferCount() >= 19; }));
   EXPECT_EQ(events, 0);
   EXPECT_EQ(comm.InBufferCount(), 19);
 
@@ -80,7 +80,7 @@ TEST(CommControl, ReceivesAtThresholdAndSends) {
   EXPECT_TRUE(received.startsWith(QStringLiteral("$GPHDT,123.4,T*32\r\n")));
 
   ASSERT_TRUE(comm.Output(QStringLiteral("$GPRMB,A*00\r\n")));
-  EXPECT_EQ(pty.readFor(150), QByteArray("$GPRMB,A*00\r\n"));
+  EXPECT_EQ(pty.readAsLong(QByteArray("$GPRMB,A*00\r\n")), QByteArray("$GPRMB,A*00\r\n"));
 
   comm.setPortOpen(false);
   EXPECT_FALSE(comm.PortOpen());

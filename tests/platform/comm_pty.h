@@ -58,7 +58,25 @@ class PtyPair {
     }
     return true;
   }
-  // Everything that arrives from the program within the wait.
+  // At least `bytes` bytes from the program: ends as soon as they are there, so its limit
+  // can be generous enough for a loaded machine. Less only when the time is up.
+  QByteArray readAtLeast(qsizetype bytes, int ms = 30000) {
+    QByteArray out;
+    QDeadlineTimer deadline(ms);
+    while (out.size() < bytes && !deadline.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      char buf[512];
+      const ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n > 0)
+        out.append(buf, n);
+      else
+        ::usleep(2000);
+    }
+    return out;
+  }
+  // As many bytes as `expected` holds, to compare with it.
+  QByteArray readAsLong(const QByteArray& expected, int ms = 30000) { return readAtLeast(expected.size(), ms); }
+  // Everything that arrives from the program within the wait (to show that nothing does).
   QByteArray readFor(int ms) {
     QByteArray out;
     QDeadlineTimer deadline(ms);
@@ -80,8 +98,9 @@ class PtyPair {
   QString slave_;
 };
 
-// Runs the event loop until pred holds or the time is up.
-inline bool waitUntil(const std::function<bool()>& pred, int ms = 3000) {
+// Runs the event loop until pred holds or the time is up. It ends as soon as pred holds,
+// so the default limit is one a loaded machine under the sanitizers keeps.
+inline bool waitUntil(const std::function<bool()>& pred, int ms = 30000) {
   QDeadlineTimer deadline(ms);
   while (!pred()) {
     if (deadline.hasExpired()) return false;

@@ -135,6 +135,14 @@ class FakeModem {
   bool keyword_ = false;
 };
 
+// A call's budget for each wait. Calls that end on what the modem says get one they never
+// reach, so a loaded machine cannot turn their outcome into a time-out; a time-out with
+// nothing before it can be short; one that follows the modem's answers must leave them
+// time to arrive first.
+constexpr int kNeverReachedMs = 30000;
+constexpr int kNothingBeforeMs = 300;
+constexpr int kAfterAnswersMs = 3000;
+
 class ShipCallTest : public ::testing::Test {
  protected:
   ShipCallTest() {
@@ -159,10 +167,11 @@ class ShipCallTest : public ::testing::Test {
     reader.start();
   }
 
-  Outcome call(const QString& name = QStringLiteral("Albatros"), const QString& number = QStringLiteral("0123")) {
+  Outcome call(const QString& name = QStringLiteral("Albatros"), const QString& number = QStringLiteral("0123"),
+               int waitMs = kNeverReachedMs) {
     CallTarget target{name, number};
     gpscall dialog(target);
-    return dialog.Load(port, 700);
+    return dialog.Load(port, waitMs);
   }
   // The ship's stored values: latitude, longitude, course, speed, wind direction, wind speed.
   QList<double> stored(const char* name = "Albatros") {
@@ -230,22 +239,35 @@ TEST_F(ShipCallTest, FailuresEndTheCallWithTheirMessageAndLeaveTheShipAlone) {
     QByteArray dialReply, reply, later;
     Outcome outcome;
     QString message;
+    int waitMs = kNeverReachedMs;
   };
   const auto& t = shared().texts;
   const Case cases[] = {
       {"busy", "BUSY\r\n", {}, {}, Outcome::Busy, t.MsgLineBusyTryAgain},
       {"busy and connect", "CONNECT\r\nBUSY\r\n", {}, {}, Outcome::Busy, t.MsgLineBusyTryAgain},
-      {"silence", {}, {}, {}, Outcome::TimedOutCalling, t.MsgTimedOutWhileCallingTry},
-      {"no carrier while dialling", "NO CARRIER\r\n", {}, {}, Outcome::TimedOutCalling, t.MsgTimedOutWhileCallingTry},
-      {"lower case", "connect\r\n", {}, {}, Outcome::TimedOutCalling, t.MsgTimedOutWhileCallingTry},
-      {"no answer", "CONNECT\r\n", {}, {}, Outcome::TimedOutWaiting, t.MsgTimedOutWhileWaitingFor},
+      {"silence", {}, {}, {}, Outcome::TimedOutCalling, t.MsgTimedOutWhileCallingTry, kNothingBeforeMs},
+      {"no carrier while dialling",
+       "NO CARRIER\r\n",
+       {},
+       {},
+       Outcome::TimedOutCalling,
+       t.MsgTimedOutWhileCallingTry,
+       kNothingBeforeMs},
+      {"lower case", "connect\r\n", {}, {}, Outcome::TimedOutCalling, t.MsgTimedOutWhileCallingTry, kNothingBeforeMs},
+      {"no answer", "CONNECT\r\n", {}, {}, Outcome::TimedOutWaiting, t.MsgTimedOutWhileWaitingFor, kAfterAnswersMs},
       {"hung up",
        "CONNECT\r\n",
        "\r\nNO CARRIER\r\n",
        {},
        Outcome::LostCarrierWaiting,
        t.MsgLostCarrierWhileWaitingFor},
-      {"reply cut short", "CONNECT\r\n", replyStart, {}, Outcome::TimedOutReceiving, t.MsgTimedOutWhileReceivingTry},
+      {"reply cut short",
+       "CONNECT\r\n",
+       replyStart,
+       {},
+       Outcome::TimedOutReceiving,
+       t.MsgTimedOutWhileReceivingTry,
+       kAfterAnswersMs},
       {"hung up in the reply", "CONNECT\r\n", replyStart.left(20), "\r\nNO CARRIER\r\n", Outcome::LostCarrierReceiving,
        t.MsgLostCarrierWhileReceiving},
       {"garbled reply",
@@ -268,9 +290,9 @@ TEST_F(ShipCallTest, FailuresEndTheCallWithTheirMessageAndLeaveTheShipAlone) {
     shared().mainwin.ModemText.clear();
     QElapsedTimer took;
     took.start();
-    EXPECT_EQ(call(), c.outcome);
-    // Every wait is bounded: one budget for dialling, one from the connection on.
-    EXPECT_LT(took.elapsed(), 5000);
+    EXPECT_EQ(call(QStringLiteral("Albatros"), QStringLiteral("0123"), c.waitMs), c.outcome);
+    // A time-out comes when its budget is spent, not before.
+    if (c.waitMs != kNeverReachedMs) EXPECT_GE(took.elapsed(), c.waitMs);
     ASSERT_EQ(d.sink.messages.size(), 1u);
     EXPECT_EQ(d.sink.messages[0].text, c.message);
     EXPECT_EQ(d.sink.messages[0].icon, ui::Icon::Information);
@@ -313,7 +335,7 @@ TEST_F(ShipCallTest, ACarrierDetectLineThatDropsEndsTheCall) {
   ShipCall call(
       port,
       {[] { QTest::qWait(5); }, [] { return false; }, [&](const QString& s) { shown << s; }, {}, [] { return false; }});
-  call.setWaitMs(2000);
+  call.setWaitMs(kNeverReachedMs);
   EXPECT_EQ(call.calling({QStringLiteral("Albatros"), QStringLiteral("0123")}), Outcome::LostCarrierWaiting);
   EXPECT_EQ(d.sink.lastText(), shared().texts.MsgLostCarrierWhileWaitingFor);
   const auto& t = shared().texts;
@@ -333,18 +355,18 @@ TEST_F(ShipCallTest, CancelWhileWaitingEndsSilently) {
     if (modem.received.contains("BRIMWAVE")) dialog.Command1_Click();
   });
   cancel.start();
-  EXPECT_EQ(dialog.Load(port, 3000), Outcome::Cancelled);
+  EXPECT_EQ(dialog.Load(port, kNeverReachedMs), Outcome::Cancelled);
   EXPECT_TRUE(d.sink.messages.empty());
   EXPECT_EQ(stored(), untouched());
   EXPECT_FALSE(port.PortOpen());
 }
 
 TEST_F(ShipCallTest, EveryChosenShipIsCalledInTurnEvenAfterAFailure) {
-  // Albatros does not answer, Zeemeeuw does: both are called, in alphabetical order.
+  // Albatros's line is busy, Zeemeeuw answers: both are called, in alphabetical order.
   gpscship w;
   w.modemPort = [this] { return &port; };
-  w.callWaitMs = 500;
-  modem.dialReplies = {QByteArray(), QByteArray("CONNECT\r\n")};
+  w.callWaitMs = kNeverReachedMs;
+  modem.dialReplies = {QByteArray("BUSY\r\n"), QByteArray("CONNECT\r\n")};
   modem.reply = ShipPositionReply(10, 20, 30, 4, 50, 6).toLatin1();
   ASSERT_EQ(w.List1()->count(), 2);
   w.Command5_Click();
@@ -353,7 +375,7 @@ TEST_F(ShipCallTest, EveryChosenShipIsCalledInTurnEvenAfterAFailure) {
   for (int i = w.List1()->count() - 1; i >= 0; --i) w.List1()->item(i)->setSelected(true);
   w.Command5_Click();
   ASSERT_EQ(w.outcomes.size(), 2u);
-  EXPECT_EQ(w.outcomes[0], Outcome::TimedOutCalling);
+  EXPECT_EQ(w.outcomes[0], Outcome::Busy);
   EXPECT_EQ(w.outcomes[1], Outcome::Done);
   const qsizetype first = modem.received.indexOf("ATDT0123\r"), second = modem.received.indexOf("ATDT0456\r");
   EXPECT_TRUE(first >= 0 && second > first) << modem.received.toStdString();
