@@ -17,6 +17,7 @@
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
+#include "texts/inuse_texts.h"
 
 namespace bw {
 
@@ -26,16 +27,20 @@ constexpr int kHelpTopic = 1011;
 
 gpsdatum::gpsdatum(QWidget* parent)
     : ReferenceListWindow(
-          parent, Setup{QStringLiteral("gpsdatum"),
-                        QStringLiteral("Datums"),
-                        QStringLiteral("datum"),
-                        QStringLiteral("dt_datums"),
-                        kHelpTopic,
-                        QStringLiteral("SELECT * FROM Datums WHERE DATUM > 0 ORDER BY description"),
-                        {QStringLiteral("description"), QStringLiteral("ellipse"), QStringLiteral("x"),
-                         QStringLiteral("y"), QStringLiteral("z")},
-                        {QStringLiteral("ellipse"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")},
-                        {&shared().db.DatumRs, &shared().db.TargetDatumRs}}) {
+          parent,
+          Setup{QStringLiteral("gpsdatum"),
+                QStringLiteral("Datums"),
+                QStringLiteral("datum"),
+                QStringLiteral("dt_datums"),
+                kHelpTopic,
+                QStringLiteral("SELECT * FROM Datums WHERE DATUM > 0 ORDER BY description"),
+                {QStringLiteral("description"), QStringLiteral("ellipse"), QStringLiteral("x"), QStringLiteral("y"),
+                 QStringLiteral("z")},
+                {QStringLiteral("ellipse"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")},
+                {&shared().db.DatumRs, &shared().db.TargetDatumRs},
+                {{QStringLiteral("SELECT COUNT(*) FROM Charts WHERE datum = ?1"), &DatumOfChartsText},
+                 {QStringLiteral("SELECT COUNT(*) FROM Waypoints WHERE Datum = ?1"), &DatumOfWaypointsText},
+                 {QStringLiteral("SELECT COUNT(*) FROM \"Zone points\" WHERE Datum = ?1"), &DatumOfZonePointsText}}}) {
   Load(&SetTexts_gpsdatum);
 }
 

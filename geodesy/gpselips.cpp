@@ -14,6 +14,7 @@
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/state.h"
+#include "texts/inuse_texts.h"
 
 namespace bw {
 
@@ -31,7 +32,8 @@ gpselips::gpselips(QWidget* parent)
                         QStringLiteral("SELECT * FROM Ellipsoids WHERE Ellipse > 0 ORDER BY description"),
                         {QStringLiteral("description"), QStringLiteral("majoraxis"), QStringLiteral("minoraxis")},
                         {QStringLiteral("majoraxis"), QStringLiteral("minoraxis")},
-                        {&shared().db.EllipsoidRs}}) {
+                        {&shared().db.EllipsoidRs},
+                        {{QStringLiteral("SELECT COUNT(*) FROM Datums WHERE ellipse = ?1"), &EllipsoidOfDatumsText}}}) {
   Load(&SetTexts_gpselips);
 }
 

@@ -182,18 +182,35 @@ void ReferenceListWindow::Command3_Click() {
   if (ui::ShowMessage(question, ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) return;
   // In list order, each row on its own: one that cannot go leaves the others.
   std::vector<long long> keys;
+  QMap<long long, QString> descriptions;
   for (int i = 0; i < list_->count(); ++i)
-    if (list_->item(i)->isSelected()) keys.push_back(list_->item(i)->data(Qt::UserRole).toLongLong());
+    if (list_->item(i)->isSelected()) {
+      keys.push_back(list_->item(i)->data(Qt::UserRole).toLongLong());
+      descriptions.insert(keys.back(), list_->item(i)->text());
+    }
   if (rs_) {
     for (long long key : keys) {
       try {
-        if (FindRow(*rs_, key)) rs_->Delete();
+        if (mayDelete(key, descriptions.value(key)) && FindRow(*rs_, key)) rs_->Delete();
       } catch (const jet::Error& e) {
         ShowErrorMessage(e);
       }
     }
   }
   Reload(setup_.listSql);
+}
+
+bool ReferenceListWindow::mayDelete(long long key, const QString& description) {
+  const auto& db = shared().db.MainDb;
+  if (!db || !db->IsOpen()) return false;
+  for (const Setup::Reference& ref : setup_.references) {
+    const auto counted = db->QueryNative(ref.countSql, {jet::Value(key)});
+    const long long rows = counted.isEmpty() || counted.first().isEmpty() ? 0 : counted.first().first().toLong();
+    if (rows <= 0) continue;
+    ui::ShowMessage(ref.text(description, rows), ui::Icon::Exclamation);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace bw

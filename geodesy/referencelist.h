@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,8 +45,17 @@ class ReferenceListWindow : public QWidget {
     // The program's shared cursors over the table, reopened when the window closes so
     // that they see the rows added meanwhile.
     std::vector<std::shared_ptr<jet::Recordset>*> sharedCursors;
+    // The rows of other tables that point at a row (native SQL counting them for key ?1)
+    // and why the row then stays: a datum of a chart, an ellipsoid of a datum.
+    struct Reference {
+      QString countSql;
+      std::function<QString(const QString& description, long long rows)> text;
+    };
+    std::vector<Reference> references;
   };
   ReferenceListWindow(QWidget* parent, Setup setup);
+  // Whether no other row points at the row of `key`; otherwise says why it stays.
+  bool mayDelete(long long key, const QString& description);
   // Runs after the derived window is built: texts and the first list.
   void Load(void (*setTexts)(QWidget*));
 

@@ -38,6 +38,33 @@ QString WaypointInRoutesText(const QString& waypoint, long long routes) {
                        QStringLiteral("Take it out of those routes first (File, Edit, Routes)."));
 }
 
+QString DatumOfChartsText(const QString& datum, long long charts) {
+  return KeptInUseText(QStringLiteral("The datum \"%1\"").arg(datum), charts, QStringLiteral("chart"),
+                       QStringLiteral("charts"), QStringLiteral("Give that chart another datum first."),
+                       QStringLiteral("Give those charts another datum first."));
+}
+
+QString DatumOfWaypointsText(const QString& datum, long long waypoints) {
+  return KeptInUseText(
+      QStringLiteral("The datum \"%1\"").arg(datum), waypoints, QStringLiteral("waypoint"), QStringLiteral("waypoints"),
+      QStringLiteral("Give that waypoint another datum or delete it first (File, Edit, Waypoints)."),
+      QStringLiteral("Give those waypoints another datum or delete them first (File, Edit, Waypoints)."));
+}
+
+QString DatumOfZonePointsText(const QString& datum, long long points) {
+  return KeptInUseText(QStringLiteral("The datum \"%1\"").arg(datum), points, QStringLiteral("zone point"),
+                       QStringLiteral("zone points"),
+                       QStringLiteral("Delete the zone of that point first (File, Edit, Zones)."),
+                       QStringLiteral("Delete the zones of those points first (File, Edit, Zones)."));
+}
+
+QString EllipsoidOfDatumsText(const QString& ellipsoid, long long datums) {
+  return KeptInUseText(QStringLiteral("The ellipsoid \"%1\"").arg(ellipsoid), datums, QStringLiteral("datum"),
+                       QStringLiteral("datums"),
+                       QStringLiteral("Give that datum another ellipsoid first (File, Edit, Datums)."),
+                       QStringLiteral("Give those datums another ellipsoid first (File, Edit, Datums)."));
+}
+
 QString WaypointTypeGoneText() {
   return QStringLiteral("The waypoint type of this waypoint no longer exists. Choose another type.");
 }

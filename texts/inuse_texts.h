@@ -15,6 +15,12 @@ QString WaypointGroupInUseText(const QString& group, long long waypoints);
 QString WaypointTypeInUseText(const QString& type, long long waypoints);
 QString WaypointInRoutesText(const QString& waypoint, long long routes);
 
+// A datum that charts, waypoints or zone points carry; an ellipsoid that datums carry.
+QString DatumOfChartsText(const QString& datum, long long charts);
+QString DatumOfWaypointsText(const QString& datum, long long waypoints);
+QString DatumOfZonePointsText(const QString& datum, long long points);
+QString EllipsoidOfDatumsText(const QString& ellipsoid, long long datums);
+
 // A waypoint's type or group was deleted while the waypoint was being edited.
 QString WaypointTypeGoneText();
 QString WaypointGroupGoneText();

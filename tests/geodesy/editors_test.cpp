@@ -190,6 +190,46 @@ TEST_F(Editors, EditAndDeleteWithoutASelectionAndDeletingSeveralRows) {
   EXPECT_EQ(db.count("SELECT COUNT(*) FROM Ellipsoids WHERE ellipse = 0"), 1);
 }
 
+TEST_F(Editors, RowsThatOthersPointAtAreKeptAndTheOthersGo) {
+  db.db->Execute("INSERT INTO Ellipsoids (ellipse, description, majoraxis, minoraxis) VALUES (990, \"Zeta\", 7, 6)");
+  db.db->Execute("INSERT INTO Datums (datum, ellipse, description, x, y, z) VALUES (980, 990, \"Datum A\", 0, 0, 0)");
+  db.db->Execute("INSERT INTO Datums (datum, ellipse, description, x, y, z) VALUES (981, 990, \"Datum B\", 0, 0, 0)");
+  db.db->Execute("INSERT INTO Datums (datum, ellipse, description, x, y, z) VALUES (982, 28, \"Datum C\", 0, 0, 0)");
+  db.db->Execute("INSERT INTO Charts (chart, description, datum) VALUES (5, \"Harbour\", 980)");
+  db.db->Execute("INSERT INTO [Zone points] (zone, latitude, longitude, Datum) VALUES (1, 52, 4, 981)");
+  db.db->Execute("INSERT INTO [Zone points] (zone, latitude, longitude, Datum) VALUES (1, 52.1, 4, 981)");
+
+  {
+    auto list = std::make_unique<gpselips>();
+    auto* l = list->findChild<QListWidget*>("List1");
+    l->setCurrentRow(int(Items(l).indexOf("Zeta")));
+    sink.answers.push_back(ui::Answer::Yes);
+    Click(list.get(), "Command3");
+    EXPECT_EQ(sink.lastText(),
+              "The ellipsoid \"Zeta\" is used by 2 datums, so it is not deleted. Give those datums another "
+              "ellipsoid first (File, Edit, Datums).");
+    EXPECT_EQ(db.count("SELECT COUNT(*) FROM Ellipsoids WHERE ellipse = 990"), 1);
+    EXPECT_TRUE(Items(l).contains("Zeta"));
+  }
+
+  auto list = std::make_unique<gpsdatum>();
+  auto* l = list->findChild<QListWidget*>("List1");
+  l->clearSelection();
+  for (const char* d : {"Datum A", "Datum B", "Datum C"}) l->item(int(Items(l).indexOf(d)))->setSelected(true);
+  sink.messages.clear();
+  sink.answers.push_back(ui::Answer::Yes);
+  Click(list.get(), "Command3");
+  ASSERT_EQ(sink.messages.size(), 3u);  // the question, then one word for each row kept
+  EXPECT_EQ(sink.messages[1].text,
+            "The datum \"Datum A\" is used by 1 chart, so it is not deleted. Give that chart another datum first.");
+  EXPECT_EQ(sink.messages[2].text,
+            "The datum \"Datum B\" is used by 2 zone points, so it is not deleted. Delete the zones of those points "
+            "first (File, Edit, Zones).");
+  EXPECT_EQ(db.count("SELECT COUNT(*) FROM Datums WHERE datum IN (980, 981)"), 2);
+  EXPECT_EQ(db.count("SELECT COUNT(*) FROM Datums WHERE datum = 982"), 0);
+  EXPECT_FALSE(Items(l).contains("Datum C"));
+}
+
 TEST_F(Editors, EllipsoidDialogAidsAndChecks) {
   db.db->Execute(
       "INSERT INTO Ellipsoids (ellipse, description, majoraxis, minoraxis) VALUES (95, \"Hayford\", 6378388, "
