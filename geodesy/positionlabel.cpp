@@ -21,8 +21,17 @@ int LabelTextRoom(const QLabel& label) {
   return room;
 }
 
+namespace {
+
+// The width of a one-line text: its ink or the line QLabel lays out, whichever is wider.
+int labelTextWidth(const QFontMetrics& metrics, const QString& text) {
+  return std::max(metrics.boundingRect(text).width(), metrics.boundingRect(QRect(0, 0, 100000, 100), 0, text).width());
+}
+
+}  // namespace
+
 QString PositionTextForLabel(const QLabel& label, const QString& text) {
-  if (label.fontMetrics().boundingRect(text).width() < LabelTextRoom(label)) return text;
+  if (labelTextWidth(label.fontMetrics(), text) < LabelTextRoom(label)) return text;
   QString lines = text;
   // Degrees part latitude from longitude with " / ", the metric grids their two numbers with " x ".
   if (lines.contains(QLatin1String(" / ")))
@@ -68,11 +77,8 @@ int WidestPositionTextWidth(const position& formatter, const QFont& font) {
   const QFontMetrics metrics(font);
   int widest = 0;
   for (const posfields::GridTexts& t : posfields::WidestTextSamples(formatter.grid(), formatter.decimals(), h)) {
-    if (const auto text = posfields::PositionText(formatter.grid(), t)) {
-      // The ink and the laid-out line, whichever is wider.
-      widest = std::max({widest, metrics.boundingRect(*text).width(),
-                         metrics.boundingRect(QRect(0, 0, 100000, 100), 0, *text).width()});
-    }
+    if (const auto text = posfields::PositionText(formatter.grid(), t))
+      widest = std::max(widest, labelTextWidth(metrics, *text));
   }
   return widest;
 }
