@@ -10,9 +10,11 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "geodesy/britishgrid.h"
 #include "geodesy/grids.h"
+#include "geodesy/positionlabel.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 
@@ -84,7 +86,7 @@ position::position(QWidget* parent) : QWidget(parent) {
   p.setColor(QPalette::Window, QApplication::palette().color(QPalette::ToolTipBase));
   p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::ToolTipText));
   displaylabel_->setPalette(p);
-  children_.push_back({displaylabel_, 0, QRect(1008, 0, 2784, 264)});
+  children_.push_back({displaylabel_, 0, QRect(1008, 0, 2784, 264), 2784});
 
   for (const Child& c : children_)
     c.widget->setGeometry(QRect(toPixels(c.twips.left()), toPixels(c.twips.top()), toPixels(c.twips.width()),
@@ -99,7 +101,7 @@ QLineEdit* position::addField(const char* name, int designLeft, int width, int r
   f->installEventFilter(this);
   connect(f, &QLineEdit::textChanged, this, &position::Change);
   fields_.insert(f->objectName(), f);
-  children_.push_back({f, row, QRect(designLeft, row, width, 288)});
+  children_.push_back({f, row, QRect(designLeft, row, width, 288), width});
   return f;
 }
 
@@ -108,7 +110,7 @@ QLabel* position::addCaption(const char* name, int row, const QString& text) {
   l->setObjectName(QString::fromLatin1(name));
   l->setAttribute(Qt::WA_TranslucentBackground);
   labels_.insert(l->objectName(), l);
-  children_.push_back({l, row, QRect(0, row, 0, 0)});
+  children_.push_back({l, row, QRect(0, row, 0, 0), 0});
   return l;
 }
 
@@ -158,10 +160,20 @@ void position::setLocked(bool on) {
 
 void position::setMajoraxis(double a) { majoraxis_ = a; }
 void position::setMinoraxis(double b) { minoraxis_ = b; }
-void position::setNorth(const QString& s) { hemi_.North = s; }
-void position::setSouth(const QString& s) { hemi_.South = s; }
-void position::setEast(const QString& s) { hemi_.East = s; }
-void position::setWest(const QString& s) { hemi_.West = s; }
+void position::setNorth(const QString& s) { setHemisphere(hemi_.North, s); }
+void position::setSouth(const QString& s) { setHemisphere(hemi_.South, s); }
+void position::setEast(const QString& s) { setHemisphere(hemi_.East, s); }
+void position::setWest(const QString& s) { setHemisphere(hemi_.West, s); }
+
+void position::setHemisphere(QString& letter, const QString& s) {
+  if (letter == s) return;
+  letter = s;
+  // A wider letter needs a wider field; the fields keep their texts until the next fill.
+  if (scaleFactor_ > 0) {
+    placeChildren();
+    applyScale();
+  }
+}
 
 QString position::PosCaption() const { return label("l_poscaption")->text(); }
 void position::setPosCaption(const QString& s) { label("l_poscaption")->setText(s); }
@@ -224,12 +236,20 @@ void position::applyFieldState() {
 }
 
 void position::ArrangeFields() {
+  placeChildren();
+  decimalsFormat_ = QStringLiteral("00.") + QString(decimals_, QLatin1Char('0'));
+  fillCurrentGrid();
+  if (scaleFactor_ == 0) scaleFactor_ = 1;
+}
+
+void position::placeChildren() {
   const int inset = borderStyle_ != 0 ? kBorderInset : 0;
   applyFieldState();
   for (Child& c : children_) {
     c.widget->hide();
     if (auto* f = qobject_cast<QLineEdit*>(c.widget)) f->setFocusPolicy(Qt::ClickFocus);
     c.twips.moveTop(c.row + inset);
+    if (c.designWidth > 0) c.twips.setWidth(c.designWidth);
   }
   auto place = [&](const char* name, int left) {
     for (Child& c : children_) {
@@ -296,11 +316,54 @@ void position::ArrangeFields() {
         break;
     }
   }
+  widenForWidestTexts();
   update();  // the bevel follows BorderStyle
+}
 
-  decimalsFormat_ = QStringLiteral("00.") + QString(decimals_, QLatin1Char('0'));
-  fillCurrentGrid();
-  if (scaleFactor_ == 0) scaleFactor_ = 1;
+// Each shown field becomes as wide as the widest text its grid and decimals can put in it
+// (seconds with eight decimals, a northing of eight digits), so that no digit scrolls out
+// of sight; the fields after a widened one in its row move over by as much, and fields
+// that share a column in the design keep sharing it. The display label likewise takes the
+// widest one-line text. Widths are measured in the unscaled font, as the captions are.
+void position::widenForWidestTexts() {
+  const QFontMetrics fm(baseFont_);
+  const auto samples = posfields::WidestTextSamples(grid_, decimals_, hemi_);
+  if (display_) {
+    for (Child& c : children_) {
+      if (c.widget != displaylabel_) continue;
+      const int overhead = displaylabel_->width() - LabelTextRoom(*displaylabel_);
+      const int needs = WidestPositionTextWidth(*this, baseFont_) + 1 + overhead;
+      c.twips.setWidth(std::max(c.designWidth, int(needs * kTwipsPerPixel)));
+    }
+    return;
+  }
+  // Shown fields by their placed left; a column holds the fields placed at the same left.
+  std::map<int, std::vector<Child*>> columns;
+  for (Child& c : children_) {
+    auto* f = qobject_cast<QLineEdit*>(c.widget);
+    if (!f || f->isHidden()) continue;
+    int widest = 0;
+    for (const posfields::GridTexts& t : samples)
+      widest = std::max(widest, fm.horizontalAdvance(posfields::FieldTextOf(t, f->objectName())));
+    c.twips.setWidth(std::max(c.designWidth, int(LineEditWidthFor(*f, baseFont_, widest) * kTwipsPerPixel)));
+    columns[c.twips.left()].push_back(&c);
+  }
+  struct RowEnd {
+    int designRight, right;  // the last field's right edge as placed, and as widened
+  };
+  std::map<int, RowEnd> rowEnds;
+  for (auto& [placedLeft, members] : columns) {
+    int left = placedLeft;
+    for (const Child* c : members) {
+      // The design's gap to the field before it in its row stays.
+      if (const auto it = rowEnds.find(c->row); it != rowEnds.end())
+        left = std::max(left, it->second.right + (placedLeft - it->second.designRight));
+    }
+    for (Child* c : members) {
+      c->twips.moveLeft(left);
+      rowEnds[c->row] = {placedLeft + c->designWidth, left + c->twips.width()};
+    }
+  }
 }
 
 void position::applyScale() {
@@ -506,7 +569,7 @@ void position::ReadDegreeFields() {
 
   auto tx = [this](const char* n) { return field(QLatin1String(n))->text(); };
   const posfields::DegreeFields f{tx("latd"), tx("latm"), tx("lats"), tx("latns"),
-                            tx("lond"), tx("lonm"), tx("lons"), tx("lonew")};
+                                  tx("lond"), tx("lonm"), tx("lons"), tx("lonew")};
   const auto read = posfields::ReadDegrees(f, grid_, hemi_);
   if (!read) {
     ui::Beep();

@@ -147,8 +147,9 @@ class position : public QWidget, public SelfScalingControl {
  private:
   struct Child {
     QWidget* widget = nullptr;
-    int row = 0;  // 0 first row, 420 second
-    QRect twips;  // laid out, unscaled
+    int row = 0;          // 0 first row, 420 second
+    QRect twips;          // laid out, unscaled
+    int designWidth = 0;  // twips; a field or the display label is never narrower
   };
 
   QLineEdit* addField(const char* name, int designLeft, int width, int row, const char* text, int maxLength = 0);
@@ -157,6 +158,9 @@ class position : public QWidget, public SelfScalingControl {
   QLabel* label(const QString& name) const;
 
   void ArrangeFields();
+  void placeChildren();
+  void widenForWidestTexts();
+  void setHemisphere(QString& letter, const QString& s);
   void applyScale();
   void applyFieldState();
   void fillCurrentGrid();

@@ -163,6 +163,70 @@ std::optional<QString> PositionText(int grid, const GridTexts& t) {
   }
 }
 
+std::vector<GridTexts> WidestTextSamples(int grid, int decimals, const Hemispheres& h) {
+  decimals = std::clamp(decimals, 0, kMaxDecimals);
+  // UTM latitude bands, and the letters of the national grid's squares.
+  static const QString kBands = QStringLiteral("CDEFGHJKLMNPQRSTUVWX");
+  static const QString kSquareLetters = QStringLiteral("ABCDEFGHJKLMNOPQRSTUVWXYZ");
+  std::vector<GridTexts> out;
+  for (char16_t d = u'0'; d <= u'9'; ++d) {
+    const auto digits = [d](int n) { return QString(n, QChar(d)); };
+    const auto number = [&](int whole) { return digits(whole) + separator() + digits(decimals); };
+    GridTexts t;
+    switch (grid) {
+      case 0:
+      case 1:
+        t.deg.latd = digits(2);
+        t.deg.lond = digits(3);
+        t.deg.latm = t.deg.lonm = grid == 0 ? number(2) : digits(2);
+        t.deg.lats = t.deg.lons = grid == 1 ? number(2) : QStringLiteral("0");
+        for (const QString& ns : {h.North, h.South}) {
+          for (const QString& ew : {h.East, h.West}) {
+            t.deg.latns = ns;
+            t.deg.lonew = ew;
+            out.push_back(t);
+          }
+        }
+        break;
+      case 2:
+        t.zone = digits(2);
+        t.utmx = number(6);
+        t.utmy = number(8);
+        for (const QChar band : kBands) {
+          t.zonedes = band;
+          out.push_back(t);
+        }
+        break;
+      case 3:
+        t.rdpx = t.rdpy = number(6);
+        out.push_back(t);
+        break;
+      case 4:
+        t.ngrx = t.ngry = digits(5);
+        for (const QChar letter : kSquareLetters) {
+          t.ngrz = QString(2, letter);
+          out.push_back(t);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
+QString FieldTextOf(const GridTexts& t, const QString& field) {
+  const std::pair<const char*, const QString*> fields[] = {
+      {"latd", &t.deg.latd}, {"latm", &t.deg.latm},   {"lats", &t.deg.lats}, {"latns", &t.deg.latns},
+      {"lond", &t.deg.lond}, {"lonm", &t.deg.lonm},   {"lons", &t.deg.lons}, {"lonew", &t.deg.lonew},
+      {"zone", &t.zone},     {"zonedes", &t.zonedes}, {"utmx", &t.utmx},     {"utmy", &t.utmy},
+      {"rdpx", &t.rdpx},     {"rdpy", &t.rdpy},       {"ngrz", &t.ngrz},     {"ngrx", &t.ngrx},
+      {"ngry", &t.ngry}};
+  for (const auto& [name, text] : fields)
+    if (field == QLatin1String(name)) return *text;
+  return QString();
+}
+
 LeaveResult LeaveField(const QString& field, const QString& text, int grid, int decimals, const Hemispheres& h) {
   LeaveResult r{text, false};
   auto numberOrZero = [&r] {

@@ -5,6 +5,7 @@
 // a read accepts. The control (position.h) applies them to its line edits.
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace bw::posfields {
 
@@ -51,6 +52,17 @@ struct GridTexts {
   QString zone, zonedes, utmx, utmy, rdpx, rdpy, ngrz, ngrx, ngry;
 };
 std::optional<QString> PositionText(int grid, const GridTexts& t);
+
+// Texts as wide as any a fill of `grid` with `decimals` can give: every digit place holds
+// one digit, once for each digit, with each hemisphere letter, each UTM band letter or each
+// national grid square letter. Measured field by field or as one-line texts in any font,
+// the widest of these is at least as wide as every real text: a field or label that holds
+// it shows every position whole. The widest cases: degrees of longitude with three digits,
+// a southern northing of 10000000 beside the equator.
+std::vector<GridTexts> WidestTextSamples(int grid, int decimals, const Hemispheres& h);
+
+// The text of one named field (`latd` … `ngry`) in a set of grid texts; empty for another name.
+QString FieldTextOf(const GridTexts& t, const QString& field);
 
 // What leaving a field does: the text it gets, and whether the control beeps and keeps the
 // focus in the field instead. `field` is the field's object name (lower case).

@@ -13,6 +13,7 @@
 
 #include "geodesy/compass.h"
 #include "geodesy/position.h"
+#include "geodesy/positionlabel.h"
 #include "geodesy/positionsetup.h"
 #include "geodesy/windowfields.h"
 #include "guidance/alarmsound.h"
@@ -146,6 +147,12 @@ gpsgoto::gpsgoto(QWidget* parent)
   SetMainMenuEnabled(QStringLiteral("w_goto"), false);
   SetTexts_gpsgoto(this);
   SetupPositionControl(*position1_, 0);
+  // The position's fields hold their widest texts: the window widens by what they need.
+  if (const int extra = PositionControlShortfall(*position1_); extra > 0) {
+    position1_->resize(position1_->width() + extra, position1_->height());
+    resize(width() + extra, height());
+    RecordControlStates(this);
+  }
   savedCaption_ = windowTitle();
   steer_->setPixmap(SteerPixmap(steerPicture_));
   cnext_->setEnabled(false);

@@ -19,6 +19,7 @@
 
 #include "geodesy/compass.h"
 #include "geodesy/position.h"
+#include "geodesy/positionlabel.h"
 #include "geodesy/positionsetup.h"
 #include "nmea/activeinput.h"
 #include "nmea/handlersupport.h"
@@ -205,6 +206,8 @@ void gpssimul::Load() {
   SharedState& s = shared();
   SetTexts_gpssimul(this);
   SetupPositionControl(*position1_, 0);
+  // The position's fields hold their widest texts under the user's grid and decimals.
+  position1_->setFixedSize(position1_->width() + PositionControlShortfall(*position1_), position1_->height());
   label1_->setText(s.texts.WordT);
   label4_->setText(s.texts.WordM2);
   for (const char* item : kInputMenus) s.mainwin.menu(QLatin1String(item)).enabled = false;

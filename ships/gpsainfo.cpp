@@ -11,6 +11,7 @@
 
 #include "chartview/overlaypictures.h"
 #include "geodesy/position.h"
+#include "geodesy/positionlabel.h"
 #include "geodesy/positionsetup.h"
 #include "platform/help/help.h"
 #include "platform/jet/error.h"
@@ -136,6 +137,11 @@ void gpsainfo::Form_Load() {
   auto& m = st.mainwin;
   SetTexts_gpsainfo(this);
   SetupPositionControl(*position1_, 0);
+  // The position shows whole, hemisphere letters included, under the user's grid and decimals.
+  if (const int extra = PositionLabelShortfall(*position_, *position1_); extra > 0) {
+    position_->resize(position_->width() + extra, position_->height());
+    setFixedSize(width() + extra, height());
+  }
   delete_->setText(st.texts.WordDelete);
 
   const QImage own = LoadPicture(st.db.InfoIconPath);

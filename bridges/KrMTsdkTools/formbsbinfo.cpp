@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <functional>
 #include <mutex>
 
@@ -41,6 +42,9 @@ constexpr Row kRows[14] = {
     {280, "Digital Vendor", 360, false},
 };
 
+constexpr int kDesignWidth = 411, kDesignHeight = 342;
+constexpr int kCaptionLeft = 20, kValueLeft = 150, kValueWidth = 245, kColumnGap = 8;
+
 std::function<void(QDialog&)>& infoHook() {
   static std::function<void(QDialog&)> hook;
   return hook;
@@ -54,34 +58,51 @@ FormBSBInfo::FormBSBInfo(QWidget* parent) : QDialog(parent) {
   setObjectName("FormBSBInfo");
   setWindowTitle("BSB Chart Information");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setFixedSize(411, 342);
+  setFixedSize(kDesignWidth, kDesignHeight);
   setFont(QFont("MS Sans Serif"));
   QFont bold = font();
   bold.setBold(true);
   for (int i = 0; i < 14; ++i) {
     auto* caption = new QLabel(kRows[i].caption, this);
     caption->setObjectName(QString("Caption%1").arg(i + 1));
-    caption->move(20, kRows[i].y);
-    caption->adjustSize();
+    caption->move(kCaptionLeft, kRows[i].y);
+    captions_[i] = caption;
     auto* v = new QLabel("N/A", this);
     v->setObjectName(QString("Label%1").arg(i + 1));
     v->setFont(bold);
-    v->move(150, kRows[i].y);
-    if (i < 9)
-      v->setFixedWidth(245);
-    else
-      v->adjustSize();
+    v->move(kValueLeft, kRows[i].y);
     values_[i] = v;
   }
-  auto* bevel = new QFrame(this);
-  bevel->setObjectName("Bevel1");
-  bevel->setFrameShape(QFrame::HLine);
-  bevel->setFrameShadow(QFrame::Sunken);
-  bevel->setGeometry(8, 300, 395, 2);
+  bevel_ = new QFrame(this);
+  bevel_->setObjectName("Bevel1");
+  bevel_->setFrameShape(QFrame::HLine);
+  bevel_->setFrameShadow(QFrame::Sunken);
   close_ = new QPushButton("Close", this);
   close_->setObjectName("ButtonClose");
-  close_->setGeometry(168, 308, 75, 25);
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+  arrangeColumns();
+}
+
+void FormBSBInfo::arrangeColumns() {
+  int captionRight = 0;
+  for (QLabel* c : captions_) {
+    c->adjustSize();
+    captionRight = std::max(captionRight, c->geometry().right());
+  }
+  const int valueLeft = std::max(kValueLeft, captionRight + 1 + kColumnGap);
+  int valueRight = 0;
+  for (int i = 0; i < 14; ++i) {
+    QLabel* v = values_[i];
+    // Labels 1 to 9 keep at least their designed width; the others are as wide as their text.
+    const int least = i < 9 ? kValueWidth : 0;
+    v->setGeometry(valueLeft, kRows[i].y, std::max(least, v->sizeHint().width()), v->sizeHint().height());
+    valueRight = std::max(valueRight, v->geometry().right());
+  }
+  // The design's margin right of the values (411 - 150 - 245) is kept.
+  const int width = std::max(kDesignWidth, valueRight + 1 + kDesignWidth - kValueLeft - kValueWidth);
+  bevel_->setGeometry(8, 300, width - 16, 2);
+  close_->setGeometry((width - 75) / 2, 308, 75, 25);
+  setFixedSize(width, kDesignHeight);
   if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
 }
 
@@ -99,8 +120,8 @@ void fillBsbInfo(FormBSBInfo& form, const uint8_t* sdk, const QString& path) {
       std::string t = sdkText(sdk, kRows[i].sdkOffset);
       if (!t.empty()) l->setText(QString::fromLatin1(t.data(), qsizetype(t.size())));
     }
-    if (i >= 9) l->adjustSize();
   }
+  form.arrangeColumns();
 }
 
 }  // namespace bw::bridge

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -14,9 +15,14 @@ class FormBSBInfo : public QDialog {
   explicit FormBSBInfo(QWidget* parent = nullptr);
   // Value label n (1 to 14).
   QLabel* value(int n) const { return values_[n - 1]; }
+  // Places the values beside the widest caption, each as wide as its text, and widens the
+  // window to hold them: the design's columns are too narrow for some fonts and values.
+  void arrangeColumns();
 
  private:
+  QLabel* captions_[14] = {};
   QLabel* values_[14] = {};
+  QFrame* bevel_ = nullptr;
   QPushButton* close_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "store/keypads/keypadlogic.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "store/numbers.h"
@@ -14,11 +15,18 @@ QString twoDecimals(double v) { return WithLocaleSeparator(QString::number(v, 'f
 
 }  // namespace
 
-std::optional<QString> InsertKey(const QString& text, int selStart, int selLength, QChar key, PadKind kind) {
+int PadMaxLength(PadKind kind, int fieldMaxLength) {
+  const int field = std::max(0, fieldMaxLength);
+  return kind == PadKind::Keyboard ? std::min(field, kKeyboardMaxLength) : field;
+}
+
+std::optional<QString> InsertKey(const QString& text, int selStart, int selLength, QChar key, PadKind kind,
+                                 int maxLength) {
   selStart = std::clamp(selStart, 0, int(text.size()));
   selLength = std::clamp(selLength, 0, int(text.size()) - selStart);
   const QString next = text.left(selStart) + key + text.mid(selStart + selLength);
-  if (kind == PadKind::Keyboard && next.size() > kKeyboardMaxLength) return std::nullopt;
+  if (maxLength < 0 && kind == PadKind::Keyboard) maxLength = kKeyboardMaxLength;
+  if (maxLength >= 0 && next.size() > maxLength) return std::nullopt;
   if (kind == PadKind::Number && !IsNumeric(next)) return std::nullopt;
   return next;
 }
@@ -40,8 +48,6 @@ QString DegreesReadout(const QString& word, int degrees) {
   return word + (degrees >= 0 ? QStringLiteral(" ") : QString()) + QString::number(degrees) + QChar(0x00B0);
 }
 
-QString SingleToFieldText(float value) {
-  return WithLocaleSeparator(QString::number(double(value), 'g', 7));
-}
+QString SingleToFieldText(float value) { return WithLocaleSeparator(QString::number(double(value), 'g', 7)); }
 
 }  // namespace bw::keypads

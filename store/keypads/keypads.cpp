@@ -14,6 +14,10 @@
 
 namespace bw {
 
+namespace {
+constexpr int kNoFieldLimit = 32767;  // QLineEdit's own default
+}
+
 // ---- pads ----------------------------------------------------------------------------
 
 KeypadWindow::KeypadWindow(QWidget* parent, bool numeric) : QDialog(parent), numeric_(numeric) {
@@ -34,8 +38,9 @@ QPushButton* KeypadWindow::addKey(int index, const QString& caption, QChar typed
 void KeypadWindow::typeKey(QChar c) {
   const int start = text_->hasSelectedText() ? text_->selectionStart() : text_->cursorPosition();
   const int length = text_->hasSelectedText() ? int(text_->selectedText().size()) : 0;
-  const auto next = keypads::InsertKey(text_->text(), start, length, c,
-                                       numeric_ ? keypads::PadKind::Number : keypads::PadKind::Keyboard);
+  const auto next =
+      keypads::InsertKey(text_->text(), start, length, c,
+                         numeric_ ? keypads::PadKind::Number : keypads::PadKind::Keyboard, text_->maxLength());
   if (!next) {
     ui::Beep();
     return;
@@ -58,6 +63,10 @@ void KeypadWindow::load() {
   target_ = shared().keypads.KeyboardTarget;
   QString t = target_ ? target_->text() : QString();
   if (numeric_ && !IsNumeric(t)) t = QStringLiteral("0");
+  // The pad holds no more than the field takes: a longer text would be cut, unseen, when
+  // the field gets it back.
+  const auto kind = numeric_ ? keypads::PadKind::Number : keypads::PadKind::Keyboard;
+  text_->setMaxLength(keypads::PadMaxLength(kind, target_ ? target_->maxLength() : kNoFieldLimit));
   // A password stays hidden on the pad as well.
   if (target_ && target_->echoMode() != QLineEdit::Normal) text_->setEchoMode(target_->echoMode());
   text_->setText(t);
@@ -76,7 +85,7 @@ void KeypadWindow::done(int r) {
 
 gpskey::gpskey(QWidget* parent) : KeypadWindow(parent, false) {
   setObjectName(QStringLiteral("gpskey"));
-  text_->setMaxLength(keypads::kKeyboardMaxLength);
+  text_->setMaxLength(keypads::kKeyboardMaxLength);  // until load() takes the field's own limit
   auto* grid = new QGridLayout;
   for (int i = 0; i < 39; ++i) {
     QString caption;

@@ -3,8 +3,8 @@
 // OpenNumberPad or OpenKeyboard: the field becomes KeyboardTarget and the pad runs modally,
 // centred on the opener; when it closes, however it closes, the field holds the edited text.
 //
-// gpskey: Text1 (at most 50 characters) and the keys Command1(0)..Command1(38):
-//         "A".."Z", "0".."9", "-", "_" and a blank key without caption.
+// gpskey: Text1 (at most 50 characters, and no more than the field holds) and the keys
+//         Command1(0)..Command1(38): "A".."Z", "0".."9", "-", "_" and a blank key without caption.
 // gpsnum: Text1, digit keys Command1(26)..Command1(35), the decimal key Command1(36) and
 //         the sign key Command2.
 // gpsslidm / gpsslidd: a slider Slider1 setting the minutes (0.00..59.99) or the degrees

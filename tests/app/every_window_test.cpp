@@ -15,7 +15,9 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -46,15 +48,20 @@
 #include "chartview/chartpicture.h"
 #include "chartview/gpschart.h"
 #include "commalocale.h"
+#include "geodesy/position.h"
 #include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/paths/programfolder.h"
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/messagebox.h"
+#include "store/database/databaseui.h"
+#include "store/database/gpsinf.h"
 #include "store/database/gpslogo.h"
+#include "store/database/infodbfile.h"
 #include "store/files.h"
 #include "store/state.h"
 #include "testsupport.h"
+#include "textroom.h"
 
 namespace bw {
 namespace {
@@ -223,7 +230,85 @@ QString tabCut(const QTabBar* bar, const QWidget* window) {
   return QString();
 }
 
-// Every visible label, button and tab of the window whose text does not show whole.
+using test::kLat8;
+using test::kLon8;
+using test::kWidePlaces;
+using test::Place;
+
+// The texts each field of a position control can show under its grid, decimals and
+// hemisphere letters: a twin control filled at the wide places.
+QHash<QString, QStringList> widestFieldTexts(const position& shown) {
+  static QHash<QString, QHash<QString, QStringList>> cache;
+  const QString key = QStringLiteral("%1 %2 %3%4%5%6")
+                          .arg(shown.grid())
+                          .arg(shown.decimals())
+                          .arg(shown.North(), shown.South(), shown.East(), shown.West());
+  if (const auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+  position twin;
+  twin.setGrid(shown.grid());
+  twin.setDecimals(shown.decimals());
+  twin.setNorth(shown.North());
+  twin.setSouth(shown.South());
+  twin.setEast(shown.East());
+  twin.setWest(shown.West());
+  QHash<QString, QStringList> texts;
+  for (const Place& p : kWidePlaces) {
+    twin.setLatitude(p.lat);
+    twin.setLongitude(p.lon);
+    twin.InitGrid();
+    for (const QLineEdit* e : twin.findChildren<QLineEdit*>()) texts[e->objectName()] << e->text();
+    texts[QStringLiteral("#line")] << twin.positionText();
+  }
+  cache.insert(key, texts);
+  return texts;
+}
+
+// A field of a position control that does not show the widest text of its grid and
+// decimals whole, where the user sees it.
+QString positionFieldCut(const QLineEdit* e, const QWidget* window) {
+  const auto* control = qobject_cast<const position*>(e->parentWidget());
+  if (!control) return QString();
+  const int hidden = e->width() - seenPart(e, window).width();
+  const int has = test::LineEditRoom(*e) - std::max(0, hidden);
+  for (const QString& text : widestFieldTexts(*control).value(e->objectName())) {
+    const int needs = test::LineEditNeeds(*e, text);
+    if (needs > has)
+      return QStringLiteral("%1 of %2 shows \"%3\" cut: needs %4 px, has %5")
+          .arg(e->objectName(), control->objectName(), text)
+          .arg(needs)
+          .arg(has);
+  }
+  return QString();
+}
+
+// A label sized for any position (the vessel's, a mark's) that shows the one-line text of
+// a position control of its window, a formatter hidden or parked outside, and is too narrow
+// for the widest text of its grid and decimals. Labels that fit themselves to the one text
+// they show are left to labelCut.
+QString positionLabelCut(const QLabel* l, const QWidget* window) {
+  static const QSet<QString> kSizedForAnyPosition{QStringLiteral("gpsainfo"), QStringLiteral("gpsmob"),
+                                                  QStringLiteral("gpswatch")};
+  if (l->text().isEmpty() || !kSizedForAnyPosition.contains(window->objectName())) return QString();
+  for (const position* p : window->findChildren<position*>()) {
+    if (p->positionText() != l->text()) continue;
+    const int hidden = l->width() - seenPart(l, window).width();
+    const int has = test::LabelRoom(*l) - std::max(0, hidden);
+    for (const QString& text : widestFieldTexts(*p).value(QStringLiteral("#line"))) {
+      const int needs = test::LabelNeeds(*l, text);
+      if (needs > has)
+        return QStringLiteral("%1 has room for %2 px of a position, \"%3\" needs %4")
+            .arg(l->objectName())
+            .arg(has)
+            .arg(text)
+            .arg(needs);
+    }
+    break;
+  }
+  return QString();
+}
+
+// Every visible label, button and tab of the window whose text does not show whole, and
+// every position field or label too narrow for its widest text.
 QStringList textCuts(const QWidget* w) {
   QStringList out;
   for (QWidget* c : w->findChildren<QWidget*>()) {
@@ -232,12 +317,15 @@ QStringList textCuts(const QWidget* w) {
     const QRect inWindow(c->mapTo(w, QPoint(0, 0)), c->size());
     if (inWindow.right() < 0 || inWindow.bottom() < 0) continue;
     QString f;
-    if (auto* l = qobject_cast<QLabel*>(c))
+    if (auto* l = qobject_cast<QLabel*>(c)) {
       f = labelCut(l, w);
-    else if (auto* b = qobject_cast<QAbstractButton*>(c))
+      if (f.isEmpty()) f = positionLabelCut(l, w);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(c))
       f = buttonCut(b, w);
     else if (auto* t = qobject_cast<QTabBar*>(c))
       f = tabCut(t, w);
+    else if (auto* e = qobject_cast<QLineEdit*>(c))
+      f = positionFieldCut(e, w);
     if (!f.isEmpty()) out << f;
   }
   return out;
@@ -295,6 +383,7 @@ class Walk {
       const QPoint at = w->mapTo(area->viewport(), QPoint(0, 0));
       const QRect shown = QRect(at, w->size()).intersected(area->viewport()->rect()).translated(-at);
       if (const QString f = showFault(w, shown); !f.isEmpty()) fault(name, f);
+      notePosition(w);
       for (const QString& c : textCutsOnEveryTab(w)) fault(name, c);
       if (!inWindowMenu(sub)) fault(name, QStringLiteral("not in the Window menu"));
       sub->close();  // the close box
@@ -309,6 +398,7 @@ class Walk {
       if (!top || !isWindowOfItsOwn(top)) continue;
       opened << via + QStringLiteral(" -> ") + top->objectName();
       if (const QString f = showFault(top, top->rect()); !f.isEmpty()) fault(top->objectName(), f);
+      notePosition(top);
       for (const QString& c : textCutsOnEveryTab(top)) fault(top->objectName(), c);
       const QString name = top->objectName();
       top->close();
@@ -324,9 +414,18 @@ class Walk {
   QStringList exercised;
   QStringList opened;  // "command -> window"
   QStringList faults;
-  QString settingsShown;  // the settings the walk runs under, named in its faults
+  QString settingsShown;           // the settings the walk runs under, named in its faults
+  QSet<QString> positionCommands;  // commands that opened a window showing a position
 
  private:
+  // A window shows a position when it holds a position control (shown, or hidden as the
+  // formatter of a label) or a label with degrees in it.
+  void notePosition(const QWidget* w) {
+    bool shows = !w->findChildren<position*>().isEmpty();
+    for (const QLabel* l : w->findChildren<QLabel*>()) shows = shows || l->text().contains(QStringLiteral("\u00b0 "));
+    if (shows) positionCommands.insert(via_);
+  }
+
   void fault(const QString& window, const QString& what) {
     const QString f = QStringLiteral("%1 (%2, %3): %4").arg(window, via_, settingsShown, what);
     if (!faults.contains(f)) faults << f;
@@ -378,6 +477,7 @@ class Walk {
     if (tries_++ == 0) {
       opened << via_ + QStringLiteral(" -> ") + m->objectName() + QStringLiteral(" (modal)");
       if (const QString f = showFault(m, m->rect()); !f.isEmpty()) fault(m->objectName(), f);
+      notePosition(m);
       for (const QString& c : textCutsOnEveryTab(m)) fault(m->objectName(), c);
     }
     auto* dialog = qobject_cast<QDialog*>(m);
@@ -444,61 +544,124 @@ int runProgram(const std::function<void(gps&)>& whileUp) {
   return RunProgram([&](gps& w) { main = &w; });
 }
 
-TEST(EveryWindow, OpensShowingItsControlsAndClosesWithoutHarm) {
+// The program folder, the answers to its questions and the help and document openers of
+// a walk.
+class EveryWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousSink_ = ui::messageSink();
+    ui::setMessageSink(&sink);
+    help::setOpener([this](const QUrl& url) {
+      pages << url.toString();
+      return true;
+    });
+    setDocumentOpenerForTests([this](const QUrl& url) {
+      pages << url.toString();
+      return true;
+    });
+    QDir(paths::programFolder()).removeRecursively();
+    chartlibs::reset();
+    chartlibs::setLibraryFolder(QStringLiteral(BW_SHARE_DIR "/../../lib"));
+  }
+  void TearDown() override {
+    ui::setMessageSink(previousSink_);
+    help::setOpener({});
+    setDocumentOpenerForTests({});
+  }
+
   test::ScopedHome home;
   CautiousSink sink;
-  ui::MessageSink* previousSink = ui::messageSink();
-  ui::setMessageSink(&sink);
   QStringList pages;
-  help::setOpener([&](const QUrl& url) {
-    pages << url.toString();
-    return true;
-  });
-  setDocumentOpenerForTests([&](const QUrl& url) {
-    pages << url.toString();
-    return true;
-  });
-  QDir(paths::programFolder()).removeRecursively();
-  chartlibs::reset();
-  chartlibs::setLibraryFolder(QStringLiteral(BW_SHARE_DIR "/../../lib"));
 
+ private:
+  ui::MessageSink* previousSink_ = nullptr;
+};
+
+// Chooses every enabled command of the menu bar for which `take` holds (all when it is empty).
+void walkMenus(Walk& walk, gps& main, const std::function<bool(const QString&)>& take = {}) {
+  // Commands that end the program are left to the end of the run.
+  const QSet<QString> leave{QStringLiteral("c_exit")};
+  QList<QAction*> items;
+  for (QAction* top : main.menuBar()->actions())
+    if (top->menu()) commandItems(top->menu(), items);
+  for (QAction* a : items) {
+    if (leave.contains(a->objectName()) || !a->isVisible() || (take && !take(a->objectName()))) continue;
+    main.refreshFromShared();
+    if (!a->isEnabled()) continue;
+    walk.choose(
+        a->objectName(), [a] { a->trigger(); }, a);
+    // A check item is chosen again, so the next commands meet the program as it was.
+    if (a->isCheckable() && a->isEnabled())
+      walk.choose(a->objectName() + QStringLiteral(" again"), [a] { a->trigger(); });
+  }
+}
+
+// The chart pop-up's items, as the right-click on the middle of the chart prepares them.
+void walkPopup(Walk& walk, gps& main, const std::function<bool(const QString&)>& take = {}) {
+  gpschart* chartWindow = main.chartWindow();
+  QWidget* chart = chartWindow ? chartWindow->chart() : nullptr;
+  if (!chart) {
+    walk.faults << QStringLiteral("no chart window for the pop-up");
+    return;
+  }
+  for (QAction* a : main.w_popup()->actions()) {
+    if (a->isSeparator() || a->objectName().isEmpty() || a->menu() || (take && !take(a->objectName()))) continue;
+    QTest::mouseClick(chart, Qt::RightButton, {}, chart->rect().center());
+    QTest::qWait(30);
+    if (!a->isVisible() || !a->isEnabled()) continue;
+    // The go-to window opens from the housekeeping timer, within a second.
+    const int wait = a->objectName() == QLatin1String("p_goto") ? 1500 : 150;
+    walk.choose(
+        a->objectName(), [a] { a->trigger(); }, nullptr, wait);
+  }
+}
+
+const char* const kGridNames[] = {"ddmm", "ddmmss", "UTM", "RD", "NGR"};
+
+QString settingsText() {
+  const auto& set = shared().settings;
+  return QStringLiteral("%1 %2 decimals %3")
+      .arg(QLatin1String(kGridNames[std::clamp<int>(set.PositionGrid, 0, 4)]))
+      .arg(set.PositionDecimals)
+      .arg(set.Units);
+}
+
+// The walk's start: all thirty buttons on the toolbar, a vessel at a place, one entry type
+// of the user's.
+void prepareProgram(gps& main) {
+  // All thirty buttons, in command order.
+  auto& s = shared().settings;
+  s.ToolbarButtonIds.clear();
+  for (int16_t id = 0; id < 30; ++id) s.ToolbarButtonIds << id;
+  s.ToolbarButtonIds << -3;
+  s.ToolbarButtons = 30;
+  main.RebuildToolbar();
+  // A vessel at a place, so that the windows that show a position show one of full width:
+  // 52°42.212' N 105°17.700' W, a three-digit western longitude.
+  shared().nav.CurrentLat = 52.70353f;
+  shared().nav.CurrentLon = -105.295f;
+  // One entry type of the user's, so that the log selection can be answered and the log
+  // list behind it opens.
+  shared().db.MainDb->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Watch')"));
+}
+
+void reportWalk(bool ran, int code, const QStringList& opened, const QStringList& exercised,
+                const QStringList& messages) {
+  EXPECT_TRUE(ran) << "the main window never came up";
+  EXPECT_EQ(code, 0);
+  std::cout << "[ exercised ] " << exercised.size() << " commands\n";
+  std::cout << "[ windows   ] " << opened.size() << " openings\n";
+  for (const QString& o : opened) std::cout << "  " << o.toStdString() << "\n";
+  for (const QString& m : messages) std::cout << "  message: " << m.toStdString() << "\n";
+}
+
+TEST_F(EveryWindow, OpensShowingItsControlsAndClosesWithoutHarm) {
   QStringList exercised, opened, faults;
   bool ran = false;
   const int code = runProgram([&](gps& main) {
     ran = true;
     Walk walk(main);
-    // All thirty buttons, in command order.
-    auto& s = shared().settings;
-    s.ToolbarButtonIds.clear();
-    for (int16_t id = 0; id < 30; ++id) s.ToolbarButtonIds << id;
-    s.ToolbarButtonIds << -3;
-    s.ToolbarButtons = 30;
-    main.RebuildToolbar();
-    // A vessel at a place, so that the windows that show a position show one of full width:
-    // 52°42.212' N 105°17.700' W, a three-digit western longitude.
-    shared().nav.CurrentLat = 52.70353f;
-    shared().nav.CurrentLon = -105.295f;
-    // One entry type of the user's, so that the log selection can be answered and the log
-    // list behind it opens.
-    shared().db.MainDb->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Watch')"));
-
-    // Commands that end the program are left to the end of the run.
-    const QSet<QString> leave{QStringLiteral("c_exit")};
-    QList<QAction*> items;
-    for (QAction* top : main.menuBar()->actions())
-      if (top->menu()) commandItems(top->menu(), items);
-    auto walkMenus = [&] {
-      for (QAction* a : items) {
-        if (leave.contains(a->objectName()) || !a->isVisible()) continue;
-        main.refreshFromShared();
-        if (!a->isEnabled()) continue;
-        walk.choose(
-            a->objectName(), [a] { a->trigger(); }, a);
-        // A check item is chosen again, so the next commands meet the program as it was.
-        if (a->isCheckable() && a->isEnabled())
-          walk.choose(a->objectName() + QStringLiteral(" again"), [a] { a->trigger(); });
-      }
-    };
+    prepareProgram(main);
     auto walkToolbar = [&] {
       for (QAction* b : main.Toolbar1()->actions()) {
         if (!b->objectName().startsWith(QLatin1String("but"))) continue;
@@ -506,25 +669,6 @@ TEST(EveryWindow, OpensShowingItsControlsAndClosesWithoutHarm) {
         if (!b->isEnabled()) continue;
         walk.choose(b->objectName(), [b] { b->trigger(); });
         if (b->isCheckable()) walk.choose(b->objectName() + QStringLiteral(" again"), [b] { b->trigger(); });
-      }
-    };
-    // The pop-up's items as the right-click on the middle of the chart prepares them.
-    auto walkPopup = [&] {
-      gpschart* chartWindow = main.chartWindow();
-      QWidget* chart = chartWindow ? chartWindow->chart() : nullptr;
-      if (!chart) {
-        walk.faults << QStringLiteral("no chart window for the pop-up");
-        return;
-      }
-      for (QAction* a : main.w_popup()->actions()) {
-        if (a->isSeparator() || a->objectName().isEmpty() || a->menu()) continue;
-        QTest::mouseClick(chart, Qt::RightButton, {}, chart->rect().center());
-        QTest::qWait(30);
-        if (!a->isVisible() || !a->isEnabled()) continue;
-        // The go-to window opens from the housekeeping timer, within a second.
-        const int wait = a->objectName() == QLatin1String("p_goto") ? 1500 : 150;
-        walk.choose(
-            a->objectName(), [a] { a->trigger(); }, nullptr, wait);
       }
     };
 
@@ -540,42 +684,89 @@ TEST(EveryWindow, OpensShowingItsControlsAndClosesWithoutHarm) {
     };
     const Choice choices[] = {
         {1, 3, "Nm", 1.0f}, {1, 8, "Km", 1.852f}, {2, 8, "M", 1.15078f}, {3, 8, "Nm", 1.0f}, {4, 8, "Km", 1.852f}};
-    const char* gridNames[] = {"ddmm", "ddmmss", "UTM", "RD", "NGR"};
     auto& set = shared().settings;
-    walk.settingsShown = QStringLiteral("%1 %2 decimals %3")
-                             .arg(QLatin1String(gridNames[std::clamp<int>(set.PositionGrid, 0, 4)]))
-                             .arg(set.PositionDecimals)
-                             .arg(set.Units);
-    walkMenus();
+    walk.settingsShown = settingsText();
+    walkMenus(walk, main);
     walkToolbar();
-    walkPopup();
+    walkPopup(walk, main);
     for (const Choice& c : choices) {
       set.PositionGrid = c.grid;
       set.PositionDecimals = c.decimals;
       set.Units = QLatin1String(c.units);
       set.UnitFactor = c.factor;
-      walk.settingsShown =
-          QStringLiteral("%1 %2 decimals %3").arg(QLatin1String(gridNames[c.grid])).arg(c.decimals).arg(set.Units);
+      walk.settingsShown = settingsText();
       // The main window's next tick shows the position the new way.
       QTest::qWait(1100);
-      walkMenus();
-      walkPopup();
+      walkMenus(walk, main);
+      walkPopup(walk, main);
     }
     exercised = walk.exercised;
     opened = walk.opened;
     faults = walk.faults;
   });
-  ui::setMessageSink(previousSink);
-  help::setOpener({});
-  setDocumentOpenerForTests({});
-
-  EXPECT_TRUE(ran) << "the main window never came up";
-  EXPECT_EQ(code, 0);
-  std::cout << "[ exercised ] " << exercised.size() << " commands\n";
-  std::cout << "[ windows   ] " << opened.size() << " openings\n";
-  for (const QString& o : opened) std::cout << "  " << o.toStdString() << "\n";
-  for (const QString& m : sink.texts) std::cout << "  message: " << m.toStdString() << "\n";
+  reportWalk(ran, code, opened, exercised, sink.texts);
   EXPECT_GT(opened.size(), 60) << "far fewer windows opened than the menus offer";
+  for (const QString& f : faults) ADD_FAILURE() << f.toStdString();
+}
+
+// Every window that shows a position, its entry fields and its labels, under every grid and
+// every number of decimals the set-up offers, with the vessel where that grid's texts are
+// longest: each field holds the widest text of its grid and decimals, each label its text.
+TEST_F(EveryWindow, ShowsPositionsWholeUnderEveryGridAndDecimals) {
+  QStringList exercised, opened, faults, shown;
+  bool ran = false;
+  const int code = runProgram([&](gps& main) {
+    ran = true;
+    Walk walk(main);
+    prepareProgram(main);
+    // An information database open, so that the chart's pop-up offers "Add info".
+    const QString infoFile = QDir(paths::programFolder()).filePath(infodb::FileNameFor(QStringLiteral("Harbour")));
+    infodb::Description harbour;
+    harbour.name = QStringLiteral("Harbour");
+    harbour.icon = QStringLiteral(" ");
+    if (const auto failed = infodb::CreateInfoDatabase(infoFile, harbour)) walk.faults << failed->description;
+    databaseUi().chooseFile = [&](const FileChoice&) { return infoFile; };
+    databaseUi().showInfoWindow = [](gpsinf& w) { w.findChild<QPushButton*>(QStringLiteral("Command1"))->click(); };
+    if (QAction* open = main.findChild<QAction*>(QStringLiteral("m_info"))) open->trigger();
+    resetDatabaseUi();
+    if (!shared().db.InfoDbOpen) walk.faults << QStringLiteral("no information database open");
+    // Where each grid gives its longest texts: three-digit degrees south and west, a northing
+    // of 10000000 beside the equator, the far corners of the RD and the national grids.
+    const Place vessel[] = {{-kLat8, -kLon8}, {-kLat8, -kLon8}, {-1e-7, -174.000001}, {53.45, 7.1}, {57.5, -4.5}};
+    auto& set = shared().settings;
+    QSet<QString> commands;
+    for (int16_t grid = 0; grid <= 4; ++grid) {
+      shared().nav.CurrentLat = float(vessel[grid].lat);
+      shared().nav.CurrentLon = float(vessel[grid].lon);
+      for (int16_t decimals = 0; decimals <= 8; ++decimals) {
+        set.PositionGrid = grid;
+        set.PositionDecimals = decimals;
+        walk.settingsShown = settingsText();
+        // The first time every command, which finds those that open a window with a position
+        // (the information database stays open); then those alone. The pop-up's go-to opens
+        // the window of the menu's.
+        const auto take = [&](const QString& name) {
+          if (name == u"m_info" || name == u"m_cinfo") return false;
+          return commands.isEmpty() || (commands.contains(name) && name != u"p_goto");
+        };
+        walkMenus(walk, main, take);
+        walkPopup(walk, main, take);
+        if (commands.isEmpty()) commands = walk.positionCommands;
+      }
+    }
+    shown = QStringList(commands.begin(), commands.end());
+    shared().db.InfoRs.reset();
+    shared().db.InfoDb.reset();
+    exercised = walk.exercised;
+    opened = walk.opened;
+    faults = walk.faults;
+  });
+  reportWalk(ran, code, opened, exercised, sink.texts);
+  shown.sort();
+  std::cout << "[ positions ] " << shown.join(QStringLiteral(", ")).toStdString() << "\n";
+  // The calculators, the conversions, go-to, the anchor watch and the information point at least.
+  for (const char* command : {"w_calc", "w_conversion", "w_datum", "w_goto", "p_addinfo"})
+    EXPECT_TRUE(shown.contains(QLatin1String(command))) << command << " opened no window with a position";
   for (const QString& f : faults) ADD_FAILURE() << f.toStdString();
 }
 

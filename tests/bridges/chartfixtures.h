@@ -20,6 +20,7 @@ struct KapSpec {
   std::vector<std::vector<uint8_t>> rows;  // colour indices from 1
   bool index = true;
   int scale = 20000;
+  std::string name = "TEST CHART";
 };
 
 inline void putRowNumber(std::string& out, uint32_t n) {
@@ -50,7 +51,7 @@ inline void putRun(std::string& out, int bits, uint8_t value, uint32_t length) {
 }
 
 inline std::string headerText(const KapSpec& s, int width, int height) {
-  std::string h = "!Made for a test\r\nVER/3.0\r\nBSB/NA=TEST CHART,NU=T1,RA=" + std::to_string(width) + "," +
+  std::string h = "!Made for a test\r\nVER/3.0\r\nBSB/NA=" + s.name + ",NU=T1,RA=" + std::to_string(width) + "," +
                   std::to_string(height) + ",DU=254\r\nKNP/SC=" + std::to_string(s.scale) +
                   ",GD=WGS84,PR=MERCATOR,PP=52.0,PI=1.0,SK=0.0\r\n";
   for (int i = 1; i <= s.colours; ++i)

@@ -66,6 +66,44 @@ TEST(BsbInfo, RealChartFieldsAndCaption) {
   EXPECT_EQ(s.labels[12], "N/A");
 }
 
+// Each caption ends before its value begins, and each value has the room its text needs,
+// inside the window: on a real chart, and with a name far longer than the designed column.
+TEST(BsbInfo, EveryCaptionAndValueShowsWhole) {
+  const QString real = bw::test::realData("charts/linz/NZ61401.KAP");
+  BW_REQUIRE_REALDATA(real);
+  QTemporaryDir dir;
+  KapSpec spec;
+  spec.rows = pattern(16, 4, 4);
+  spec.name = "APPROACHES TO THE HARBOUR OF PORT CHALMERS AND OTAGO HARBOUR ENTRANCE";
+  const QString longName = dir.filePath("LONG.KAP");
+  QFile f(longName);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(makeKap(spec));
+  f.close();
+  for (const QString& path : {real, longName}) {
+    SCOPED_TRACE(path.toStdString());
+    int checked = 0;
+    bw::bridge::setInfoDialogHook([&](QDialog& d) {
+      for (int i = 1; i <= 14; ++i) {
+        auto* caption = d.findChild<QLabel*>(QString("Caption%1").arg(i));
+        auto* value = d.findChild<QLabel*>(QString("Label%1").arg(i));
+        ASSERT_TRUE(caption && value);
+        SCOPED_TRACE(caption->text().toStdString() + " " + value->text().toStdString());
+        EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()));
+        EXPECT_LT(caption->geometry().right(), value->x());
+        EXPECT_GE(value->width(), value->fontMetrics().horizontalAdvance(value->text()));
+        EXPECT_TRUE(d.rect().contains(value->geometry()));
+        ++checked;
+      }
+      EXPECT_EQ(d.findChild<QLabel*>("Label1")->text(),
+                path == real ? "Tasman Bay" : QString::fromStdString(spec.name));
+    });
+    KrShowBSBInfo(path.toLocal8Bit().constData());
+    bw::bridge::setInfoDialogHook(nullptr);
+    EXPECT_EQ(checked, 14);
+  }
+}
+
 TEST(BsbInfo, ScaleZeroNegativeAndUnreadableCharts) {
   QTemporaryDir dir;
   struct Case {

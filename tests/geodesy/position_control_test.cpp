@@ -6,11 +6,15 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "geodesy/position.h"
+#include "geodesy/positionlabel.h"
 #include "platform/ui/messagebox.h"
+#include "store/numbers.h"
 #include "store/state.h"
+#include "textroom.h"
 
 namespace bw {
 namespace {
@@ -321,6 +325,8 @@ TEST_F(PositionControl, ChangeIsRaisedForEveryFieldAFillRewrites) {
 }
 
 TEST_F(PositionControl, EveryLayoutIsComputedForTheCurrentGridAndBorder) {
+  // Without decimals the number fields' texts fit their designed room: the design's places.
+  control->setDecimals(0);
   control->setGrid(1);
   EXPECT_EQ(control->childTwips("latns").left(), 3528);
   control->setGrid(0);  // the hemisphere moves to where the seconds were
@@ -346,6 +352,80 @@ TEST_F(PositionControl, EveryLayoutIsComputedForTheCurrentGridAndBorder) {
   EXPECT_TRUE(f("latd")->isHidden());
   EXPECT_FALSE(l("displaylabel")->isHidden());
   EXPECT_EQ(control->childTwips("displaylabel").left(), control->childTwips("l_poscaption").width() + 50);
+}
+
+using test::kWidePlaces;
+using test::Place;
+
+// Seconds with four decimals must not show as "9.7600", nor a northing of 8173373 as
+// "73373,00000": each field holds its whole text under every grid and number of decimals,
+// in the user's locale, and the fields of a row stay side by side.
+TEST_F(PositionControl, EveryFieldShowsItsWholeTextInEveryGridWithUpToEightDecimals) {
+  GetLocaleSeparators();  // as at start-up: the comma rerun shows "58,8889"
+  position display(&window);
+  display.setDisplay(true);
+  display.show();
+  QLabel* line = display.findChild<QLabel*>("displaylabel");
+  for (int grid = 0; grid <= 4; ++grid) {
+    for (int decimals = 0; decimals <= 8; ++decimals) {
+      SCOPED_TRACE(testing::Message() << "grid " << grid << ", " << decimals << " decimals");
+      control->setGrid(grid);
+      control->setDecimals(decimals);
+      display.setGrid(grid);
+      display.setDecimals(decimals);
+      QList<QLineEdit*> shown;
+      for (QLineEdit* e : control->findChildren<QLineEdit*>())
+        if (!e->isHidden()) shown << e;
+      ASSERT_FALSE(shown.isEmpty());
+      int filled = 0;
+      for (const Place& p : kWidePlaces) {
+        put(p.lat, p.lon);
+        for (QLineEdit* e : shown) {
+          EXPECT_GE(test::LineEditRoom(*e), test::LineEditNeeds(*e, e->text()))
+              << e->objectName().toStdString() << " \"" << e->text().toStdString() << "\"";
+          if (!e->text().isEmpty()) ++filled;
+        }
+        display.setLatitude(p.lat);
+        display.setLongitude(p.lon);
+        display.InitGrid();
+        EXPECT_GE(test::LabelRoom(*line), test::LabelNeeds(*line, display.positionText()))
+            << display.positionText().toStdString();
+      }
+      EXPECT_GT(filled, 0);
+      std::sort(shown.begin(), shown.end(), [](QLineEdit* a, QLineEdit* b) { return a->x() < b->x(); });
+      for (int i = 0; i < shown.size(); ++i)
+        for (int j = i + 1; j < shown.size(); ++j)
+          if (shown[i]->y() == shown[j]->y()) EXPECT_LT(shown[i]->geometry().right(), shown[j]->x());
+      // The control's own size leaves no field outside.
+      EXPECT_EQ(PositionControlShortfall(*control),
+                std::max(0, control->childrenRect().right() + 1 - control->width()));
+    }
+  }
+}
+
+// A label of a window laid out by hand, widened by the shortfall, holds the one-line text of
+// every place in every grid; one wide enough already is not widened.
+TEST_F(PositionControl, ALabelWidenedByItsShortfallHoldsEveryPositionText) {
+  GetLocaleSeparators();
+  position formatter;
+  QLabel label(&window);
+  for (int grid = 0; grid <= 4; ++grid) {
+    for (int decimals : {0, 3, 8}) {
+      SCOPED_TRACE(testing::Message() << "grid " << grid << ", " << decimals << " decimals");
+      formatter.setGrid(grid);
+      formatter.setDecimals(decimals);
+      label.resize(150, 20);
+      label.resize(label.width() + PositionLabelShortfall(label, formatter), label.height());
+      for (const Place& p : kWidePlaces) {
+        formatter.setLatitude(p.lat);
+        formatter.setLongitude(p.lon);
+        formatter.InitGrid();
+        EXPECT_GE(test::LabelRoom(label), test::LabelNeeds(label, formatter.positionText()))
+            << formatter.positionText().toStdString();
+      }
+      EXPECT_EQ(PositionLabelShortfall(label, formatter), 0);
+    }
+  }
 }
 
 TEST_F(PositionControl, EnabledGovernsTheFieldsOnly) {

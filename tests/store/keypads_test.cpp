@@ -60,6 +60,14 @@ TEST_F(Keypads, AKeyReplacesTheSelectionOrGoesInAtTheCaret) {
   const QString fifty(50, 'X');
   EXPECT_FALSE(InsertKey(fifty, 50, 0, 'A', PadKind::Keyboard));
   EXPECT_TRUE(InsertKey(fifty, 10, 5, 'A', PadKind::Keyboard));
+  // The field's own limit holds on both pads; the keyboard never goes past its 50.
+  const QString full(25, 'X');
+  EXPECT_FALSE(InsertKey(full, 25, 0, 'A', PadKind::Keyboard, 25));
+  EXPECT_EQ(InsertKey(full, 0, 1, 'A', PadKind::Keyboard, 25), "A" + QString(24, 'X'));
+  EXPECT_FALSE(InsertKey("1234", 4, 0, '5', PadKind::Number, 4));
+  EXPECT_EQ(keypads::PadMaxLength(PadKind::Keyboard, 25), 25);
+  EXPECT_EQ(keypads::PadMaxLength(PadKind::Keyboard, 32767), 50);
+  EXPECT_EQ(keypads::PadMaxLength(PadKind::Number, 6), 6);
 }
 
 TEST_F(Keypads, TheSignKeyNegatesNumbersAndLeavesOtherTextAlone) {
@@ -112,6 +120,34 @@ TEST_F(Keypads, KeyboardTypesItsCaptionsUpToFiftyCharacters) {
   EXPECT_EQ(sink.beeps, 1);
   pad.reject();
   EXPECT_EQ(field.text(), QString(50, 'X'));
+}
+
+// A name field of 25 characters: the keyboard stops there with a beep instead of handing
+// back a longer text that the field would cut without a word.
+TEST_F(Keypads, PadsKeepToTheFieldsOwnLimit) {
+  field.setMaxLength(25);
+  field.setText(QString(24, 'B'));
+  gpskey key;
+  key.show();
+  text(key)->setCursorPosition(24);
+  click(key, "Command1(0)");
+  EXPECT_EQ(sink.beeps, 0);
+  click(key, "Command1(1)");
+  EXPECT_EQ(sink.beeps, 1);
+  QTest::keyClicks(text(key), "CD");  // typed on a real keyboard: the same limit
+  EXPECT_EQ(text(key)->text(), QString(24, 'B') + "A");
+  key.close();
+  EXPECT_EQ(field.text(), QString(24, 'B') + "A");
+
+  field.setMaxLength(4);
+  field.setText("12");
+  gpsnum num;
+  num.show();
+  text(num)->setCursorPosition(2);
+  for (const char* k : {"Command1(27)", "Command1(28)", "Command1(29)"}) click(num, k);
+  EXPECT_EQ(sink.beeps, 2);
+  num.close();
+  EXPECT_EQ(field.text(), "1212");
 }
 
 TEST_F(Keypads, APasswordIsNeverShownInTheClear) {
