@@ -166,7 +166,8 @@ bool ImportWaypointFile(const QString& path) {
         FindOrCreate(*db, QStringLiteral("Waypoint types"), QStringLiteral("Type"), QStringLiteral("Imported"), true);
     const long group = FindOrCreate(*db, QStringLiteral("Waypoint groups"), QStringLiteral("Group"),
                                     FittedName(GetDirectoryPart(path), kDescriptionWidth), false);
-    // One transaction for speed; a failure still keeps the waypoints saved before it.
+    // One transaction for speed; a failure still keeps the waypoints saved before it,
+    // unless the database has undone the transaction itself (a full disk).
     db->BeginTrans();
     inTransaction = true;
     waypoints = db->OpenRecordset(QStringLiteral("Waypoints"));
@@ -218,7 +219,8 @@ bool ImportWaypointFile(const QString& path) {
     db->CommitTrans();
     inTransaction = false;
   } catch (const std::exception& e) {
-    // The row open at the failure is dropped; those saved before it stay.
+    // The row open at the failure is dropped; those saved before it stay where the
+    // transaction still stands.
     if (waypoints && waypoints->editMode() != jet::Recordset::EditMode::None) waypoints->CancelUpdate();
     if (waypoints) waypoints->Close();
     if (inTransaction) {
@@ -327,7 +329,8 @@ bool ImportTrackFile(const QString& path) {
         track = static_cast<long>(tracks->Field(QStringLiteral("track")).toLong());
       }
     }
-    // One transaction for speed; a failure still keeps the points saved before it.
+    // One transaction for speed; a failure still keeps the points saved before it,
+    // unless the database has undone the transaction itself (a full disk).
     db->BeginTrans();
     inTransaction = true;
     auto data = db->OpenRecordset(QStringLiteral("Track data"));

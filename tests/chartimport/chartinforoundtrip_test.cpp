@@ -55,8 +55,8 @@ std::map<QString, Calibration> Calibrations(jet::Database& db) {
     }
     c.maxx = r[15].toDouble();
     c.maxy = r[16].toDouble();
-    // The wizard keeps its scales per pixel and the folder importer per twip: both are
-    // the span of the picture between the two corners.
+    // The BSB importers' scales are read from the picture between the two corners, per
+    // pixel, whichever importer stored them.
     c.milelat = twips ? std::fabs(c.y[1] - c.y[0]) / MercatorParts(c.lat[0], c.lat[1]) : r[17].toDouble();
     c.milelon = twips ? std::fabs(c.x[1] - c.x[0]) / (60 * Span(c.lon[0], c.lon[1])) : r[18].toDouble();
     c.latmin = r[19].toDouble(), c.latmax = r[20].toDouble();
@@ -124,7 +124,7 @@ TEST_F(ChartInfoRoundTrip, EveryKindOfChartComesBackWithItsCalibrationInBothVers
       ASSERT_TRUE(r.ok) << path.toStdString() << ": " << r.statusText.toStdString();
     }
   }
-  // The folder importer, which keeps its scales per twip.
+  // The folder importer.
   {
     bsbimport::FolderImportRun run;
     run.chosenDatum = 116;
