@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QString>
 #include <functional>
+#include <limits>
 
 namespace bw::test {
 
@@ -77,20 +78,7 @@ class PtyPair {
   // As many bytes as `expected` holds, to compare with it.
   QByteArray readAsLong(const QByteArray& expected, int ms = 30000) { return readAtLeast(expected.size(), ms); }
   // Everything that arrives from the program within the wait (to show that nothing does).
-  QByteArray readFor(int ms) {
-    QByteArray out;
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      char buf[512];
-      const ssize_t n = ::read(master_, buf, sizeof buf);
-      if (n > 0)
-        out.append(buf, n);
-      else
-        ::usleep(2000);
-    }
-    return out;
-  }
+  QByteArray readFor(int ms) { return readAtLeast(std::numeric_limits<qsizetype>::max(), ms); }
 
  private:
   int master_ = -1;
