@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   }
   const QString out = QString::fromLocal8Bit(argv[1]);
   const QString temp = out + QStringLiteral(".building");
-  for (const QString& f : {temp, temp + QStringLiteral("-wal"), temp + QStringLiteral("-shm")}) QFile::remove(f);
+  bw::jet::Database::RemoveFiles(temp);
   try {
     {
       auto db = bw::jet::Database::Create(temp);
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     }
   } catch (const bw::jet::Error& e) {
     std::fprintf(stderr, "bw_makedb: %s\n", e.what());
-    QFile::remove(temp);
+    bw::jet::Database::RemoveFiles(temp);
     return 1;
   }
   return 0;

@@ -371,9 +371,8 @@ void gpstshow::m_save_Click() {
   }
   if (file.isEmpty()) return;
   if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".BMP");
-  QFile probe(file);
-  if (probe.open(QIODevice::ReadOnly)) {
-    probe.close();
+  // Asked whenever something stands at that name, readable or not: the save replaces it.
+  if (QFileInfo(file).exists() || QFileInfo(file).isSymLink()) {
     if (ui::ShowMessage(shared().texts.MsgBitmapfileExistsOverwrite, ui::Icon::Question, ui::Buttons::YesNo) ==
         ui::Answer::No)
       return;

@@ -161,10 +161,11 @@ void gpstrack::saveTrack() {
   try {
     // The records counted now; the track timer may append more after this command.
     SaveTrack(*db, description, ScratchTrackRecords());
-  } catch (const jet::Error&) {
-    // Nothing was stored and the scratch track is untouched: the user may try again.
+  } catch (const jet::Error& e) {
+    // Nothing was stored and the scratch track is untouched: the user may try again,
+    // knowing why it failed (a full disk wants room made first).
     setBusy(false);
-    ui::ShowMessage(ErrorSavingTrackText());
+    ui::ShowMessage(ErrorSavingTrackText() + QLatin1Char('\n') + ErrorMessageText(e.number, e.description));
     return;
   }
   setBusy(false);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
@@ -40,6 +41,31 @@ void syncFolderOf(const QString& path) {
 QString resolvedTarget(const QString& path) {
   const QFileInfo info(path);
   return info.isSymLink() ? info.symLinkTarget() : path;
+}
+
+// A scratch file in use carries a lock on its own open file description, which ends with
+// the process that made it, however it ends.
+bool lockScratch(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Scratch files of this target that a run killed half-way left behind (no live run holds
+// their lock) are removed; only names this program makes are looked at.
+void removeLeftovers(const QString& folder, const QString& fileName) {
+  const QRegularExpression own(QStringLiteral("^\\.%1\\.[0-9a-f]{8}\\.part$")
+                                   .arg(QRegularExpression::escape(fileName)));
+  const QDir dir(folder);
+  for (const QString& name : dir.entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System)) {
+    if (!own.match(name).hasMatch()) continue;
+    const QByteArray path = QFile::encodeName(dir.filePath(name));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    if (lockScratch(fd)) ::unlink(path.constData());
+    ::close(fd);
+  }
 }
 
 }  // namespace
@@ -83,6 +109,7 @@ bool Replacement::open(QString* error) {
   cancel();
   const QFileInfo info(target_);
   const QString folder = info.absolutePath();
+  removeLeftovers(folder, info.fileName());
   // Hidden, beside the target (a rename never crosses file systems), and made only here.
   for (int attempt = 0; attempt < 100; ++attempt) {
     const QString name = QStringLiteral(".%1.%2.part")
@@ -98,7 +125,9 @@ bool Replacement::open(QString* error) {
     // The new file keeps the access rights of the one it replaces.
     struct stat old {};
     if (::stat(QFile::encodeName(target_).constData(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    ::close(fd);
+    // Held open, locked, while the run lasts, so that another run's clean-up leaves it be.
+    lockScratch(fd);
+    lockFd_ = fd;
     scratch_ = path;
     return true;
   }
@@ -126,14 +155,20 @@ bool Replacement::commit(QString* error) {
     return false;
   }
   scratch_.clear();
+  releaseLock();
   syncFolderOf(target_);
   return true;
 }
 
 void Replacement::cancel() {
-  if (scratch_.isEmpty()) return;
-  ::unlink(QFile::encodeName(scratch_).constData());
+  if (!scratch_.isEmpty()) ::unlink(QFile::encodeName(scratch_).constData());
   scratch_.clear();
+  releaseLock();
+}
+
+void Replacement::releaseLock() {
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
 }
 
 }  // namespace bw::files

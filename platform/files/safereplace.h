@@ -22,7 +22,8 @@ bool ReplaceFile(const QString& path, const QByteArray& contents, QString* error
 
 // For a writer that must be given a file name of its own (a printer): a scratch file
 // beside the target, empty and private to this run, that replaces the target on commit.
-// Not committed, it is removed when the object ends.
+// Not committed, it is removed when the object ends. Scratch files of the same target
+// that a killed run left behind are removed when the next one opens.
 class Replacement {
  public:
   explicit Replacement(const QString& target);
@@ -41,8 +42,11 @@ class Replacement {
   void cancel();
 
  private:
+  void releaseLock();
+
   QString target_;
   QString scratch_;
+  int lockFd_ = -1;
 };
 
 }  // namespace bw::files

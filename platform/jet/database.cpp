@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -131,12 +132,24 @@ std::shared_ptr<Database> Database::Open(const QString& path, bool readOnly) {
   return db;
 }
 
+void Database::RemoveFiles(const QString& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QString::fromLatin1(suffix));
+}
+
 std::shared_ptr<Database> Database::Create(const QString& path) {
   if (path.trimmed().isEmpty()) Raise(err::InvalidPath, path);
   if (QFileInfo::exists(path)) Raise(err::DatabaseExists, path);
   if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) Raise(err::InvalidPath, path);
   std::shared_ptr<Database> db(new Database(path));
-  db->OpenConnection(true);
+  try {
+    db->OpenConnection(true);
+  } catch (...) {
+    // The file is this call's own (none stood there): one that could not be made whole,
+    // on a full disk say, goes with its companions.
+    db.reset();
+    RemoveFiles(path);
+    throw;
+  }
   return db;
 }
 

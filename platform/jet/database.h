@@ -39,6 +39,9 @@ class Database : public std::enable_shared_from_this<Database> {
   static std::shared_ptr<Database> Open(const QString& path, bool readOnly = false);
   // Creates a new, empty file: 3204 when the file already exists.
   static std::shared_ptr<Database> Create(const QString& path);
+  // Removes a file this program made and the companions SQLite keeps beside it
+  // (-wal, -shm, -journal), so a failed creation leaves nothing behind.
+  static void RemoveFiles(const QString& path);
 
   ~Database();
   Database(const Database&) = delete;

@@ -67,7 +67,7 @@ std::optional<jet::Error> CreateInfoDatabase(const QString& path, const Descript
   step([&] { db->Close(); });
   db.reset();
   // The file is this call's own: one without its Version row goes again.
-  if (failure) QFile::remove(path);
+  if (failure) jet::Database::RemoveFiles(path);
   return failure;
 }
 

@@ -18,10 +18,6 @@ namespace bw {
 
 namespace {
 
-void RemoveDatabaseFiles(const QString& path) {
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QString::fromLatin1(suffix));
-}
-
 bool SameFile(const QString& a, const QString& b) {
   const QFileInfo fa(a), fb(b);
   if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
@@ -62,10 +58,10 @@ void CreateDatabaseFrom(jet::Database& source, const QString& path) {
       target->ExecuteNative(QStringLiteral("PRAGMA journal_mode=DELETE"));  // one file to rename
       target->Close();
     }
-    if (QFileInfo::exists(path)) RemoveDatabaseFiles(path);
+    if (QFileInfo::exists(path)) jet::Database::RemoveFiles(path);
     if (!QFile::rename(temp, path)) jet::Raise(jet::err::CannotOpenFile, path);
   } catch (...) {
-    RemoveDatabaseFiles(temp);
+    jet::Database::RemoveFiles(temp);
     throw;
   }
 }

@@ -207,13 +207,54 @@ TEST_F(Tracks, RefusesAndReportsWithoutLosingAnything) {
     auto w = open("savetrack");
     w->Track()->setText(QStringLiteral("Second"));
     click(w.get(), "Command1");
-    EXPECT_EQ(d.sink.lastText(), navobjects::ErrorSavingTrackText());
+    EXPECT_TRUE(d.sink.lastText().startsWith(navobjects::ErrorSavingTrackText() + QLatin1Char('\n')))
+        << d.sink.lastText().toStdString();
     EXPECT_NE(w->result(), QDialog::Accepted);
     EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("Command1"))->isEnabled());
     EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("Command2"))->isEnabled());
   }
   EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Tracks WHERE description = 'Second'")), 0);
   EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM \"Track data\"")), rows);
+  d.db->ExecuteNative(QStringLiteral("DROP TRIGGER refuse"));
+  {
+    // A full disk is told with its reason, as every other store tells it; once there is
+    // room again the same track saves.
+    const long long pages = d.count(QStringLiteral("PRAGMA page_count"));
+    d.db->QueryNative(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    for (int size : {4000, 400, 0})
+      for (int i = 0;; ++i) {
+        try {
+          d.db->ExecuteNative(QStringLiteral("INSERT INTO Waypoints (description, memo) VALUES (?1, ?2)"),
+                              {QStringLiteral("~F%1 %2").arg(size).arg(i), QString(size, QLatin1Char('x'))});
+        } catch (const jet::Error&) {
+          break;
+        }
+      }
+    // The room left in the track tables' own pages is taken too.
+    for (int i = 0;; ++i) {
+      try {
+        d.db->ExecuteNative(
+            QStringLiteral("INSERT INTO \"Track data\" (track, date, latitude, longitude) SELECT max(track), -7, 0, 0 "
+                           "FROM Tracks"));
+      } catch (const jet::Error&) {
+        break;
+      }
+    }
+    auto w = open("savetrack");
+    w->Track()->setText(QStringLiteral("Second"));
+    click(w.get(), "Command1");
+    EXPECT_EQ(d.sink.lastText(),
+              navobjects::ErrorSavingTrackText() + QStringLiteral("\nError:  3026 / Not enough space on disk."))
+        << d.sink.lastText().toStdString();
+    EXPECT_NE(w->result(), QDialog::Accepted);
+    d.db->QueryNative(QStringLiteral("PRAGMA max_page_count = 1000000"));
+    d.db->ExecuteNative(QStringLiteral("DELETE FROM Waypoints WHERE description LIKE '~F%'"));
+    d.db->ExecuteNative(QStringLiteral("DELETE FROM \"Track data\" WHERE date = -7"));
+    click(w.get(), "Command1");
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Tracks WHERE description = 'Second'")), 1);
+  d.db->ExecuteNative(QStringLiteral("DELETE FROM Tracks WHERE description = 'Second'"));
   {
     auto w = open("deletetrack");
     click(w.get(), "Command1");

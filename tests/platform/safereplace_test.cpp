@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <QDir>
 #include <QFile>
@@ -111,6 +115,57 @@ TEST(SafeReplace, AScratchFileReplacesItsTargetOnlyOnCommit) {
   QString error;
   EXPECT_FALSE(nowhere.open(&error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(SafeReplace, ScratchFilesOfKilledRunsGoWhenTheTargetIsWrittenAgain) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("job.pdf");
+  put(path, "old");
+  // Two runs killed half-way, as a print ended by the system would leave them.
+  for (int run = 0; run < 2; ++run) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      files::Replacement r(path);
+      if (r.open()) {
+        QFile f(r.scratchPath());
+        if (f.open(QIODevice::WriteOnly)) f.write("%PDF-1.4 half");
+        f.close();
+      }
+      ::raise(SIGKILL);
+      ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+  }
+  // Names alike that this program does not make for this target stay.
+  const QStringList others = {".job.pdf.notmine.part", ".other.pdf.0123abcd.part", "job.pdf.0123abcd.part"};
+  for (const QString& name : others) put(dir.filePath(name), "keep");
+  // The second run already took the first one's leftover away.
+  ASSERT_EQ(folderEntries(dir.path()).size(), 1 + 1 + others.size());
+
+  // A run still going holds its scratch file; the next run leaves it be.
+  files::Replacement running(path);
+  ASSERT_TRUE(running.open());
+  files::Replacement next(path);
+  ASSERT_TRUE(next.open());
+  QStringList expected = others;
+  expected << "job.pdf" << QFileInfo(running.scratchPath()).fileName() << QFileInfo(next.scratchPath()).fileName();
+  expected.sort();
+  QStringList found = folderEntries(dir.path());
+  found.sort();
+  EXPECT_EQ(found, expected);
+  put(next.scratchPath(), "new");
+  ASSERT_TRUE(next.commit());
+  running.cancel();
+  EXPECT_EQ(contents(path), "new");
+  expected = others;
+  expected << "job.pdf";
+  expected.sort();
+  found = folderEntries(dir.path());
+  found.sort();
+  EXPECT_EQ(found, expected);
 }
 
 TEST(SafeReplace, SettingsAndRegistryOnAFullDiskSayNotSavedAndKeepTheirFile) {

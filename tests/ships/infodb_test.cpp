@@ -28,6 +28,7 @@
 #include "store/database/infodbfile.h"
 #include "store/state.h"
 #include "tests/app/appwindow.h"
+#include "filesizelimit.h"
 #include "testsupport.h"
 #include "texts/commontexts.h"
 
@@ -207,6 +208,23 @@ TEST_F(InfoDb, RefusalsAndFailures) {
   EXPECT_EQ(rows(inProgram(QString(50, QLatin1Char('y')) + QStringLiteral(".mdb")),
                  QStringLiteral("SELECT count(*) FROM Version"))[0][0]
                 .toLong(),
+            1);
+}
+
+TEST_F(InfoDb, AFullDiskLeavesNoFileBehindAndTheNextTryWorks) {
+  {
+    // Room for the empty main file but not for the write-ahead log that carries the tables.
+    FileSizeLimit full(2048);
+    create(QStringLiteral("Buoys"));
+  }
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_TRUE(sink.lastText().startsWith(QStringLiteral("Error: "))) << sink.lastText().toStdString();
+  EXPECT_EQ(QDir(home.programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList())
+      << "neither the database nor its -wal and -shm files stay";
+  sink.clear();
+  create(QStringLiteral("Buoys"));
+  EXPECT_TRUE(sink.messages.empty()) << sink.lastText().toStdString();
+  EXPECT_EQ(rows(inProgram(QStringLiteral("Buoys.mdb")), QStringLiteral("SELECT count(*) FROM Version"))[0][0].toLong(),
             1);
 }
 
