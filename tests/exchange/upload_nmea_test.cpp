@@ -338,6 +338,8 @@ TEST_F(NmeaUpload, CancelCloseBoxAndEscStopAPacedUploadAtOnce) {
                 w->findChild<QPushButton*>("Command2")->isEnabled();
       stop(*w);
     });
+    // A stop refused would leave the window open for hours: the test ends it and fails.
+    QTimer::singleShot(10000, w.get(), [&] { w->done(-1); });
     const size_t told = d->sink.messages.size();
     EXPECT_EQ(w->exec(), QDialog::Rejected);
     EXPECT_TRUE(waiting);
