@@ -242,7 +242,7 @@ void DownloadWindow::setBusy() {
   hourglass_ = true;
   setCursor(Qt::WaitCursor);
   ok_->setEnabled(false);
-  cancel_->setEnabled(false);
+  // Close stays usable: like the close box, it ends the transfer and keeps nothing half-received.
   setChoicesEnabled(false);
   if (kind_ == Kind::Tracks) {
     listTracks_->clear();

@@ -88,9 +88,9 @@ gpsgrts::gpsgrts(QWidget* parent) : ReceiverUploadWindow(QStringLiteral("gpsgrts
   buttons->addWidget(Command2);
   grid->addLayout(buttons, 8, 0, 1, 2);
 
-  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+  connect(Command3, &QPushButton::clicked, this, [this] { runUpload([this] { Command3_Click(); }); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  connect(List1, &QListWidget::itemDoubleClicked, this, [this] { Command3_Click(); });
+  connect(List1, &QListWidget::itemDoubleClicked, this, [this] { runUpload([this] { Command3_Click(); }); });
   connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
   connect(CheckDescription, &QCheckBox::clicked, this, [this] { CheckDescription_Click(); });
   connect(EditRouteNr, &QLineEdit::editingFinished, this, [this] { EditRouteNr_Validate(); });
@@ -185,7 +185,7 @@ void gpsgrts::Command3_Click() {
 
   busy_ = true;
   hourglass();
-  for (QWidget* w : std::initializer_list<QWidget*>{Command3, Command2, List1, EditRouteNr, EditRouteDescription,
+  for (QWidget* w : std::initializer_list<QWidget*>{Command3, List1, EditRouteNr, EditRouteDescription,
                                                     CheckDescription, CheckBoxAutoNumber})
     w->setEnabled(false);
 

@@ -78,9 +78,9 @@ gpsgwps::gpsgwps(QWidget* parent) : ReceiverUploadWindow(QStringLiteral("gpsgwps
   buttons->addWidget(Command2);
   grid->addLayout(buttons, 5, 0, 1, 2);
 
-  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+  connect(Command3, &QPushButton::clicked, this, [this] { runUpload([this] { Command3_Click(); }); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  connect(List1, &QListWidget::itemDoubleClicked, this, [this] { Command3_Click(); });
+  connect(List1, &QListWidget::itemDoubleClicked, this, [this] { runUpload([this] { Command3_Click(); }); });
   connect(CheckDescription, &QCheckBox::clicked, this, [this] { CheckDescription_Click(); });
   connect(EditDescription, &QLineEdit::editingFinished, this, [this] { EditDescription_Validate(); });
 
@@ -178,7 +178,7 @@ void gpsgwps::Command3_Click() {
   busy_ = true;
   hourglass();
   for (QWidget* w :
-       std::initializer_list<QWidget*>{Command3, Command2, List1, List2, CheckDescription, CheckAuto, EditDescription})
+       std::initializer_list<QWidget*>{Command3, List1, List2, CheckDescription, CheckAuto, EditDescription})
     w->setEnabled(false);
 
   UploadReceiver& r = uploadReceiver();

@@ -1,7 +1,5 @@
 #include "exchange/gpsuwps.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -117,9 +115,7 @@ gpsuwps::gpsuwps(QWidget* parent)
   ProgressBar1->setValue(0);
 }
 
-gpsuwps::~gpsuwps() {
-  if (sending_) QApplication::restoreOverrideCursor();
-}
+gpsuwps::~gpsuwps() = default;
 
 void gpsuwps::Form_Unload() {
   if (unloaded_) return;
@@ -138,17 +134,14 @@ void gpsuwps::Command1_Click() {
 
 void gpsuwps::Command2_Click() { reject(); }
 
+// The close box and Esc come here as well (QDialog's close event rejects).
 void gpsuwps::reject() {
-  if (sending_) return;  // a running upload cannot be stopped from the window
-  QDialog::reject();
-}
-
-void gpsuwps::closeEvent(QCloseEvent* e) {
   if (sending_) {
-    e->ignore();
-    return;
+    endSending();
+    ui::ShowMessage(uploadtexts::NmeaUploadStopped(sent_, rows_, withoutPosition_, beyondLimit_),
+                    ui::Icon::Exclamation);
   }
-  QDialog::closeEvent(e);
+  QDialog::reject();
 }
 
 void gpsuwps::Command3_Click() {
@@ -214,17 +207,18 @@ void gpsuwps::Command3_Click() {
   }
   const QString trailer = WaypointSentenceTrailer(s);
   if (!trailer.isEmpty()) queue << Outgoing{withoutLineEnd(trailer), 1000, false};
-  leftOut_.clear();
-  if (withoutPosition > 0 || beyondLimit > 0)
-    leftOut_ = uploadtexts::NmeaUploadLeftOut(int(queue.size()) - (trailer.isEmpty() ? 0 : 1), rows, withoutPosition,
-                                              beyondLimit);
+  rows_ = rows;
+  withoutPosition_ = withoutPosition;
+  beyondLimit_ = beyondLimit;
+  sent_ = 0;
 
   queue_ = std::move(queue);
   next_ = 0;
   sending_ = true;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  Command2->setEnabled(false);
-  Command1->setEnabled(false);
+  // Busy, yet the program and Cancel stay usable: the pauses are the pacer's, not a wait.
+  setCursor(Qt::BusyCursor);
+  Command1->setEnabled(false);  // the sentences are made: a new form would not apply
+  Command3->setEnabled(false);
   ProgressBar1->setRange(0, std::max(1, int(queue_.size())));
   ProgressBar1->setValue(0);
   sendNext();
@@ -238,17 +232,29 @@ void gpsuwps::sendNext() {
   }
   const Outgoing& o = queue_[next_++];
   guidance::WriteSentence(uploadChannel_, o.sentence);
-  if (o.waypoint) ProgressBar1->setValue(ProgressBar1->value() + 1);
+  if (o.waypoint) {
+    ++sent_;
+    ProgressBar1->setValue(ProgressBar1->value() + 1);
+  }
   pacer_->start(std::max(0, o.pauseMs));
 }
 
-void gpsuwps::finishSending() {
+void gpsuwps::endSending() {
   pacer_->stop();
   queue_.clear();
-  QApplication::restoreOverrideCursor();
+  next_ = 0;
   sending_ = false;
+  unsetCursor();
+  Command1->setEnabled(true);
+  Command3->setEnabled(true);
+}
+
+void gpsuwps::finishSending() {
+  endSending();
   // Told once, as the window closes: the sentences have all gone by now.
-  if (!leftOut_.isEmpty()) ui::ShowMessage(leftOut_, ui::Icon::Exclamation);
+  if (withoutPosition_ > 0 || beyondLimit_ > 0)
+    ui::ShowMessage(uploadtexts::NmeaUploadLeftOut(sent_, rows_, withoutPosition_, beyondLimit_),
+                    ui::Icon::Exclamation);
   accept();
 }
 

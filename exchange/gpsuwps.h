@@ -3,7 +3,9 @@
 // the NMEA output port as waypoint sentences (the layouts of section "GPWPL", set up in
 // `gpswpl`), one sentence per waypoint with a pause after each, and closes when done.
 // Modal; it speaks no protocol and waits for no answer. The pauses are a timer's, so the
-// chart, the alarms and the NMEA input go on while it sends.
+// chart, the alarms and the NMEA input go on while it sends, and Cancel, the close box and
+// Esc stop a running upload at once: nothing more goes out, the user is told how many
+// waypoints went, and the window closes.
 #include <QDialog>
 #include <QList>
 
@@ -29,6 +31,7 @@ class gpsuwps : public QDialog {
   const QString& UploadSql() const { return uploadSql_; }
   bool sending() const { return sending_; }
 
+  // Idle: closes the window. Sending: stops the upload first and tells what went.
   void reject() override;
 
   // The timer that paces the sentences: started after each one with the pause that
@@ -37,12 +40,11 @@ class gpsuwps : public QDialog {
   // Writes the next sentence, or ends the upload when all went.
   void sendNext();
 
- protected:
-  void closeEvent(QCloseEvent* e) override;
-
  private:
   void Form_Unload();
   void finishSending();
+  // Ends the sending state: pacer stopped, queue dropped, pointer and buttons back.
+  void endSending();
 
   struct Outgoing {
     QString sentence;  // without its line end
@@ -65,7 +67,8 @@ class gpsuwps : public QDialog {
   QTimer* pacer_;
   QList<Outgoing> queue_;
   qsizetype next_ = 0;
-  QString leftOut_;  // what the upload leaves out, told when it ends
+  int rows_ = 0, withoutPosition_ = 0, beyondLimit_ = 0;  // of the selection being sent
+  int sent_ = 0;                                        // waypoint sentences written
 };
 
 }  // namespace bw

@@ -154,6 +154,7 @@ struct TransferReport {
   int unread = 0;
   QStringList droppedRoutes;                       // short of a sentence, so not stored
   QList<std::pair<QString, int>> pointsLeftOut;    // routes stored without some of their points
+  QList<std::pair<QString, QString>> storedApart;  // routes not whole, stored under another name
   std::optional<std::pair<int, int>> recordsCame;  // of the records announced, fewer came
   int failed = 0;
   int failedWithin = 0;  // the further records of routes and tracks that failed whole
@@ -290,6 +291,73 @@ void rememberRoute(jet::Database& db, const QString& identity, long long key) {
   settings::SaveSetting(kSettingsApp, kReceivedRoutesSection, identity, value);
 }
 
+// ---- waypoints made for a received route ----
+//
+// A route point without a name gets a waypoint of its own ("GARMIN Wpt 7"). When the route
+// is received again its new points bring new such waypoints, and the old ones would be left
+// in the waypoint list, used by no route. So the waypoints made for a route row are
+// remembered in the settings store (the row's creation time, the database file, and for
+// each waypoint its key, creation time, position and name as written); when the route gets
+// new points, an old point that is on that list, unchanged since, and used by no route and
+// not by Go to, is removed. A waypoint the user made, renamed or moved is never touched.
+
+const QString kMadeWaypointsSection = QStringLiteral("ReceivedRouteWaypoints");
+
+QString exactNumber(const jet::Value& v) { return QString::number(v.toDouble(), 'g', 17); }
+
+// The waypoint's row as the list keeps it: "key,created,latitude,longitude,name".
+QString madeWaypointEntry(jet::Database& db, long long waypoint) {
+  const auto rows = db.QueryNative(
+      QStringLiteral("SELECT created, latitude, longitude, description FROM Waypoints WHERE Waypoint = ?1"), {waypoint});
+  if (rows.isEmpty()) return {};
+  const auto& r = rows.first();
+  return QString::number(waypoint) + QLatin1Char(',') + exactNumber(r[0]) + QLatin1Char(',') + exactNumber(r[1]) +
+         QLatin1Char(',') + exactNumber(r[2]) + QLatin1Char(',') + r[3].toString();
+}
+
+QString routeCreated(jet::Database& db, long long route) {
+  const auto rows = db.QueryNative(QStringLiteral("SELECT created FROM Routes WHERE route = ?1"), {route});
+  return rows.isEmpty() ? QString() : exactNumber(rows.first().first());
+}
+
+// The entries remembered for the route row, when they were written for this very row.
+QStringList madeWaypointEntries(jet::Database& db, long long route) {
+  const QString value = settings::GetSetting(kSettingsApp, kMadeWaypointsSection, QString::number(route));
+  const QStringList parts = value.split(QLatin1Char('|'));
+  if (parts.size() < 3 || parts.mid(2).join(QLatin1Char('|')) != db.Name() || parts[0] != routeCreated(db, route))
+    return {};
+  return parts[1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+// Not remembered (the settings file cannot be written), the waypoints only stay behind.
+void rememberMadeWaypoints(jet::Database& db, long long route, const QStringList& entries) {
+  const QString key = QString::number(route);
+  if (entries.isEmpty()) {
+    settings::DeleteSetting(kSettingsApp, kMadeWaypointsSection, key);
+    return;
+  }
+  settings::SaveSetting(kSettingsApp, kMadeWaypointsSection, key,
+                        routeCreated(db, route) + QLatin1Char('|') + entries.join(QLatin1Char(';')) +
+                            QLatin1Char('|') + db.Name());
+}
+
+// Removes the waypoints among `former` (the route's points before its new ones) that were
+// made for the route and that nothing uses any more.
+void removeMadeWaypoints(jet::Database& db, long long route, const std::vector<long long>& former) {
+  if (former.empty()) return;
+  const QStringList made = madeWaypointEntries(db, route);
+  if (made.isEmpty()) return;
+  for (long long waypoint : former) {
+    if (waypoint == shared().guidance.GotoResultWp) continue;
+    const QString entry = madeWaypointEntry(db, waypoint);
+    if (entry.isEmpty() || !made.contains(entry)) continue;
+    const auto used =
+        db.QueryNative(QStringLiteral("SELECT count(*) FROM \"Route points\" WHERE Waypoint = ?1"), {waypoint});
+    if (used.first().first().toLong() > 0) continue;
+    db.ExecuteNative(QStringLiteral("DELETE FROM Waypoints WHERE Waypoint = ?1"), {waypoint});
+  }
+}
+
 // A route or track is written whole: when that fails, every record it was received in is
 // lost. The caller counts the failure once; the records beyond the first are counted here.
 template <typename Write>
@@ -302,72 +370,157 @@ void writeWhole(int records, Write&& write) {
   }
 }
 
-// One route, whole, in one transaction.
-void writeRouteRows(const ReceivedRoute& route);
-void writeRoute(const ReceivedRoute& route) {
+int recordsOf(const ReceivedRoute& route) {
   // Garmin: the header and a record per point; Magellan: its sentences.
-  const int records = route.kind == ReceivedRoute::Kind::Magellan ? route.total : int(route.points.size()) + 1;
-  writeWhole(records, [&] { writeRouteRows(route); });
+  return route.kind == ReceivedRoute::Kind::Magellan ? route.total : int(route.points.size()) + 1;
 }
 
-void writeRouteRows(const ReceivedRoute& route) {
+// Where a received route goes: the stored row whose points it replaces, or a new row.
+struct RouteTarget {
+  long long replaces = 0;  // 0: a new row
+  QString description;
+  QString identity;  // of an unnamed route: the key it is remembered by
+};
+
+// A route that would replace the points of a stored route, held until the end of the
+// transfer tells whether every record came.
+struct HeldRoute {
+  ReceivedRoute route;
+  RouteTarget target;
+};
+std::vector<HeldRoute> g_held;
+
+long long routeOf(jet::Database& db, const QString& name) {
+  return findByDescription(db, QStringLiteral("Routes"), QStringLiteral("route"), name);
+}
+
+// `description`, or its start with "~2", "~3" ... : a name no route has and no route of this
+// transfer was given.
+QString freeRouteName(jet::Database& db, const QString& description) {
+  return FitUniqueName(description, kRouteDescriptionLength, [&](const QString& candidate) {
+    return g_names.routes.contains(candidate.toCaseFolded()) || routeOf(db, candidate) != 0;
+  });
+}
+
+// Decides the row and the name of a route, in the order the routes arrive; the name is then
+// the transfer's.
+RouteTarget routeTarget(jet::Database& db, const ReceivedRoute& route) {
+  RouteTarget t;
+  t.description = route.description;
+  if (route.madeUp) {
+    const int occurrence = ++g_names.unnamedRoutes[t.description.toCaseFolded()];
+    t.identity = occurrence == 1 ? t.description : t.description + QLatin1Char('#') + QString::number(occurrence);
+    // An unnamed route stored by an earlier transfer gets its new points in its own row.
+    QString stored;
+    const long long remembered = rememberedRoute(db, t.identity, stored);
+    if (remembered != 0 && !g_names.routes.contains(stored.toCaseFolded())) {
+      t.replaces = remembered;
+      t.description = stored;
+    }
+  }
+  // Each route received is a route of its own: an unnamed one met for the first time, or
+  // one whose name an earlier route of this transfer had, takes a name that no route has.
+  if (t.replaces == 0) {
+    if (route.madeUp || g_names.routes.contains(t.description.toCaseFolded()))
+      t.description = freeRouteName(db, t.description);
+    else
+      t.replaces = routeOf(db, t.description);
+  }
+  g_names.routes.insert(t.description.toCaseFolded());
+  return t;
+}
+
+// One route, whole, in one transaction, in the row `target` chose; `apart`: in a new row
+// under a free name, whatever row it would replace. Returns the name it was stored under.
+QString writeRouteRows(const ReceivedRoute& route, const RouteTarget& target, bool apart) {
   jet::Database& db = mainDb();
   auto& t = shared().transfer;
   int16_t key = 0;
   int32_t lastWaypoint = t.CurrentWaypointId;
-  QString description = route.description;
-  QString identity;  // of an unnamed route
-  if (route.madeUp) {
-    const int occurrence = ++g_names.unnamedRoutes[description.toCaseFolded()];
-    identity = occurrence == 1 ? description : description + QLatin1Char('#') + QString::number(occurrence);
-  }
+  QString description = target.description;
   bool added = false;
+  QStringList made;
   jet::InTransaction(db, [&] {
-    const auto routeOf = [&](const QString& name) {
-      return findByDescription(db, QStringLiteral("Routes"), QStringLiteral("route"), name);
-    };
-    long long found = 0;
-    // An unnamed route stored by an earlier transfer gets its new points in its own row.
-    if (route.madeUp) {
-      QString stored;
-      const long long remembered = rememberedRoute(db, identity, stored);
-      if (remembered != 0 && !g_names.routes.contains(stored.toCaseFolded())) {
-        found = remembered;
-        description = stored;
-      }
-    }
-    // Each route received is a route of its own: an unnamed one met for the first time,
-    // or one whose name an earlier route of this transfer had, takes a name that no route
-    // has.
-    const bool own = found == 0 && (route.madeUp || g_names.routes.contains(description.toCaseFolded()));
-    if (own)
-      description = FitUniqueName(description, kRouteDescriptionLength, [&](const QString& candidate) {
-        return g_names.routes.contains(candidate.toCaseFolded()) || routeOf(candidate) != 0;
-      });
-    if (found == 0 && !own) found = routeOf(description);
+    long long found = apart ? 0 : target.replaces;
+    if (apart) description = freeRouteName(db, target.description);
+    std::vector<long long> former;
     if (found == 0) {
       db.ExecuteNative(QStringLiteral("INSERT INTO Routes (description, created) VALUES (?1, ?2)"),
                        {description, jet::Value::Now()});
       found = lastKey(db);
       added = true;
     } else {
+      for (const auto& r :
+           db.QueryNative(QStringLiteral("SELECT Waypoint FROM \"Route points\" WHERE route = ?1"), {found}))
+        former.push_back(r.first().toLong());
       // A route received again gets a fresh point list, not its points a second time.
       db.ExecuteNative(QStringLiteral("DELETE FROM \"Route points\" WHERE route = ?1"), {found});
     }
     key = routeKey(found);
     for (const ReceivedRoutePoint& p : route.points) {
       long long waypoint = p.waypoint;
-      if (route.kind == ReceivedRoute::Kind::Garmin)
+      if (route.kind == ReceivedRoute::Kind::Garmin) {
         waypoint = writeWaypoint(db, p.latitude, p.longitude, 0.0, p.sourceDatum, p.targetDatum, p.type, p.group,
                                  p.description, p.memo);
+        if (unnamed(p.description)) made << madeWaypointEntry(db, waypoint);
+      }
       insertRoutePoint(db, found, waypoint);
       lastWaypoint = int32_t(waypoint);
     }
+    removeMadeWaypoints(db, found, former);
   });
-  g_names.routes.insert(description.toCaseFolded());
-  if (route.madeUp && added) rememberRoute(db, identity, key);
+  if (apart) g_names.routes.insert(description.toCaseFolded());
+  // A route stored apart is not the unnamed route's row: the next transfer looks for that one.
+  if (route.madeUp && added && !apart) rememberRoute(db, target.identity, key);
+  if (route.kind == ReceivedRoute::Kind::Garmin) rememberMadeWaypoints(db, key, made);
   t.CurrentRouteId = key;
   t.CurrentWaypointId = lastWaypoint;
+  return description;
+}
+
+// The route's received name and the name it went to instead, as the user reads them.
+void noteStoredApart(const QString& received, const QString& storedAs) {
+  g_report.storedApart.append({received.trimmed(), storedAs.trimmed()});
+}
+
+// A route received to its end. One that takes a new row is written now. One that would give
+// a stored route new points does so only when it came whole: a Garmin route is held until
+// the end of the transfer tells; a Magellan route that lacks points is stored apart at once.
+void routeReceived(const ReceivedRoute& route) {
+  writeWhole(recordsOf(route), [&] {
+    jet::Database& db = mainDb();
+    const RouteTarget target = routeTarget(db, route);
+    if (target.replaces != 0 && route.kind == ReceivedRoute::Kind::Garmin) {
+      g_held.push_back({route, target});
+      return;
+    }
+    const bool apart = target.replaces != 0 && route.missing > 0;
+    const QString storedAs = writeRouteRows(route, target, apart);
+    if (apart) noteStoredApart(target.description, storedAs);
+    if (route.missing > 0) g_report.pointsLeftOut.append({storedAs, route.missing});
+  });
+}
+
+// Every record the transfer announced came and was read: what was held is whole.
+bool transferWhole() { return !g_report.recordsCame && g_report.unread == 0 && g_report.damaged == 0; }
+
+// The end of a transfer: the held routes give their stored routes new points when the
+// transfer came whole, else each goes to a new row of its own.
+void writeHeldRoutes() {
+  const std::vector<HeldRoute> held = std::exchange(g_held, {});
+  const bool whole = transferWhole();
+  std::exception_ptr failure;
+  for (const HeldRoute& h : held) {
+    try {
+      writeWhole(recordsOf(h.route), [&] {
+        const QString storedAs = writeRouteRows(h.route, h.target, !whole);
+        if (!whole) noteStoredApart(h.target.description, storedAs);
+      });
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 // The track being received, whole, in one transaction; then named in the window's list.
@@ -404,7 +557,7 @@ void writeTrackRows(const ReceivedTrack& track) {
 void writeGarminRoute() {
   if (g_route.kind != ReceivedRoute::Kind::Garmin) return;
   const ReceivedRoute route = std::exchange(g_route, ReceivedRoute{});
-  writeRoute(route);
+  routeReceived(route);
 }
 
 void writeOpenTrack() {
@@ -456,7 +609,7 @@ void StoreRouteHeader(const QString& name, int16_t& routeNumber) {
   const long long existing =
       unnamedRoute ? 0 : findByDescription(db, QStringLiteral("Routes"), QStringLiteral("route"), description);
   routeNumber = existing > 0 && existing <= 32767 ? int16_t(existing) : int16_t(0);
-  if (previous.kind == ReceivedRoute::Kind::Garmin) writeRoute(previous);
+  if (previous.kind == ReceivedRoute::Kind::Garmin) routeReceived(previous);
 }
 
 void BeginMagellanRouteSentence(const QString& description, int number, int total) {
@@ -484,9 +637,7 @@ void EndMagellanRouteSentence() {
   if (g_route.kind != ReceivedRoute::Kind::Magellan || !g_route.inSentence) return;
   g_route.inSentence = false;
   if (g_route.nextSentence <= g_route.total) return;
-  const ReceivedRoute route = std::exchange(g_route, ReceivedRoute{});
-  writeRoute(route);
-  if (route.missing > 0) g_report.pointsLeftOut.append({route.description, route.missing});
+  routeReceived(std::exchange(g_route, ReceivedRoute{}));
 }
 
 void StoreRoutePoint(double latitude, double longitude, int32_t sourceDatum, int32_t targetDatum, int32_t type,
@@ -560,11 +711,17 @@ void CompleteReceivedObjects() {
   } catch (...) {
     if (!failure) failure = std::current_exception();
   }
+  try {
+    writeHeldRoutes();
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
   if (failure) std::rethrow_exception(failure);
 }
 
 void DiscardReceivedObjects() {
   g_route = ReceivedRoute{};
+  g_held.clear();
   g_track = ReceivedTrack{};
   g_names = ReceivedNames{};
   ClearTransferNotes();
@@ -600,6 +757,8 @@ QStringList TransferNotes() {
   if (g_report.damaged > 0) notes << exchangetexts::DamagedLinesDropped(g_report.damaged);
   if (g_report.unread > 0) notes << exchangetexts::RecordsNotRead(g_report.unread);
   for (const QString& route : g_report.droppedRoutes) notes << exchangetexts::RouteNotStored(route);
+  for (const auto& [route, storedAs] : g_report.storedApart)
+    notes << exchangetexts::RouteStoredApart(route, storedAs);
   for (const auto& [route, points] : g_report.pointsLeftOut) notes << exchangetexts::RoutePointsLeftOut(route, points);
   if (g_report.failed > 0)
     notes << exchangetexts::RecordsNotStored(g_report.failed + g_report.failedWithin) << g_report.messages;

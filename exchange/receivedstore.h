@@ -14,6 +14,15 @@
 // next track begins or at the end of the transfer. What an interrupted transfer (receiver
 // unplugged, transfer cancelled, program ended) received of a route or track is never
 // written, so no route or track is left with part of its points.
+//
+// A route that came whole replaces the points of the stored route it matches; one that may
+// not have come whole never does. A Garmin route that would replace a stored route's points
+// is held until the end of the transfer: when every announced record came and was read it
+// replaces them, else it is stored under a free name of its own ("Garmin0~2") and the
+// stored route stays as it was, which TransferNotes tells; a transfer given up drops it. A
+// Magellan route that lacks points goes the same way at once. Waypoints this program made
+// for the unnamed points of a route ("GARMIN Wpt 7") go when the route gets new points and
+// nothing else uses them.
 #include <QString>
 #include <QStringList>
 #include <cstdint>

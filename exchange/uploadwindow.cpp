@@ -14,6 +14,7 @@
 
 #include "exchange/garminpackets.h"
 #include "exchange/magellan.h"
+#include "exchange/transfercommands.h"
 #include "exchange/uploadlink.h"
 #include "platform/help/help.h"
 #include "platform/ui/messagebox.h"
@@ -61,6 +62,15 @@ ReceiverUploadWindow::~ReceiverUploadWindow() {
 }
 
 void ReceiverUploadWindow::startLoad() { setCommunicationMenus(false); }
+
+void ReceiverUploadWindow::runUpload(const std::function<void()>& upload) {
+  upload();
+  // Closed only now, with the upload off the stack: the window may go at once.
+  if (closeAfterUpload_ && !busy_) {
+    closeAfterUpload_ = false;
+    CloseTransferWindow(this);
+  }
+}
 
 QGroupBox* ReceiverUploadWindow::buildInfoFrame() {
   Frame1 = new QGroupBox(uploadtexts::FrameGpsInfo(), this);
@@ -141,7 +151,9 @@ bool ReceiverUploadWindow::identify() {
   timer1_->start();
   if (!send(request)) {
     timer1_->stop();
-    if (r.AbortSend()) {
+    if (stop_ == Stop::ByUser) {
+      closingSteps(doneSuffix_);
+    } else if (r.AbortSend()) {
       notFound();
     } else {
       // Refused, or the port could not be written: the upload failed before its first record.
@@ -159,6 +171,11 @@ bool ReceiverUploadWindow::identify() {
   // going for ever once the packet handler has stopped the timer.
   QDeadlineTimer limit(kIdentityLimitMs);
   while (isGarmin ? r.ProtocolsPending() : r.ReceiverProductId() == 0) {
+    if (stop_ == Stop::ByUser) {
+      timer1_->stop();
+      closingSteps(doneSuffix_);
+      return false;
+    }
     if (r.AbortSend() || limit.hasExpired()) {
       timer1_->stop();
       notFound();
@@ -171,8 +188,8 @@ bool ReceiverUploadWindow::identify() {
 
 bool ReceiverUploadWindow::send(const QByteArray& packet, const QString& record) {
   UploadReceiver& r = uploadReceiver();
-  // A receiver that is silent or gone is sent nothing more.
-  if (stop_ == Stop::Unanswered || stop_ == Stop::NotWritten) return false;
+  // A receiver that is silent or gone, or an upload the user stopped, is sent nothing more.
+  if (stop_ == Stop::Unanswered || stop_ == Stop::NotWritten || stop_ == Stop::ByUser) return false;
   const bool ok = r.GarminSendPacket(packet);
   switch (r.LastSendOutcome(ok)) {
     case SendOutcome::Taken:
@@ -243,6 +260,9 @@ void ReceiverUploadWindow::closingSteps(const QString& suffix) {
     case Stop::Unreadable:
       text = uploadtexts::UploadUnreadable(stoppedAt_);
       break;
+    case Stop::ByUser:
+      text = uploadtexts::UploadStopped();
+      break;
     case Stop::None:
     case Stop::NotFound:
       text = uploadtexts::UploadIncomplete();
@@ -257,7 +277,11 @@ void ReceiverUploadWindow::closingSteps(const QString& suffix) {
 
 void ReceiverUploadWindow::closeEvent(QCloseEvent* e) {
   // The upload runs inside the Export command; closing under it would pull the window away.
+  // So it is stopped, and the window closes as the command ends.
   if (busy_) {
+    stopAt(Stop::ByUser, {});
+    uploadReceiver().setAbortSend(true);  // a send waiting for its answer ends now
+    closeAfterUpload_ = true;
     e->ignore();
     return;
   }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -27,13 +28,16 @@ class ReceiverUploadWindow : public QWidget {
   // Reply time-out: while identifying, a receiver that has not identified itself ends the
   // wait. (While sending, the link resends an unanswered packet and gives up by itself.)
   void Timer1_Timer();
-  // An upload is running: the window refuses to close.
+  // An upload is running.
   bool busy() const { return busy_; }
 
  protected:
   ReceiverUploadWindow(const QString& name, int helpTopic, QWidget* parent);
   // Disables the main window's communication commands; call at the end of loading.
   void startLoad();
+  // Runs the upload of the Export button; when the user asked to close the window during it,
+  // the window closes once the upload has ended.
+  void runUpload(const std::function<void()>& upload);
   // Builds the frame into the given layout owner.
   QGroupBox* buildInfoFrame();
 
@@ -65,6 +69,8 @@ class ReceiverUploadWindow : public QWidget {
   void hourglass();
   void arrow();
 
+  // During an upload Close (and the close box) stops it: nothing more is sent, a send waiting
+  // for its answer ends, the user is told what the receiver took, and the window closes.
   void closeEvent(QCloseEvent* e) override;
 
   QGroupBox* Frame1 = nullptr;
@@ -82,7 +88,7 @@ class ReceiverUploadWindow : public QWidget {
   bool hourglass_ = false;
   bool unloaded_ = false;
   // Why the upload stopped before its end.
-  enum class Stop { None, NotFound, Refused, Unanswered, NotWritten, Unreadable };
+  enum class Stop { None, NotFound, Refused, Unanswered, NotWritten, Unreadable, ByUser };
   void stopAt(Stop why, const QString& record);
   Stop stop_ = Stop::None;
   QString stoppedAt_;        // the record that did not go
@@ -91,6 +97,7 @@ class ReceiverUploadWindow : public QWidget {
   QStringList notTaken_;     // records refused that the user let go
   bool packetSkipped_ = false;  // a count or end packet refused and let go
   QString leftOut_;             // what the upload left out before sending
+  bool closeAfterUpload_ = false;
 };
 
 // How long the window waits for a receiver that acknowledged the identification request

@@ -42,6 +42,10 @@ QString DamagedLinesDropped(int lines) {
 QString RouteNotStored(const QString& route) {
   return QStringLiteral("Route ") + route + QStringLiteral(" was not stored: a line of it was damaged or lost");
 }
+QString RouteStoredApart(const QString& route, const QString& storedAs) {
+  return QStringLiteral("Route ") + route + QStringLiteral(" did not come whole: it was stored as ") + storedAs +
+         QStringLiteral(", and the stored route ") + route + QStringLiteral(" was kept as it was");
+}
 QString ReceiverRefusedRequest() {
   return QStringLiteral("The Garmin receiver refused the transfer request; nothing was received");
 }

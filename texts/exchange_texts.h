@@ -31,6 +31,10 @@ QString RecordsCameOfAnnounced(int came, int announced);       // "Only 2 of the
 QString RoutePointsLeftOut(const QString& route, int points);  // "Route Magellan 01 was stored without 2 points: ..."
 QString DamagedLinesDropped(int lines);  // "2 damaged lines from the receiver were dropped"
 QString RouteNotStored(const QString& route);  // "Route Magellan 01 was not stored: a line of it was damaged or lost"
+// A route that did not come whole, kept apart from the stored route of its name; of our own.
+// "Route Garmin0 did not come whole: it was stored as Garmin0~2, and the stored route Garmin0
+// was kept as it was"
+QString RouteStoredApart(const QString& route, const QString& storedAs);
 // A Garmin receiver that refused the transfer request, the user not pressing on; of our own.
 QString ReceiverRefusedRequest();
 // A receiver that sent only bytes that read as nothing for the limit; of our own.

@@ -30,6 +30,7 @@ QString UploadUnreadable(const QString& record) {
   return record + QStringLiteral(" could not be read; the upload failed.");
 }
 QString UploadIncomplete() { return QStringLiteral("The upload is incomplete."); }
+QString UploadStopped() { return QStringLiteral("The upload was stopped."); }
 
 QString UploadTaken(bool garmin, int taken, int records, const QString& last) {
   if (taken <= 0) return garmin ? QStringLiteral("It took no record.") : QStringLiteral("No record was sent.");
@@ -70,14 +71,26 @@ QString TooManyRoutePoints(long long points, int most) {
       .arg(most);
 }
 
-QString NmeaUploadLeftOut(int sent, int rows, int withoutPosition, int beyondLimit) {
-  QString text = QStringLiteral("%1 of %2 waypoints were sent.").arg(sent).arg(rows);
+namespace {
+QString nmeaLeftOutReasons(int withoutPosition, int beyondLimit) {
+  QString text;
   if (withoutPosition > 0)
     text += withoutPosition == 1 ? QStringLiteral(" 1 waypoint has no usable position.")
                                  : QStringLiteral(" %1 waypoints have no usable position.").arg(withoutPosition);
   if (beyondLimit > 0)
     text += QStringLiteral(" %1 lay beyond the highest waypoint number of the setup.").arg(beyondLimit);
   return text;
+}
+}  // namespace
+
+QString NmeaUploadLeftOut(int sent, int rows, int withoutPosition, int beyondLimit) {
+  return QStringLiteral("%1 of %2 waypoints were sent.").arg(sent).arg(rows) +
+         nmeaLeftOutReasons(withoutPosition, beyondLimit);
+}
+
+QString NmeaUploadStopped(int sent, int rows, int withoutPosition, int beyondLimit) {
+  return QStringLiteral("The upload was stopped: %1 of %2 waypoints were sent.").arg(sent).arg(rows) +
+         nmeaLeftOutReasons(withoutPosition, beyondLimit);
 }
 
 }  // namespace uploadtexts

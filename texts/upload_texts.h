@@ -31,6 +31,7 @@ QString UploadUnanswered(const QString& device);  // "The Garmin receiver stoppe
 QString UploadNotWritten(const QString& device);  // "The Magellan receiver could not be reached; ..."
 QString UploadUnreadable(const QString& record);  // "Alpha (1/3) could not be read; the upload failed."
 QString UploadIncomplete();                       // "The upload is incomplete."
+QString UploadStopped();                          // "The upload was stopped."
 // "It took 1 of 3 records; the last was Alpha (1/3)." (Magellan: "were sent")
 QString UploadTaken(bool garmin, int taken, int records, const QString& last);
 QString UploadNotTaken(const QStringList& records);  // "It did not take Bravo (2/3)."
@@ -44,6 +45,9 @@ QString TooManyRoutePoints(long long points, int most);
 // The NMEA upload sent `sent` of `rows` waypoints: some had no usable position, some lay
 // beyond the highest running number of the set-up.
 QString NmeaUploadLeftOut(int sent, int rows, int withoutPosition, int beyondLimit);
+// The user stopped the NMEA upload after `sent` of the `rows` waypoints selected went; the
+// reasons of NmeaUploadLeftOut follow when some were left out.
+QString NmeaUploadStopped(int sent, int rows, int withoutPosition, int beyondLimit);
 
 }  // namespace uploadtexts
 

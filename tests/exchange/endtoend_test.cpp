@@ -1060,8 +1060,10 @@ TEST_F(EndToEnd, GarminRouteCutOffIsNotStoredAndAWholeOneIs) {
     click(w, "c_ok");
     EXPECT_TRUE(test::waitUntil([&] { return receiver.unmatched > 0; }, 5000));
     EXPECT_TRUE(w->busy());
-    // The user gives up and closes the window.
-    qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+    // The user gives up and closes the window with its Close button.
+    auto* close = w->findChild<QPushButton*>(QStringLiteral("c_cancel"));
+    ASSERT_TRUE(close->isEnabled());
+    QTest::mouseClick(close, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Routes")), 0);
@@ -1446,6 +1448,70 @@ TEST_F(EndToEndNames, GarminTransferEndedBeforeItsAnnouncedRecordsIsIncomplete) 
   EXPECT_EQ(messages(), QStringList{told});
   EXPECT_EQ(w->LabelWP()->text(), QStringLiteral("SOUTH (2/3) - Transfer incomplete; ") + told);
   EXPECT_EQ(waypoints(), "NORTH 52.90000 4.70000|SOUTH 52.80000 4.60000");
+}
+
+// The captured unnamed route ("Garmin0": three named ports, two unnamed points between) is
+// downloaded whole again and again: it keeps its row, and the waypoints made for its unnamed
+// points do not pile up in the waypoint list. Then a route-point frame is lost on the way:
+// the receiver's count tells, the stored route keeps its points, the route that came is
+// stored under a name of its own, and the user is told both.
+TEST_F(EndToEndNames, GarminRouteNotWholeNeverReplacesAWholeOne) {
+  BW_REQUIRE_REALDATA(dir);
+  const QList<Exchange> whole = ReadLog(dir + "/rte_down_D201_D108.log.jsonl", true);
+  QStringList gpx;
+  for (const GpxPoint& p : GpxWaypoints(dir + "/rte_down_D201_D108.gpx", QStringLiteral("rtept")))
+    gpx << QString::asprintf("%.5f %.5f", p.lat, p.lon);
+  ASSERT_EQ(gpx.size(), 5);
+  const auto routeKey = [&](const char* name) {
+    const auto rows = d.db->QueryNative(QStringLiteral("SELECT route FROM Routes WHERE description = ?1"), {name});
+    return rows.isEmpty() ? 0LL : rows.first().first().toLong();
+  };
+  // Waypoints that no route uses.
+  const auto unused = [&] {
+    return d.count(QStringLiteral("SELECT count(*) FROM Waypoints w WHERE NOT EXISTS "
+                                  "(SELECT 1 FROM \"Route points\" p WHERE p.Waypoint = w.Waypoint)"));
+  };
+  long long key = 0;
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    pty.readFor(100);
+    PlayedReceiver receiver(pty, whole, true);
+    ASSERT_TRUE(download("g_imp_rt", "gpsdrts"));
+    EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+    closeAll();
+    if (round == 1) key = routeKey("Garmin0");
+    ASSERT_GT(key, 0);
+    EXPECT_EQ(routeKey("Garmin0"), key);
+    EXPECT_EQ(RoutePoints(d), (std::map<std::string, std::string>{{"Garmin0", gpx.join('|').toStdString()}}));
+    EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints")), 5);
+    EXPECT_EQ(unused(), 0);
+  }
+
+  // The receiver's second route point never arrives: the link sends the third after the first.
+  QList<Exchange> lost = whole;
+  int first = -1;
+  for (int i = 0; i + 1 < lost.size() && first < 0; ++i)
+    if (lost[i].replies.size() == 1 && FramePid(lost[i].replies[0]) == 30) first = i;
+  ASSERT_GT(first, 0);
+  ASSERT_EQ(FramePid(lost[first + 1].replies.value(0)), 30);
+  lost[first + 1].replies = lost[first + 2].replies;
+  lost.removeAt(first + 2);
+  pty.readFor(100);
+  PlayedReceiver receiver(pty, lost, true);
+  exchange::DownloadWindow* w = open("g_imp_rt", "gpsdrts");
+  ASSERT_NE(w, nullptr);
+  click(w, "c_ok");
+  ASSERT_TRUE(test::waitUntil([&] { return idle(w) && !messages().isEmpty(); }, 10000));
+  EXPECT_EQ(messages(), QStringList{QStringLiteral(
+                            "Only 5 of the 6 records the receiver announced came\nRoute Garmin0 did not come whole: "
+                            "it was stored as Garmin0~2, and the stored route Garmin0 was kept as it was")});
+  EXPECT_TRUE(w->LabelWP()->text().contains(QLatin1String(" - Transfer incomplete; Only 5 of the 6 records")));
+  EXPECT_EQ(routeKey("Garmin0"), key);
+  QStringList came = gpx;
+  came.removeAt(1);
+  EXPECT_EQ(RoutePoints(d), (std::map<std::string, std::string>{{"Garmin0", gpx.join('|').toStdString()},
+                                                                {"Garmin0~2", came.join('|').toStdString()}}));
+  EXPECT_EQ(unused(), 0);
 }
 
 // A route sentence lists each point's name followed by its symbol: only the names are points,

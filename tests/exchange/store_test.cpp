@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <functional>
 
 #include "exchange/receivedstore.h"
 #include "geodesy/datum.h"
@@ -161,8 +162,9 @@ TEST_F(StoreTest, UnnamedRouteIsNamedByItsNumberAndKeepsItsOwnRow) {
   }
 }
 
-// Receiver unplugged, transfer cancelled: a route or track without its end is not stored;
-// the route before it, complete, is.
+// Receiver unplugged, transfer cancelled: a route or track without its end is not stored.
+// A route before it that takes a new row is; one that would give a stored route new points
+// is not, as nothing says it came whole.
 TEST_F(StoreTest, RouteOrTrackReceivedInPartIsNotStored) {
   int16_t number = 1;
   StoreRouteHeader(QStringLiteral("Whole"), number);
@@ -171,23 +173,158 @@ TEST_F(StoreTest, RouteOrTrackReceivedInPartIsNotStored) {
   ASSERT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 2);
 
   exchange::DiscardReceivedObjects();                 // a later transfer
-  StoreRouteHeader(QStringLiteral("Whole"), number);  // received again, cut off after one point
+  StoreRouteHeader(QStringLiteral("Whole"), number);  // received again
   StoreRoutePoint(5, 5, kWgs84, kWgs84, 0, 0, QStringLiteral("W9"), QString());
   int16_t next = 2;
-  StoreRouteHeader(QStringLiteral("Second"), next);  // the first is complete: written
-  StoreRoutePoint(6, 6, kWgs84, kWgs84, 0, 0, QStringLiteral("S1"), QString());
+  StoreRouteHeader(QStringLiteral("New"), next);  // "Whole" is complete: held
+  StoreRoutePoint(6, 6, kWgs84, kWgs84, 0, 0, QStringLiteral("N1"), QString());
+  StoreRouteHeader(QStringLiteral("Second"), next);  // "New" is complete: written
+  StoreRoutePoint(7, 7, kWgs84, kWgs84, 0, 0, QStringLiteral("S1"), QString());
   auto& t = shared().transfer;
   t.RxNewTrack = true;
   t.RxLatitude = 52;
   t.RxLongitude = 4;
   StoreTrackPoint();
-  exchange::DiscardReceivedObjects();
-  CompleteReceivedObjects();  // nothing left to write
-  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 1);
-  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 1);
-  EXPECT_EQ(waypoints(), 3);  // W1, W2, W9; S1 went with its route
+  exchange::DiscardReceivedObjects();  // cut off
+  CompleteReceivedObjects();           // nothing left to write
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 2);
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\" p JOIN Routes r ON r.route = p.route "
+                                    "WHERE r.description = 'Whole'")),
+            2);
+  EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 3);
+  EXPECT_EQ(waypoints(), 3);  // W1, W2, N1; W9 and S1 went with their routes
   EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Tracks")), 0);
   EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Track data\"")), 0);
+}
+
+// A transfer that lost or could not read a record: a route that would give a stored route
+// new points goes to a row of its own under a free name, the stored route keeps its points,
+// and the notes say which went where.
+TEST_F(StoreTest, RouteOfATransferNotWholeNeverReplacesAStoredOne) {
+  const auto points = [this](const char* route) {
+    return db.count(QStringLiteral("SELECT count(*) FROM \"Route points\" p JOIN Routes r ON r.route = p.route "
+                                   "WHERE r.description = ?1"),
+                    {route});
+  };
+  const auto receive = [](int pointCount, const std::function<void()>& during) {
+    exchange::DiscardReceivedObjects();
+    int16_t number = 0;
+    StoreRouteHeader(QStringLiteral("Home"), number);
+    for (int i = 1; i <= pointCount; ++i)
+      StoreRoutePoint(52 + i / 10.0, 4, kWgs84, kWgs84, 0, 0, QStringLiteral("W%1").arg(i), QString());
+    during();
+    CompleteReceivedObjects();
+  };
+  receive(3, [] {});
+  ASSERT_EQ(points("Home"), 3);
+  struct Case {
+    const char* what;
+    std::function<void()> during;
+    const char* storedAs;
+    QString firstNote;
+  } cases[] = {
+      {"a record lost", [] { exchange::NoteRecordsCame(3, 4); }, "Home~2",
+       QStringLiteral("Only 3 of the 4 records the receiver announced came")},
+      {"a record not read", [] { exchange::NoteUnreadRecord(); }, "Home~3",
+       QStringLiteral("1 record in a format this program does not read was not stored")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    receive(2, c.during);
+    EXPECT_EQ(points("Home"), 3);
+    EXPECT_EQ(points(c.storedAs), 2);
+    EXPECT_EQ(exchange::TransferNotes(),
+              (QStringList{c.firstNote, QStringLiteral("Route Home did not come whole: it was stored as %1, and the "
+                                                       "stored route Home was kept as it was")
+                                            .arg(QLatin1String(c.storedAs))}));
+  }
+  // Whole, it gives the stored route its points again, in its row.
+  const long long key = db.count(QStringLiteral("SELECT route FROM Routes WHERE description = 'Home'"));
+  receive(2, [] {});
+  EXPECT_EQ(points("Home"), 2);
+  EXPECT_EQ(db.count(QStringLiteral("SELECT route FROM Routes WHERE description = 'Home'")), key);
+  EXPECT_TRUE(exchange::TransferNotes().isEmpty());
+}
+
+// A route received again takes away the waypoints made for its unnamed points, and only
+// those: never one the user renamed, moved, put in another route or steers to, nor a
+// waypoint of the user's that the route held.
+TEST_F(StoreTest, RouteReceivedAgainLeavesNoWaypointItMadeBehind) {
+  const auto receive = [] {
+    exchange::DiscardReceivedObjects();
+    int16_t number = 0;
+    StoreRouteHeader(QStringLiteral("Home"), number);
+    StoreRoutePoint(52.0, 4.0, kWgs84, kWgs84, 0, 0, QStringLiteral("W1"), QString());
+    StoreRoutePoint(52.1, 4.1, kWgs84, kWgs84, 0, 0, QString(), QString());
+    StoreRoutePoint(52.2, 4.2, kWgs84, kWgs84, 0, 0, QStringLiteral("  "), QString());
+    StoreRoutePoint(52.3, 4.3, kWgs84, kWgs84, 0, 0, QStringLiteral("W4"), QString());
+    CompleteReceivedObjects();
+  };
+  const auto unused = [this] {
+    return db.count(QStringLiteral("SELECT count(*) FROM Waypoints w WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM \"Route points\" p WHERE p.Waypoint = w.Waypoint)"));
+  };
+  for (int i = 0; i < 3; ++i) receive();
+  EXPECT_EQ(waypoints(), 4);
+  EXPECT_EQ(unused(), 0);
+
+  // Each returns the waypoint that must stay.
+  auto* d = db.db.get();
+  struct Case {
+    const char* what;
+    std::function<long long(long long made)> touch;
+  } cases[] = {
+      {"renamed",
+       [d](long long made) {
+         d->ExecuteNative(QStringLiteral("UPDATE Waypoints SET description = 'Buoy' WHERE Waypoint = ?1"), {made});
+         return made;
+       }},
+      {"moved",
+       [d](long long made) {
+         d->ExecuteNative(QStringLiteral("UPDATE Waypoints SET latitude = 52.15 WHERE Waypoint = ?1"), {made});
+         return made;
+       }},
+      {"in another route",
+       [d](long long made) {
+         d->ExecuteNative(QStringLiteral("INSERT INTO Routes (description, created) VALUES ('Mine', 40000)"));
+         d->ExecuteNative(QStringLiteral("INSERT INTO \"Route points\" (route, Waypoint, created) "
+                                         "SELECT route, ?1, 40000 FROM Routes WHERE description = 'Mine'"),
+                          {made});
+         return made;
+       }},
+      {"steered to",
+       [](long long made) {
+         shared().guidance.GotoResultWp = int32_t(made);
+         return made;
+       }},
+      {"the user's, added to the route",
+       [d](long long) {
+         d->ExecuteNative(QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude, created) "
+                                         "VALUES ('GARMIN Wpt 99', 52.15, 4.15, 40000)"));
+         const long long mine = d->QueryNative(QStringLiteral("SELECT last_insert_rowid()")).first().first().toLong();
+         d->ExecuteNative(QStringLiteral("INSERT INTO \"Route points\" (route, Waypoint, created) "
+                                         "SELECT route, ?1, 40000 FROM Routes WHERE description = 'Home'"),
+                          {mine});
+         return mine;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto made = db.db->QueryNative(QStringLiteral("SELECT p.Waypoint FROM \"Route points\" p JOIN Routes r ON "
+                                                        "r.route = p.route WHERE r.description = 'Home' "
+                                                        "ORDER BY p.Sequence"));
+    ASSERT_EQ(made.size(), 4);
+    const long long kept = c.touch(made[1].first().toLong());
+    receive();
+    EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Waypoints WHERE Waypoint = ?1"), {kept}), 1);
+    EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Waypoints WHERE Waypoint = ?1"), {made[2].first()}), 0);
+    EXPECT_EQ(waypoints(), 5);  // W1, W4, the two made now, and the one kept
+    // Back to the route's own four for the next case.
+    shared().guidance.GotoResultWp = 0;
+    db.db->ExecuteNative(QStringLiteral("DELETE FROM \"Route points\" WHERE Waypoint = ?1"), {kept});
+    db.db->ExecuteNative(QStringLiteral("DELETE FROM Routes WHERE description = 'Mine'"));
+    db.db->ExecuteNative(QStringLiteral("DELETE FROM Waypoints WHERE Waypoint = ?1"), {kept});
+  }
 }
 
 TEST_F(StoreTest, RouteNameLosesControlCharactersButKeepsItsBlanks) {
@@ -256,6 +393,33 @@ TEST_F(StoreTest, MagellanRouteIsStoredWithItsLastSentence) {
   CompleteReceivedObjects();  // the end came before its last sentence
   EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM Routes")), 1);
   EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM \"Route points\"")), 1);
+}
+
+// A Magellan route whose point names no waypoint that came does not replace the stored route
+// of its name: it is stored apart, and both are told.
+TEST_F(StoreTest, MagellanRouteLackingPointsNeverReplacesAStoredOne) {
+  for (const char* name : {"A", "B", "C"}) StoreWaypoint(1, 1, kWgs84, kWgs84, 0, 0, QLatin1String(name), QString());
+  shared().transfer.TransferDevice = QStringLiteral("Magellan");
+  const auto receive = [](const QStringList& names) {
+    exchange::DiscardReceivedObjects();
+    exchange::BeginMagellanRouteSentence(QStringLiteral("Magellan 01"), 1, 1);
+    for (const QString& n : names) StoreRoutePoint(0, 0, 0, 0, 0, 0, n, QString());
+    exchange::EndMagellanRouteSentence();
+  };
+  const auto points = [this](const char* route) {
+    return db.count(QStringLiteral("SELECT count(*) FROM \"Route points\" p JOIN Routes r ON r.route = p.route "
+                                   "WHERE r.description = ?1"),
+                    {route});
+  };
+  receive({"A", "B", "C"});
+  receive({"A", "LOST", "C"});
+  EXPECT_EQ(points("Magellan 01"), 3);
+  EXPECT_EQ(points("Magellan 01~2"), 2);
+  EXPECT_EQ(exchange::TransferNotes(),
+            (QStringList{QStringLiteral("Route Magellan 01 did not come whole: it was stored as Magellan 01~2, and the "
+                                        "stored route Magellan 01 was kept as it was"),
+                         QStringLiteral("Route Magellan 01~2 was stored without 1 point: it names no waypoint the "
+                                        "receiver sent")}));
 }
 
 // Unnamed received waypoints cannot be told apart: each gets a free name of its own.

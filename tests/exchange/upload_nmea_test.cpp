@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 #include "exchange/gpsuwps.h"
 #include "platform/settings/settingsstore.h"
@@ -310,6 +312,48 @@ TEST_F(NmeaUpload, PausesLeaveTheRestOfTheProgramRunning) {
   EXPECT_EQ(test::SplitLines(drain(0, 150)).size(), 3);
   EXPECT_EQ(w->result(), QDialog::Accepted);
   EXPECT_EQ(d->sink.lastText(), "3 of 4 waypoints were sent. 1 waypoint has no usable position.");
+}
+
+// A slow upload (1000 s between sentences) stopped by the user: Cancel, the close box and Esc
+// each end it between two sentences, nothing more goes out, the user is told how many went,
+// and the modal window returns, giving the program back.
+TEST_F(NmeaUpload, CancelCloseBoxAndEscStopAPacedUploadAtOnce) {
+  set("WPLInterval", "1000");
+  for (int i = 1; i <= 3; ++i) add(QStringLiteral("Buoy %1").arg(i), 52.0 + i / 100.0, 4.0, buoys);
+  add(QStringLiteral("Nowhere"), 0, 0, buoys);
+  d->db->ExecuteNative(QStringLiteral("UPDATE Waypoints SET latitude = NULL WHERE description = 'Nowhere'"));
+  const std::pair<const char*, std::function<void(gpsuwps&)>> ways[] = {
+      {"Cancel", [](gpsuwps& g) { QTest::mouseClick(g.findChild<QPushButton*>("Command2"), Qt::LeftButton); }},
+      {"close box", [](gpsuwps& g) { g.close(); }},
+      {"Esc", [](gpsuwps& g) { QTest::keyClick(&g, Qt::Key_Escape); }},
+  };
+  for (const auto& [way, stop] : ways) {
+    SCOPED_TRACE(way);
+    w = std::make_unique<gpsuwps>();
+    bool waiting = false;
+    QTimer::singleShot(0, [&] {
+      click("Command3");
+      // The first sentence is out; the pacer holds the next for the whole interval.
+      waiting = w->sending() && w->pacer()->isActive() && w->pacer()->interval() == 1000 * 1000 &&
+                w->findChild<QPushButton*>("Command2")->isEnabled();
+      stop(*w);
+    });
+    // A stop refused would leave the window open for hours: the test ends it and fails.
+    QTimer::singleShot(10000, w.get(), [&] { w->done(-1); });
+    const size_t told = d->sink.messages.size();
+    EXPECT_EQ(w->exec(), QDialog::Rejected);
+    EXPECT_TRUE(waiting);
+    EXPECT_FALSE(w->sending());
+    EXPECT_FALSE(w->pacer()->isActive());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(test::SplitLines(drain(0, 150)).size(), 1);
+    ASSERT_EQ(d->sink.messages.size(), told + 1);
+    EXPECT_EQ(d->sink.lastText(),
+              "The upload was stopped: 1 of 4 waypoints were sent. 1 waypoint has no usable position.");
+    w.reset();
+    EXPECT_TRUE(shared().mainwin.menuEnabled("c_start"));
+    EXPECT_TRUE(shared().mainwin.menuEnabled("c_telephone"));
+  }
 }
 
 TEST_F(NmeaUpload, SetupChangesTheFormOfThisUpload) {

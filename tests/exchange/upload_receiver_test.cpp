@@ -454,6 +454,54 @@ TEST_F(WaypointUpload, APacketWithoutAnswerFailsTheUpload) {
   EXPECT_EQ(find<QLabel>("LabelWP")->text(), "B (2/3) - Transfer failed");
 }
 
+// Close (or the close box) during an upload stops it: nothing more goes out, not even the
+// end packet, a send waiting for the receiver's answer ends, the user is told what the
+// receiver took, and the window closes as the upload ends.
+TEST_F(WaypointUpload, CloseDuringAnUploadStopsItAndClosesTheWindow) {
+  for (const char* name : {"A", "B", "C"}) d.waypoint(QLatin1String(name), 52.5, 4.25, buoys);
+  struct Case {
+    const char* device;
+    bool closeBox;  // else the Close button
+    bool whileWaiting;  // during B's wait for its answer; else between B and C
+    int sent;       // request, (count,) A, B
+    const char* message;
+  } cases[] = {
+      {"Garmin", false, true, 4, "The upload was stopped. It took 1 of 3 records; the last was A (1/3)."},
+      {"Garmin", true, false, 4, "The upload was stopped. It took 2 of 3 records; the last was B (2/3)."},
+      {"Magellan", false, false, 3, "The upload was stopped. 2 of 3 records were sent; the last was B (2/3)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + (c.closeBox ? " close box" : " Close"));
+    w.reset();
+    d.sink.clear();
+    *d.receiver = test::FakeReceiver{};
+    d.receiver->capabilities = {"A100"};
+    open(c.device);
+    const auto stop = [this, &c] {
+      if (c.closeBox)
+        w->close();
+      else
+        click("Command2");
+    };
+    const int b = c.sent - 1;
+    d.receiver->onPacket = [&, b] {
+      if (d.receiver->sent.size() - 1 != b) return;
+      if (c.whileWaiting)
+        stop();
+      else
+        QTimer::singleShot(0, w.get(), stop);  // the next turn of the message loop
+    };
+    click("Command3");
+    EXPECT_EQ(d.receiver->sent.size(), c.sent);
+    EXPECT_EQ(d.sink.messages.size(), 1u);
+    EXPECT_EQ(d.sink.lastText(), c.message);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->busy());
+    EXPECT_FALSE(d.receiver->portOpen);
+    EXPECT_TRUE(shared().mainwin.menuEnabled("c_start"));
+  }
+}
+
 // ---- routes ----
 
 TEST_F(RouteUpload, LoadsTheRoutesAndTheRouteNumberOfTheReceiver) {
