@@ -1,6 +1,5 @@
 #include "chartimport/bsbfolderimport.h"
 
-
 #include "chartimport/bsbimport.h"
 #include "platform/ui/messagebox.h"
 #include "store/files.h"

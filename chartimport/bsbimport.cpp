@@ -188,9 +188,8 @@ double LongitudeSpan(double lon1, double lon2) {
 bool CentreScales(int32_t width, int32_t height, const PixelPosition& position, double& milelat, double& milelon) {
   milelat = milelon = 0;
   if (width <= 0 || height <= 0 || !position) return false;
-  // A quarter of the picture either side of its middle: far enough apart for the meridional
-  // parts, kept in single precision as the chart window keeps them, to stay exact to a few
-  // parts in a million, and near enough to be the scale of the middle.
+  // A quarter of the picture either side of its middle: near enough to be the scale of the
+  // middle, far enough apart for the chart's own rounding not to count.
   const double cx = width / 2.0, cy = height / 2.0, dx = width / 4.0, dy = height / 4.0;
   const double px[4][2] = {{cx - dx, cy}, {cx + dx, cy}, {cx, cy - dy}, {cx, cy + dy}};
   double lat[4] = {}, lon[4] = {};
@@ -199,9 +198,7 @@ bool CentreScales(int32_t width, int32_t height, const PixelPosition& position, 
   // Minutes east and minutes of meridional parts north for a pixel along x and along y;
   // longitudes the short way round, so a chart across 180° measures as any other.
   const auto east = [&](int a, int b) { return 60 * NormaliseLongitude(lon[b] - lon[a]); };
-  const auto north = [&](int a, int b) {
-    return double(MeridionalParts(float(lat[b]))) - double(MeridionalParts(float(lat[a])));
-  };
+  const auto north = [&](int a, int b) { return MeridionalPartsPrecise(lat[b]) - MeridionalPartsPrecise(lat[a]); };
   const double ex = east(0, 1) / (2 * dx), nx = north(0, 1) / (2 * dx);
   const double ey = east(2, 3) / (2 * dy), ny = north(2, 3) / (2 * dy);
   const double det = ex * ny - ey * nx;

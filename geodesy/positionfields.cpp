@@ -137,8 +137,8 @@ std::optional<Refusal> RefuseDegrees(const DegreeFields& f, int grid, const Hemi
   }
   // 90 or 180 degrees only with nothing after them; the field named is the first that
   // holds something.
-  const auto beyond = [&](const char* m, const char* s, const QString& minutes, const QString& seconds,
-                          double degrees, double limit) -> std::optional<Refusal> {
+  const auto beyond = [&](const char* m, const char* s, const QString& minutes, const QString& seconds, double degrees,
+                          double limit) -> std::optional<Refusal> {
     const double secs = grid == 1 ? valueOf(seconds) : 0;
     if (degrees + valueOf(minutes) / 60.0 + secs / 3600.0 <= limit) return std::nullopt;
     return Refusal{QLatin1String(valueOf(minutes) > 0 ? m : s), Kind::WholeDegrees, 0, limit};

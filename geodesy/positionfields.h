@@ -102,8 +102,7 @@ bool UtmEastingInRange(double easting);
 bool UtmNorthingInRange(double northing);
 
 // The first UTM, RD or national grid field a read refuses; nothing when it takes them.
-std::optional<Refusal> RefuseUtm(const QString& zone, const QString& zonedes, const QString& utmx,
-                                 const QString& utmy);
+std::optional<Refusal> RefuseUtm(const QString& zone, const QString& zonedes, const QString& utmx, const QString& utmy);
 std::optional<Refusal> RefuseRd(const QString& rdpx, const QString& rdpy);
 std::optional<Refusal> RefuseNgr(const QString& ngrz, const QString& ngrx, const QString& ngry);
 

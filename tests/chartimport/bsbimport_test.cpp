@@ -95,14 +95,10 @@ TEST(BsbRules, CentreScalesAreTheChartsWhicheverWayItIsTurned) {
     const char* name;
     double turn, east, north, lat0, lon0;
   } cases[] = {
-      {"north up", 0, 884, 884, 44.45, -75.8},
-      {"turned 45°", 45, 884, 884, 44.45, -75.8},
-      {"turned 90°", 90, 400, 400, 29.2, -90.1},
-      {"turned -16.5°", -16.53, 295, 295, 33.8, -78.6},
-      {"upside down", 180, 1300, 1300, 32.7, -117.2},
-      {"turned 30°, across 180°", 30, 600, 600, -16.8, 179.99},
-      {"on the equator", 60, 150, 150, 0, 10},
-      {"stretched, turned 30°", 30, 500, 800, 52, 5},
+      {"north up", 0, 884, 884, 44.45, -75.8},        {"turned 45°", 45, 884, 884, 44.45, -75.8},
+      {"turned 90°", 90, 400, 400, 29.2, -90.1},      {"turned -16.5°", -16.53, 295, 295, 33.8, -78.6},
+      {"upside down", 180, 1300, 1300, 32.7, -117.2}, {"turned 30°, across 180°", 30, 600, 600, -16.8, 179.99},
+      {"on the equator", 60, 150, 150, 0, 10},        {"stretched, turned 30°", 30, 500, 800, 52, 5},
   };
   const int w = 6000, h = 4000;
   for (const Case& c : cases) {

@@ -305,9 +305,9 @@ struct GdalScale {
   double perMinute() const { return 6378137 * 3.14159265358979323846 / 10800 / pixelSize; }
 };
 constexpr GdalScale kGdalScales[] = {
-    {"14771_1.KAP", 2.097839790264613},   // 9513 x 7841, polyconic, turned 45°
-    {"11370_2.KAP", 4.636280446305578},   // 6473 x 2861, Mercator, turned
-    {"12205_12.KAP", 6.294045172000124},  // 2296 x 1230, Mercator, turned 16.5°
+    {"14771_1.KAP", 2.097839790264613},     // 9513 x 7841, polyconic, turned 45°
+    {"11370_2.KAP", 4.636280446305578},     // 6473 x 2861, Mercator, turned
+    {"12205_12.KAP", 6.294045172000124},    // 2296 x 1230, Mercator, turned 16.5°
     {"SanDiego_2.KAP", 1.428592826768829},  // 5023 x 5874, Mercator, north up
 };
 // GDAL's single square pixel averages the two directions; a polyconic chart and the
