@@ -236,10 +236,10 @@ QString position::RefusalText(const posfields::Refusal& r) const {
   PositionPart part = PositionPart::Degrees;
   if (name.startsWith(u"lat") || name.startsWith(u"lon")) {
     where = name.startsWith(u"lat") ? LatCaption() : LonCaption();
-    part = name.endsWith(u"ns") || name.endsWith(u"ew") ? PositionPart::Hemisphere
-           : name.endsWith(u'd')                        ? PositionPart::Degrees
-           : name.endsWith(u'm')                        ? PositionPart::Minutes
-                                                        : PositionPart::Seconds;
+    part = name == u"latns" || name == u"lonew" ? PositionPart::Hemisphere
+           : name.endsWith(u'd')                ? PositionPart::Degrees
+           : name.endsWith(u'm')                ? PositionPart::Minutes
+                                                : PositionPart::Seconds;
   } else if (name == u"zone" || name == u"zonedes") {
     where = UTMCaption1();
     part = name == u"zone" ? PositionPart::Zone : PositionPart::Band;
