@@ -18,6 +18,7 @@
 #include "bsbsupport.h"
 #include "chartimport/bsbchartimport.h"
 #include "chartimport/bsbfolderimport.h"
+#include "chartimport/bsbimport.h"
 #include "chartimport/formbsb.h"
 #include "chartimport/gpsimbsb.h"
 #include "chartview/chartchoice.h"
