@@ -769,6 +769,7 @@ void gpscalib::save_Click() {
     info(t.MsgNoBitmapLoaded);
     return;
   }
+  if (!AcceptPositionFields({Position_[0], Position_[1], Position_[2]})) return;
   const CalibInput in = readInput();
   switch (CheckCalibrationPoints(in)) {
     case CalibProblem::None:

@@ -1,10 +1,8 @@
 #include "chartimport/bsbchartimport.h"
 
 #include <QFileInfo>
-#include <cmath>
 
 #include "chartimport/bsbimport.h"
-#include "geodesy/sailing.h"
 #include "store/files.h"
 #include "store/state.h"
 #include "texts/bsbimport_texts.h"
@@ -89,16 +87,10 @@ ImportResult ImportBSBChart(jet::Database& db, const QString& fileName, int datu
       return result;
   }
 
-  const float mp1 = MeridionalParts(static_cast<float>(row.latitude1));
-  const float mp2 = MeridionalParts(static_cast<float>(row.latitude2));
-  const float mpSpan = std::abs(mp2 - mp1);
-  const double lonSpan = std::abs(60 * LongitudeSpan(row.longitude1, row.longitude2));
-  if (mpSpan == 0 || !std::isfinite(mpSpan) || lonSpan == 0) {
+  if (!CentreScales(w, hh, chart.positions(), row.milelat, row.milelon)) {
     result.statusText = t.MsgCalibrationError;
     return result;
   }
-  row.milelat = hh / double(mpSpan);
-  row.milelon = w / lonSpan;
 
   // Files.
   const QString ext = GetExtensionPart(fileName).toUpper();

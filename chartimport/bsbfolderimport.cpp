@@ -1,9 +1,6 @@
 #include "chartimport/bsbfolderimport.h"
 
-#include <cmath>
-
 #include "chartimport/bsbimport.h"
-#include "geodesy/sailing.h"
 #include "platform/ui/messagebox.h"
 #include "store/files.h"
 #include "store/state.h"
@@ -54,16 +51,11 @@ bool ImportFolderChart(jet::Database& db, const QString& path, const FolderImpor
   }
   row.maxx = row.x2 = run.twipsX * w;
   row.maxy = row.y2 = run.twipsY * hh;
-  const float mp1 = MeridionalParts(static_cast<float>(row.latitude1));
-  const float mp2 = MeridionalParts(static_cast<float>(row.latitude2));
-  const double lonSpan = std::abs(60 * LongitudeSpan(row.longitude1, row.longitude2));
-  if (mp2 - mp1 == 0 || !std::isfinite(mp2 - mp1) || lonSpan == 0) {
+  // Pixels per minute, as the wizard and every reader of the catalogue take the scale.
+  if (!CentreScales(w, hh, chart.positions(), row.milelat, row.milelon)) {
     ui::ShowMessage(t.MsgIsNotSuitableForNavigation, ui::Icon::Exclamation);
     return false;
   }
-  // Pixels per minute, as the wizard and every reader of the catalogue take the scale.
-  row.milelat = hh / std::abs(double(mp2 - mp1));
-  row.milelon = w / lonSpan;
 
   int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
   chart.border(minX, minY, maxX, maxY);

@@ -12,6 +12,7 @@
 
 #include "chartview/chartlibs.h"
 #include "geodesy/lonrange.h"
+#include "geodesy/sailing.h"
 #include "platform/jet/database.h"
 #include "platform/paths/winpath.h"
 #include "store/files.h"
@@ -109,6 +110,10 @@ bool BridgeChart::position(double x, double y, double& lat, double& lon) const {
   return true;
 }
 
+PixelPosition BridgeChart::positions() const {
+  return [this](double x, double y, double& lat, double& lon) { return position(x, y, lat, lon); };
+}
+
 int BridgeChart::borderBounds(int32_t left, int32_t top, int32_t right, int32_t bottom, double& latmin, double& latmax,
                               double& lonmin, double& lonmax) const {
   const struct {
@@ -178,6 +183,34 @@ void ShowBsbInfo(const QString& path) {
 double LongitudeSpan(double lon1, double lon2) {
   const double d = std::abs(NormaliseLongitude(lon2 - lon1));
   return d;
+}
+
+bool CentreScales(int32_t width, int32_t height, const PixelPosition& position, double& milelat, double& milelon) {
+  milelat = milelon = 0;
+  if (width <= 0 || height <= 0 || !position) return false;
+  // A quarter of the picture either side of its middle: near enough to be the scale of the
+  // middle, far enough apart for the chart's own rounding not to count.
+  const double cx = width / 2.0, cy = height / 2.0, dx = width / 4.0, dy = height / 4.0;
+  const double px[4][2] = {{cx - dx, cy}, {cx + dx, cy}, {cx, cy - dy}, {cx, cy + dy}};
+  double lat[4] = {}, lon[4] = {};
+  for (int i = 0; i < 4; ++i)
+    if (!position(px[i][0], px[i][1], lat[i], lon[i])) return false;
+  // Minutes east and minutes of meridional parts north for a pixel along x and along y;
+  // longitudes the short way round, so a chart across 180° measures as any other.
+  const auto east = [&](int a, int b) { return 60 * NormaliseLongitude(lon[b] - lon[a]); };
+  const auto north = [&](int a, int b) { return MeridionalPartsPrecise(lat[b]) - MeridionalPartsPrecise(lat[a]); };
+  const double ex = east(0, 1) / (2 * dx), nx = north(0, 1) / (2 * dx);
+  const double ey = east(2, 3) / (2 * dy), ny = north(2, 3) / (2 * dy);
+  const double det = ex * ny - ey * nx;
+  if (!std::isfinite(det) || det == 0) return false;
+  // The inverse step: the pixels a minute east and a minute north take on the picture.
+  milelon = std::hypot(ny, nx) / std::abs(det);
+  milelat = std::hypot(ey, ex) / std::abs(det);
+  if (!std::isfinite(milelat) || !std::isfinite(milelon) || !(milelat > 0) || !(milelon > 0)) {
+    milelat = milelon = 0;
+    return false;
+  }
+  return true;
 }
 
 QString ReplaceQuotes(const QString& text) {

@@ -4,6 +4,7 @@
 // descriptions, the Charts row and where it goes, and the safe copy of chart files.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -39,6 +40,9 @@ bool DatumUndefined(const ChartHeader& h);
 // The datum code as its characters, most significant byte first, zero bytes skipped.
 QString DatumCodeText(uint32_t code);
 
+// The position of a chart pixel (x, y), as BridgeChart::position gives it.
+using PixelPosition = std::function<bool(double x, double y, double& lat, double& lon)>;
+
 // A chart open through the bridge library for the length of one import; closed by close()
 // or when it goes out of scope, on every way out.
 class BridgeChart {
@@ -59,6 +63,8 @@ class BridgeChart {
   // not finite or when the latitude lies beyond +-90; the longitude is brought into
   // -180 <= lon < 180.
   bool position(double x, double y, double& lat, double& lon) const;
+  // position() as a function, for the routines that measure the chart through it.
+  PixelPosition positions() const;
   // The bounding box of the chart's border in whole pixels, as the bridge gives it; the
   // whole chart when the bridge cannot be asked.
   void border(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const;
@@ -88,6 +94,14 @@ void ShowBsbInfo(const QString& path);
 // The east-west distance between two longitudes in degrees, 0 .. 180, across the
 // date line where that is shorter.
 double LongitudeSpan(double lon1, double lon2);
+
+// The chart's scales in the middle of its picture, through its own conversion: pixels per
+// minute of meridional parts (milelat) and per minute of longitude (milelon), a minute north
+// and a minute east measured on the picture whichever way the chart is turned on it. The
+// corners (0, 0) and (W, H) would not do: on a chart drawn turned they are no north-south
+// and east-west pair. False, with both 0, when a point cannot be placed or the points come
+// out on one line.
+bool CentreScales(int32_t width, int32_t height, const PixelPosition& position, double& milelat, double& milelon);
 
 // Texts of the catalogue rows.
 QString ReplaceQuotes(const QString& text);

@@ -186,6 +186,7 @@ void gpscalc::wplist1_Click() { PickWaypoint(wplist1_, position1_); }
 void gpscalc::wplist2_Click() { PickWaypoint(wplist2_, position2_); }
 
 void gpscalc::Command1_Click() {
+  if (!AcceptPositionFields({position1_, position2_})) return;
   NavCalcRecord& nc = shared().navcalc;
   nc.FromLat = position1_->latitude();
   nc.FromLon = position1_->longitude();
@@ -198,6 +199,7 @@ void gpscalc::Command1_Click() {
 }
 
 void gpscalc::Command2_Click() {
+  if (!position1_->AcceptFields()) return;
   NavCalcRecord& nc = shared().navcalc;
   nc.FromLat = position1_->latitude();
   nc.FromLon = position1_->longitude();
@@ -223,6 +225,7 @@ void gpscalc::Command2_Click() {
 }
 
 void gpscalc::Command3_Click() {
+  if (!position2_->AcceptFields()) return;
   auto& w = shared().mainwin;
   w.MarkLat = float(position2_->latitude());
   w.MarkLon = float(position2_->longitude());

@@ -130,6 +130,7 @@ void gpsconv::ApplySelectedEllipsoid() {
 }
 
 void gpsconv::Command1_Click() {
+  if (!position1_->AcceptFields()) return;
   ApplySelectedEllipsoid();
   position2_->setLongitude(position1_->longitude());
   position2_->setLatitude(position1_->latitude());
@@ -137,6 +138,7 @@ void gpsconv::Command1_Click() {
 }
 
 void gpsconv::Command2_Click() {
+  if (!position2_->AcceptFields()) return;
   ApplySelectedEllipsoid();
   position1_->setLongitude(position2_->longitude());
   position1_->setLatitude(position2_->latitude());

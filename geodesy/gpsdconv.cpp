@@ -135,6 +135,7 @@ void gpsdconv::Unload() {
 }
 
 void gpsdconv::Command1_Click() {
+  if (!position1_->AcceptFields()) return;
   NavCalcRecord& nc = shared().navcalc;
   nc.FromHeight = FieldNumberOrZero(height1_);
   // Without datums there is nothing to convert between: the position stays as it is.

@@ -17,6 +17,7 @@
 #include "geodesy/positionlabel.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
+#include "texts/geodesy_texts.h"
 
 namespace bw {
 
@@ -144,10 +145,12 @@ void position::setDisplay(bool on) {
 }
 
 void position::setGrid(int g) {
+  std::optional<posfields::Refusal> refused;
   if (grid_ == 0 || grid_ == 1)
-    ReadDegreeFields();
+    refused = ReadDegreeFields();
   else if (grid_ == 3)
-    ReadRdFields();
+    refused = ReadRdFields();
+  if (refused) ui::Beep();
   grid_ = g;
   ArrangeFields();
   applyScale();
@@ -199,13 +202,73 @@ void position::setControlFont(const QFont& f) {
 }
 
 double position::latitude() {
-  readCurrentGrid();
+  if (readCurrentGrid()) ui::Beep();
   return latitude_;
 }
 
 double position::longitude() {
-  readCurrentGrid();
+  if (readCurrentGrid()) ui::Beep();
   return longitude_;
+}
+
+bool position::AcceptFields() {
+  const std::optional<posfields::Refusal> refused = readCurrentGrid();
+  if (!refused) return true;
+  QLineEdit* f = field(refused->field);
+  ui::ShowMessage(RefusalText(*refused), ui::Icon::Exclamation);
+  if (f && f->isVisible()) {
+    f->setFocus(Qt::OtherFocusReason);
+    f->selectAll();
+  }
+  return false;
+}
+
+bool AcceptPositionFields(std::initializer_list<position*> controls) {
+  for (position* p : controls)
+    if (p && !p->AcceptFields()) return false;
+  return true;
+}
+
+QString position::RefusalText(const posfields::Refusal& r) const {
+  const QString name = r.field;
+  // The field as the window shows it: the caption of its row and the part of the row.
+  QString where;
+  PositionPart part = PositionPart::Degrees;
+  if (name.startsWith(u"lat") || name.startsWith(u"lon")) {
+    where = name.startsWith(u"lat") ? LatCaption() : LonCaption();
+    part = name == u"latns" || name == u"lonew" ? PositionPart::Hemisphere
+           : name.endsWith(u'd')                ? PositionPart::Degrees
+           : name.endsWith(u'm')                ? PositionPart::Minutes
+                                                : PositionPart::Seconds;
+  } else if (name == u"zone" || name == u"zonedes") {
+    where = UTMCaption1();
+    part = name == u"zone" ? PositionPart::Zone : PositionPart::Band;
+  } else if (name == u"utmx" || name == u"utmy") {
+    where = UTMCaption2();
+    part = name == u"utmx" ? PositionPart::Easting : PositionPart::Northing;
+  } else if (name == u"rdpx" || name == u"rdpy") {
+    where = name == u"rdpx" ? RDPXCaption() : RDPYCaption();
+    part = PositionPart::Value;
+  } else {
+    where = NGRCaption();
+    part = name == u"ngrz" ? PositionPart::Square : name == u"ngrx" ? PositionPart::Easting : PositionPart::Northing;
+  }
+  using Kind = posfields::Refusal::Kind;
+  switch (r.kind) {
+    case Kind::Letters:
+      return PositionLettersText(where, part, name == u"latns" ? hemi_.North : hemi_.East,
+                                 name == u"latns" ? hemi_.South : hemi_.West);
+    case Kind::Range:
+      return PositionRangeText(where, part, NumberToFieldText(r.from), NumberToFieldText(r.to), r.toIncluded);
+    case Kind::WholeDegrees:
+      return PositionWholeDegreesText(where, NumberToFieldText(r.to));
+    case Kind::Band:
+    case Kind::Square:
+      return PositionLettersText(where, part, QString(), QString());
+    case Kind::NoPosition:
+      break;
+  }
+  return PositionNotConvertedText(where);
 }
 
 void position::setLatitude(double v) { latitude_ = v; }
@@ -541,87 +604,73 @@ void position::FillNgrFields() {
   setFieldText("ngry", ref ? ref->Northing : QString());
 }
 
-void position::readCurrentGrid() {
+std::optional<posfields::Refusal> position::readCurrentGrid() {
   switch (grid_) {
     case 0:
     case 1:
-      ReadDegreeFields();
-      break;
+      return ReadDegreeFields();
     case 2:
-      ReadUtmFields();
-      break;
+      return ReadUtmFields();
     case 3:
-      ReadRdFields();
-      break;
+      return ReadRdFields();
     case 4:
-      ReadNgrFields();
-      break;
+      return ReadNgrFields();
     default:
-      break;
+      return std::nullopt;
   }
 }
 
-void position::ReadDegreeFields() {
+std::optional<posfields::Refusal> position::ReadDegreeFields() {
   static const QStringList latNames = {"latns", "latd", "latm", "lats"};
   static const QStringList lonNames = {"lonew", "lond", "lonm", "lons"};
   const bool latChanged = changedSinceFill(latNames), lonChanged = changedSinceFill(lonNames);
-  if (!latChanged && !lonChanged) return;
+  if (!latChanged && !lonChanged) return std::nullopt;
 
   auto tx = [this](const char* n) { return field(QLatin1String(n))->text(); };
   const posfields::DegreeFields f{tx("latd"), tx("latm"), tx("lats"), tx("latns"),
                                   tx("lond"), tx("lonm"), tx("lons"), tx("lonew")};
+  if (auto refused = posfields::RefuseDegrees(f, grid_, hemi_)) return refused;
   const auto read = posfields::ReadDegrees(f, grid_, hemi_);
-  if (!read) {
-    ui::Beep();
-    return;
-  }
   // Only the half the user touched is converted again, so the other keeps every digit.
   if (latChanged) latitude_ = read->latitude;
   if (lonChanged) longitude_ = read->longitude;
+  return std::nullopt;
 }
 
-void position::ReadUtmFields() {
-  if (!changedSinceFill(gridFields(2))) return;
-  const auto in = posfields::CheckUtm(field("zone")->text(), field("zonedes")->text(), field("utmx")->text(),
-                                      field("utmy")->text());
-  if (!in) {
-    ui::Beep();
-    return;
-  }
+std::optional<posfields::Refusal> position::ReadUtmFields() {
+  if (!changedSinceFill(gridFields(2))) return std::nullopt;
+  const QString zone = field("zone")->text(), band = field("zonedes")->text();
+  if (auto refused = posfields::RefuseUtm(zone, band, field("utmx")->text(), field("utmy")->text())) return refused;
+  const auto in = posfields::CheckUtm(zone, band, field("utmx")->text(), field("utmy")->text());
   double lat = 0, lon = 0;
   if (!UtmToLatLon(int16_t(in->zone), in->band, in->easting, in->northing, axisOr(majoraxis_, kDefaultMajor),
-                   axisOr(minoraxis_, kDefaultMinor), lat, lon)) {
-    ui::Beep();
-    return;
-  }
+                   axisOr(minoraxis_, kDefaultMinor), lat, lon))
+    return posfields::Refusal{QStringLiteral("zone"), posfields::Refusal::Kind::NoPosition};
   latitude_ = lat;
   longitude_ = lon;
+  return std::nullopt;
 }
 
-void position::ReadRdFields() {
-  if (!changedSinceFill(gridFields(3))) return;
+std::optional<posfields::Refusal> position::ReadRdFields() {
+  if (!changedSinceFill(gridFields(3))) return std::nullopt;
+  if (auto refused = posfields::RefuseRd(field("rdpx")->text(), field("rdpy")->text())) return refused;
   const auto in = posfields::CheckRd(field("rdpx")->text(), field("rdpy")->text());
-  if (!in) {
-    ui::Beep();
-    return;
-  }
   double lat = 0, lon = 0;
   if (!RdToLatLon(in->x, in->y, lat, lon) ||
-      !BesselShift(lat, lon, +1, axisOr(majoraxis_, kDefaultMajor), axisOr(minoraxis_, kDefaultMinor))) {
-    ui::Beep();
-    return;
-  }
+      !BesselShift(lat, lon, +1, axisOr(majoraxis_, kDefaultMajor), axisOr(minoraxis_, kDefaultMinor)))
+    return posfields::Refusal{QStringLiteral("rdpx"), posfields::Refusal::Kind::NoPosition};
   latitude_ = lat;
   longitude_ = lon;
+  return std::nullopt;
 }
 
-void position::ReadNgrFields() {
-  if (!changedSinceFill(gridFields(4))) return;
-  // A square of fewer than two letters counts as invalid like any other bad square.
-  const QString square = field("ngrz")->text();
-  if (square.size() < 2 ||
-      !bw::ReadNgrFields(square, field("ngrx")->text(), field("ngry")->text(), latitude_, longitude_))
-    ui::Beep();
+std::optional<posfields::Refusal> position::ReadNgrFields() {
+  if (!changedSinceFill(gridFields(4))) return std::nullopt;
+  const QString square = field("ngrz")->text(), x = field("ngrx")->text(), y = field("ngry")->text();
+  if (auto refused = posfields::RefuseNgr(square, x, y)) return refused;
+  if (!bw::ReadNgrFields(square, x, y, latitude_, longitude_))
+    return posfields::Refusal{QStringLiteral("ngrz"), posfields::Refusal::Kind::NoPosition};
+  return std::nullopt;
 }
 
 // ---- keys and focus ------------------------------------------------------------------

@@ -12,6 +12,8 @@
 #include <QLineF>
 #include <QVariantMap>
 #include <QWidget>
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "geodesy/positionfields.h"
@@ -102,6 +104,10 @@ class position : public QWidget, public SelfScalingControl {
   double longitude();
   void setLatitude(double v);
   void setLongitude(double v);
+  // Reads the fields of the current grid as a window's Ok takes them. A field the read
+  // refuses is named in a message and gets the focus, the stored position stays, and
+  // false comes back: the window keeps what was typed and stays open.
+  bool AcceptFields();
   // The stored values, without reading the fields.
   double storedLatitude() const { return latitude_; }
   double storedLongitude() const { return longitude_; }
@@ -165,11 +171,13 @@ class position : public QWidget, public SelfScalingControl {
   void applyFieldState();
   void fillCurrentGrid();
   void refreshPositionText();
-  void readCurrentGrid();
-  void ReadDegreeFields();
-  void ReadUtmFields();
-  void ReadRdFields();
-  void ReadNgrFields();
+  // The reads: the field refused, or nothing when the fields were taken (or untouched).
+  std::optional<posfields::Refusal> readCurrentGrid();
+  std::optional<posfields::Refusal> ReadDegreeFields();
+  std::optional<posfields::Refusal> ReadUtmFields();
+  std::optional<posfields::Refusal> ReadRdFields();
+  std::optional<posfields::Refusal> ReadNgrFields();
+  QString RefusalText(const posfields::Refusal& r) const;
   void FillDegreeFields();
   void FillUtmFields();
   void FillRdFields();
@@ -201,5 +209,9 @@ class position : public QWidget, public SelfScalingControl {
   bool returningFocus_ = false;
   QHash<QString, QString> filledTexts_;
 };
+
+// AcceptFields of each control in turn, up to the first that refuses: the one path of
+// every window whose Ok or action button takes typed positions.
+bool AcceptPositionFields(std::initializer_list<position*> controls);
 
 }  // namespace bw

@@ -117,27 +117,43 @@ DegreeFields FillDegrees(double latitude, double longitude, int grid, int decima
   return f;
 }
 
-std::optional<LatLon> ReadDegrees(const DegreeFields& f, int grid, const Hemispheres& h) {
-  if (f.latns != h.North && f.latns != h.South) return std::nullopt;
-  if (f.lonew != h.East && f.lonew != h.West) return std::nullopt;
+std::optional<Refusal> RefuseDegrees(const DegreeFields& f, int grid, const Hemispheres& h) {
+  using Kind = Refusal::Kind;
+  if (f.latns != h.North && f.latns != h.South) return Refusal{QStringLiteral("latns"), Kind::Letters};
+  if (f.lonew != h.East && f.lonew != h.West) return Refusal{QStringLiteral("lonew"), Kind::Letters};
   struct Check {
+    const char* field;
     const QString* text;
     double limit;
     bool limitIncluded;
   };
   // Whole degrees may reach the pole or the date line; minutes and seconds stay below 60.
-  const Check checks[] = {{&f.latd, 90, true},  {&f.lond, 180, true}, {&f.latm, 60, false},
-                          {&f.lats, 60, false}, {&f.lonm, 60, false}, {&f.lons, 60, false}};
+  const Check checks[] = {{"latd", &f.latd, 90, true},  {"lond", &f.lond, 180, true}, {"latm", &f.latm, 60, false},
+                          {"lats", &f.lats, 60, false}, {"lonm", &f.lonm, 60, false}, {"lons", &f.lons, 60, false}};
   for (const Check& c : checks) {
-    if (!IsNumeric(*c.text)) return std::nullopt;
-    const double v = valueOf(*c.text);
-    if (!(v >= 0 && v <= c.limit) || (!c.limitIncluded && v == c.limit)) return std::nullopt;
+    const double v = IsNumeric(*c.text) ? valueOf(*c.text) : -1;
+    if (!(v >= 0 && v <= c.limit) || (!c.limitIncluded && v == c.limit))
+      return Refusal{QLatin1String(c.field), Kind::Range, 0, c.limit, c.limitIncluded};
   }
+  // 90 or 180 degrees only with nothing after them; the field named is the first that
+  // holds something.
+  const auto beyond = [&](const char* m, const char* s, const QString& minutes, const QString& seconds, double degrees,
+                          double limit) -> std::optional<Refusal> {
+    const double secs = grid == 1 ? valueOf(seconds) : 0;
+    if (degrees + valueOf(minutes) / 60.0 + secs / 3600.0 <= limit) return std::nullopt;
+    return Refusal{QLatin1String(valueOf(minutes) > 0 ? m : s), Kind::WholeDegrees, 0, limit};
+  };
+  if (auto r = beyond("latm", "lats", f.latm, f.lats, valueOf(f.latd), 90)) return r;
+  if (auto r = beyond("lonm", "lons", f.lonm, f.lons, valueOf(f.lond), 180)) return r;
+  return std::nullopt;
+}
+
+std::optional<LatLon> ReadDegrees(const DegreeFields& f, int grid, const Hemispheres& h) {
+  if (RefuseDegrees(f, grid, h)) return std::nullopt;
   const double latd = valueOf(f.latd), latm = valueOf(f.latm), lats = grid == 1 ? valueOf(f.lats) : 0;
   const double lond = valueOf(f.lond), lonm = valueOf(f.lonm), lons = grid == 1 ? valueOf(f.lons) : 0;
   double lat = latd + latm / 60.0 + lats / 3600.0;
   double lon = lond + lonm / 60.0 + lons / 3600.0;
-  if (lat > 90 || lon > 180) return std::nullopt;  // 90 or 180 degrees only with nothing after
   if (f.latns == h.South) lat = -lat;
   if (f.lonew == h.West) lon = -lon;
   return LatLon{lat, lon};
@@ -348,29 +364,59 @@ bool UtmEastingInRange(double easting) { return easting >= 100000 && easting <= 
 
 bool UtmNorthingInRange(double northing) { return northing >= 0 && northing <= 10000000; }
 
+std::optional<Refusal> RefuseUtm(const QString& zone, const QString& zonedes, const QString& utmx,
+                                 const QString& utmy) {
+  using Kind = Refusal::Kind;
+  // "5x" is no zone: only a number counts, not the digits it starts with.
+  const double z = IsNumeric(zone) ? valueOf(zone) : 0;
+  if (!(z >= 1 && z <= 60)) return Refusal{QStringLiteral("zone"), Kind::Range, 1, 60, true};
+  if (!IsNumeric(utmx) || !UtmEastingInRange(valueOf(utmx)))
+    return Refusal{QStringLiteral("utmx"), Kind::Range, 100000, 900000, true};
+  if (!IsNumeric(utmy) || !UtmNorthingInRange(valueOf(utmy)))
+    return Refusal{QStringLiteral("utmy"), Kind::Range, 0, 10000000, true};
+  if (zonedes.size() != 1 || zonedes < u"C" || zonedes > u"X") return Refusal{QStringLiteral("zonedes"), Kind::Band};
+  return std::nullopt;
+}
+
 std::optional<UtmInput> CheckUtm(const QString& zone, const QString& zonedes, const QString& utmx,
                                  const QString& utmy) {
-  // "5x" is no zone: only a number counts, not the digits it starts with.
-  if (!IsNumeric(zone)) return std::nullopt;
-  const double z = valueOf(zone);
-  if (!(z >= 1 && z <= 60)) return std::nullopt;
-  if (!IsNumeric(utmx) || !IsNumeric(utmy)) return std::nullopt;
-  if (zonedes.size() != 1 || zonedes < u"C" || zonedes > u"X") return std::nullopt;
-  const double easting = valueOf(utmx), northing = valueOf(utmy);
-  if (!UtmEastingInRange(easting) || !UtmNorthingInRange(northing)) return std::nullopt;
+  if (RefuseUtm(zone, zonedes, utmx, utmy)) return std::nullopt;
   UtmInput in;
-  in.zone = int(RoundToWhole(z));
+  in.zone = int(RoundToWhole(valueOf(zone)));
   in.band = zonedes;
-  in.easting = float(easting);
-  in.northing = float(northing);
+  in.easting = float(valueOf(utmx));
+  in.northing = float(valueOf(utmy));
   return in;
 }
 
+std::optional<Refusal> RefuseRd(const QString& rdpx, const QString& rdpy) {
+  using Kind = Refusal::Kind;
+  const auto in = [](const QString& t, double from, double to) {
+    const double v = IsNumeric(t) ? valueOf(t) : HUGE_VAL;
+    return std::isfinite(v) && v >= from && v <= to;
+  };
+  if (!in(rdpx, 0, 280000)) return Refusal{QStringLiteral("rdpx"), Kind::Range, 0, 280000, true};
+  if (!in(rdpy, 300000, 625000)) return Refusal{QStringLiteral("rdpy"), Kind::Range, 300000, 625000, true};
+  return std::nullopt;
+}
+
 std::optional<RdInput> CheckRd(const QString& rdpx, const QString& rdpy) {
-  if (!IsNumeric(rdpx) || !IsNumeric(rdpy)) return std::nullopt;
-  const double x = valueOf(rdpx), y = valueOf(rdpy);
-  if (!std::isfinite(x) || !std::isfinite(y) || x < 0 || x > 280000 || y < 300000 || y > 625000) return std::nullopt;
-  return RdInput{float(x), float(y)};
+  if (RefuseRd(rdpx, rdpy)) return std::nullopt;
+  return RdInput{float(valueOf(rdpx)), float(valueOf(rdpy))};
+}
+
+std::optional<Refusal> RefuseNgr(const QString& ngrz, const QString& ngrx, const QString& ngry) {
+  using Kind = Refusal::Kind;
+  const auto letter = [](QChar c) { return c >= u'A' && c <= u'Z' && c != u'I'; };
+  if (ngrz.size() < 2 || !letter(ngrz[0]) || !letter(ngrz[1])) return Refusal{QStringLiteral("ngrz"), Kind::Square};
+  // Easting and northing lie inside the 100 km square.
+  const auto inSquare = [](const QString& t) {
+    const double v = IsNumeric(t) ? valueOf(t) : -1;
+    return v >= 0 && v < 100000;
+  };
+  if (!inSquare(ngrx)) return Refusal{QStringLiteral("ngrx"), Kind::Range, 0, 100000, false};
+  if (!inSquare(ngry)) return Refusal{QStringLiteral("ngry"), Kind::Range, 0, 100000, false};
+  return std::nullopt;
 }
 
 }  // namespace bw::posfields

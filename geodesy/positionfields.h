@@ -36,6 +36,22 @@ struct DegreeFields {
 };
 DegreeFields FillDegrees(double latitude, double longitude, int grid, int decimals, const Hemispheres& h);
 
+// A field a read refuses, and what it must hold instead: one of two letters (Letters, the
+// hemisphere), a number from `from` to `to` (Range; `to` itself only when toIncluded),
+// whole degrees of 90 or 180 with nothing after them (WholeDegrees), a UTM band letter
+// (Band), a national grid square (Square), or fields that are each right but together
+// give no position (NoPosition). `field` is the field's object name.
+struct Refusal {
+  enum class Kind { Letters, Range, WholeDegrees, Band, Square, NoPosition };
+  QString field;
+  Kind kind = Kind::Range;
+  double from = 0, to = 0;
+  bool toIncluded = false;
+};
+// The first degree field a read refuses, in the order the read checks them; nothing when
+// the read takes them.
+std::optional<Refusal> RefuseDegrees(const DegreeFields& fields, int grid, const Hemispheres& h);
+
 // Reads the degree fields; nullopt refuses the read. A number field whose text is no number
 // refuses it: taken as 0 it would give a position far from the one meant. Degrees may be
 // 90 (latitude) or 180 (longitude) only with zero minutes and seconds; minutes and seconds
@@ -84,6 +100,11 @@ std::optional<QString> StepField(const QString& focusField, const QString& text,
 // 0..10000000 (the southern false northing).
 bool UtmEastingInRange(double easting);
 bool UtmNorthingInRange(double northing);
+
+// The first UTM, RD or national grid field a read refuses; nothing when it takes them.
+std::optional<Refusal> RefuseUtm(const QString& zone, const QString& zonedes, const QString& utmx, const QString& utmy);
+std::optional<Refusal> RefuseRd(const QString& rdpx, const QString& rdpy);
+std::optional<Refusal> RefuseNgr(const QString& ngrz, const QString& ngrx, const QString& ngry);
 
 // Checks of the UTM read: zone a plain number from 1 to 60, easting and northing numbers
 // in range, band one letter from "C" to "X".

@@ -57,13 +57,15 @@ float BearingDifference(float first, float second) {
   return d;
 }
 
-float MeridionalParts(float latitude) {
+float MeridionalParts(float latitude) { return static_cast<float>(MeridionalPartsPrecise(latitude)); }
+
+double MeridionalPartsPrecise(double latitude) {
   if (latitude == 0) return 0;
   // Taken on the magnitude and signed after, so both poles give the same finite figure
   // (the tangent of 90 degrees is finite in binary, that of 0 is not).
   const double t = std::tan((std::fabs(latitude) * 0.5 + 45) * kDegToRad);
   const double parts = kMeridionalConstant * (std::log(t) / std::log(10.0));
-  return static_cast<float>(latitude < 0 ? -parts : parts);
+  return latitude < 0 ? -parts : parts;
 }
 
 float LatFromMeridionalParts(float parts) {

@@ -29,6 +29,9 @@ float BearingDifference(float first, float second);
 // Meridional parts (minutes of arc) of a latitude on the sphere, and back, in single
 // precision for the Mercator charts. Both poles give the same finite figure.
 float MeridionalParts(float latitude);
+// The same in double precision, for measuring a chart's scale between points a few
+// minutes apart, where single precision keeps too few digits.
+double MeridionalPartsPrecise(double latitude);
 float LatFromMeridionalParts(float parts);
 
 // FromLat/FromLon -> ToLat/ToLon: fills Course (0..360) and Distance (>= 0) along the

@@ -226,6 +226,7 @@ void gpsgcalc::Command1_Click() {
     dr_->setFocus();
     return;
   }
+  if (!AcceptPositionFields({position1_, position2_})) return;
   float factor = shared().settings.UnitFactor;
   if (!(factor > 0) || !std::isfinite(factor)) factor = 1;
   const GreatCircleRoute r = PlanGreatCircleRoute(position1_->latitude(), position1_->longitude(),

@@ -256,9 +256,9 @@ void gpsgoto::raiseLegRow() {
 // The selected entry's point becomes the target of a new leg.
 void gpsgoto::StartLeg(bool memo) {
   SharedState& s = shared();
-  // The target is what the fields hold now, typed or filled. Filling them again from it
-  // makes the position text (built only at a fill) name that target in the log row, and
-  // shows a refused entry as the position actually steered to.
+  // The target is what the fields hold now, typed or filled (Ok has refused fields it
+  // cannot read). Filling them again from it makes the position text (built only at a
+  // fill) name that target in the log row.
   position1_->latitude();
   position1_->InitGrid();
   s.guidance.GotoTargetLat = float(position1_->storedLatitude());
@@ -277,6 +277,8 @@ void gpsgoto::StartLeg(bool memo) {
 
 void gpsgoto::ok_Click() {
   StopAlarm();
+  // A typed target the fields cannot hold is said, not steered to as the old one.
+  if (!position1_->AcceptFields()) return;
   SharedState& s = shared();
   if (ok_->text() == s.texts.WordPrevious) {
     const int i = wplist_->currentIndex();

@@ -142,6 +142,7 @@ void gpsewp::c_ok_Click() {
     return;
   }
   auto* pos = findChild<position*>(QStringLiteral("Position1"));
+  if (!pos->AcceptFields()) return;
   const double factor = shared().settings.UnitFactor > 0 ? shared().settings.UnitFactor : 1;
   const QString memo = findChild<QPlainTextEdit*>(QStringLiteral("memo"))->toPlainText();
   const QString type = CurrentKeyText(findChild<QComboBox*>(QStringLiteral("types")));

@@ -150,6 +150,7 @@ void gpsewps::c_ok_Click() {
     return;
   }
   auto* pos = findChild<position*>(QStringLiteral("Position1"));
+  if (!pos->AcceptFields()) return;
   const double lat = pos->latitude(), lon = pos->longitude();
   if (desc->text().isEmpty()) {
     ui::ShowMessage(t.MsgDescriptionMustHaveAValue, ui::Icon::Information);

@@ -194,6 +194,7 @@ gpseznw::gpseznw(ZonePointResult& result, QWidget* parent) : QDialog(parent), re
 }
 
 void gpseznw::c_ok_Click() {
+  if (!position_->AcceptFields()) return;
   result_.latitude = position_->latitude();
   result_.longitude = position_->longitude();
   // A stored datum that matches no row leaves nothing chosen: the point goes back in the

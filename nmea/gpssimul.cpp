@@ -248,6 +248,7 @@ void gpssimul::Load() {
 
 void gpssimul::ok_Click() {
   SharedState& s = shared();
+  if (!position1_->AcceptFields()) return;
   timer1_->stop();
   vessel_.latitude = position1_->latitude();
   vessel_.longitude = position1_->longitude();

@@ -106,4 +106,64 @@ void SetTexts_gpswind(QWidget* window) {
                             });
 }
 
+namespace {
+
+QString PartWord(PositionPart part) {
+  switch (part) {
+    case PositionPart::Degrees:
+      return QStringLiteral("degrees");
+    case PositionPart::Minutes:
+      return QStringLiteral("minutes");
+    case PositionPart::Seconds:
+      return QStringLiteral("seconds");
+    case PositionPart::Hemisphere:
+      return QStringLiteral("hemisphere");
+    case PositionPart::Zone:
+      return QStringLiteral("zone");
+    case PositionPart::Band:
+      return QStringLiteral("latitude band");
+    case PositionPart::Easting:
+      return QStringLiteral("easting");
+    case PositionPart::Northing:
+      return QStringLiteral("northing");
+    case PositionPart::Value:
+      return QStringLiteral("value");
+    case PositionPart::Square:
+      return QStringLiteral("square");
+  }
+  return QString();
+}
+
+// The caption alone where it names the field already ("UTM Zone", "RDP X").
+QString FieldName(const QString& where, PositionPart part) {
+  const QString word = PartWord(part);
+  if (where.trimmed().isEmpty()) return word.left(1).toUpper() + word.mid(1);
+  if (part == PositionPart::Value || where.contains(word, Qt::CaseInsensitive)) return where.trimmed();
+  return where.trimmed() + QLatin1Char(' ') + word;
+}
+
+}  // namespace
+
+QString PositionLettersText(const QString& where, PositionPart part, const QString& first, const QString& second) {
+  const QString f = FieldName(where, part);
+  if (part == PositionPart::Band) return QStringLiteral("%1 must be one letter from C to X.").arg(f);
+  if (part == PositionPart::Square) return QStringLiteral("%1 must be two letters from A to Z, not I.").arg(f);
+  return QStringLiteral("%1 must be %2 or %3.").arg(f, first, second);
+}
+
+QString PositionRangeText(const QString& where, PositionPart part, const QString& from, const QString& to,
+                          bool toIncluded) {
+  return (toIncluded ? QStringLiteral("%1 must be a number from %2 to %3.")
+                     : QStringLiteral("%1 must be a number from %2 to below %3."))
+      .arg(FieldName(where, part), from, to);
+}
+
+QString PositionWholeDegreesText(const QString& where, const QString& degrees) {
+  return QStringLiteral("%1: %2 degrees take no minutes or seconds.").arg(where.trimmed(), degrees);
+}
+
+QString PositionNotConvertedText(const QString& where) {
+  return QStringLiteral("%1 gives no position.").arg(where.trimmed());
+}
+
 }  // namespace bw

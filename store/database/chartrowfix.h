@@ -9,6 +9,10 @@
 // - The folder importer stored the mile scales per twip of the picture, 15 times those of
 //   the wizard and of every reader. Such a row is told by milelon x 60 x its longitude
 //   span coming to its picture width in twips, not in pixels; both scales are divided.
+// - Both importers took the mile scales from the picture's corners, which on a chart drawn
+//   turned on its picture are no north-south and east-west pair. Such a row is told by
+//   milelon x 60 x its longitude span coming to its picture width in pixels; both scales
+//   become the chart's scale along the corner diagonal, which does not depend on the turn.
 // A row once put right no longer looks like either, so running this again changes nothing.
 namespace bw::jet {
 class Database;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <array>
+#include <cmath>
 
 #include "bsbsupport.h"
 #include "filesizelimit.h"
@@ -82,6 +83,54 @@ TEST(BsbRules, LongitudesScalesAndNames) {
   EXPECT_EQ(ShortText(QString()), QStringLiteral("N/A"));
   EXPECT_EQ(ShortText(QStringLiteral("2012-03-04 revised")), QStringLiteral("2012-03-04 revi"));
   EXPECT_EQ(DatumCodeText(kUndefinedDatumCode), QStringLiteral("UND"));
+}
+
+// The scales in the middle of a chart, through a conversion made for the test: spherical
+// Mercator turned by `turn` degrees on its picture, `east` pixels to a minute of longitude
+// and `north` to a minute of meridional parts. Whichever way the chart is turned, and on
+// either side of 180°, the two scales come out as the chart has them, not swapped.
+TEST(BsbRules, CentreScalesAreTheChartsWhicheverWayItIsTurned) {
+  constexpr double kPi = 3.14159265358979323846, kParts = 10800 / kPi;  // minutes a radian
+  struct Case {
+    const char* name;
+    double turn, east, north, lat0, lon0;
+  } cases[] = {
+      {"north up", 0, 884, 884, 44.45, -75.8},        {"turned 45°", 45, 884, 884, 44.45, -75.8},
+      {"turned 90°", 90, 400, 400, 29.2, -90.1},      {"turned -16.5°", -16.53, 295, 295, 33.8, -78.6},
+      {"upside down", 180, 1300, 1300, 32.7, -117.2}, {"turned 30°, across 180°", 30, 600, 600, -16.8, 179.99},
+      {"on the equator", 60, 150, 150, 0, 10},        {"stretched, turned 30°", 30, 500, 800, 52, 5},
+  };
+  const int w = 6000, h = 4000;
+  for (const Case& c : cases) {
+    const double a = c.turn * kPi / 180;
+    const double mp0 = kParts * std::log(std::tan(kPi / 4 + c.lat0 * kPi / 360));
+    const PixelPosition conversion = [&](double x, double y, double& lat, double& lon) {
+      // Picture x runs east and y south when the chart is north up; turned, both turn.
+      const double ux = x - w / 2.0, uy = -(y - h / 2.0);
+      const double east = (std::cos(a) * ux - std::sin(a) * uy) / c.east;
+      const double north = (std::sin(a) * ux + std::cos(a) * uy) / c.north;
+      lat = (2 * std::atan(std::exp((mp0 + north) / kParts)) - kPi / 2) * 180 / kPi;
+      lon = NormaliseLongitude(c.lon0 + east / 60);
+      return true;
+    };
+    double milelat = 0, milelon = 0;
+    ASSERT_TRUE(CentreScales(w, h, conversion, milelat, milelon)) << c.name;
+    EXPECT_NEAR(milelat / c.north, 1, 1e-4) << c.name;
+    EXPECT_NEAR(milelon / c.east, 1, 1e-4) << c.name;
+  }
+  // Points that cannot be placed, or that all land on one line: no scale.
+  const PixelPosition fails = [](double, double, double&, double&) { return false; };
+  const PixelPosition oneLine = [](double x, double, double& lat, double& lon) {
+    lat = 50 + x / 1e4;
+    lon = 5 + x / 1e4;
+    return true;
+  };
+  for (const auto& [conversion, width] : {std::pair{fails, w}, {oneLine, w}, {oneLine, 0}}) {
+    double milelat = 1, milelon = 1;
+    EXPECT_FALSE(CentreScales(width, h, conversion, milelat, milelon));
+    EXPECT_EQ(milelat, 0);
+    EXPECT_EQ(milelon, 0);
+  }
 }
 
 TEST(BsbRules, FlatHeaderTextsTakeTheirCounts) {

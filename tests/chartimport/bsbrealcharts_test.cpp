@@ -16,9 +16,14 @@
 #include <map>
 
 #include "bsbsupport.h"
+#include "chartimport/bsbchartimport.h"
+#include "chartimport/bsbfolderimport.h"
+#include "chartimport/bsbimport.h"
 #include "chartimport/formbsb.h"
 #include "chartimport/gpsimbsb.h"
 #include "chartview/chartchoice.h"
+#include "geodesy/sailing.h"
+#include "store/database/chartrowfix.h"
 #include "tests/chartview/chartwindow_support.h"
 
 namespace bw {
@@ -288,6 +293,109 @@ TEST_F(BsbRealCharts, FolderImporterStoresTheSameChartsAsTheWizard) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM \"Folder charts\" WHERE chart = ?1"), {f.chart}), 1);
   }
   EXPECT_EQ(mainList_->count(), int(folder.size()));
+}
+
+// GDAL's scale of the charts drawn turned on their picture, and of San Diego drawn north
+// up: the pixel size of `gdalwarp -of VRT -t_srs EPSG:3857 <chart>.KAP` as gdalinfo shows
+// it (GDAL 3.6.2), in metres of the spherical Mercator, whose minute of longitude and of
+// meridional parts is 6378137 pi / 10800 m. Charts are conformal, so the one figure holds
+// north and east.
+struct GdalScale {
+  const char* file;
+  double pixelSize;
+  double perMinute() const { return 6378137 * 3.14159265358979323846 / 10800 / pixelSize; }
+};
+constexpr GdalScale kGdalScales[] = {
+    {"14771_1.KAP", 2.097839790264613},     // 9513 x 7841, polyconic, turned 45°
+    {"11370_2.KAP", 4.636280446305578},     // 6473 x 2861, Mercator, turned
+    {"12205_12.KAP", 6.294045172000124},    // 2296 x 1230, Mercator, turned 16.5°
+    {"SanDiego_2.KAP", 1.428592826768829},  // 5023 x 5874, Mercator, north up
+};
+// GDAL's single square pixel averages the two directions; a polyconic chart and the
+// ellipsoid make them differ by a few parts in a thousand.
+constexpr double kScaleTolerance = 0.01;
+// The middle of 14771_1 (pixel 4756.5, 3920.5) by gdaltransform -t_srs EPSG:4326.
+constexpr double kMiddleLat = 44.4505193403268, kMiddleLon = -75.8051786617941;
+
+// The scales of a chart drawn turned on its picture are its own, by both importers: so
+// the automatic choice compares it rightly with a detail chart inside it. Rows the older
+// importers stored with the scales of their corners are put right when the database opens,
+// once.
+TEST_F(BsbRealCharts, ChartsDrawnTurnedGetTheirOwnScale) {
+  BW_REQUIRE_REALDATA(test::realData(QStringLiteral("charts/noaa")));
+  const QString noaaDir = test::realData(QStringLiteral("charts/noaa")) + QLatin1Char('/');
+  auto expectGdalScales = [&](const char* how) {
+    const auto got = rows();
+    for (const GdalScale& g : kGdalScales) {
+      const auto it = got.find(QLatin1String(g.file));
+      ASSERT_NE(it, got.end()) << how << ' ' << g.file;
+      EXPECT_NEAR(it->second.milelat / g.perMinute(), 1, kScaleTolerance)
+          << how << ' ' << g.file << " milelat " << it->second.milelat << ", GDAL " << g.perMinute();
+      EXPECT_NEAR(it->second.milelon / g.perMinute(), 1, kScaleTolerance)
+          << how << ' ' << g.file << " milelon " << it->second.milelon << ", GDAL " << g.perMinute();
+    }
+  };
+
+  // The folder importer, then the wizard.
+  bsbimport::FolderImportRun folderRun;
+  folderRun.chosenDatum = 116;
+  folderRun.chartDir = shared().settings.ChartDir;
+  for (const GdalScale& g : kGdalScales) {
+    bsbimport::DatumAnswers answers;
+    EXPECT_TRUE(bsbimport::ImportFolderChart(*db_, noaaDir + QLatin1String(g.file), folderRun, answers, {})) << g.file;
+  }
+  expectGdalScales("folder importer");
+  exec(QStringLiteral("DELETE FROM Charts"));
+  bsbimport::WizardRun run;
+  run.searchFolder = noaaDir;
+  run.noFolder = true;
+  for (const GdalScale& g : kGdalScales)
+    EXPECT_EQ(bsbimport::ImportBSBChart(*db_, QLatin1String(g.file), 116, run).statusText, QStringLiteral("Ok"))
+        << g.file;
+  expectGdalScales("wizard");
+
+  // A north-up detail chart in the middle of 14771_1, half its extent each way: a quarter
+  // of the area, so the detail choice must name it.
+  const double overview = kGdalScales[0].perMinute();
+  const double eastMinutes = 9513 / overview / 2, northParts = 7841 / overview / 2;
+  const float middleParts = MeridionalParts(float(kMiddleLat));
+  exec(QStringLiteral("INSERT INTO Charts (description, bsb, mercator, latmin, latmax, lonmin, lonmax, maxx, maxy, "
+                      "milelat, milelon) VALUES ('Detail', 0, -1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)"),
+       {double(LatFromMeridionalParts(middleParts - float(northParts / 2))),
+        double(LatFromMeridionalParts(middleParts + float(northParts / 2))), kMiddleLon - eastMinutes / 120,
+        kMiddleLon + eastMinutes / 120, 15.0 * 9513, 15.0 * 7841, 2 * overview});
+  shared().settings.SearchScale = -1;
+  shared().mainwin.FolderChartSql.clear();
+  auto chosen = [&] {
+    shared().nav.CurrentLat = float(kMiddleLat);
+    shared().nav.CurrentLon = float(kMiddleLon);
+    shared().chart.ChartId = -1;
+    shared().chart.ChartName.clear();
+    SearchChartInDatabase();
+    return shared().chart.ChartName;
+  };
+  EXPECT_EQ(chosen(), QStringLiteral("Detail"));
+
+  // The rows as the older importers wrote them: milelat = H / |MP2 - MP1| and milelon =
+  // W / |60 (longitude2 - longitude1)| from the corners (0, 0) and (W, H).
+  for (const auto& [name, r] : rows()) {
+    if (r.description == QLatin1String("Detail")) continue;
+    const double w = r.maxx / 15, h = r.maxy / 15;
+    const double parts = std::abs(double(MeridionalParts(float(r.lat2)) - MeridionalParts(float(r.lat1))));
+    exec(QStringLiteral("UPDATE Charts SET milelat = ?2, milelon = ?3 WHERE chart = ?1"),
+         {r.chart, h / parts, w / (60 * bsbimport::LongitudeSpan(r.lon1, r.lon2))});
+  }
+  EXPECT_NE(chosen(), QStringLiteral("Detail")) << "corner scales make the overview look the more detailed";
+  EXPECT_GE(database::CorrectImportedChartRows(*db_), 3);
+  expectGdalScales("put right");
+  EXPECT_EQ(chosen(), QStringLiteral("Detail"));
+  // Once: a second run finds nothing to do and changes no figure.
+  const auto before = rows();
+  EXPECT_EQ(database::CorrectImportedChartRows(*db_), 0);
+  for (const auto& [name, r] : rows()) {
+    EXPECT_EQ(r.milelat, before.at(name).milelat) << name.toStdString();
+    EXPECT_EQ(r.milelon, before.at(name).milelon) << name.toStdString();
+  }
 }
 
 }  // namespace

@@ -142,6 +142,70 @@ TEST_F(PositionControl, ABritishReferenceTheUserEditsIsConvertedAndABadSquareBee
   }
 }
 
+// What a window's Ok does with fields the read refuses: it names the field, puts the
+// focus there and keeps both the typed text and the stored position, without a beep; the
+// mended field is then taken. Each grid, minutes and seconds typed from 60 on first.
+TEST_F(PositionControl, OkNamesTheFieldItCannotReadAndKeepsWhatWasTyped) {
+  struct Case {
+    int grid;
+    const char *field, *typed;
+    bool leave;  // typed and left with Tab, else still being typed when Ok comes
+    const char *shown, *message, *mended;
+  } cases[] = {
+      {0, "latm", "75", true, "60", "Latitude minutes must be a number from 0 to below 60.", "15"},
+      {0, "lonm", "99", false, "99", "Longitude minutes must be a number from 0 to below 60.", "15"},
+      {1, "lats", "60", true, "60", "Latitude seconds must be a number from 0 to below 60.", "15"},
+      {1, "lons", "88", true, "60", "Longitude seconds must be a number from 0 to below 60.", "15"},
+      {2, "zone", "61", false, "61", "UTM Zone must be a number from 1 to 60.", "31"},
+      {2, "zonedes", "Y", false, "Y", "UTM Zone latitude band must be one letter from C to X.", "U"},
+      {3, "rdpy", "100", false, "100", "RDP Y must be a number from 300000 to 625000.", "463000"},
+      {4, "ngrz", "SI", false, "SI", "NGR square must be two letters from A to Z, not I.", "TG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "grid " << c.grid << " " << c.field << " " << c.typed);
+    control->setGrid(c.grid);
+    if (c.grid == 4)
+      put(52, -1);  // inside the British grid
+    else
+      put(52.5, 4.5);
+    sink.clear();
+    if (c.leave)
+      type(c.field, QString::fromLatin1(c.typed));
+    else
+      f(c.field)->setText(QString::fromLatin1(c.typed));
+    EXPECT_EQ(f(c.field)->text(), QString::fromLatin1(c.shown));
+    const double lat = control->storedLatitude(), lon = control->storedLongitude();
+    EXPECT_FALSE(control->AcceptFields());
+    EXPECT_EQ(sink.lastText(), QString::fromLatin1(c.message));
+    EXPECT_EQ(sink.beeps, 0);
+    EXPECT_EQ(QApplication::focusWidget(), f(c.field));
+    EXPECT_EQ(f(c.field)->text(), QString::fromLatin1(c.shown));
+    EXPECT_EQ(control->storedLatitude(), lat);
+    EXPECT_EQ(control->storedLongitude(), lon);
+    // Mended, the fields are taken.
+    f(c.field)->setText(QString::fromLatin1(c.mended));
+    sink.clear();
+    EXPECT_TRUE(control->AcceptFields());
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_EQ(sink.beeps, 0);
+  }
+  // The two controls of a window are read in turn, up to the first that refuses.
+  position second(&window);
+  second.setGrid(0);
+  second.setLatitude(10);
+  second.setLongitude(10);
+  second.InitGrid();
+  control->setGrid(0);
+  put(52.5, 4.5);
+  second.findChild<QLineEdit*>("latm")->setText("70");
+  sink.clear();
+  EXPECT_FALSE(AcceptPositionFields({control, &second}));
+  EXPECT_EQ(sink.messages.size(), 1u);
+  second.findChild<QLineEdit*>("latm")->setText("7");
+  EXPECT_TRUE(AcceptPositionFields({control, &second}));
+  EXPECT_NEAR(second.storedLatitude(), 10 + 7 / 60.0, 1e-12);
+}
+
 TEST_F(PositionControl, AnInvalidUtmZoneBeepsAndChangesNothing) {
   control->setGrid(2);
   put(52, 5);

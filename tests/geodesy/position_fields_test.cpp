@@ -176,6 +176,62 @@ TEST_F(PositionFields, LeavingAFieldClampsToValuesAReadAccepts) {
   EXPECT_FALSE(ReadDegrees(f, 0, h));
 }
 
+// Minutes and seconds typed from 60 to 99 are refused by the read, in each degree grid,
+// and the refusal names that field and its limit: what a window's Ok tells the user.
+// Left first, they show 60, which is refused the same way.
+TEST_F(PositionFields, MinutesAndSecondsOfSixtyToNinetyNineNameTheirField) {
+  struct Field {
+    int grid;
+    const char* name;
+  } fields[] = {{0, "latm"}, {0, "lonm"}, {1, "latm"}, {1, "lats"}, {1, "lonm"}, {1, "lons"}};
+  for (const Field& at : fields) {
+    for (int typed = 60; typed <= 99; ++typed) {
+      for (bool left : {false, true}) {
+        SCOPED_TRACE(testing::Message() << at.name << " " << typed << " grid " << at.grid << (left ? " left" : ""));
+        QString text = QString::number(typed);
+        if (left) text = LeaveField(at.name, text, at.grid, 2, h).text;
+        DegreeFields f{"53", "0", "0", "N", "4", "0", "0", "E"};
+        QString* target = QLatin1String(at.name) == u"latm"   ? &f.latm
+                          : QLatin1String(at.name) == u"lats" ? &f.lats
+                          : QLatin1String(at.name) == u"lonm" ? &f.lonm
+                                                              : &f.lons;
+        *target = text;
+        EXPECT_FALSE(ReadDegrees(f, at.grid, h));
+        const auto r = RefuseDegrees(f, at.grid, h);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->field, QLatin1String(at.name));
+        EXPECT_EQ(r->kind, Refusal::Kind::Range);
+        EXPECT_EQ(r->to, 60);
+        EXPECT_FALSE(r->toIncluded);
+        *target = QStringLiteral("59");
+        EXPECT_FALSE(RefuseDegrees(f, at.grid, h));
+        EXPECT_TRUE(ReadDegrees(f, at.grid, h));
+      }
+    }
+  }
+  // The other refusals name their fields too: hemisphere, degrees, and minutes after 90°.
+  struct Case {
+    DegreeFields f;
+    int grid;
+    const char* field;
+    Refusal::Kind kind;
+  } cases[] = {
+      {{"53", "0", "0", "n", "4", "0", "0", "E"}, 0, "latns", Refusal::Kind::Letters},
+      {{"53", "0", "0", "N", "4", "0", "0", "O"}, 0, "lonew", Refusal::Kind::Letters},
+      {{"91", "0", "0", "N", "4", "0", "0", "E"}, 0, "latd", Refusal::Kind::Range},
+      {{"53", "0", "0", "N", "x", "0", "0", "E"}, 0, "lond", Refusal::Kind::Range},
+      {{"90", "1", "0", "N", "4", "0", "0", "E"}, 0, "latm", Refusal::Kind::WholeDegrees},
+      {{"53", "0", "0", "N", "180", "0", "1", "E"}, 1, "lons", Refusal::Kind::WholeDegrees},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const auto r = RefuseDegrees(c.f, c.grid, h);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->field, QLatin1String(c.field));
+    EXPECT_EQ(r->kind, c.kind);
+  }
+}
+
 TEST_F(PositionFields, ModifiersChooseTheStep) {
   EXPECT_EQ(StepFor(false, false, false), 1);
   EXPECT_EQ(StepFor(true, false, true), 0.1);

@@ -1,6 +1,7 @@
 // The mark window, the chart waypoint window and the table of waypoints from the vessel.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include "navobjects/gpswshow.h"
 #include "nmea/nmeatestsupport.h"
 #include "store/numbers.h"
+#include "texts/commontexts.h"
 
 namespace bw::test {
 namespace {
@@ -183,6 +185,76 @@ TEST(ChartWaypoint, OkSavesWithoutReroundingAndDeleteRedraws) {
   EXPECT_EQ(d.count("SELECT count(*) FROM Waypoints"), 1);
   EXPECT_TRUE(shared().chart.RequestRedraw);
   EXPECT_EQ(shared().db.WaypointRs->RecordCount(), 1);
+}
+
+// Minutes or seconds of 60 to 99 typed into the waypoint window, in each degree grid: Ok
+// keeps the window open, names the field and stores nothing; mended, Ok stores what was
+// typed. Typed as a user does: a click into the field, the digits, Tab; then a click on Ok.
+TEST(ChartWaypoint, OkNamesAMinuteOrSecondOfSixtyOrMoreAndKeepsTheWindow) {
+  NavDatabase d;
+  SetCommonTexts();
+  const long t = d.addType("Buoy");
+  const long g = d.addGroup("North");
+  d.addWaypoint("a", 52.5, 4.5, t, g);
+  const int32_t key = (int32_t)d.count("SELECT Waypoint FROM Waypoints WHERE description = 'a'");
+  struct Field {
+    int grid;
+    const char *name, *message;
+  } fields[] = {
+      {0, "latm", "Latitude minutes must be a number from 0 to below 60."},
+      {0, "lonm", "Longitude minutes must be a number from 0 to below 60."},
+      {1, "latm", "Latitude minutes must be a number from 0 to below 60."},
+      {1, "lats", "Latitude seconds must be a number from 0 to below 60."},
+      {1, "lonm", "Longitude minutes must be a number from 0 to below 60."},
+      {1, "lons", "Longitude seconds must be a number from 0 to below 60."},
+  };
+  auto typeInto = [](QLineEdit* e, const QString& text) {
+    QTest::mouseClick(e, Qt::LeftButton);
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
+  };
+  for (const Field& at : fields) {
+    for (const char* typed : {"60", "75", "99"}) {
+      SCOPED_TRACE(testing::Message() << "grid " << at.grid << " " << at.name << " " << typed);
+      d.db->ExecuteNative("UPDATE Waypoints SET latitude = 52.5, longitude = 4.5");
+      shared().settings.PositionGrid = at.grid;
+      shared().settings.PositionDecimals = 2;
+      d.sink.clear();
+      gpsewp w(key);
+      w.show();
+      w.activateWindow();
+      QApplication::processEvents();
+      auto field = [&](const char* n) { return w.findChild<QLineEdit*>(QLatin1String(n)); };
+      // Latitude 53, Tab: on to the minutes.
+      typeInto(field("latd"), QStringLiteral("53"));
+      EXPECT_EQ(QApplication::focusWidget(), field("latm"));
+      typeInto(field(at.name), QLatin1String(typed));
+      QTest::mouseClick(w.findChild<QPushButton*>("c_ok"), Qt::LeftButton);
+      QApplication::processEvents();
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_EQ(w.result(), 0);
+      EXPECT_EQ(d.sink.lastText(), QLatin1String(at.message));
+      EXPECT_EQ(d.sink.beeps, 0);
+      EXPECT_EQ(QApplication::focusWidget(), field(at.name));
+      auto row = d.row("SELECT latitude, longitude FROM Waypoints WHERE description = 'a'");
+      EXPECT_EQ(row[0].toDouble(), 52.5);
+      EXPECT_EQ(row[1].toDouble(), 4.5);
+
+      // Mended to 15, Ok stores the position as typed.
+      typeInto(field(at.name), QStringLiteral("15"));
+      QTest::mouseClick(w.findChild<QPushButton*>("c_ok"), Qt::LeftButton);
+      QApplication::processEvents();
+      EXPECT_EQ(w.result(), QDialog::Accepted);
+      const QString n = QLatin1String(at.name);
+      const double lat = 53 + (n == u"latm" ? 15 : 30) / 60.0 + (n == u"lats" ? 15 : 0) / 3600.0;
+      const double lon = 4 + (n == u"lonm" ? 15 : 30) / 60.0 + (n == u"lons" ? 15 : 0) / 3600.0;
+      row = d.row("SELECT latitude, longitude FROM Waypoints WHERE description = 'a'");
+      EXPECT_NEAR(row[0].toDouble(), lat, 1e-9);
+      EXPECT_NEAR(row[1].toDouble(), lon, 1e-9);
+    }
+  }
 }
 
 TEST(ChartWaypoint, MoveMakesTheWaypointTheSelectionsCurrentRow) {
