@@ -9,6 +9,7 @@
 #include "chartimport/chartinfofile.h"
 #include "chartimport/importcopy.h"
 #include "chartview/screenconvert.h"
+#include "geodesy/lonrange.h"
 #include "geodesy/sailing.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
@@ -40,13 +41,15 @@ MarvessaRowError MarvessaChartRow(const MarvessaImport& in, MarvessaRow& row) {
   const double w = h.ImageWidth, ht = h.ImageHeight;
   row.bitmap = in.copy ? in.chartDir + GetFileNamePart(in.filename) : in.filename;
   row.x2 = w, row.y2 = ht;
-  row.x3 = w / 2, row.y3 = ht / 2;
+  // The top-right corner, off the line through the other two: the middle of the picture
+  // lies on it, and three points on one line place nothing on a linear chart.
+  row.x3 = w, row.y3 = 0;
   // Bounds that meet, or a picture without size, place no pixel anywhere.
   if (h.NorthLat == h.SouthLat || h.EastLon == h.WestLon || w <= 0 || ht <= 0 ||
       (h.Projection != 1 && h.Projection != 2))
     return MarvessaRowError::Calibration;
   if (!Place(in, 0, 0, row.latitude1, row.longitude1) || !Place(in, w, ht, row.latitude2, row.longitude2) ||
-      !Place(in, w / 2, ht / 2, row.latitude3, row.longitude3))
+      !Place(in, row.x3, row.y3, row.latitude3, row.longitude3))
     return MarvessaRowError::PositionOutOfRange;
   row.maxx = kTwipsPerPixel * w;
   row.maxy = kTwipsPerPixel * ht;
@@ -60,8 +63,9 @@ MarvessaRowError MarvessaChartRow(const MarvessaImport& in, MarvessaRow& row) {
   if (row.mercator) {
     // Meridional parts in single precision, as the chart window takes them.
     const float parts = MeridionalParts(float(row.latitude2)) - MeridionalParts(float(row.latitude1));
-    // The short way round, so that a chart across 180° gets its few degrees, not 358.
-    const double minutes = 60 * bsbimport::LongitudeSpan(row.longitude1, row.longitude2);
+    // Eastwards from the west edge, so that a chart across 180° gets its few degrees, not
+    // 358, whichever way its east edge is written.
+    const double minutes = 60 * LongitudeRangeWidth(h.WestLon, h.EastLon);
     if (parts == 0 || minutes == 0 || row.y2 == 0 || row.x2 == 0) return MarvessaRowError::Calibration;
     row.milelat = std::fabs(row.y2) / std::fabs(double(parts));
     row.milelon = std::fabs(row.x2) / std::fabs(minutes);

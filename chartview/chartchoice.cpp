@@ -4,7 +4,9 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "chartview/screenconvert.h"
 #include "geodesy/lonrange.h"
+#include "geodesy/sailing.h"
 #include "platform/jet/database.h"
 #include "platform/jet/dialect.h"
 #include "platform/ui/messagebox.h"
@@ -85,16 +87,26 @@ bool RowContains(const CatalogueRow& row, double lat, double lon) {
   return *row.latmin < lat && lat < *row.latmax && LongitudeInside(lon, *row.lonmin, *row.lonmax);
 }
 
+std::optional<MileScales> RowScales(const CatalogueRow& row) {
+  if (row.milelat && row.milelon && *row.milelat > 0 && *row.milelon > 0 && std::isfinite(*row.milelat) &&
+      std::isfinite(*row.milelon))
+    return MileScales{*row.milelat, *row.milelon};
+  if (!row.maxx || !row.maxy || !row.latmin || !row.latmax || !row.lonmin || !row.lonmax) return std::nullopt;
+  if (!(std::abs(*row.latmin) <= 90) || !(std::abs(*row.latmax) <= 90)) return std::nullopt;
+  const double parts = std::abs(double(MeridionalParts(static_cast<float>(*row.latmax))) -
+                                double(MeridionalParts(static_cast<float>(*row.latmin))));
+  const double minutes = 60 * LongitudeRangeWidth(*row.lonmin, *row.lonmax);
+  const MileScales s{*row.maxy / kTwipsPerPixel / parts, *row.maxx / kTwipsPerPixel / minutes};
+  if (!(s.milelat > 0) || !(s.milelon > 0) || !std::isfinite(s.milelat) || !std::isfinite(s.milelon))
+    return std::nullopt;
+  return s;
+}
+
 std::optional<double> DetailMeasure(const CatalogueRow& row) {
-  double m = 0;
-  if (row.milelat && row.milelon && *row.milelat > 0 && *row.milelon > 0) {
-    if (!row.maxx || !row.maxy) return std::nullopt;
-    m = (*row.maxx / *row.milelon) * (*row.maxy / *row.milelat);
-  } else {
-    if (!row.maxx || !row.maxy || !row.latmin || !row.latmax || !row.lonmin || !row.lonmax) return std::nullopt;
-    if (*row.maxx == 0 || *row.maxy == 0) return std::nullopt;
-    m = (std::abs(*row.latmax - *row.latmin) / *row.maxy) * (LongitudeRangeWidth(*row.lonmin, *row.lonmax) / *row.maxx);
-  }
+  if (!row.maxx || !row.maxy) return std::nullopt;
+  const auto s = RowScales(row);
+  if (!s) return std::nullopt;
+  const double m = (*row.maxx / s->milelon) * (*row.maxy / s->milelat);
   if (!(m > 0) || !std::isfinite(m)) return std::nullopt;
   return m;
 }
@@ -145,14 +157,13 @@ double NeighbourDistance(const CatalogueRow& row, const QString& direction, doub
 
 std::optional<double> RoomAhead(const CatalogueRow& row, const QString& direction, double lat, double lon) {
   if (!RowContains(row, lat, lon)) return std::nullopt;
-  if (direction == QLatin1String("N") || direction == QLatin1String("S")) {
-    if (!row.milelat) return std::nullopt;
-    return (direction == QLatin1String("N") ? *row.latmax - lat : lat - *row.latmin) * *row.milelat;
-  }
-  if (!row.milelon) return std::nullopt;
+  const auto s = RowScales(row);
+  if (!s) return std::nullopt;
+  if (direction == QLatin1String("N") || direction == QLatin1String("S"))
+    return (direction == QLatin1String("N") ? *row.latmax - lat : lat - *row.latmin) * s->milelat;
   const double fromWest = EastwardOffset(*row.lonmin, lon);
   const double toEast = LongitudeRangeWidth(*row.lonmin, *row.lonmax) - fromWest;
-  return (direction == QLatin1String("E") ? toEast : fromWest) * *row.milelon;
+  return (direction == QLatin1String("E") ? toEast : fromWest) * s->milelon;
 }
 
 namespace {

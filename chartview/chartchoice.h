@@ -40,10 +40,21 @@ bool ChartKnownToFail(const CatalogueRow& row);
 // 180° when lonmax is below lonmin); a row with an empty bound contains nothing.
 bool RowContains(const CatalogueRow& row, double lat, double lon);
 
-// Smaller means more detailed: the area the chart covers in square minutes when both
-// scales are positive, else square degrees per square twip of its picture. Nothing for
-// a row whose extent is missing or comes out as zero, negative or not finite: such a row
-// cannot be compared and is left out of every choice.
+// Pixels of the chart picture per minute of meridional parts and per minute of longitude.
+struct MileScales {
+  double milelat = 0, milelon = 0;
+};
+
+// The row's own scales when both are positive. A row without them (a linear or turned
+// chart) gets those a Mercator chart of its picture over its bounds would have, so every
+// chart is measured in the same units. Nothing when neither can be had.
+std::optional<MileScales> RowScales(const CatalogueRow& row);
+
+// Smaller means more detailed: (maxx / milelon) x (maxy / milelat) by RowScales, the area
+// the chart covers in square minutes (of longitude by meridional parts) times the square
+// of the twips per pixel, whatever the chart's kind. Nothing for a row whose extent is
+// missing or comes out as zero, negative or not finite: such a row cannot be compared and
+// is left out of every choice.
 std::optional<double> DetailMeasure(const CatalogueRow& row);
 
 struct ChartCandidate {
@@ -67,8 +78,8 @@ QString DirectionOfCourse(double cog);
 // less than half a turn east, else west.
 double NeighbourDistance(const CatalogueRow& row, const QString& direction, double lat, double lon);
 
-// Room on the chart picture from (lat, lon) to the row's edge in `direction`; nothing
-// when the scale it needs is empty.
+// Room on the chart picture from (lat, lon) to the row's edge in `direction`, degrees by
+// RowScales; nothing when the row has no scales to be had.
 std::optional<double> RoomAhead(const CatalogueRow& row, const QString& direction, double lat, double lon);
 
 // ---- reading the catalogue ----

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "geodesy/lonrange.h"
 #include "platform/ui/messagebox.h"
 
 namespace bw {
@@ -135,10 +136,13 @@ double WdfMeridionalParts(double lat) { return kMeridionalFactor * std::log(TanD
 bool WdfXYToLatLon(double& lat, double& lon, int projection, double x, double y, double imageHeight, double imageWidth,
                    double northLat, double westLon, double southLat, double eastLon) {
   if (projection != 1 && projection != 2) return false;
-  if (eastLon - westLon == 0) return false;
-  const double p = imageWidth / (eastLon - westLon);
+  // The chart runs eastwards from its west edge, across 180° too, whether its east edge
+  // is kept as -179.6 or as 180.4.
+  const double width = LongitudeRangeWidth(westLon, eastLon);
+  if (!(width > 0)) return false;
+  const double p = imageWidth / width;
   if (p == 0) return false;
-  lon = westLon + x / p;
+  lon = FoldLongitude(westLon + x / p);
   if (projection == 1) {
     const double span = (90 - southLat) - (90 - northLat);
     if (span == 0) return false;
@@ -160,8 +164,11 @@ bool WdfXYToLatLon(double& lat, double& lon, int projection, double x, double y,
 bool WdfLatLonToXY(double& x, double& y, int projection, double& lat, double lon, double imageHeight, double imageWidth,
                    double northLat, double westLon, double southLat, double eastLon) {
   if (projection != 1 && projection != 2) return false;
-  if (eastLon - westLon == 0) return false;
-  const double nx = (lon - westLon) * imageWidth / (eastLon - westLon);
+  // x is measured eastwards from the west edge, so a chart across 180° is placed as any
+  // other; a position off the chart lies beyond its nearer edge.
+  const double width = LongitudeRangeWidth(westLon, eastLon);
+  if (!(width > 0)) return false;
+  const double nx = OffsetInLongitudeRange(lon, westLon, eastLon) * imageWidth / width;
   if (projection == 1) {
     if (northLat - southLat == 0) return false;
     x = nx;

@@ -70,15 +70,19 @@ double TanDeg(double a);
 // Existing charts were made with this factor, which is not 10800 / pi; keep it.
 double WdfMeridionalParts(double lat);
 
-// Chart-image pixel (from the top-left corner, fractions allowed) -> position. Header
-// values are passed explicitly, in this order. Writes the longitude, then the latitude,
-// and stops at the first value that would divide by zero (equal bounds, no image size);
-// outputs written before that keep their new values. Returns true when both were
-// written. Does nothing for a projection other than 1 or 2.
+// Longitudes run eastwards from westLon to eastLon, across 180° when eastLon is below
+// westLon (179.6 .. -179.6) or above 180 (179.6 .. 180.4): both give the same chart.
+
+// Chart-image pixel (from the top-left corner, fractions allowed) -> position, the
+// longitude in -180 .. 180. Header values are passed explicitly, in this order. Writes
+// the longitude, then the latitude, and stops at the first value that would divide by
+// zero (equal bounds, no image size); outputs written before that keep their new values.
+// Returns true when both were written. Does nothing for a projection other than 1 or 2.
 bool WdfXYToLatLon(double& lat, double& lon, int projection, double x, double y, double imageHeight, double imageWidth,
                    double northLat, double westLon, double southLat, double eastLon);
 
-// Position -> chart-image pixel. A Mercator latitude at or beyond a pole is clamped in
+// Position -> chart-image pixel; a longitude off the chart gives an x beyond its nearer
+// edge (negative west of it). A Mercator latitude at or beyond a pole is clamped in
 // place to +-89.999999 first. Returns false, writing nothing, when the header values
 // would divide by zero or the projection is not 1 or 2.
 bool WdfLatLonToXY(double& x, double& y, int projection, double& lat, double lon, double imageHeight, double imageWidth,

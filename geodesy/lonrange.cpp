@@ -29,6 +29,14 @@ double LongitudeRangeWidth(double lonmin, double lonmax) {
   return EastwardOffset(lonmin, lonmax);
 }
 
+double OffsetInLongitudeRange(double lon, double lonmin, double lonmax) {
+  const double width = LongitudeRangeWidth(lonmin, lonmax);
+  double d = EastwardOffset(lonmin, lon);
+  // Outside the range, the half of the gap nearer to lonmin lies west of it.
+  if (d > width + (360 - width) / 2) d -= 360;
+  return d;
+}
+
 bool LongitudeInside(double lon, double lonmin, double lonmax) {
   if (!std::isfinite(lon)) return false;
   const double width = LongitudeRangeWidth(lonmin, lonmax);

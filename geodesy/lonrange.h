@@ -18,6 +18,13 @@ double EastwardOffset(double from, double lon);
 // when lonmax lies a whole turn or more east of lonmin (-180 .. 180). Not finite: 0.
 double LongitudeRangeWidth(double lonmin, double lonmax);
 
+// How far lon lies east of lonmin, measured within the range from lonmin eastwards to
+// lonmax: 0 .. its width inside it; a longitude outside it is taken at the nearer limit's
+// side, negative west of lonmin, beyond the width east of lonmax. So a position just west
+// of a chart across 180° lies a little west of it, not most of a turn east. Not finite: a
+// value that is not finite.
+double OffsetInLongitudeRange(double lon, double lonmin, double lonmax);
+
 // lon lies strictly inside the range from lonmin eastwards to lonmax: a longitude on either
 // limit is outside, as is anything when the range is empty or a value is not finite.
 bool LongitudeInside(double lon, double lonmin, double lonmax);

@@ -14,6 +14,7 @@
 #include "store/database/chartrowfix.h"
 #include "store/database/databaseui.h"
 #include "store/database/gpslogo.h"
+#include "store/database/marvessarowfix.h"
 #include "store/database/schema.h"
 #include "store/database/upgrades.h"
 #include "store/registry.h"
@@ -186,6 +187,12 @@ bool OpenMainDatabase(bool firstRun) {
     database::CorrectImportedChartRows(*db);
   } catch (const jet::Error& e) {
     // The catalogue stays as it was; the program works on, choosing charts less well.
+    ShowErrorMessage(e);
+  }
+  try {
+    database::CorrectLinearMarvessaRows(*db);
+  } catch (const jet::Error& e) {
+    // Those charts stay without a vessel until they are imported again.
     ShowErrorMessage(e);
   }
 

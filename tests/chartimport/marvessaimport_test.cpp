@@ -9,13 +9,18 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
+#include <map>
 
+#include "catalogue/chartlist.h"
 #include "chartimport/formimportmarvessa.h"
 #include "chartimport_fixture.h"
+#include "chartview/chartchoice.h"
 #include "chartview/chartpicture.h"
 #include "chartview/chartwindow_support.h"
 #include "chartview/marvessa_builder.h"
+#include "chartview/screenconvert.h"
 
 namespace bw {
 namespace {
@@ -32,10 +37,11 @@ class MarvessaImportTest : public test::ImportFixture {
     ImportFixture::TearDown();
   }
   // The builder's chart: 3000 x 2400 pixels in 5 x 4 tiles over 54..50 N, 0..5 E.
-  QString build(const test::WdfFields& f = {}, const std::set<std::pair<int, int>>& skip = {}) {
-    const QString header = importDir_ + QStringLiteral("north.wdf");
+  QString build(const test::WdfFields& f = {}, const std::set<std::pair<int, int>>& skip = {},
+                const QString& stem = QStringLiteral("north")) {
+    const QString header = importDir_ + stem + QStringLiteral(".wdf");
     test::WriteBytes(header, test::WdfHeaderBytes(f));
-    test::WriteTiles(importDir_, QStringLiteral("north"), f.rows, f.columns, 16, skip);
+    test::WriteTiles(importDir_, stem, f.rows, f.columns, 16, skip);
     return header;
   }
   MarvessaImport request(const QString& header, const QString& description = QStringLiteral("North")) {
@@ -92,8 +98,8 @@ TEST_F(MarvessaImportTest, TheWindowImportsTheChartAndTheChartWindowShowsIt) {
   EXPECT_EQ(column(d, QStringLiteral("bitmap")).toString(), chartDir_ + QStringLiteral("north.wdf"));
   const std::pair<const char*, double> expected[] = {
       {"x1", 0},         {"y1", 0},           {"latitude1", 54}, {"longitude1", 0}, {"x2", 3000},
-      {"y2", 2400},      {"latitude2", 50},   {"longitude2", 5}, {"x3", 1500},      {"y3", 1200},
-      {"latitude3", 52}, {"longitude3", 2.5}, {"maxx", 45000},   {"maxy", 36000},   {"latmin", 50},
+      {"y2", 2400},      {"latitude2", 50},   {"longitude2", 5}, {"x3", 3000},      {"y3", 0},
+      {"latitude3", 54}, {"longitude3", 5},   {"maxx", 45000},   {"maxy", 36000},   {"latmin", 50},
       {"latmax", 54},    {"lonmin", 0},       {"lonmax", 5},     {"top_margin", 0}, {"right_margin", 0},
       {"bsb", 0},        {"datum", 116},      {"mercator", 0},   {"milelat", 0},    {"milelon", 0}};
   for (auto [name, value] : expected) EXPECT_DOUBLE_EQ(column(d, QLatin1String(name)).toDouble(), value) << name;
@@ -114,7 +120,62 @@ TEST_F(MarvessaImportTest, TheWindowImportsTheChartAndTheChartWindowShowsIt) {
   EXPECT_TRUE(shared().chart.ChartIsMarvessa);
   EXPECT_FALSE(shared().chart.TracksheetShown) << messages_.lastText().toStdString();
   EXPECT_EQ(cw.window->chart()->picture().pixelColor(900, 900), test::TileColour(3, 3));
+  // The linear chart is calibrated: the vessel stands at its pixel, and nothing is said.
+  EXPECT_TRUE(shared().chart.CalibrationOk);
+  EXPECT_TRUE(messages_.messages.empty()) << messages_.lastText().toStdString();
+  float x = 0, y = 0;
+  LatLonToScreen(52, 2.5f, x, y);
+  EXPECT_NEAR(x, 1500 * 15, 1);
+  EXPECT_NEAR(y, 1200 * 15, 1);
   cw.window->Unload();
+}
+
+// Either projection across 180°, the east edge written either way, the vessel on either
+// side: imported, opened with the vessel on the tile that holds it, no message.
+TEST_F(MarvessaImportTest, ChartsAcross180OpenWithTheVesselOnItsTile) {
+  struct Vessel {
+    float lon;
+    double x;    // chart-image pixel, 0.1° and 0.5° east of the west edge of 0.8°
+    int column;  // its tile
+  };
+  const Vessel vessels[] = {{179.7f, 1250, 3}, {-179.9f, 6250, 13}};
+  test::ChartSettings();
+  int n = 0;
+  for (int projection : {1, 2}) {
+    for (double east : {-179.6, 180.4}) {
+      for (const Vessel& v : vessels) {
+        SCOPED_TRACE(testing::Message() << "projection " << projection << ", east " << east << ", " << v.lon);
+        test::WdfFields f;
+        f.projection = static_cast<int16_t>(projection);
+        f.imageWidth = 10000, f.imageHeight = 1000, f.tileWidth = 500, f.tileHeight = 500;
+        f.columns = 20, f.rows = 2;
+        f.north = -16.5, f.south = -16.9, f.west = 179.6, f.east = east;
+        const QString name = QStringLiteral("Across %1").arg(++n);
+        MarvessaImport in = request(build(f), name);
+        in.copy = false;
+        ASSERT_NE(ImportMarvessaChart(*db_, in), 0);
+        EXPECT_DOUBLE_EQ(column(name, QStringLiteral("lonmin")).toDouble(), 179.6);
+        EXPECT_NEAR(column(name, QStringLiteral("lonmax")).toDouble(), -179.6, 1e-9);
+
+        shared().chart.ChartName = name;
+        shared().nav.CurrentLat = -16.75f;  // 0.625 of the way down (Mercator: 0.624): row 2
+        shared().nav.CurrentLon = v.lon;
+        messages_.clear();
+        test::ChartWindow cw(800, 600);
+        cw.window->Load();
+        EXPECT_TRUE(shared().chart.ChartIsMarvessa);
+        EXPECT_TRUE(shared().chart.CalibrationOk);
+        EXPECT_TRUE(messages_.messages.empty()) << messages_.lastText().toStdString();
+        float x = 0, y = 0;
+        LatLonToPicture(-16.75f, v.lon, x, y);
+        const double originX = (v.column - 3) * 500.0;  // two tiles west of the vessel's, or the first
+        EXPECT_NEAR(x / 15, v.x - std::max(0.0, originX), 1);
+        EXPECT_NEAR(y / 15, 625, 2);
+        EXPECT_EQ(cw.window->chart()->picture().pixelColor(int(x / 15), int(y / 15)), test::TileColour(2, v.column));
+        cw.window->Unload();
+      }
+    }
+  }
 }
 
 TEST_F(MarvessaImportTest, AMercatorChartGetsItsScales) {
@@ -127,8 +188,10 @@ TEST_F(MarvessaImportTest, AMercatorChartGetsItsScales) {
   EXPECT_NEAR(column(QStringLiteral("North"), QStringLiteral("milelat")).toDouble(), 2400 / (Parts(54) - Parts(50)),
               1e-4 * 2400 / (Parts(54) - Parts(50)));
   EXPECT_DOUBLE_EQ(column(QStringLiteral("North"), QStringLiteral("milelon")).toDouble(), 3000.0 / (5 * 60));
-  // The middle pixel lies at the Mercator middle, north of 52.
-  EXPECT_GT(column(QStringLiteral("North"), QStringLiteral("latitude3")).toDouble(), 52);
+  // The third point is the top-right corner, as on a linear chart (the format's inverse
+  // gives its latitude to within 1e-6 degree).
+  EXPECT_NEAR(column(QStringLiteral("North"), QStringLiteral("latitude3")).toDouble(), 54, 1e-6);
+  EXPECT_DOUBLE_EQ(column(QStringLiteral("North"), QStringLiteral("longitude3")).toDouble(), 5);
 
   // A chart across 180° (179° E to 176° W) spans 5°, as the chart above.
   MarvessaRow row;
@@ -144,6 +207,76 @@ TEST_F(MarvessaImportTest, AMercatorChartGetsItsScales) {
   in = request(importDir_ + QStringLiteral("north.wdf"));
   in.header.NorthLat = 95;
   EXPECT_EQ(MarvessaChartRow(in, row), MarvessaRowError::PositionOutOfRange);
+}
+
+// The automatic choice over Mercator charts and a linear one that all hold the vessel
+// (16° 45' S, 179° 54' W): each is measured in the same units, so the most detailed by
+// its header's scale wins, and the room ahead is counted alike.
+TEST_F(MarvessaImportTest, TheChartChoiceMeasuresLinearAndMercatorChartsAlike) {
+  struct Chart {
+    const char* name;
+    int projection, scale;
+    double north, south, west, east;
+    int width, height;
+  };
+  const Chart charts[] = {
+      {"Ocean", 2, 500000, -15.5, -17.5, 178, -178, 4000, 2000},
+      {"Harbour", 2, 25000, -16.65, -16.85, 179.7, 180.3, 3000, 1000},
+      {"Pass", 1, 50000, -16.5, -16.9, 179.6, -179.6, 10000, 1000},
+      {"Pass, Mercator", 2, 50000, -16.5, -16.9, 179.6, -179.6, 10000, 1000},
+  };
+  const int ocean = addFolder(QStringLiteral("Ocean and pass"));
+  int n = 0;
+  for (const Chart& c : charts) {
+    test::WdfFields f;
+    f.projection = static_cast<int16_t>(c.projection);
+    f.scale = c.scale;
+    f.north = c.north, f.south = c.south, f.west = c.west, f.east = c.east;
+    f.imageWidth = c.width, f.imageHeight = c.height;
+    f.tileWidth = static_cast<int16_t>(c.width / 10), f.tileHeight = static_cast<int16_t>(c.height / 10);
+    f.columns = f.rows = 10;
+    MarvessaImport in = request(build(f, {}, QStringLiteral("chart%1").arg(++n)), QLatin1String(c.name));
+    in.copy = false;
+    in.folder = QLatin1String(c.name) == QLatin1String("Ocean") || QLatin1String(c.name) == QLatin1String("Pass")
+                    ? ocean
+                    : 0;
+    ASSERT_NE(ImportMarvessaChart(*db_, in), 0) << c.name;
+  }
+  const float lat = -16.75f, lon = -179.9f;
+  shared().nav.CurrentLat = lat;
+  shared().nav.CurrentLon = lon;
+
+  // A linear chart and a Mercator chart of the same picture and bounds measure the same.
+  std::map<QString, double> measure;
+  for (const auto& row : ContainingCharts(*db_, {}, lat, lon)) measure[row.description] = *DetailMeasure(row);
+  ASSERT_EQ(measure.size(), 4u);
+  EXPECT_NEAR(measure[QStringLiteral("Pass")] / measure[QStringLiteral("Pass, Mercator")], 1, 1e-6);
+
+  const auto choose = [&](int searchScale, long folder) {
+    shared().settings.SearchScale = searchScale;
+    shared().mainwin.FolderChartSql = folder ? FolderChartsSql(folder) : QString();
+    shared().chart.ChartName.clear();
+    shared().chart.ChartId = -1;
+    bool hold = false;
+    folder ? SearchChartInFolder(hold) : SearchChartInDatabase();
+    return shared().chart.ChartName.trimmed();
+  };
+  messages_.clear();
+  EXPECT_EQ(choose(-1, 0), QStringLiteral("Harbour"));  // 1:25 000
+  EXPECT_EQ(choose(0, 0), QStringLiteral("Ocean"));
+  // In a folder of the ocean chart and the linear chart of the pass: the pass, 1:50 000.
+  EXPECT_EQ(choose(-1, ocean), QStringLiteral("Pass"));
+  EXPECT_EQ(choose(0, ocean), QStringLiteral("Ocean"));
+  EXPECT_TRUE(messages_.messages.empty()) << messages_.lastText().toStdString();
+
+  // Eastwards the pass has most picture ahead: 0.3° at 10000 pixels to 0.8°, where the
+  // ocean chart has 1.9° at 4000 pixels to 4° and the harbour 0.2° at 3000 to 0.6°.
+  shared().mainwin.FolderChartSql.clear();
+  shared().nav.Cog = 90;
+  db_->ExecuteNative(QStringLiteral("DELETE FROM Charts WHERE description = 'Pass, Mercator'"));
+  shared().chart.ChartName.clear();
+  SearchChartAhead();
+  EXPECT_EQ(shared().chart.ChartName.trimmed(), QStringLiteral("Pass"));
 }
 
 TEST_F(MarvessaImportTest, ReimportingKeepsOneRowAndOneMembershipPerFolder) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/jet/database.h"
 #include "platform/ui/messagebox.h"
 #include "store/database/schema.h"
@@ -66,14 +68,21 @@ TEST(ChartChoiceRows, ContainmentAndMeasure) {
   open.lonmax.reset();
   EXPECT_FALSE(RowContains(open, 52.5, 4.5));
 
+  // A row without scales is measured as a Mercator chart of its picture over its bounds
+  // would be: 60 minutes of longitude by the meridional parts of 52..53 N (the tables'
+  // formula), in pixels of 15 twips: the same units as a row with scales.
+  const double parts = 7915.7 * (std::log10(std::tan((45 + 53 / 2.0) * M_PI / 180)) -
+                                 std::log10(std::tan((45 + 52 / 2.0) * M_PI / 180)));
+  const double unscaled = 15 * 60.0 * 15 * parts;
   struct Case {
     std::optional<double> maxx, maxy, milelat, milelon;
     std::optional<double> measure;
+    double tolerance = 1e-9;  // relative
   };
   const Case cases[] = {
-      {3000, 2000, 20, 30, 10000},                   // (3000 / 30) x (2000 / 20) square minutes
-      {3000, 2000, 0, 30, 1.0 / 2000 * 1.0 / 3000},  // no scale: degrees per twip, both ways
-      {3000, 2000, std::nullopt, std::nullopt, 1.0 / 6e6},
+      {3000, 2000, 20, 30, 10000},  // (3000 / 30) x (2000 / 20)
+      {3000, 2000, 0, 30, unscaled, 1e-5},
+      {3000, 2000, std::nullopt, std::nullopt, unscaled, 1e-5},
       {0, 2000, 20, 30, std::nullopt},  // no extent: cannot be compared
       {3000, 0, 0, 0, std::nullopt},
       {std::nullopt, 2000, 20, 30, std::nullopt},
@@ -84,7 +93,7 @@ TEST(ChartChoiceRows, ContainmentAndMeasure) {
     row.maxx = c.maxx, row.maxy = c.maxy, row.milelat = c.milelat, row.milelon = c.milelon;
     const auto m = DetailMeasure(row);
     ASSERT_EQ(m.has_value(), c.measure.has_value());
-    if (m) EXPECT_NEAR(*m, *c.measure, *c.measure * 1e-9);
+    if (m) EXPECT_NEAR(*m, *c.measure, *c.measure * c.tolerance);
   }
 }
 

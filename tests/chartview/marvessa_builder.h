@@ -102,8 +102,9 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
-// A colour of its own for every tile, so a test can tell which tile lies where.
-inline QColor TileColour(int row, int column) { return QColor(20 * row, 20 * column, 200); }
+// A colour of its own for every tile, so a test can tell which tile lies where (up to
+// 26 rows and columns, the most the tile names' letters give).
+inline QColor TileColour(int row, int column) { return QColor(9 * row, 9 * column, 200); }
 
 // Writes the tiles of a chart as solid-colour 8-bit BMP files "<stem>_<row><col>.bmp"
 // (letters from "A"), `side` pixels square whatever the header says: the painter

@@ -39,6 +39,32 @@ TEST(MarvessaProjection, LinearChartPixelAndPositionBothWays) {
   EXPECT_NEAR(lon, 5, 1e-12);
 }
 
+// A chart 179.6° E to 179.6° W, 10000 pixels wide: its x runs eastwards from the west
+// edge across 180°, whichever way the east edge is written, in both projections.
+TEST(MarvessaProjection, AChartAcross180MeasuresXEastwardsFromItsWestEdge) {
+  for (double east : {-179.6, 180.4}) {
+    for (int projection : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "east " << east << ", projection " << projection);
+      const Frame f{1000, 10000, -16.5, 179.6, -16.9, east};
+      const struct {
+        double lon, x;
+      } points[] = {{179.6, 0}, {179.7, 1250}, {180, 5000}, {-179.9, 6250}, {-179.6, 10000},
+                    // Off the chart: beyond the nearer edge.
+                    {179.5, -1250}, {-179.5, 11250}};
+      for (const auto& p : points) {
+        double lat = -16.7, x = 0, y = 0;
+        ASSERT_TRUE(ToXY(f, projection, lat, p.lon, x, y));
+        EXPECT_NEAR(x, p.x, 1e-6) << p.lon;
+        double backLat = 0, backLon = 0;
+        ASSERT_TRUE(ToLatLon(f, projection, p.x, y, backLat, backLon));
+        EXPECT_NEAR(std::remainder(backLon - p.lon, 360), 0, 1e-9) << p.x;
+        EXPECT_LE(std::abs(backLon), 180) << p.x;
+        EXPECT_NEAR(backLat, -16.7, 1e-6);
+      }
+    }
+  }
+}
+
 TEST(MarvessaProjection, MercatorRowsFollowTheIsometricLatitude) {
   // The factor of the format's meridional parts cancels in the row, so the row of a
   // latitude is the standard Mercator one.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 
 #include "chartview/chartpicture.h"
@@ -107,7 +108,13 @@ TEST(MarvessaTileRange, ExtremeZoomAndPositionsStayInsideTheChart) {
   ExpectBlock(WdfTileRange(nine, LatOfRow(4), LonOfColumn(4), 2000, 2000, 1e12), {1, 9}, {1, 7});
   // A position the projection cannot place lands in the first tile.
   ExpectBlock(WdfTileRange(nine, std::nan(""), std::nan(""), 2000, 2000, 1.0), {1, 3}, {1, 3});
-  ExpectBlock(WdfTileRange(nine, 0, 1e300, 2000, 2000, 1.0), {7, 9}, {5, 7});
+  // A longitude past any turn is taken round as any other: a block of the chart's own.
+  const auto far = WdfTileRange(nine, 0, 1e300, 2000, 2000, 1.0);
+  ASSERT_TRUE(far.has_value());
+  EXPECT_TRUE((far->FirstTileColumn == 1 && far->LastTileColumn == 3) ||
+              (far->FirstTileColumn == 7 && far->LastTileColumn == 9));
+  EXPECT_EQ(far->FirstTileRow, 5);
+  EXPECT_EQ(far->LastTileRow, 7);
 }
 
 TEST(MarvessaTileRange, NoBlockWithoutTileSizeOrTiles) {
@@ -321,6 +328,45 @@ TEST_F(MarvessaDrawing, RefusedChartsAreNeverDrawn) {
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->number, 0);
   EXPECT_EQ(sink.messages.size(), 1u);
+}
+
+// A chart 179.6° E to 179.6° W in 20 x 2 tiles of 500 pixels (0.04° each way across),
+// 16.5° S to 16.9° S, its east edge written either way, each projection, the vessel on
+// either side of 180°: the block is the one around the vessel's tile, and that tile is
+// painted under the vessel.
+TEST_F(MarvessaDrawing, AChartAcross180ShowsTheTilesAroundTheVessel) {
+  struct Vessel {
+    const char* name;
+    double lon;
+    int x;       // chart-image pixel: 0.1° and 0.5° east of the west edge, of 0.8°
+    int column;  // the tile that holds it
+  };
+  const Vessel vessels[] = {{"179 42 E", 179.7, 1250, 3}, {"179 54 W", -179.9, 6250, 13}};
+  const double lat = -16.75;
+  for (int projection : {1, 2}) {
+    for (double east : {-179.6, 180.4}) {
+      for (const Vessel& v : vessels) {
+        SCOPED_TRACE(testing::Message() << "projection " << projection << ", east " << east << ", " << v.name);
+        WdfFields f;
+        f.projection = static_cast<int16_t>(projection);
+        f.imageWidth = 10000, f.imageHeight = 1000, f.tileWidth = 500, f.tileHeight = 500;
+        f.columns = 20, f.rows = 2;
+        f.north = -16.5, f.south = -16.9, f.west = 179.6, f.east = east;
+        Write(f);
+        ui::ScopedRecordingSink sink;
+        ASSERT_FALSE(m.Draw(chart, path, lat, v.lon));
+        EXPECT_TRUE(sink.messages.empty());
+        // Tiles of 500 pixels: two on each side of the vessel's tile, moved in at the edges.
+        const auto& b = m.block();
+        EXPECT_EQ(b.FirstTileColumn, std::max(1, v.column - 2));
+        EXPECT_EQ(b.LastTileColumn, std::max(1, v.column - 2) + 4);
+        EXPECT_EQ(b.FirstTileRow, 1);
+        EXPECT_EQ(b.LastTileRow, 2);
+        // 16.75° S lies 0.625 of the way down linearly, about 0.624 on Mercator: row 2.
+        EXPECT_EQ(chart.picture().pixelColor(v.x - m.TileOriginX(), 625 - m.TileOriginY()), TileColour(2, v.column));
+      }
+    }
+  }
 }
 
 TEST_F(MarvessaDrawing, RedrawReportsAFailureTheUserHasNotSeen) {

@@ -41,6 +41,28 @@ TEST(LongitudeRange, InsideIsStrictAndRunsEastwardsFromLonmin) {
   EXPECT_DOUBLE_EQ(LongitudeRangeWidth(-179.85, 179.85), 359.7);
 }
 
+// Where a longitude lies along a range, as a chart measures its x from the west edge:
+// inside from 0 to the width; off the range beyond the nearer limit.
+TEST(LongitudeRange, OffsetsRunEastwardsFromLonminAndOffTheRangeToTheNearerSide) {
+  struct Case {
+    const char* name;
+    double lon, lonmin, lonmax, offset;
+  } cases[] = {
+      {"plain", 4.25, 4, 5, 0.25},
+      {"plain, west of it", 3, 4, 5, -1},
+      {"plain, east of it", 7, 4, 5, 3},
+      {"across, east edge kept below", -179.9, 179.6, -179.6, 0.5},
+      {"across, east edge kept above 180", -179.9, 179.6, 180.4, 0.5},
+      {"across, short of 180", 179.7, 179.6, -179.6, 0.1},
+      {"across, a little west of it", 179.0, 179.6, -179.6, -0.6},
+      {"across, a little east of it", -179.0, 179.6, 180.4, 1.4},
+      {"whole world", -179.5, -180, 180, 0.5},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(OffsetInLongitudeRange(c.lon, c.lonmin, c.lonmax), c.offset, 1e-9) << c.name;
+  EXPECT_TRUE(std::isnan(OffsetInLongitudeRange(std::nan(""), 4, 5)));
+}
+
 TEST(LongitudeRange, ZoneSpansTakeTheShortWayAndOverlapAcross180) {
   const std::vector<double> acrossZone = {179.99, -179.99, -179.99, 179.99};
   const LongitudeSpanOf z = LongitudeSpanOfPoints(acrossZone);
