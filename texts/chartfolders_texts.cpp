@@ -19,6 +19,16 @@ QString ChartTooLargeForVersion2(const QString& chart) {
              "Export it as version 3.0.")
       .arg(chart);
 }
+QString ChartsOutsideCodePage(const QList<QPair<QString, QString>>& charts) {
+  QString text = QStringLiteral(
+      "Nothing was written. A chart information file holds only Western letters (Windows-1252), and these charts "
+      "have names it cannot hold; rename them or leave them out:");
+  for (const auto& [description, cause] : charts) {
+    text += QStringLiteral("\n\"%1\"").arg(description);
+    if (cause != description) text += QStringLiteral(" (\"%1\")").arg(cause);
+  }
+  return text;
+}
 QString ExportWriteFailed(const QString& file, const QString& reason) {
   return QStringLiteral("The file %1 could not be written: %2").arg(file, reason);
 }
