@@ -38,6 +38,18 @@ QString ChartUpdateRefused(const QString& reason) {
 
 QString ChartAlreadyExists() { return QStringLiteral("Chart already exists"); }
 
+QString CarryInfoPointsQuestion(int points, const QString& from, const QString& to) {
+  if (points == 1)
+    return QStringLiteral(
+               "1 information point of the open information database is shown only on the chart "
+               "\"%1\". Show it on \"%2\" from now on?")
+        .arg(from, to);
+  return QStringLiteral(
+             "%1 information points of the open information database are shown only on the chart "
+             "\"%2\". Show them on \"%3\" from now on?")
+      .arg(QString::number(points), from, to);
+}
+
 QString ReplaceChartQuestion(const QString& description, const QString& file, bool bsb) {
   return QStringLiteral(
              "The chart \"%1\" is already in the catalogue with %2 \"%3\". Replace that chart's "

@@ -36,6 +36,8 @@ QString ExportWriteFailed(const QString& file, const QString& reason);
 QString ChartUpdateRefused(const QString& reason);
 // Another chart already carries the description (charts are found by it).
 QString ChartAlreadyExists();
+// Renaming a chart that information points of the open information database are shown on.
+QString CarryInfoPointsQuestion(int points, const QString& from, const QString& to);
 // Saving a calibration under a description that another chart's row carries.
 QString ReplaceChartQuestion(const QString& description, const QString& file, bool bsb);
 
