@@ -163,7 +163,7 @@ int InfoPointsOnChart(const QString& description) {
   auto info = openInfoDb();
   if (!info || ChartDescriptionKey(description).isEmpty()) return 0;
   const auto rows = info->QueryNative(QStringLiteral("SELECT COUNT(*) FROM \"Info points\" WHERE ") +
-                                          ChartDescriptionCondition(QStringLiteral("Chart"), 1),
+                                          InfoPointChartCondition(QStringLiteral("Chart"), 1),
                                       {ChartDescriptionKey(description)});
   return rows.isEmpty() ? 0 : int(rows.first().value(0).toLong());
 }
@@ -190,7 +190,7 @@ void RenameChartWithInfoPoints(int chart, const QString& description, const QStr
   };
   try {
     info->ExecuteNative(QStringLiteral("UPDATE \"Info points\" SET Chart = ?2 WHERE ") +
-                            ChartDescriptionCondition(QStringLiteral("Chart"), 1),
+                            InfoPointChartCondition(QStringLiteral("Chart"), 1),
                         {ChartDescriptionKey(from), ChartDescriptionKey(description)});
     updateChartRow(db, chart, description, bitmap);
   } catch (...) {

@@ -271,7 +271,7 @@ void FormChartManager::ButtonApply_Click() {
     // would hide them unless they follow it.
     bool carry = false;
     try {
-      const int points = SameChartDescription(old, description) ? 0 : catalogue::InfoPointsOnChart(old);
+      const int points = InfoPointOnChart(old, description) ? 0 : catalogue::InfoPointsOnChart(old);
       carry = points > 0 && ui::ShowMessage(catalogtexts::CarryInfoPointsQuestion(points, old.trimmed(), description),
                                             ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
     } catch (const jet::Error& e) {

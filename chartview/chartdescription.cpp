@@ -40,4 +40,12 @@ int FindChartByDescription(jet::Database& db, const QString& description, int ex
   return rows.isEmpty() ? 0 : int(rows.first().value(0).toLong());
 }
 
+bool InfoPointOnChart(const QString& pointChart, const QString& chartName) {
+  return pointChart.trimmed() == chartName.trimmed();
+}
+
+QString InfoPointChartCondition(const QString& column, int param) {
+  return QStringLiteral("trim(%1, %2) = ?%3 COLLATE BINARY").arg(column, kSqlBlanks).arg(param);
+}
+
 }  // namespace bw

@@ -91,7 +91,7 @@ void gpschart::plotinfo() {
     if (!rs->IsOpen() || rs->Eof()) break;
     // A Null chart counts as empty: the point belongs on every chart.
     const QString onChart = rs->Field(QStringLiteral("Chart")).toString().trimmed();
-    if (!onChart.isEmpty() && !SameChartDescription(onChart, chartName)) continue;
+    if (!onChart.isEmpty() && !InfoPointOnChart(onChart, chartName)) continue;
     const jet::Value vLat = rs->Field(QStringLiteral("Latitude")), vLon = rs->Field(QStringLiteral("Longitude"));
     // A point without a position is not drawn.
     if (vLat.isNull() || vLon.isNull()) continue;

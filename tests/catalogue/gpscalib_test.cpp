@@ -71,6 +71,14 @@ class Calib : public ::testing::Test {
     p->setLongitude(lon);
     p->InitGrid();
   }
+  // The 400 x 300 picture with Mercator points 1 and 2 marked in its corners.
+  void loadWithTwoPoints(gpscalib& w, const QString& png) {
+    load(w, png);
+    mark(w, 0, {20, 20});
+    mark(w, 1, {380, 280});
+    setPosition(w, 1, 52.0, 4.0);
+    setPosition(w, 2, 51.9, 4.2);
+  }
   void describe(gpscalib& w, const QString& name, bool mercator) {
     Ctl<QLineEdit>(&w, QStringLiteral("desc"))->setText(name);
     Ctl<QCheckBox>(&w, QStringLiteral("mercator"))->setChecked(mercator);
@@ -496,11 +504,7 @@ TEST_F(Calib, AnotherChartsRowIsReplacedOnlyWhenTheUserSaysSo) {
                      "VALUES (3, 'Approach', 'C:\\charts\\approach.kap', -1, 1)"));
   gpscalib w;
   w.show();
-  load(w, png);
-  mark(w, 0, {20, 20});
-  mark(w, 1, {380, 280});
-  setPosition(w, 1, 52.0, 4.0);
-  setPosition(w, 2, 51.9, 4.2);
+  loadWithTwoPoints(w, png);
   describe(w, QStringLiteral("APPROACH"), true);
   messages.answers.push_back(ui::Answer::No);
   w.save_Click();
@@ -535,11 +539,7 @@ TEST_F(Calib, ADescriptionEqualButForBlanksIsThatChartsRow) {
       "INSERT INTO Charts (chart, description, bitmap, created) VALUES (4, 'Pier  ', '/charts/pier.png', 1)"));
   gpscalib w;
   w.show();
-  load(w, png);
-  mark(w, 0, {20, 20});
-  mark(w, 1, {380, 280});
-  setPosition(w, 1, 52.0, 4.0);
-  setPosition(w, 2, 51.9, 4.2);
+  loadWithTwoPoints(w, png);
   for (const char* typed : {"Approach ", " approach", "  APPROACH  ", "pier", " Pier"}) {
     messages.clear();
     messages.answers.push_back(ui::Answer::No);

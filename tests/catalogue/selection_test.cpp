@@ -330,10 +330,13 @@ class ManagerWithInfoPoints : public Manager {
     auto& s = shared().db;
     s.InfoDb = jet::Database::Open(file);
     // As gpsainfo stores them: a new point's chart name filled to 50, an edited one trimmed.
+    // A name in another letter case shows the point on no chart (the overlay compares it
+    // exactly), and stays so.
     for (const auto& [name, chart] : std::initializer_list<std::pair<const char*, QString>>{
              {"Fuel berth", QStringLiteral("alpha").leftJustified(50)},
-             {"Harbour office", QStringLiteral("ALPHA")},
+             {"Harbour office", QStringLiteral("alpha")},
              {"Zulu quay", QStringLiteral("Zulu")},
+             {"Other case", QStringLiteral("ALPHA")},
              {"Everywhere", QStringLiteral(" ")}})
       s.InfoDb->ExecuteNative(
           QStringLiteral("INSERT INTO \"Info points\" (Name, File, Latitude, Longitude, Icon, Chart, Created) "
@@ -375,8 +378,8 @@ TEST_F(ManagerWithInfoPoints, RenamingAsksWhetherThePointsFollow) {
   const auto before = points();
   {
     FormChartManager m;
-    // A change of case or blanks only: the points still name the chart, nothing is asked.
-    rename(m, QStringLiteral(" Alpha"), {ui::Answer::Yes});  // Yes: the file is not there
+    // Blanks only: the points still show on the chart, nothing is asked.
+    rename(m, QStringLiteral(" alpha  "), {ui::Answer::Yes});  // Yes: the file is not there
     ASSERT_EQ(messages_.messages.size(), 2u);
     EXPECT_EQ(messages_.lastText(), QStringLiteral("Charts updated sucessfully"));
     EXPECT_EQ(points(), before);
@@ -386,14 +389,14 @@ TEST_F(ManagerWithInfoPoints, RenamingAsksWhetherThePointsFollow) {
     ASSERT_EQ(messages_.messages.size(), 3u);
     EXPECT_EQ(messages_.messages[1].text,
               QStringLiteral("2 information points of the open information database are shown only on the chart "
-                             "\"Alpha\". Show them on \"Marina\" from now on?"));
+                             "\"alpha\". Show them on \"Marina\" from now on?"));
     EXPECT_EQ(messages_.messages[1].buttons, ui::Buttons::YesNo);
     EXPECT_EQ(messages_.lastText(), QStringLiteral("Charts updated sucessfully"));
     EXPECT_EQ(points(), before);
     EXPECT_EQ(FindChartRow(QStringLiteral("Marina"))->chart, alpha_);
     EXPECT_FALSE(shared().chart.RequestRedraw);
 
-    // Back, then Yes: both points follow, the others and every other field stay.
+    // Back, then Yes: both points follow; the others, and every other field, stay.
     exec(QStringLiteral("UPDATE Charts SET description = 'alpha' WHERE chart = ?1"), {alpha_});
     m.ComboFolders_Click();
     rename(m, QStringLiteral("Marina "), {ui::Answer::Yes, ui::Answer::Yes});
