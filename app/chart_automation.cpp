@@ -17,6 +17,7 @@
 #include "app/gps.h"
 #include "catalogue/chartlist.h"
 #include "chartview/chartchoice.h"
+#include "chartview/chartdescription.h"
 #include "geodesy/sailing.h"
 #include "nmea/nmeainput.h"
 #include "platform/jet/database.h"
@@ -337,12 +338,11 @@ QString chart::get_chart() const {
 void chart::let_chart(const QString& value) {
   checkText(value, kMaxDescriptionLength, "A chart description");
   if (value.isEmpty()) return;
-  auto charts = mainDb()->OpenRecordset(QStringLiteral("Charts"));
-  charts->FindFirst(QStringLiteral("description = ") + SqlQuote(value));
-  if (charts->NoMatch()) return;
+  const int found = FindChartByDescription(*mainDb(), value);
+  if (found == 0) return;
   auto& c = shared().chart;
   c.ChartName = value.left(kChartNameWidth).trimmed();
-  c.ChartId = static_cast<int32_t>(charts->Field(QStringLiteral("chart")).toLong());
+  c.ChartId = found;
   c.RequestLoadChart = true;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "chartview/calibration.h"
+#include "chartview/chartdescription.h"
 #include "chartview/screenconvert.h"
 #include "geodesy/lonrange.h"
 #include "geodesy/sailing.h"
@@ -129,13 +130,16 @@ void WriteCalibratedChart(jet::Database& db, jet::Recordset& charts, const Calib
   const bool merc = in.mercator;
   db.BeginTrans();
   try {
-    charts.FindFirst(QStringLiteral("Description = ") + SqlQuote(props.description));
-    if (charts.NoMatch())
+    // The row the look-ups would open under this description, whatever blanks or case it
+    // was stored with.
+    const int same = FindChartByDescription(db, props.description);
+    if (same != 0) charts.FindFirst(QStringLiteral("chart = ") + QString::number(same));
+    if (same == 0 || charts.NoMatch())
       charts.AddNew();
     else
       charts.Edit();
     auto set = [&](const char* name, const jet::Value& v) { charts.SetField(QLatin1String(name), v); };
-    set("description", props.description);
+    set("description", ChartDescriptionKey(props.description));
     set("bitmap", props.bitmap);
     set("latitude1", in.p[0].lat);
     set("longitude1", in.p[0].lon);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "chartview/chartdescription.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "store/files.h"
@@ -124,27 +125,87 @@ void DeleteChart(int chart) {
 }
 
 int ChartWithDescription(const QString& description, int except) {
-  const auto rows =
-      read(QStringLiteral(
-               "SELECT description, chart FROM Charts WHERE description = ?1 AND chart <> ?2 ORDER BY chart LIMIT 1"),
-           {description, except});
-  return rows.empty() ? 0 : rows.front().id;
+  auto db = MainDb();
+  return db ? FindChartByDescription(*db, description, except) : 0;
 }
 
-void UpdateChart(int chart, const QString& description, const QString& bitmap) {
-  jet::Database& db = openDb();
+namespace {
+
+void updateChartRow(jet::Database& db, int chart, const QString& description, const QString& bitmap) {
   // Charts are found by their description: two of one name would open as one.
-  if (ChartWithDescription(description, chart) != 0) jet::Raise(jet::err::DuplicateKey);
+  if (FindChartByDescription(db, description, chart) != 0) jet::Raise(jet::err::DuplicateKey);
   auto rs = db.OpenRecordset(QStringLiteral("Charts"));
   rs->FindFirst(QStringLiteral("Chart = ") + QString::number(chart));
   if (rs->NoMatch()) jet::Raise(jet::err::RecordDeleted);
   rs->Edit();
-  rs->SetField(QStringLiteral("description"), description);
+  rs->SetField(QStringLiteral("description"), ChartDescriptionKey(description));
   rs->SetField(QStringLiteral("bitmap"), bitmap);
   try {
     rs->Update();
   } catch (...) {
     rs->CancelUpdate();
+    throw;
+  }
+}
+
+std::shared_ptr<jet::Database> openInfoDb() {
+  const auto& d = shared().db;
+  return d.InfoDbOpen && d.InfoDb && d.InfoDb->IsOpen() ? d.InfoDb : nullptr;
+}
+
+}  // namespace
+
+void UpdateChart(int chart, const QString& description, const QString& bitmap) {
+  updateChartRow(openDb(), chart, description, bitmap);
+}
+
+int InfoPointsOnChart(const QString& description) {
+  auto info = openInfoDb();
+  if (!info || ChartDescriptionKey(description).isEmpty()) return 0;
+  const auto rows = info->QueryNative(QStringLiteral("SELECT COUNT(*) FROM \"Info points\" WHERE ") +
+                                          InfoPointChartCondition(QStringLiteral("Chart"), 1),
+                                      {ChartDescriptionKey(description)});
+  return rows.isEmpty() ? 0 : int(rows.first().value(0).toLong());
+}
+
+void RenameChartWithInfoPoints(int chart, const QString& description, const QString& bitmap) {
+  jet::Database& db = openDb();
+  auto info = openInfoDb();
+  QString from, oldBitmap;
+  if (!info || !ChartFile(chart, &from, &oldBitmap, nullptr)) {
+    updateChartRow(db, chart, description, bitmap);
+    return;
+  }
+  // Two files share no transaction: the points' move is committed only once the chart's row
+  // is stored, and a move that cannot be committed puts the row back, so the points never
+  // end up under a name their chart does not carry.
+  info->BeginTrans();
+  const int level = info->TransactionLevel();
+  auto undo = [&] {
+    try {
+      if (info->TransactionLevel() >= level) info->Rollback();
+    } catch (const jet::Error&) {
+      // The failure that led here is the one told.
+    }
+  };
+  try {
+    info->ExecuteNative(QStringLiteral("UPDATE \"Info points\" SET Chart = ?2 WHERE ") +
+                            InfoPointChartCondition(QStringLiteral("Chart"), 1),
+                        {ChartDescriptionKey(from), ChartDescriptionKey(description)});
+    updateChartRow(db, chart, description, bitmap);
+  } catch (...) {
+    undo();
+    throw;
+  }
+  try {
+    info->CommitTrans();
+  } catch (...) {
+    undo();
+    try {
+      updateChartRow(db, chart, from, oldBitmap);
+    } catch (const jet::Error&) {
+      // The first error is the one told.
+    }
     throw;
   }
 }

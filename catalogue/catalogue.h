@@ -38,12 +38,20 @@ void RemoveChartFromFolder(int folder, int chart);
 // The chart's catalogue row and its memberships, together; files stay on disk.
 void DeleteChart(int chart);
 
-// The chart other than `except` whose description equals `description`, compared without
-// regard to case as every look-up by description is; 0 when there is none.
+// The chart other than `except` that `description` names, compared as every look-up by
+// description is (chartview/chartdescription.h); 0 when there is none.
 int ChartWithDescription(const QString& description, int except = 0);
-// A chart's description and file; throws when the row is gone (3167), when another chart
-// carries the description (3022) or when the database refuses it.
+// A chart's description (stored without blanks around it) and file; throws when the row is
+// gone (3167), when another chart carries the description (3022) or when the database
+// refuses it.
 void UpdateChart(int chart, const QString& description, const QString& bitmap);
+// The points of the open information database shown only on the chart `description`
+// names; 0 when no information database is open.
+int InfoPointsOnChart(const QString& description);
+// UpdateChart, and the open information database's points shown only on the chart under
+// its old description follow it to the new one: all of them in one transaction, none when
+// the chart's row is refused.
+void RenameChartWithInfoPoints(int chart, const QString& description, const QString& bitmap);
 // The charts' files moved to one directory (ending in a separator), each keeping its own
 // file name; together. Rows no longer there are skipped.
 void MoveCharts(const QList<int>& charts, const QString& directory);

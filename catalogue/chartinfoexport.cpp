@@ -7,6 +7,7 @@
 #include "platform/files/safereplace.h"
 #include "platform/jet/database.h"
 #include "platform/jet/value.h"
+#include "store/ansitext.h"
 #include "store/files.h"
 #include "store/numbers.h"
 
@@ -120,8 +121,11 @@ void line(QString& out, const QString& text) { out += text + QStringLiteral("\r\
 
 QString padded(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), false); }
 
-// Windows text of the files the importer reads; characters outside it become "?".
-QByteArray encoded(const QString& text) { return text.toLatin1(); }
+// The file as its import reads it, or nothing when a chart cannot be written whole.
+ChiExport finished(const QString& out, QList<UnwritableChart> unwritable) {
+  if (!unwritable.isEmpty()) return {QByteArray(), QString(), std::move(unwritable)};
+  return {ansi::Encode(out), QString(), {}};
+}
 
 }  // namespace
 
@@ -165,16 +169,19 @@ QString ChiWhole(double value, int digits) {
 
 ChiExport ChartInfoV3(jet::Database& db, const QList<int>& charts, bool withFolders) {
   QString out;
+  QList<UnwritableChart> unwritable;
   line(out, QStringLiteral("Brimwave Pro Chart Information 3.0"));
   for (int key : charts) {
     Chart row;
     if (!readChart(db, key, &row)) continue;
     const Chart c = inFileUnits(row);
     const bool mercator = c["mercator"].toLong() != 0;
-    auto kv = [&out](const char* k, const QString& value) {
-      line(out, QLatin1String(k) + QStringLiteral(" = ") + value);
+    QString record, outside;
+    auto kv = [&record, &outside](const char* k, const QString& value) {
+      if (outside.isEmpty() && !ansi::Holds(value)) outside = value;
+      line(record, QLatin1String(k) + QStringLiteral(" = ") + value);
     };
-    line(out, QString());
+    line(record, QString());
     kv("Description", c["description"].toString());
     kv("ImageName", GetFileNamePart(c["bitmap"].toString()));
     kv("Mercator", mercator ? QStringLiteral("True") : QStringLiteral("False"));
@@ -213,13 +220,19 @@ ChiExport ChartInfoV3(jet::Database& db, const QList<int>& charts, bool withFold
                                          "ON f.folder = m.folder WHERE m.chart = ?1 ORDER BY m.rowid"),
                           {key}))
         kv("Folder", row.value(0).toString());
-    line(out, QStringLiteral("End"));
+    line(record, QStringLiteral("End"));
+    if (!outside.isEmpty()) {
+      unwritable.push_back({c["description"].toString(), outside});
+      continue;
+    }
+    out += record;
   }
-  return {encoded(out), QString()};
+  return finished(out, std::move(unwritable));
 }
 
 ChiExport ChartInfoV2(jet::Database& db, const QList<int>& charts) {
   QString out;
+  QList<UnwritableChart> unwritable;
   line(out, QStringLiteral("BRIMWAVE Chart Information 2.0"));
   for (int key : charts) {
     Chart row;
@@ -229,6 +242,17 @@ ChiExport ChartInfoV2(jet::Database& db, const QList<int>& charts) {
     long long datum = 0;
     QString datumName;
     datumOf(db, c, &datum, &datumName);
+    QString file = c["bitmap"].toString();
+    const int cut = std::max(file.lastIndexOf(QLatin1Char('\\')), file.lastIndexOf(QLatin1Char('/')));
+    if (cut >= 0) file = file.mid(cut + 1);
+    bool held = true;
+    for (const QString& t : {description, datumName, file}) {
+      if (held && !ansi::Holds(t)) {
+        unwritable.push_back({description, t});
+        held = false;
+      }
+    }
+    if (!held) continue;
     QString text = padded(description, 50);
     // Version 2.0 holds Mercator charts only: another chart would come back without its
     // calibration.
@@ -248,13 +272,10 @@ ChiExport ChartInfoV2(jet::Database& db, const QList<int>& charts) {
     fits = fits && d.size() == 7;
     text += d + padded(datumName, 50);
     // The columns hold only while every value fits its width; such a chart needs 3.0.
-    if (!fits) return {QByteArray(), description};
-    QString file = c["bitmap"].toString();
-    const int cut = std::max(file.lastIndexOf(QLatin1Char('\\')), file.lastIndexOf(QLatin1Char('/')));
-    if (cut >= 0) file = file.mid(cut + 1);
+    if (!fits) return {QByteArray(), description, {}};
     line(out, text + file);
   }
-  return {encoded(out), QString()};
+  return finished(out, std::move(unwritable));
 }
 
 bool WriteChartInfoFile(const QString& path, const QByteArray& text, QString* error) {

@@ -23,9 +23,19 @@ QString ChiNumber(double value, int significant);
 QString ChiFixed(double value);
 QString ChiWhole(double value, int digits);
 
+// A chart whose texts the file's code page cannot hold: its description and the first such
+// text (the description itself, its file name, datum, folder, scale, depth or date).
+struct UnwritableChart {
+  QString description;
+  QString text;
+};
+
+// The file is written in Windows-1252, which its import reads; a chart with a text outside
+// it is not written in a form that would come back under another name.
 struct ChiExport {
-  QByteArray text;       // the whole file, CR LF line ends
-  QString refusedChart;  // version 2.0: a chart whose values do not fit its columns, or no Mercator chart
+  QByteArray text;                    // the whole file, CR LF line ends; empty when refused
+  QString refusedChart;               // version 2.0: a chart whose values do not fit its columns, or no Mercator chart
+  QList<UnwritableChart> unwritable;  // every such chart; nothing is written then
 };
 
 // The file for the charts (keys, in this order); keys without a row are left out.

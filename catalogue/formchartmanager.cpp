@@ -12,6 +12,7 @@
 #include "catalogue/chartlist.h"
 #include "catalogue/formdirectory.h"
 #include "catalogue/mainlink.h"
+#include "chartview/chartdescription.h"
 #include "chartview/chartlibs.h"
 #include "platform/help/help.h"
 #include "platform/jet/error.h"
@@ -243,18 +244,21 @@ void FormChartManager::ButtonApply_Click() {
   if (rows.size() == 1) {
     EditBitmap_Validate();
     const int chart = ListCharts->idAt(rows.first());
-    if (EditDescription->text().isEmpty()) {
+    const QString description = ChartDescriptionKey(EditDescription->text());
+    if (description.isEmpty()) {
       ui::ShowMessage(t.MsgDescriptionMustHaveAValue, ui::Icon::Information);
       EditDescription->setFocus();
       return;
     }
     // Told before the file question: the description decides whether anything is stored.
+    QString old;
     try {
-      if (catalogue::ChartWithDescription(EditDescription->text(), chart) != 0) {
+      if (catalogue::ChartWithDescription(description, chart) != 0) {
         ui::ShowMessage(catalogtexts::ChartAlreadyExists(), ui::Icon::Exclamation);
         EditDescription->setFocus();
         return;
       }
+      catalogue::ChartFile(chart, &old, nullptr, nullptr);
     } catch (const jet::Error& e) {
       ui::ShowMessage(catalogtexts::ChartUpdateRefused(e.description), ui::Icon::Exclamation);
       return;
@@ -263,8 +267,22 @@ void FormChartManager::ButtonApply_Click() {
     if (!FileExists(path) && ui::ShowMessage(EditPath->text() + QLatin1Char(' ') + t.MsgDoesNotExistWouldYou,
                                              ui::Icon::None, ui::Buttons::YesNo, t.MsgWarning) != ui::Answer::Yes)
       return;
+    // Information points shown only on this chart name it by its description: a new name
+    // would hide them unless they follow it.
+    bool carry = false;
     try {
-      catalogue::UpdateChart(chart, EditDescription->text(), path);
+      const int points = InfoPointOnChart(old, description) ? 0 : catalogue::InfoPointsOnChart(old);
+      carry = points > 0 && ui::ShowMessage(catalogtexts::CarryInfoPointsQuestion(points, old.trimmed(), description),
+                                            ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
+    } catch (const jet::Error& e) {
+      ui::ShowMessage(catalogtexts::ChartUpdateRefused(e.description), ui::Icon::Exclamation);
+      return;
+    }
+    try {
+      if (carry)
+        catalogue::RenameChartWithInfoPoints(chart, description, path);
+      else
+        catalogue::UpdateChart(chart, description, path);
     } catch (const jet::Error& e) {
       if (e.number == jet::err::DuplicateKey) {
         ui::ShowMessage(catalogtexts::ChartAlreadyExists(), ui::Icon::Exclamation);
@@ -274,6 +292,7 @@ void FormChartManager::ButtonApply_Click() {
       }
       return;
     }
+    if (carry) shared().chart.RequestRedraw = true;
     ComboFolders_Click();
     SelectChartInList(chart);
   } else {

@@ -27,6 +27,7 @@
 #include "catalogue/calibpicture.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/chtfile.h"
+#include "chartview/chartdescription.h"
 #include "chartview/screenconvert.h"
 #include "geodesy/position.h"
 #include "geodesy/positionsetup.h"
@@ -804,12 +805,12 @@ void gpscalib::save_Click() {
       return;
   }
   const ChartCorners corners = ComputeCorners(in, fit);
-  if (!mayReplaceChartRow(desc_->text())) return;
+  if (!mayReplaceChartRow(ChartDescriptionKey(desc_->text()))) return;
 
   for (QLineEdit* f : {ch_scale_, ch_depth_, ch_date_})
     if (f->text().isEmpty()) f->setText(QStringLiteral(" "));
   ChartProperties props;
-  props.description = desc_->text();
+  props.description = ChartDescriptionKey(desc_->text());
   props.bitmap = BitmapPath_;
   props.scale = ch_scale_->text();
   props.depth = ch_depth_->text();

@@ -120,6 +120,13 @@ void gpsexpch::Command1_Click() {
     enableButtons(true);
     return;
   }
+  if (!out.unwritable.isEmpty()) {
+    QList<QPair<QString, QString>> named;
+    for (const auto& u : out.unwritable) named.push_back({u.description, u.text});
+    ui::ShowMessage(catalogtexts::ChartsOutsideCodePage(named), ui::Icon::Exclamation);
+    enableButtons(true);
+    return;
+  }
   if (!out.refusedChart.isEmpty()) {
     ui::ShowMessage(catalogtexts::ChartTooLargeForVersion2(out.refusedChart), ui::Icon::Exclamation);
     enableButtons(true);

@@ -44,8 +44,8 @@ void lay(QDialog* d, QLineEdit* field, SortedList* list, QPushButton** ok) {
   });
 }
 
-// The row of a table whose description equals the text (without regard to case); its key,
-// or 0 when none.
+// The folder whose description equals the text (without regard to case); its key, or 0
+// when none.
 int findByDescription(const QString& table, const QString& keyField, const QString& text) {
   auto db = catalogue::MainDb();
   if (!db || text.isEmpty()) return 0;
@@ -101,7 +101,7 @@ void gpsselch::Command1_Click() {
   // Any chart of the catalogue, also one outside the current folder.
   int id = 0;
   try {
-    id = findByDescription(QStringLiteral("Charts"), QStringLiteral("chart"), text);
+    id = catalogue::ChartWithDescription(text);
   } catch (const jet::Error& e) {
     ShowErrorMessage(e);
     return;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "chartview/chartdescription.h"
 #include "chartview/chartlibs.h"
 #include "geodesy/lonrange.h"
 #include "geodesy/sailing.h"
@@ -312,14 +313,11 @@ int StoreChart(jet::Database& db, const ChartRow& row, int folder) {
   const jet::Value now = jet::Value::Date(QDateTime::currentDateTime());
   db.BeginTrans();
   try {
-    const auto found = db.QueryNative(
-        QStringLiteral("SELECT chart FROM Charts WHERE description = ?1 ORDER BY rowid LIMIT 1"), {row.description});
-    int chart = 0;
-    if (found.isEmpty()) {
-      db.ExecuteNative(QStringLiteral("INSERT INTO Charts (description) VALUES (?1)"), {row.description});
+    int chart = FindChartByDescription(db, row.description);
+    if (chart == 0) {
+      db.ExecuteNative(QStringLiteral("INSERT INTO Charts (description) VALUES (?1)"),
+                       {ChartDescriptionKey(row.description)});
       chart = int(db.QueryNative(QStringLiteral("SELECT last_insert_rowid()")).first().first().toLong());
-    } else {
-      chart = int(found.first().value(0).toLong());
     }
     db.ExecuteNative(
         QStringLiteral("UPDATE Charts SET bitmap = ?2, maxx = ?3, maxy = ?4, datum = ?5, x1 = ?6, y1 = ?7, "

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <cmath>
 
+#include "store/ansitext.h"
 #include "store/numbers.h"
 
 namespace bw {
@@ -67,7 +68,8 @@ int16_t ChartInfoVersion(const QString& path) {
 bool ParseChartInfoBool(const QString& text) { return text.toLower() == QLatin1String("true"); }
 
 QStringList SplitChartInfoLines(const QByteArray& bytes) {
-  const QString text = QString::fromLatin1(bytes);
+  // Windows-1252, as the export writes it: Š, Ž and € come back as themselves.
+  const QString text = ansi::Decode(bytes);
   QStringList lines;
   qsizetype start = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {

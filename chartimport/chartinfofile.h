@@ -20,7 +20,7 @@ int16_t ChartInfoVersion(const QString& path);
 bool ParseChartInfoBool(const QString& text);
 
 // The lines of a file: CR LF and a CR alone end a line; an LF alone stays in the line.
-// Bytes are the single-byte code page the writer uses (Latin-1).
+// Bytes are the single-byte code page the writer uses (Windows-1252).
 QStringList SplitChartInfoLines(const QByteArray& bytes);
 
 // Reads the key lines of a version 3 or 101 file in turn.

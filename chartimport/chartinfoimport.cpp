@@ -10,6 +10,7 @@
 #include "chartimport/chartinfofile.h"
 #include "chartimport/importcopy.h"
 #include "chartview/calibration.h"
+#include "chartview/chartdescription.h"
 #include "chartview/screenconvert.h"
 #include "geodesy/sailing.h"
 #include "platform/jet/database.h"
@@ -288,8 +289,7 @@ void FileImport::copyPicture(const QString& name, const QString& target) {
 
 long long FileImport::storeRow(const ChartInfoRecord& r, const QString& bitmap, long long datum) {
   const bool v3 = version_ == 3 || version_ == 101;
-  const long long found = FindKey(
-      db_, QStringLiteral("SELECT chart FROM Charts WHERE description = ?1 ORDER BY rowid LIMIT 1"), r.description);
+  const long long found = FindChartByDescription(db_, r.description);
   // Columns and values in one list, so the UPDATE and the INSERT cannot drift apart.
   QList<QPair<QString, jet::Value>> cols = {
       {QStringLiteral("bitmap"), bitmap},
@@ -326,7 +326,7 @@ long long FileImport::storeRow(const ChartInfoRecord& r, const QString& bitmap, 
   };
   // Versions 3 and 101 write the description and the time on every row; versions 1 and
   // 2 name a new row only and leave the time alone.
-  if (v3 || !found) cols.prepend({QStringLiteral("description"), r.description});
+  if (v3 || !found) cols.prepend({QStringLiteral("description"), ChartDescriptionKey(r.description)});
   if (v3) cols.append({QStringLiteral("created"), jet::Value::Date(QDateTime::currentDateTime())});
 
   QList<jet::Value> values;

@@ -8,6 +8,7 @@
 #include "chartimport/bsbimport.h"
 #include "chartimport/chartinfofile.h"
 #include "chartimport/importcopy.h"
+#include "chartview/chartdescription.h"
 #include "chartview/screenconvert.h"
 #include "geodesy/lonrange.h"
 #include "geodesy/sailing.h"
@@ -133,8 +134,7 @@ long long ImportMarvessaChart(jet::Database& db, const MarvessaImport& in) {
   long long chart = 0;
   db.BeginTrans();
   try {
-    const auto found = db.QueryNative(
-        QStringLiteral("SELECT chart FROM Charts WHERE description = ?1 ORDER BY rowid LIMIT 1"), {description});
+    const int found = FindChartByDescription(db, description);
     const QList<jet::Value> values = {row.bitmap,
                                       0.0,
                                       0.0,
@@ -175,9 +175,9 @@ long long ImportMarvessaChart(jet::Database& db, const MarvessaImport& in) {
         "Scale",         "depth",        "revised", "created"};
     QStringList marks;
     for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?%1").arg(i + 1);
-    if (!found.isEmpty()) {
+    if (found != 0) {
       // A re-import rewrites every field but the description.
-      chart = found.first().first().toLong();
+      chart = found;
       QStringList sets;
       for (int i = 0; i < names.size(); ++i) sets << names[i] + QStringLiteral(" = ") + marks[i];
       QList<jet::Value> params = values;

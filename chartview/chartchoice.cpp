@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "chartview/chartdescription.h"
 #include "chartview/screenconvert.h"
 #include "geodesy/lonrange.h"
 #include "geodesy/sailing.h"
@@ -299,7 +300,7 @@ void SearchChartInDatabase() {
     ui::ShowMessage(shared().texts.MsgNoChartFoundInDatabase, ui::Icon::Exclamation);
     return;
   }
-  if (chosen->description.trimmed() != shared().chart.ChartName.trimmed())
+  if (!SameChartDescription(chosen->description, shared().chart.ChartName))
     NameChart(chosen->description, chosen->chart);
 }
 
@@ -376,14 +377,14 @@ void SearchNextChart(const QString& SearchDirection, double PointerLat, double P
   std::optional<CatalogueRow> chosen;
   double best = 1000000000;
   for (const auto& row : NeighbourCandidates(*db, sql, SearchDirection, PointerLat, PointerLon)) {
-    if (row.description.trimmed() == current || ChartKnownToFail(row)) continue;
+    if (SameChartDescription(row.description, current) || ChartKnownToFail(row)) continue;
     const double d = NeighbourDistance(row, SearchDirection, PointerLat, PointerLon);
     if (d != 0 && d < best) {
       chosen = row;
       best = d;
     }
   }
-  if (chosen && chosen->description.trimmed() != current) {
+  if (chosen && !SameChartDescription(chosen->description, current)) {
     NameChart(chosen->description, chosen->chart);
     return;
   }
@@ -408,7 +409,7 @@ void SearchChartAhead() {
       best = *r;
     }
   }
-  if (chosen && chosen->description.trimmed() != c.ChartName.trimmed()) NameChart(chosen->description, chosen->chart);
+  if (chosen && !SameChartDescription(chosen->description, c.ChartName)) NameChart(chosen->description, chosen->chart);
 }
 
 }  // namespace bw

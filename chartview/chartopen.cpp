@@ -158,9 +158,9 @@ void gpschart::OpenCurrentChart() {
       chartPath_ = path;
       if (auto* list = window()->findChild<QComboBox*>(QStringLiteral("chartslist"))) {
         const QSignalBlocker block(list);
-        for (int i = 0; i < list->count(); ++i) {
-          if (list->itemText(i) == name) list->setCurrentIndex(i);
-        }
+        // By key: the name asked for may differ from the row's in blanks or case.
+        const int at = list->findData(row_->chart);
+        if (at >= 0) list->setCurrentIndex(at);
       }
       c.RequestLoadChart = false;
       const ChartKind kind = DecideChartKind(path, row_->bsb);

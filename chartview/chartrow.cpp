@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "chartview/calibration.h"
+#include "chartview/chartdescription.h"
 #include "chartview/screenconvert.h"
 #include "platform/jet/database.h"
 #include "store/state.h"
@@ -19,8 +20,10 @@ std::optional<ChartRow> FindChartRow(const QString& description) {
                                           "latitude1, longitude1, x1, y1, latitude2, longitude2, x2, y2, "
                                           "latitude3, longitude3, x3, y3, milelat, milelon, datum, "
                                           "latmin, latmax, lonmin, lonmax, depth, revised "
-                                          "FROM Charts WHERE description = ?1 COLLATE NOCASE LIMIT 1"),
-                           {jet::Value(description)});
+                                          "FROM Charts WHERE ") +
+                               ChartDescriptionCondition(QStringLiteral("description"), 1) +
+                               QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                           {jet::Value(ChartDescriptionKey(description))});
   } catch (const jet::Error&) {
     return std::nullopt;
   }

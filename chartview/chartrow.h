@@ -19,9 +19,8 @@ struct ChartRow {
   double latmin = 0, latmax = 0, lonmin = 0, lonmax = 0;
 };
 
-// The row whose description is `description` (compared without regard to case, as the
-// catalogue does), from shared().db.MainDb. Nothing when there is no database, no such
-// row or the table cannot be read.
+// The first row that `description` names (chartdescription.h), from shared().db.MainDb.
+// Nothing when there is no database, no such row or the table cannot be read.
 std::optional<ChartRow> FindChartRow(const QString& description);
 
 // Fills shared().chart's calibration, datum and descriptive texts for the chart picture

@@ -2,6 +2,7 @@
 #include <QImageReader>
 #include <cmath>
 
+#include "chartview/chartdescription.h"
 #include "chartview/chartpicture.h"
 #include "chartview/gpschart.h"
 #include "chartview/overlaylogic.h"
@@ -90,7 +91,7 @@ void gpschart::plotinfo() {
     if (!rs->IsOpen() || rs->Eof()) break;
     // A Null chart counts as empty: the point belongs on every chart.
     const QString onChart = rs->Field(QStringLiteral("Chart")).toString().trimmed();
-    if (!onChart.isEmpty() && onChart != chartName) continue;
+    if (!onChart.isEmpty() && !InfoPointOnChart(onChart, chartName)) continue;
     const jet::Value vLat = rs->Field(QStringLiteral("Latitude")), vLon = rs->Field(QStringLiteral("Longitude"));
     // A point without a position is not drawn.
     if (vLat.isNull() || vLon.isNull()) continue;

@@ -5,15 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "store/ansitext.h"
+
 namespace bw::exchange {
 
 namespace {
-
-// Windows-1252 0x80-0x9F; the rest of the code page is Latin-1. Unassigned bytes become
-// the replacement character.
-constexpr char16_t kHigh[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                                0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
 float LittleEndianFloat(const char* p) {
   const uint32_t bits = uint32_t(uint8_t(p[0])) | uint32_t(uint8_t(p[1])) << 8 | uint32_t(uint8_t(p[2])) << 16 |
@@ -23,20 +19,11 @@ float LittleEndianFloat(const char* p) {
 
 }  // namespace
 
-QString DecodeAnsi(QByteArrayView bytes) {
-  QString out(bytes.size(), Qt::Uninitialized);
-  QChar* to = out.data();
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const uint8_t b = uint8_t(bytes[i]);
-    to[i] = QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b));
-  }
-  return out;
-}
+QString DecodeAnsi(QByteArrayView bytes) { return ansi::Decode(bytes); }
 
 ExchangeRecord DecodeExchangeRecord(const char* bytes) {
   ExchangeRecord r;
-  const uint8_t kind = uint8_t(bytes[0]);
-  r.kind = QChar(kind >= 0x80 && kind < 0xA0 ? kHigh[kind - 0x80] : char16_t(kind));
+  r.kind = ansi::Decode(QByteArrayView(bytes, 1)).at(0);
   r.text = DecodeAnsi(QByteArrayView(bytes + 1, kTextSize));
   r.value1 = LittleEndianFloat(bytes + 26);
   r.value2 = LittleEndianFloat(bytes + 30);

@@ -81,6 +81,12 @@ QByteArray Encode(const QString& text) {
   return out;
 }
 
+bool Holds(QStringView text) {
+  for (const char32_t c : text.toUcs4())
+    if (c >= 0x80 && codeOf(c) == 0) return false;
+  return true;
+}
+
 QString Decode(QByteArrayView bytes) {
   QString out(bytes.size(), Qt::Uninitialized);
   QChar* to = out.data();

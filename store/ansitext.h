@@ -7,10 +7,14 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 namespace bw::ansi {
 
 QByteArray Encode(const QString& text);
 QString Decode(QByteArrayView bytes);
+// Whether the code page holds every character of the text, so that Decode(Encode(text))
+// gives it back unchanged.
+bool Holds(QStringView text);
 
 }  // namespace bw::ansi

@@ -19,6 +19,16 @@ QString ChartTooLargeForVersion2(const QString& chart) {
              "Export it as version 3.0.")
       .arg(chart);
 }
+QString ChartsOutsideCodePage(const QList<QPair<QString, QString>>& charts) {
+  QString text = QStringLiteral(
+      "Nothing was written. A chart information file holds only Western letters (Windows-1252), and these charts "
+      "have names it cannot hold; rename them or leave them out:");
+  for (const auto& [description, cause] : charts) {
+    text += QStringLiteral("\n\"%1\"").arg(description);
+    if (cause != description) text += QStringLiteral(" (\"%1\")").arg(cause);
+  }
+  return text;
+}
 QString ExportWriteFailed(const QString& file, const QString& reason) {
   return QStringLiteral("The file %1 could not be written: %2").arg(file, reason);
 }
@@ -27,6 +37,18 @@ QString ChartUpdateRefused(const QString& reason) {
 }
 
 QString ChartAlreadyExists() { return QStringLiteral("Chart already exists"); }
+
+QString CarryInfoPointsQuestion(int points, const QString& from, const QString& to) {
+  if (points == 1)
+    return QStringLiteral(
+               "1 information point of the open information database is shown only on the chart "
+               "\"%1\". Show it on \"%2\" from now on?")
+        .arg(from, to);
+  return QStringLiteral(
+             "%1 information points of the open information database are shown only on the chart "
+             "\"%2\". Show them on \"%3\" from now on?")
+      .arg(QString::number(points), from, to);
+}
 
 QString ReplaceChartQuestion(const QString& description, const QString& file, bool bsb) {
   return QStringLiteral(

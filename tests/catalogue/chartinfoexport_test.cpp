@@ -186,6 +186,43 @@ TEST_F(Export, WindowVersionsAndWriteFailure) {
   EXPECT_EQ(shared().settings.LastCHIExportDir, dir.path() + QLatin1Char('/'));
 }
 
+// A name the file's code page cannot hold is told by name before anything is written; the
+// window stays open with its choice, so the chart can be left out.
+TEST_F(Export, ANameTheFileCannotHoldIsToldAndNothingIsWritten) {
+  addFull(QString::fromUtf8("Šibenik"), true);
+  addFull(QString::fromUtf8("Ύδρα"), true);
+  gpsexpch w;
+  w.show();
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("out.chi"));
+  catalogue::setExportFilePicker([file](const QString&, QString* f) {
+    *f = file;
+    return true;
+  });
+  w.List1->selectAll();
+  QTest::mouseClick(w.Command1, Qt::LeftButton);
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_EQ(messages_.messages.back().icon, ui::Icon::Exclamation);
+  EXPECT_TRUE(messages_.lastText().startsWith(QStringLiteral("Nothing was written.")));
+  EXPECT_TRUE(messages_.lastText().endsWith(QString::fromUtf8("\n\"Ύδρα\""))) << messages_.lastText().toStdString();
+  EXPECT_FALSE(messages_.lastText().contains(QString::fromUtf8("Šibenik")));
+  EXPECT_FALSE(QFileInfo::exists(file));
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(w.Command1->isEnabled());
+
+  // Without it the other chart is written, Š as Windows-1252 writes it (0x8A).
+  for (int r = 0; r < w.List1->count(); ++r)
+    w.List1->item(r)->setSelected(w.List1->item(r)->text().startsWith(QChar(0x160)));
+  QTest::mouseClick(w.Command1, Qt::LeftButton);
+  catalogue::setExportFilePicker({});
+  EXPECT_FALSE(w.isVisible());
+  QFile written(file);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(
+      written.readAll().contains("\r\nDescription = \x8A"
+                                 "ibenik\r\n"));
+}
+
 // ---- every chart row of a catalogue made from the real charts ----
 
 // What the catalogue needs of a KAP text header (records up to the byte 0x1A; a line

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -24,6 +25,7 @@
 
 #include "app/gps.h"
 #include "calib_support.h"
+#include "chartview/chartrow.h"
 #include "chartview/screenconvert.h"
 #include "geodesy/position.h"
 #include "logbook/gpscal.h"
@@ -68,6 +70,14 @@ class Calib : public ::testing::Test {
     p->setLatitude(lat);
     p->setLongitude(lon);
     p->InitGrid();
+  }
+  // The 400 x 300 picture with Mercator points 1 and 2 marked in its corners.
+  void loadWithTwoPoints(gpscalib& w, const QString& png) {
+    load(w, png);
+    mark(w, 0, {20, 20});
+    mark(w, 1, {380, 280});
+    setPosition(w, 1, 52.0, 4.0);
+    setPosition(w, 2, 51.9, 4.2);
   }
   void describe(gpscalib& w, const QString& name, bool mercator) {
     Ctl<QLineEdit>(&w, QStringLiteral("desc"))->setText(name);
@@ -494,11 +504,7 @@ TEST_F(Calib, AnotherChartsRowIsReplacedOnlyWhenTheUserSaysSo) {
                      "VALUES (3, 'Approach', 'C:\\charts\\approach.kap', -1, 1)"));
   gpscalib w;
   w.show();
-  load(w, png);
-  mark(w, 0, {20, 20});
-  mark(w, 1, {380, 280});
-  setPosition(w, 1, 52.0, 4.0);
-  setPosition(w, 2, 51.9, 4.2);
+  loadWithTwoPoints(w, png);
   describe(w, QStringLiteral("APPROACH"), true);
   messages.answers.push_back(ui::Answer::No);
   w.save_Click();
@@ -520,6 +526,43 @@ TEST_F(Calib, AnotherChartsRowIsReplacedOnlyWhenTheUserSaysSo) {
   w.save_Click();
   EXPECT_TRUE(messages.messages.empty()) << messages.lastText().toStdString();
   EXPECT_EQ(d.count(QStringLiteral("SELECT COUNT(*) FROM Charts")), 2);
+}
+
+// The description names the chart as the look-ups read it, without the blanks around it:
+// one equal to another chart's but for blanks and case asks before that row is replaced,
+// and a Yes rewrites that row, so the catalogue never holds two charts of one name.
+TEST_F(Calib, ADescriptionEqualButForBlanksIsThatChartsRow) {
+  const QString png = d.picture(QStringLiteral("harbour.png"), 400, 300);
+  d.db->ExecuteNative(QStringLiteral(
+      "INSERT INTO Charts (chart, description, bitmap, created) VALUES (3, 'Approach', '/charts/approach.png', 1)"));
+  d.db->ExecuteNative(QStringLiteral(
+      "INSERT INTO Charts (chart, description, bitmap, created) VALUES (4, 'Pier  ', '/charts/pier.png', 1)"));
+  gpscalib w;
+  w.show();
+  loadWithTwoPoints(w, png);
+  for (const char* typed : {"Approach ", " approach", "  APPROACH  ", "pier", " Pier"}) {
+    messages.clear();
+    messages.answers.push_back(ui::Answer::No);
+    describe(w, QLatin1String(typed), true);
+    QTest::mouseClick(Ctl<QPushButton>(&w, QStringLiteral("save")), Qt::LeftButton);
+    ASSERT_EQ(messages.messages.size(), 1u) << typed;
+    EXPECT_EQ(messages.messages.back().buttons, ui::Buttons::YesNo) << typed;
+    EXPECT_EQ(d.count(QStringLiteral("SELECT COUNT(*) FROM Charts")), 2) << typed;
+  }
+  messages.clear();
+  messages.answers.push_back(ui::Answer::Yes);
+  describe(w, QStringLiteral("  Approach "), true);
+  QTest::mouseClick(Ctl<QPushButton>(&w, QStringLiteral("save")), Qt::LeftButton);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(d.count(QStringLiteral("SELECT COUNT(*) FROM Charts")), 2);
+  const auto r = d.row(QStringLiteral("SELECT description, bitmap FROM Charts WHERE chart = 3"));
+  EXPECT_EQ(r[0].toString(), QStringLiteral("Approach"));
+  EXPECT_EQ(r[1].toString(), png);
+  for (const auto& [name, key] : {std::pair{"approach", 3}, std::pair{"Pier", 4}}) {
+    const auto row = FindChartRow(QLatin1String(name));
+    ASSERT_TRUE(row) << name;
+    EXPECT_EQ(row->chart, key) << name;
+  }
 }
 
 TEST_F(Calib, StoredPixelsComeBackUnderACommaLocale) {

@@ -11,7 +11,9 @@
 #include "catalogue/gpsdelch.h"
 #include "catalogue/gpsselch.h"
 #include "cataloguefixture.h"
+#include "chartview/chartrow.h"
 #include "platform/jet/error.h"
+#include "store/database/infodbfile.h"
 
 namespace bw {
 namespace {
@@ -267,6 +269,165 @@ TEST_F(Manager, ChosenLocationsLongerThanAHundredCharactersAreRefused) {
   EXPECT_TRUE(m.EditDescription->text().isEmpty());
   EXPECT_FALSE(m.ButtonBitmap->isEnabled());
   EXPECT_TRUE(m.EditPath->isEnabled());
+}
+
+// Charts open by their description without the blanks around it and without regard to
+// case: a description equal to another chart's but for those is that chart's and refused,
+// a row an older version stored with blanks is still found, and blanks typed around a new
+// description are not stored.
+TEST_F(Manager, ADescriptionEqualButForBlanksOrCaseIsRefusedAndEveryChartStillOpens) {
+  exec(QStringLiteral("UPDATE Charts SET description = ' Outside  ' WHERE chart = ?1"), {outside_});
+  exec(QStringLiteral("UPDATE Charts SET bitmap = '/old/a.kap' WHERE chart = ?1"), {alpha_});
+  FormChartManager m;
+  m.ListCharts->setCurrentRow(m.ListCharts->row(m.ListCharts->findItems(QStringLiteral("alpha"), Qt::MatchExactly)[0]),
+                              QItemSelectionModel::ClearAndSelect);
+  ASSERT_EQ(m.EditDescription->text(), QStringLiteral("alpha"));
+  for (const char* typed : {"Zulu ", " Zulu", "  zULU  ", "outside", "Outside", "\tOUTSIDE "}) {
+    messages_.clear();
+    m.EditDescription->setText(QLatin1String(typed));
+    QTest::mouseClick(m.ButtonApply, Qt::LeftButton);
+    ASSERT_EQ(messages_.messages.size(), 1u) << typed;
+    EXPECT_EQ(messages_.lastText(), QStringLiteral("Chart already exists")) << typed;
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Charts WHERE description = 'alpha' COLLATE BINARY")), 1)
+        << typed;
+  }
+  // Blanks alone are no description.
+  messages_.clear();
+  m.EditDescription->setText(QStringLiteral("   "));
+  QTest::mouseClick(m.ButtonApply, Qt::LeftButton);
+  EXPECT_EQ(messages_.lastText(), QStringLiteral("Description must have a value"));
+
+  messages_.clear();
+  messages_.answers = {ui::Answer::Yes};  // the file is not there
+  m.EditDescription->setText(QStringLiteral("  Alpha harbour "));
+  QTest::mouseClick(m.ButtonApply, Qt::LeftButton);
+  EXPECT_EQ(messages_.lastText(), QStringLiteral("Charts updated sucessfully"));
+  EXPECT_EQ(
+      db_->QueryNative(QStringLiteral("SELECT description FROM Charts WHERE chart = ?1"), {alpha_})[0][0].toString(),
+      QStringLiteral("Alpha harbour"));
+
+  // Each chart opens as itself, by any of the names that name it.
+  const std::pair<const char*, int> opens[] = {
+      {"Zulu", zulu_}, {" zulu ", zulu_}, {"Outside", outside_}, {"OUTSIDE", outside_}, {"alpha harbour", alpha_}};
+  for (const auto& [name, key] : opens) {
+    const auto row = FindChartRow(QLatin1String(name));
+    ASSERT_TRUE(row) << name;
+    EXPECT_EQ(row->chart, key) << name;
+  }
+}
+
+// Information points shown only on one chart name it by its description. Renaming the
+// chart asks whether they follow; Yes moves every one of them (whatever blanks or case
+// they were stored with) and nothing else, No leaves the points as they were.
+class ManagerWithInfoPoints : public Manager {
+ protected:
+  void SetUp() override {
+    Manager::SetUp();
+    const QString file = QDir(home_.programFolder()).filePath(QStringLiteral("Harbours.mdb"));
+    infodb::Description d;
+    d.name = QStringLiteral("Harbours");
+    ASSERT_FALSE(infodb::CreateInfoDatabase(file, d));
+    auto& s = shared().db;
+    s.InfoDb = jet::Database::Open(file);
+    // As gpsainfo stores them: a new point's chart name filled to 50, an edited one trimmed.
+    // A name in another letter case shows the point on no chart (the overlay compares it
+    // exactly), and stays so.
+    for (const auto& [name, chart] : std::initializer_list<std::pair<const char*, QString>>{
+             {"Fuel berth", QStringLiteral("alpha").leftJustified(50)},
+             {"Harbour office", QStringLiteral("alpha")},
+             {"Zulu quay", QStringLiteral("Zulu")},
+             {"Other case", QStringLiteral("ALPHA")},
+             {"Everywhere", QStringLiteral(" ")}})
+      s.InfoDb->ExecuteNative(
+          QStringLiteral("INSERT INTO \"Info points\" (Name, File, Latitude, Longitude, Icon, Chart, Created) "
+                         "VALUES (?1, 'a.pdf', 43.5, 16.25, ' ', ?2, 40000)"),
+          {QString::fromLatin1(name), chart});
+    s.InfoRs = s.InfoDb->OpenRecordset(QStringLiteral("Info points"));
+    s.InfoDbOpen = true;
+    exec(QStringLiteral("UPDATE Charts SET bitmap = '/old/a.kap'"));
+  }
+  void TearDown() override {
+    auto& s = shared().db;
+    s.InfoRs.reset();
+    if (s.InfoDb) s.InfoDb->Close();
+    s.InfoDb.reset();
+    Manager::TearDown();
+  }
+  QList<QList<jet::Value>> points() {
+    return shared().db.InfoDb->QueryNative(QStringLiteral("SELECT * FROM \"Info points\" ORDER BY Info"));
+  }
+  QString chartOf(const char* point) {
+    return shared()
+        .db.InfoDb
+        ->QueryNative(QStringLiteral("SELECT Chart FROM \"Info points\" WHERE Name = ?1"),
+                      {QString::fromLatin1(point)})[0][0]
+        .toString();
+  }
+  void rename(FormChartManager& m, const QString& to, std::vector<ui::Answer> answers) {
+    m.ListCharts->setCurrentRow(
+        m.ListCharts->row(m.ListCharts->findItems(QStringLiteral("alpha"), Qt::MatchFixedString)[0]),
+        QItemSelectionModel::ClearAndSelect);
+    messages_.clear();
+    messages_.answers.assign(answers.begin(), answers.end());
+    m.EditDescription->setText(to);
+    QTest::mouseClick(m.ButtonApply, Qt::LeftButton);
+  }
+};
+
+TEST_F(ManagerWithInfoPoints, RenamingAsksWhetherThePointsFollow) {
+  const auto before = points();
+  {
+    FormChartManager m;
+    // Blanks only: the points still show on the chart, nothing is asked.
+    rename(m, QStringLiteral(" alpha  "), {ui::Answer::Yes});  // Yes: the file is not there
+    ASSERT_EQ(messages_.messages.size(), 2u);
+    EXPECT_EQ(messages_.lastText(), QStringLiteral("Charts updated sucessfully"));
+    EXPECT_EQ(points(), before);
+
+    // No: the chart is renamed, the points stay as they were.
+    rename(m, QStringLiteral("Marina"), {ui::Answer::Yes, ui::Answer::No});
+    ASSERT_EQ(messages_.messages.size(), 3u);
+    EXPECT_EQ(messages_.messages[1].text,
+              QStringLiteral("2 information points of the open information database are shown only on the chart "
+                             "\"alpha\". Show them on \"Marina\" from now on?"));
+    EXPECT_EQ(messages_.messages[1].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(messages_.lastText(), QStringLiteral("Charts updated sucessfully"));
+    EXPECT_EQ(points(), before);
+    EXPECT_EQ(FindChartRow(QStringLiteral("Marina"))->chart, alpha_);
+    EXPECT_FALSE(shared().chart.RequestRedraw);
+
+    // Back, then Yes: both points follow; the others, and every other field, stay.
+    exec(QStringLiteral("UPDATE Charts SET description = 'alpha' WHERE chart = ?1"), {alpha_});
+    m.ComboFolders_Click();
+    rename(m, QStringLiteral("Marina "), {ui::Answer::Yes, ui::Answer::Yes});
+    EXPECT_EQ(messages_.lastText(), QStringLiteral("Charts updated sucessfully"));
+  }
+  EXPECT_EQ(chartOf("Fuel berth"), QStringLiteral("Marina"));
+  EXPECT_EQ(chartOf("Harbour office"), QStringLiteral("Marina"));
+  const auto after = points();
+  ASSERT_EQ(after.size(), before.size());
+  for (int r = 0; r < after.size(); ++r)
+    for (int c = 0; c < after[r].size(); ++c)
+      if (c != 6 || (r != 0 && r != 1)) EXPECT_EQ(after[r][c], before[r][c]) << r << " " << c;
+  // The open recordset the chart draws from sees them under the new name.
+  auto& rs = *shared().db.InfoRs;
+  rs.MoveFirst();
+  EXPECT_EQ(rs.Field(QStringLiteral("Chart")).toString(), QStringLiteral("Marina"));
+  EXPECT_TRUE(shared().chart.RequestRedraw);
+}
+
+// The points move only with their chart: a chart the database refuses to rename keeps them.
+TEST_F(ManagerWithInfoPoints, ARefusedRenameLeavesThePoints) {
+  const auto before = points();
+  exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Charts BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+  FormChartManager m;
+  rename(m, QStringLiteral("Marina"), {ui::Answer::Yes, ui::Answer::Yes});
+  EXPECT_TRUE(messages_.lastText().startsWith(QStringLiteral("The chart was not changed")))
+      << messages_.lastText().toStdString();
+  EXPECT_EQ(points(), before);
+  EXPECT_EQ(
+      db_->QueryNative(QStringLiteral("SELECT description FROM Charts WHERE chart = ?1"), {alpha_})[0][0].toString(),
+      QStringLiteral("alpha"));
 }
 
 TEST_F(Manager, ClosingReselectsTheCurrentChartByKey) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "catalogue/calib_support.h"
 #include "catalogue/chartinfoexport.h"
 #include "chartimport/chartinfofile.h"
 #include "chartimport_fixture.h"
@@ -171,6 +172,87 @@ TEST_F(ChartInfoImport, Version2WrittenByTheExportReadsBackToTheSameRows) {
       EXPECT_EQ(after[0][c].toString(), before[0][c].toString()) << name.toStdString();
     else
       EXPECT_DOUBLE_EQ(after[0][c].toDouble(), before[0][c].toDouble()) << name.toStdString();
+  }
+}
+
+// Names in the Western letters of Windows-1252 (Croatian Š and Ž, the euro sign, a dash)
+// leave in that code page byte for byte as iconv writes it, and come back whole, each chart
+// on its own row; a text the code page cannot hold (Greek, Croatian Č) stops the export by
+// the chart's name, so no chart comes back as "?" or under another chart's name.
+TEST_F(ChartInfoImport, WesternNamesComeBackWholeAndOthersAreRefusedByName) {
+  if (!test::HaveTool("iconv")) GTEST_SKIP() << "iconv is missing";
+  auto windows1252 = [](const QString& text) {
+    return test::RunTool(QStringLiteral("iconv"), {"-f", "UTF-8", "-t", "WINDOWS-1252"}, text.toUtf8());
+  };
+  auto add = [this](const QString& description, const QString& picture) {
+    exec(QStringLiteral("INSERT INTO Charts (description, bitmap, mercator, datum, latitude1, longitude1, latitude2, "
+                        "longitude2, x1, y1, x2, y2, x3, y3, maxx, maxy, latmin, lonmin, latmax, lonmax, milelat, "
+                        "milelon, top_margin, bottom_margin, left_margin, right_margin, Scale, Depth, Revised, bsb) "
+                        "VALUES (?1, ?2, -1, 115, 43.75, 15.75, 43.7, 15.95, 10, 20, 600, 400, -1, -1, 9555, 9975, "
+                        "43.7, 15.75, 43.75, 15.95, 12.5, 7.25, 0, 0, 0, 0, ' ', ' ', ' ', 0)"),
+         {description, QStringLiteral("C:\\old\\") + picture});
+    return lastId();
+  };
+  const QStringList names = {QString::fromUtf8("Šibenik"), QString::fromUtf8("Žirje"), QString::fromUtf8("Harbour €")};
+  const QStringList pictures = {QString::fromUtf8("Šibenik.png"), QString::fromUtf8("Žirje – sjever.png"),
+                                QStringLiteral("harbour.png")};
+  const QString folder = QString::fromUtf8("Kornati – Žut");
+  for (int version : {3, 2}) {
+    SCOPED_TRACE(version);
+    exec(QStringLiteral("DELETE FROM \"Folder charts\""));
+    exec(QStringLiteral("DELETE FROM Folders"));
+    exec(QStringLiteral("DELETE FROM Charts"));
+    QList<int> keys;
+    for (int i = 0; i < names.size(); ++i) keys << add(names[i], pictures[i]);
+    addMember(addFolder(folder), keys.first());
+    const catalogue::ChiExport out =
+        version == 3 ? catalogue::ChartInfoV3(*db_, keys, true) : catalogue::ChartInfoV2(*db_, keys);
+    ASSERT_TRUE(out.unwritable.isEmpty()) << out.unwritable.first().description.toStdString();
+    ASSERT_FALSE(out.text.isEmpty());
+    for (const QString& text : names + pictures + (version == 3 ? QStringList{folder} : QStringList{})) {
+      const QByteArray bytes = windows1252(text);
+      ASSERT_FALSE(bytes.isEmpty()) << text.toStdString();
+      EXPECT_TRUE(out.text.contains(bytes)) << text.toStdString();
+    }
+    const QString file = importFile(QStringLiteral("western%1.chi").arg(version), out.text);
+    for (const QString& p : pictures) picture(p);
+    exec(QStringLiteral("DELETE FROM \"Folder charts\""));
+    exec(QStringLiteral("DELETE FROM Folders"));
+    exec(QStringLiteral("DELETE FROM Charts"));
+    const ChartInfoImportResult r = import(file);
+    ASSERT_TRUE(r.committed) << messages_.lastText().toStdString();
+    EXPECT_EQ(r.stored, 3);
+    EXPECT_TRUE(messages_.messages.empty()) << messages_.lastText().toStdString();
+    const QString dir = version == 3 ? importDir_ : chartDir_;
+    for (int i = 0; i < names.size(); ++i)
+      EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Charts WHERE description = ?1 COLLATE BINARY AND "
+                                     "bitmap = ?2"),
+                      {names[i], dir + pictures[i]}),
+                1)
+          << names[i].toStdString();
+    if (version == 3)
+      EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Folders WHERE description = ?1 COLLATE BINARY"), {folder}),
+                1);
+  }
+
+  // Greek, a Croatian letter outside the code page, and a Latin chart in a Greek folder.
+  add(QString::fromUtf8("Ύδρα"), QStringLiteral("hydra.png"));
+  add(QString::fromUtf8("Čiovo"), QStringLiteral("ciovo.png"));
+  const int hvar = add(QStringLiteral("Hvar"), QStringLiteral("hvar.png"));
+  addMember(addFolder(QString::fromUtf8("Κυκλάδες")), hvar);
+  QList<int> all;
+  for (const auto& row : db_->QueryNative(QStringLiteral("SELECT chart FROM Charts ORDER BY chart")))
+    all << int(row.first().toLong());
+  for (int version : {3, 2}) {
+    SCOPED_TRACE(version);
+    const catalogue::ChiExport out =
+        version == 3 ? catalogue::ChartInfoV3(*db_, all, true) : catalogue::ChartInfoV2(*db_, all);
+    EXPECT_TRUE(out.text.isEmpty()) << "nothing is written";
+    QStringList refused;
+    for (const auto& u : out.unwritable) refused << u.description + QLatin1Char('|') + u.text;
+    QStringList expected = {QString::fromUtf8("Ύδρα|Ύδρα"), QString::fromUtf8("Čiovo|Čiovo")};
+    if (version == 3) expected << QString::fromUtf8("Hvar|Κυκλάδες");  // only version 3 writes folders
+    EXPECT_EQ(refused, expected);
   }
 }
 
