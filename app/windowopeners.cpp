@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
 
@@ -111,6 +112,22 @@ QSize neededSize(QWidget* w) {
   return need;
 }
 
+// The frame of every child window. QMdiSubWindow tells which title-bar button (or border) a
+// press hits from what lay under the pointer at the last mouse move; a window that opens
+// under a resting pointer (a second MOB where the first one was closed) has seen no move and
+// would take the first click on its close box for none. The frame looks under the press first.
+class ChildFrame : public QMdiSubWindow {
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) {
+      QMouseEvent hover(QEvent::MouseMove, e->position(), e->scenePosition(), e->globalPosition(), Qt::NoButton,
+                        Qt::NoButton, e->modifiers(), e->pointingDevice());
+      QMdiSubWindow::mouseMoveEvent(&hover);
+    }
+    QMdiSubWindow::mousePressEvent(e);
+  }
+};
+
 // A new child window in the area: at the size it gave itself (its designed size) or its
 // layout asks for, never smaller than its controls need. A window that restores a stored
 // placement as it shows keeps it unless that would hide its controls (a size stored
@@ -122,14 +139,15 @@ QMdiSubWindow* addChild(QMdiArea* area, QWidget* w) {
     first = first.expandedTo(w->size());
   else if (w->sizeHint().isValid())
     first = first.expandedTo(w->sizeHint());
-  QMdiSubWindow* sub = area->addSubWindow(w);
+  auto* sub = new ChildFrame;
+  sub->setWidget(w);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  area->addSubWindow(sub);
   const QMargins m = sub->contentsMargins();
   const QSize frame(m.left() + m.right(), m.top() + m.bottom());
   sub->resize(first + frame);
   sub->show();
-  if (w->width() < need.width() || w->height() < need.height())
-    sub->resize(first.expandedTo(w->size()) + frame);
+  if (w->width() < need.width() || w->height() < need.height()) sub->resize(first.expandedTo(w->size()) + frame);
   // Kept inside the area where it fits.
   const QRect inside = area->viewport()->rect();
   const QPoint at(std::clamp(sub->x(), 0, std::max(0, inside.width() - sub->width())),

@@ -1,9 +1,12 @@
 #include "store/layout/formlayout.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTableView>
@@ -50,6 +53,36 @@ int storedNumber(const QString& section, const QString& key, int defaultValue) {
 constexpr int kWidestFitted = 4500;
 
 QTableView* gridOf(QWidget* window) { return window->findChild<QTableView*>(QStringLiteral("Grid1")); }
+
+// The one line of text a label or button shows; empty for other controls.
+QString oneLineText(const QWidget* c) {
+  if (const auto* l = qobject_cast<const QLabel*>(c))
+    return l->wordWrap() || l->textFormat() == Qt::RichText ? QString() : l->text();
+  if (const auto* b = qobject_cast<const QAbstractButton*>(c)) return b->text();
+  return QString();
+}
+
+int lineWidth(const QFont& font, const QString& text) {
+  return QFontMetrics(font).boundingRect(QRect(0, 0, 100000, 1000), 0, text).width();
+}
+
+// The font at `ratio` times its design size. Glyphs are whole pixels wide, so a text does not
+// grow quite in proportion with the size: one that just fitted its control (a long position)
+// would run a few pixels past it once scaled. The size comes down until the control's text is
+// no wider than in proportion.
+QFont scaledFont(QFont font, int designSize, double ratio, const QString& text) {
+  font.setPointSizeF(std::max(1.0, designSize * ratio));
+  if (text.isEmpty()) return font;
+  QFont design = font;
+  design.setPointSizeF(designSize);
+  const double allowed = lineWidth(design, text) * ratio;
+  for (int step = 0; step < 10 && font.pointSizeF() > 1; ++step) {
+    const int now = lineWidth(font, text);
+    if (now <= allowed) break;
+    font.setPointSizeF(std::max(1.0, font.pointSizeF() * std::min(allowed / now, 0.99)));
+  }
+  return font;
+}
 
 }  // namespace
 
@@ -180,25 +213,36 @@ void RescaleFormControls(QWidget* window, ScaledForm& form) {
   if (form.loading) return;
   QWidget* frame = frameOf(window);
   if (frame->isMinimized()) return;
+  const float designH = form.h > 0 ? form.h : 1.0f;
+  float ratio = float(toTwips(window->height())) / designH;
   if (frame->isMaximized()) {
+    // Maximised, the window becomes as large as the area holds in its design proportion: the
+    // smaller of the height's and the width's ratio, so that a window made wide by a long
+    // position (seconds with many decimals) keeps its right part and its buttons in sight.
     frame->showNormal();
-    const QRect area = areaOf(frame);
     frame->move(0, 0);
-    if (area.isValid()) frame->resize(frame->width(), area.height());
+    const QRect area = areaOf(frame);
+    if (area.isValid()) {
+      const QMargins m = frame == window ? QMargins() : frame->contentsMargins();
+      const double byHeight = (area.height() - m.top() - m.bottom()) * kTwipsPerPixel / designH;
+      const double byWidth = form.w > 0 ? (area.width() - m.left() - m.right()) * kTwipsPerPixel / form.w : byHeight;
+      ratio = float(std::max(0.0, std::min(byHeight, byWidth)));
+      form.loading = true;
+      frame->resize(m.left() + m.right() + toPixels(form.w * ratio), m.top() + m.bottom() + toPixels(designH * ratio));
+      form.loading = false;
+    }
   }
-  const float ratio = float(toTwips(window->height())) / (form.h != 0 ? form.h : 1.0f);
 
   const std::vector<QWidget*> controls = ScaledForm::controlsOf(window);
   for (int i = 0; i < int(controls.size()); ++i) {
     int top = 0, left = 0, width = 0, height = 0, fontSize = 0;
     if (!form.GetControlState(i, top, left, width, height, fontSize)) continue;
     QWidget* c = controls[size_t(i)];
-    c->setGeometry(toPixels(left * ratio), toPixels(top * ratio), toPixels(width * ratio), toPixels(height * ratio));
-    if (fontSize > 0) {
-      QFont f = c->font();
-      f.setPointSizeF(std::max(1.0, double(fontSize) * ratio));
-      c->setFont(f);
-    }
+    // The edges are scaled, not the sizes: a control that ends where the window or its
+    // neighbour ends still does after rounding.
+    const int x = toPixels(left * ratio), y = toPixels(top * ratio);
+    c->setGeometry(x, y, toPixels((left + width) * ratio) - x, toPixels((top + height) * ratio) - y);
+    if (fontSize > 0) c->setFont(scaledFont(c->font(), fontSize, ratio, oneLineText(c)));
   }
   for (QWidget* c : controls)
     if (auto* p = dynamic_cast<SelfScalingControl*>(c)) p->size(ratio);

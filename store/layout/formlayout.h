@@ -62,7 +62,8 @@ class ScaledForm {
 };
 
 // Scales the window's controls to its current height; the width follows in the design
-// proportion. `window` must also be the ScaledForm.
+// proportion. A maximised window becomes a normal one at the area's corner, as large as the
+// area holds whole in that proportion. `window` must also be the ScaledForm.
 void RescaleFormControls(QWidget* window, ScaledForm& form);
 
 }  // namespace bw

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
 #include <cmath>
 
 #include "app/gps.h"
@@ -16,9 +18,12 @@
 #include "guidancetestsupport.h"
 #include "nmea/nmeainput.h"
 #include "nmea/simulator.h"
+#include "platform/jet/database.h"
+#include "store/database/schema.h"
 #include "store/state.h"
 #include "tests/app/appwindow.h"
 #include "texts/commontexts.h"
+#include "titlebar.h"
 
 namespace bw {
 namespace {
@@ -251,6 +256,73 @@ TEST(MobBeforeAFix, WaitsAndTakesTheFirstFixAsTheMobPosition) {
     EXPECT_EQ(text("bearing_t"), QStringLiteral("0.0\u00b0 T"));
     EXPECT_EQ(text("distance"), QStringLiteral("0.1 Nm"));
   }
+}
+
+// Man overboard four times, each window closed by one click on its close box from a pointer
+// that stays where it is: every new window opens where the last one was, under the resting
+// pointer, and that one click closes it. Each alarm takes the vessel's position at the press
+// and writes one "MOB" row there.
+TEST(MobAfterAClose, EveryPressTakesTheVesselsPositionAndLogsOneRowThere) {
+  test::AppWindow f;
+  auto db = jet::Database::Create(f.home.programFolder() + QStringLiteral("/gps.mdb"));
+  database::CreateMainSchema(*db);
+  shared().db.MainDb = db;
+  shared().settings.PositionDecimals = 3;
+  f.w->resize(1000, 800);
+  f.w->findChild<QMenu*>(QStringLiteral("m_extra"))->menuAction()->setVisible(true);  // as start-up ends
+  f.w->show();
+  f.w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
+  QWidget* area = f.w->mdiArea()->viewport();
+  auto mobFrame = [&]() -> QMdiSubWindow* {
+    for (QMdiSubWindow* sub : f.w->mdiArea()->subWindowList())
+      if (qobject_cast<gpsmob*>(sub->widget())) return sub;
+    return nullptr;
+  };
+  struct Fix {
+    float lat, lon;
+  };
+  const Fix vessel[] = {{50.25f, -4.5f}, {50.2f, -4.45f}, {-16.8f, 179.9f}, {-16.85f, -179.95f}};
+  QPoint pointer;  // in the area: where the first window's close box was
+  for (int press = 0; press < 4; ++press) {
+    SCOPED_TRACE(press + 1);
+    shared().nav.CurrentLat = vessel[press].lat;
+    shared().nav.CurrentLon = vessel[press].lon;
+    shared().nav.FixTime = QDateTime::currentDateTimeUtc();
+    ASSERT_TRUE(f.item(QStringLiteral("e_mob"))->isEnabled());
+    QTest::keyClick(f.w.get(), Qt::Key_B, Qt::ControlModifier);
+    QCoreApplication::processEvents();  // the frame is made topmost
+    QMdiSubWindow* sub = mobFrame();
+    ASSERT_NE(sub, nullptr);
+    auto* mob = qobject_cast<gpsmob*>(sub->widget());
+    EXPECT_FLOAT_EQ(mob->mobLat(), vessel[press].lat);
+    EXPECT_FLOAT_EQ(mob->mobLon(), vessel[press].lon);
+    EXPECT_FALSE(f.item(QStringLiteral("e_mob"))->isEnabled());
+    const QString shown = mob->findChild<QLabel*>(QStringLiteral("position"))->text();
+
+    f.w->housekeeping().tick(QDateTime::currentDateTime());  // the main window's second
+    const auto rows = db->QueryNative(
+        QStringLiteral("SELECT t.description, l.latitude, l.longitude, l.position FROM \"Log\" l "
+                       "JOIN \"Log entry types\" t ON t.\"Entry type\" = l.\"Entry type\" ORDER BY l.rowid"));
+    ASSERT_EQ(rows.size(), press + 1);
+    const auto& row = rows.last();
+    EXPECT_EQ(row[0].toString(), QStringLiteral("MOB"));
+    EXPECT_FLOAT_EQ(float(row[1].toDouble()), vessel[press].lat);
+    EXPECT_FLOAT_EQ(float(row[2].toDouble()), vessel[press].lon);
+    EXPECT_EQ(row[3].toString(), shown);
+
+    const QPoint box = test::TitleBarButton(*sub, QStyle::SC_TitleBarCloseButton);
+    ASSERT_FALSE(box.isNull());
+    if (press == 0) pointer = sub->mapTo(area, box);
+    const QPoint under = sub->mapFrom(area, pointer);
+    ASSERT_EQ(test::TitleBarButton(*sub, QStyle::SC_TitleBarCloseButton), under) << "opened elsewhere";
+    test::ClickWithoutMove(*sub, under);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(mobFrame(), nullptr) << "the close box took no click";
+    EXPECT_EQ(shared().mainwin.MobLat, 0);
+  }
+  shared().db.MainDb.reset();
+  db->Close();
 }
 
 }  // namespace

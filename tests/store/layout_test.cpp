@@ -141,5 +141,39 @@ TEST_F(Layout, AWindowDraggedToTwiceItsHeightScalesEverythingAndItsWidth) {
   EXPECT_EQ(w.label->width(), 120);
 }
 
+// Maximised in a wide area the height limits the window, in a tall one its width: either
+// way it goes to the corner, lies whole in the area and keeps its design proportion.
+TEST_F(Layout, AMaximisedWindowTakesWhatTheAreaHoldsInItsProportion) {
+  for (const QSize size : {QSize(900, 330), QSize(330, 900)}) {
+    SCOPED_TRACE(size.width());
+    QMdiArea main;
+    main.resize(size);
+    main.show();
+    auto* w = new Instrument;
+    QMdiSubWindow* sub = main.addSubWindow(w);
+    sub->show();
+    sub->showMaximized();
+    QCoreApplication::processEvents();
+    const QRect area = main.viewport()->rect();
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(sub->pos(), QPoint(0, 0));
+    EXPECT_TRUE(area.contains(sub->geometry())) << sub->width() << "x" << sub->height();
+    EXPECT_TRUE(sub->width() >= area.width() - 1 || sub->height() >= area.height() - 1);
+    // Designed 200 x 150, the label at 10, 20 and 60 x 30 in 12 points.
+    const double ratio = w->height() / 150.0;
+    EXPECT_NEAR(w->width(), 200 * ratio, 1);
+    EXPECT_NEAR(w->label->x(), 10 * ratio, 1);
+    EXPECT_NEAR(w->label->width(), 60 * ratio, 1);
+    // The font in proportion, or a little smaller where its text would grow wider than that.
+    EXPECT_LE(w->label->font().pointSizeF(), 12 * ratio + 1e-9);
+    EXPECT_GT(w->label->font().pointSizeF(), 12 * ratio * 0.9);
+    QFont design = w->label->font();
+    design.setPointSize(12);
+    EXPECT_LE(QFontMetrics(w->label->font()).horizontalAdvance(w->label->text()),
+              QFontMetrics(design).horizontalAdvance(w->label->text()) * ratio + 1);
+    EXPECT_NEAR(w->pos->ScaleFactor(), ratio, 0.01);
+  }
+}
+
 }  // namespace
 }  // namespace bw
