@@ -54,6 +54,10 @@ TEST(Housekeeping, WatchdogEmptiesTheInputLabelAfterTenQuietTicks) {
   EXPECT_EQ(nav.SentenceCount[SlotVLW], 0);
   EXPECT_TRUE(nav.UsePcTime);
   EXPECT_TRUE(nav.UsePcDate);
+  // Nor is the last speed kept as if still measured.
+  nav.Sog = 6;
+  for (int i = 0; i < 10; ++i) hk.tick(kNow);
+  EXPECT_EQ(nav.Sog, 0);
 }
 
 TEST(Housekeeping, ClockPanelsOnlyWhileInputRuns) {
@@ -78,6 +82,7 @@ TEST(Housekeeping, DistanceRadarAndRsd) {
   auto& nav = shared().nav;
   Housekeeping hk({});
   nav.Sog = 3600;  // one mile a second
+  nav.FixTime = QDateTime::currentDateTimeUtc();  // from a current fix
   hk.tick(kNow);
   EXPECT_FLOAT_EQ(nav.LogDistance, 1.0f);
   nav.SentenceCount[SlotVLW] = 1;  // a distance log reports: no integration
