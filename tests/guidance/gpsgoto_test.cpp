@@ -405,14 +405,19 @@ TEST_F(GotoWindow, ASilentReceiverIsNotTakenForAFix) {
   Housekeeping hk({});
   auto& nav = shared().nav;
   auto& m = shared().mainwin;
-  auto send = [&](QString sentence) {
-    ASSERT_TRUE(pty[0]->write((AppendNmeaChecksum(sentence) + QStringLiteral("\r\n")).toLatin1()));
+  // Sentences in one write, as a receiver sends its second's worth (the port reports text
+  // from 100 characters on); waits until the last one is handled.
+  auto send = [&](const QStringList& sentences) {
+    QByteArray bytes;
+    for (QString sentence : sentences) bytes += (AppendNmeaChecksum(sentence) + QStringLiteral("\r\n")).toLatin1();
+    const int before = nav.SentenceCount[SlotGSV];
+    ASSERT_TRUE(pty[0]->write(bytes));
+    ASSERT_TRUE(test::waitUntil([&] { return nav.SentenceCount[SlotGSV] > before; }));
   };
+  const QString gsv = QStringLiteral("$GPGSV,1,1,03,07,10,333,39,08,12,279,35,10,16,158,33");
   // 52°24' N 4°33' E, due north at 6 knots: 3 nautical miles south of the target.
   auto fix = [&] {
-    const int before = nav.SentenceCount[SlotRMC];
-    send(QStringLiteral("$GPRMC,120000,A,5224.000,N,00433.000,E,6.0,0.0,010624,,,A"));
-    ASSERT_TRUE(test::waitUntil([&] { return nav.SentenceCount[SlotRMC] > before; }));
+    send({QStringLiteral("$GPRMC,120000,A,5224.000,N,00433.000,E,6.0,0.0,010624,,,A"), gsv});
     ASSERT_TRUE(FixIsCurrent());
   };
   auto lastLogRow = [&] {
@@ -453,24 +458,18 @@ TEST_F(GotoWindow, ASilentReceiverIsNotTakenForAFix) {
 
   struct Silence {
     const char* what;
-    const char* sentences[2];
+    bool voidFixes;
   };
   const Silence cases[] = {
-      {"the cable cut: nothing arrives", {}},
-      {"no fix: void RMC, satellites still in view",
-       {"$GPRMC,120011,V,,,,,,,010624,,,N", "$GPGSV,1,1,01,07,10,333,39"}},
+      {"the cable cut: nothing arrives", false},
+      {"no fix: void RMC, satellites still in view", true},
   };
   for (const Silence& c : cases) {
     SCOPED_TRACE(c.what);
     fix();
     // More than ten seconds since that fix.
     nav.FixTime = nav.FixTime.addSecs(-11);
-    for (const char* sentence : c.sentences) {
-      if (!sentence) continue;
-      const int before = nav.SentenceCount[SlotGSV] + nav.SentenceCount[SlotRMC];
-      send(QLatin1String(sentence));
-      ASSERT_TRUE(test::waitUntil([&] { return nav.SentenceCount[SlotGSV] + nav.SentenceCount[SlotRMC] > before; }));
-    }
+    if (c.voidFixes) send({QStringLiteral("$GPRMC,120011,V,,,,,,,010624,,,N"), gsv, gsv});
     ASSERT_FALSE(FixIsCurrent());
     const float run = nav.LogDistance;
     // Twenty quiet seconds: the watchdog has looked twice.
