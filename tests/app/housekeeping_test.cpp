@@ -181,7 +181,10 @@ TEST(Housekeeping, ATripStartedAgainStartsItsDistanceAgainToo) {
   fix("$GPGLL,5251.0000,N,00518.0000,E,094700,A", 0);
   ASSERT_EQ(w.TripStartTime, kNow);
   nav.Sog = 36;
-  for (int at = 1; at <= 30; ++at) hk.tick(kNow.addSecs(at));
+  for (int at = 1; at <= 30; ++at) {
+    nav.InputSeen = true;  // the receiver goes on talking
+    hk.tick(kNow.addSecs(at));
+  }
   EXPECT_NEAR(nav.LogDistance, 0.3, 1e-4);
 
   // Communication starts again (the simulation stopped, the speed left as it was): the

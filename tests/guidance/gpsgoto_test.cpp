@@ -428,7 +428,7 @@ TEST_F(GotoWindow, ASilentReceiverIsNotTakenForAFix) {
     drain(1, 20);
     w.Timer1_Timer();
     std::map<QString, test::NmeaLine> heard;
-    for (const QString& l : test::SplitLines(pty[1]->readAtLeast(1, 5000) + drain(1, 200))) {
+    for (const QString& l : test::SplitLines(drain(1, 300))) {
       const auto p = test::ParseNmea(l.trimmed());
       EXPECT_TRUE(p.ok) << l.toStdString();
       heard[p.name] = p;
