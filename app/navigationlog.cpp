@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "nmea/nmeafields.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
@@ -56,8 +57,11 @@ bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now
     log->AddNew();
     log->SetField(QStringLiteral("Entry type"), key);
     log->SetField(QStringLiteral("date"), jet::Value::Date(now));
-    log->SetField(QStringLiteral("SOG"), n.Sog);
-    log->SetField(QStringLiteral("COG"), n.Cog);
+    // Speed and course over ground come from the fixes: without a current fix the last
+    // ones are no measurement of now, and the row leaves them empty.
+    const bool fixCurrent = FixIsCurrent();
+    log->SetField(QStringLiteral("SOG"), fixCurrent ? jet::Value(n.Sog) : jet::Value::Null());
+    log->SetField(QStringLiteral("COG"), fixCurrent ? jet::Value(n.Cog) : jet::Value::Null());
     log->SetField(QStringLiteral("speed"), n.SpeedWater);
     // A value whose sentence field came empty is no measurement: the row leaves it empty.
     log->SetField(QStringLiteral("course"), n.HeadingMagEmpty ? jet::Value::Null() : jet::Value(n.HeadingMag));

@@ -18,14 +18,6 @@ std::optional<double> AnchorRangeFromText(const QString& text, double unitFactor
   return nm;
 }
 
-bool FixIsCurrent(const QDateTime& fixTime, const QDateTime& now) {
-  // Ten seconds: the input counts as gone after as long without a line.
-  constexpr qint64 kCurrentMs = 10'000;
-  if (!fixTime.isValid() || !now.isValid()) return false;
-  const qint64 age = fixTime.msecsTo(now);
-  return age >= 0 && age <= kCurrentMs;
-}
-
 AnchorCheck CheckAnchor(float anchorLat, float anchorLon, float vesselLat, float vesselLon, double rangeNm,
                         bool alarmTicked) {
   NavCalcRecord nc;

@@ -3,7 +3,6 @@
 // vessel's distance to the anchor, and where the vessel's mark goes in the picture of the
 // range circle. Ranges and distances are compared in nautical miles, so a change of the
 // shown distance unit can neither move the circle nor raise the alarm.
-#include <QDateTime>
 #include <QPointF>
 #include <QString>
 #include <optional>
@@ -13,10 +12,6 @@ namespace bw {
 // The range typed in the shown unit, as nautical miles; nullopt ("No range") when the text
 // is not a number, not finite, or not above 0.
 std::optional<double> AnchorRangeFromText(const QString& text, double unitFactor);
-
-// Whether the vessel's position is a fix of now: one stored at most 10 seconds before `now`.
-// An invalid `fixTime` (no fix since start-up) or one ahead of the clock is not.
-bool FixIsCurrent(const QDateTime& fixTime, const QDateTime& now);
 
 struct AnchorCheck {
   double courseTrue = 0;  // from the vessel to the anchor, degrees true 0..360

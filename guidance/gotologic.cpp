@@ -44,8 +44,9 @@ GotoFigures ComputeGoto(const GotoInputs& in) {
   // fix, so 0, 0 here is a real position.)
   f.legCourse = in.legCourse >= 0 ? in.legCourse : (f.distance > 0 ? f.bearingT : -1);
 
-  f.vmg = in.sog * CosDeg(float(in.cog - f.bearingT));
-  if (f.vmg >= 0.1 && std::isfinite(f.distance / f.vmg)) {
+  f.vmgKnown = in.fixCurrent;
+  if (f.vmgKnown) f.vmg = in.sog * CosDeg(float(in.cog - f.bearingT));
+  if (f.vmgKnown && f.vmg >= 0.1 && std::isfinite(f.distance / f.vmg)) {
     const double hours = f.distance / f.vmg;
     // Minutes rounded first and carried, so a time never reads "2:60".
     const long long minutes = RoundToWhole(hours * 60.0);
@@ -176,7 +177,7 @@ GotoTexts FormatGotoTexts(const GotoFigures& f, double unitFactor) {
   out.bearingM = shown(f.bearingM) + degree + t.WordM2;
   out.distance = shown(f.distance * unitFactor) + QLatin1Char(' ') + DistanceWord();
   out.ete = f.eteKnown ? EteText(f) + QLatin1Char(' ') + t.WordH : EteText(f);
-  out.vmg = shown(f.vmg * unitFactor) + QLatin1Char(' ') + SpeedWord();
+  out.vmg = f.vmgKnown ? shown(f.vmg * unitFactor) + QLatin1Char(' ') + SpeedWord() : QStringLiteral("--");
   out.xte = shown(std::fabs(f.xte)) + QLatin1Char(' ') + DistanceWord();
   return out;
 }

@@ -21,6 +21,9 @@ struct GotoInputs {
   double legCourse = -1;  // degrees true; -1: not taken yet
   double sog = 0, cog = 0;
   double unitFactor = 1;  // display units per nautical mile
+  // False while no fix is current: sog and cog are the last fix's, not the vessel's now,
+  // and no velocity made good or time en route is made from them.
+  bool fixCurrent = true;
 };
 
 struct GotoFigures {
@@ -28,7 +31,8 @@ struct GotoFigures {
   double bearingM = 0;   // compass
   double distance = 0;   // D, nautical miles
   double legCourse = 0;  // the leg course in force after this tick; -1 while still not taken
-  double vmg = 0;        // knots
+  double vmg = 0;        // knots; 0 when not known
+  bool vmgKnown = false;
   bool eteKnown = false;
   int eteHours = 0, eteMinutes = 0;  // minutes 0..59
   double eteResult = -1;             // hours, two decimals cut off; -1 unknown
@@ -53,7 +57,8 @@ struct LogRow {
 };
 void RaiseLogRow(const LogRow& row, QObject* context, int tries = 10);
 
-// "2:30" for a time known, else "--:--" (the caller adds the hour word).
+// "2:30" for a time known, else "--:--" (the caller adds the hour word). A velocity made
+// good not known reads "--".
 QString EteText(const GotoFigures& f);
 
 // An entry of the go-to window's list: a waypoint of the active route or of the waypoint

@@ -18,6 +18,7 @@
 #include "geodesy/windowfields.h"
 #include "guidance/alarmsound.h"
 #include "guidance/anchorwatch.h"
+#include "nmea/nmeafields.h"
 #include "guidance/guidanceports.h"
 #include "guidance/guidancesentences.h"
 #include "platform/help/help.h"
@@ -237,7 +238,7 @@ void gpsgoto::StopAlarm() {
 // Whether the vessel's position can be steered from: once a current fix has come, the
 // window goes on with the last position as every chart plotter does when input drops.
 bool gpsgoto::vesselKnown() {
-  if (!vesselKnown_ && FixIsCurrent(shared().nav.FixTime, QDateTime::currentDateTimeUtc())) {
+  if (!vesselKnown_ && FixIsCurrent()) {
     vesselKnown_ = true;
     if (!alarm_->active()) setWindowTitle(savedCaption_);
   }
@@ -368,6 +369,10 @@ void gpsgoto::Timer1_Timer() {
   in.sog = s.nav.Sog;
   in.cog = s.nav.Cog;
   in.unitFactor = st.UnitFactor;
+  // The window goes on with the last position when the input drops, but makes nothing of
+  // the last speed and tells the autopilot the data are not valid.
+  const bool fixCurrent = FixIsCurrent();
+  in.fixCurrent = fixCurrent;
   const guidance::GotoFigures f = guidance::ComputeGoto(in);
   legCourse_ = f.legCourse;
   s.chart.RequestDrawGoto = true;
@@ -443,6 +448,7 @@ void gpsgoto::Timer1_Timer() {
   out.utc = QDateTime::currentDateTimeUtc().time();
   out.positionDecimals = st.PositionDecimals;
   out.talker = st.GotoTalkerID;
+  out.fixCurrent = fixCurrent;
   guidance::SendGuidanceSentences(out);
 }
 

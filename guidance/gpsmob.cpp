@@ -12,6 +12,7 @@
 #include "geodesy/positionsetup.h"
 #include "geodesy/windowfields.h"
 #include "guidance/anchorwatch.h"
+#include "nmea/nmeafields.h"
 #include "guidance/gotologic.h"
 #include "guidance/gpsgoto.h"
 #include "platform/help/help.h"
@@ -88,7 +89,7 @@ gpsmob::gpsmob(QWidget* parent) : QWidget(parent), position1_(new position(this)
   steer_->setPixmap(SteerPixmap(steerPicture_));
   mobLegCourse_ = -1;
   // The command kept where the vessel was; that is the MOB position when it was a fix.
-  if (FixIsCurrent(s.nav.FixTime, QDateTime::currentDateTimeUtc()))
+  if (FixIsCurrent())
     takeMobPosition(s.mainwin.MobLat, s.mainwin.MobLon);
   else
     position_->setText(WaitingForFixText());
@@ -134,7 +135,7 @@ void gpsmob::SecondAlarm() {
 void gpsmob::Timer1_Timer() {
   const SharedState& s = shared();
   if (!mobKnown_) {
-    if (!FixIsCurrent(s.nav.FixTime, QDateTime::currentDateTimeUtc())) return;
+    if (!FixIsCurrent()) return;
     takeMobPosition(s.nav.CurrentLat, s.nav.CurrentLon);
   }
   guidance::GotoInputs in;
@@ -150,6 +151,7 @@ void gpsmob::Timer1_Timer() {
   in.sog = s.nav.Sog;
   in.cog = s.nav.Cog;
   in.unitFactor = s.settings.UnitFactor;
+  in.fixCurrent = FixIsCurrent();
   const guidance::GotoFigures f = guidance::ComputeGoto(in);
   mobLegCourse_ = f.legCourse;
   const guidance::GotoTexts t = guidance::FormatGotoTexts(f, in.unitFactor);

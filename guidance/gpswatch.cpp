@@ -18,6 +18,7 @@
 #include "geodesy/windowfields.h"
 #include "guidance/alarmsound.h"
 #include "guidance/anchorwatch.h"
+#include "nmea/nmeafields.h"
 #include "platform/help/help.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
@@ -144,7 +145,7 @@ gpswatch::gpswatch(QWidget* parent)
 // 0, 0 or one left from earlier, and the first real fix would lie far off it, in alarm.
 void gpswatch::takeAnchorAtFix() {
   const auto& nav = shared().nav;
-  if (anchorKnown_ || unloaded_ || !FixIsCurrent(nav.FixTime, QDateTime::currentDateTimeUtc())) return;
+  if (anchorKnown_ || unloaded_ || !FixIsCurrent()) return;
   anchorKnown_ = true;
   fixWait_->stop();
   AnchorLat = nav.CurrentLat;

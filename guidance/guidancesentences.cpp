@@ -38,6 +38,11 @@ QString destOrChart(const GuidanceFigures& f) { return f.dest.isEmpty() ? QStrin
 
 bool arrived(const GuidanceFigures& f) { return f.distance < f.alarmDistance; }
 
+// The status field: A data valid, V not (no current fix).
+QString status(const GuidanceFigures& f) { return f.fixCurrent ? QStringLiteral("A") : QStringLiteral("V"); }
+// The mode field of NMEA 2.3: A autonomous, N data not valid.
+QString mode(const GuidanceFigures& f) { return f.fixCurrent ? QStringLiteral("A") : QStringLiteral("N"); }
+
 // The cross-track error of the autopilot sentences: kilometres with "K" when the user
 // counts in kilometres, otherwise nautical miles with "N" ("M" would read as metres).
 void autopilotXte(const GuidanceFigures& f, QString& value, QString& unit) {
@@ -89,7 +94,7 @@ QString BuildRMB(const GuidanceFigures& f) {
   const auto pos = NmeaPosition(f.targetLat, f.targetLon, f.positionDecimals);
   const double d = f.distance;
   const QString range = d > 100 ? NmeaFixed(d, 0) : d > 10 ? NmeaFixed(d, 1) : NmeaFixed(d, 2);
-  const QStringList fields{QStringLiteral("A"),
+  const QStringList fields{status(f),
                            NmeaFixed(std::fabs(f.xteNm), 1),
                            SteerLetter(f.steerAngle),
                            f.routeActive ? f.origin : QString(),
@@ -102,7 +107,7 @@ QString BuildRMB(const GuidanceFigures& f) {
                            NmeaFixed(f.bearingT, 1),
                            NmeaFixed(f.vmg, 1),
                            arrived(f) ? QStringLiteral("A") : QStringLiteral("V"),
-                           QStringLiteral("A")};
+                           mode(f)};
   return finish(QStringLiteral("$GPRMB,") + fields.join(QLatin1Char(',')));
 }
 
@@ -110,8 +115,9 @@ QString BuildRMB(const GuidanceFigures& f) {
 QString BuildXTE(const GuidanceFigures& f) {
   QString value, unit;
   autopilotXte(f, value, unit);
-  return finish(head(f.talker, "XTE") + QStringLiteral(",A,A,") + value + QLatin1Char(',') + SteerLetter(f.steerAngle) +
-                QLatin1Char(',') + unit + QStringLiteral(",A"));
+  return finish(head(f.talker, "XTE") + QLatin1Char(',') + status(f) + QLatin1Char(',') + status(f) + QLatin1Char(',') +
+                value + QLatin1Char(',') + SteerLetter(f.steerAngle) + QLatin1Char(',') + unit + QLatin1Char(',') +
+                mode(f));
 }
 
 // $GPAAM,V,V,0.100,N,BUOY-7: circle entered, perpendicular passed, radius, unit, waypoint.
@@ -152,8 +158,8 @@ QString BuildBWC(const GuidanceFigures& f) {
 QString BuildAPA(const GuidanceFigures& f) {
   QString value, unit;
   autopilotXte(f, value, unit);
-  const QStringList fields{QStringLiteral("A"),
-                           QStringLiteral("A"),
+  const QStringList fields{status(f),
+                           status(f),
                            value,
                            SteerLetter(f.steerAngle),
                            unit,
@@ -193,8 +199,8 @@ QString BuildAPB(const GuidanceFigures& f) {
     if (h > 360) h -= 360;
     if (h < 0) h += 360;
   }
-  const QStringList fields{QStringLiteral("A"),
-                           QStringLiteral("A"),
+  const QStringList fields{status(f),
+                           status(f),
                            value,
                            SteerLetter(f.steerAngle),
                            unit,
@@ -207,18 +213,19 @@ QString BuildAPB(const GuidanceFigures& f) {
                            QStringLiteral("M"),
                            NmeaFixed(h, 1),
                            QStringLiteral("M"),
-                           QStringLiteral("A")};
+                           mode(f)};
   return finish(head(f.talker, "APB") + QLatin1Char(',') + fields.join(QLatin1Char(',')));
 }
 
 QStringList BuildAutopilotSentences(const GuidanceFigures& f, const AutopilotSwitches& on) {
   QStringList out;
+  const bool valid = f.fixCurrent;
   if (on.xte) out << BuildXTE(f);
-  if (on.aam) out << BuildAAM(f);
-  if (on.bwc) out << BuildBWC(f);
+  if (on.aam && valid) out << BuildAAM(f);
+  if (on.bwc && valid) out << BuildBWC(f);
   if (on.apa) out << BuildAPA(f);
-  if (on.bod) out << BuildBOD(f);
-  if (on.vtg) out << BuildVTG(f);
+  if (on.bod && valid) out << BuildBOD(f);
+  if (on.vtg && valid) out << BuildVTG(f);
   if (on.apb) out << BuildAPB(f);
   return out;
 }

@@ -44,6 +44,9 @@ struct GuidanceFigures {
   QString origin;             // identifier of the entry before it; empty: none
   bool routeActive = false;
   QTime utc;  // time of the sentence (BWC)
+  // False while no fix is current: the figures are the last fix's, and the sentences say
+  // so (status V, mode N) or are not sent.
+  bool fixCurrent = true;
   int positionDecimals = 3;
   QString talker = QStringLiteral("GP");
 };
@@ -60,7 +63,9 @@ QString BuildBOD(const GuidanceFigures& f);
 QString BuildVTG(const GuidanceFigures& f);
 QString BuildAPB(const GuidanceFigures& f);
 
-// The autopilot sentences a tick sends, in their order, each when its switch is on.
+// The autopilot sentences a tick sends, in their order, each when its switch is on. While no
+// fix is current only those that can mark their data invalid go (XTE, APA, APB, with status
+// V): AAM, BWC, BOD and VTG have no such field an autopilot is bound to read.
 struct AutopilotSwitches {
   bool xte = true, aam = false, bwc = false, apa = false, bod = false, vtg = false, apb = true;
 };

@@ -474,6 +474,9 @@ bool gpssimul::Unload(bool ask, bool yield) {
   w.PanelSpeed.clear();
   s.nav.Sog = 0;
   s.nav.NmeaVariation = 0;
+  // Its label goes with it: serial input started at once would be thrown away as the
+  // simulator's until the watchdog noticed.
+  if (w.InputLabel == QLatin1String("Simul")) w.InputLabel.clear();
   for (const char* item : kInputMenus) w.menu(QLatin1String(item)).enabled = true;
   s.nav.SentenceCount[SlotVHW] = 0;
   return true;

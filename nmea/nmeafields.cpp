@@ -105,4 +105,14 @@ bool ParseNmeaPosition(QString lat, QString ns, QString lon, QString ew) {
   return true;
 }
 
+bool FixIsCurrent(const QDateTime& fixTime, const QDateTime& now) {
+  // Ten seconds: the input counts as gone after as long without a line.
+  constexpr qint64 kCurrentMs = 10'000;
+  if (!fixTime.isValid() || !now.isValid()) return false;
+  const qint64 age = fixTime.msecsTo(now);
+  return age >= 0 && age <= kCurrentMs;
+}
+
+bool FixIsCurrent() { return FixIsCurrent(shared().nav.FixTime, QDateTime::currentDateTimeUtc()); }
+
 }  // namespace bw

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "nmea/nmeafields.h"
 #include "nmea/sentences.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
@@ -139,8 +140,9 @@ void NmeaInput::Comm1_DeviceLost(int index, bool lost) {
   // they go now, not as if still valid until the watchdog notices.
   if (!anyConnected) {
     NavigationState& n = shared().nav;
-    MainWindowState& w = shared().mainwin;
-    w.InputLabel.clear();
+    // A modem that went away has hung up: what comes back is no longer the call's. The
+    // label goes with or without a call.
+    EndTelephoneCall();
     clearFixPanels();
     clearInstrumentPanels();
     n.UsePcTime = true;
@@ -353,9 +355,10 @@ void NmeaInput::StopCommunication() {
   for (int i = 0; i < portCount(); ++i) Comm1(i)->setPortOpen(false);
   s.nav.UsePcTime = true;
   s.nav.UsePcDate = true;
-  // A telephone call ends with the input: later serial input is not labelled with its name.
-  s.nav.CallName.clear();
-  s.nav.CallTelephone.clear();
+  // A telephone call ends with the input, and so does the label the input wrote (with or
+  // without a call): the next source, a test file within the watchdog's ten seconds or a
+  // receiver, labels itself.
+  EndTelephoneCall();
   clearFixPanels();
   s.nav.Sog = 0;
   setCommMenus(false);
@@ -439,6 +442,9 @@ void NmeaInput::StopTestInput() {
   w.menu(QStringLiteral("c_start")).enabled = true;
   w.menu(QStringLiteral("c_telephone")).enabled = true;
   rectimer_->stop();
+  // The replay's label goes with it, or serial input started at once would be thrown
+  // away as a test file's until the watchdog noticed.
+  s.mainwin.InputLabel.clear();
   clearFixPanels();
   s.nav.Sog = 0;
   s.nav.NmeaVariation = 0;
@@ -499,6 +505,13 @@ void NmeaInput::StopTestOutput() {
 
 // ---- Housekeeping steps -------------------------------------------------------------
 
+void EndTelephoneCall() {
+  SharedState& s = shared();
+  s.nav.CallName.clear();
+  s.nav.CallTelephone.clear();
+  s.mainwin.InputLabel.clear();
+}
+
 void RestartTrip() {
   // Distance, time and the start position belong to one trip: they start again together,
   // as the instrument window's Reset starts them.
@@ -509,7 +522,9 @@ void RestartTrip() {
 
 void IntegrateLogDistance() {
   NavigationState& n = shared().nav;
-  if (n.SentenceCount[SlotVLW] == 0) n.LogDistance += n.Sog / 3600.0f;
+  // The speed is the fixes' own: with none current the vessel is not known to move, and
+  // a frozen speed must not run a distance up.
+  if (n.SentenceCount[SlotVLW] == 0 && FixIsCurrent()) n.LogDistance += n.Sog / 3600.0f;
 }
 
 void InputWatchdogTick() {
@@ -524,6 +539,8 @@ void InputWatchdogTick() {
     n.SentenceCount[SlotVLW] = 0;
     n.UsePcTime = true;
     n.UsePcDate = true;
+    // As when the input stops or its device goes: no speed is kept as if still measured.
+    n.Sog = 0;
   }
   n.InputSeen = false;
   n.InputWatchdogTicks = 0;

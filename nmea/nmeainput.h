@@ -106,6 +106,11 @@ class NmeaInput : public QObject {
 // trip starts again at the next valid fix.
 void RestartTrip();
 
+// A telephone call is over (stopped, failed, or hung up by a modem that went away), or
+// serial input stopped: the call's name and number go, and so does the input label the
+// serial text set, so that the next input labels itself.
+void EndTelephoneCall();
+
 // Steps of the main window's one-second housekeeping that keep the navigation state.
 // The distance run from Sog while no distance log reports.
 void IntegrateLogDistance();

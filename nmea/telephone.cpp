@@ -128,8 +128,8 @@ TelephoneLink::Outcome TelephoneLink::failCall(Outcome why) {
 void TelephoneLink::resetCall() {
   SharedState& s = shared();
   input_->Comm1(0)->setPortOpen(false);
-  s.nav.CallTelephone.clear();
-  s.nav.CallName.clear();
+  // The modem's replies while dialling may have set the label to the entry's name.
+  EndTelephoneCall();
   s.mainwin.CommOn = false;
   input_->rectimer()->stop();
   MainWindowState& w = s.mainwin;

@@ -147,4 +147,8 @@ QString ValueOutOfRangeText() { return QStringLiteral("Value must lie between -3
 
 QString TrackIntervalCannotBeZeroText() { return QStringLiteral("Track interval cannot be zero"); }
 
+QString VesselPictureNotUsableText(const QString& path, const QString& reason) {
+  return QStringLiteral("The vessel picture %1 cannot be used: %2").arg(path, reason);
+}
+
 }  // namespace bw

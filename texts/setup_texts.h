@@ -19,6 +19,10 @@ QString ValueOutOfRangeText();
 // A track interval below 1 second.
 QString TrackIntervalCannotBeZeroText();
 
+// The vessel picture chosen cannot be used: the file and why (missing, unreadable, not a
+// picture).
+QString VesselPictureNotUsableText(const QString& path, const QString& reason);
+
 // The thirty toolbar command texts in command order (also declared by the main window).
 QStringList ToolbarTexts();
 

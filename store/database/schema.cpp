@@ -158,6 +158,16 @@ QList<jet::RelationDef> MainRelations() {
   return r;
 }
 
+int MainTextWidth(const QString& table, const QString& column) {
+  for (const jet::TableDef& t : MainTables()) {
+    if (t.name.compare(table, Qt::CaseInsensitive) != 0) continue;
+    const jet::FieldDef* f = t.field(column);
+    if (!f || (f->type != FieldType::Text)) return 0;
+    return f->size > 0 ? f->size : kUnsizedText;
+  }
+  return 0;
+}
+
 void CreateMainSchema(jet::Database& db) {
   db.BeginTrans();
   try {

@@ -22,6 +22,11 @@ QList<jet::TableDef> MainTables();
 // The relations "Datum" and "Zone datum".
 QList<jet::RelationDef> MainRelations();
 
+// The width in characters of a text column of schema 13 (255 for one the layout leaves
+// open), so that a field the user types into holds what the column holds; 0 when the
+// table or column is not one of them.
+int MainTextWidth(const QString& table, const QString& column);
+
 // Creates every table, index and relation of schema 13 in an empty database, and the
 // cascade deletes.
 void CreateMainSchema(jet::Database& db);

@@ -4,11 +4,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +19,7 @@
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "store/database/schema.h"
 #include "store/numbers.h"
 #include "store/setup/setuplink.h"
 #include "store/setup/setupwidgets.h"
@@ -112,7 +111,9 @@ gpssetup::gpssetup(QWidget* parent) : QDialog(parent) {
   speedlabel_ = MakeLabel(f, QStringLiteral("speedlabel"));
   oldcursor_ = MakeCheck(f, QStringLiteral("oldcursor"), QStringLiteral("Fixed arrow"));
   cursor_ = MakeField(f, QStringLiteral("cursor"));
-  cursor_->setMaxLength(50);
+  // A path holds as much as the System row's column: a program folder under a long home
+  // path passes 50 characters easily.
+  cursor_->setMaxLength(database::MainTextWidth(QStringLiteral("System"), QStringLiteral("Icon")));
   cursor_->setMaximumWidth(QWIDGETSIZE_MAX);
   cursor_->installEventFilter(this);
   auto* browse = MakeButton(f, QStringLiteral("Command3"), QStringLiteral("...."));
@@ -436,23 +437,23 @@ void gpssetup::Command1_Click() {
   SharedState& sh = shared();
   SettingsMirrors& s = sh.settings;
 
-  // The vessel symbol: a picture from a readable picture file, else the drawn lines.
+  // The vessel symbol: a picture from a readable picture file, else the drawn lines. A
+  // picture named that cannot be used is told, and the window stays for another choice
+  // (or the box cleared), rather than the lines stored in its place unsaid.
   int16_t cursorSetting = 0;
   QString icon = kNoIcon;
   QImage picture;
-  if (oldcursor_->isChecked()) {
-    QFile file(cursor_->text());
-    if (!cursor_->text().isEmpty() && file.open(QIODevice::ReadOnly)) {
-      file.close();
-      QImageReader reader(cursor_->text());
-      picture = reader.read();
-    }
+  if (oldcursor_->isChecked() && !cursor_->text().trimmed().isEmpty()) {
+    QString reason;
+    picture = ReadVesselPicture(cursor_->text(), reason);
     if (picture.isNull()) {
-      cursor_->clear();
-    } else {
-      cursorSetting = -1;
-      icon = cursor_->text();
+      ui::ShowMessage(VesselPictureNotUsableText(cursor_->text(), reason), ui::Icon::Information);
+      if (QWidget* page = cursor_->parentWidget(); page && tabs_->indexOf(page) >= 0) tabs_->setCurrentWidget(page);
+      cursor_->setFocus();
+      return;
     }
+    cursorSetting = -1;
+    icon = cursor_->text();
   }
 
   const UnitChoice unit = UnitFor(sm_->isChecked() ? 1 : km_->isChecked() ? 2 : 0);

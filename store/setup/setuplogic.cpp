@@ -1,9 +1,12 @@
 #include "store/setup/setuplogic.h"
 
+#include <QFile>
+#include <QImageReader>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "platform/paths/winpath.h"
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/setup_texts.h"
@@ -251,6 +254,20 @@ void ResizeHistory(std::vector<float>& history, size_t size) {
   } else {
     history.insert(history.begin(), size - history.size(), 0.0f);
   }
+}
+
+QImage ReadVesselPicture(const QString& path, QString& reason) {
+  const QString named = path.trimmed();
+  const QString found = paths::resolveExisting(named);
+  QFile file(found.isEmpty() ? named : found);
+  if (!file.open(QIODevice::ReadOnly)) {
+    reason = file.errorString();
+    return {};
+  }
+  QImageReader reader(&file);
+  QImage picture = reader.read();
+  if (picture.isNull()) reason = reader.errorString();
+  return picture;
 }
 
 }  // namespace bw::setup

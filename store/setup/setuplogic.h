@@ -1,6 +1,7 @@
 #pragma once
 // What the setup windows compute, apart from their widgets: the field checks, the values
 // they store, the toolbar lists, the status-bar flags and the history graphs.
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -23,6 +24,11 @@ QString FieldNumber(double value, int digits = 7);
 QString FixedText(double value, int decimals);
 
 // ---- navigation set-up --------------------------------------------------------------
+
+// The vessel picture at `path` as the chart window reads it (a stored Windows path and the
+// case of its name found). A null image when it cannot be used, with `reason` saying why
+// (no such file, no permission, not a picture Qt reads).
+QImage ReadVesselPicture(const QString& path, QString& reason);
 
 // The margin field left: 0.1 to 0.4 is kept (shown with two decimals), anything else
 // puts the stored margin back.

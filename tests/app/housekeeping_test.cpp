@@ -54,6 +54,10 @@ TEST(Housekeeping, WatchdogEmptiesTheInputLabelAfterTenQuietTicks) {
   EXPECT_EQ(nav.SentenceCount[SlotVLW], 0);
   EXPECT_TRUE(nav.UsePcTime);
   EXPECT_TRUE(nav.UsePcDate);
+  // Nor is the last speed kept as if still measured.
+  nav.Sog = 6;
+  for (int i = 0; i < 10; ++i) hk.tick(kNow);
+  EXPECT_EQ(nav.Sog, 0);
 }
 
 TEST(Housekeeping, ClockPanelsOnlyWhileInputRuns) {
@@ -78,6 +82,7 @@ TEST(Housekeeping, DistanceRadarAndRsd) {
   auto& nav = shared().nav;
   Housekeeping hk({});
   nav.Sog = 3600;  // one mile a second
+  nav.FixTime = QDateTime::currentDateTimeUtc();  // from a current fix
   hk.tick(kNow);
   EXPECT_FLOAT_EQ(nav.LogDistance, 1.0f);
   nav.SentenceCount[SlotVLW] = 1;  // a distance log reports: no integration
@@ -176,7 +181,10 @@ TEST(Housekeeping, ATripStartedAgainStartsItsDistanceAgainToo) {
   fix("$GPGLL,5251.0000,N,00518.0000,E,094700,A", 0);
   ASSERT_EQ(w.TripStartTime, kNow);
   nav.Sog = 36;
-  for (int at = 1; at <= 30; ++at) hk.tick(kNow.addSecs(at));
+  for (int at = 1; at <= 30; ++at) {
+    nav.InputSeen = true;  // the receiver goes on talking
+    hk.tick(kNow.addSecs(at));
+  }
   EXPECT_NEAR(nav.LogDistance, 0.3, 1e-4);
 
   // Communication starts again (the simulation stopped, the speed left as it was): the

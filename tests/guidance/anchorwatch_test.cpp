@@ -1,6 +1,7 @@
 // The anchor watch: the range it accepts, the check that raises the alarm, the picture,
 // and the window driven as a user drives it, with the sounds and beeps it makes recorded.
 #include "guidance/anchorwatch.h"
+#include "nmea/nmeafields.h"
 
 #include <gtest/gtest.h>
 

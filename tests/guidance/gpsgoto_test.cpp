@@ -22,9 +22,12 @@
 #include <map>
 #include <vector>
 
+#include "app/housekeeping.h"
+#include "app/navigationlog.h"
 #include "geodesy/position.h"
 #include "guidancefixture.h"
 #include "guidancetestsupport.h"
+#include "nmea/nmeafields.h"
 #include "nmea/simulator.h"
 #include "nmeacheck.h"
 #include "store/numbers.h"
@@ -384,6 +387,129 @@ TEST_F(GotoWindow, NothingIsSteeredSentOrLoggedBeforeAFix) {
     EXPECT_NEAR(rmb.field(10).toDouble(), 3.0, 0.05);
     w.close();
   }
+}
+
+// A receiver that goes silent (a cut cable) or loses its fix while the log runs and Go to
+// steers: the last speed runs no distance and is not logged as now's, and the autopilot is
+// told the data are not valid, until a fix comes again. The receiver and the autopilot are
+// pseudo-terminals; the one-second housekeeping is ticked by the test.
+TEST_F(GotoWindow, ASilentReceiverIsNotTakenForAFix) {
+  SettingsMirrors& s = shared().settings;
+  s.NmeaOutputPort = 0;
+  s.GotoAutoPilot = true;
+  s.AutopilotPort = 2;
+  s.GotoSendAAM = s.GotoSendBWC = s.GotoSendAPA = s.GotoSendBOD = s.GotoSendVTG = true;
+  openChannel(1);
+  nmea::NmeaInput input;
+  ASSERT_TRUE(input.StartCommunication());
+  Housekeeping hk({});
+  auto& nav = shared().nav;
+  auto& m = shared().mainwin;
+  // Sentences in one write, as a receiver sends its second's worth (the port reports text
+  // from 100 characters on); waits until the last one is handled.
+  auto send = [&](const QStringList& sentences) {
+    QByteArray bytes;
+    for (QString sentence : sentences) bytes += (AppendNmeaChecksum(sentence) + QStringLiteral("\r\n")).toLatin1();
+    const int before = nav.SentenceCount[SlotGSV];
+    ASSERT_TRUE(pty[0]->write(bytes));
+    ASSERT_TRUE(test::waitUntil([&] { return nav.SentenceCount[SlotGSV] > before; }));
+  };
+  const QString gsv = QStringLiteral("$GPGSV,1,1,03,07,10,333,39,08,12,279,35,10,16,158,33");
+  // 52°24' N 4°33' E, due north at 6 knots: 3 nautical miles south of the target.
+  auto fix = [&] {
+    send({QStringLiteral("$GPRMC,120000,A,5224.000,N,00433.000,E,6.0,0.0,010624,,,A"), gsv});
+    ASSERT_TRUE(FixIsCurrent());
+  };
+  auto lastLogRow = [&] {
+    return d->row(QStringLiteral("SELECT SOG, COG FROM Log ORDER BY rowid DESC LIMIT 1"));
+  };
+  // The sentences of one go-to tick on the autopilot's channel, by name, fields checked.
+  auto tick = [&](gpsgoto& w) {
+    drain(1, 20);
+    w.Timer1_Timer();
+    std::map<QString, test::NmeaLine> heard;
+    for (const QString& l : test::SplitLines(drain(1, 300))) {
+      const auto p = test::ParseNmea(l.trimmed());
+      EXPECT_TRUE(p.ok) << l.toStdString();
+      heard[p.name] = p;
+    }
+    return heard;
+  };
+
+  fix();
+  m.GotoLat = 52.45f;
+  m.GotoLon = 4.55f;
+  gpsgoto w;
+  child<QTimer>(w, "Timer1")->stop();  // the test ticks it
+  auto heard = tick(w);
+  ASSERT_EQ(heard.size(), 8u);
+  EXPECT_EQ(heard["RMB"].field(1), QStringLiteral("A"));
+  EXPECT_EQ(heard["RMB"].field(12), QStringLiteral("6.0"));  // closing velocity
+  EXPECT_EQ(heard["XTE"].field(1) + heard["XTE"].field(2), QStringLiteral("AA"));
+  EXPECT_EQ(heard["APB"].field(1) + heard["APB"].field(2), QStringLiteral("AA"));
+  EXPECT_EQ(child<QLabel>(w, "vmg")->text(), QStringLiteral("6.0 Kts"));
+  // The leg's row, from a current fix, has the speed and course.
+  WritePendingLogEntry();
+  EXPECT_NEAR(lastLogRow().value(0).toDouble(), 6.0, 1e-6);
+  hk.tick(QDateTime::currentDateTime());  // the trip starts at this fix
+  const float start = nav.LogDistance;
+  hk.tick(QDateTime::currentDateTime());
+  EXPECT_NEAR(nav.LogDistance - start, 6.0 / 3600, 1e-6);
+
+  struct Silence {
+    const char* what;
+    bool voidFixes;
+  };
+  const Silence cases[] = {
+      {"the cable cut: nothing arrives", false},
+      {"no fix: void RMC, satellites still in view", true},
+  };
+  for (const Silence& c : cases) {
+    SCOPED_TRACE(c.what);
+    fix();
+    // More than ten seconds since that fix.
+    nav.FixTime = nav.FixTime.addSecs(-11);
+    if (c.voidFixes) send({QStringLiteral("$GPRMC,120011,V,,,,,,,010624,,,N"), gsv, gsv});
+    ASSERT_FALSE(FixIsCurrent());
+    const float run = nav.LogDistance;
+    // Twenty quiet seconds: the watchdog has looked twice.
+    for (int i = 0; i < 20; ++i) hk.tick(QDateTime::currentDateTime());
+    EXPECT_FLOAT_EQ(nav.LogDistance, run);
+    EXPECT_TRUE(m.InputLabel.isEmpty());
+    m.LogEntryType = QStringLiteral("Remark");
+    m.LogEntryPending = true;
+    WritePendingLogEntry();
+    const QList<jet::Value> row = lastLogRow();
+    ASSERT_EQ(row.size(), 2);
+    EXPECT_TRUE(row[0].isNull());
+    EXPECT_TRUE(row[1].isNull());
+
+    // What still goes to the autopilot says the data are not valid; the rest stays away.
+    heard = tick(w);
+    QStringList names;
+    for (const auto& [name, line] : heard) names << name;
+    EXPECT_EQ(names, QStringList({"APA", "APB", "RMB", "XTE"}));
+    EXPECT_EQ(heard["RMB"].field(1), QStringLiteral("V"));
+    EXPECT_EQ(heard["RMB"].field(14), QStringLiteral("N"));
+    EXPECT_EQ(heard["RMB"].field(12), QStringLiteral("0.0"));
+    for (const char* name : {"XTE", "APA", "APB"})
+      EXPECT_EQ(heard[name].field(1) + heard[name].field(2), QStringLiteral("VV")) << name;
+    EXPECT_EQ(heard["XTE"].field(6), QStringLiteral("N"));
+    EXPECT_EQ(heard["APB"].field(15), QStringLiteral("N"));
+    EXPECT_EQ(child<QLabel>(w, "vmg")->text(), QStringLiteral("--"));
+    EXPECT_EQ(child<QLabel>(w, "ete")->text(), QStringLiteral("--:--"));
+    // The window keeps showing where the vessel was last.
+    EXPECT_EQ(child<QLabel>(w, "distance")->text(), QStringLiteral("3.0 Nm"));
+  }
+
+  // A fix again: everything is valid once more.
+  fix();
+  heard = tick(w);
+  EXPECT_EQ(heard.size(), 8u);
+  EXPECT_EQ(heard["RMB"].field(1), QStringLiteral("A"));
+  EXPECT_EQ(child<QLabel>(w, "vmg")->text(), QStringLiteral("6.0 Kts"));
+  w.close();
+  input.StopCommunication();
 }
 
 // A row still waiting for the log writer (here a man-overboard row) is not overwritten by

@@ -211,8 +211,15 @@ TEST(Housekeeping, RadarTargetsAgeAndLogDistanceRuns) {
   EXPECT_TRUE(shared().chart.RequestPlotRadar);
 
   n.Sog = 3.6f;
+  IntegrateLogDistance();  // no fix yet: the speed runs nothing
+  EXPECT_FLOAT_EQ(n.LogDistance, 0);
+  n.FixTime = QDateTime::currentDateTimeUtc();
   IntegrateLogDistance();
   EXPECT_FLOAT_EQ(n.LogDistance, 0.001f);
+  n.FixTime = n.FixTime.addSecs(-11);  // the fix is no longer current
+  IntegrateLogDistance();
+  EXPECT_FLOAT_EQ(n.LogDistance, 0.001f);
+  n.FixTime = QDateTime::currentDateTimeUtc();
   n.SentenceCount[SlotVLW] = 1;
   IntegrateLogDistance();
   EXPECT_FLOAT_EQ(n.LogDistance, 0.001f);

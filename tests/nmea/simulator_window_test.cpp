@@ -255,7 +255,8 @@ TEST_F(SimulatorWindow, ClosingAsksWhileRunningAndGivesTheInputBack) {
   EXPECT_FALSE(w->running());
   EXPECT_FALSE(input.rectimer()->isActive());
   EXPECT_FALSE(shared().mainwin.CommOn);
-  EXPECT_EQ(shared().mainwin.InputLabel, QStringLiteral("Simul"));
+  // Its label goes with it: the next input (a receiver, a test file) labels itself at once.
+  EXPECT_TRUE(shared().mainwin.InputLabel.isEmpty());
   EXPECT_TRUE(shared().mainwin.PanelPosition.isEmpty());
   EXPECT_EQ(shared().nav.SentenceCount[SlotVHW], 0);
   EXPECT_EQ(shared().nav.Sog, 0);

@@ -2,15 +2,18 @@
 // CONNECT, BUSY, silence until the time-out, a port that cannot open, and stopping.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "app/navigationlog.h"
 #include "nmea/telephone.h"
 #include "nmeatestsupport.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "store/database/schema.h"
 #include "tests/platform/comm_pty.h"
 #include "testsupport.h"
 
@@ -199,6 +202,56 @@ TEST_F(TelephoneLinkTest, StopWhileDiallingEndsTheWaitAtOnce) {
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_FALSE(link.dialling());
   EXPECT_TRUE(inputMenusEnabled());
+}
+
+// Once a call is stopped its name goes with it: a test file replayed at once (well within
+// the watchdog's ten seconds) labels the input "Test", and Log > Start log types its row
+// so, not with the yacht's name.
+TEST_F(TelephoneLinkTest, AfterACallLocalInputLabelsItself) {
+  auto mainDb = jet::Database::Create(dir.filePath(QStringLiteral("gps.mdb")));
+  database::CreateMainSchema(*mainDb);
+  shared().db.MainDb = mainDb;
+  struct CloseMain {
+    std::shared_ptr<jet::Database> db;
+    ~CloseMain() {
+      shared().db.MainDb.reset();
+      db->Close();
+    }
+  } closeMain{mainDb};
+  const QString replay = dir.filePath(QStringLiteral("local.TST"));
+  {
+    QFile f(replay);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "$GPGGA,094736,5251.0094,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,*4B\r\n"
+        "$GPRMC,094737,A,5251.0093,N,00518.8170,E,5.6,230.5,200818,1.4,E,A*1F\r\n"
+        "$GPGGA,094736,5251.0094,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,*4B\r\n");
+  }
+  ModemPlayer modem(pty);
+  modem.reply = "\r\nCONNECT 4800\r\n";
+  ASSERT_EQ(link.c_telephone_Click(), TelephoneLink::Outcome::Connected);
+  pty.write(
+      "$GPGGA,094736,5251.0094,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,*4B\r\n"
+      "$GPRMC,094737,A,5251.0093,N,00518.8170,E,5.6,230.5,200818,1.4,E,A*1F\r\n");
+  ASSERT_TRUE(test::waitUntil([] { return shared().nav.SentenceCount[SlotGGA] == 1; }));
+  ASSERT_EQ(shared().mainwin.InputLabel, QStringLiteral("Gps Base"));
+  input.StopCommunication();
+  EXPECT_TRUE(shared().nav.CallName.isEmpty());
+  EXPECT_TRUE(shared().mainwin.InputLabel.isEmpty());
+  EXPECT_TRUE(inputMenusEnabled());
+
+  shared().settings.TestInterval = 2;  // slow enough to look while it runs
+  ASSERT_TRUE(input.OpenTestInput(replay));
+  ASSERT_TRUE(test::waitUntil([] { return shared().nav.SentenceCount[SlotGGA] > 0; }));
+  EXPECT_EQ(shared().mainwin.InputLabel, QStringLiteral("Test"));
+  RaiseStartLoggingRow();
+  WritePendingLogEntry();
+  EXPECT_FALSE(shared().mainwin.LogEntryPending);
+  input.StopTestInput();
+  const auto types = mainDb->QueryNative(
+      QStringLiteral("SELECT t.description FROM Log l JOIN \"Log entry types\" t ON t.\"Entry type\" = l.\"Entry type\""));
+  ASSERT_EQ(types.size(), 1);
+  EXPECT_EQ(types.first().first().toString(), QStringLiteral("Test"));
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ TEST_F(TestFiles, ARecordingPlaysBackAsItWasReceived) {
   EXPECT_EQ(again.CurrentLat, lat);
   EXPECT_EQ(again.CurrentLon, lon);
   EXPECT_EQ(again.Depth, depth);
-  EXPECT_EQ(shared().mainwin.InputLabel, QStringLiteral("Test"));  // GGA leaves a test label alone
+  // The replay's label went with it at the end (GGA leaves a test label alone meanwhile).
+  EXPECT_TRUE(shared().mainwin.InputLabel.isEmpty());
 }
 
 TEST_F(TestFiles, ReplayRunsAtTheSetRateAndEndsWithAMessage) {

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,50 +240,80 @@ TEST_F(SetupWindows, NavigationKeepsTheWindowWhenTheSystemRowCannotBeWritten) {
   EXPECT_EQ(shared().settings, before);
 }
 
+// The pictures are named from the program's working folder, so that no case depends on
+// how long the temporary folder's path is; the long one is 120 characters, as a program
+// folder under a long home path gives.
 TEST_F(SetupWindows, VesselIconFromAPictureFileOnly) {
-  const QString png = home.path() + "/boat.png";
+  const QString oldCurrent = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(home.path()));
+  struct RestoreCurrent {
+    QString path;
+    ~RestoreCurrent() { QDir::setCurrent(path); }
+  } restore{oldCurrent};
+
   QImage boat(16, 16, QImage::Format_ARGB32);
   boat.fill(Qt::red);
-  ASSERT_TRUE(boat.save(png, "PNG"));
-  const QString notes = home.path() + "/notes.ico";
+  ASSERT_TRUE(boat.save(QStringLiteral("boat.png"), "PNG"));
+  QString longIco = QStringLiteral("home-of-a-sailor-with-a-long-name/.local/share/brimwave/icons/");
+  longIco += QString(120 - longIco.size() - 4, QLatin1Char('v')) + QStringLiteral(".ico");
+  ASSERT_EQ(longIco.size(), 120);
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(longIco).path()));
+  ASSERT_TRUE(boat.save(longIco, "ICO"));
   {
-    QFile f(notes);
+    QFile f(QStringLiteral("notes.ico"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a picture\n");
   }
   struct Case {
     QString file;
-    int16_t cursor;
-    QString icon;
-    bool lines;
+    bool usable;
   };
   const Case cases[] = {
-      {png, -1, png, false},
-      {notes, 0, "  ", true},  // readable, but no picture: the lines stay
-      {home.path() + "/missing.ico", 0, "  ", true},
+      {QStringLiteral("boat.png"), true},
+      {longIco, true},
+      {QStringLiteral("notes.ico"), false},  // readable, but no picture
+      {QStringLiteral("missing.ico"), false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    sink.clear();
+    vesselPicture = QImage();
     shared().settings.CursorSetting = 0;
+    shared().settings.VesselIcon = QStringLiteral("  ");
+    db->ExecuteNative(QStringLiteral("UPDATE System SET Icon = '  ', cursor = 0 WHERE ID = 1"));
     gpssetup w;
     click(&w, "oldcursor");
     EXPECT_TRUE(child(&w, "cursor")->isEnabled());
     type(&w, "cursor", c.file);
+    EXPECT_EQ(text(&w, "cursor"), c.file);  // the field holds the whole path
     click(&w, "Command1");
-    EXPECT_EQ(shared().settings.CursorSetting, c.cursor) << c.file.toStdString();
-    EXPECT_EQ(shared().settings.VesselIcon, c.icon);
-    EXPECT_EQ(systemColumn("Icon").toString(), c.icon);
-    EXPECT_EQ(vesselLines, c.lines);
-    EXPECT_EQ(vesselPicture.isNull(), c.lines);
-    if (c.cursor == 0) {
-      EXPECT_EQ(text(&w, "cursor"), QString());
+    if (c.usable) {
+      EXPECT_TRUE(sink.messages.empty());
+      EXPECT_EQ(w.result(), QDialog::Accepted);
+      EXPECT_EQ(shared().settings.CursorSetting, -1);
+      EXPECT_EQ(shared().settings.VesselIcon, c.file);
+      EXPECT_EQ(systemColumn("Icon").toString(), c.file);
+      EXPECT_FALSE(vesselLines);
+      EXPECT_EQ(vesselPicture.size(), QSize(16, 16));
+    } else {
+      // Told, naming the file; the window stays with what was typed and nothing is stored.
+      ASSERT_EQ(sink.messages.size(), 1u);
+      EXPECT_TRUE(sink.messages[0].text.startsWith(QStringLiteral("The vessel picture %1 cannot be used: ").arg(c.file)))
+          << sink.messages[0].text.toStdString();
+      EXPECT_GT(sink.messages[0].text.size(), QStringLiteral("The vessel picture %1 cannot be used: ").arg(c.file).size());
+      EXPECT_EQ(w.result(), 0);
+      EXPECT_EQ(text(&w, "cursor"), c.file);
+      EXPECT_EQ(shared().settings.CursorSetting, 0);
+      EXPECT_EQ(systemColumn("Icon").toString(), QStringLiteral("  "));
+      EXPECT_TRUE(vesselPicture.isNull());
     }
   }
-  EXPECT_EQ(calls.count("currentposition"), 1);
-  // The next opening shows the icon.
+  EXPECT_EQ(calls.count("currentposition"), 2);
+  // The next opening shows the icon, whole.
   shared().settings.CursorSetting = -1;
-  shared().settings.VesselIcon = png;
+  shared().settings.VesselIcon = longIco;
   gpssetup again;
-  EXPECT_EQ(text(&again, "cursor"), png);
+  EXPECT_EQ(text(&again, "cursor"), longIco);
 }
 
 TEST_F(SetupWindows, IconDialogKeepsTheNameWhenCancelled) {
