@@ -13,6 +13,7 @@
 #include "chartview/chartlibs.h"
 #include "geodesy/lonrange.h"
 #include "platform/jet/database.h"
+#include "platform/jet/names.h"
 #include "platform/paths/winpath.h"
 #include "store/files.h"
 
@@ -230,9 +231,9 @@ QString ShortText(const QString& text) { return text.isEmpty() ? QStringLiteral(
 
 int FindOrAddFolder(jet::Database& db, const QString& name) {
   if (name.isEmpty()) return 0;
-  const auto rows = db.QueryNative(QStringLiteral("SELECT folder FROM Folders WHERE description = ?1 ORDER BY rowid"),
-                                   {name.left(kDescriptionWidth)});
-  if (!rows.isEmpty()) return int(rows.first().value(0).toLong());
+  if (const auto folder = jet::FindByName(db, QStringLiteral("Folders"), QStringLiteral("description"),
+                                          name.left(kDescriptionWidth), QStringLiteral("folder")))
+    return int(folder->toLong());
   db.ExecuteNative(QStringLiteral("INSERT INTO Folders (description, created) VALUES (?1, ?2)"),
                    {name.left(kDescriptionWidth), jet::Value::Date(QDateTime::currentDateTime())});
   return int(db.QueryNative(QStringLiteral("SELECT last_insert_rowid()")).first().first().toLong());
@@ -279,14 +280,14 @@ int StoreChart(jet::Database& db, const ChartRow& row, int folder) {
   const jet::Value now = jet::Value::Date(QDateTime::currentDateTime());
   db.BeginTrans();
   try {
-    const auto found = db.QueryNative(
-        QStringLiteral("SELECT chart FROM Charts WHERE description = ?1 ORDER BY rowid LIMIT 1"), {row.description});
+    const auto found = jet::FindByName(db, QStringLiteral("Charts"), QStringLiteral("description"), row.description,
+                                       QStringLiteral("chart"));
     int chart = 0;
-    if (found.isEmpty()) {
+    if (!found) {
       db.ExecuteNative(QStringLiteral("INSERT INTO Charts (description) VALUES (?1)"), {row.description});
       chart = int(db.QueryNative(QStringLiteral("SELECT last_insert_rowid()")).first().first().toLong());
     } else {
-      chart = int(found.first().value(0).toLong());
+      chart = int(found->toLong());
     }
     db.ExecuteNative(
         QStringLiteral("UPDATE Charts SET bitmap = ?2, maxx = ?3, maxy = ?4, datum = ?5, x1 = ?6, y1 = ?7, "

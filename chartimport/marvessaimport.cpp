@@ -12,6 +12,7 @@
 #include "geodesy/sailing.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
+#include "platform/jet/names.h"
 #include "platform/paths/winpath.h"
 #include "platform/ui/messagebox.h"
 #include "store/files.h"
@@ -129,8 +130,8 @@ long long ImportMarvessaChart(jet::Database& db, const MarvessaImport& in) {
   long long chart = 0;
   db.BeginTrans();
   try {
-    const auto found = db.QueryNative(
-        QStringLiteral("SELECT chart FROM Charts WHERE description = ?1 ORDER BY rowid LIMIT 1"), {description});
+    const auto found = jet::FindByName(db, QStringLiteral("Charts"), QStringLiteral("description"), description,
+                                       QStringLiteral("chart"));
     const QList<jet::Value> values = {row.bitmap,
                                       0.0,
                                       0.0,
@@ -171,9 +172,9 @@ long long ImportMarvessaChart(jet::Database& db, const MarvessaImport& in) {
         "Scale",         "depth",        "revised", "created"};
     QStringList marks;
     for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?%1").arg(i + 1);
-    if (!found.isEmpty()) {
+    if (found) {
       // A re-import rewrites every field but the description.
-      chart = found.first().first().toLong();
+      chart = found->toLong();
       QStringList sets;
       for (int i = 0; i < names.size(); ++i) sets << names[i] + QStringLiteral(" = ") + marks[i];
       QList<jet::Value> params = values;

@@ -6,6 +6,7 @@
 #include "chartview/calibration.h"
 #include "chartview/screenconvert.h"
 #include "platform/jet/database.h"
+#include "platform/jet/names.h"
 #include "store/state.h"
 
 namespace bw {
@@ -15,12 +16,15 @@ std::optional<ChartRow> FindChartRow(const QString& description) {
   if (!db || !db->IsOpen()) return std::nullopt;
   QList<QList<jet::Value>> rows;
   try {
+    const auto chart = jet::FindByName(*db, QStringLiteral("Charts"), QStringLiteral("description"), description,
+                                       QStringLiteral("chart"));
+    if (!chart) return std::nullopt;
     rows = db->QueryNative(QStringLiteral("SELECT chart, description, bitmap, Scale, bsb, mercator, "
                                           "latitude1, longitude1, x1, y1, latitude2, longitude2, x2, y2, "
                                           "latitude3, longitude3, x3, y3, milelat, milelon, datum, "
                                           "latmin, latmax, lonmin, lonmax, depth, revised "
-                                          "FROM Charts WHERE description = ?1 COLLATE NOCASE LIMIT 1"),
-                           {jet::Value(description)});
+                                          "FROM Charts WHERE chart = ?1"),
+                           {*chart});
   } catch (const jet::Error&) {
     return std::nullopt;
   }
