@@ -21,6 +21,7 @@
 #include "geodesy/sailing.h"
 #include "nmea/nmeainput.h"
 #include "platform/jet/database.h"
+#include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "store/numbers.h"
 #include "store/state.h"
@@ -114,12 +115,13 @@ QSize largestFrame(const QWidget& w) {
   return screen ? screen->availableVirtualSize() : w.frameGeometry().size();
 }
 
-// An entry of a waypoint filter list, as a string literal of the query.
+// The entries of a waypoint filter list, as string literals of the query, to be compared
+// with the NameKey of a description: names match whatever the case of their letters.
 QString filterList(const QStringList& entries) {
   QStringList quoted;
   for (const QString& e : entries) {
     if (e.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0) return {};
-    quoted << SqlQuote(e);
+    quoted << SqlQuote(jet::NameKey(e));
   }
   return quoted.join(QStringLiteral(", "));
 }
@@ -395,11 +397,11 @@ void chart::let_folder(const QString& value) {
   if (value.isEmpty()) return;
   auto db = mainDb();
   auto folders = db->OpenRecordset(QStringLiteral("Folders"));
-  folders->FindFirst(QStringLiteral("description = ") + SqlQuote(value));
+  jet::FindFirstByName(*folders, QStringLiteral("description"), value);
   if (folders->NoMatch()) return;
   auto& w = shared().mainwin;
   if (!w.FolderChartSql.isEmpty() && w.FolderChartRs) w.FolderChartRs->Close();
-  shared().settings.FolderName = value;
+  shared().settings.FolderName = folders->Field(QStringLiteral("description")).toString();
   w.FolderChartSql = FolderChartsSql(static_cast<long>(folders->Field(QStringLiteral("folder")).toLong()));
   w.FolderChartRs = db->OpenRecordset(w.FolderChartSql);
 }
@@ -417,7 +419,7 @@ void chart::let_route(const QString& value) {
   if (value.isEmpty()) return;
   auto db = mainDb();
   auto routes = db->OpenRecordset(QStringLiteral("Routes"));
-  routes->FindFirst(QStringLiteral("description = ") + SqlQuote(value));
+  jet::FindFirstByName(*routes, QStringLiteral("description"), value);
   if (routes->NoMatch()) return;
   auto& d = shared().db;
   if (!d.RouteSql.isEmpty() && d.RoutePointRs) d.RoutePointRs->Close();
@@ -464,8 +466,10 @@ void chart::DisplayWaypoints() {
   QString sql = QStringLiteral("SELECT Waypoints.* FROM Waypoints, [Waypoint types], [Waypoint groups] ") +
                 QStringLiteral(" WHERE Waypoints.Type = [Waypoint types].Type") +
                 QStringLiteral(" AND Waypoints.Group = [Waypoint groups].Group");
-  if (!groups.isEmpty()) sql += QStringLiteral(" AND [Waypoint groups].Description IN (") + groups + QLatin1Char(')');
-  if (!types.isEmpty()) sql += QStringLiteral(" AND [Waypoint types].Description IN (") + types + QLatin1Char(')');
+  if (!groups.isEmpty())
+    sql += QStringLiteral(" AND NameKey([Waypoint groups].Description) IN (") + groups + QLatin1Char(')');
+  if (!types.isEmpty())
+    sql += QStringLiteral(" AND NameKey([Waypoint types].Description) IN (") + types + QLatin1Char(')');
   sql += QStringLiteral(" OrdER BY Waypoints.description");
   d.WaypointSql = sql;
   d.WaypointRs = db->OpenRecordset(sql);

@@ -5,6 +5,7 @@
 
 #include "nmea/nmeafields.h"
 #include "platform/jet/database.h"
+#include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
@@ -19,9 +20,10 @@ constexpr int kDescriptionWidth = 50;  // Log entry types.description
 
 // The key of the entry type named `description`, made when missing.
 jet::Value entryTypeKey(jet::Database& db, const QString& description, const QDateTime& now) {
-  const QString criterion = QStringLiteral("description = ") + SqlQuote(description);
-  auto types = db.OpenRecordset(QStringLiteral("SELECT * FROM [Log entry types] WHERE ") + criterion);
-  if (!types->Eof()) return types->Field(QStringLiteral("Entry type"));
+  if (auto key = jet::FindByName(db, QStringLiteral("Log entry types"), QStringLiteral("description"), description,
+                                 QStringLiteral("Entry type")))
+    return *key;
+  auto types = db.OpenRecordset(QStringLiteral("SELECT * FROM [Log entry types] WHERE 1 = 0"));
   types->AddNew();
   const jet::Value key = types->Field(QStringLiteral("Entry type"));
   types->SetField(QStringLiteral("description"), description);

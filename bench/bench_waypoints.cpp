@@ -1,6 +1,8 @@
 // The waypoint store at 100,000 rows: inserting them through the program's own path (a
 // dynaset's AddNew and Update with the list window's field assignment, in one
-// transaction), and opening the waypoint list window on them.
+// transaction), opening the waypoint list window on them, and finding one by its name
+// in any letters' case (a name that begins with A-Z narrows through the index; one that
+// begins with another letter is compared row by row).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include "navobjects/gpswps.h"
 #include "navobjects/waypointrows.h"
 #include "platform/jet/database.h"
+#include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "store/database/schema.h"
 #include "store/state.h"
@@ -74,6 +77,17 @@ void BM_OpenWaypointListOn100000(benchmark::State& state) {
   db->Close();
 }
 BENCHMARK(BM_OpenWaypointListOn100000)->Unit(benchmark::kMillisecond);
+
+void BM_FindWaypointByNameAmong100000(benchmark::State& state) {
+  QTemporaryDir dir;
+  auto db = FreshDatabase(dir, 0);
+  InsertWaypoints(*db);
+  db->ExecuteNative(QStringLiteral("UPDATE Waypoints SET description = 'Łódź ' || description WHERE Waypoint % 2 = 0"));
+  const QString name = state.range(0) == 0 ? QStringLiteral("wp054320") : QStringLiteral("ŁÓDŹ WP054321");
+  for (auto _ : state) benchmark::DoNotOptimize(jet::FindByName(*db, "Waypoints", "description", name, "Waypoint"));
+  db->Close();
+}
+BENCHMARK(BM_FindWaypointByNameAmong100000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

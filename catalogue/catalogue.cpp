@@ -4,6 +4,7 @@
 
 #include "chartview/chartdescription.h"
 #include "platform/jet/database.h"
+#include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "store/files.h"
 #include "store/state.h"
@@ -62,6 +63,9 @@ std::vector<Entry> FolderCharts(int folder) {
 
 int AddFolder(const QString& name) {
   jet::Database& db = openDb();
+  // The index folds A-Z only: a name taken in another case of other letters is taken too.
+  if (jet::NameTaken(db, QStringLiteral("Folders"), QStringLiteral("description"), name))
+    jet::Raise(jet::err::DuplicateKey);
   auto rs = db.OpenRecordset(QStringLiteral("Folders"));
   rs->AddNew();
   const int key = int(rs->Field(QStringLiteral("folder")).toLong());
@@ -81,6 +85,9 @@ void RenameFolder(int folder, const QString& name) {
   auto rs = db.OpenRecordset(QStringLiteral("Folders"));
   rs->FindFirst(QStringLiteral("folder = ") + QString::number(folder));
   if (rs->NoMatch()) jet::Raise(jet::err::RecordDeleted);
+  if (jet::NameTaken(db, QStringLiteral("Folders"), QStringLiteral("description"), name, QStringLiteral("folder"),
+                     folder))
+    jet::Raise(jet::err::DuplicateKey);
   rs->Edit();
   rs->SetField(QStringLiteral("description"), name);
   try {

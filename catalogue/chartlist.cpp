@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/jet/database.h"
+#include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "store/numbers.h"
 #include "store/state.h"
@@ -48,7 +49,7 @@ std::vector<ChartListEntry> ChartListEntries(bool foldersOnly) {
   try {
     if (!folderName.isEmpty() || foldersOnly) {
       auto folders = db->OpenRecordset(QStringLiteral("Folders"));
-      folders->FindFirst(QStringLiteral("description = ") + SqlQuote(folderName));
+      jet::FindFirstByName(*folders, QStringLiteral("description"), folderName);
       if (folders->NoMatch()) return entries;
       w.FolderChartSql = FolderChartsSql(static_cast<long>(folders->Field(QStringLiteral("folder")).toLong()));
       w.FolderChartRs = db->OpenRecordset(w.FolderChartSql);

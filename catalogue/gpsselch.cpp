@@ -12,6 +12,7 @@
 #include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
+#include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
@@ -50,7 +51,7 @@ int findByDescription(const QString& table, const QString& keyField, const QStri
   auto db = catalogue::MainDb();
   if (!db || text.isEmpty()) return 0;
   auto rs = db->OpenRecordset(table);
-  rs->FindFirst(QStringLiteral("description = ") + SqlQuote(text));
+  jet::FindFirstByName(*rs, QStringLiteral("description"), text);
   return rs->NoMatch() ? 0 : int(rs->Field(keyField).toLong());
 }
 

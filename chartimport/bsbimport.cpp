@@ -15,6 +15,7 @@
 #include "geodesy/lonrange.h"
 #include "geodesy/sailing.h"
 #include "platform/jet/database.h"
+#include "platform/jet/names.h"
 #include "platform/paths/winpath.h"
 #include "store/files.h"
 
@@ -264,9 +265,9 @@ QString ShortText(const QString& text) { return text.isEmpty() ? QStringLiteral(
 
 int FindOrAddFolder(jet::Database& db, const QString& name) {
   if (name.isEmpty()) return 0;
-  const auto rows = db.QueryNative(QStringLiteral("SELECT folder FROM Folders WHERE description = ?1 ORDER BY rowid"),
-                                   {name.left(kDescriptionWidth)});
-  if (!rows.isEmpty()) return int(rows.first().value(0).toLong());
+  if (const auto folder = jet::FindByName(db, QStringLiteral("Folders"), QStringLiteral("description"),
+                                          name.left(kDescriptionWidth), QStringLiteral("folder")))
+    return int(folder->toLong());
   db.ExecuteNative(QStringLiteral("INSERT INTO Folders (description, created) VALUES (?1, ?2)"),
                    {name.left(kDescriptionWidth), jet::Value::Date(QDateTime::currentDateTime())});
   return int(db.QueryNative(QStringLiteral("SELECT last_insert_rowid()")).first().first().toLong());

@@ -15,6 +15,7 @@
 #include "geodesy/sailing.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
+#include "platform/jet/names.h"
 #include "platform/paths/winpath.h"
 #include "platform/ui/messagebox.h"
 #include "store/files.h"
@@ -52,6 +53,12 @@ QString PlainName(const QString& name) {
   const QString plain = GetFileNamePart(name);
   if (plain == QLatin1String(".") || plain == QLatin1String("..")) return QString();
   return plain;
+}
+
+// The key of the row of `table` named `name` (jet::FindByName); 0 when none.
+long long KeyByName(jet::Database& db, const QString& table, const QString& keyColumn, const QString& name) {
+  const auto key = jet::FindByName(db, table, QStringLiteral("description"), name, keyColumn);
+  return key ? key->toLong() : 0;
 }
 
 long long FindKey(jet::Database& db, const QString& sql, const jet::Value& value) {
@@ -355,8 +362,7 @@ void FileImport::storeFolders(const ChartInfoRecord& r, long long chart) {
   for (const QString& name : r.folders) {
     const QString description = name.left(50).trimmed();
     if (description.isEmpty()) continue;  // names no folder
-    long long folder = FindKey(
-        db_, QStringLiteral("SELECT folder FROM Folders WHERE description = ?1 ORDER BY rowid LIMIT 1"), description);
+    long long folder = KeyByName(db_, QStringLiteral("Folders"), QStringLiteral("folder"), description);
     const jet::Value now = jet::Value::Date(QDateTime::currentDateTime());
     if (!folder) {
       db_.ExecuteNative(QStringLiteral("INSERT INTO Folders (description, created) VALUES (?1, ?2)"),
@@ -376,9 +382,7 @@ void FileImport::storeFolders(const ChartInfoRecord& r, long long chart) {
 
 long long ChartInfoDatum(jet::Database& db, const ChartInfoRecord& record, int16_t version) {
   if (version != 1 && !record.datumDescription.isEmpty()) {
-    const long long key =
-        FindKey(db, QStringLiteral("SELECT datum FROM Datums WHERE description = ?1 ORDER BY rowid LIMIT 1"),
-                record.datumDescription);
+    const long long key = KeyByName(db, QStringLiteral("Datums"), QStringLiteral("datum"), record.datumDescription);
     if (key) return key;
   }
   if ((version == 1 || version == 2) && record.datumNumber > 0)

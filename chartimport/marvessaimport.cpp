@@ -14,6 +14,7 @@
 #include "geodesy/sailing.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
+#include "platform/jet/names.h"
 #include "platform/paths/winpath.h"
 #include "platform/ui/messagebox.h"
 #include "store/files.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Charts are found by their description: the chart window, the chart lists, the automation
 // and the importers name a chart by it. Two descriptions name the same chart when they are
-// equal but for the blanks around them and the case of their letters. Every look-up by
+// equal but for the blanks around them and the case of their letters (any letters). Every look-up by
 // description and every check that a description is free compares through here, so they
 // cannot disagree. Information points shown on one chart only name it too, but stricter.
 #include <QString>

@@ -14,6 +14,7 @@
 #include "navobjects/waypointrows.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
+#include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/value.h"
 #include "platform/jet/workspace.h"
@@ -83,7 +84,7 @@ void TellCutTail(const QString& path, int records, int trailing) {
 long FindOrCreate(jet::Database& db, const QString& table, const QString& keyField, const QString& description,
                   bool withIcon) {
   auto rs = db.OpenRecordset(table);
-  rs->FindFirst(QStringLiteral("Description = ") + SqlQuote(description));
+  jet::FindFirstByName(*rs, QStringLiteral("description"), description);
   if (!rs->NoMatch()) return static_cast<long>(rs->Field(keyField).toLong());
   rs->AddNew();
   rs->SetField(QStringLiteral("description"), description);
@@ -126,12 +127,12 @@ RouteFileNames RouteFileNamesFor(jet::Recordset& routes, jet::Recordset& waypoin
   RouteFileNames names;
   const auto free = [&](const QString& prefix) {
     names.route = FittedName(folder, kDescriptionWidth - 1 - int(prefix.size())) + QLatin1Char(' ') + prefix;
-    routes.FindFirst(QStringLiteral("Description = ") + SqlQuote(names.route));
+    jet::FindFirstByName(routes, QStringLiteral("description"), names.route);
     if (!routes.NoMatch()) return false;
     names.waypoints.clear();
     for (long n = 1; n <= count; ++n) {
       names.waypoints << prefix + QLatin1Char(' ') + QString::number(n + 1);
-      waypoints.FindFirst(QStringLiteral("Description = ") + SqlQuote(names.waypoints.last()));
+      jet::FindFirstByName(waypoints, QStringLiteral("description"), names.waypoints.last());
       if (!waypoints.NoMatch()) return false;
     }
     return true;
@@ -181,7 +182,7 @@ bool ImportWaypointFile(const QString& path) {
         pending = false;
         const QString name = TrimmedText(r.text);
         if (name.isEmpty() || !IsPosition(r)) throw BadRecord(n);
-        waypoints->FindFirst(QStringLiteral("Description = ") + SqlQuote(name));
+        jet::FindFirstByName(*waypoints, QStringLiteral("description"), name);
         if (waypoints->NoMatch()) {
           waypoints->AddNew();
           waypoints->SetField(QStringLiteral("description"), name);
@@ -318,7 +319,7 @@ bool ImportTrackFile(const QString& path) {
     long track = 0;
     {
       auto tracks = db->OpenRecordset(QStringLiteral("Tracks"));
-      tracks->FindFirst(QStringLiteral("description = ") + SqlQuote(description));
+      jet::FindFirstByName(*tracks, QStringLiteral("description"), description);
       if (tracks->NoMatch()) {
         tracks->AddNew();
         tracks->SetField(QStringLiteral("description"), description);

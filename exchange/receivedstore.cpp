@@ -17,6 +17,7 @@
 #include "navobjects/waypointrows.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
+#include "platform/jet/names.h"
 #include "platform/jet/value.h"
 #include "platform/settings/settingsstore.h"
 #include "store/state.h"
@@ -53,15 +54,13 @@ void convert(double latitude, double longitude, int32_t sourceDatum, int32_t tar
   outLon = nc.ToLon;
 }
 
-// The key of the first row of `table` whose description is `description`; 0 when none.
-// An empty description matches nothing, as an empty criterion found nothing.
+// The key of the row of `table` named `description` (jet::FindByName); 0 when none. An
+// empty description matches nothing, as an empty criterion found nothing.
 long long findByDescription(jet::Database& db, const QString& table, const QString& keyColumn,
                             const QString& description) {
   if (description.isEmpty()) return 0;
-  const auto rows = db.QueryNative(QStringLiteral("SELECT %1 FROM %2 WHERE description = ?1 ORDER BY %1 LIMIT 1")
-                                       .arg(jet::QuoteName(keyColumn), jet::QuoteName(table)),
-                                   {description});
-  return rows.isEmpty() ? 0 : rows.first().first().toLong();
+  const auto key = jet::FindByName(db, table, QStringLiteral("description"), description, keyColumn);
+  return key ? key->toLong() : 0;
 }
 
 long long lastKey(jet::Database& db) {
@@ -78,7 +77,7 @@ bool unnamed(const QString& description) {
 }
 
 // The names of one transfer: each received name with the description it was given, the
-// waypoint descriptions given (case-folded, as the database compares them) and the route
+// waypoint descriptions given (as jet::NameKey, as names compare) and the route
 // descriptions written.
 struct ReceivedNames {
   QHash<QString, QString> given;
@@ -96,9 +95,9 @@ QString freeWaypointName(jet::Database& db) {
   const bool magellan = isMagellan();
   for (long long n = 1; n <= rows + 1; ++n) {
     const QString name = magellan ? magellantexts::UnnamedWaypoint(int(n)) : TextGarminUnnamedWaypoint(int(n));
-    if (!g_names.taken.contains(name.toCaseFolded()) &&
+    if (!g_names.taken.contains(jet::NameKey(name)) &&
         findByDescription(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), name) == 0) {
-      g_names.taken.insert(name.toCaseFolded());
+      g_names.taken.insert(jet::NameKey(name));
       return name;
     }
   }
@@ -111,9 +110,10 @@ constexpr double kSamePosition = 1e-6;
 
 // Whether the waypoint of this description lies at the position; false when there is none.
 bool storedAt(jet::Database& db, const QString& description, double latitude, double longitude) {
-  const auto rows = db.QueryNative(
-      QStringLiteral("SELECT latitude, longitude FROM Waypoints WHERE description = ?1 ORDER BY Waypoint LIMIT 1"),
-      {description});
+  const long long key = findByDescription(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), description);
+  if (key == 0) return false;
+  const auto rows =
+      db.QueryNative(QStringLiteral("SELECT latitude, longitude FROM Waypoints WHERE Waypoint = ?1"), {key});
   if (rows.isEmpty()) return false;
   return std::fabs(rows.first()[0].toDouble() - latitude) < kSamePosition &&
          std::fabs(rows.first()[1].toDouble() - longitude) < kSamePosition;
@@ -138,13 +138,13 @@ QString waypointDescription(jet::Database& db, const QString& received, double l
   const auto stored = [&](const QString& fitted) { return magellan ? fitted.leftJustified(width) : fitted; };
   const QString description = stored(FitUniqueName(name, width, [&](const QString& candidate) {
     const QString d = stored(candidate);
-    if (g_names.taken.contains(d.toCaseFolded())) return true;
+    if (g_names.taken.contains(jet::NameKey(d))) return true;
     if (candidate == name) return false;
     return findByDescription(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), d) != 0 &&
            !storedAt(db, d, latitude, longitude);
   }));
   g_names.given.insert(received, description);
-  g_names.taken.insert(description.toCaseFolded());
+  g_names.taken.insert(jet::NameKey(description));
   return description;
 }
 

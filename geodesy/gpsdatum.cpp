@@ -38,7 +38,9 @@ gpsdatum::gpsdatum(QWidget* parent)
                  QStringLiteral("z")},
                 {QStringLiteral("ellipse"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")},
                 {&shared().db.DatumRs, &shared().db.TargetDatumRs},
-                {{QStringLiteral("SELECT COUNT(*) FROM Charts WHERE datum = ?1"), &DatumOfChartsText},
+                {{QStringLiteral("SELECT COUNT(*) FROM System WHERE \"GPS datum\" = ?1"), &ReceiverDatumText,
+                  [](long long key) { return shared().settings.ReceiverDatum == key; }},
+                 {QStringLiteral("SELECT COUNT(*) FROM Charts WHERE datum = ?1"), &DatumOfChartsText},
                  {QStringLiteral("SELECT COUNT(*) FROM Waypoints WHERE Datum = ?1"), &DatumOfWaypointsText},
                  {QStringLiteral("SELECT COUNT(*) FROM \"Zone points\" WHERE Datum = ?1"), &DatumOfZonePointsText}}}) {
   Load(&SetTexts_gpsdatum);

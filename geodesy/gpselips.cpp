@@ -33,7 +33,9 @@ gpselips::gpselips(QWidget* parent)
                         {QStringLiteral("description"), QStringLiteral("majoraxis"), QStringLiteral("minoraxis")},
                         {QStringLiteral("majoraxis"), QStringLiteral("minoraxis")},
                         {&shared().db.EllipsoidRs},
-                        {{QStringLiteral("SELECT COUNT(*) FROM Datums WHERE ellipse = ?1"), &EllipsoidOfDatumsText}}}) {
+                        {{QStringLiteral("SELECT COUNT(*) FROM System WHERE ellipse = ?1"), &GridEllipsoidText,
+                          [](long long key) { return shared().settings.GridEllipse == key; }},
+                         {QStringLiteral("SELECT COUNT(*) FROM Datums WHERE ellipse = ?1"), &EllipsoidOfDatumsText}}}) {
   Load(&SetTexts_gpselips);
 }
 

@@ -205,7 +205,8 @@ bool ReferenceListWindow::mayDelete(long long key, const QString& description) {
   if (!db || !db->IsOpen()) return false;
   for (const Setup::Reference& ref : setup_.references) {
     const auto counted = db->QueryNative(ref.countSql, {jet::Value(key)});
-    const long long rows = counted.isEmpty() || counted.first().isEmpty() ? 0 : counted.first().first().toLong();
+    long long rows = counted.isEmpty() || counted.first().isEmpty() ? 0 : counted.first().first().toLong();
+    if (rows <= 0 && ref.setting && ref.setting(key)) rows = 1;
     if (rows <= 0) continue;
     ui::ShowMessage(ref.text(description, rows), ui::Icon::Exclamation);
     return false;

@@ -46,10 +46,12 @@ class ReferenceListWindow : public QWidget {
     // that they see the rows added meanwhile.
     std::vector<std::shared_ptr<jet::Recordset>*> sharedCursors;
     // The rows of other tables that point at a row (native SQL counting them for key ?1)
-    // and why the row then stays: a datum of a chart, an ellipsoid of a datum.
+    // and why the row then stays: a datum of a chart, an ellipsoid of a datum. A setting
+    // held in memory (the receiver's datum) counts when `setting` says it names the key.
     struct Reference {
       QString countSql;
       std::function<QString(const QString& description, long long rows)> text;
+      std::function<bool(long long key)> setting = {};
     };
     std::vector<Reference> references;
   };

@@ -7,6 +7,7 @@
 #include "navobjects/waypointrows.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
+#include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "store/state.h"
 
@@ -31,10 +32,8 @@ void checkPoints(const DrawnPoints& p) {
 // current time (and the icon text, unless null) when there is none.
 long long findOrAdd(jet::Database& db, const QString& table, const QString& keyColumn, const QString& description,
                     const QString& iconValue) {
-  const auto rows = db.QueryNative(
-      QStringLiteral("SELECT %1 FROM %2 WHERE description = ?1").arg(jet::QuoteName(keyColumn), jet::QuoteName(table)),
-      {description});
-  if (!rows.isEmpty() && !rows.first().isEmpty()) return rows.first().first().toLong();
+  if (const auto found = jet::FindByName(db, table, QStringLiteral("description"), description, keyColumn))
+    return found->toLong();
   auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(table));
   rs->AddNew();
   const long long k = rs->Field(keyColumn).toLong();
@@ -90,7 +89,7 @@ DrawnRouteSaved SaveDrawnRoute(jet::Database& db, const QString& name, const Dra
                                      QStringLiteral("Route point"), QStringLiteral(" "));
     const long long group =
         findOrAdd(db, QStringLiteral("Waypoint groups"), QStringLiteral("Group"), QStringLiteral("Route points"), {});
-    if (!db.QueryNative(QStringLiteral("SELECT route FROM Routes WHERE description = ?1"), {name}).isEmpty()) {
+    if (jet::NameTaken(db, QStringLiteral("Routes"), QStringLiteral("description"), name)) {
       out.status = DrawnSaveStatus::NameTaken;
       return out;
     }
@@ -113,8 +112,7 @@ DrawnRouteSaved SaveDrawnRoute(jet::Database& db, const QString& name, const Dra
         if (n == std::numeric_limits<int32_t>::max()) jet::Raise(jet::err::InvalidArgument, QStringLiteral("names"));
         ++n;
         wpName = DrawnRouteWaypointName(name, n);
-      } while (
-          !db.QueryNative(QStringLiteral("SELECT Waypoint FROM Waypoints WHERE description = ?1"), {wpName}).isEmpty());
+      } while (jet::NameTaken(db, QStringLiteral("Waypoints"), QStringLiteral("description"), wpName));
       waypoints->AddNew();
       const long long wp = waypoints->Field(QStringLiteral("Waypoint")).toLong();
       waypoints->SetField(QStringLiteral("description"), wpName);
@@ -147,7 +145,7 @@ DrawnZoneSaved SaveDrawnZone(jet::Database& db, const QString& name, const Drawn
   checkPoints(points);
   return inTransaction(db, [&] {
     DrawnZoneSaved out;
-    if (!db.QueryNative(QStringLiteral("SELECT zone FROM Zones WHERE name = ?1"), {name}).isEmpty()) {
+    if (jet::NameTaken(db, QStringLiteral("Zones"), QStringLiteral("name"), name)) {
       out.status = DrawnSaveStatus::NameTaken;
       return out;
     }

@@ -159,6 +159,7 @@ void gpsewp::c_ok_Click() {
       row_->SetField(QStringLiteral("memo"), memo.isEmpty() ? jet::Value::Null() : jet::Value(memo));
       if (!type.isEmpty()) row_->SetField(QStringLiteral("Type"), jet::Value(type.toLongLong()));
       if (!group.isEmpty()) row_->SetField(QStringLiteral("Group"), jet::Value(group.toLongLong()));
+      RefuseTakenWaypointName(*row_);
       row_->Update();
     } catch (...) {
       row_->CancelUpdate();

@@ -175,6 +175,7 @@ void gpsmark::c_ok_Click() {
       if (!group.isEmpty()) rs->SetField(QStringLiteral("Group"), jet::Value(group.toLongLong()));
       rs->SetField(QStringLiteral("datum"), jet::Value(s.chart.ChartDatum));
       rs->SetField(QStringLiteral("created"), jet::Value::Now());
+      RefuseTakenWaypointName(*rs);
       rs->Update();
       stored = true;
     } catch (...) {

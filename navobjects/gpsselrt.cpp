@@ -11,6 +11,7 @@
 #include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
+#include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
@@ -86,7 +87,7 @@ void gpsselrt::Command1_Click() {
       ui::ShowMessage(t.MsgRouteDoesNotExist, ui::Icon::Information);
       return;
     }
-    routes_->FindFirst(QStringLiteral("description = ") + SqlQuote(text));
+    jet::FindFirstByName(*routes_, QStringLiteral("description"), text);
     if (routes_->NoMatch()) {
       ui::ShowMessage(t.MsgRouteDoesNotExist, ui::Icon::Information);
       return;

@@ -15,6 +15,7 @@
 #include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/dialect.h"
+#include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
 #include "store/keypads/keypads.h"
@@ -175,9 +176,12 @@ std::unique_ptr<jet::Recordset> TableListWindow::findRow(const QString& entry) c
   const auto& db = shared().db.MainDb;
   if (!db) return nullptr;
   try {
+    // The row spelt as the entry first: another program may have left two rows whose
+    // names differ only in the case of a letter, and each entry must act on its own row.
     auto rs = db->OpenRecordset(
-        QStringLiteral("SELECT * FROM [%1] WHERE %2 = %3").arg(setup_.table, setup_.entryColumn, SqlQuote(entry)));
+        QStringLiteral("SELECT * FROM [%1] WHERE %2").arg(setup_.table, jet::NameCriterion(setup_.entryColumn, entry)));
     if (rs->Eof()) return nullptr;
+    jet::FindFirstByName(*rs, setup_.entryColumn, entry);
     return rs;
   } catch (const jet::Error& e) {
     ShowErrorMessage(e);
@@ -193,26 +197,27 @@ std::unique_ptr<jet::Recordset> TableListWindow::openForAdding() const {
 
 bool TableListWindow::entryTaken(const QString& text, const QString& current) const {
   // An edit that keeps the name (its case aside) makes no clash that was not there.
-  if (!current.isEmpty() && current.compare(text, Qt::CaseInsensitive) == 0) return false;
+  if (!current.isEmpty() && jet::SameName(current, text)) return false;
   const auto& db = shared().db.MainDb;
   if (!db || !db->IsOpen()) return false;
-  long long rows = 0;
   try {
-    const auto counted = db->QueryNative(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?1")
-                                             .arg(jet::QuoteName(setup_.table), jet::QuoteName(setup_.entryColumn)),
-                                         {text});
-    rows = counted.isEmpty() || counted.first().isEmpty() ? 0 : counted.first().first().toLong();
+    if (!jet::NameTaken(*db, setup_.table, setup_.entryColumn, text)) return false;
   } catch (const jet::Error& e) {
     ShowErrorMessage(e);
     return true;
   }
-  if (rows <= 0) return false;
   ui::ShowMessage(setup_.duplicateMessage, ui::Icon::Exclamation);
   return true;
 }
 
-bool TableListWindow::saveRow(jet::Recordset& rs) const {
+bool TableListWindow::saveRow(jet::Recordset& rs, const QString& current) const {
   try {
+    // The index folds A-Z only: a name that differs from a stored one in the case of
+    // another letter is refused here, as the index refuses the others.
+    if (entryTaken(rs.Field(setup_.entryColumn).toString(), current)) {
+      rs.CancelUpdate();
+      return false;
+    }
     rs.Update();
     return true;
   } catch (const jet::Error& e) {
@@ -253,9 +258,10 @@ void TableListWindow::addRow(const std::function<void(jet::Recordset&)>& fill) {
 
 void TableListWindow::editRow(jet::Recordset& rs, const std::function<void(jet::Recordset&)>& fill) {
   try {
+    const QString current = rs.Field(setup_.entryColumn).toString();
     rs.Edit();
     fillOrCancel(rs, [&] { fill(rs); });
-    saveRow(rs);
+    saveRow(rs, current);
   } catch (const jet::Error& e) {
     ReportSaveError(e, setup_.duplicateMessage);
   }

@@ -110,8 +110,8 @@ class TableListWindow : public QWidget {
   TableListWindow(Setup setup, QWidget* parent);
   // Call at the end of the subclass's constructor: texts set, list filled.
   void Load();
-  // The one row of the table whose entry column equals `entry` (through SqlQuote), or null
-  // when none matches; a failing query is reported and gives null.
+  // The one row of the table whose entry column names `entry` (jet::NameCriterion), the
+  // one spelt exactly so first, or null when none matches; a failing query is reported and gives null.
   std::unique_ptr<jet::Recordset> findRow(const QString& entry) const;
   // An updatable recordset without rows, for adding a row.
   std::unique_ptr<jet::Recordset> openForAdding() const;
@@ -126,14 +126,14 @@ class TableListWindow : public QWidget {
   virtual void setTexts() = 0;
   // "No record selected" and false when the list has no current entry.
   bool requireCurrent() const;
-  // For a table whose entry column has no unique index: whether a row already carries
-  // `text`, compared without regard to case as the look-ups by entry text are. `current`
-  // is the edited row's text (empty for a new row); keeping it is never a clash. Says so
-  // with the duplicate message.
+  // Whether a row already carries `text`, compared without regard to the case of any
+  // letter (jet::NameTaken). `current` is the edited row's text (empty for a new row);
+  // keeping it is never a clash. Says so with the duplicate message.
   bool entryTaken(const QString& text, const QString& current) const;
-  // Saves the added or edited row; reports 3022 with the duplicate message and other
-  // errors with the error box. False when nothing was stored.
-  bool saveRow(jet::Recordset& rs) const;
+  // Saves the added or edited row unless its entry is taken (`current` as for entryTaken);
+  // reports 3022 with the duplicate message and other errors with the error box. False
+  // when nothing was stored.
+  bool saveRow(jet::Recordset& rs, const QString& current = QString()) const;
   // Adds a row: `fill` sets its fields, the creation time is stamped and the row saved.
   // Edits `rs` the same way. A field that cannot be stored cancels the row; every failure
   // is reported as saveRow reports it.

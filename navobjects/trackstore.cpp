@@ -5,6 +5,7 @@
 
 #include "chartview/trackfile.h"
 #include "platform/jet/database.h"
+#include "platform/jet/names.h"
 #include "store/state.h"
 
 namespace bw::navobjects {
@@ -19,10 +20,10 @@ QStringList TrackDescriptions(jet::Database& db) {
 std::optional<int32_t> FindTrack(jet::Database& db, const QString& description) {
   const QString wanted = description.trimmed();
   if (wanted.isEmpty()) return std::nullopt;
-  const auto rows = db.QueryNative(
-      QStringLiteral("SELECT track FROM Tracks WHERE description = ?1 ORDER BY track LIMIT 1"), {wanted});
-  if (rows.isEmpty() || rows.first().isEmpty()) return std::nullopt;
-  return static_cast<int32_t>(rows.first().first().toLong());
+  const auto track =
+      jet::FindByName(db, QStringLiteral("Tracks"), QStringLiteral("description"), wanted, QStringLiteral("track"));
+  if (!track) return std::nullopt;
+  return static_cast<int32_t>(track->toLong());
 }
 
 int32_t SaveTrack(jet::Database& db, const QString& description, std::span<const TrackRecord> records) {

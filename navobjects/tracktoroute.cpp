@@ -9,6 +9,7 @@
 
 #include "navobjects/waypointrows.h"
 #include "platform/jet/database.h"
+#include "platform/jet/names.h"
 #include "store/numbers.h"
 
 namespace bw::navobjects {
@@ -278,7 +279,7 @@ double CrossTrackThreshold(double typedLimit, double unitFactor, double unitsPer
 }
 
 bool RouteExists(jet::Database& db, const QString& name) {
-  return !db.QueryNative(QStringLiteral("SELECT 1 FROM Routes WHERE description = ?1 LIMIT 1"), {name}).isEmpty();
+  return jet::NameTaken(db, QStringLiteral("Routes"), QStringLiteral("description"), name);
 }
 
 QString RouteWaypointName(const QString& route, int32_t n) {
@@ -315,8 +316,7 @@ int32_t StoreTrackRoute(jet::Database& db, const QString& route, const std::vect
         if (n == std::numeric_limits<int32_t>::max())
           throw jet::Error(jet::err::InvalidArgument, QStringLiteral("No free waypoint name"));
         name = RouteWaypointName(route, ++n);
-      } while (
-          !db.QueryNative(QStringLiteral("SELECT 1 FROM Waypoints WHERE description = ?1 LIMIT 1"), {name}).isEmpty());
+      } while (jet::NameTaken(db, QStringLiteral("Waypoints"), QStringLiteral("description"), name));
       db.ExecuteNative(QStringLiteral("INSERT INTO Waypoints (description, \"Group\", Type, memo, approachable, "
                                       "proximity, latitude, longitude, Datum, created) "
                                       "VALUES (?1, ?2, ?3, ' ', -1, 0, ?4, ?5, ?6, ?7)"),

@@ -6,6 +6,7 @@
 #include "geodesy/compass.h"
 #include "geodesy/sailing.h"
 #include "platform/jet/database.h"
+#include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
@@ -137,6 +138,14 @@ void reopen(const QString& sql, std::shared_ptr<jet::Recordset>& rs) {
 
 void ReopenWaypointSelection() { reopen(shared().db.WaypointSql, shared().db.WaypointRs); }
 void ReopenRouteSelection() { reopen(shared().db.RouteSql, shared().db.RoutePointRs); }
+
+void RefuseTakenWaypointName(jet::Recordset& row) {
+  const auto& db = shared().db.MainDb;
+  if (db && jet::NameTaken(*db, QStringLiteral("Waypoints"), QStringLiteral("description"),
+                           row.Field(QStringLiteral("description")).toString(), QStringLiteral("Waypoint"),
+                           row.Field(QStringLiteral("Waypoint"))))
+    jet::Raise(jet::err::DuplicateKey);
+}
 
 void ReportSaveError(const jet::Error& error, const QString& duplicateMessage) {
   if (error.number == jet::err::DuplicateKey)

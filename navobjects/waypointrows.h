@@ -57,6 +57,10 @@ void ReopenWaypointSelection();
 // The same for the active route.
 void ReopenRouteSelection();
 
+// Before a waypoint row being added or edited is saved: 3022 when another waypoint
+// carries its description in any case of its letters, which the index (A-Z only) lets by.
+void RefuseTakenWaypointName(jet::Recordset& row);
+
 // A failed save: 3022 shows the window's own duplicate message (exclamation), any other
 // error the generic error box.
 void ReportSaveError(const jet::Error& error, const QString& duplicateMessage);

@@ -6,6 +6,7 @@
 
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
+#include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 
 namespace bw::navobjects {
@@ -48,9 +49,9 @@ std::unique_ptr<jet::Recordset> pointRow(jet::Database& db, int32_t zone, int32_
 }  // namespace
 
 std::optional<int32_t> FindZoneByName(jet::Database& db, const QString& name) {
-  const auto rows = db.QueryNative(QStringLiteral("SELECT zone FROM Zones WHERE name = ?1"), {name});
-  if (rows.isEmpty() || rows.first().isEmpty()) return std::nullopt;
-  return static_cast<int32_t>(rows.first().first().toLong());
+  const auto zone = jet::FindByName(db, QStringLiteral("Zones"), QStringLiteral("name"), name, QStringLiteral("zone"));
+  if (!zone) return std::nullopt;
+  return static_cast<int32_t>(zone->toLong());
 }
 
 bool ZoneExists(jet::Database& db, int32_t zone) {
@@ -59,6 +60,7 @@ bool ZoneExists(jet::Database& db, int32_t zone) {
 
 int32_t AddZone(jet::Database& db, const QString& name) {
   return inTransaction(db, [&] {
+    if (jet::NameTaken(db, QStringLiteral("Zones"), QStringLiteral("name"), name)) jet::Raise(jet::err::DuplicateKey);
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Zones WHERE 1 = 0"));
     rs->AddNew();
     const auto zone = static_cast<int32_t>(rs->Field(QStringLiteral("zone")).toLong());
@@ -73,6 +75,8 @@ bool RenameZone(jet::Database& db, int32_t zone, const QString& name) {
   return inTransaction(db, [&] {
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Zones WHERE zone = %1").arg(zone));
     if (rs->Eof()) return false;
+    if (jet::NameTaken(db, QStringLiteral("Zones"), QStringLiteral("name"), name, QStringLiteral("zone"), key(zone)))
+      jet::Raise(jet::err::DuplicateKey);
     rs->Edit();
     rs->SetField(QStringLiteral("name"), name);
     rs->Update();

@@ -8,6 +8,7 @@
 #include "nmea/handlersupport.h"
 #include "nmea/sentences.h"
 #include "platform/jet/database.h"
+#include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "store/numbers.h"
 
@@ -182,7 +183,7 @@ void processships() {
 
     if (!s.db.MainDb) return;
     std::unique_ptr<jet::Recordset> rs = s.db.MainDb->OpenRecordset(QStringLiteral("Ships"));
-    rs->FindFirst(QStringLiteral("name = ") + SqlQuote(name));
+    jet::FindFirstByName(*rs, QStringLiteral("name"), name);
     if (rs->NoMatch()) {
       rs->AddNew();
       rs->SetField(QStringLiteral("name"), name);

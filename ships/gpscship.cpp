@@ -12,6 +12,7 @@
 #include "platform/comm/commcontrol.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
+#include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
@@ -169,7 +170,7 @@ void gpscship::Command5_Click() {
     try {
       if (!rs_) break;
       rs_->Requery();
-      rs_->FindFirst(QStringLiteral("Name = ") + SqlQuote(item->text()));
+      jet::FindFirstByName(*rs_, QStringLiteral("Name"), item->text());
       if (!rs_->NoMatch()) {
         const jet::Value phone = rs_->Field(QStringLiteral("telephone"));
         target_.CallShipName = rs_->Field(QStringLiteral("name")).toString();

@@ -7,6 +7,7 @@
 
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
+#include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
@@ -143,8 +144,9 @@ void gpstel::Command1_Click() {
   result = {QString(), QStringLiteral("0"), QString(), QStringLiteral("ATDT"), true};
   showDialog(result);
   if (result.cancel) return;
-  // Telephones are found by name: a second of one name could never be reached.
-  if (!entryTaken(result.sname, QString())) addRow([&](jet::Recordset& rs) { store(rs); });
+  // Telephones are found by name: a second of one name could never be reached. addRow
+  // refuses a name taken in any case.
+  addRow([&](jet::Recordset& rs) { store(rs); });
   ReopenTelephoneRs();
   Refill();
 }
@@ -160,7 +162,7 @@ void gpstel::Command2_Click() {
   result = {name, textField(*rs, "Telephone"), textField(*rs, "Init string"), textField(*rs, "Dial string"), true};
   showDialog(result);
   if (result.cancel) return;
-  if (!entryTaken(result.sname, name)) editRow(*rs, [&](jet::Recordset& r) { store(r); });
+  editRow(*rs, [&](jet::Recordset& r) { store(r); });
   ReopenTelephoneRs();
   Refill();
 }
@@ -208,7 +210,7 @@ void gpsseltel::Command5_Click() {
   jet::Recordset* rs = shared().db.TelephoneRs.get();
   try {
     if (!rs) return;
-    rs->FindFirst(QStringLiteral("Name = ") + SqlQuote(item->text()));
+    jet::FindFirstByName(*rs, QStringLiteral("Name"), item->text());
     if (rs->NoMatch()) return;
     nav.CallName = textField(*rs, "Name");
     nav.CallTelephone = textField(*rs, "Telephone");

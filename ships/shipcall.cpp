@@ -9,6 +9,7 @@
 #include "platform/comm/commcontrol.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
+#include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
@@ -61,7 +62,7 @@ ReplyState ReadShipReply(const QString& modemInput, ShipReport& out) {
 
 bool StoreShipReport(jet::Database& db, const QString& name, const ShipReport& r, const QDateTime& when) {
   auto rs = db.OpenRecordset(QStringLiteral("Ships"));
-  rs->FindFirst(QStringLiteral("Name = ") + SqlQuote(name));
+  jet::FindFirstByName(*rs, QStringLiteral("Name"), name);
   if (rs->NoMatch()) return false;
   rs->Edit();
   try {

@@ -65,6 +65,20 @@ QString EllipsoidOfDatumsText(const QString& ellipsoid, long long datums) {
                        QStringLiteral("Give those datums another ellipsoid first (File, Edit, Datums)."));
 }
 
+QString ReceiverDatumText(const QString& datum, long long) {
+  return QStringLiteral(
+             "The datum \"%1\" is the GPS datum of the receiver, so it is not deleted. Choose another GPS datum "
+             "first (Setup, Navigation).")
+      .arg(datum);
+}
+
+QString GridEllipsoidText(const QString& ellipsoid, long long) {
+  return QStringLiteral(
+             "The ellipsoid \"%1\" is the ellipsoid of the grid, so it is not deleted. Choose another ellipsoid "
+             "for the grid first (Setup, Navigation).")
+      .arg(ellipsoid);
+}
+
 QString WaypointTypeGoneText() {
   return QStringLiteral("The waypoint type of this waypoint no longer exists. Choose another type.");
 }

@@ -20,6 +20,9 @@ QString DatumOfChartsText(const QString& datum, long long charts);
 QString DatumOfWaypointsText(const QString& datum, long long waypoints);
 QString DatumOfZonePointsText(const QString& datum, long long points);
 QString EllipsoidOfDatumsText(const QString& ellipsoid, long long datums);
+// The receiver's datum and the grid's ellipsoid of Setup (the rows count is not said).
+QString ReceiverDatumText(const QString& datum, long long rows);
+QString GridEllipsoidText(const QString& ellipsoid, long long rows);
 
 // A waypoint's type or group was deleted while the waypoint was being edited.
 QString WaypointTypeGoneText();

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/jet/error.h"
+#include "platform/jet/names.h"
 #include "platform/jet/value.h"
 
 namespace bw::jet {
@@ -245,6 +246,10 @@ void FnLCase(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (AnyNull(argc, argv, 1)) return sqlite3_result_null(ctx);
   ResultText(ctx, ArgText(argv[0]).toLower());
 }
+void FnNameKey(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (AnyNull(argc, argv, 1)) return sqlite3_result_null(ctx);
+  ResultText(ctx, NameKey(ArgText(argv[0])));
+}
 void FnLen(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (AnyNull(argc, argv, 1)) return sqlite3_result_null(ctx);
   sqlite3_result_int64(ctx, ArgText(argv[0]).size());
@@ -315,6 +320,7 @@ void RegisterEngineFunctions(sqlite3* db) {
       {"UCase", 1, FnUCase, true},
       {"LCase", 1, FnLCase, true},
       {"Len", 1, FnLen, true},
+      {"NameKey", 1, FnNameKey, true},
       {"JetLeft", 2, FnLeft, true},
       {"JetRight", 2, FnRight, true},
       {"Mid", 2, FnMid, true},

@@ -65,9 +65,11 @@ void FillLookup(QComboBox* list, const QString& table, const QString& key) {
   rs->Close();
 }
 
-// The first entry, then the last entry carrying `number`.
+// The last entry carrying `number`. None when no entry does (a datum deleted by another
+// program): the list then shows no choice and Ok keeps the number, rather than storing the
+// first entry in its place unasked.
 void SelectByNumber(QComboBox* list, qlonglong number) {
-  if (list->count() > 0) list->setCurrentIndex(0);
+  list->setCurrentIndex(-1);
   for (int i = 0; i < list->count(); ++i)
     if (list->itemData(i).toLongLong() == number) list->setCurrentIndex(i);
 }

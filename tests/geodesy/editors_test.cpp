@@ -230,6 +230,86 @@ TEST_F(Editors, RowsThatOthersPointAtAreKeptAndTheOthersGo) {
   EXPECT_FALSE(Items(l).contains("Datum C"));
 }
 
+TEST_F(Editors, EveryRowAndSettingThatNamesADatumOrEllipsoidKeepsIt) {
+  // Datum 980 "Euro 50" on ellipsoid 990 "Clarke IGN"; each case makes one thing name one
+  // of them, then deletes it through its list's Delete button.
+  struct Case {
+    const char* what;
+    bool datum;  // else the ellipsoid
+    std::function<void()> use;
+    const char* message;  // empty: nothing names it, so it goes
+  };
+  auto& settings = shared().settings;
+  const QString euro = "The datum \"Euro 50\" is ";
+  const QString clarke = "The ellipsoid \"Clarke IGN\" is ";
+  const Case cases[] = {
+      {"System row's GPS datum", true,
+       [&] { db.db->Execute("INSERT INTO System (ID, [GPS datum], ellipse) VALUES (1, 980, 28)"); },
+       "the GPS datum of the receiver, so it is not deleted. Choose another GPS datum first (Setup, Navigation)."},
+      {"receiver datum setting", true, [&] { settings.ReceiverDatum = 980; },
+       "the GPS datum of the receiver, so it is not deleted. Choose another GPS datum first (Setup, Navigation)."},
+      {"chart", true, [&] { db.db->Execute("INSERT INTO Charts (chart, description, datum) VALUES (5, \"H\", 980)"); },
+       "used by 1 chart, so it is not deleted. Give that chart another datum first."},
+      {"waypoint", true,
+       [&] {
+         db.db->Execute("INSERT INTO Waypoints (description, latitude, longitude, Datum) VALUES (\"W\", 1, 2, 980)");
+       },
+       "used by 1 waypoint, so it is not deleted. Give that waypoint another datum or delete it first (File, Edit, "
+       "Waypoints)."},
+      {"zone point", true,
+       [&] { db.db->Execute("INSERT INTO [Zone points] (zone, latitude, longitude, Datum) VALUES (1, 52, 4, 980)"); },
+       "used by 1 zone point, so it is not deleted. Delete the zone of that point first (File, Edit, Zones)."},
+      {"unused datum", true, [] {}, ""},
+      {"System row's grid ellipsoid", false,
+       [&] { db.db->Execute("INSERT INTO System (ID, [GPS datum], ellipse) VALUES (1, 0, 990)"); },
+       "the ellipsoid of the grid, so it is not deleted. Choose another ellipsoid for the grid first (Setup, "
+       "Navigation)."},
+      {"grid ellipsoid setting", false, [&] { settings.GridEllipse = 990; },
+       "the ellipsoid of the grid, so it is not deleted. Choose another ellipsoid for the grid first (Setup, "
+       "Navigation)."},
+      {"datum", false, [] {},
+       "used by 1 datum, so it is not deleted. Give that datum another ellipsoid first (File, Edit, Datums)."},
+      {"unused ellipsoid", false, [&] { db.db->Execute("DELETE FROM Datums WHERE datum = 980"); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings.ReceiverDatum = 0;
+    settings.GridEllipse = 0;
+    for (const char* sql :
+         {"DELETE FROM System", "DELETE FROM Charts", "DELETE FROM Waypoints", "DELETE FROM [Zone points]",
+          "DELETE FROM Datums WHERE datum = 980", "DELETE FROM Ellipsoids WHERE ellipse = 990"})
+      db.db->Execute(sql);
+    db.db->Execute(
+        "INSERT INTO Ellipsoids (ellipse, description, majoraxis, minoraxis) VALUES (990, \"Clarke IGN\", "
+        "6378249.2, 6356515)");
+    db.db->Execute(
+        "INSERT INTO Datums (datum, ellipse, description, x, y, z) VALUES (980, 990, \"Euro 50\", -87, -98, "
+        "-121)");
+    c.use();
+    std::unique_ptr<QWidget> window;
+    if (c.datum)
+      window = std::make_unique<gpsdatum>();
+    else
+      window = std::make_unique<gpselips>();
+    auto* l = window->findChild<QListWidget*>("List1");
+    const QString name = c.datum ? "Euro 50" : "Clarke IGN";
+    l->setCurrentRow(int(Items(l).indexOf(name)));
+    sink.messages.clear();
+    sink.answers.push_back(ui::Answer::Yes);
+    Click(window.get(), "Command3");
+    const QString kept = c.datum ? "SELECT COUNT(*) FROM Datums WHERE datum = 980"
+                                 : "SELECT COUNT(*) FROM Ellipsoids WHERE ellipse = 990";
+    if (QString(c.message).isEmpty()) {
+      EXPECT_EQ(db.count(kept), 0);
+      EXPECT_EQ(sink.messages.size(), 1u);  // the question alone
+    } else {
+      EXPECT_EQ(db.count(kept), 1);
+      EXPECT_EQ(sink.lastText(), (c.datum ? euro : clarke) + c.message);
+      EXPECT_TRUE(Items(l).contains(name));
+    }
+  }
+}
+
 TEST_F(Editors, EllipsoidDialogAidsAndChecks) {
   db.db->Execute(
       "INSERT INTO Ellipsoids (ellipse, description, majoraxis, minoraxis) VALUES (95, \"Hayford\", 6378388, "

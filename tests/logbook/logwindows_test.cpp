@@ -351,11 +351,15 @@ TEST_F(LogWindows, EntryTypesListOnlyTheUsersTypes) {
     r.description = answer;
     r.cancel = !confirmed;
   };
-  // A type that exists, in other letters: refused with the message.
-  answer = QStringLiteral("reefed");
-  click(&w, "Command1");
-  EXPECT_EQ(messages_.lastText(), "Log entry already exists");
-  EXPECT_EQ(count("SELECT count(*) FROM \"Log entry types\""), 8);
+  // A type that exists, in other letters' case, whichever letters: refused with the message.
+  addType(QStringLiteral("übergabe"));
+  for (const char* other : {"reefed", "Übergabe", "ÜBERGABE"}) {
+    messages_.clear();
+    answer = QString::fromUtf8(other);
+    click(&w, "Command1");
+    EXPECT_EQ(messages_.lastText(), "Log entry already exists") << other;
+    EXPECT_EQ(count("SELECT count(*) FROM \"Log entry types\""), 9) << other;
+  }
   answer = QStringLiteral("Moored");
   click(&w, "Command1");
   EXPECT_EQ(count("SELECT count(*) FROM \"Log entry types\" WHERE description = 'Moored'"), 1);

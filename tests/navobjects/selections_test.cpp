@@ -201,6 +201,18 @@ TEST_F(Selections, RouteWindowActivatesByDescriptionEitherWay) {
   EXPECT_FALSE(shared().db.RoutePointRs);
 }
 
+TEST_F(Selections, RouteWindowFindsARouteNamedInAnyLetters) {
+  const long long a = waypoint("A", 52.1, 179.9, harbour, buoy);
+  const long long route = insert("INSERT INTO Routes (description) VALUES ('Dateline crossing åland Łódź')");
+  insert("INSERT INTO \"Route points\" (route, Waypoint) VALUES (?1, ?2)", {route, a});
+  gpsselrt w;
+  w.route()->setText(QStringLiteral("DATELINE CROSSING ÅLAND ŁÓDŹ"));
+  w.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+  EXPECT_EQ(w.result(), QDialog::Accepted) << messages.lastText().toStdString();
+  ASSERT_TRUE(shared().db.RoutePointRs);
+  EXPECT_EQ(shared().db.RoutePointRs->Field("description").toString(), QStringLiteral("A"));
+}
+
 TEST_F(Selections, ListClickFillsTheRouteField) {
   insert("INSERT INTO Routes (description) VALUES ('Tour')");
   gpsselrt w;

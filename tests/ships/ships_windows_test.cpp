@@ -153,7 +153,20 @@ TEST(ShipsWindow, NewShipsStartWithZerosAndDuplicatesAreRefused) {
   click(&w, "Command1");
   EXPECT_EQ(entries(w), (QStringList{"Albatros", "Zeemeeuw"}));
   EXPECT_TRUE(d.sink.messages.empty());
-  // The same name again, and renaming the current ship (Albatros) to the other's name.
+  // The same name again, in any letters' case; and renaming the current ship (Albatros)
+  // to the other's name.
+  name = QStringLiteral("Ærø Σίφνος");
+  click(&w, "Command1");
+  for (const char* other : {"ÆRØ ΣΊΦΝΟΣ", "ærø σίφνος"}) {
+    d.sink.clear();
+    name = QString::fromUtf8(other);
+    click(&w, "Command1");
+    EXPECT_EQ(d.sink.lastText(), "Ship already exists") << other;
+    EXPECT_EQ(d.count("SELECT count(*) FROM Ships"), 3) << other;
+  }
+  d.db->ExecuteNative("DELETE FROM Ships WHERE name = 'Ærø Σίφνος'");
+  w.Refill();
+  d.sink.clear();
   name = QStringLiteral("zeemeeuw");
   click(&w, "Command1");
   ASSERT_EQ(d.sink.messages.size(), 1u);
@@ -274,7 +287,8 @@ TEST_F(TelephoneBook, NewEntriesGetTheModemDefaultsAndEditKeepsTheirLength) {
 // Entries are found by their name (without regard to case): a second entry of one name
 // could never be edited, deleted or called, so New and Edit refuse it.
 TEST_F(TelephoneBook, ANameAnotherEntryCarriesIsRefused) {
-  d.db->ExecuteNative("INSERT INTO Telephone (Name, Telephone) VALUES ('Base', '1'), ('Marina', '3')");
+  d.db->ExecuteNative(
+      "INSERT INTO Telephone (Name, Telephone) VALUES ('Base', '1'), ('Marina', '3'), ('Åbenrå havn', '5')");
   ReopenTelephoneRs();
   gpstel w;
   QString name;
@@ -283,10 +297,13 @@ TEST_F(TelephoneBook, ANameAnotherEntryCarriesIsRefused) {
     r.telephone = QStringLiteral("9");
     r.cancel = false;
   };
-  name = QStringLiteral("MARINA");
-  click(&w, "Command1");
-  EXPECT_EQ(d.sink.lastText(), "Telephone already exists");
-  EXPECT_EQ(d.count("SELECT count(*) FROM Telephone"), 2);
+  for (const char* other : {"MARINA", "ÅBENRÅ HAVN"}) {
+    d.sink.clear();
+    name = QString::fromUtf8(other);
+    click(&w, "Command1");
+    EXPECT_EQ(d.sink.lastText(), "Telephone already exists") << other;
+    EXPECT_EQ(d.count("SELECT count(*) FROM Telephone"), 3) << other;
+  }
 
   d.sink.clear();
   click(&w, "Command2");  // Base, renamed to Marina's name

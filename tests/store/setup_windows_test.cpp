@@ -119,7 +119,7 @@ TEST_F(SetupWindows, NavigationShowsTheSettings) {
   gpssetup w;
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Navigation"));
   EXPECT_EQ(child<QTabWidget>(&w, "TabStrip1")->tabText(2), QStringLiteral("Extra"));
-  EXPECT_EQ(child<QComboBox>(&w, "datum1")->currentIndex(), 0);
+  EXPECT_EQ(child<QComboBox>(&w, "datum1")->currentIndex(), -1);  // shows no datum in its place
   EXPECT_EQ(text(&w, "vspeed"), QStringLiteral("9.3"));
   EXPECT_EQ(child<QLabel>(&w, "speedlabel")->text(), QStringLiteral("Km/h"));
   EXPECT_EQ(child<QLabel>(&w, "gridlabel")->text(), QStringLiteral("Km"));
@@ -196,6 +196,22 @@ TEST_F(SetupWindows, NavigationStoresEverythingAtOnce) {
   EXPECT_TRUE(calls.contains("ch_search=Search chart (overview)"));
   EXPECT_TRUE(calls.contains("p_search=Search chart (overview)"));
   EXPECT_EQ(calls.last(), QStringLiteral("toolbar"));
+}
+
+TEST_F(SetupWindows, NavigationOkKeepsADatumAndEllipsoidThatAreGone) {
+  // Deleted by another program: Ok stores what was set, not the first entry of the list.
+  auto& s = shared().settings;
+  s.ReceiverDatum = 99999;
+  s.GridEllipse = 88888;
+  gpssetup w;
+  w.show();
+  EXPECT_EQ(child<QComboBox>(&w, "datum")->currentIndex(), -1);
+  click(&w, "Command1");
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  EXPECT_EQ(s.ReceiverDatum, 99999);
+  EXPECT_EQ(s.GridEllipse, 88888);
+  EXPECT_EQ(systemColumn("GPS datum").toLong(), 99999);
+  EXPECT_EQ(systemColumn("ellipse").toLong(), 88888);
 }
 
 TEST_F(SetupWindows, NavigationRefusesWithItsMessageAndFocusAndStoresNothing) {
