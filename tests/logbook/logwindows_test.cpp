@@ -78,7 +78,10 @@ class LogWindows : public test::PrintFixture {
     PrintFixture::TearDown();
   }
   // A row of the periodic log.
-  void logRow(const QString& type, const QDateTime& when) { ASSERT_TRUE(WriteLogRow(type, false, when)); }
+  void logRow(const QString& type, const QDateTime& when) {
+    shared().nav.FixTime = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
+    ASSERT_TRUE(WriteLogRow(type, false, when));
+  }
   long count(const QString& sql) { return long(db_->QueryNative(sql).first().first().toLong()); }
   int typeKey(const QString& d) {
     return int(
@@ -114,6 +117,7 @@ TEST_F(LogWindows, LogWindowShowsHeadingsAnEmptyRowAndTheRows) {
   logRow("GPS", QDateTime(today, QTime(10, 0)));
   shared().mainwin.LogEntryPosition = QStringLiteral("Off the pier");
   shared().mainwin.LogEntryMemo = QStringLiteral("Anchored\nin 4 m");
+  shared().nav.FixTime = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
   ASSERT_TRUE(WriteLogRow("Anchored", true, QDateTime(today, QTime(9, 0))));
   exec(QStringLiteral("UPDATE Log SET SOG = NULL, COG = NULL WHERE date = (SELECT min(date) FROM Log)"));
   shared().settings.Units = QStringLiteral("M");
