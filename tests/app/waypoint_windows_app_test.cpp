@@ -209,11 +209,17 @@ TEST(WaypointGroupsInUse, DeleteFromTheMenuWindowKeepsTheGroupAndSaysWhy) {
 
 // ---- Mark waypoint
 
-// Ctrl+M as the user presses it in the main window.
-void pressMarkCurrentPosition(gps& main) {
-  main.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-  QTest::keyClick(&main, Qt::Key_M, Qt::ControlModifier);
+// Ctrl+M as the user presses it in the main window, the chart having the keyboard.
+void pressMarkCurrentPosition(test::MainWithChart& m) {
+  // The menus as start-up leaves them: shown.
+  m.f.w->findChild<QMenu*>(QStringLiteral("m_waypoints"))->menuAction()->setVisible(true);
+  m.f.w->refreshFromShared();  // as the main window's tick does
+  m.f.w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m.f.w.get()));
+  m.chartWin->chart()->setFocus();
+  QTest::qWait(20);
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::ControlModifier);
 }
 
 // A receiver's fix, "ddmm.mmm" fields as they arrive.
@@ -251,7 +257,7 @@ TEST(MarkCurrentPosition, AverageOfFixesEitherSideOf180LiesOn180) {
       }
       QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("c_ok")), Qt::LeftButton);
     });
-    pressMarkCurrentPosition(*m.f.w);
+    pressMarkCurrentPosition(m);
     ASSERT_TRUE(average.done) << "Ctrl+M opened no mark window";
     const auto rows = m.db->QueryNative(
         QStringLiteral("SELECT latitude, longitude FROM Waypoints WHERE description = ?1"), {description});
@@ -294,7 +300,7 @@ TEST(MarkCurrentPosition, NeedsAPositionOfAnyAge) {
       d->findChild<QLineEdit*>(QStringLiteral("desc"))->setText(QStringLiteral("Marked"));
       QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("c_ok")), Qt::LeftButton);
     });
-    pressMarkCurrentPosition(*m.f.w);
+    pressMarkCurrentPosition(m);
     const auto rows = m.db->QueryNative(QStringLiteral("SELECT latitude, longitude FROM Waypoints"));
     if (!c.opens) {
       EXPECT_FALSE(ok.done) << "the mark window opened";
