@@ -27,6 +27,7 @@
 #include "store/state.h"
 #include "texts/commontexts.h"
 #include "texts/printing_texts.h"
+#include "texts/waypoint_texts.h"
 
 namespace bw {
 
@@ -292,10 +293,16 @@ void gps::buildCommands() {
     showWindow(QStringLiteral("gpsswps"), modal());
   });
   add(QStringLiteral("wp_clear"), {}, [] { ClearWaypointSelection(); });
-  add(QStringLiteral("w_mark"), {QStringLiteral("gpsmark")}, [this] {
+  // Before the first fix the vessel's position is an invented 0, 0: nothing to mark.
+  const auto markVessel = [this] {
+    if (!shared().nav.PositionKnown()) {
+      ui::ShowMessage(navobjects::NoPositionYetText(), ui::Icon::Information);
+      return;
+    }
     MarkVesselPosition(true);
     showWindow(QStringLiteral("gpsmark"), modal());
-  });
+  };
+  add(QStringLiteral("w_mark"), {QStringLiteral("gpsmark")}, markVessel);
   add(QStringLiteral("rt_clear"), {}, [] { ClearRouteSelection(); });
 
   // ---- Log ----
@@ -421,10 +428,7 @@ void gps::buildCommands() {
   add(QStringLiteral("p_alarm"), {}, [] { shared().chart.ProximityAlarm = false; });
 
   // ---- Toolbar buttons that only show a window, or show it as the menu does ----
-  add(QStringLiteral("but1"), {QStringLiteral("gpsmark")}, [this] {
-    MarkVesselPosition(true);
-    showWindow(QStringLiteral("gpsmark"), modal());
-  });
+  add(QStringLiteral("but1"), {QStringLiteral("gpsmark")}, markVessel);
   show(QStringLiteral("but2"), QStringLiteral("gpsselfl"), modal());
   show(QStringLiteral("but3"), QStringLiteral("gpscalc"));
   show(QStringLiteral("but4"), QStringLiteral("gpsswind"));

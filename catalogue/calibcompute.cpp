@@ -53,13 +53,6 @@ ChartCalibration ToChartCalibration(const CalibInput& in, const MercatorFit& fit
 
 }  // namespace
 
-double LongitudeDifference(double lon1, double lon2) {
-  double d = lon2 - lon1;
-  if (d > 180) d -= 360;
-  if (d < -180) d += 360;
-  return d;
-}
-
 CalibProblem CheckCalibrationPoints(const CalibInput& in) {
   const CalibPoint& p1 = in.p[0];
   const CalibPoint& p2 = in.p[1];

@@ -44,10 +44,6 @@ enum class CalibProblem {
 };
 CalibProblem CheckCalibrationPoints(const CalibInput& in);
 
-// lon2 - lon1 brought into -180..180, so two points on either side of the 180th meridian
-// are as far apart as they are on the earth.
-double LongitudeDifference(double lon1, double lon2);
-
 // The Mercator scales, twips per minute of meridional parts and of longitude, from points
 // 1 and 2, and whether point 2 lies within 20 twips of where the scales put it.
 struct MercatorFit {

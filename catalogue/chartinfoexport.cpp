@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "catalogue/calibcompute.h"
+#include "geodesy/lonrange.h"
 #include "geodesy/sailing.h"
 #include "platform/files/safereplace.h"
 #include "platform/jet/database.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geodesy/lonrange.h"
 #include "geodesy/sailing.h"
 #include "store/numbers.h"
 #include "store/state.h"
@@ -38,18 +39,7 @@ bool Flat(double x1, double y1, double x2, double y2, double x3, double y3) {
 
 // A longitude taken next to `reference`: within 180 degrees of it, so that points on both
 // sides of the 180th meridian (179.5 and -179.5) lie half a degree apart, not 359.
-double Near(double reference, double lon) {
-  double d = std::fmod(lon - reference, 360.0);
-  if (d > 180) d -= 360;
-  if (d < -180) d += 360;
-  return reference + d;
-}
-
-double Wrap(double lon) {
-  if (lon > 180) lon -= 360;
-  if (lon < -180) lon += 360;
-  return lon;
-}
+double Near(double reference, double lon) { return reference + LongitudeDifference(reference, lon); }
 
 // The three-point calibration with its longitudes unwrapped around reference point 1.
 ChartCalibration Unwrapped(const ChartCalibration& c) {
@@ -76,9 +66,7 @@ bool CalibrationUsable(const ChartCalibration& c) {
 void ChartPixelToLatLon(const ChartCalibration& cal, float x, float y, double& lat, double& lon) {
   if (cal.mercator == -1) {
     const ChartCalibration& c = cal;
-    lon = (x - c.x1) / c.milelon / 60.0 + c.longitude1;
-    if (lon > 180) lon -= 360;
-    if (lon < -180) lon += 360;
+    lon = FoldLongitude((x - c.x1) / c.milelon / 60.0 + c.longitude1);
     const float m = static_cast<float>(MeridionalParts(static_cast<float>(c.latitude1)) + (c.y1 - y) / c.milelat);
     lat = LatFromMeridionalParts(m);
     return;
@@ -104,7 +92,7 @@ void ChartPixelToLatLon(const ChartCalibration& cal, float x, float y, double& l
   const double t = l13.at(x, y) / l13.at(c.x2, c.y2);
   lat = c.latitude1 + t * (c.latitude2 - c.latitude1) + s * (c.latitude3 - c.latitude1);
   lon = c.longitude1 + t * (c.longitude2 - c.longitude1) + s * (c.longitude3 - c.longitude1);
-  if (std::abs(c.longitude2 - cal.longitude2) + std::abs(c.longitude3 - cal.longitude3) > 0) lon = Wrap(lon);
+  lon = FoldLongitude(lon);
 }
 
 void LatLonToChartPixel(const ChartCalibration& cal, float lat, float lon, float& x, float& y) {

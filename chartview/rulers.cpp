@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "chartview/screenconvert.h"
+#include "geodesy/lonrange.h"
 #include "geodesy/sailing.h"
 
 namespace bw {
@@ -141,9 +142,7 @@ ChartCalibration RulerCalibration(const ChartCalibration& cal, bool bySdk, doubl
   toPosition(static_cast<float>(width), 0, latR, lonR);
   toPosition(0, static_cast<float>(height), latB, lonB);
   if (!std::isfinite(lat0 + lon0 + latR + lonR + latB + lonB) || std::abs(lat0) >= 89 || std::abs(latB) >= 89) return r;
-  double dLon = lonR - lon0;  // across the 180th meridian the difference stays small
-  if (dLon > 180) dLon -= 360;
-  if (dLon < -180) dLon += 360;
+  const double dLon = LongitudeDifference(lon0, lonR);  // across the 180th meridian it stays small
   const double dMp = MeridionalParts(static_cast<float>(lat0)) - MeridionalParts(static_cast<float>(latB));
   if (dLon == 0 || dMp == 0) return r;
   r.latitude1 = lat0;

@@ -14,6 +14,7 @@
 
 #include "exchange/exchangefile.h"
 #include "geodesy/datum.h"
+#include "geodesy/lonrange.h"
 #include "navobjects/waypointrows.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
@@ -116,7 +117,7 @@ bool storedAt(jet::Database& db, const QString& description, double latitude, do
       db.QueryNative(QStringLiteral("SELECT latitude, longitude FROM Waypoints WHERE Waypoint = ?1"), {key});
   if (rows.isEmpty()) return false;
   return std::fabs(rows.first()[0].toDouble() - latitude) < kSamePosition &&
-         std::fabs(rows.first()[1].toDouble() - longitude) < kSamePosition;
+         std::fabs(LongitudeDifference(rows.first()[1].toDouble(), longitude)) < kSamePosition;
 }
 
 // Magellan waypoints are stored under their 6-character ident, blank-padded as received.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "geodesy/lonrange.h"
 #include "platform/jet/recordset.h"
 #include "store/state.h"
 
@@ -11,15 +12,6 @@ namespace bw {
 namespace {
 
 const double kPi = 4.0 * std::atan(1.0);
-
-double NormalizeLongitude(double lon) {
-  if (lon > 180 || lon < -180) {
-    lon = std::fmod(lon, 360.0);
-    if (lon > 180) lon -= 360;
-    if (lon < -180) lon += 360;
-  }
-  return lon;
-}
 
 bool DescribesEllipsoid(float majorAxis, float flattening) {
   return majorAxis > 0 && flattening < 1 && std::isfinite(majorAxis) && std::isfinite(flattening);
@@ -133,7 +125,7 @@ bool MolodenskyTransform(NavCalcRecord& nc, const MolodenskyParams& p) {
     return false;
   }
   nc.ToLat = toLat;
-  nc.ToLon = NormalizeLongitude(toLon);
+  nc.ToLon = FoldLongitude(toLon);
   nc.ToHeight = toHeight;
   return true;
 }

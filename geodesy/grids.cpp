@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geodesy/lonrange.h"
+
 namespace bw {
 
 namespace {
@@ -181,12 +183,7 @@ bool UtmFromLatLon(double latitude, double longitude, double majorAxis, double m
 
   // Plain 6 degree zones. The antimeridian belongs to zone 60 on its east side and zone 1
   // on its west side, and a longitude past it is taken round the globe first.
-  double lon = longitude;
-  if (lon > 180 || lon < -180) {
-    lon = std::fmod(lon, 360.0);
-    if (lon > 180) lon -= 360;
-    if (lon < -180) lon += 360;
-  }
+  const double lon = FoldLongitude(longitude);
   double centralMeridian;
   int16_t zoneNumber;
   if (lon >= 0) {
@@ -290,7 +287,7 @@ bool UtmToLatLon(int16_t zone, const QString& band, float easting, float northin
   // Far from the central meridian the series no longer describe a place.
   if (!ValidPosition(lat, lon) || std::fabs(lon - centralMeridian) > kUtmMaxFromMeridian) return false;
   latitude = lat;
-  longitude = lon > 180 ? lon - 360 : lon < -180 ? lon + 360 : lon;
+  longitude = FoldLongitude(lon);
   return true;
 }
 

@@ -21,6 +21,26 @@ double EastwardOffset(double from, double lon) {
   return d;
 }
 
+double LongitudeDifference(double from, double to) {
+  double d = std::remainder(to - from, 360.0);
+  if (d == -180 && to - from > 0) d = 180;
+  return d;
+}
+
+double MidLongitude(double a, double b) { return FoldLongitude(a + LongitudeDifference(a, b) / 2); }
+
+void LongitudeMean::add(double lon) {
+  if (!std::isfinite(lon)) return;
+  if (count_ == 0) first_ = lon;
+  sumOffsets_ += LongitudeDifference(first_, lon);
+  ++count_;
+}
+
+double LongitudeMean::mean() const {
+  if (count_ == 0) return 0;
+  return FoldLongitude(first_ + sumOffsets_ / double(count_));
+}
+
 double LongitudeRangeWidth(double lonmin, double lonmax) {
   if (!std::isfinite(lonmin) || !std::isfinite(lonmax)) return 0;
   if (lonmax - lonmin >= 360) return 360;

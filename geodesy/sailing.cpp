@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geodesy/lonrange.h"
 #include "store/numbers.h"
 
 namespace bw {
@@ -14,15 +15,6 @@ const double kDegToRad = kPi / 180.0;
 // The meridional-parts constant of the Mercator chart functions, kept as the single the
 // chart calibrations have always used; rhumb lines compute the isometric latitude in full.
 constexpr float kMeridionalConstant = 7915.7f;
-
-double NormalizeLongitude(double lon) {
-  if (lon > 180 || lon < -180) {
-    lon = std::fmod(lon, 360.0);
-    if (lon > 180) lon -= 360;
-    if (lon < -180) lon += 360;
-  }
-  return lon;
-}
 
 }  // namespace
 
@@ -79,14 +71,6 @@ namespace {
 const double kMilesPerRadian = 10800 / kPi;
 
 bool ValidLatitude(double lat) { return std::isfinite(lat) && std::fabs(lat) <= 90; }
-
-// Longitude difference from -> to in degrees, the shorter way round (-180..180).
-double LongitudeDifference(double fromLon, double toLon) {
-  double d = std::remainder(toLon - fromLon, 360.0);
-  // Exactly half way round counts as east, as a difference of 180 always has.
-  if (d == -180 && toLon - fromLon > 0) d = 180;
-  return d;
-}
 
 // Cosine of a latitude in degrees; near a pole through the complement, which keeps the
 // digits that pi / 2 in binary would lose.
@@ -193,7 +177,7 @@ bool RhumbLineDestination(NavCalcRecord& nc) {
   const double toLon = nc.FromLon + dLon / kDegToRad;
   if (!std::isfinite(toLon)) return refuse();
   nc.ToLat = toLat;
-  nc.ToLon = NormalizeLongitude(toLon);
+  nc.ToLon = FoldLongitude(toLon);
   return true;
 }
 

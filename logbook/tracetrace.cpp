@@ -272,9 +272,7 @@ Rulers ComputeRulers(Placer& p, const Scale& s, double w, double h) {
   if (!s.usable()) return r;
 
   // Longitude: east of the left edge by truncation in the west, west of it in the east.
-  double lon = p.leftLon;
-  if (lon > 180) lon -= 360;
-  if (lon < -180) lon += 360;
+  const double lon = FoldLongitude(p.leftLon);
   bool west = lon < 0;
   int deg = 0, min = 0;
   Split(std::fabs(lon), deg, min);

@@ -108,18 +108,11 @@ bool gpsewp::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool gpsewp::desc_GotFocus() {
-  const auto& t = shared().texts;
-  if (findChild<QComboBox*>(QStringLiteral("types"))->count() == 0) {
-    ui::ShowMessage(t.MsgNoWaypointTypesEntered, ui::Icon::Information);
-    reject();
-    return false;
-  }
-  if (findChild<QComboBox*>(QStringLiteral("group"))->count() == 0) {
-    ui::ShowMessage(t.MsgNoWaypointGroupsEntered, ui::Icon::Information);
-    reject();
-    return false;
-  }
-  return true;
+  if (WaypointTypesAndGroupsEntered(findChild<QComboBox*>(QStringLiteral("types"))->count(),
+                                    findChild<QComboBox*>(QStringLiteral("group"))->count()))
+    return true;
+  reject();
+  return false;
 }
 
 void gpsewp::c_ok_Click() {

@@ -139,6 +139,10 @@ void gpsmark::c_ok_Click() {
   auto* desc = findChild<QLineEdit*>(QStringLiteral("desc"));
   auto* prox = findChild<QLineEdit*>(QStringLiteral("proximity"));
   auto* approachable = findChild<QCheckBox*>(QStringLiteral("approachable"));
+  // Refused as the waypoint editor refuses it; the window stays, averaging goes on.
+  if (!WaypointTypesAndGroupsEntered(findChild<QComboBox*>(QStringLiteral("types"))->count(),
+                                     findChild<QComboBox*>(QStringLiteral("group"))->count()))
+    return;
   if (desc->text().isEmpty()) {
     ui::ShowMessage(t.MsgDescriptionMustHaveAValue, ui::Icon::Information);
     return;

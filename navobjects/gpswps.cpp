@@ -124,18 +124,11 @@ bool gpsewps::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool gpsewps::desc_GotFocus() {
-  const auto& t = shared().texts;
-  if (findChild<QComboBox*>(QStringLiteral("types"))->count() == 0) {
-    ui::ShowMessage(t.MsgNoWaypointTypesEntered, ui::Icon::Information);
-    reject();
-    return false;
-  }
-  if (findChild<QComboBox*>(QStringLiteral("group"))->count() == 0) {
-    ui::ShowMessage(t.MsgNoWaypointGroupsEntered, ui::Icon::Information);
-    reject();
-    return false;
-  }
-  return true;
+  if (WaypointTypesAndGroupsEntered(findChild<QComboBox*>(QStringLiteral("types"))->count(),
+                                    findChild<QComboBox*>(QStringLiteral("group"))->count()))
+    return true;
+  reject();
+  return false;
 }
 
 void gpsewps::c_ok_Click() {

@@ -7,6 +7,7 @@
 #include <queue>
 #include <unordered_map>
 
+#include "geodesy/lonrange.h"
 #include "navobjects/waypointrows.h"
 #include "platform/jet/database.h"
 #include "platform/jet/names.h"
@@ -261,8 +262,8 @@ double ScreenUnitsPerMile(const std::vector<TrackPosition>& positions, const Pro
     float xs = 0, ys = 0, xn = 0, yn = 0, xw = 0, yw = 0, xe = 0, ye = 0;
     project(static_cast<float>(lat - kStep / 2), static_cast<float>(lon), xs, ys);
     project(static_cast<float>(lat + kStep / 2), static_cast<float>(lon), xn, yn);
-    project(static_cast<float>(lat), static_cast<float>(lon - kStep / 2), xw, yw);
-    project(static_cast<float>(lat), static_cast<float>(lon + kStep / 2), xe, ye);
+    project(static_cast<float>(lat), static_cast<float>(FoldLongitude(lon - kStep / 2)), xw, yw);
+    project(static_cast<float>(lat), static_cast<float>(FoldLongitude(lon + kStep / 2)), xe, ye);
     const double north = std::hypot(double(xn) - xs, double(yn) - ys) / (meridian * kStep * kRad) * kMile;
     const double east = std::hypot(double(xe) - xw, double(ye) - yw) / (parallel * kStep * kRad) * kMile;
     if (!std::isfinite(north) || !std::isfinite(east)) return 0;

@@ -154,6 +154,19 @@ void ReportSaveError(const jet::Error& error, const QString& duplicateMessage) {
     ShowErrorMessage(error);
 }
 
+bool WaypointTypesAndGroupsEntered(int typeCount, int groupCount) {
+  const auto& t = shared().texts;
+  if (typeCount <= 0) {
+    ui::ShowMessage(t.MsgNoWaypointTypesEntered, ui::Icon::Information);
+    return false;
+  }
+  if (groupCount <= 0) {
+    ui::ShowMessage(t.MsgNoWaypointGroupsEntered, ui::Icon::Information);
+    return false;
+  }
+  return true;
+}
+
 QString FormatFixed(double value, int decimals) { return FixedNumberText(value, decimals); }
 
 QString UnitWord() {
@@ -173,14 +186,15 @@ double ReadTypedNumber(const QString& text) {
 
 void PositionAverage::start(double lat, double lon) {
   sumLat_ = lat;
-  sumLon_ = lon;
+  lon_ = LongitudeMean();
+  lon_.add(lon);
   count_ = 1;
 }
 
 void PositionAverage::add(double lat, double lon) {
   if (!std::isfinite(lat) || !std::isfinite(lon)) return;
   sumLat_ += lat;
-  sumLon_ += lon;
+  lon_.add(lon);
   ++count_;
 }
 

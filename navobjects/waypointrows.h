@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "geodesy/lonrange.h"
+
 namespace bw::jet {
 class Recordset;
 struct Error;
@@ -65,6 +67,11 @@ void RefuseTakenWaypointName(jet::Recordset& row);
 // error the generic error box.
 void ReportSaveError(const jet::Error& error, const QString& duplicateMessage);
 
+// A new waypoint is filed under a type and a group, or no selection, search or print can
+// ever show it: while either list is empty this says "No waypoint types entered" (or
+// "No waypoint groups entered") and gives false. Every window that makes waypoints asks it.
+bool WaypointTypesAndGroupsEntered(int typeCount, int groupCount);
+
 // A number with exactly `decimals` decimals and at least one integer digit, in the user's
 // locale without thousands separators ("#0.00").
 QString FormatFixed(double value, int decimals);
@@ -74,17 +81,19 @@ QString UnitWord();
 double ReadTypedNumber(const QString& text);
 
 // The mean of a run of fixes. Keeps running sums, so memory stays fixed however long it
-// runs; every fix weighs the same, the first one included.
+// runs; every fix weighs the same, the first one included. Longitudes are averaged the
+// short way round, so fixes on both sides of 180° give a mean beside them.
 class PositionAverage {
  public:
   void start(double lat, double lon);
   void add(double lat, double lon);
   double latitude() const { return count_ ? sumLat_ / double(count_) : 0; }
-  double longitude() const { return count_ ? sumLon_ / double(count_) : 0; }
+  double longitude() const { return lon_.mean(); }
   long long count() const { return count_; }
 
  private:
-  double sumLat_ = 0, sumLon_ = 0;
+  double sumLat_ = 0;
+  LongitudeMean lon_;
   long long count_ = 0;
 };
 

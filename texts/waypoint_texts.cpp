@@ -110,5 +110,6 @@ void SetTexts_gpswshow(QWidget* window) {
 }
 
 QString CurrentPositionRowText() { return QStringLiteral("Current position"); }
+QString NoPositionYetText() { return QStringLiteral("No position yet: wait for the first fix"); }
 
 }  // namespace bw::navobjects

@@ -15,6 +15,8 @@ void SetTexts_gpsewps(QWidget* window);
 void SetTexts_gpswshow(QWidget* window);
 // The first cell of the vessel's own row.
 QString CurrentPositionRowText();
+// Mark current position before the program has had any fix.
+QString NoPositionYetText();
 void SetTexts_gpsgrp(QWidget* window);
 void SetTexts_gpsegrp(QWidget* window);
 

@@ -142,6 +142,10 @@ struct NavigationState {
   // Telephone link: the chosen telephone entry (empty when there is no call).
   QString CallName;
   QString CallTelephone;
+
+  // The vessel has a position of some age: a fix since start-up, or one kept from an
+  // earlier run or placed by hand. 0, 0 without any fix is no position, not a place.
+  bool PositionKnown() const { return FixTime.isValid() || CurrentLat != 0 || CurrentLon != 0; }
 };
 
 }  // namespace bw

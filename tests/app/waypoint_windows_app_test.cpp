@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QListView>
 #include <QListWidget>
@@ -14,7 +15,10 @@
 #include <QTimer>
 #include <functional>
 
+#include "geodesy/lonrange.h"
 #include "mainwithchart.h"
+#include "navobjects/gpsmark.h"
+#include "nmea/nmeafields.h"
 #include "platform/jet/recordset.h"
 
 namespace bw {
@@ -201,6 +205,164 @@ TEST(WaypointGroupsInUse, DeleteFromTheMenuWindowKeepsTheGroupAndSaysWhy) {
             2);
   sub->close();
   QTest::qWait(30);
+}
+
+// ---- Mark waypoint
+
+// Ctrl+M as the user presses it in the main window, the chart having the keyboard.
+void pressMarkCurrentPosition(test::MainWithChart& m) {
+  // The menus as start-up leaves them: shown.
+  m.f.w->findChild<QMenu*>(QStringLiteral("m_waypoints"))->menuAction()->setVisible(true);
+  m.f.w->refreshFromShared();  // as the main window's tick does
+  m.f.w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m.f.w.get()));
+  m.chartWin->chart()->setFocus();
+  QTest::qWait(20);
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::ControlModifier);
+}
+
+// A receiver's fix, "ddmm.mmm" fields as they arrive.
+void fix(const char* lat, const char* ns, const char* lon, const char* ew) {
+  ASSERT_TRUE(ParseNmeaPosition(QLatin1String(lat), QLatin1String(ns), QLatin1String(lon), QLatin1String(ew)));
+}
+
+// Fixes 18 m either side of 180°, Ctrl+M, Average for three more fixes, Ok: the waypoint lies
+// among the fixes on 180°, in the south and in the north alike, whichever side comes first.
+TEST(MarkCurrentPosition, AverageOfFixesEitherSideOf180LiesOn180) {
+  struct Case {
+    const char *name, *lat, *ns;
+    double latitude;
+    const char *first, *second;
+  } cases[] = {
+      {"Fiji, east first", "1648.000", "S", -16.8, "E", "W"},
+      {"Fiji, west first", "1648.000", "S", -16.8, "W", "E"},
+      {"Bering Sea, east first", "6530.000", "N", 65.5, "E", "W"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WaypointChart m;
+    fix(c.lat, c.ns, "17959.990", c.first);
+    const QString description = QString::fromLatin1(c.name);
+    ModalAction average(QStringLiteral("gpsmark"), [&](QDialog* d) {
+      auto* w = qobject_cast<navobjects::gpsmark*>(d);
+      ASSERT_NE(w, nullptr);
+      w->findChild<QLineEdit*>(QStringLiteral("desc"))->setText(description);
+      QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+      ASSERT_TRUE(w->Timer1()->isActive());
+      w->Timer1()->stop();  // one tick per fix, whatever the machine's speed
+      for (const char* side : {c.second, c.first, c.second}) {
+        fix(c.lat, c.ns, "17959.990", side);
+        w->Timer1_Timer();
+      }
+      QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("c_ok")), Qt::LeftButton);
+    });
+    pressMarkCurrentPosition(m);
+    ASSERT_TRUE(average.done) << "Ctrl+M opened no mark window";
+    const auto rows = m.db->QueryNative(
+        QStringLiteral("SELECT latitude, longitude FROM Waypoints WHERE description = ?1"), {description});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_NEAR(rows.first()[0].toDouble(), c.latitude, 1e-6);
+    // 180 and -180 are one meridian; the fixes lie 0.00017° either side of it.
+    EXPECT_NEAR(LongitudeDifference(180, rows.first()[1].toDouble()), 0, 1e-6) << rows.first()[1].toDouble();
+    for (const auto& msg : m.f.sink.messages) ADD_FAILURE() << "said: " << msg.text.toStdString();
+  }
+}
+
+// Ctrl+M before the program has ever had a position says so and stores nothing; a position
+// of any age (one kept from the last run, a fix an hour old) is taken as it stands.
+TEST(MarkCurrentPosition, NeedsAPositionOfAnyAge) {
+  struct Case {
+    const char* name;
+    std::function<void()> given;
+    bool opens;
+    double lat, lon;
+  } cases[] = {
+      {"never a fix", [] {}, false, 0, 0},
+      {"the last run's position, no fix yet",
+       [] {
+         shared().nav.CurrentLat = 52.25f;
+         shared().nav.CurrentLon = -4.5f;
+       },
+       true, 52.25, -4.5},
+      {"a fix an hour old",
+       [] {
+         fix("5215.000", "N", "00430.000", "E");
+         shared().nav.FixTime = QDateTime::currentDateTimeUtc().addSecs(-3600);
+       },
+       true, 52.25, 4.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WaypointChart m;
+    c.given();
+    ModalAction ok(QStringLiteral("gpsmark"), [](QDialog* d) {
+      d->findChild<QLineEdit*>(QStringLiteral("desc"))->setText(QStringLiteral("Marked"));
+      QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("c_ok")), Qt::LeftButton);
+    });
+    pressMarkCurrentPosition(m);
+    const auto rows = m.db->QueryNative(QStringLiteral("SELECT latitude, longitude FROM Waypoints"));
+    if (!c.opens) {
+      EXPECT_FALSE(ok.done) << "the mark window opened";
+      EXPECT_EQ(m.f.sink.lastText(), "No position yet: wait for the first fix");
+      EXPECT_TRUE(rows.isEmpty()) << "a waypoint at " << rows.first()[0].toDouble() << ", " << rows.first()[1].toDouble();
+      EXPECT_TRUE(m.f.item(QStringLiteral("w_mark"))->isEnabled());
+      continue;
+    }
+    EXPECT_TRUE(ok.done);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_NEAR(rows.first()[0].toDouble(), c.lat, 1e-5);
+    EXPECT_NEAR(rows.first()[1].toDouble(), c.lon, 1e-5);
+    EXPECT_TRUE(m.f.sink.messages.empty()) << m.f.sink.lastText().toStdString();
+  }
+}
+
+// Right-click, "Mark mouse position", Ok in a database without waypoint types or groups: the
+// window refuses as the waypoint editor does and stays open with what was typed; Cancel
+// stores nothing.
+TEST(MarkMousePosition, RefusesAWaypointThatNoListCouldShow) {
+  struct Case {
+    const char* name;
+    bool type, group;
+    const char* said;
+  } cases[] = {
+      {"no types, no groups", false, false, "No waypoint types entered"},
+      {"a type, no groups", true, false, "No waypoint groups entered"},
+      {"a group, no types", false, true, "No waypoint types entered"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::MainWithChart m(true);
+    if (c.type) m.db->ExecuteNative(QStringLiteral("INSERT INTO [Waypoint types] (description, Icon) VALUES ('Buoy', ' ')"));
+    if (c.group) m.db->ExecuteNative(QStringLiteral("INSERT INTO [Waypoint groups] (description) VALUES ('Harbour')"));
+    QWidget* chart = m.chartWin->chart();
+    QMenu* popup = m.f.w->w_popup();
+    QMetaObject::Connection chooser = QObject::connect(popup, &QMenu::aboutToShow, [&] {
+      QTimer::singleShot(0, popup, [&] {
+        QAction* mark = m.f.item(QStringLiteral("p_mark"));
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(mark).center());
+      });
+    });
+    bool stayed = false;
+    QString typed;
+    ModalAction refuse(QStringLiteral("gpsmark"), [&](QDialog* d) {
+      d->findChild<QLineEdit*>(QStringLiteral("desc"))->setText(QStringLiteral("Reef"));
+      QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("c_ok")), Qt::LeftButton);
+      stayed = d->isVisible() && d->result() == 0;
+      typed = d->findChild<QLineEdit*>(QStringLiteral("desc"))->text();
+      QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("c_cancel")), Qt::LeftButton);
+    });
+    QTest::mouseMove(chart, {250, 100});
+    QTest::mouseClick(chart, Qt::RightButton, {}, {250, 100});
+    QTest::qWait(50);
+    QObject::disconnect(chooser);
+    ASSERT_TRUE(refuse.done) << "the pop-up opened no mark window";
+    EXPECT_TRUE(stayed) << "the window closed";
+    EXPECT_EQ(typed, "Reef");
+    EXPECT_EQ(m.f.sink.lastText(), QLatin1String(c.said));
+    EXPECT_EQ(m.db->QueryNative(QStringLiteral("SELECT count(*) FROM Waypoints")).first().first().toLong(), 0);
+    EXPECT_EQ(shared().mainwin.MarkLat, 0.f);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The calibration computed from reference points, without the window: the checks, the
 // Mercator scales and their check, the corners, and old calibration files.
 #include "catalogue/calibcompute.h"
+#include "geodesy/lonrange.h"
 
 #include <gtest/gtest.h>
 

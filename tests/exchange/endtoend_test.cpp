@@ -1317,6 +1317,18 @@ TEST_F(EndToEndNames, GarminCutNamesNeverOverwriteAnotherWaypoint) {
   EXPECT_EQ(at("Harbour entrance buoy nor"), "52.90000 4.70000");
 }
 
+// A cut name finds its own row on 180° whichever sign each side gives the meridian: the
+// receiver's semicircles hold 180° only as -180°, a position typed in the editor as 180° E.
+TEST_F(EndToEndNames, GarminCutNameFindsItsRowOn180) {
+  BW_REQUIRE_REALDATA(dir);
+  const Exchange receiver = Identification(dir, {"A100", "D108"});
+  play("g_imp_wp", "gpsdwps", receiver, Records({{35, D108("Dateline marker buoy south 1", -16.8, 180.0)}}));
+  ASSERT_EQ(waypoints(), "Dateline marker buoy sout -16.80000 -180.00000");
+  d.db->ExecuteNative(QStringLiteral("UPDATE Waypoints SET longitude = 180"));  // as the editor stores 180° E
+  play("g_imp_wp", "gpsdwps", receiver, Records({{35, D108("Dateline marker buoy south 1", -16.8, 180.0)}}));
+  EXPECT_EQ(waypoints(), "Dateline marker buoy sout -16.80000 -180.00000") << "one waypoint, found again";
+}
+
 // Unnamed records in the string formats take names no waypoint has, as the fixed formats do:
 // a second transfer adds, it moves nothing.
 TEST_F(EndToEndNames, GarminUnnamedWaypointsNeverOverwriteEarlierOnes) {

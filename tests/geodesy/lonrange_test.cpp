@@ -100,5 +100,49 @@ TEST(LongitudeRange, FoldingKeepsTheRangeAndTheCatalogueForm) {
   }
 }
 
+// Differences, midpoints and means the short way round. 179°59.99' is 179.99983333°: two
+// fixes 18 m either side of 180° lie 0.00033° apart and average on 180°, never on 0°.
+TEST(LongitudeArithmetic, DifferencesMidpointsAndMeansTakeTheShortWayRound) {
+  const double e = 179 + 59.99 / 60, w = -e;
+  struct Diff {
+    double from, to, d;
+  } diffs[] = {
+      {4, 5, 1},           {5, 4, -1},     {179.9, -179.8, 0.3}, {-179.8, 179.9, -0.3},
+      {e, w, 2 * (180 - e)}, {170, -170, 20}, {-170, 170, -20},    {0, 180, 180},
+      {10, 370.5, 0.5},    {0, 540, 180},
+  };
+  for (const Diff& c : diffs) EXPECT_NEAR(LongitudeDifference(c.from, c.to), c.d, 1e-9) << c.from << " to " << c.to;
+
+  struct Mid {
+    double a, b, mid;
+  } mids[] = {{4, 6, 5}, {179.9, -179.9, 180}, {-179.9, 179.7, 179.9}, {170, -160, -175}, {-10, 20, 5}};
+  for (const Mid& c : mids) {
+    // 180 and -180 are one meridian.
+    EXPECT_NEAR(std::fabs(LongitudeDifference(c.mid, MidLongitude(c.a, c.b))), 0, 1e-9) << c.a << " and " << c.b;
+    EXPECT_LE(std::fabs(MidLongitude(c.a, c.b)), 180);
+  }
+
+  struct Mean {
+    const char* name;
+    std::vector<double> lons;
+    double mean;
+  } means[] = {
+      {"plain", {4.0, 4.2, 4.4}, 4.2},
+      {"both sides of 180, east first", {e, w, e, w}, 180},
+      {"both sides of 180, west first", {w, e, w, e}, 180},
+      {"two west of 180, one east", {e, w, w}, -180 + (180 - e) / 3},
+      {"all east of 180 beside it", {179.5, 179.7, 179.9}, 179.7},
+      {"round 0", {-0.1, 0.3}, 0.1},
+      {"a value that is not a number is left out", {e, std::nan(""), w}, 180},
+      {"none", {}, 0},
+  };
+  for (const Mean& c : means) {
+    LongitudeMean m;
+    for (double lon : c.lons) m.add(lon);
+    EXPECT_NEAR(std::fabs(LongitudeDifference(c.mean, m.mean())), 0, 1e-9) << c.name;
+    EXPECT_LE(std::fabs(m.mean()), 180) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace bw

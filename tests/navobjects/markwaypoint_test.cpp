@@ -27,6 +27,8 @@ TEST(MarkWaypoint, AveragesTheFixesOfARealLog) {
   const QString log = realData(QStringLiteral("nmea/gpsd/bundg_zeus_9.log"));
   BW_REQUIRE_REALDATA(log);
   NavDatabase d;
+  d.addType("Buoy");
+  d.addGroup("Harbour");
   ResetNmeaState();
   shared().db.MainDb = d.db;
   nmea::NmeaInput input;
@@ -72,6 +74,8 @@ TEST(MarkWaypoint, AveragesTheFixesOfARealLog) {
 
 TEST(MarkWaypoint, HandedOverPositionAndNoAverageButton) {
   NavDatabase d;
+  const long type = d.addType("Buoy");
+  d.addGroup("Harbour");
   shared().mainwin.MarkLat = 52.1f;
   shared().mainwin.MarkLon = 4.3f;
   shared().mainwin.MarkCurrentPosition = false;
@@ -89,13 +93,15 @@ TEST(MarkWaypoint, HandedOverPositionAndNoAverageButton) {
   EXPECT_NEAR(row[0].toDouble(), 52.1, 1e-5);
   EXPECT_NEAR(row[1].toDouble(), 4.3, 1e-5);
   EXPECT_NEAR(row[2].toDouble(), 1.0, 1e-6);
-  EXPECT_TRUE(row[3].isNull());  // no types: none set
-  EXPECT_TRUE(row[4].isNull());
+  EXPECT_EQ(row[3].toLong(), type);
+  EXPECT_FALSE(row[4].isNull());
   EXPECT_FALSE(shared().chart.RequestRedraw);  // no selection: no redraw asked
 }
 
 TEST(MarkWaypoint, EnterPressesOkAndALongPositionIsShownWhole) {
   NavDatabase d;
+  d.addType("Buoy");
+  d.addGroup("Harbour");
   shared().mainwin.MarkLat = -52.123456f;
   shared().mainwin.MarkLon = -123.456789f;
   shared().mainwin.MarkCurrentPosition = false;
@@ -118,6 +124,7 @@ TEST(MarkWaypoint, EnterPressesOkAndALongPositionIsShownWhole) {
 
 TEST(MarkWaypoint, DuplicateKeepsTheWindowAndStaleGroupIndexFallsBack) {
   NavDatabase d;
+  d.addType("Buoy");
   d.addGroup("A");
   d.addGroup("B");
   d.addWaypoint("Home", 1, 1);
