@@ -66,7 +66,12 @@ bool CalibrationUsable(const ChartCalibration& c) {
 void ChartPixelToLatLon(const ChartCalibration& cal, float x, float y, double& lat, double& lon) {
   if (cal.mercator == -1) {
     const ChartCalibration& c = cal;
-    lon = FoldLongitude((x - c.x1) / c.milelon / 60.0 + c.longitude1);
+    // Brought round once only: a point far past the chart's eastern edge (a picture wider
+    // than the world) stays east of it, so the chart information import can tell its
+    // limits' order.
+    lon = (x - c.x1) / c.milelon / 60.0 + c.longitude1;
+    if (lon > 180) lon -= 360;
+    if (lon < -180) lon += 360;
     const float m = static_cast<float>(MeridionalParts(static_cast<float>(c.latitude1)) + (c.y1 - y) / c.milelat);
     lat = LatFromMeridionalParts(m);
     return;
@@ -92,7 +97,10 @@ void ChartPixelToLatLon(const ChartCalibration& cal, float x, float y, double& l
   const double t = l13.at(x, y) / l13.at(c.x2, c.y2);
   lat = c.latitude1 + t * (c.latitude2 - c.latitude1) + s * (c.latitude3 - c.latitude1);
   lon = c.longitude1 + t * (c.longitude2 - c.longitude1) + s * (c.longitude3 - c.longitude1);
-  lon = FoldLongitude(lon);
+  // Folded only where the points were unwrapped across 180°: a chart written with its
+  // eastern limit past 180 keeps it, as the chart information import compares its limits
+  // before bringing them round.
+  if (std::abs(c.longitude2 - cal.longitude2) + std::abs(c.longitude3 - cal.longitude3) > 0) lon = FoldLongitude(lon);
 }
 
 void LatLonToChartPixel(const ChartCalibration& cal, float lat, float lon, float& x, float& y) {

@@ -534,7 +534,8 @@ TEST_F(ChartInfoImport, AChartTooLargeOrWithReversedLongitudesIsRefusedByName) {
   QStringList large = V3(QStringLiteral("Large"), QStringLiteral("a.png"));
   large[12] = QStringLiteral("Width = 1048576");
   messages_.clear();
-  EXPECT_TRUE(import(importFile(QStringLiteral("large.chi"), Crlf(QStringList{kV3} + large))).committed);
+  EXPECT_TRUE(import(importFile(QStringLiteral("large.chi"), Crlf(QStringList{kV3} + large))).committed)
+      << messages_.lastText().toStdString();
   EXPECT_EQ(charts(), 1);
 }
 

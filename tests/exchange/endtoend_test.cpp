@@ -26,6 +26,7 @@
 #include <map>
 #include <string>
 
+#include "fulldatabase.h"
 #include "app/gps.h"
 #include "exchange/downloadlink.h"
 #include "exchange/downloadwindows.h"
@@ -573,26 +574,7 @@ TEST_F(EndToEnd, MagellanDownloadsThatCannotStoreAreToldOnceAndTheNextWorks) {
     d.db->ExecuteNative(QStringLiteral("DELETE FROM Waypoints"));
     const QList<Exchange> script =
         c.points > 0 ? MagellanTrackScript(dir) : ReadLog(dir + "/" + c.capture + ".log.jsonl", false);
-    const long long pages = d.db->QueryNative(QStringLiteral("PRAGMA page_count")).first().first().toLong();
-    d.db->QueryNative(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
-    // The room left inside the file's pages is taken too, as on a disk that is full.
-    for (int size : {4000, 400, 0})
-      for (int i = 0;; ++i) {
-        try {
-          d.db->ExecuteNative(QStringLiteral("INSERT INTO Waypoints (description, memo) VALUES (?1, ?2)"),
-                              {QStringLiteral("~F%1 %2").arg(size).arg(i), QString(size, QLatin1Char('x'))});
-        } catch (const jet::Error&) {
-          break;
-        }
-      }
-    for (;;) {
-      try {
-        d.db->ExecuteNative(
-            QStringLiteral("INSERT INTO \"Track data\" (Track, latitude, longitude, date) VALUES (-1, 0, 0, 0)"));
-      } catch (const jet::Error&) {
-        break;
-      }
-    }
+    test::FillDatabase(*d.db);
     {
       pty.readFor(100);
       PlayedReceiver receiver(pty, script, false);
@@ -622,9 +604,7 @@ TEST_F(EndToEnd, MagellanDownloadsThatCannotStoreAreToldOnceAndTheNextWorks) {
     EXPECT_FALSE(label.endsWith(QLatin1Char(':'))) << label.toStdString();
     closeAll();
 
-    d.db->QueryNative(QStringLiteral("PRAGMA max_page_count = 1000000"));
-    d.db->ExecuteNative(QStringLiteral("DELETE FROM Waypoints WHERE description LIKE '~F%'"));
-    d.db->ExecuteNative(QStringLiteral("DELETE FROM \"Track data\" WHERE Track = -1"));
+    test::EmptyDatabase(*d.db);
     d.sink.messages.clear();
     {
       pty.readFor(100);

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "fulldatabase.h"
 #include "chartview/trackfile.h"
 #include "navdb.h"
 #include "navobjects/gpstrack.h"
@@ -219,27 +220,7 @@ TEST_F(Tracks, RefusesAndReportsWithoutLosingAnything) {
   {
     // A full disk is told with its reason, as every other store tells it; once there is
     // room again the same track saves.
-    const long long pages = d.count(QStringLiteral("PRAGMA page_count"));
-    d.db->QueryNative(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
-    for (int size : {4000, 400, 0})
-      for (int i = 0;; ++i) {
-        try {
-          d.db->ExecuteNative(QStringLiteral("INSERT INTO Waypoints (description, memo) VALUES (?1, ?2)"),
-                              {QStringLiteral("~F%1 %2").arg(size).arg(i), QString(size, QLatin1Char('x'))});
-        } catch (const jet::Error&) {
-          break;
-        }
-      }
-    // The room left in the track tables' own pages is taken too.
-    for (int i = 0;; ++i) {
-      try {
-        d.db->ExecuteNative(
-            QStringLiteral("INSERT INTO \"Track data\" (track, date, latitude, longitude) SELECT max(track), -7, 0, 0 "
-                           "FROM Tracks"));
-      } catch (const jet::Error&) {
-        break;
-      }
-    }
+    test::FillDatabase(*d.db);
     auto w = open("savetrack");
     w->Track()->setText(QStringLiteral("Second"));
     click(w.get(), "Command1");
@@ -247,9 +228,7 @@ TEST_F(Tracks, RefusesAndReportsWithoutLosingAnything) {
               navobjects::ErrorSavingTrackText() + QStringLiteral("\nError:  3026 / Not enough space on disk."))
         << d.sink.lastText().toStdString();
     EXPECT_NE(w->result(), QDialog::Accepted);
-    d.db->QueryNative(QStringLiteral("PRAGMA max_page_count = 1000000"));
-    d.db->ExecuteNative(QStringLiteral("DELETE FROM Waypoints WHERE description LIKE '~F%'"));
-    d.db->ExecuteNative(QStringLiteral("DELETE FROM \"Track data\" WHERE date = -7"));
+    test::EmptyDatabase(*d.db);
     click(w.get(), "Command1");
     EXPECT_EQ(w->result(), QDialog::Accepted);
   }
