@@ -19,6 +19,12 @@ double EastOf(double lon1, double lon2) {
   return d;
 }
 
+// Degrees between the corners' longitudes the short way round, as the importers spanned them.
+double CornerSpan(double lon1, double lon2) {
+  const double span = EastOf(lon1, lon2);
+  return span > 180 ? 360 - span : span;
+}
+
 // Scales the BSB importers took from the picture's corners: milelat = H / |MP2 - MP1| and
 // milelon = W / |60 (longitude2 - longitude1)|, W and H the picture in pixels. On a chart
 // drawn turned on its picture the corners are no north-south and east-west pair, and the
@@ -35,8 +41,7 @@ int CorrectCornerScales(jet::Database& db) {
                      "AND longitude1 IS NOT NULL AND longitude2 IS NOT NULL AND milelat > 0 AND milelon > 0 AND "
                      "maxx > 0 AND maxy > 0"));
   for (const auto& r : rows) {
-    double span = EastOf(r[1].toDouble(), r[2].toDouble());
-    if (span > 180) span = 360 - span;
+    const double span = CornerSpan(r[1].toDouble(), r[2].toDouble());
     const double milelat = r[3].toDouble(), milelon = r[4].toDouble();
     const double w = r[5].toDouble() / kTwipsPerPixel, h = r[6].toDouble() / kTwipsPerPixel;
     // The corner formula holds to the precision of the meridional parts it used.
@@ -78,8 +83,7 @@ int CorrectImportedChartRows(jet::Database& db) {
                        "longitude1 IS NOT NULL AND longitude2 IS NOT NULL AND milelat > 0 AND milelon > 0 AND "
                        "maxx > 0"));
     for (const auto& r : scaled) {
-      double span = EastOf(r[1].toDouble(), r[2].toDouble());
-      if (span > 180) span = 360 - span;
+      const double span = CornerSpan(r[1].toDouble(), r[2].toDouble());
       const double ratio = r[3].toDouble() * 60 * span / r[4].toDouble();
       const double between = 1.1;
       if (!std::isfinite(ratio) || ratio < 1 / between || ratio > between) continue;
