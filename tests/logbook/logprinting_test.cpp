@@ -347,6 +347,41 @@ TEST_F(LogPrinting, ALongRemarkContinuesOnTheNextPage) {
   })) << lines.join("\n").toStdString();
 }
 
+// Entry types, positions and remarks in other alphabets print as typed: the type column,
+// the position line and a remark of 250 Greek letters in lines of 100, 100 and 50, in the
+// job the preview shows and in the PDF printed from it.
+TEST_F(LogPrinting, OtherAlphabetsPrintAsTyped) {
+  QTemporaryDir dir;
+  test::PrintAnswers answers;
+  answers.file = dir.filePath(QStringLiteral("log.pdf"));
+  test::ScopedPrintAnswers scoped(answers);
+  printing::Hooks().showPreview = [&] {
+    ++previews_;
+    pages_ = test::ReadJob();
+    gpsvwpr preview;
+    ASSERT_TRUE(preview.jobLoaded());
+    preview.findChild<QPushButton*>(QStringLiteral("CommandPrint"))->click();
+    preview.close();
+  };
+  QString remark;
+  for (int i = 0; i < 25; ++i) remark += QString::fromUtf8("αβγδεζηθικ");
+  const QString type = QString::fromUtf8("Жемчуг"), place = QString::fromUtf8("Σίφνος, όρμος Βαθύ");
+  row(type, QTime(9, 0), remark, place);
+  row(QString::fromUtf8("Übergabe"), QTime(9, 30));
+  gpsplog w;
+  print(w, {type, QString::fromUtf8("Übergabe")});
+  ASSERT_EQ(previews_, 1);
+  ASSERT_EQ(pages_.size(), 1u);
+  const QStringList expected{type, QStringLiteral("Position: ") + place, remark.left(100), remark.mid(100, 100),
+                             remark.mid(200), QString::fromUtf8("Übergabe")};
+  const QString job = test::PageText(pages_[0]);
+  for (const QString& e : expected) EXPECT_TRUE(job.contains(e)) << e.toStdString() << "\n" << job.toStdString();
+  const QString text = test::PdfText(answers.file).normalized(QString::NormalizationForm_C);
+  if (text.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+  for (const QString& e : expected) EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains(QChar(0xA4))) << text.toStdString();
+}
+
 // A list that cannot be laid out on its paper is printed as far as it goes, and the
 // preview says so before it is printed.
 TEST_F(LogPrinting, AListTooWideForItsPaperIsToldInThePreview) {
