@@ -375,14 +375,28 @@ TEST_F(LogWindows, EntryTypesListOnlyTheUsersTypes) {
   answer = QStringLiteral("At anchor");
   click(&w, "Command2");
   EXPECT_EQ(typeKey("At anchor"), key);
-  // An edit into an existing name: the database's error, nothing changed.
+  // A rename into a name another type has, whatever the case of its letters, is refused
+  // as New refuses it; nothing changes.
+  for (const char* other : {"DGPS", "ÜBERGABE", "Übergabe", "MOORED"}) {
+    messages_.clear();
+    w.List1()->setCurrentIndex(w.model()->index(0));
+    ASSERT_EQ(w.currentEntry(), "At anchor");
+    answer = QString::fromUtf8(other);
+    click(&w, "Command2");
+    ASSERT_EQ(messages_.messages.size(), 1u) << other;
+    EXPECT_EQ(messages_.lastText(), "Log entry already exists") << other;
+    EXPECT_EQ(messages_.messages[0].icon, ui::Icon::Exclamation);
+    EXPECT_EQ(typeKey("At anchor"), key) << other;
+    EXPECT_EQ(count("SELECT count(*) FROM \"Log entry types\""), 10) << other;
+  }
+  // The type may take its own name in other letters' case.
   messages_.clear();
   w.List1()->setCurrentIndex(w.model()->index(0));
-  answer = QStringLiteral("DGPS");
+  answer = QStringLiteral("AT ANCHOR");
   click(&w, "Command2");
-  ASSERT_EQ(messages_.messages.size(), 1u);
-  EXPECT_TRUE(messages_.lastText().startsWith("Error: ")) << messages_.lastText().toStdString();
-  EXPECT_EQ(typeKey("At anchor"), key);
+  EXPECT_TRUE(messages_.messages.empty()) << messages_.lastText().toStdString();
+  EXPECT_EQ(typeKey("AT ANCHOR"), key);
+  EXPECT_EQ(count("SELECT count(*) FROM \"Log entry types\" WHERE description = 'AT ANCHOR' COLLATE BINARY"), 1);
 
   // Two selected: one question, both deleted.
   messages_.clear();
