@@ -72,6 +72,17 @@ class LogPrinting : public test::PrintFixture {
     w.tod()->setText(QStringLiteral("2/29/2024"));
     w.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
   }
+  // Every preview reads its job into pages_ and prints it whole on the printer set up.
+  void printEveryPreview() {
+    printing::Hooks().showPreview = [this] {
+      ++previews_;
+      pages_ = test::ReadJob();
+      gpsvwpr preview;
+      ASSERT_TRUE(preview.jobLoaded());
+      preview.findChild<QPushButton*>(QStringLiteral("CommandPrint"))->click();
+      preview.close();
+    };
+  }
   const QDate kDay{2024, 2, 29};
 };
 
@@ -255,15 +266,8 @@ TEST_F(LogPrinting, ALongShortDateAndTheLastColumnFitThePage) {
   test::PrintAnswers answers;
   answers.file = dir.filePath(QStringLiteral("log.pdf"));
   test::ScopedPrintAnswers scoped(answers);
-  std::vector<test::JobPage> job;
-  printing::Hooks().showPreview = [&] {
-    ++previews_;
-    job = test::ReadJob();
-    gpsvwpr preview;
-    ASSERT_TRUE(preview.jobLoaded());
-    preview.findChild<QPushButton*>(QStringLiteral("CommandPrint"))->click();
-    preview.close();
-  };
+  printEveryPreview();
+  const std::vector<test::JobPage>& job = pages_;
   row("Anchored", QTime(23, 15, 54));
   gpsplog w;
   auto* list = w.findChild<QListWidget*>(QStringLiteral("List1"));
@@ -314,13 +318,7 @@ TEST_F(LogPrinting, ALongRemarkContinuesOnTheNextPage) {
   printer.setPageOrientation(QPageLayout::Portrait);
   ASSERT_TRUE(printing::MeasurePrinterMetrics(printer));  // the real page and line heights
   const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Millimeter);
-  printing::Hooks().showPreview = [&] {
-    ++previews_;
-    gpsvwpr preview;
-    ASSERT_TRUE(preview.jobLoaded());
-    preview.findChild<QPushButton*>(QStringLiteral("CommandPrint"))->click();
-    preview.close();
-  };
+  printEveryPreview();
   QStringList remark;
   for (int i = 1; i <= 150; ++i) remark << QStringLiteral("Remark line %1").arg(i, 3, 10, QLatin1Char('0'));
   for (int i = 0; i < 20; ++i) row("Anchored", QTime(8, 0).addSecs(60 * i));
@@ -355,14 +353,7 @@ TEST_F(LogPrinting, OtherAlphabetsPrintAsTyped) {
   test::PrintAnswers answers;
   answers.file = dir.filePath(QStringLiteral("log.pdf"));
   test::ScopedPrintAnswers scoped(answers);
-  printing::Hooks().showPreview = [&] {
-    ++previews_;
-    pages_ = test::ReadJob();
-    gpsvwpr preview;
-    ASSERT_TRUE(preview.jobLoaded());
-    preview.findChild<QPushButton*>(QStringLiteral("CommandPrint"))->click();
-    preview.close();
-  };
+  printEveryPreview();
   QString remark;
   for (int i = 0; i < 25; ++i) remark += QString::fromUtf8("αβγδεζηθικ");
   const QString type = QString::fromUtf8("Жемчуг"), place = QString::fromUtf8("Σίφνος, όρμος Βαθύ");

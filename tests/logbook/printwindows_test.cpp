@@ -100,6 +100,15 @@ class PrintWindows : public test::PrintFixture {
     };
   }
 
+  // Chooses every entry of the window's first list and clicks Ok: the job is printed to a
+  // new PDF file wherever printEveryPreview is on.
+  void printAll(PrintListWindow& w) {
+    QFile::remove(pdf_);
+    w.show();
+    w.findChild<QListWidget*>(QStringLiteral("List1"))->selectAll();
+    QTest::mouseClick(control<QPushButton>(&w, "Command1"), Qt::LeftButton);
+  }
+
   QTemporaryDir dir_;
   QString pdf_;
   test::PrintAnswers answers_;
@@ -656,13 +665,10 @@ TEST_F(PrintWindows, EachListPrintsToPdfWithHeadersRowsAndPageNumbers) {
        1},
   };
   for (const Case& c : cases) {
-    QFile::remove(pdf_);
     std::unique_ptr<PrintListWindow> w(c.make());
     SCOPED_TRACE(w->objectName().toStdString());
-    w->show();
-    w->findChild<QListWidget*>(QStringLiteral("List1"))->selectAll();
     const int before = previews_;
-    QTest::mouseClick(control<QPushButton>(w.get(), "Command1"), Qt::LeftButton);
+    printAll(*w);
     ASSERT_EQ(previews_, before + 1);
     EXPECT_EQ(previewTitle_, w->windowTitle());
     EXPECT_EQ(previewLabel_, QStringLiteral("Page1 of %1").arg(c.pages));
@@ -719,12 +725,9 @@ TEST_F(PrintWindows, EveryListPrintsNamesInOtherAlphabetsAsTyped) {
       {[] { return new gpsprtch; }, {chart, bitmap, revised}},
   };
   for (const Case& c : cases) {
-    QFile::remove(pdf_);
     std::unique_ptr<PrintListWindow> w(c.make());
     SCOPED_TRACE(w->objectName().toStdString());
-    w->show();
-    w->findChild<QListWidget*>(QStringLiteral("List1"))->selectAll();
-    QTest::mouseClick(control<QPushButton>(w.get(), "Command1"), Qt::LeftButton);
+    printAll(*w);
     QString text = test::PdfText(pdf_).normalized(QString::NormalizationForm_C);
     text.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
     for (const QString& e : c.expected)
