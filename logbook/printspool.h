@@ -65,7 +65,7 @@ struct SpoolLineRecord {
 struct SpoolPageTable {
   int16_t PageCount = 0;
   int16_t PageWidth = 0;  // whole millimetres
-  QString Title;  // up to 48 bytes of UTF-8
+  QString Title;          // up to 48 bytes of UTF-8
   std::array<int16_t, kMaxPages> PageHeight{};
   std::array<int16_t, kMaxPages> FirstRecord{};
   std::array<int16_t, kMaxPages> LastRecord{};

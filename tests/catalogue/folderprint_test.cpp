@@ -120,7 +120,7 @@ TEST_F(FolderPrinting, NamesInOtherAlphabetsPrintAsTyped) {
   const QString text = test::PdfText(pdf_).normalized(QString::NormalizationForm_C);
   for (const QString& e : {folder, greek, cyrillic})
     EXPECT_TRUE(text.contains(e.normalized(QString::NormalizationForm_C))) << e.toStdString() << "\n"
-                                                                          << text.toStdString();
+                                                                           << text.toStdString();
   EXPECT_FALSE(text.contains(QChar(0xA4))) << text.toStdString();
 }
 

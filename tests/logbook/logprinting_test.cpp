@@ -363,8 +363,12 @@ TEST_F(LogPrinting, OtherAlphabetsPrintAsTyped) {
   print(w, {type, QString::fromUtf8("Übergabe")});
   ASSERT_EQ(previews_, 1);
   ASSERT_EQ(pages_.size(), 1u);
-  const QStringList expected{type, QStringLiteral("Position: ") + place, remark.left(100), remark.mid(100, 100),
-                             remark.mid(200), QString::fromUtf8("Übergabe")};
+  const QStringList expected{type,
+                             QStringLiteral("Position: ") + place,
+                             remark.left(100),
+                             remark.mid(100, 100),
+                             remark.mid(200),
+                             QString::fromUtf8("Übergabe")};
   const QString job = test::PageText(pages_[0]);
   for (const QString& e : expected) EXPECT_TRUE(job.contains(e)) << e.toStdString() << "\n" << job.toStdString();
   const QString text = test::PdfText(answers.file).normalized(QString::NormalizationForm_C);

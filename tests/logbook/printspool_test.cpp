@@ -95,7 +95,7 @@ TEST_F(PrintSpool, TextsInAnyScriptComeBackAsTyped) {
     return s;
   };
   const QString greek132 = repeat(QStringLiteral("\u03a3\u03af\u03c6\u03bd\u03bf\u03c2"), 22);  // Σίφνος, 2 bytes each
-  const QString combining = QStringLiteral("a") + repeat(QStringLiteral("e\u0301"), 70);   // 141 code points
+  const QString combining = QStringLiteral("a") + repeat(QStringLiteral("e\u0301"), 70);        // 141 code points
   struct Case {
     QString typed;
     QString kept;  // after the cut to 132 characters
@@ -106,8 +106,8 @@ TEST_F(PrintSpool, TextsInAnyScriptComeBackAsTyped) {
       {QStringLiteral("Group: \u03a3\u03c7\u03ae\u03bc\u03b1 \u00c5land"), {}, 1},
       {repeat(QStringLiteral("\u0416\u0435\u043c\u0447\u0443\u0433 "), 14) + QStringLiteral("\u0416\u0416"), {}, 2},
       {greek132, {}, 3},
-      {repeat(QStringLiteral("\u6d77"), 132), {}, 4},             // 3 bytes each
-      {repeat(QStringLiteral("\U0001F6A2"), 132), {}, 5},          // a surrogate pair, 4 bytes each
+      {repeat(QStringLiteral("\u6d77"), 132), {}, 4},      // 3 bytes each
+      {repeat(QStringLiteral("\U0001F6A2"), 132), {}, 5},  // a surrogate pair, 4 bytes each
       {QString(132, QLatin1Char('x')), {}, 1},
       {greek132 + QStringLiteral("\u03b1\u03b2\u03b3"), greek132, 3},  // 135 characters keep their first 132
       {combining, QStringLiteral("a") + repeat(QStringLiteral("e\u0301"), 65), 2},  // no accent without its letter

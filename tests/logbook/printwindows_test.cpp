@@ -554,7 +554,8 @@ TEST_F(PrintWindows, TypedCharactersPrintAsTyped) {
   const QString text = test::PdfText(pdf_).normalized(QString::NormalizationForm_C);
   if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
   for (const QString& t : typed)
-    EXPECT_TRUE(text.contains(t.normalized(QString::NormalizationForm_C))) << t.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(t.normalized(QString::NormalizationForm_C))) << t.toStdString() << "\n"
+                                                                           << text.toStdString();
   EXPECT_FALSE(text.contains(QLatin1Char('?'))) << text.toStdString();
   EXPECT_FALSE(text.contains(QChar(0xA4))) << text.toStdString();
 }
@@ -712,8 +713,9 @@ TEST_F(PrintWindows, EveryListPrintsNamesInOtherAlphabetsAsTyped) {
   addZone(zone, {{37.0, 24.7}, {37.1, 24.7}, {37.1, 24.8}});
   const QString chart = QString::fromUtf8("Χάρτης Σίφνου"), bitmap = QString::fromUtf8("/χάρτες/σίφνος.kap");
   const QString revised = QString::fromUtf8("Июнь 2024");
-  exec(QStringLiteral("INSERT INTO Charts (description, bitmap, maxx, maxy, Revised) VALUES (?1, ?2, 15360, 15360, ?3)"),
-       {chart, bitmap, revised});
+  exec(
+      QStringLiteral("INSERT INTO Charts (description, bitmap, maxx, maxy, Revised) VALUES (?1, ?2, 15360, 15360, ?3)"),
+      {chart, bitmap, revised});
   struct Case {
     std::function<PrintListWindow*()> make;
     QStringList expected;
@@ -732,7 +734,7 @@ TEST_F(PrintWindows, EveryListPrintsNamesInOtherAlphabetsAsTyped) {
     text.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
     for (const QString& e : c.expected)
       EXPECT_TRUE(text.contains(e.normalized(QString::NormalizationForm_C))) << e.toStdString() << "\n"
-                                                                              << text.toStdString();
+                                                                             << text.toStdString();
     EXPECT_FALSE(text.contains(QChar(0xA4))) << text.toStdString();
   }
 }

@@ -302,7 +302,7 @@ TEST_F(TraceWindow, PrintsNamesInOtherAlphabetsAsTyped) {
   if (text.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
   for (const QString& e : {waypoint, ship, chart})
     EXPECT_TRUE(text.contains(e.normalized(QString::NormalizationForm_C))) << e.toStdString() << "\n"
-                                                                          << text.toStdString();
+                                                                           << text.toStdString();
   w.reset();
   d.WaypointRs->Close();
   m.FolderChartRs->Close();
