@@ -273,6 +273,41 @@ TEST_F(TraceWindow, PrintsItsOwnScaleOnThePageAndLeavesTheScreenAlone) {
   printer.setPageOrientation(QPageLayout::Portrait);
 }
 
+// Waypoint, ship and folder chart names in other alphabets print as typed.
+TEST_F(TraceWindow, PrintsNamesInOtherAlphabetsAsTyped) {
+  shared().nav.CurrentLat = 37.0f;
+  shared().nav.CurrentLon = 24.5f;
+  const QString waypoint = QString::fromUtf8("Σίφνος 00001"), ship = QString::fromUtf8("Жемчуг"),
+                chart = QString::fromUtf8("Χάρτης Κυκλάδων");
+  exec(QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude) VALUES (?1, 37.3, 24.7)"), {waypoint});
+  exec(QStringLiteral("INSERT INTO Ships (name, latitude, longitude) VALUES (?1, 36.7, 24.3)"), {ship});
+  exec(QStringLiteral("INSERT INTO Charts (description, latmin, latmax, lonmin, lonmax) VALUES (?1, 36.5, 37.5, 24.0, "
+                      "25.0)"),
+       {chart});
+  auto& d = shared().db;
+  d.WaypointSql = QStringLiteral("SELECT * FROM Waypoints");
+  d.WaypointRs = db_->OpenRecordset(d.WaypointSql);
+  auto& m = shared().mainwin;
+  m.FolderChartSql = QStringLiteral("SELECT * FROM Charts");
+  m.FolderChartRs = db_->OpenRecordset(m.FolderChartSql);
+  const QString pdf = dir_.filePath(QStringLiteral("trace.pdf"));
+  test::PrintAnswers answers;
+  answers.file = pdf;
+  test::ScopedPrintAnswers scoped(answers);
+  auto w = open();
+  for (const char* n : {"s_waypoints", "s_folders", "s_ships"}) item(*w, n)->trigger();
+  item(*w, "m_print")->trigger();
+  ASSERT_TRUE(QFile::exists(pdf));
+  const QString text = PdfText(pdf).normalized(QString::NormalizationForm_C);
+  if (text.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+  for (const QString& e : {waypoint, ship, chart})
+    EXPECT_TRUE(text.contains(e.normalized(QString::NormalizationForm_C))) << e.toStdString() << "\n"
+                                                                           << text.toStdString();
+  w.reset();
+  d.WaypointRs->Close();
+  m.FolderChartRs->Close();
+}
+
 TEST_F(TraceWindow, SavesTheWholePictureAsABitmapAndLeavesTheScreenAlone) {
   shared().nav.CurrentLat = 54.0f;
   shared().nav.CurrentLon = 10.0f;
