@@ -451,6 +451,12 @@ void gpschart::Timer1_Timer() {
     if (s.Positioning != 0 && !timer5_->isActive()) timer5_->start();
     if (s.Positioning == 0 && timer5_->isActive()) timer5_->stop();
 
+    // A track loaded behind the one recorded ends with a pen-up: the line goes on from
+    // the vessel, never from the loaded track's end.
+    if (!TrackPenUp) {
+      const auto recorded = RecordedTrack();
+      if (!recorded.empty() && recorded.back().latitude == 0 && recorded.back().longitude == 0) TrackPenUp = true;
+    }
     if (TrackPenUp) {
       LatLonToPicture(nav.CurrentLat, nav.CurrentLon, TrackLastX, TrackLastY);
       TrackPenUp = false;
