@@ -263,6 +263,13 @@ void gpschart::Timer2_Timer() {
   if (serving_ || unloaded_) return;
   serving_ = true;
   auto& c = shared().chart;
+  // A plot asked for stays on the chart through every pass this tick runs after it.
+  struct HeldPlots {
+    gpschart* w;
+    ~HeldPlots() { w->heldPlotShips_ = w->heldPlotLog_ = false; }
+  } held{this};
+  heldPlotShips_ = c.RequestPlotShips;
+  heldPlotLog_ = c.RequestPlotLog;
 
   if (c.RequestLayout) {
     c.RequestLayout = false;
@@ -298,6 +305,8 @@ void gpschart::Timer2_Timer() {
     c.RequestDrawTrack = false;
   }
   if (c.RequestRedraw || c.RequestPlotShips || c.RequestPlotLog) {
+    heldPlotShips_ = heldPlotShips_ || c.RequestPlotShips;
+    heldPlotLog_ = heldPlotLog_ || c.RequestPlotLog;
     showBusy(true);
     serveStep("redraw", [this, &c] {
       if (!c.TracksheetShown) {

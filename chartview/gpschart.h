@@ -309,6 +309,10 @@ class gpschart : public QWidget {
   bool endingFromMenu_ = false;  // a pop-up item switches the drawing tool
   bool passRunning_ = false;
   bool passRerun_ = false;
+  // The plots asked for in the request tick now served: every pass of that tick draws
+  // them (the re-centring of a library chart and the zoom run passes of their own after
+  // the plot cleared its request).
+  bool heldPlotShips_ = false, heldPlotLog_ = false;
   QString passFailure_;      // the first failure of the running pass
   QString reportedFailure_;  // the last failure told, until a pass runs clean
   qint64 lastYield_ = 0;
