@@ -25,7 +25,6 @@
 #include "chartimport/formbsb.h"
 #include "chartimport/formimportmarvessa.h"
 #include "chartimport/gpsimbsb.h"
-#include "chartview/chartpicture.h"
 #include "chartview/formtidora.h"
 #include "exchange/downloadlink.h"
 #include "exchange/downloadwindows.h"
@@ -547,9 +546,10 @@ void gps::fillWindowOpeners() {
   openers_[QStringLiteral("gpsgrapt")] = [this](const WindowRequest&) { showGraph<gpsgrapt>(this, "gpsgrapt"); };
   openers_[QStringLiteral("gpsgrapp")] = [this](const WindowRequest&) { showGraph<gpsgrapp>(this, "gpsgrapp"); };
   openers_[QStringLiteral("gpsgrapd")] = [this](const WindowRequest&) { showGraph<gpsgrapd>(this, "gpsgrapd"); };
-  // The track trace: modal; it paints the chart window's picture into the chart's place.
+  // The track trace: modal; it paints the whole chart the chart window shows into the chart's place.
   openers_[QStringLiteral("gpstshow")] = [this](const WindowRequest&) {
-    gpstshow::setChartPictureSource([this] { return chartWindow_ ? chartWindow_->chart()->picture() : QImage(); });
+    gpstshow::setChartPictureSource(
+        [this]() -> std::optional<WholeChart> { return chartWindow_ ? chartWindow_->wholeChart() : std::nullopt; });
     gpstshow w(this);
     w.exec();
   };

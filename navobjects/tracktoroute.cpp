@@ -279,6 +279,17 @@ double CrossTrackThreshold(double typedLimit, double unitFactor, double unitsPer
   return typedLimit / unitFactor * unitsPerMile - 1.0 - 0.5 * unitsPerMile / 1852.0;
 }
 
+std::vector<RouteWaypoint> RouteWaypointsOf(const ProjectedTrack& track, const std::vector<int32_t>& kept) {
+  std::vector<RouteWaypoint> out;
+  out.reserve(kept.size());
+  for (const int32_t i : kept) {
+    if (i < 0 || static_cast<size_t>(i) >= track.positions.size()) continue;
+    const TrackPosition& p = track.positions[static_cast<size_t>(i)];
+    out.push_back({double(p.latitude), double(p.longitude)});
+  }
+  return out;
+}
+
 bool RouteExists(jet::Database& db, const QString& name) {
   return jet::NameTaken(db, QStringLiteral("Routes"), QStringLiteral("description"), name);
 }
