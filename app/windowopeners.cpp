@@ -90,6 +90,7 @@
 #include "ships/gpstel.h"
 #include "ships/shipsshow.h"
 #include "store/keypads/keypads.h"
+#include "store/layout/formlayout.h"
 #include "store/setup/setuplink.h"
 #include "store/setup/setupwindows.h"
 #include "store/state.h"
@@ -141,6 +142,9 @@ QMdiSubWindow* addChild(QMdiArea* area, QWidget* w) {
   auto* sub = new ChildFrame;
   sub->setWidget(w);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  // A window that scales with its size keeps its title bar, and so its restore button, when
+  // maximised.
+  if (dynamic_cast<ScaledForm*>(w)) KeepOwnTitleBar(sub);
   area->addSubWindow(sub);
   const QMargins m = sub->contentsMargins();
   const QSize frame(m.left() + m.right(), m.top() + m.bottom());
