@@ -272,7 +272,7 @@ TEST(Startup, InstanceLockRefusesASecondHolderOfTheFolder) {
   InstanceLock second(folder);
   EXPECT_EQ(second.acquire(), InstanceLock::Result::HeldByOther);
   EXPECT_TRUE(InstanceLock::askHolderToComeForward(folder));
-  QTRY_VERIFY_WITH_TIMEOUT(cameForward, 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cameForward; }, 5000));
   first.reset();  // the first program ended
   EXPECT_EQ(second.acquire(), InstanceLock::Result::Acquired);
 }
@@ -300,7 +300,7 @@ TEST(Startup, ASecondStartBringsTheFirstForwardWithALongTemporaryFolder) {
   f.w->services().otherInstanceRunning = f.programsInstanceTest;
   EXPECT_FALSE(f.w->Load());
   EXPECT_TRUE(f.w->canceled());
-  QTRY_VERIFY_WITH_TIMEOUT(cameForward, 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cameForward; }, 5000));
   ASSERT_EQ(f.sink.messages.size(), 1u);
   EXPECT_TRUE(f.sink.messages[0].text.contains(QStringLiteral("already running")));
 }
