@@ -49,8 +49,9 @@ class gpschart : public QWidget {
   void Load();
   // Asks "Cancel tracking?" when track points were recorded (not for an automation
   // client); false when the user keeps the window. Otherwise closes and deletes the
-  // scratch file.
-  bool QueryUnload();
+  // scratch file. With mayAsk false (the program ends whatever the answer) it only ends the
+  // track.
+  bool QueryUnload(bool mayAsk = true);
   void Unload();
   // The program was started by an automation client: closing asks nothing.
   void setAutomationServer(bool on) { automationServer_ = on; }
