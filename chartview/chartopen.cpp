@@ -126,8 +126,13 @@ void gpschart::OpenCurrentChart() {
   row_.reset();
 
   if (!sheet) {
-    row_ = FindChartRow(name);
-    if (!row_) {
+    // Among charts spelt alike the one asked for by its key, where the chooser knew it.
+    row_ = FindChartRow(name, c.ChartId);
+    if (row_) {
+      // The key is the row's that opens: one a chooser left behind with a new name (the
+      // settings' last chart) would be taken by the automatic choice for the chart shown.
+      c.ChartId = row_->chart;
+    } else {
       // A name the catalogue does not hold (deleted, or a damaged row): the sheet.
       ui::ShowMessage(t.MsgChartDoesNotExist + QStringLiteral(" : ") + name, ui::Icon::Exclamation);
       c.ChartName.clear();
