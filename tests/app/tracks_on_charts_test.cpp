@@ -26,6 +26,7 @@
 #include "chartview/librarychart_support.h"
 #include "chartview/screenconvert.h"
 #include "chartview/trackfile.h"
+#include "mainwithchart.h"
 #include "geodesy/lonrange.h"
 #include "geodesy/sailing.h"
 #include "logbook/gpstshow.h"
@@ -80,17 +81,20 @@ class TracksOnCharts : public ::testing::Test {
 
   // The vessel at (lat, lon) and the chart window shown with `chartName` (empty: the sheet).
   void show(double lat, double lon, const QString& chartName) {
-    shared().nav.CurrentLat = static_cast<float>(lat);
-    shared().nav.CurrentLon = static_cast<float>(lon);
-    shared().chart.ChartName = chartName;
-    f->w->resize(1000, 800);
-    f->w->show();
-    f->w->services().showChartWindow();
-    window = f->w->chartWindow();
+    window = test::ShowChartWindow(*f, chartName, lat, lon);
     ASSERT_NE(window, nullptr);
-    window->Timer1()->stop();
-    window->Timer2()->stop();
-    QApplication::processEvents();
+  }
+
+  // The real chart `file` in the catalogue as `name` and shown, the vessel at the fraction
+  // (fx, fy) of it. `kap` is its path.
+  void showRealChart(int id, const QString& name, const char* file, double fx, double fy) {
+    kap = test::realData(QStringLiteral("charts/") + QLatin1String(file));
+    BW_REQUIRE_REALDATA(kap);
+    ASSERT_TRUE(addChart(id, name, kap));
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(test::ChartFractionPosition(kap, fx, fy, lat, lon));
+    show(lat, lon, name);
+    ASSERT_TRUE(shared().chart.ChartBySdk) << f->sink.lastText().toStdString();
   }
 
   // A stored track of the given positions; (0, 0) is a pen-up.
@@ -131,6 +135,7 @@ class TracksOnCharts : public ::testing::Test {
   std::unique_ptr<test::AppWindow> f;
   std::shared_ptr<jet::Database> db;
   gpschart* window = nullptr;
+  QString kap;
 };
 
 // ---- Track to route
@@ -150,13 +155,8 @@ std::vector<RouteWaypointRow> WaypointsOfRoute(jet::Database& db, const QString&
 }
 
 TEST_F(TracksOnCharts, TrackToRouteStoresTheTracksOwnPositionsWhateverChartIsOpen) {
-  const QString kap = test::realData(QStringLiteral("charts/linz/NZ61401.KAP"));
-  BW_REQUIRE_REALDATA(kap);
-  ASSERT_TRUE(addChart(5, QStringLiteral("Tasman Bay"), kap));
-  double lat = 0, lon = 0;
-  ASSERT_TRUE(test::ChartFractionPosition(kap, 0.5, 0.5, lat, lon));
-  show(lat, lon, QStringLiteral("Tasman Bay"));
-  ASSERT_TRUE(shared().chart.ChartBySdk) << f->sink.lastText().toStdString();
+  showRealChart(5, QStringLiteral("Tasman Bay"), "linz/NZ61401.KAP", 0.5, 0.5);
+  if (HasFatalFailure() || IsSkipped()) return;
 
   // A zigzag of 9 points with a pen-up in it, laid down from a start in steps.
   const auto zigzag = [](float lat0, float lon0, float step) {
@@ -234,14 +234,9 @@ bool Uniform(const QImage& image, QPoint at, int reach) {
 }
 
 TEST_F(TracksOnCharts, OverviewPaintsTheWholeChartWhereItsPositionsLie) {
-  const QString kap = test::realData(QStringLiteral("charts/noaa/SanDiego_2.KAP"));
-  BW_REQUIRE_REALDATA(kap);
-  ASSERT_TRUE(addChart(3, QStringLiteral("San Diego"), kap));
-  double lat = 0, lon = 0;
   // Near the shore, so that the chart window shows land and water.
-  ASSERT_TRUE(test::ChartFractionPosition(kap, 0.72, 0.35, lat, lon));
-  show(lat, lon, QStringLiteral("San Diego"));
-  ASSERT_TRUE(shared().chart.ChartBySdk) << f->sink.lastText().toStdString();
+  showRealChart(3, QStringLiteral("San Diego"), "noaa/SanDiego_2.KAP", 0.72, 0.35);
+  if (HasFatalFailure() || IsSkipped()) return;
   f->click(QStringLiteral("ch_zoomin"));  // Actual size
   window->Timer2_Timer();
   ASSERT_FLOAT_EQ(shared().chart.ZoomFactor, 1.0f);
@@ -279,13 +274,8 @@ TEST_F(TracksOnCharts, OverviewPaintsTheWholeChartWhereItsPositionsLie) {
 }
 
 TEST_F(TracksOnCharts, OverviewPaintsNoPictureOfARotatedChart) {
-  const QString kap = test::realData(QStringLiteral("charts/noaa/14771_1.KAP"));
-  BW_REQUIRE_REALDATA(kap);
-  ASSERT_TRUE(addChart(4, QStringLiteral("Rotated"), kap));
-  double lat = 0, lon = 0;
-  ASSERT_TRUE(test::ChartFractionPosition(kap, 0.5, 0.5, lat, lon));
-  show(lat, lon, QStringLiteral("Rotated"));
-  ASSERT_TRUE(shared().chart.ChartBySdk) << f->sink.lastText().toStdString();
+  showRealChart(4, QStringLiteral("Rotated"), "noaa/14771_1.KAP", 0.5, 0.5);
+  if (HasFatalFailure() || IsSkipped()) return;
   bool looked = false;
   withModal<gpstshow>(QStringLiteral("t_show"), [&](gpstshow& w) {
     w.findChild<QAction*>(QStringLiteral("s_charts"))->trigger();
@@ -376,11 +366,10 @@ TEST_F(TracksOnCharts, SelectTrackWhileTrackingJoinsTheLiveTrackToNeither) {
 // ---- Plot log and plot ships on a library chart
 
 TEST_F(TracksOnCharts, PlotLogAndPlotShipsDrawOnALibraryChartAtEveryZoom) {
-  const QString kap = test::realData(QStringLiteral("charts/noaa/SanDiego_2.KAP"));
-  BW_REQUIRE_REALDATA(kap);
-  ASSERT_TRUE(addChart(3, QStringLiteral("San Diego"), kap));
-  double lat = 0, lon = 0;
-  ASSERT_TRUE(test::ChartFractionPosition(kap, 0.5, 0.5, lat, lon));
+  showRealChart(3, QStringLiteral("San Diego"), "noaa/SanDiego_2.KAP", 0.5, 0.5);
+  if (HasFatalFailure() || IsSkipped()) return;
+  // A remark and a ship a few tens of metres from the vessel.
+  const double lat = shared().nav.CurrentLat, lon = shared().nav.CurrentLon;
   db->ExecuteNative(QStringLiteral("INSERT INTO \"Log entry types\" (description) VALUES ('Remark')"));
   db->ExecuteNative(QStringLiteral("INSERT INTO Log (\"Entry type\", date, \"position lat\", \"position lon\", memo) "
                                    "SELECT \"Entry type\", ?1, ?2, ?3, 'Buoy' FROM \"Log entry types\" "
@@ -388,8 +377,6 @@ TEST_F(TracksOnCharts, PlotLogAndPlotShipsDrawOnALibraryChartAtEveryZoom) {
                     {jet::Value::Date(QDateTime::currentDateTime()), lat + 0.0005, lon + 0.0005});
   db->ExecuteNative(QStringLiteral("INSERT INTO Ships (name, latitude, longitude) VALUES ('Zeus', ?1, ?2)"),
                     {lat - 0.0005, lon - 0.0005});
-  show(lat, lon, QStringLiteral("San Diego"));
-  ASSERT_TRUE(shared().chart.ChartBySdk) << f->sink.lastText().toStdString();
 
   for (const int zoom : {100, 200, 50}) {
     SCOPED_TRACE(zoom);
