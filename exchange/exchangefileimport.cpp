@@ -214,8 +214,13 @@ bool ImportWaypointFile(const QString& path) {
           pending = Found(*db, key);
         } else {
           pending = PendingWaypoint{};
-          pending->row = {name, double(r.value1), double(r.value2), jet::Value(type), jet::Value(group),
-                          jet::Value(long(shared().settings.ReceiverDatum)), 0.0, true, QStringLiteral(" ")};
+          pending->row = {.description = name,
+                          .latitude = double(r.value1),
+                          .longitude = double(r.value2),
+                          .type = jet::Value(type),
+                          .group = jet::Value(group),
+                          .datum = jet::Value(long(shared().settings.ReceiverDatum)),
+                          .memo = QStringLiteral(" ")};
         }
         continue;
       }
@@ -285,8 +290,13 @@ bool ImportRouteFile(const QString& path) {
       ++n;
       if (!IsPosition(r)) throw BadRecord(n);
       const long long waypoint =
-          InsertWaypoint(*db, {names.waypoints[n - 1], double(r.value1), double(r.value2), jet::Value(type),
-                               jet::Value(group), datum, 0.0, true, QStringLiteral(" ")});
+          InsertWaypoint(*db, {.description = names.waypoints[n - 1],
+                               .latitude = double(r.value1),
+                               .longitude = double(r.value2),
+                               .type = jet::Value(type),
+                               .group = jet::Value(group),
+                               .datum = datum,
+                               .memo = QStringLiteral(" ")});
       db->ExecuteNative(QStringLiteral("INSERT INTO \"Route points\" (route, Waypoint) VALUES (?1, ?2)"),
                         {jet::Value(route), jet::Value(waypoint)});
     }

@@ -178,8 +178,14 @@ long long writeWaypoint(jet::Database& db, double latitude, double longitude, do
                       jet::Value::Now(), jet::Value(key)});
     return key;
   }
-  return InsertWaypoint(db, {description, lat, lon, keyOrNull(type), keyOrNull(group), proximityNm, true, memo,
-                             keyOrNull(targetDatum)});
+  return InsertWaypoint(db, {.description = description,
+                             .latitude = lat,
+                             .longitude = lon,
+                             .type = keyOrNull(type),
+                             .group = keyOrNull(group),
+                             .datum = keyOrNull(targetDatum),
+                             .proximity = proximityNm,
+                             .memo = memo});
 }
 
 QChar separatorOf(const QString& format, QChar fallback) {
