@@ -73,7 +73,7 @@ struct ReceivedNames {
   QSet<QString> taken;
   QSet<QString> routes;
   QHash<QString, int> unnamedRoutes;  // routes of each made-up name received so far
-  long long nextUnnamed = 1;          // the number an unnamed waypoint is tried with first
+  long long nextUnnamed[2] = {1, 1};  // the number an unnamed waypoint is tried with first: Garmin, Magellan
   long long rowsAtStart = -1;         // waypoints stored when the first unnamed one came
 };
 ReceivedNames g_names;
@@ -87,12 +87,13 @@ QString freeWaypointName(jet::Database& db) {
     g_names.rowsAtStart = db.QueryNative(QStringLiteral("SELECT count(*) FROM Waypoints")).first().first().toLong();
   const long long last = g_names.rowsAtStart + g_names.taken.size() + 1;
   const bool magellan = isMagellan();
-  for (long long n = g_names.nextUnnamed; n <= last; ++n) {
+  long long& next = g_names.nextUnnamed[magellan ? 1 : 0];
+  for (long long n = next; n <= last; ++n) {
     const QString name = magellan ? magellantexts::UnnamedWaypoint(int(n)) : TextGarminUnnamedWaypoint(int(n));
     if (!g_names.taken.contains(jet::NameKey(name)) &&
         KeyOfName(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), name) == 0) {
       g_names.taken.insert(jet::NameKey(name));
-      g_names.nextUnnamed = n + 1;
+      next = n + 1;
       return name;
     }
   }
