@@ -55,13 +55,6 @@ const Tables& UnicodeTables() {
   return tables;
 }
 
-// A candidate for the stored code point at one place of the name: the code point, and
-// whether its decomposition is all of what the name holds there (else more follows it).
-struct Candidate {
-  char32_t c;
-  bool whole;
-};
-
 // Whether every code point of `part` (folded) is among those of `whole` (folded), counted.
 bool WithinCluster(const QList<char32_t>& part, QList<char32_t> cluster) {
   for (char32_t p : part) {
@@ -115,13 +108,10 @@ std::optional<QList<IndexRange>> NameRanges(const QString& name) {
   const QList<char32_t> e = CodePoints(name.normalized(QString::NormalizationForm_C));
   if (e.isEmpty()) return QList<IndexRange>{};
   const Tables& t = UnicodeTables();
+  // The prefixes that go on with the next place, and the ranges that end at a place a
+  // stored spelling holds decomposed.
   QList<QList<char32_t>> prefixes{{}};
-  const auto extended = [&](const QList<Candidate>& candidates) {
-    QList<QList<char32_t>> out;
-    for (const auto& p : prefixes)
-      for (const Candidate& c : candidates) out.append(p + QList<char32_t>{IndexForm(c.c)});
-    return out;
-  };
+  QList<IndexRange> ending;
   for (qsizetype i = 0; i < e.size();) {
     // What the name holds at this place: the code point decomposed, with every code point
     // after it that may join it.
@@ -131,39 +121,37 @@ std::optional<QList<IndexRange>> NameRanges(const QString& name) {
     // A name that begins with a mark: its stored marks may come in any order.
     if (QChar::combiningClass(cluster.first()) != 0) break;
     const char32_t start = Fold(cluster.first());
-    QList<char32_t> folded;
-    for (char32_t c : cluster) folded.append(Fold(c));
-    const QList<char32_t> rest = folded.mid(1);
+    QList<char32_t> rest;
+    for (char32_t c : cluster.mid(1)) rest.append(Fold(c));
     // Every stored code point whose decomposition begins as the name's does here and
-    // brings nothing the name has not.
-    QList<Candidate> candidates{{start, cluster.size() == 1}};
+    // brings nothing the name has not: one that is all of the place lets the prefix go on,
+    // one that is not (the letter of a decomposed spelling) is followed by what joins it,
+    // in any order, and ends its range here.
+    QList<char32_t> whole, part;
+    (cluster.size() == 1 ? whole : part).append(start);
     QSet<char32_t> seen{IndexForm(start)};
     for (char32_t c : t.byStart.value(start)) {
       const QList<char32_t> d = CanonicalDecomposition(c);
       if (!WithinCluster(d.mid(1), rest) || seen.contains(IndexForm(c))) continue;
       seen.insert(IndexForm(c));
-      candidates.append({c, d.size() == cluster.size()});
+      (d.size() == cluster.size() ? whole : part).append(c);
     }
-    if (prefixes.size() * candidates.size() > (cluster.size() == 1 ? kMostPrefixes : kMostRanges)) break;
-    if (cluster.size() == 1) {
-      prefixes = extended(candidates);
-      i = next;
-      continue;
-    }
-    // A stored spelling may hold this place decomposed or reordered: its first code point
-    // ends the prefix; one that is not all of the place is followed by what joins it.
-    QList<IndexRange> ranges;
-    for (const auto& p : prefixes)
-      for (const Candidate& c : candidates) {
-        QList<char32_t> from = p + QList<char32_t>{IndexForm(c.c)};
-        const std::optional<QString> to = Following(from);
-        if (!c.whole) from.append(kLowestJoining);
-        ranges.append({Text(from), to});
+    const qsizetype going = prefixes.size() * whole.size(), ended = prefixes.size() * part.size();
+    if (going > kMostPrefixes || ending.size() + ended + going > kMostRanges) break;
+    QList<QList<char32_t>> grown;
+    for (const auto& p : prefixes) {
+      for (char32_t c : part) {
+        const QList<char32_t> from = p + QList<char32_t>{IndexForm(c)};
+        ending.append({Text(from + QList<char32_t>{kLowestJoining}), Following(from)});
       }
-    return ranges;
+      for (char32_t c : whole) grown.append(p + QList<char32_t>{IndexForm(c)});
+    }
+    prefixes = grown;
+    if (prefixes.isEmpty()) break;  // every spelling ends here
+    i = next;
   }
   if (prefixes.size() == 1 && prefixes.first().isEmpty()) return std::nullopt;
-  QList<IndexRange> ranges;
+  QList<IndexRange> ranges = ending;
   for (const auto& p : prefixes) ranges.append({Text(p), Following(p)});
   return ranges;
 }

@@ -4,11 +4,11 @@
 // Names compare through NameKey (canonically composed, case folded), which the index does
 // not know: it orders text by its bytes with A-Z taken as a-z. Still every spelling that
 // NameKey takes for a name begins with one of a few prefixes: character by character the
-// name's case variants and canonical equivalents ("Σ", "σ", "ς"; "Ω" and the ohm sign),
-// up to the first character that a stored spelling may hold decomposed or with its marks
-// in another order ("Å" as "A" and a combining ring), whose possible first code points end
-// the prefix. A search of those index ranges therefore finds every row of the name, and
-// its cost follows the rows of similar names, not the size of the table.
+// name's case variants and canonical equivalents ("Σ", "σ", "ς"; "Ω" and the ohm sign;
+// "Å", "å" and the angstrom sign). A stored spelling may also hold a letter decomposed,
+// its marks in any order ("A" and a combining ring): such a prefix ends at the letter,
+// followed by what may join it. A search of those index ranges therefore finds every row
+// of the name, and its cost follows the rows of similar names, not the size of the table.
 #include <QList>
 #include <QString>
 #include <optional>

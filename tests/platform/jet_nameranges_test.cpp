@@ -124,13 +124,11 @@ TEST_F(NameRangeLookups, FindEverySpellingThatComparingEveryRowFinds) {
     Add(QStringLiteral("before"));
     Add(stored);
     Add(QString::fromUtf8("ÿ after"));
-    for (const QString& asked : spellings)
-      EXPECT_EQ(FindByName(*db_, "Waypoints", "description", asked, "Waypoint")
-                    ? std::optional<long long>(
-                          FindByName(*db_, "Waypoints", "description", asked, "Waypoint")->toLong())
-                    : std::nullopt,
-                Oracle(asked))
+    for (const QString& asked : spellings) {
+      const auto key = FindByName(*db_, "Waypoints", "description", asked, "Waypoint");
+      EXPECT_EQ(key ? std::optional<long long>(key->toLong()) : std::nullopt, Oracle(asked))
           << "stored " << stored.toStdString() << ", asked " << asked.toStdString();
+    }
   }
   db_->ExecuteNative("DELETE FROM Waypoints");
   for (const QString& s : spellings) Add(s);
