@@ -65,6 +65,20 @@ class AtSea : public ::testing::Test {
   }
   gpschart* win() const { return w->window; }
 
+  // "North": a tiled chart of 5 x 4 tiles, 3000 x 2400 pixels between 50°06' N 0° E and
+  // 50° N 0°06' E, in the header's projection (1 linear, 2 Mercator).
+  test::WdfFields NorthTiledChart(int16_t projection) {
+    test::WdfFields f;
+    f.projection = projection;
+    f.north = 50.1, f.south = 50, f.east = 0.1, f.west = 0;
+    const QString header = home.programFolder() + QStringLiteral("/north.wdf");
+    test::WriteBytes(header, test::WdfHeaderBytes(f));
+    test::WriteTiles(home.programFolder(), QStringLiteral("north"), f.rows, f.columns, 16);
+    const test::RefPoint p[3] = {{50.1, 0, 0, 0}, {50.1, 0.1, 3000, 0}, {50, 0, 0, 2400}};
+    test::AddChart(*db, 9, QStringLiteral("North"), header, false, 0, p);
+    return f;
+  }
+
   // The width and height of picture the viewport shows beside its scroll bars, pixels.
   double VisibleWidth() const { return win()->bg()->width() - kScrollBarThickness / kTpp; }
   double VisibleHeight() const { return win()->bg()->height() - kScrollBarThickness / kTpp; }
@@ -122,13 +136,7 @@ TEST_F(Sailing, AcrossACalibratedPictureTheViewFollows) {
 
 TEST_F(Sailing, AcrossATiledChartTheBlockIsPaintedAhead) {
   // 3000 x 2400 pixels over 6' of latitude: 400 pixels a minute.
-  test::WdfFields f;
-  f.north = 50.1, f.south = 50, f.east = 0.1, f.west = 0;
-  const QString header = home.programFolder() + QStringLiteral("/north.wdf");
-  test::WriteBytes(header, test::WdfHeaderBytes(f));
-  test::WriteTiles(home.programFolder(), QStringLiteral("north"), f.rows, f.columns, 16);
-  const test::RefPoint p[3] = {{50.1, 0, 0, 0}, {50.1, 0.1, 3000, 0}, {50, 0, 0, 2400}};
-  test::AddChart(*db, 9, QStringLiteral("North"), header, false, 0, p);
+  NorthTiledChart(1);
   shared().settings.CenterChart = false;
   shared().settings.TrackInterval = 5;
   Open(QStringLiteral("North"), 50.1 - 0.3 / 60, 0.05, 800, 600);
@@ -401,14 +409,7 @@ TEST_F(AtSea, TheChosenVesselIconAndTheInvertedCrosshairAreUsed) {
 
 TEST_F(AtSea, TheWholeTiledChartIsAllItsTilesBetweenItsHeadersCorners) {
   // 5 x 4 tiles of 600 pixels on Mercator, far larger than the block the window paints.
-  test::WdfFields f;
-  f.projection = 2;
-  f.north = 50.1, f.south = 50, f.east = 0.1, f.west = 0;
-  const QString header = home.programFolder() + QStringLiteral("/north.wdf");
-  test::WriteBytes(header, test::WdfHeaderBytes(f));
-  test::WriteTiles(home.programFolder(), QStringLiteral("north"), f.rows, f.columns, 16);
-  const test::RefPoint p[3] = {{50.1, 0, 0, 0}, {50.1, 0.1, 3000, 0}, {50, 0, 0, 2400}};
-  test::AddChart(*db, 9, QStringLiteral("North"), header, false, 0, p);
+  const test::WdfFields f = NorthTiledChart(2);
   Open(QStringLiteral("North"), 50.05, 0.05, 500, 400);
   const auto whole = win()->wholeChart();
   ASSERT_TRUE(shared().chart.ChartIsMarvessa) << messages.lastText().toStdString();
