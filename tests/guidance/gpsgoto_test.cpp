@@ -540,7 +540,7 @@ TEST_F(GotoWindow, ArrivalAdvanceAndCrossTrackWaitForACurrentFix) {
   gpsgoto w;
   child<QTimer>(w, "Timer1")->stop();
   w.Timer1_Timer();  // the leg starts half a mile south of A
-  EXPECT_EQ(child<QLabel>(w, "xte")->text(), QStringLiteral("0.0 Nm"));
+  EXPECT_EQ(child<QLabel>(w, "xte")->text(), QLocale().toString(0.0, 'f', 1) + QStringLiteral(" Nm"));
   EXPECT_EQ(shared().guidance.GotoResultSteer, QStringLiteral("L"));
   const QString caption = w.windowTitle();
 
@@ -629,7 +629,7 @@ TEST_F(GotoWindow, AReceiverWithOneFixEveryFifteenSecondsStaysCurrentAtItsPace) 
     if (t >= 15 && t <= 60 + 24) {
       // Between two fixes and up to 10 s beyond the last one's pace.
       EXPECT_EQ(status, QStringLiteral("A"));
-      EXPECT_EQ(vmg, QStringLiteral("6.0 Kts"));
+      EXPECT_EQ(vmg, QLocale().toString(6.0, 'f', 1) + QStringLiteral(" Kts"));
       EXPECT_FALSE(m.InputLabel.isEmpty());
       EXPECT_FALSE(row[0].isNull());
       EXPECT_FALSE(row[1].isNull());
