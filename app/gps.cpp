@@ -25,6 +25,7 @@
 #include "geodesy/positionsetup.h"
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
+#include "platform/ui/messagebox.h"
 #include "store/registry.h"
 #include "store/setup/setuplink.h"
 #include "store/state.h"
@@ -148,6 +149,7 @@ gps::~gps() {
   }
   // The setup windows must not reach a main window that is gone.
   resetSetupLink();
+  if (endingBySystem_) ui::setUnattended(false);
 }
 
 void gps::buildMenus() {
@@ -324,14 +326,36 @@ void gps::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  // "Cancel tracking?" answered No keeps the program running with nothing closed.
-  if (!chartCloseConfirmed_ && services_.queryCloseChartWindow && !services_.queryCloseChartWindow()) {
-    e->ignore();
-    return;
+  // "Cancel tracking?" answered No keeps the program running with nothing closed. When the
+  // system ends the program there is nobody to ask: the track ends with it.
+  if (!endingBySystem_ && !chartCloseConfirmed_ && services_.queryCloseChartWindow) {
+    if (!services_.queryCloseChartWindow()) {
+      e->ignore();
+      return;
+    }
+    chartCloseConfirmed_ = true;
   }
-  chartCloseConfirmed_ = true;
   Unload();
   e->accept();
+}
+
+void gps::EndBySystem() {
+  endingBySystem_ = true;
+  // Cancels the dialogs open now (the start window's Cancel ends a start that has not
+  // loaded anything) and every one shown from here on; messages are not waited on.
+  ui::setUnattended(true);
+  if (loading_) {
+    closeRequested_ = true;  // start-up ends first, then the program closes
+    return;
+  }
+  // From the loop, once the cancelled dialogs have returned to the code that opened them.
+  QTimer::singleShot(0, this, &gps::closeForSystemEnd);
+}
+
+void gps::closeForSystemEnd() {
+  // A close still under way (Exit's question, just cancelled) refuses a second one: try
+  // again once it has returned.
+  if (!close() && !unloaded_) QTimer::singleShot(50, this, &gps::closeForSystemEnd);
 }
 
 void gps::resizeEvent(QResizeEvent* e) {

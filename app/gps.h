@@ -103,6 +103,11 @@ class gps : public QMainWindow, public settings::MainWindowLink, public MainWind
   bool Load(const QString& commandLine = QString());
   // Shutdown; runs once, whatever closes the window.
   void Unload();
+  // The system ends the program (logout, shutdown, kill): it closes as Exit does, but as
+  // nobody may be there to answer, it asks nothing: open dialogs are cancelled, the track
+  // ends, and the position and the settings are stored.
+  void EndBySystem();
+  bool endingBySystem() const { return endingBySystem_; }
 
   bool canceled() const { return canceled_; }
   // A close that came while start-up was still running (from a modal window's loop); it
@@ -212,6 +217,7 @@ class gps : public QMainWindow, public settings::MainWindowLink, public MainWind
   // Runs a shutdown step; a failure is reported and the next step still runs.
   void shutdownStep(const QString& name, const std::function<void()>& fn);
   void yield();
+  void closeForSystemEnd();
   void placeWindow();
   void printerMetrics();
   void showMenusAndStatusBar();
@@ -262,6 +268,7 @@ class gps : public QMainWindow, public settings::MainWindowLink, public MainWind
   bool loaded_ = false;
   bool loading_ = false;
   bool closeRequested_ = false;
+  bool endingBySystem_ = false;
   bool unloaded_ = false;
   QStringList steps_;
 };

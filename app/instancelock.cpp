@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -18,13 +19,33 @@ namespace {
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
-// One name per program folder, short enough for a socket path.
+// One name per user and program folder. It lives in the abstract socket namespace, so that
+// no folder (a long TMPDIR, a temporary folder that is full or shared) can make its path too
+// long for a socket or leave a file behind. Such a name carries no file permissions: both
+// ends check that the other runs as this user.
 QString serverName(const QString& folder) {
   const QString canonical = QFileInfo(folder).canonicalFilePath().isEmpty()
                                 ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath())
                                 : QFileInfo(folder).canonicalFilePath();
   const QByteArray hash = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
   return QStringLiteral("brimwave-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
+}
+
+bool peerIsThisUser(qintptr descriptor) {
+  struct ucred peer = {};
+  socklen_t size = sizeof peer;
+  return descriptor >= 0 && ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+         size == sizeof peer && peer.uid == ::getuid();
+}
+
+// Connects to the program that holds the folder; false when none answers as this user.
+bool connectToHolder(QLocalSocket& s, const QString& folder) {
+  s.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+  s.connectToServer(serverName(folder));
+  if (!s.waitForConnected(1000)) return false;
+  if (peerIsThisUser(s.socketDescriptor())) return true;
+  s.abort();
+  return false;
 }
 
 const QByteArray kComeForward = "forward\n";
@@ -82,17 +103,19 @@ InstanceLock::Result InstanceLock::acquire() {
 
 void InstanceLock::listenForLaterStarts(std::function<void()> raise, std::function<bool()> serveAutomation) {
   if (fd_ < 0 || server_) return;
-  const QString name = serverName(folder_);
-  // We hold the lock, so a socket of that name is a leftover of a program that ended.
-  QLocalServer::removeServer(name);
   server_ = std::make_unique<QLocalServer>();
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server_->listen(name)) {
+  server_->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+  if (!server_->listen(serverName(folder_))) {
     server_.reset();  // bringing forward is a courtesy; the program runs without it
     return;
   }
   QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this, raise, serveAutomation] {
     while (QLocalSocket* s = server_->nextPendingConnection()) {
+      if (!peerIsThisUser(s->socketDescriptor())) {
+        s->abort();
+        s->deleteLater();
+        continue;
+      }
       QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
       QObject::connect(s, &QLocalSocket::readyRead, s, [s, raise, serveAutomation] {
         // One short request a connection; anything longer or else is not ours.
@@ -112,8 +135,7 @@ void InstanceLock::listenForLaterStarts(std::function<void()> raise, std::functi
 
 bool InstanceLock::askHolderToComeForward(const QString& folder) {
   QLocalSocket s;
-  s.connectToServer(serverName(folder));
-  if (!s.waitForConnected(1000)) return false;
+  if (!connectToHolder(s, folder)) return false;
   s.write(kComeForward);
   const bool sent = s.waitForBytesWritten(1000);
   s.disconnectFromServer();
@@ -122,8 +144,7 @@ bool InstanceLock::askHolderToComeForward(const QString& folder) {
 
 bool InstanceLock::handAutomationToHolder(const QString& folder) {
   QLocalSocket s;
-  s.connectToServer(serverName(folder));
-  if (!s.waitForConnected(1000)) return false;
+  if (!connectToHolder(s, folder)) return false;
   s.write(kServeAutomation);
   if (!s.waitForBytesWritten(1000)) return false;
   while (!s.canReadLine())

@@ -84,8 +84,8 @@ void gps::fillDefaultServices() {
   services_.closeChartWindow = [this] {
     if (!chartWindow_) return;
     // Asked already when the user closed the main window; otherwise the answer cannot
-    // stop the shutdown, so the track file simply ends.
-    if (!chartCloseConfirmed_) chartWindow_->QueryUnload();
+    // stop the shutdown, so the track file simply ends, without a question.
+    if (!chartCloseConfirmed_) chartWindow_->QueryUnload(false);
     // Its timers stop and a pass under way ends at its next row.
     chartWindow_->Unload();
     // Later, not now: a close can arrive while the chart window yields inside one of its

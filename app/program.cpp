@@ -5,6 +5,7 @@
 #include "app/chart_automation.h"
 #include "app/commandline.h"
 #include "app/gps.h"
+#include "app/systemend.h"
 #include "exchange/receiverconnect.h"
 #include "platform/paths/programfolder.h"
 #include "store/registry.h"
@@ -31,6 +32,9 @@ int RunProgram(const std::function<void(gps&)>& created, const QString& automati
   if (paths::ensureProgramFolder()) markFreshInstallation();
   int result = 0;
   gps w;
+  // Logout, shutdown, `kill`, a closed terminal or Ctrl+C close the program as Exit does,
+  // without questions nobody could see.
+  SystemEndWatcher systemEnd([&w](int) { w.EndBySystem(); });
   // Whoever started the program, a client can drive it: the class is served from the
   // moment this program holds its folder until it ends.
   ChartService automation(automationService);

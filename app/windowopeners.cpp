@@ -25,7 +25,6 @@
 #include "chartimport/formbsb.h"
 #include "chartimport/formimportmarvessa.h"
 #include "chartimport/gpsimbsb.h"
-#include "chartview/chartpicture.h"
 #include "chartview/formtidora.h"
 #include "exchange/downloadlink.h"
 #include "exchange/downloadwindows.h"
@@ -91,6 +90,7 @@
 #include "ships/gpstel.h"
 #include "ships/shipsshow.h"
 #include "store/keypads/keypads.h"
+#include "store/layout/formlayout.h"
 #include "store/setup/setuplink.h"
 #include "store/setup/setupwindows.h"
 #include "store/state.h"
@@ -142,6 +142,9 @@ QMdiSubWindow* addChild(QMdiArea* area, QWidget* w) {
   auto* sub = new ChildFrame;
   sub->setWidget(w);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  // A window that scales with its size keeps its title bar, and so its restore button, when
+  // maximised.
+  if (dynamic_cast<ScaledForm*>(w)) KeepOwnTitleBar(sub);
   area->addSubWindow(sub);
   const QMargins m = sub->contentsMargins();
   const QSize frame(m.left() + m.right(), m.top() + m.bottom());
@@ -547,9 +550,10 @@ void gps::fillWindowOpeners() {
   openers_[QStringLiteral("gpsgrapt")] = [this](const WindowRequest&) { showGraph<gpsgrapt>(this, "gpsgrapt"); };
   openers_[QStringLiteral("gpsgrapp")] = [this](const WindowRequest&) { showGraph<gpsgrapp>(this, "gpsgrapp"); };
   openers_[QStringLiteral("gpsgrapd")] = [this](const WindowRequest&) { showGraph<gpsgrapd>(this, "gpsgrapd"); };
-  // The track trace: modal; it paints the chart window's picture into the chart's place.
+  // The track trace: modal; it paints the whole chart the chart window shows into the chart's place.
   openers_[QStringLiteral("gpstshow")] = [this](const WindowRequest&) {
-    gpstshow::setChartPictureSource([this] { return chartWindow_ ? chartWindow_->chart()->picture() : QImage(); });
+    gpstshow::setChartPictureSource(
+        [this]() -> std::optional<WholeChart> { return chartWindow_ ? chartWindow_->wholeChart() : std::nullopt; });
     gpstshow w(this);
     w.exec();
   };

@@ -77,13 +77,7 @@ void Convert(benchmark::State& state, LimitKind kind, double typed) {
     if (kind == LimitKind::CrossTrack)
       limit = CrossTrackThreshold(typed, 1, ScreenUnitsPerMile(projected.positions, &Place));
     const auto route = SimplifyTrack(projected.points, kind, limit);
-    std::vector<RouteWaypoint> waypoints;
-    for (int32_t i : route) {
-      RouteWaypoint w;
-      const ScreenPoint p = projected.points[static_cast<size_t>(i)];
-      ScreenToLatLon(static_cast<float>(p.x), static_cast<float>(p.y), w.latitude, w.longitude);
-      waypoints.push_back(w);
-    }
+    const std::vector<RouteWaypoint> waypoints = RouteWaypointsOf(projected, route);
     StoreTrackRoute(*f.db, QStringLiteral("Run %1 %2").arg(int(kind)).arg(++run), waypoints, 0);
     kept = route.size();
     used = projected.points.size();

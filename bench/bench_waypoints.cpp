@@ -1,8 +1,7 @@
 // The waypoint store at 100,000 rows: inserting them through the program's own path (a
 // dynaset's AddNew and Update with the list window's field assignment, in one
 // transaction), opening the waypoint list window on them, and finding one by its name
-// in any letters' case (a name that begins with A-Z narrows through the index; one that
-// begins with another letter is compared row by row).
+// in any letters' case (in any alphabet the name narrows the search to a few index ranges).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

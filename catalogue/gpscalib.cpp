@@ -33,6 +33,7 @@
 #include "geodesy/positionsetup.h"
 #include "platform/help/help.h"
 #include "platform/jet/database.h"
+#include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "platform/paths/winpath.h"
 #include "platform/ui/messagebox.h"
@@ -642,7 +643,9 @@ void gpscalib::loadFailed(long number, const QString& text) {
 bool gpscalib::findRowByBitmap(const QString& bitmap) {
   if (!CalibChartRs) return false;
   try {
-    CalibChartRs->FindFirst(QStringLiteral("Bitmap = ") + SqlQuote(bitmap));
+    // The row of this very file first: paths are compared without regard to case (they
+    // come from systems that ignore it), but two rows may name files that differ only so.
+    jet::FindFirstByName(*CalibChartRs, QStringLiteral("bitmap"), bitmap);
     return !CalibChartRs->NoMatch();
   } catch (const jet::Error&) {
     return false;

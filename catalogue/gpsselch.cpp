@@ -113,6 +113,8 @@ void gpsselch::Command1_Click() {
   }
   auto& c = shared().chart;
   c.ChartName = text.left(kChartNameWidth).trimmed();
+  // The key of the chart named, so the automatic choice knows which chart is shown.
+  c.ChartId = id;
   c.RequestLoadChart = true;
   accept();
 }
@@ -179,6 +181,7 @@ void gpsselfl::Command1_Click() {
   w.PanelFolder = text;
   if (!entries.empty()) {
     c.ChartName = entries.front().description.left(kChartNameWidth).trimmed();
+    c.ChartId = entries.front().chart;
     c.RequestLoadChart = true;
   }
   accept();

@@ -2,7 +2,7 @@
 // Choosing what the chart window shows: "Select chart" (`gpsselch`) makes a chart the
 // current chart, "Select folder" (`gpsselfl`) makes a folder the current folder, narrows
 // the main chart list to it and requests its first chart. Neither draws: both hand the
-// choice to the chart window through ChartName and RequestLoadChart.
+// choice to the chart window through ChartName, ChartId and RequestLoadChart.
 #include <QDialog>
 
 class QLineEdit;

@@ -71,6 +71,15 @@ void NameChart(const QString& description, int32_t chart) {
 
 bool DetailSetting() { return shared().settings.SearchScale != 0; }
 
+// Whether the row is the chart shown or asked for: by its key once one is known, else by
+// its description spelt as ChartName. Two charts that differ only in the case of a letter
+// are two charts: the one not shown is a choice like any other.
+bool IsCurrentChart(const CatalogueRow& row) {
+  const auto& c = shared().chart;
+  if (c.ChartId != -1) return row.chart == c.ChartId;
+  return ChartDescriptionKey(row.description) == ChartDescriptionKey(c.ChartName);
+}
+
 }  // namespace
 
 void RememberChartFailed(int32_t chart, const QString& bitmap) { shared().chart.FailedCharts[chart] = bitmap; }
@@ -300,8 +309,7 @@ void SearchChartInDatabase() {
     ui::ShowMessage(shared().texts.MsgNoChartFoundInDatabase, ui::Icon::Exclamation);
     return;
   }
-  if (!SameChartDescription(chosen->description, shared().chart.ChartName))
-    NameChart(chosen->description, chosen->chart);
+  if (!IsCurrentChart(*chosen)) NameChart(chosen->description, chosen->chart);
 }
 
 void SearchChartInFolder(bool& HoldChart) {
@@ -372,19 +380,17 @@ void SearchNextChart(const QString& SearchDirection, double PointerLat, double P
   const auto db = MainDb();
   if (!db) return;
   const QString& sql = shared().mainwin.FolderChartSql;
-  auto& c = shared().chart;
-  const QString current = c.ChartName.trimmed();
   std::optional<CatalogueRow> chosen;
   double best = 1000000000;
   for (const auto& row : NeighbourCandidates(*db, sql, SearchDirection, PointerLat, PointerLon)) {
-    if (SameChartDescription(row.description, current) || ChartKnownToFail(row)) continue;
+    if (IsCurrentChart(row) || ChartKnownToFail(row)) continue;
     const double d = NeighbourDistance(row, SearchDirection, PointerLat, PointerLon);
     if (d != 0 && d < best) {
       chosen = row;
       best = d;
     }
   }
-  if (chosen && !SameChartDescription(chosen->description, current)) {
+  if (chosen) {
     NameChart(chosen->description, chosen->chart);
     return;
   }
@@ -409,7 +415,7 @@ void SearchChartAhead() {
       best = *r;
     }
   }
-  if (chosen && !SameChartDescription(chosen->description, c.ChartName)) NameChart(chosen->description, chosen->chart);
+  if (chosen && !IsCurrentChart(*chosen)) NameChart(chosen->description, chosen->chart);
 }
 
 }  // namespace bw

@@ -1,7 +1,6 @@
 #include "chartview/chartdescription.h"
 
 #include "platform/jet/database.h"
-#include "platform/jet/names.h"
 
 namespace bw {
 
@@ -15,19 +14,21 @@ const QString kSqlBlanks = QStringLiteral("' ' || char(9, 10, 11, 12, 13, 160)")
 
 QString ChartDescriptionKey(const QString& description) { return description.trimmed(); }
 
-bool SameChartDescription(const QString& a, const QString& b) {
-  return jet::SameName(ChartDescriptionKey(a), ChartDescriptionKey(b));
-}
-
 QString ChartDescriptionCondition(const QString& column, int param) {
   return QStringLiteral("NameKey(trim(%1, %2)) = NameKey(?%3)").arg(column, kSqlBlanks).arg(param);
+}
+
+QString ChartDescriptionOrder(int param, int preferParam) {
+  QString order = QStringLiteral("trim(description, %1) = ?%2 COLLATE BINARY DESC, ").arg(kSqlBlanks).arg(param);
+  if (preferParam > 0) order += QStringLiteral("chart = ?%1 DESC, ").arg(preferParam);
+  return order + QStringLiteral("rowid");
 }
 
 int FindChartByDescription(jet::Database& db, const QString& description, int except) {
   const auto rows = db.QueryNative(QStringLiteral("SELECT chart FROM Charts WHERE ") +
                                        ChartDescriptionCondition(QStringLiteral("description"), 1) +
-                                       QStringLiteral(" AND chart <> ?2 ORDER BY trim(description, ") + kSqlBlanks +
-                                       QStringLiteral(") = ?1 COLLATE BINARY DESC, rowid LIMIT 1"),
+                                       QStringLiteral(" AND chart <> ?2 ORDER BY ") + ChartDescriptionOrder(1) +
+                                       QStringLiteral(" LIMIT 1"),
                                    {ChartDescriptionKey(description), except});
   return rows.isEmpty() ? 0 : int(rows.first().value(0).toLong());
 }

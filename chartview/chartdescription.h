@@ -1,9 +1,11 @@
 #pragma once
 // Charts are found by their description: the chart window, the chart lists, the automation
-// and the importers name a chart by it. Two descriptions name the same chart when they are
-// equal but for the blanks around them and the case of their letters (any letters). Every look-up by
-// description and every check that a description is free compares through here, so they
-// cannot disagree. Information points shown on one chart only name it too, but stricter.
+// and the importers name a chart by it. A description names the charts whose description is
+// equal to it but for the blanks around them and the case of their letters (any letters),
+// the one spelt exactly so first: a file written elsewhere may hold two that differ only in
+// case. Every look-up by description and every check that a description is free compares
+// through here, so they cannot disagree. Information points shown on one chart only name it
+// too, but stricter.
 #include <QString>
 
 namespace bw::jet {
@@ -15,15 +17,19 @@ namespace bw {
 // The description as it is stored and looked up: without blanks around it.
 QString ChartDescriptionKey(const QString& description);
 
-// Whether the two descriptions name the same chart.
-bool SameChartDescription(const QString& a, const QString& b);
-
 // The SQL condition (native dialect) that `column` names the chart whose key is bound to
 // parameter ?`param`; rows stored before descriptions were trimmed are matched too.
 QString ChartDescriptionCondition(const QString& column, int param);
 
-// The first chart in table order, other than `except`, that `description` names; 0 when
-// none does. Throws jet::Error when the table cannot be read.
+// The ORDER BY terms (native dialect, over Charts) that pick one row among those
+// ChartDescriptionCondition matches: the row spelt exactly as the key bound to ?`param`
+// first, for a file written elsewhere may hold two charts that differ only in the case of
+// a letter; then, with `preferParam`, the row whose key is bound to ?`preferParam` (the
+// chart asked for by its key, among rows spelt alike); then table order.
+QString ChartDescriptionOrder(int param, int preferParam = 0);
+
+// The chart, other than `except`, that `description` names, picked as ChartDescriptionOrder
+// says; 0 when none does. Throws jet::Error when the table cannot be read.
 int FindChartByDescription(jet::Database& db, const QString& description, int except = 0);
 
 // An information point's "only on this chart" name shows it on the chart `chartName` when

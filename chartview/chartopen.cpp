@@ -126,8 +126,13 @@ void gpschart::OpenCurrentChart() {
   row_.reset();
 
   if (!sheet) {
-    row_ = FindChartRow(name);
-    if (!row_) {
+    // Among charts spelt alike the one asked for by its key, where the chooser knew it.
+    row_ = FindChartRow(name, c.ChartId);
+    if (row_) {
+      // The key is the row's that opens: one a chooser left behind with a new name (the
+      // settings' last chart) would be taken by the automatic choice for the chart shown.
+      c.ChartId = row_->chart;
+    } else {
       // A name the catalogue does not hold (deleted, or a damaged row): the sheet.
       ui::ShowMessage(t.MsgChartDoesNotExist + QStringLiteral(" : ") + name, ui::Icon::Exclamation);
       c.ChartName.clear();
@@ -386,53 +391,51 @@ void gpschart::holdTilePainting(bool hold) {
   }
 }
 
-void gpschart::KrDrawBSB() {
-  const double zoom = shared().chart.ZoomFactor;
-  // Painted in place: the picture is taken from the window and given back, never copied.
-  QImage image = chart_->takePicture();
-  {
-    QPainter painter(&image);
-    const double stepX = zoom * block_.tileWidth, stepY = zoom * block_.tileHeight;
-    for (int i = 0; i < block_.shownRows; ++i) {
+bool gpschart::paintTiles(QPainter& painter, bool pcxFiles, int firstCol, int firstRow, int cols, int rows,
+                          double stepX, double stepY) const {
+  if (!pcxFiles) {
+    for (int i = 0; i < rows; ++i) {
       const TileSpan y = TileSpanAt(i, stepY);
-      for (int k = 0; k < block_.shownCols; ++k) {
+      for (int k = 0; k < cols; ++k) {
         const TileSpan x = TileSpanAt(k, stepX);
-        sdk::DrawTile(SdkChartHandle, block_.firstCol + k, block_.firstRow + i, SdkChartPalette, painter,
-                      block_.tileWidth, block_.tileHeight, x.start, y.start, x.length, y.length);
+        sdk::DrawTile(SdkChartHandle, firstCol + k, firstRow + i, SdkChartPalette, painter, block_.tileWidth,
+                      block_.tileHeight, x.start, y.start, x.length, y.length);
       }
     }
+    return true;
   }
-  chart_->setPicture(std::move(image));
-}
-
-void gpschart::KrDrawPCX() {
-  const double zoom = shared().chart.ZoomFactor;
   // The tiles lie in a folder beside "CHARTHDR" named after the header file.
   const QString dir = GetDirectoryPart(SdkChartPath);
   QString base = GetFileNamePart(SdkChartPath);
   const int dot = base.lastIndexOf(QLatin1Char('.'));
   if (dot >= 0) base = base.left(dot);
   const QString folder = dir.left(std::max<qsizetype>(0, dir.size() - 9)) + base + QLatin1Char('/');
+  for (int i = 0; i < rows; ++i) {
+    const TileSpan y = TileSpanAt(i, stepY);
+    for (int k = 0; k < cols; ++k) {
+      // Each tile is read where it lies, under its own name.
+      const QString tile = paths::resolveExisting(folder + sdk::PcxTileName(firstCol + k, firstRow + i, fhdr_));
+      const QImage picture = tile.isEmpty() ? QImage() : ReadChartPicture(tile);
+      if (picture.isNull()) return false;  // a tile that cannot be read stops the painting
+      const TileSpan x = TileSpanAt(k, stepX);
+      painter.drawImage(QRect(x.start, y.start, x.length, y.length), picture);
+    }
+  }
+  return true;
+}
+
+void gpschart::KrDrawBSB() { paintShownBlock(false); }
+
+void gpschart::KrDrawPCX() { paintShownBlock(true); }
+
+void gpschart::paintShownBlock(bool pcxFiles) {
+  const double zoom = shared().chart.ZoomFactor;
+  // Painted in place: the picture is taken from the window and given back, never copied.
   QImage image = chart_->takePicture();
   {
     QPainter painter(&image);
-    const double stepX = zoom * block_.tileWidth, stepY = zoom * block_.tileHeight;
-    bool stopped = false;
-    for (int i = 0; !stopped && i < block_.shownRows; ++i) {
-      const TileSpan y = TileSpanAt(i, stepY);
-      for (int k = 0; k < block_.shownCols; ++k) {
-        // Each tile is read where it lies, under its own name.
-        const QString tile =
-            paths::resolveExisting(folder + sdk::PcxTileName(block_.firstCol + k, block_.firstRow + i, fhdr_));
-        const QImage picture = tile.isEmpty() ? QImage() : ReadChartPicture(tile);
-        if (picture.isNull()) {
-          stopped = true;  // a tile that cannot be read stops the painting
-          break;
-        }
-        const TileSpan x = TileSpanAt(k, stepX);
-        painter.drawImage(QRect(x.start, y.start, x.length, y.length), picture);
-      }
-    }
+    paintTiles(painter, pcxFiles, block_.firstCol, block_.firstRow, block_.shownCols, block_.shownRows,
+               zoom * block_.tileWidth, zoom * block_.tileHeight);
   }
   chart_->setPicture(std::move(image));
 }

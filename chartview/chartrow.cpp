@@ -11,7 +11,7 @@
 
 namespace bw {
 
-std::optional<ChartRow> FindChartRow(const QString& description) {
+std::optional<ChartRow> FindChartRow(const QString& description, int32_t preferKey) {
   const auto& db = shared().db.MainDb;
   if (!db || !db->IsOpen()) return std::nullopt;
   QList<QList<jet::Value>> rows;
@@ -22,8 +22,9 @@ std::optional<ChartRow> FindChartRow(const QString& description) {
                                           "latmin, latmax, lonmin, lonmax, depth, revised "
                                           "FROM Charts WHERE ") +
                                ChartDescriptionCondition(QStringLiteral("description"), 1) +
-                               QStringLiteral(" ORDER BY rowid LIMIT 1"),
-                           {jet::Value(ChartDescriptionKey(description))});
+                               QStringLiteral(" ORDER BY ") + ChartDescriptionOrder(1, 2) +
+                               QStringLiteral(" LIMIT 1"),
+                           {jet::Value(ChartDescriptionKey(description)), jet::Value(preferKey)});
   } catch (const jet::Error&) {
     return std::nullopt;
   }

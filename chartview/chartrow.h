@@ -19,9 +19,11 @@ struct ChartRow {
   double latmin = 0, latmax = 0, lonmin = 0, lonmax = 0;
 };
 
-// The first row that `description` names (chartdescription.h), from shared().db.MainDb.
-// Nothing when there is no database, no such row or the table cannot be read.
-std::optional<ChartRow> FindChartRow(const QString& description);
+// The row that `description` names (chartdescription.h), from shared().db.MainDb: the one
+// spelt exactly so, else, among rows spelt alike, the one of key `preferKey` (the chart
+// asked for by its key as well, ChartId; -1 none), else the first. Nothing when there is
+// no database, no such row or the table cannot be read.
+std::optional<ChartRow> FindChartRow(const QString& description, int32_t preferKey = -1);
 
 // Fills shared().chart's calibration, datum and descriptive texts for the chart picture
 // at zoom 1: the track sheet's (vessel at the sheet's centre, 53 pixels to a minute) when

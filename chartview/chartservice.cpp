@@ -263,6 +263,13 @@ void gpschart::Timer2_Timer() {
   if (serving_ || unloaded_) return;
   serving_ = true;
   auto& c = shared().chart;
+  // A plot asked for stays on the chart through every pass this tick runs after it.
+  struct HeldPlots {
+    gpschart* w;
+    ~HeldPlots() { w->heldPlotShips_ = w->heldPlotLog_ = false; }
+  } held{this};
+  heldPlotShips_ = c.RequestPlotShips;
+  heldPlotLog_ = c.RequestPlotLog;
 
   if (c.RequestLayout) {
     c.RequestLayout = false;
@@ -298,6 +305,8 @@ void gpschart::Timer2_Timer() {
     c.RequestDrawTrack = false;
   }
   if (c.RequestRedraw || c.RequestPlotShips || c.RequestPlotLog) {
+    heldPlotShips_ = heldPlotShips_ || c.RequestPlotShips;
+    heldPlotLog_ = heldPlotLog_ || c.RequestPlotLog;
     showBusy(true);
     serveStep("redraw", [this, &c] {
       if (!c.TracksheetShown) {
@@ -451,6 +460,12 @@ void gpschart::Timer1_Timer() {
     if (s.Positioning != 0 && !timer5_->isActive()) timer5_->start();
     if (s.Positioning == 0 && timer5_->isActive()) timer5_->stop();
 
+    // A track loaded behind the one recorded ends with a pen-up: the line goes on from
+    // the vessel, never from the loaded track's end.
+    if (!TrackPenUp) {
+      const auto recorded = RecordedTrack();
+      if (!recorded.empty() && recorded.back().latitude == 0 && recorded.back().longitude == 0) TrackPenUp = true;
+    }
     if (TrackPenUp) {
       LatLonToPicture(nav.CurrentLat, nav.CurrentLon, TrackLastX, TrackLastY);
       TrackPenUp = false;

@@ -226,9 +226,9 @@ void gpschart::Load() {
   currentposition(true);
 }
 
-bool gpschart::QueryUnload() {
+bool gpschart::QueryUnload(bool mayAsk) {
   auto& c = shared().chart;
-  if (c.TrackPointCount > 0 && !automationServer_) {
+  if (mayAsk && c.TrackPointCount > 0 && !automationServer_) {
     if (ui::ShowMessage(shared().texts.MsgCancelTracking, ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::No) {
       return false;
     }

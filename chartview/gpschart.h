@@ -18,11 +18,13 @@
 #include "chartview/charttools.h"
 #include "chartview/marvessachart.h"
 #include "chartview/sdktiles.h"
+#include "chartview/wholechart.h"
 #include "chartview/zoneregions.h"
 #include "texts/chartwin_texts.h"
 
 class QLabel;
 class QFrame;
+class QPainter;
 class QLineEdit;
 class QScrollBar;
 class QTimer;
@@ -47,8 +49,9 @@ class gpschart : public QWidget {
   void Load();
   // Asks "Cancel tracking?" when track points were recorded (not for an automation
   // client); false when the user keeps the window. Otherwise closes and deletes the
-  // scratch file.
-  bool QueryUnload();
+  // scratch file. With mayAsk false (the program ends whatever the answer) it only ends the
+  // track.
+  bool QueryUnload(bool mayAsk = true);
   void Unload();
   // The program was started by an automation client: closing asks nothing.
   void setAutomationServer(bool on) { automationServer_ = on; }
@@ -153,6 +156,9 @@ class gpschart : public QWidget {
   void KrDrawBSB();
   void KrDrawPCX();
   const void* FHdrPtr() const;
+  // The whole chart shown, for drawings of their own; nothing on the track sheet or where
+  // the chart places nothing.
+  std::optional<WholeChart> wholeChart();
   const SdkTileBlock& tileBlock() const { return block_; }
 
   // ---- timers (public so tests drive them without waiting) ----
@@ -204,6 +210,12 @@ class gpschart : public QWidget {
   void loadCalibration();
   void computeSdkAngle();
   void paintTileBlock();
+  void paintShownBlock(bool pcxFiles);
+  // Paints tiles of the library chart (from the SDK, or PCX files of a tile set), `stepX`
+  // and `stepY` pixels apart from the painter's origin; false when a PCX tile cannot be
+  // read, which stops the painting.
+  bool paintTiles(QPainter& painter, bool pcxFiles, int firstCol, int firstRow, int cols, int rows, double stepX,
+                  double stepY) const;
   // The painted block's picture size, pixels (the block up to the chart's own edges).
   QSize shownBlockSize() const;
   void holdTilePainting(bool hold);
@@ -298,6 +310,10 @@ class gpschart : public QWidget {
   bool endingFromMenu_ = false;  // a pop-up item switches the drawing tool
   bool passRunning_ = false;
   bool passRerun_ = false;
+  // The plots asked for in the request tick now served: every pass of that tick draws
+  // them (the re-centring of a library chart and the zoom run passes of their own after
+  // the plot cleared its request).
+  bool heldPlotShips_ = false, heldPlotLog_ = false;
   QString passFailure_;      // the first failure of the running pass
   QString reportedFailure_;  // the last failure told, until a pass runs clean
   qint64 lastYield_ = 0;

@@ -165,8 +165,8 @@ void gpschart::overlayPass() {
   chart_->dark.rect = QRectF(0, 0, chart_->widthTwips() + 15, chart_->heightTwips() + 15);
   items.bringShadeToFront();
 
-  if (c.RequestPlotLog && !unloaded_) runLayer("log", [this] { DrawLogEntries(); });
-  if (c.RequestPlotShips && !unloaded_) runLayer("ships", [this] { plotships(); });
+  if ((c.RequestPlotLog || heldPlotLog_) && !unloaded_) runLayer("log", [this] { DrawLogEntries(); });
+  if ((c.RequestPlotShips || heldPlotShips_) && !unloaded_) runLayer("ships", [this] { plotships(); });
   if (shared().db.ShowInfoPoints && !unloaded_) runLayer("info", [this] { plotinfo(); });
   // The radar's items are placed by the calibration too: after a new chart, a zoom or the
   // sheet following the vessel they move with the chart instead of staying at their old

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "chartview/gpschart.h"
+#include "store/layout/formlayout.h"
 #include "store/state.h"
 
 namespace bw {
@@ -51,8 +52,7 @@ void ArrangeWithChart(QMdiArea& mdi, gpschart* chart, bool tile) {
   size_t next = 0;
   if (chart) chart->setArrangedArea(cells[next++]);
   for (QMdiSubWindow* w : windows) {
-    if (w->isMaximized()) w->showNormal();
-    w->setGeometry(cells[next++]);
+    PlaceChildWindow(w, cells[next++]);
     w->raise();
   }
   if (chart) chart->LayoutChartWindow();

@@ -8,16 +8,15 @@
 #include <QFileInfo>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "exchange/exchangefile.h"
+#include "exchange/namedrows.h"
 #include "navobjects/selections.h"
 #include "navobjects/waypointrows.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
-#include "platform/jet/names.h"
-#include "platform/jet/recordset.h"
 #include "platform/jet/value.h"
-#include "platform/jet/workspace.h"
 #include "platform/paths/winpath.h"
 #include "platform/ui/messagebox.h"
 #include "store/files.h"
@@ -79,20 +78,17 @@ void TellCutTail(const QString& path, int records, int trailing) {
   if (trailing > 0) ui::ShowMessage(magellantexts::ExchangeFileCut(path, records, trailing), ui::Icon::Exclamation);
 }
 
-// The row of `table` whose description is `description`, added (created now, with the
-// extra fields) when there is none; its key.
-long FindOrCreate(jet::Database& db, const QString& table, const QString& keyField, const QString& description,
-                  bool withIcon) {
-  auto rs = db.OpenRecordset(table);
-  jet::FindFirstByName(*rs, QStringLiteral("description"), description);
-  if (!rs->NoMatch()) return static_cast<long>(rs->Field(keyField).toLong());
-  rs->AddNew();
-  rs->SetField(QStringLiteral("description"), description);
-  rs->SetField(QStringLiteral("created"), jet::Value::Now());
-  if (withIcon) rs->SetField(QStringLiteral("Icon"), QStringLiteral(" "));
-  const long key = static_cast<long>(rs->Field(keyField).toLong());
-  rs->Update();
-  return key;
+// The row of `table` whose description is `description`, added (created now, with an
+// Icon of one blank for a waypoint type) when there is none; its key.
+long long FindOrCreate(jet::Database& db, const QString& table, const QString& keyColumn, const QString& description,
+                       bool withIcon) {
+  if (const long long key = KeyOfName(db, table, keyColumn, description)) return key;
+  db.ExecuteNative(withIcon ? QStringLiteral("INSERT INTO %1 (description, created, Icon) VALUES (?1, ?2, ' ')")
+                                  .arg(jet::QuoteName(table))
+                            : QStringLiteral("INSERT INTO %1 (description, created) VALUES (?1, ?2)")
+                                  .arg(jet::QuoteName(table)),
+                   {description, jet::Value::Now()});
+  return LastInsertedKey(db);
 }
 
 // Column widths of the names the imports make.
@@ -119,7 +115,7 @@ struct RouteFileNames {
   QStringList waypoints;
 };
 
-RouteFileNames RouteFileNamesFor(jet::Recordset& routes, jet::Recordset& waypoints, const QString& path, long count) {
+RouteFileNames RouteFileNamesFor(jet::Database& db, const QString& path, long count) {
   QString base = RemoveExtension(GetFileNamePart(path)).trimmed();
   if (base.isEmpty()) base = GetFileNamePart(path).trimmed();
   const QString folder = GetDirectoryPart(path);
@@ -127,13 +123,11 @@ RouteFileNames RouteFileNamesFor(jet::Recordset& routes, jet::Recordset& waypoin
   RouteFileNames names;
   const auto free = [&](const QString& prefix) {
     names.route = FittedName(folder, kDescriptionWidth - 1 - int(prefix.size())) + QLatin1Char(' ') + prefix;
-    jet::FindFirstByName(routes, QStringLiteral("description"), names.route);
-    if (!routes.NoMatch()) return false;
+    if (KeyOfName(db, QStringLiteral("Routes"), QStringLiteral("route"), names.route)) return false;
     names.waypoints.clear();
     for (long n = 1; n <= count; ++n) {
       names.waypoints << prefix + QLatin1Char(' ') + QString::number(n + 1);
-      jet::FindFirstByName(waypoints, QStringLiteral("description"), names.waypoints.last());
-      if (!waypoints.NoMatch()) return false;
+      if (KeyOfName(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), names.waypoints.last())) return false;
     }
     return true;
   };
@@ -154,51 +148,80 @@ void ShowFailure(const QString& path, const std::exception& e) {
 
 }  // namespace
 
+namespace {
+
+// The waypoint of the last "A" record, written when the next one comes or the file ends: a
+// new row, or the stored one of its name with its proximity and memo changed.
+struct PendingWaypoint {
+  long long key = 0;  // 0: a new row
+  NewWaypoint row;
+  bool changed = false;
+};
+
+void Write(jet::Database& db, const PendingWaypoint& w) {
+  if (w.key == 0) {
+    InsertWaypoint(db, w.row);
+  } else if (w.changed) {
+    db.ExecuteNative(
+        QStringLiteral("UPDATE Waypoints SET proximity = ?1, approachable = ?2, memo = ?3 WHERE Waypoint = ?4"),
+        {w.row.proximity, jet::Value(w.row.approachable), w.row.memo, jet::Value(w.key)});
+  }
+}
+
+// The stored waypoint of this name opened for its proximity and memo lines.
+PendingWaypoint Found(jet::Database& db, long long key) {
+  PendingWaypoint w;
+  w.key = key;
+  const auto rows = db.QueryNative(
+      QStringLiteral("SELECT proximity, approachable, memo FROM Waypoints WHERE Waypoint = ?1"), {jet::Value(key)});
+  if (!rows.isEmpty()) {
+    w.row.proximity = rows.first()[0].toDouble();
+    w.row.approachable = rows.first()[1].toBool();
+    w.row.memo = rows.first()[2].toString();
+  }
+  return w;
+}
+
+}  // namespace
+
 bool ImportWaypointFile(const QString& path) {
   std::shared_ptr<jet::Database> db;
   int trailing = 0, count = 0;
-  std::unique_ptr<jet::Recordset> waypoints;
   bool inTransaction = false;
   try {
     db = Db();
     const QList<ExchangeRecord> records = ReadFile(path, trailing);
     count = int(records.size());
-    const long type =
-        FindOrCreate(*db, QStringLiteral("Waypoint types"), QStringLiteral("Type"), QStringLiteral("Imported"), true);
-    const long group = FindOrCreate(*db, QStringLiteral("Waypoint groups"), QStringLiteral("Group"),
-                                    FittedName(GetDirectoryPart(path), kDescriptionWidth), false);
+    const long long type = FindOrCreate(*db, QStringLiteral("Waypoint types"), QStringLiteral("Type"),
+                                        QStringLiteral("Imported"), true);
+    const long long group = FindOrCreate(*db, QStringLiteral("Waypoint groups"), QStringLiteral("Group"),
+                                         FittedName(GetDirectoryPart(path), kDescriptionWidth), false);
     // One transaction for speed; a failure still keeps the waypoints saved before it,
     // unless the database has undone the transaction itself (a full disk).
     db->BeginTrans();
     inTransaction = true;
-    waypoints = db->OpenRecordset(QStringLiteral("Waypoints"));
-    bool pending = false;
+    std::optional<PendingWaypoint> pending;
     long n = 0;
     for (const ExchangeRecord& r : records) {
       ++n;
       const char16_t kind = r.kind.unicode();
       if (kind == u'A') {
-        if (pending) waypoints->Update();
-        pending = false;
+        if (pending) Write(*db, *pending);
+        pending.reset();
         const QString name = TrimmedText(r.text);
         if (name.isEmpty() || !IsPosition(r)) throw BadRecord(n);
-        jet::FindFirstByName(*waypoints, QStringLiteral("description"), name);
-        if (waypoints->NoMatch()) {
-          waypoints->AddNew();
-          waypoints->SetField(QStringLiteral("description"), name);
-          waypoints->SetField(QStringLiteral("latitude"), double(r.value1));
-          waypoints->SetField(QStringLiteral("longitude"), double(r.value2));
-          waypoints->SetField(QStringLiteral("proximity"), 0.0);
-          waypoints->SetField(QStringLiteral("approachable"), true);
-          waypoints->SetField(QStringLiteral("Group"), group);
-          waypoints->SetField(QStringLiteral("Type"), type);
-          waypoints->SetField(QStringLiteral("memo"), QStringLiteral(" "));
-          waypoints->SetField(QStringLiteral("Datum"), long(shared().settings.ReceiverDatum));
-          waypoints->SetField(QStringLiteral("created"), jet::Value::Now());
+        if (const long long key = KeyOfName(*db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), name)) {
+          pending = Found(*db, key);
         } else {
-          waypoints->Edit();
+          pending = PendingWaypoint{};
+          pending->row = {.description = name,
+                          .latitude = double(r.value1),
+                          .longitude = double(r.value2),
+                          .type = jet::Value(type),
+                          .group = jet::Value(group),
+                          .datum = jet::Value(long(shared().settings.ReceiverDatum)),
+                          .memo = QStringLiteral(" ")};
         }
-        pending = true;
         continue;
       }
       if (kind != u'P' && (kind < u'1' || kind > u'5')) continue;
@@ -206,24 +229,20 @@ bool ImportWaypointFile(const QString& path) {
       if (!pending) throw jet::Error(jet::err::UpdateWithoutAddNew, QString());
       if (kind == u'P') {
         if (!IsProximity(r)) throw BadRecord(n);
-        waypoints->SetField(QStringLiteral("proximity"), double(r.value1));
-        waypoints->SetField(QStringLiteral("approachable"), false);
+        pending->row.proximity = double(r.value1);
+        pending->row.approachable = false;
       } else {
-        QString memo = waypoints->Field(QStringLiteral("memo")).toString();
-        if (kind != u'1') memo += QStringLiteral("\r\n");
-        memo += TrimmedText(r.text);
-        waypoints->SetField(QStringLiteral("memo"), memo);
+        if (kind != u'1') pending->row.memo += QStringLiteral("\r\n");
+        pending->row.memo += TrimmedText(r.text);
       }
+      pending->changed = true;
     }
-    if (pending) waypoints->Update();
-    waypoints->Close();
+    if (pending) Write(*db, *pending);
     db->CommitTrans();
     inTransaction = false;
   } catch (const std::exception& e) {
-    // The row open at the failure is dropped; those saved before it stay where the
+    // The waypoint open at the failure is dropped; those saved before it stay where the
     // transaction still stands.
-    if (waypoints && waypoints->editMode() != jet::Recordset::EditMode::None) waypoints->CancelUpdate();
-    if (waypoints) waypoints->Close();
     if (inTransaction) {
       try {
         db->CommitTrans();
@@ -255,46 +274,32 @@ bool ImportRouteFile(const QString& path) {
     db = Db();
     const QList<ExchangeRecord> records = ReadFile(path, trailing);
     count = int(records.size());
-    const long type = FindOrCreate(*db, QStringLiteral("Waypoint types"), QStringLiteral("Type"),
-                                   QStringLiteral("Route point"), true);
-    const long group = FindOrCreate(*db, QStringLiteral("Waypoint groups"), QStringLiteral("Group"),
-                                    QStringLiteral("Route points"), false);
+    const long long type = FindOrCreate(*db, QStringLiteral("Waypoint types"), QStringLiteral("Type"),
+                                        QStringLiteral("Route point"), true);
+    const long long group = FindOrCreate(*db, QStringLiteral("Waypoint groups"), QStringLiteral("Group"),
+                                         QStringLiteral("Route points"), false);
     db->BeginTrans();
     inTransaction = true;
-    auto routes = db->OpenRecordset(QStringLiteral("Routes"));
-    auto points = db->OpenRecordset(QStringLiteral("Route points"));
-    auto waypoints = db->OpenRecordset(QStringLiteral("Waypoints"));
-    const RouteFileNames names = RouteFileNamesFor(*routes, *waypoints, path, long(records.size()));
-    routes->AddNew();
-    routes->SetField(QStringLiteral("description"), names.route);
-    routes->SetField(QStringLiteral("created"), jet::Value::Now());
-    const long route = static_cast<long>(routes->Field(QStringLiteral("route")).toLong());
-    routes->Update();
+    const RouteFileNames names = RouteFileNamesFor(*db, path, long(records.size()));
+    db->ExecuteNative(QStringLiteral("INSERT INTO Routes (description, created) VALUES (?1, ?2)"),
+                      {names.route, jet::Value::Now()});
+    const long long route = LastInsertedKey(*db);
+    const jet::Value datum(long(shared().settings.ReceiverDatum));
     long n = 0;
     for (const ExchangeRecord& r : records) {
       ++n;
       if (!IsPosition(r)) throw BadRecord(n);
-      waypoints->AddNew();
-      waypoints->SetField(QStringLiteral("description"), names.waypoints[n - 1]);
-      waypoints->SetField(QStringLiteral("Group"), group);
-      waypoints->SetField(QStringLiteral("Type"), type);
-      waypoints->SetField(QStringLiteral("memo"), QStringLiteral(" "));
-      waypoints->SetField(QStringLiteral("approachable"), true);
-      waypoints->SetField(QStringLiteral("proximity"), 0.0);
-      waypoints->SetField(QStringLiteral("latitude"), double(r.value1));
-      waypoints->SetField(QStringLiteral("longitude"), double(r.value2));
-      waypoints->SetField(QStringLiteral("Datum"), long(shared().settings.ReceiverDatum));
-      waypoints->SetField(QStringLiteral("created"), jet::Value::Now());
-      const long waypoint = static_cast<long>(waypoints->Field(QStringLiteral("Waypoint")).toLong());
-      waypoints->Update();
-      points->AddNew();
-      points->SetField(QStringLiteral("route"), route);
-      points->SetField(QStringLiteral("Waypoint"), waypoint);
-      points->Update();
+      const long long waypoint =
+          InsertWaypoint(*db, {.description = names.waypoints[n - 1],
+                               .latitude = double(r.value1),
+                               .longitude = double(r.value2),
+                               .type = jet::Value(type),
+                               .group = jet::Value(group),
+                               .datum = datum,
+                               .memo = QStringLiteral(" ")});
+      db->ExecuteNative(QStringLiteral("INSERT INTO \"Route points\" (route, Waypoint) VALUES (?1, ?2)"),
+                        {jet::Value(route), jet::Value(waypoint)});
     }
-    routes->Close();
-    points->Close();
-    waypoints->Close();
     db->CommitTrans();
     inTransaction = false;
   } catch (const std::exception& e) {
@@ -316,38 +321,25 @@ bool ImportTrackFile(const QString& path) {
     const QList<ExchangeRecord> records = ReadFile(path, trailing);
     count = int(records.size());
     const QString description = FittedName(GetDirectoryPart(path), kTrackNameWidth);
-    long track = 0;
-    {
-      auto tracks = db->OpenRecordset(QStringLiteral("Tracks"));
-      jet::FindFirstByName(*tracks, QStringLiteral("description"), description);
-      if (tracks->NoMatch()) {
-        tracks->AddNew();
-        tracks->SetField(QStringLiteral("description"), description);
-        tracks->SetField(QStringLiteral("created"), jet::Value::Now());
-        track = static_cast<long>(tracks->Field(QStringLiteral("track")).toLong());
-        tracks->Update();
-      } else {
-        track = static_cast<long>(tracks->Field(QStringLiteral("track")).toLong());
-      }
+    long long track = KeyOfName(*db, QStringLiteral("Tracks"), QStringLiteral("track"), description);
+    if (track == 0) {
+      db->ExecuteNative(QStringLiteral("INSERT INTO Tracks (description, created) VALUES (?1, ?2)"),
+                        {description, jet::Value::Now()});
+      track = LastInsertedKey(*db);
     }
     // One transaction for speed; a failure still keeps the points saved before it,
     // unless the database has undone the transaction itself (a full disk).
     db->BeginTrans();
     inTransaction = true;
-    auto data = db->OpenRecordset(QStringLiteral("Track data"));
     const jet::Value now = jet::Value::Now();
     long n = 0;
     for (const ExchangeRecord& r : records) {
       ++n;
       if (!IsPosition(r)) throw BadRecord(n);
-      data->AddNew();
-      data->SetField(QStringLiteral("Track"), track);
-      data->SetField(QStringLiteral("date"), now);
-      data->SetField(QStringLiteral("latitude"), r.value1);
-      data->SetField(QStringLiteral("longitude"), r.value2);
-      data->Update();
+      db->ExecuteNative(
+          QStringLiteral("INSERT INTO \"Track data\" (Track, date, latitude, longitude) VALUES (?1, ?2, ?3, ?4)"),
+          {jet::Value(track), now, double(r.value1), double(r.value2)});
     }
-    data->Close();
     db->CommitTrans();
     inTransaction = false;
   } catch (const std::exception& e) {

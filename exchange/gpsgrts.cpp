@@ -247,8 +247,10 @@ void gpsgrts::Command3_Click() {
       int total = 0, k = 1;
       QString first, second;
       if (isGarmin) {
-        const QByteArray data = RouteHeaderData(r, routeNumber_, routeDescription_);
+        bool numbered = false;
+        const QByteArray data = RouteHeaderData(r, routeNumber_, routeDescription_, &numbered);
         if (!send(QByteArray(1, char(ids.PidRouteHeader)) + QByteArray(1, char(data.size())) + data)) stopAll = true;
+        if (numbered && !stopAll) routeNumbered(routeDescription_, QString::number(routeNumber_));
         ProgressBar1->setValue(ProgressBar1->value() + 1);
       } else {
         // Only the points that go out are listed: a point whose waypoint is gone is none.
@@ -277,8 +279,9 @@ void gpsgrts::Command3_Click() {
         const double latitude = nc.ToLat, longitude = nc.ToLon;
         const bool custom = CheckDescription->isChecked();
         const bool autoNumber = CheckBoxAutoNumber->isChecked();
-        QString identifier =
-            UploadIdentifier(custom ? customBase_ : FormatIdent(description, 6, 0).left(6), running, autoNumber);
+        bool numbered = false;
+        QString identifier = UploadIdentifier(custom ? customBase_ : FormatIdent(description, 6, 0).left(6), running,
+                                              autoNumber, &numbered);
         const jet::Value memoField = points->Field(QStringLiteral("Memo"));
         QString comment =
             UploadComment(memoField.isNull() ? std::nullopt : std::optional<QString>(memoField.toString()));
@@ -294,19 +297,23 @@ void gpsgrts::Command3_Click() {
           // Route points carry no proximity distance of their own.
           // A link joins two route waypoints: none before the first or after the last.
           if (links && running > 1 && !send(RouteLinkPacket(ids))) break;
+          QString sentAs = identifier;
+          sentAs = FormatIdent(sentAs, 6, 0).trimmed();
           if (!send(r.GarminEncodeWaypoint(ids.PidRouteWaypoint, identifier, *latSemi, *lonSemi, comment, 0),
                     LabelWP->text()))
             break;
+          if (numbered) recordNumbered(description, sentAs);
         } else {
           QString base = custom ? customBase_ : FormatIdent(description, 6, 0).left(6);
           if (custom) base = FormatIdent(base, 6, 0);
-          QString numbered = UploadIdentifier(base, running, autoNumber);
-          const QString ident = FormatIdent(numbered, 6, 0).trimmed();
+          QString withNumber = UploadIdentifier(base, running, autoNumber, &numbered);
+          const QString ident = FormatIdent(withNumber, 6, 0).trimmed();
           if (!send(r.MagellanWaypointSentence(float(latitude), float(longitude), ident, comment.trimmed()).toLatin1(),
                     LabelWP->text())) {
             stopAll = true;
             break;
           }
+          if (numbered) recordNumbered(description, ident);
           if (first.isEmpty()) {
             first = ident;
           } else {

@@ -238,7 +238,11 @@ void gpsgwps::Command3_Click() {
       if (!memo.isNull()) row.memo = memo.toString();
       row.proximity = rs->Field(QStringLiteral("proximity")).toFiniteDouble();
 
-      QString identifier = UploadIdentifier(useCustom ? customBase_ : row.description.left(6), running, autoNumber);
+      bool numbered = false;
+      QString identifier =
+          UploadIdentifier(useCustom ? customBase_ : row.description.left(6), running, autoNumber, &numbered);
+      QString sentAs = identifier;
+      sentAs = FormatIdent(sentAs, 6, 0).trimmed();
       QString comment = UploadComment(row.memo);
       bool ok = false;
       if (isGarmin) {
@@ -257,6 +261,7 @@ void gpsgwps::Command3_Click() {
                   LabelWP->text());
       }
       if (!ok) break;
+      if (numbered) recordNumbered(row.description, sentAs);
       ProgressBar1->setValue(ProgressBar1->value() + 1);
     }
   } catch (const jet::Error&) {

@@ -137,11 +137,20 @@ void gpsuwps::Command2_Click() { reject(); }
 // The close box and Esc come here as well (QDialog's close event rejects).
 void gpsuwps::reject() {
   if (sending_) {
+    const auto numbered = numberedSoFar();
     endSending();
-    ui::ShowMessage(uploadtexts::NmeaUploadStopped(sent_, rows_, withoutPosition_, beyondLimit_),
-                    ui::Icon::Exclamation);
+    QString text = uploadtexts::NmeaUploadStopped(sent_, rows_, withoutPosition_, beyondLimit_);
+    if (!numbered.isEmpty()) text += QLatin1Char(' ') + uploadtexts::SentNumbered(numbered);
+    ui::ShowMessage(text, ui::Icon::Exclamation);
   }
   QDialog::reject();
+}
+
+QList<std::pair<QString, QString>> gpsuwps::numberedSoFar() const {
+  QList<std::pair<QString, QString>> out;
+  for (qsizetype i = 0; i < next_ && i < queue_.size(); ++i)
+    if (!queue_[i].numberedAs.isEmpty()) out.append({queue_[i].name, queue_[i].numberedAs});
+  return out;
 }
 
 void gpsuwps::Command3_Click() {
@@ -187,18 +196,21 @@ void gpsuwps::Command3_Click() {
       const jet::Value lat = rs->Field(QStringLiteral("latitude"));
       const jet::Value lon = rs->Field(QStringLiteral("longitude"));
       const jet::Value memo = rs->Field(QStringLiteral("memo"));
+      const QString description = rs->Field(QStringLiteral("description")).toString();
       std::optional<QString> sentence;
+      QString numberedAs;
       if (!lat.isNull() && !lon.isNull())
         sentence = BuildWaypointSentence(s, running + 1, double(float(lat.toDouble())), double(float(lon.toDouble())),
-                                         rs->Field(QStringLiteral("description")).toString(),
-                                         memo.isNull() ? std::nullopt : std::optional<QString>(memo.toString()));
+                                         description,
+                                         memo.isNull() ? std::nullopt : std::optional<QString>(memo.toString()),
+                                         &numberedAs);
       // A waypoint without a usable position is passed over and takes no number.
       if (!sentence) {
         ++withoutPosition;
         continue;
       }
       ++running;
-      queue << Outgoing{withoutLineEnd(*sentence), pause, true};
+      queue << Outgoing{withoutLineEnd(*sentence), pause, true, description, numberedAs};
     }
     rs->Close();
   } catch (const jet::Error& e) {
@@ -250,11 +262,16 @@ void gpsuwps::endSending() {
 }
 
 void gpsuwps::finishSending() {
+  const auto numbered = numberedSoFar();
   endSending();
   // Told once, as the window closes: the sentences have all gone by now.
+  QStringList told;
   if (withoutPosition_ > 0 || beyondLimit_ > 0)
-    ui::ShowMessage(uploadtexts::NmeaUploadLeftOut(sent_, rows_, withoutPosition_, beyondLimit_),
-                    ui::Icon::Exclamation);
+    told << uploadtexts::NmeaUploadLeftOut(sent_, rows_, withoutPosition_, beyondLimit_);
+  if (!numbered.isEmpty()) told << uploadtexts::SentNumbered(numbered);
+  if (!told.isEmpty())
+    ui::ShowMessage(told.join(QLatin1Char(' ')),
+                    withoutPosition_ > 0 || beyondLimit_ > 0 ? ui::Icon::Exclamation : ui::Icon::Information);
   accept();
 }
 

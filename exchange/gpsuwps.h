@@ -8,6 +8,8 @@
 // waypoints went, and the window closes.
 #include <QDialog>
 #include <QList>
+#include <QString>
+#include <utility>
 
 class QLabel;
 class QListWidget;
@@ -50,7 +52,10 @@ class gpsuwps : public QDialog {
     QString sentence;  // without its line end
     int pauseMs = 0;   // after it
     bool waypoint = true;
+    QString name, numberedAs;  // a waypoint whose name went as its number, and that number
   };
+  // The waypoints sent so far whose names went as numbers, with the numbers.
+  QList<std::pair<QString, QString>> numberedSoFar() const;
 
   QListWidget* List1;
   QListWidget* List2;

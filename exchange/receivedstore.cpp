@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "exchange/exchangefile.h"
+#include "exchange/namedrows.h"
 #include "geodesy/datum.h"
 #include "geodesy/lonrange.h"
 #include "navobjects/waypointrows.h"
@@ -55,19 +56,6 @@ void convert(double latitude, double longitude, int32_t sourceDatum, int32_t tar
   outLon = nc.ToLon;
 }
 
-// The key of the row of `table` named `description` (jet::FindByName); 0 when none. An
-// empty description matches nothing, as an empty criterion found nothing.
-long long findByDescription(jet::Database& db, const QString& table, const QString& keyColumn,
-                            const QString& description) {
-  if (description.isEmpty()) return 0;
-  const auto key = jet::FindByName(db, table, QStringLiteral("description"), description, keyColumn);
-  return key ? key->toLong() : 0;
-}
-
-long long lastKey(jet::Database& db) {
-  return db.QueryNative(QStringLiteral("SELECT last_insert_rowid()")).first().first().toLong();
-}
-
 jet::Value keyOrNull(int32_t key) { return key != 0 ? jet::Value(key) : jet::Value(); }
 
 // A received name of blanks (or 0 bytes) only names nothing.
@@ -85,20 +73,26 @@ struct ReceivedNames {
   QSet<QString> taken;
   QSet<QString> routes;
   QHash<QString, int> unnamedRoutes;  // routes of each made-up name received so far
+  long long nextUnnamed = 1;          // the number an unnamed waypoint is tried with first
+  long long rowsAtStart = -1;         // waypoints stored when the first unnamed one came
 };
 ReceivedNames g_names;
 
 // The first "GARMIN Wpt <n>" (Magellan: "Magellan Wpt <n>") that no waypoint has and no
-// other waypoint of the transfer was given; at most one try more than there are names.
+// other waypoint of the transfer was given; at most one try more than there are names. The
+// numbers below the one given last are taken, so the next unnamed waypoint of the transfer
+// goes on from there rather than trying them all again.
 QString freeWaypointName(jet::Database& db) {
-  const long long rows =
-      db.QueryNative(QStringLiteral("SELECT count(*) FROM Waypoints")).first().first().toLong() + g_names.taken.size();
+  if (g_names.rowsAtStart < 0)
+    g_names.rowsAtStart = db.QueryNative(QStringLiteral("SELECT count(*) FROM Waypoints")).first().first().toLong();
+  const long long last = g_names.rowsAtStart + g_names.taken.size() + 1;
   const bool magellan = isMagellan();
-  for (long long n = 1; n <= rows + 1; ++n) {
+  for (long long n = g_names.nextUnnamed; n <= last; ++n) {
     const QString name = magellan ? magellantexts::UnnamedWaypoint(int(n)) : TextGarminUnnamedWaypoint(int(n));
     if (!g_names.taken.contains(jet::NameKey(name)) &&
-        findByDescription(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), name) == 0) {
+        KeyOfName(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), name) == 0) {
       g_names.taken.insert(jet::NameKey(name));
+      g_names.nextUnnamed = n + 1;
       return name;
     }
   }
@@ -111,7 +105,7 @@ constexpr double kSamePosition = 1e-6;
 
 // Whether the waypoint of this description lies at the position; false when there is none.
 bool storedAt(jet::Database& db, const QString& description, double latitude, double longitude) {
-  const long long key = findByDescription(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), description);
+  const long long key = KeyOfName(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), description);
   if (key == 0) return false;
   const auto rows =
       db.QueryNative(QStringLiteral("SELECT latitude, longitude FROM Waypoints WHERE Waypoint = ?1"), {key});
@@ -141,7 +135,7 @@ QString waypointDescription(jet::Database& db, const QString& received, double l
     const QString d = stored(candidate);
     if (g_names.taken.contains(jet::NameKey(d))) return true;
     if (candidate == name) return false;
-    return findByDescription(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), d) != 0 &&
+    return KeyOfName(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), d) != 0 &&
            !storedAt(db, d, latitude, longitude);
   }));
   g_names.given.insert(received, description);
@@ -175,25 +169,23 @@ long long writeWaypoint(jet::Database& db, double latitude, double longitude, do
   convert(latitude, longitude, sourceDatum, targetDatum, lat, lon);
   const QString description = unnamed(received) ? freeWaypointName(db) : waypointDescription(db, received, lat, lon);
   if (storedAs) *storedAs = description;
-  const QList<jet::Value> values = {lat,         lon,  keyOrNull(type),        keyOrNull(group),
-                                    proximityNm, memo, keyOrNull(targetDatum), jet::Value::Now()};
-  long long key = findByDescription(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), description);
+  long long key = KeyOfName(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), description);
   if (key != 0) {
-    QList<jet::Value> p = values;
-    p << jet::Value(key);
     db.ExecuteNative(QStringLiteral("UPDATE Waypoints SET latitude = ?1, longitude = ?2, Type = ?3, \"Group\" = ?4, "
                                     "proximity = ?5, approachable = -1, memo = ?6, Datum = ?7, created = ?8 "
                                     "WHERE Waypoint = ?9"),
-                     p);
+                     {lat, lon, keyOrNull(type), keyOrNull(group), proximityNm, memo, keyOrNull(targetDatum),
+                      jet::Value::Now(), jet::Value(key)});
     return key;
   }
-  QList<jet::Value> p = values;
-  p << jet::Value(description);
-  db.ExecuteNative(QStringLiteral("INSERT INTO Waypoints (latitude, longitude, Type, \"Group\", proximity, "
-                                  "approachable, memo, Datum, created, description) "
-                                  "VALUES (?1, ?2, ?3, ?4, ?5, -1, ?6, ?7, ?8, ?9)"),
-                   p);
-  return lastKey(db);
+  return InsertWaypoint(db, {.description = description,
+                             .latitude = lat,
+                             .longitude = lon,
+                             .type = keyOrNull(type),
+                             .group = keyOrNull(group),
+                             .datum = keyOrNull(targetDatum),
+                             .proximity = proximityNm,
+                             .memo = memo});
 }
 
 QChar separatorOf(const QString& format, QChar fallback) {
@@ -392,7 +384,7 @@ struct HeldRoute {
 std::vector<HeldRoute> g_held;
 
 long long routeOf(jet::Database& db, const QString& name) {
-  return findByDescription(db, QStringLiteral("Routes"), QStringLiteral("route"), name);
+  return KeyOfName(db, QStringLiteral("Routes"), QStringLiteral("route"), name);
 }
 
 // `description`, or its start with "~2", "~3" ... : a name no route has and no route of this
@@ -448,7 +440,7 @@ QString writeRouteRows(const ReceivedRoute& route, const RouteTarget& target, bo
     if (found == 0) {
       db.ExecuteNative(QStringLiteral("INSERT INTO Routes (description, created) VALUES (?1, ?2)"),
                        {description, jet::Value::Now()});
-      found = lastKey(db);
+      found = LastInsertedKey(db);
       added = true;
     } else {
       for (const auto& r :
@@ -539,11 +531,11 @@ void writeTrackRows(const ReceivedTrack& track) {
     // The name is ours: a track of that name (an earlier transfer in the same second, or the
     // hour the clock goes back) is another track, whose points stay its own.
     name = FitUniqueName(name, kTrackDescriptionLength, [&](const QString& candidate) {
-      return findByDescription(db, QStringLiteral("Tracks"), QStringLiteral("track"), candidate) != 0;
+      return KeyOfName(db, QStringLiteral("Tracks"), QStringLiteral("track"), candidate) != 0;
     });
     db.ExecuteNative(QStringLiteral("INSERT INTO Tracks (description, created) VALUES (?1, ?2)"),
                      {name, jet::Value::Now()});
-    key = lastKey(db);
+    key = LastInsertedKey(db);
     for (const ReceivedTrackPoint& p : track.points)
       db.ExecuteNative(
           QStringLiteral("INSERT INTO \"Track data\" (Track, latitude, longitude, date) VALUES (?1, ?2, ?3, ?4)"),
@@ -608,7 +600,7 @@ void StoreRouteHeader(const QString& name, int16_t& routeNumber) {
   g_route.description = description;
   g_route.madeUp = unnamedRoute;
   const long long existing =
-      unnamedRoute ? 0 : findByDescription(db, QStringLiteral("Routes"), QStringLiteral("route"), description);
+      unnamedRoute ? 0 : KeyOfName(db, QStringLiteral("Routes"), QStringLiteral("route"), description);
   routeNumber = existing > 0 && existing <= 32767 ? int16_t(existing) : int16_t(0);
   if (previous.kind == ReceivedRoute::Kind::Garmin) routeReceived(previous);
 }
@@ -649,7 +641,7 @@ void StoreRoutePoint(double latitude, double longitude, int32_t sourceDatum, int
     // waypoint was stored under. A point naming no stored waypoint is skipped, and told
     // once its route is stored.
     const long long key =
-        findByDescription(mainDb(), QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), description);
+        KeyOfName(mainDb(), QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), description);
     if (key == 0) {
       if (g_route.kind == ReceivedRoute::Kind::Magellan && g_route.inSentence) ++g_route.missing;
       return;

@@ -49,9 +49,11 @@ QString ReceiverUploadSql(const QList<int>& groups, const QList<int>& types, boo
          kOrder;
 }
 
-QString UploadIdentifier(const QString& base, int running, bool autoNumber) {
+QString UploadIdentifier(const QString& base, int running, bool autoNumber, bool* numbered) {
   const QString padded = base.left(6).leftJustified(6, QLatin1Char(' '));
-  if (!autoNumber) return padded;
+  const bool nothingKept = !HasIdentifierCharacters(padded);
+  if (numbered) *numbered = nothingKept && !autoNumber;
+  if (!autoNumber && !nothingKept) return padded;
   const QString d = QString::number(running);
   if (d.size() >= 6) return d.right(6);
   return padded.left(6 - d.size()) + d;
@@ -88,13 +90,20 @@ QByteArray RouteLinkPacket(const ReceiverIds& ids) {
   return QByteArray(1, char(ids.PidRouteLink)) + QByteArray(1, char(21)) + QByteArray(21, '\0');
 }
 
-QByteArray RouteHeaderData(const UploadReceiver& receiver, int routeNumber, const QString& description) {
+QByteArray RouteHeaderData(const UploadReceiver& receiver, int routeNumber, const QString& description,
+                           bool* numbered) {
+  if (numbered) *numbered = false;
   QString text = description;
   const QByteArray name = FormatIdent(text, 20, 2).toLatin1();
   const char number = char(uint8_t(routeNumber & 0xFF));
   if (receiver.Capability("D200")) return QByteArray(1, number);
   if (receiver.Capability("D201")) return QByteArray(1, number) + name;
-  if (receiver.Capability("D202")) return name + QByteArray(1, '\0');
+  if (receiver.Capability("D202")) {
+    if (HasIdentifierCharacters(name)) return name + QByteArray(1, '\0');
+    if (numbered) *numbered = true;
+    QString digits = QString::number(routeNumber);
+    return FormatIdent(digits, 20, 2).toLatin1() + QByteArray(1, '\0');
+  }
   return QByteArray(1, number);
 }
 

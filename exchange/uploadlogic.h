@@ -33,8 +33,11 @@ QString NmeaUploadSql(const QList<int>& groups, const QList<int>& types);
 QString ReceiverUploadSql(const QList<int>& groups, const QList<int>& types, bool proximity);
 
 // The 6-character identifier of a waypoint: the base left-aligned in 6 characters; with
-// automatic numbering the running number replaces its end ("WAYPT", 12 -> "WAYP12").
-QString UploadIdentifier(const QString& base, int running, bool autoNumber);
+// automatic numbering the running number replaces its end ("WAYPT", 12 -> "WAYP12"). A base
+// of which FormatIdent keeps nothing (a name in another alphabet, signs only) would reach
+// the receiver as an empty identifier, which it keeps for one waypoint only: such a base is
+// numbered as automatic numbering numbers it, and `numbered` (when given) says so.
+QString UploadIdentifier(const QString& base, int running, bool autoNumber, bool* numbered = nullptr);
 // The 40-character comment: the memo up to a 0 byte through FormatIdent mode 2, or 40
 // blanks.
 QString UploadComment(const std::optional<QString>& memo);
@@ -56,8 +59,11 @@ QByteArray RouteLinkPacket(const ReceiverIds& ids);
 
 // The route header record's data in the first format the receiver has of D200, D201,
 // D202 (D200 when it names none): route number as one byte and/or the description through
-// FormatIdent(20, mode 2).
-QByteArray RouteHeaderData(const UploadReceiver& receiver, int routeNumber, const QString& description);
+// FormatIdent(20, mode 2). D202 names the route by that text alone: a description of which
+// FormatIdent keeps nothing goes as the route number instead, and `numbered` (when given)
+// says so.
+QByteArray RouteHeaderData(const UploadReceiver& receiver, int routeNumber, const QString& description,
+                           bool* numbered = nullptr);
 
 // Magellan route sentences, without checksum: sentences in all for n points; a point list
 // of two identifiers; the closing route message.

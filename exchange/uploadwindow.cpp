@@ -132,6 +132,8 @@ bool ReceiverUploadWindow::identify() {
   notTaken_.clear();
   packetSkipped_ = false;
   leftOut_.clear();
+  numbered_.clear();
+  routeNumbered_.reset();
   r.setReceiverProductId(0);
   ClearReceiveBuffers();  // nothing an earlier transfer left half-read is taken for an answer
   QByteArray request;
@@ -243,8 +245,15 @@ void ReceiverUploadWindow::closingSteps(const QString& suffix) {
   refuse();
   const bool whole = stop_ == Stop::None && notTaken_.isEmpty() && !packetSkipped_ && leftOut_.isEmpty();
   LabelWP->setText(LabelWP->text() + (whole ? suffix : TextGarminUploadFailedSuffix()));
+  QStringList numbered;
+  if (routeNumbered_) numbered << uploadtexts::RouteSentNumbered(routeNumbered_->first, routeNumbered_->second);
+  if (!numbered_.isEmpty()) numbered << uploadtexts::SentNumbered(numbered_);
   // The receiver not found has had its message.
-  if (whole || stop_ == Stop::NotFound) return;
+  if (stop_ == Stop::NotFound) return;
+  if (whole) {
+    if (!numbered.isEmpty()) ui::ShowMessage(numbered.join(QLatin1Char(' ')), ui::Icon::Information);
+    return;
+  }
   const QString device = uploadReceiver().TransferDevice();
   QString text;
   switch (stop_) {
@@ -271,6 +280,7 @@ void ReceiverUploadWindow::closingSteps(const QString& suffix) {
   text += QLatin1Char(' ') + uploadtexts::UploadTaken(garmin(), taken_, std::max(records_, taken_), lastTaken_);
   if (!notTaken_.isEmpty()) text += QLatin1Char(' ') + uploadtexts::UploadNotTaken(notTaken_);
   if (!leftOut_.isEmpty()) text += QLatin1Char(' ') + leftOut_;
+  if (!numbered.isEmpty()) text += QLatin1Char(' ') + numbered.join(QLatin1Char(' '));
   // The port is closed and the window idle before the box asks for the user's attention.
   ui::ShowMessage(text, ui::Icon::Exclamation);
 }

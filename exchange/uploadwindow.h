@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QGroupBox;
 class QLabel;
@@ -60,6 +62,10 @@ class ReceiverUploadWindow : public QWidget {
   // Records the upload leaves out before sending (`note` says which and why): the upload is
   // not whole, and its message ends with the note.
   void recordsLeftOut(const QString& note) { leftOut_ = note; }
+  // A waypoint, or the route (Garmin route header), whose name had nothing a receiver's
+  // identifier can hold went as `identifier`, a number: the end of the upload says so.
+  void recordNumbered(const QString& name, const QString& identifier) { numbered_.append({name, identifier}); }
+  void routeNumbered(const QString& name, const QString& identifier) { routeNumbered_ = {name, identifier}; }
   // The end of every upload: port closed, the label's suffix, Close enabled, arrow pointer.
   // The suffix only when every record went and was taken; else the label says the
   // transfer failed and a message says what the receiver took and what it did not.
@@ -97,6 +103,8 @@ class ReceiverUploadWindow : public QWidget {
   QStringList notTaken_;     // records refused that the user let go
   bool packetSkipped_ = false;  // a count or end packet refused and let go
   QString leftOut_;             // what the upload left out before sending
+  QList<std::pair<QString, QString>> numbered_;       // waypoints sent numbered, with their identifiers
+  std::optional<std::pair<QString, QString>> routeNumbered_;  // the route sent under its number
   bool closeAfterUpload_ = false;
 };
 

@@ -153,7 +153,9 @@ gpsgoto::gpsgoto(QWidget* parent)
     position1_->resize(position1_->width() + extra, position1_->height());
     resize(width() + extra, height());
     RecordControlStates(this);
+    loading = true;
   }
+  normalHeight_ = height();
   savedCaption_ = windowTitle();
   steer_->setPixmap(SteerPixmap(steerPicture_));
   cnext_->setEnabled(false);
@@ -300,8 +302,12 @@ void gpsgoto::ok_Click() {
     ok_->setEnabled(false);
   if (loading) {
     position1_->setenabled(false);
-    h = float(height() * kTwips);
+    // The reference is the height the window has in its normal state: started while
+    // maximised, it would otherwise shrink below its design when restored.
+    const bool maximised = FrameOf(this)->isMaximized();
+    h = float((maximised ? normalHeight_ : height()) * kTwips);
     loading = false;
+    if (maximised) RescaleFormControls(this, *this);
   }
   StartLeg(false);
 }
@@ -469,6 +475,8 @@ void gpsgoto::closeEvent(QCloseEvent* event) {
 
 void gpsgoto::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  const QWidget* frame = FrameOf(this);
+  if (!frame->isMaximized() && !frame->isMinimized()) normalHeight_ = height();
   RescaleFormControls(this, *this);
 }
 

@@ -71,6 +71,7 @@ class gpsgoto : public QWidget, public ScaledForm {
   guidance::LogRow legRow_;     // the row of the leg last started
   bool legRowWaiting_ = false;  // not yet handed to the log: waits for the first fix
   bool unloaded_ = false;
+  int normalHeight_ = 0;  // the height in the normal state, which a maximised window returns to
 };
 
 // The four steer pictures, drawn once: "pt", "sb", "both", "none".

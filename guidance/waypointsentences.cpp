@@ -115,8 +115,18 @@ QString WaypointSentenceExample(const QString& nmea, int decimals, bool number, 
 }
 
 std::optional<QString> BuildWaypointSentence(const WaypointSentenceSettings& settingsIn, int n, double lat, double lon,
-                                             const QString& description, const std::optional<QString>& memo) {
+                                             const QString& description, const std::optional<QString>& memo,
+                                             QString* numberedAs) {
+  if (numberedAs) numberedAs->clear();
   if (!std::isfinite(lat) || !std::isfinite(lon) || std::fabs(lat) > 90 || std::fabs(lon) > 180) return std::nullopt;
+  // A name with no letter A-Z or digit where it is cut to its width would go as fill
+  // characters only, an empty identifier once the blanks are trimmed: it goes as its
+  // running number instead.
+  const auto numberedName = [&](const QString& name, const QString& number) {
+    if (HasIdentifierCharacters(name)) return name;
+    if (numberedAs) *numberedAs = number.trimmed();
+    return number;
+  };
   WaypointSentenceSettings s = settingsIn;
   ClampWaypointSentenceSettings(s);
   const QString ns = lat >= 0 ? QStringLiteral("N") : QStringLiteral("S");
@@ -126,7 +136,8 @@ std::optional<QString> BuildWaypointSentence(const WaypointSentenceSettings& set
     QString blank = QStringLiteral(" ");
     QString text = QStringLiteral("$PFEC,GPwpl,") + MinutesPositionText(lat, 2, 3) + QLatin1Char(',') + ns +
                    QLatin1Char(',') + MinutesPositionText(lon, 3, 3) + QLatin1Char(',') + ew + QLatin1Char(',') +
-                   FormatNmeaName(description, 6, blank) + QStringLiteral(",,@q");
+                   numberedName(FormatNmeaName(description, 6, blank), QString::number(n).right(6).rightJustified(6)) +
+                   QStringLiteral(",,@q");
     if (memo)
       text += FormatNmeaName(*memo, 16, blank).trimmed();
     else
@@ -142,7 +153,10 @@ std::optional<QString> BuildWaypointSentence(const WaypointSentenceSettings& set
   if (s.WPLNumber && s.WPLName) text += QLatin1Char(',');
   if (s.WPLName) {
     QString filler = s.WPLFillchar;
-    text += FormatNmeaName(description, s.WPLMaxname, filler);
+    const QString name = FormatNmeaName(description, s.WPLMaxname, filler);
+    // With the running number in front the identifier is not empty.
+    text += s.WPLNumber ? name
+                        : numberedName(name, QString::number(n).rightJustified(digitCount(s.WPLMaxnumber), u'0'));
   }
   return AppendNmeaChecksum(text) + QStringLiteral("\r\n");
 }

@@ -40,9 +40,14 @@ QString WaypointSentenceExample(const QString& nmea, int decimals, bool number, 
 
 // One waypoint's sentence with its line end, by the layout the settings choose. n is the
 // waypoint's 1-based place in the upload's order. Empty when the position is not finite or
-// lies beyond a pole or the date line; memo is nullopt when the waypoint has none.
+// lies beyond a pole or the date line; memo is nullopt when the waypoint has none. A name
+// of which the sentence would keep no letter A-Z or digit (another alphabet, signs only)
+// goes as the running number n, as the number setting writes it (Furuno: right-aligned in
+// the name's 6 characters), unless the number goes in front of it anyway; `numberedAs`
+// (when given) then receives that number, else it is cleared.
 std::optional<QString> BuildWaypointSentence(const WaypointSentenceSettings& s, int n, double lat, double lon,
-                                             const QString& description, const std::optional<QString>& memo);
+                                             const QString& description, const std::optional<QString>& memo,
+                                             QString* numberedAs = nullptr);
 
 // Milliseconds the upload waits after each sentence.
 int WaypointSentencePauseMs(const WaypointSentenceSettings& s);

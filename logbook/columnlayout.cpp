@@ -6,6 +6,7 @@
 
 #include "logbook/printmetrics.h"
 #include "logbook/printspool.h"
+#include "logbook/printtext.h"
 #include "logbook/spoolrender.h"
 
 namespace bw::printing {
@@ -41,11 +42,10 @@ Placed place(const std::vector<Column>& c, const std::vector<double>& w, double 
 
 QString FitTextMm(const QString& text, double widthMm, double pointSize, bool bold) {
   if (TextWidthMm(text, pointSize, bold) <= widthMm) return text;
-  const QString dots = QStringLiteral("...");  // the spool keeps Latin-1 only
+  const QString dots = QStringLiteral("...");
   auto cut = [&](qsizetype n) {
-    // Never half a surrogate pair; no blank left in front of the dots.
-    if (n > 0 && text.at(n - 1).isHighSurrogate()) --n;
-    QString s = text.left(n);
+    // Never half a character; no blank left in front of the dots.
+    QString s = text.left(CharacterCut(text, n));
     while (!s.isEmpty() && s.back().isSpace()) s.chop(1);
     return s + dots;
   };

@@ -38,22 +38,10 @@ void gpsentr::setTexts() { SetTexts_gpsentr(this); }
 void gpsentr::Command1_Click() { newDescription(result, showDialog); }
 
 void gpsentr::Command2_Click() {
-  // The key stays, so the type's log rows follow the new description. A description that
-  // another type has already gets the database's own error.
-  editDescription(result, showDialog, [this](jet::Recordset& rs) {
-    try {
-      rs.Edit();
-      try {
-        rs.SetField(QStringLiteral("description"), result.description);
-        rs.Update();
-      } catch (const jet::Error&) {
-        rs.CancelUpdate();
-        throw;
-      }
-    } catch (const jet::Error& e) {
-      ShowErrorMessage(e);
-    }
-  });
+  // The key stays, so the type's log rows follow the new description. A rename goes
+  // through the same check as New: a description another type has, whatever the case of
+  // its letters, is refused with "Log entry already exists".
+  editDescription(result, showDialog);
 }
 
 void gpsentr::unloadSteps() {

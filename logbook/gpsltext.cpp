@@ -96,7 +96,13 @@ gpsltext::gpsltext(QWidget* parent)
     return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
   });
   for (const auto& [d, key] : types) Combo1_->addItem(d, key);
-  if (Combo1_->count() > 0) Combo1_->setCurrentIndex(0);
+  // The first of the user's own types: a type the program files its own rows under (such
+  // as the receiver's "Gps") stays in the list but is never chosen for the user, and
+  // without a type of the user's nothing is chosen.
+  int first = -1;
+  for (int i = 0; i < Combo1_->count() && first < 0; ++i)
+    if (!IsProgramEntryType(Combo1_->itemText(i))) first = i;
+  Combo1_->setCurrentIndex(first);
 
   auto& w = shared().mainwin;
   if (w.MarkLat == 0 && w.MarkLon == 0) {

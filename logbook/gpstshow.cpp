@@ -37,8 +37,8 @@ namespace {
 constexpr int kTwips = 15;       // twips to a screen pixel
 constexpr int kScrollBar = 264;  // twips
 
-std::function<QImage()>& pictureSource() {
-  static std::function<QImage()> source;
+std::function<std::optional<WholeChart>()>& pictureSource() {
+  static std::function<std::optional<WholeChart>()> source;
   return source;
 }
 
@@ -62,7 +62,9 @@ void TraceSurface::mouseReleaseEvent(QMouseEvent* e) {
   if (mouseUp) mouseUp(e->button(), e->globalPosition().toPoint());
 }
 
-void gpstshow::setChartPictureSource(std::function<QImage()> source) { pictureSource() = std::move(source); }
+void gpstshow::setChartPictureSource(std::function<std::optional<WholeChart>()> source) {
+  pictureSource() = std::move(source);
+}
 
 gpstshow::gpstshow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("gpstshow"));
@@ -270,10 +272,21 @@ void gpstshow::filzones() {
 void gpstshow::filchart() {
   const auto rects = tracetrace::ReadCurrentChart();
   if (rects.empty()) return;
-  tracetrace::CollectRects(placer_, rects, layers_.chart);
-  // The chart as the chart window shows it now.
-  const QImage picture = pictureSource() ? pictureSource()() : QImage();
-  pic_->setPixmap(QPixmap::fromImage(picture));
+  // The whole chart, placed through the corners of its own picture. A chart that cannot
+  // be placed so (rotated, or not Mercator) gets no picture: the part the chart window
+  // shows, stretched over the whole, would put every place somewhere else. Its
+  // catalogue corners still widen the drawing.
+  wholeChart_ = pictureSource() ? pictureSource()() : std::nullopt;
+  const auto placed = wholeChart_ ? tracetrace::PlaceChartPicture(wholeChart_->position, wholeChart_->width,
+                                                                  wholeChart_->height)
+                                  : std::nullopt;
+  if (!placed) {
+    wholeChart_.reset();
+    tracetrace::CollectRects(placer_, rects, layers_.chart);
+    return;
+  }
+  tracetrace::CollectRects(placer_, std::span(&*placed, 1), layers_.chart);
+  layers_.chartPicture = true;
 }
 
 void gpstshow::drawrulers() {
@@ -303,6 +316,7 @@ void gpstshow::drawOn(QPainter& painter, double w, double h, double k) {
   layers_.clear();
   ops_.clear();
   pic_->clear();
+  wholeChart_.reset();
   placer_.start(st.nav.CurrentLat, st.nav.CurrentLon);
   failed_ = false;
   // The order matters: it is the order of placing.
@@ -335,8 +349,18 @@ void gpstshow::drawOn(QPainter& painter, double w, double h, double k) {
   style.zonesWidth = s.WidthProximity;
   tracetrace::DrawLayers(layers_, scale_, style, ops_, pen_);
   if (checked("s_rulers")) drawrulers();
-  const QPixmap pm = pic_->pixmap();
-  tracetrace::PaintOps(painter, ops_, k, pm.isNull() ? QImage() : pm.toImage());
+  // The chart's picture, painted at the size its place takes on this target.
+  QImage picture;
+  if (wholeChart_ && wholeChart_->picture) {
+    for (const tracetrace::Op& o : ops_) {
+      if (o.kind != tracetrace::OpKind::Picture) continue;
+      picture = wholeChart_->picture(
+          tracetrace::ChartPictureSize(o.rect.size() * k, wholeChart_->width, wholeChart_->height));
+      break;
+    }
+  }
+  wholeChart_.reset();
+  tracetrace::PaintOps(painter, ops_, k, picture);
 }
 
 void gpstshow::m_print_Click() {

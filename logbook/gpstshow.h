@@ -6,8 +6,10 @@
 #include <QDialog>
 #include <QImage>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "chartview/wholechart.h"
 #include "logbook/tracetrace.h"
 #include "texts/tracetrace_texts.h"
 
@@ -40,8 +42,8 @@ class gpstshow : public QDialog {
   explicit gpstshow(QWidget* parent = nullptr);
   ~gpstshow() override;
 
-  // The chart window's picture as it now shows it; set by the main window.
-  static void setChartPictureSource(std::function<QImage()> source);
+  // The whole chart the chart window shows; set by the main window.
+  static void setChartPictureSource(std::function<std::optional<WholeChart>()> source);
 
   void initscreen();
   void drawrulers();
@@ -99,6 +101,7 @@ class gpstshow : public QDialog {
   std::vector<tracetrace::Op> ops_;
   double w_ = 0, h_ = 0;
   int pen_ = 1;
+  std::optional<WholeChart> wholeChart_;  // the chart collected in this redraw
   bool failed_ = false;  // a layer failed in this redraw (reported once)
 };
 

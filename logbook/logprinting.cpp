@@ -14,6 +14,7 @@
 #include "logbook/logselection.h"
 #include "logbook/printmetrics.h"
 #include "logbook/printspool.h"
+#include "logbook/printtext.h"
 #include "logbook/spoolrender.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
@@ -22,6 +23,7 @@
 
 namespace bw::logbook {
 
+using printing::CharacterCut;
 using printing::piece;
 
 namespace {
@@ -101,8 +103,9 @@ QStringList WrapToWidth(const QString& text, double widthMm) {
       else
         hi = mid - 1;
     }
-    if (lo > 0 && rest.at(lo - 1).isHighSurrogate()) --lo;
-    lo = std::max<qsizetype>(lo, 1);
+    lo = CharacterCut(rest, lo);
+    // At least one character per line, however narrow the room.
+    if (lo == 0) lo = std::max<qsizetype>(printing::Characters(rest).value(0).size(), 1);
     out << rest.left(lo);
     rest = rest.mid(lo);
   }

@@ -4,6 +4,7 @@
 
 #include "logbook/listprinting.h"
 #include "logbook/logselection.h"
+#include "logbook/printtext.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "store/state.h"
@@ -118,18 +119,24 @@ QStringList RemarkLines(const QString& memo) {
   constexpr int kWidth = 100;
   QStringList lines;
   QString current;
-  for (const QChar ch : memo) {
-    if (ch == QLatin1Char('\n')) {
+  int count = 0;  // code points in `current`
+  // Character by character, each with its accents: a line break never splits a letter.
+  for (const QString& ch : printing::Characters(memo)) {
+    if (ch == QLatin1String("\r\n") || ch == QLatin1String("\n")) {
       lines << current;
       current.clear();
-    } else if (ch == QLatin1Char('\r')) {
+      count = 0;
       continue;
-    } else if (current.size() < kWidth) {
-      current += ch;
-    } else {
-      lines << current;
-      current = ch;
     }
+    if (ch == QLatin1String("\r")) continue;
+    const int n = printing::CodePoints(ch);
+    if (count > 0 && count + n > kWidth) {
+      lines << current;
+      current.clear();
+      count = 0;
+    }
+    current += ch;
+    count += n;
   }
   if (!current.isEmpty()) lines << current;
   return lines;

@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include "logbook/printmetrics.h"
+#include "logbook/printtext.h"
 #include "logbook/spoolrender.h"
 #include "platform/ui/messagebox.h"
-#include "store/ansitext.h"
 #include "texts/printing_texts.h"
 
 namespace bw::printing {
@@ -24,14 +24,45 @@ int16_t getInt16(const QByteArray& b, int offset) { return qFromLittleEndian<int
 void putBool(QByteArray& b, int offset, bool v) { putInt16(b, offset, v ? -1 : 0); }
 bool getBool(const QByteArray& b, int offset) { return getInt16(b, offset) != 0; }
 
-// Left-aligned in `width` characters of the ANSI code page, cut or padded with blanks.
+// The bytes of a text as the file holds it: UTF-8, without the trailing blanks that the
+// padding stands for.
+QByteArray textBytes(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+  return text.left(end).toUtf8();
+}
+
+// The longest start of `bytes` of at most `width` bytes that ends between two characters.
+QByteArray utf8Start(const QByteArray& bytes, int width) {
+  if (bytes.size() <= width) return bytes;
+  qsizetype n = width;
+  while (n > 0 && (uchar(bytes.at(n)) & 0xC0) == 0x80) --n;
+  return bytes.left(n);
+}
+
+// `bytes` left-aligned in `width` bytes at `offset`, padded with blanks.
+void putBytes(QByteArray& b, int offset, int width, const QByteArray& bytes) {
+  const QByteArray field = bytes.left(width).leftJustified(width, ' ');
+  std::memcpy(b.data() + offset, field.constData(), size_t(width));
+}
+// Left-aligned in `width` bytes, cut between two characters, padded with blanks.
 void putText(QByteArray& b, int offset, int width, const QString& text) {
-  QByteArray bytes = ansi::Encode(text.left(width));
-  bytes = bytes.leftJustified(width, ' ', true);
-  std::memcpy(b.data() + offset, bytes.constData(), size_t(width));
+  putBytes(b, offset, width, utf8Start(textBytes(text), width));
 }
 QString getText(const QByteArray& b, int offset, int width) {
-  return ansi::Decode(QByteArrayView(b.constData() + offset, width));
+  return QString::fromUtf8(QByteArrayView(b.constData() + offset, width));
+}
+
+// A text longer than its field (up to 132 characters of any script take up to 528 bytes
+// of UTF-8) is carried by skip records written just before its own record: each carries
+// 132 bytes of its start, and the last byte of the record's own text field says how many
+// carry records come before it. The byte can't be part of UTF-8 text.
+constexpr int kTextOffset = 38;
+constexpr uchar kCarryMark = 0xF8;  // + the number of carry records, 1 to 4
+int carriesOf(const QByteArray& record) {
+  if (record.size() < kLineRecordSize) return 0;
+  const uchar mark = uchar(record.at(kTextOffset + kTextWidth - 1));
+  return mark > kCarryMark ? mark - kCarryMark : 0;
 }
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
@@ -54,6 +85,20 @@ bool writeAt(QFile& f, qint64 offset, const QByteArray& bytes) {
 }  // namespace
 
 QByteArray SpoolLineRecord::encode() const {
+  // At most 132 characters, so at most 528 bytes: four carry records.
+  const QByteArray text = textBytes(FirstCharacters(Text, kTextWidth));
+  // Carry records for what does not fit: each takes 132 bytes, this record keeps at most
+  // 131 and its mark.
+  const int carries = text.size() <= kTextWidth ? 0 : int(text.size() / kTextWidth);
+  QByteArray out;
+  out.reserve(kLineRecordSize * (carries + 1));
+  for (int i = 0; i < carries; ++i) {
+    QByteArray c(kLineRecordSize, '\0');
+    putInt16(c, 0, -1);
+    putBytes(c, 4, kFontNameWidth, QByteArray());
+    putBytes(c, kTextOffset, kTextWidth, text.mid(qsizetype(i) * kTextWidth, kTextWidth));
+    out += c;
+  }
   QByteArray b(kLineRecordSize, '\0');
   putInt16(b, 0, CurrentY);
   putInt16(b, 2, CurrentX);
@@ -65,16 +110,21 @@ QByteArray SpoolLineRecord::encode() const {
   putBool(b, 32, Italic);
   putBool(b, 34, PageBreak);
   putBool(b, 36, EndOfLine);
-  putText(b, 38, kTextWidth, Text);
-  return b;
+  putBytes(b, kTextOffset, kTextWidth, text.mid(qsizetype(carries) * kTextWidth));
+  if (carries > 0) b[kTextOffset + kTextWidth - 1] = char(kCarryMark + carries);
+  return out + b;
 }
 
-SpoolLineRecord SpoolLineRecord::decode(const QByteArray& b) {
+int SpoolLineRecord::carryRecords(const QByteArray& record) { return carriesOf(record); }
+
+SpoolLineRecord SpoolLineRecord::decode(const QByteArray& bytes) {
   SpoolLineRecord r;
-  if (b.size() < kLineRecordSize) {
+  if (bytes.size() < kLineRecordSize) {
     r.CurrentY = -1;  // unreadable: a skip record
     return r;
   }
+  // The record itself is the last one; carry records before it hold the start of its text.
+  const QByteArray b = bytes.right(kLineRecordSize);
   r.CurrentY = getInt16(b, 0);
   r.CurrentX = getInt16(b, 2);
   r.FontName = getText(b, 4, kFontNameWidth);
@@ -84,7 +134,15 @@ SpoolLineRecord SpoolLineRecord::decode(const QByteArray& b) {
   r.Italic = getBool(b, 32);
   r.PageBreak = getBool(b, 34);
   r.EndOfLine = getBool(b, 36);
-  r.Text = getText(b, 38, kTextWidth);
+  const int carries = carriesOf(b);
+  QByteArray text;
+  if (carries > 0 && bytes.size() >= qsizetype(kLineRecordSize) * (carries + 1)) {
+    const qsizetype first = bytes.size() - qsizetype(kLineRecordSize) * (carries + 1);
+    for (int i = 0; i < carries; ++i)
+      text += bytes.mid(first + qsizetype(i) * kLineRecordSize + kTextOffset, kTextWidth);
+  }
+  text += b.mid(kTextOffset, carries > 0 ? kTextWidth - 1 : kTextWidth);
+  r.Text = QString::fromUtf8(text);
   return r;
 }
 
@@ -190,15 +248,17 @@ bool SpoolStartJob(const QString& fileName) {
 }
 
 bool SpoolPrintLine(const QString& text) {
-  Spool().SpoolLine.Text = text.left(kTextWidth).leftJustified(kTextWidth, QLatin1Char(' '));
+  Spool().SpoolLine.Text = FirstCharacters(text, kTextWidth);
   return SpoolEmitLine();
 }
 
 bool SpoolEmitLine() {
   SpoolJob& s = Spool();
   SpoolLineRecord& l = s.SpoolLine;
-  if (!SpoolFileOpen() || s.writeFailed || s.full || s.SpoolRecordCount >= kMaxLineRecords) {
-    if (SpoolFileOpen() && s.SpoolRecordCount >= kMaxLineRecords && !s.full) s.full = s.fullOfRecords = true;
+  const QByteArray records = l.encode();
+  const int count = int(records.size() / kLineRecordSize);
+  if (!SpoolFileOpen() || s.writeFailed || s.full || s.SpoolRecordCount + count > kMaxLineRecords) {
+    if (SpoolFileOpen() && s.SpoolRecordCount + count > kMaxLineRecords && !s.full) s.full = s.fullOfRecords = true;
     resetLineFields(l);
     return false;
   }
@@ -213,8 +273,10 @@ bool SpoolEmitLine() {
     // whatever the printer font measured.
     s.SpoolLinePos += float(LineHeightMm(s.penSize > 0 ? s.penSize : PageFont().pointSizeF(), l.Bold, s.penFamily));
   }
-  s.SpoolRecordCount += 1;
-  if (!writeAt(*s.file, qint64(s.SpoolRecordCount - 1) * kLineRecordSize, l.encode())) s.writeFailed = true;
+  // A long text's carry records go first; the record itself is the last, so a page break
+  // still ends its page.
+  if (!writeAt(*s.file, qint64(s.SpoolRecordCount) * kLineRecordSize, records)) s.writeFailed = true;
+  s.SpoolRecordCount += count;
   SpoolPageTable& t = s.SpoolPages;
   const size_t page = size_t(t.PageCount - 1);
   t.LastRecord[page] = int16_t(s.SpoolRecordCount);
@@ -253,16 +315,18 @@ void SpoolEndJob(const QString& title) {
   }
   bool failed = s.writeFailed;
   s.SpoolLine.CurrentY = -1;
+  s.SpoolLine.Text.clear();
+  const QByteArray skip = s.SpoolLine.encode();
   while (s.SpoolRecordCount % kRecordsPerTable != 0) {
     s.SpoolRecordCount += 1;
-    if (!writeAt(*s.file, qint64(s.SpoolRecordCount - 1) * kLineRecordSize, s.SpoolLine.encode())) failed = true;
+    if (!writeAt(*s.file, qint64(s.SpoolRecordCount - 1) * kLineRecordSize, skip)) failed = true;
   }
-  s.SpoolLine.CurrentY = 0;
+  resetLineFields(s.SpoolLine);
   SpoolPageTable& t = s.SpoolPages;
   if (s.SpoolLinePos == 0 && t.PageCount > 1 && !s.lastPageClosed) t.PageCount -= 1;
   t.PageHeight[size_t(t.PageCount - 1)] = wholeMm(PrintPageHeightMm());
   t.PageWidth = wholeMm(PrintPageWidthMm());
-  t.Title = title.left(kTitleWidth).leftJustified(kTitleWidth, QLatin1Char(' '));
+  t.Title = title;  // cut between two characters to its 48 bytes when written
   const qint64 tableOffset = qint64(s.SpoolRecordCount) * kLineRecordSize;
   if (!writeAt(*s.file, tableOffset, t.encode()) || !s.file->flush()) failed = true;
   SpoolClose();
@@ -301,8 +365,19 @@ bool SpoolReadLine(int n) {
   if (!SpoolFileOpen() || n < 1) return false;
   const qint64 offset = qint64(n - 1) * kLineRecordSize;
   if (offset + kLineRecordSize > s.file->size() - kPageTableSize || !s.file->seek(offset)) return false;
-  const QByteArray bytes = s.file->read(kLineRecordSize);
+  QByteArray bytes = s.file->read(kLineRecordSize);
   if (bytes.size() != kLineRecordSize) return false;
+  // The start of a long text, from the carry records just before this one.
+  const int carries = SpoolLineRecord::carryRecords(bytes);
+  if (carries > 0 && n > carries) {
+    const qint64 first = offset - qint64(carries) * kLineRecordSize;
+    if (s.file->seek(first)) {
+      const QByteArray before = s.file->read(qint64(carries) * kLineRecordSize);
+      bool carried = before.size() == qint64(carries) * kLineRecordSize;
+      for (int i = 0; carried && i < carries; ++i) carried = getInt16(before, i * kLineRecordSize) < 0;
+      if (carried) bytes.prepend(before);
+    }
+  }
   s.SpoolLine = SpoolLineRecord::decode(bytes);
   return true;
 }

@@ -3,9 +3,13 @@
 // fixed-size line records (one piece of text each) with a page table at the end of the
 // file, shown in the print preview and printed from there.
 //
-// File layout, little-endian, texts in the ANSI code page (Windows-1252) padded with blanks:
+// File layout, little-endian, texts in UTF-8 padded with blanks, so every character the
+// user typed is printed as typed (the file is the program's own scratch file, read back
+// only by its preview and printer):
 //   line records of 170 bytes, numbered from 1, padded with skip records (CurrentY -1)
 //   to a multiple of 8; then one page table of 1360 bytes (= 8 line records).
+// A text longer than its 132-byte field takes carry records: skip records written just
+// before its own record, holding the start of the text (see SpoolLineRecord::encode).
 //
 // There is one job at a time; its state is one shared record, Spool(). Writers set the
 // fields of SpoolLine and call SpoolPrintLine or SpoolEmitLine between SpoolStartJob and
@@ -49,14 +53,19 @@ struct SpoolLineRecord {
   bool EndOfLine = false;  // the line ends after this record's text
   QString Text;            // up to 132 characters
 
+  // The record, preceded by the carry records its text needs beyond its own field: a
+  // multiple of 170 bytes, 170 for a text of up to 132 bytes of UTF-8.
   QByteArray encode() const;
-  static SpoolLineRecord decode(const QByteArray& bytes);  // 170 bytes
+  // From the record's 170 bytes, preceded by its carry records when it has any.
+  static SpoolLineRecord decode(const QByteArray& bytes);
+  // How many carry records come before this record (its 170 bytes).
+  static int carryRecords(const QByteArray& record);
 };
 
 struct SpoolPageTable {
   int16_t PageCount = 0;
   int16_t PageWidth = 0;  // whole millimetres
-  QString Title;
+  QString Title;          // up to 48 bytes of UTF-8
   std::array<int16_t, kMaxPages> PageHeight{};
   std::array<int16_t, kMaxPages> FirstRecord{};
   std::array<int16_t, kMaxPages> LastRecord{};
@@ -103,7 +112,7 @@ bool SpoolFileOpen();
 // Starts a job: a new temporary file when fileName is empty. False (with a message)
 // when the file cannot be made; writers then write nothing.
 bool SpoolStartJob(const QString& fileName = QString());
-// Text left-aligned in 132 characters (longer text is cut), then SpoolEmitLine.
+// Text of up to 132 characters (longer text is cut between two characters), then SpoolEmitLine.
 bool SpoolPrintLine(const QString& text);
 // Appends SpoolLine as the next line record and keeps the page bookkeeping. False when
 // the record was refused (no open job, a full job, a failed write).

@@ -69,6 +69,48 @@ Scale ComputeScale(const Placer& p, double w, double h) {
   return s;
 }
 
+std::optional<SourceRect> PlaceChartPicture(const ChartPixelPosition& position, double width, double height) {
+  if (!position || !(width >= 1) || !(height >= 1)) return std::nullopt;
+  double latN = 0, lonW = 0, latS = 0, lonE = 0;
+  if (!position(0, 0, latN, lonW) || !position(width, height, latS, lonE)) return std::nullopt;
+  // North up and west on the left, within the latitudes a Mercator drawing holds.
+  const double span = LongitudeRangeWidth(lonW, lonE);
+  if (!(latN > latS) || !(span > 0) || !(span < 360) || !(latN < 89) || !(latS > -89)) return std::nullopt;
+  const double mpN = MeridionalPartsPrecise(latN), mpS = MeridionalPartsPrecise(latS);
+  // Every point of a grid over the picture, edges included, must lie where the picture
+  // placed through its corners shows it: linear in longitude across, in meridional parts
+  // down.
+  constexpr int kSteps = 8;
+  for (int i = 0; i <= kSteps; ++i) {
+    for (int j = 0; j <= kSteps; ++j) {
+      const double x = width * i / kSteps, y = height * j / kSteps;
+      double lat = 0, lon = 0;
+      if (!position(x, y, lat, lon) || !std::isfinite(lat) || !std::isfinite(lon) || std::fabs(lat) >= 89)
+        return std::nullopt;
+      const double px = width * OffsetInLongitudeRange(lon, lonW, lonE) / span;
+      const double py = height * (mpN - MeridionalPartsPrecise(lat)) / (mpN - mpS);
+      if (!(std::hypot(px - x, py - y) <= kPicturePlacementPixels)) return std::nullopt;
+    }
+  }
+  SourceRect r;
+  r.latmax = static_cast<float>(latN);
+  r.lonmin = static_cast<float>(FoldLongitude(lonW));
+  r.latmin = static_cast<float>(latS);
+  r.lonmax = static_cast<float>(FoldLongitude(lonE));
+  return r;
+}
+
+QSize ChartPictureSize(QSizeF place, double chartWidth, double chartHeight, int maxSide) {
+  double w = std::min(std::fabs(place.width()), chartWidth), h = std::min(std::fabs(place.height()), chartHeight);
+  if (!std::isfinite(w) || !std::isfinite(h)) return {};
+  const double longer = std::max(w, h);
+  if (longer > maxSide) {
+    w *= maxSide / longer;
+    h *= maxSide / longer;
+  }
+  return {std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
+}
+
 void Layers::clear() {
   tracks.clear();
   waypoints.clear();
@@ -77,6 +119,7 @@ void Layers::clear() {
   ships.clear();
   zones.clear();
   chart.clear();
+  chartPicture = false;
 }
 
 void CollectTrack(Placer& p, std::span<const SourcePoint> track, std::vector<TracePoint>& out) {
@@ -163,8 +206,8 @@ void DrawLabelledPoints(Layer layer, const std::vector<PlacedPoint>& points, con
 
 void DrawLayers(const Layers& l, const Scale& s, const Style& st, std::vector<Op>& ops, int& pen) {
   if (!s.usable()) return;
-  // Chart picture, stretched into its corners.
-  if (!l.chart.empty()) {
+  // The whole chart's picture, painted into its own corners.
+  if (!l.chart.empty() && l.chartPicture) {
     const QPointF nw = s.toScreen(l.chart.front().nw), se = s.toScreen(l.chart.front().se);
     Op o;
     o.kind = OpKind::Picture;

@@ -10,7 +10,10 @@
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 #include <QString>
+#include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -65,6 +68,26 @@ struct SourceRect {
   QString label;
 };
 
+// A chart's own conversion from a pixel of its whole picture (from the top-left corner,
+// fractions allowed) to a position; false where it gives none.
+using ChartPixelPosition = std::function<bool(double x, double y, double& lat, double& lon)>;
+
+// How far, in pixels of the chart, a point of the picture may lie from where the chart's
+// own conversion puts it for the picture to be painted at all.
+inline constexpr double kPicturePlacementPixels = 2.0;
+
+// The whole picture of a chart of width x height pixels, placed on the Mercator drawing
+// through its own corners: the positions of its top-left and bottom-right corners (lonmax
+// below lonmin across 180°). Nothing where the picture cannot be placed so: a rotated
+// chart, one not in Mercator projection, or one whose conversion fails somewhere, so that
+// a point of it would be painted more than kPicturePlacementPixels from its position.
+std::optional<SourceRect> PlaceChartPicture(const ChartPixelPosition& position, double width, double height);
+
+// The size to paint the whole picture of a chart of chartWidth x chartHeight pixels at,
+// for a place of `place` pixels on the target: the place's size, but never larger than
+// the chart itself nor than `maxSide` along a side; the painter stretches it the rest.
+QSize ChartPictureSize(QSizeF place, double chartWidth, double chartHeight, int maxSide = 4096);
+
 // The placed layers.
 struct PlacedPoint {
   QPointF p;
@@ -88,6 +111,7 @@ struct Layers {
   std::vector<PlacedPoint> ships;
   std::vector<TracePoint> zones;
   std::vector<PlacedRect> chart;
+  bool chartPicture = false;  // the chart's picture can be painted into its corners
   void clear();
 };
 

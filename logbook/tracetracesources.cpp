@@ -140,7 +140,8 @@ std::vector<SourceRect> ReadCurrentChart() {
   const auto& c = shared().chart;
   // Nothing while the track sheet is shown or the chart could not be opened.
   if (c.TracksheetShown || c.ChartName.trimmed().isEmpty()) return out;
-  const auto row = FindChartRow(c.ChartName.trimmed());
+  // The row shown, by its key where several are spelt alike.
+  const auto row = FindChartRow(c.ChartName.trimmed(), c.ChartId);
   if (!row) return out;
   SourceRect r;
   if (TakeRect(jet::Value(row->latmax), jet::Value(row->lonmin), jet::Value(row->latmin), jet::Value(row->lonmax), r))

@@ -177,28 +177,42 @@ void gpstrack::loadTracks() {
   if (!db) return;
   auto& c = shared().chart;
   setBusy(true);
+  // Whatever was appended, also when the loading stops half way, ends with the pen lifted:
+  // the positions recorded next never join a loaded track.
+  const int32_t countBefore = c.TrackPointCount;
+  const auto stop = [&c, countBefore] {
+    if (c.TrackPointCount > countBefore) LiftScratchTrackPen();
+    c.RequestRedraw = true;
+  };
   for (const QString& text : selectedTracks()) {
     showTrack(text);
     try {
       const auto track = FindTrack(*db, text);
       if (!track) {
         setBusy(false);
+        stop();
         ui::ShowMessage(shared().texts.MsgTrackfileDoesNotExist, ui::Icon::Information);
-        c.RequestRedraw = true;
         return;
       }
       if (!AppendToScratchTrack(LoadTrackData(*db, *track))) {
         setBusy(false);
-        ShowErrorMessage(c.TrackFile ? c.TrackFile->lastErrorNumber() : 52);
-        c.RequestRedraw = true;
+        const int error = c.TrackFile ? c.TrackFile->lastErrorNumber() : 52;
+        stop();
+        ShowErrorMessage(error);
         return;
       }
     } catch (const jet::Error& e) {
       setBusy(false);
+      stop();
       ShowErrorMessage(e);
-      c.RequestRedraw = true;
       return;
     }
+  }
+  if (c.TrackPointCount > countBefore && !LiftScratchTrackPen()) {
+    setBusy(false);
+    c.RequestRedraw = true;
+    ShowErrorMessage(c.TrackFile ? c.TrackFile->lastErrorNumber() : 52);
+    return;
   }
   c.RequestRedraw = true;
   setBusy(false);

@@ -171,19 +171,8 @@ void gpstrrt::Command1_Click() {
     }
     limit = CrossTrackThreshold(typed, shared().settings.UnitFactor, perMile);
   }
-  std::vector<RouteWaypoint> waypoints;
-  for (int32_t i : SimplifyTrack(projected.points, kind, limit)) {
-    const ScreenPoint p = projected.points[static_cast<size_t>(i)];
-    RouteWaypoint w;
-    ScreenToLatLon(static_cast<float>(p.x), static_cast<float>(p.y), w.latitude, w.longitude);
-    if (!std::isfinite(w.latitude) || !std::isfinite(w.longitude) || std::fabs(w.latitude) > 90 ||
-        std::fabs(w.longitude) > 180) {
-      restore();
-      ui::ShowMessage(TrackNotPlaceableText(), ui::Icon::Exclamation);
-      return;
-    }
-    waypoints.push_back(w);
-  }
+  const std::vector<RouteWaypoint> waypoints =
+      RouteWaypointsOf(projected, SimplifyTrack(projected.points, kind, limit));
 
   int32_t routeKey = 0;
   try {

@@ -86,6 +86,12 @@ bool AppendToScratchTrack(std::span<const TrackRecord> records) {
   return true;
 }
 
+bool LiftScratchTrackPen() {
+  const auto recorded = RecordedTrack();
+  if (recorded.empty() || (recorded.back().latitude == 0 && recorded.back().longitude == 0)) return true;
+  return AppendTrackPoint(shared().chart.TrackPoint.date, 0, 0);
+}
+
 void DeleteTrack(jet::Database& db, int32_t track) {
   jet::InTransaction(db, [&] {
     const jet::Value key(static_cast<long long>(track));

@@ -44,6 +44,12 @@ std::vector<TrackRecord> LoadTrackData(jet::Database& db, int32_t track);
 // before stays.
 bool AppendToScratchTrack(std::span<const TrackRecord> records);
 
+// Lifts the pen after the tracks appended, so that the positions recorded next start a
+// line of their own instead of continuing the last track loaded: a pen-up (with the date
+// the shared record last held), unless the scratch track is empty or already ends with
+// one. False when it cannot be written.
+bool LiftScratchTrackPen();
+
 // Deletes the track and its rows together.
 void DeleteTrack(jet::Database& db, int32_t track);
 

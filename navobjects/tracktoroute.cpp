@@ -279,6 +279,17 @@ double CrossTrackThreshold(double typedLimit, double unitFactor, double unitsPer
   return typedLimit / unitFactor * unitsPerMile - 1.0 - 0.5 * unitsPerMile / 1852.0;
 }
 
+std::vector<RouteWaypoint> RouteWaypointsOf(const ProjectedTrack& track, const std::vector<int32_t>& kept) {
+  std::vector<RouteWaypoint> out;
+  out.reserve(kept.size());
+  for (const int32_t i : kept) {
+    if (i < 0 || static_cast<size_t>(i) >= track.positions.size()) continue;
+    const TrackPosition& p = track.positions[static_cast<size_t>(i)];
+    out.push_back({double(p.latitude), double(p.longitude)});
+  }
+  return out;
+}
+
 bool RouteExists(jet::Database& db, const QString& name) {
   return jet::NameTaken(db, QStringLiteral("Routes"), QStringLiteral("description"), name);
 }
@@ -293,21 +304,21 @@ int32_t StoreTrackRoute(jet::Database& db, const QString& route, const std::vect
   int32_t routeKey = 0;
   jet::InTransaction(db, [&] {
     const jet::Value now = jet::Value::Date(QDateTime::currentDateTime());
-    // The type and group of waypoints the program makes for routes, made on first use.
-    const auto keyOf = [&](const QString& select, const QString& insert, const QList<jet::Value>& values) {
-      const auto rows = db.QueryNative(select);
-      if (!rows.isEmpty()) return rows.first().first().toLong();
-      db.ExecuteNative(insert, values);
+    // The type and group of waypoints the program makes for routes, made on first use;
+    // the row spelt so first, for a file written elsewhere may hold the name in another case too.
+    const auto keyOf = [&](const QString& table, const QString& keyColumn, const QString& name,
+                           const QString& insert) {
+      if (const auto key = jet::FindByName(db, table, QStringLiteral("description"), name, keyColumn))
+        return key->toLong();
+      db.ExecuteNative(insert, {now});
       return LastKey(db);
     };
     const long long type = keyOf(
-        QStringLiteral("SELECT Type FROM \"Waypoint types\" WHERE description = 'Route point' ORDER BY Type LIMIT 1"),
-        QStringLiteral("INSERT INTO \"Waypoint types\" (description, created, Icon) VALUES ('Route point', ?1, ' ')"),
-        {now});
-    const long long group = keyOf(
-        QStringLiteral(
-            "SELECT \"Group\" FROM \"Waypoint groups\" WHERE description = 'Route points' ORDER BY \"Group\" LIMIT 1"),
-        QStringLiteral("INSERT INTO \"Waypoint groups\" (description, created) VALUES ('Route points', ?1)"), {now});
+        QStringLiteral("Waypoint types"), QStringLiteral("Type"), QStringLiteral("Route point"),
+        QStringLiteral("INSERT INTO \"Waypoint types\" (description, created, Icon) VALUES ('Route point', ?1, ' ')"));
+    const long long group =
+        keyOf(QStringLiteral("Waypoint groups"), QStringLiteral("Group"), QStringLiteral("Route points"),
+              QStringLiteral("INSERT INTO \"Waypoint groups\" (description, created) VALUES ('Route points', ?1)"));
     db.ExecuteNative(QStringLiteral("INSERT INTO Routes (description, created) VALUES (?1, ?2)"), {route, now});
     routeKey = static_cast<int32_t>(LastKey(db));
     int32_t n = 0;

@@ -86,6 +86,11 @@ struct RouteWaypoint {
   double latitude = 0, longitude = 0;
 };
 
+// The waypoints of the kept points: each the recorded position of its track point. The
+// screen only chooses the points; a position taken back from it would move with the
+// chart on screen, far off where the chart does not cover the track.
+std::vector<RouteWaypoint> RouteWaypointsOf(const ProjectedTrack& track, const std::vector<int32_t>& kept);
+
 // Stores the route and one new waypoint per point (type "Route point", group "Route
 // points", both made when missing), in one transaction: on failure nothing stays and
 // jet::Error is passed on. Returns the new route's number.

@@ -294,6 +294,12 @@ QString FormatNmeaName(const QString& text, int width, QString& filler) {
   return out.leftJustified(width, pad);
 }
 
+bool HasIdentifierCharacters(const QString& text) {
+  for (QChar c : text)
+    if (isAsciiDigit(c) || isAsciiUpper(c.toUpper())) return true;
+  return false;
+}
+
 QString WithLocaleSeparator(QString text) {
   const QChar sep = shared().settings.DecimalSeparator;
   if (sep != QLatin1Char('.')) text.replace(QLatin1Char('.'), sep);

@@ -57,6 +57,10 @@ void SelectAllText(QWidget* field);
 QString FormatIdent(QString& text, int width, int mode);
 // Fixed-width upper-case NMEA name; an empty filler becomes a blank.
 QString FormatNmeaName(const QString& text, int width, QString& filler);
+// Whether the text holds a letter A-Z (in either case) or a digit 0-9: the characters that
+// FormatIdent and FormatNmeaName keep of a name. A name without any gives an identifier of
+// blanks or fill characters only.
+bool HasIdentifierCharacters(const QString& text);
 
 // A C-form number text ("." decimal point) with the locale's decimal separator, for display.
 QString WithLocaleSeparator(QString text);

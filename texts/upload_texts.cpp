@@ -47,6 +47,28 @@ QString UploadNotTaken(const QStringList& records) {
   return text + QLatin1Char('.');
 }
 
+QString SentNumbered(const QList<std::pair<QString, QString>>& numbered) {
+  // A long list would hide the message's buttons; the first few say enough.
+  constexpr int kNamed = 5;
+  QStringList named;
+  for (const auto& [name, identifier] : numbered.mid(0, kNamed))
+    named << QStringLiteral("%1 as %2").arg(name.trimmed(), identifier.trimmed());
+  QString text = numbered.size() == 1
+                     ? QStringLiteral("One waypoint name has no letter A-Z or digit for the receiver's identifier; it "
+                                      "was sent numbered: ")
+                     : QStringLiteral("%1 waypoint names have no letter A-Z or digit for the receiver's identifier; "
+                                      "they were sent numbered: ")
+                           .arg(numbered.size());
+  text += named.join(QStringLiteral(", "));
+  if (numbered.size() > kNamed) text += QStringLiteral(" and %1 more").arg(numbered.size() - kNamed);
+  return text + QLatin1Char('.');
+}
+
+QString RouteSentNumbered(const QString& route, const QString& identifier) {
+  return QStringLiteral("The route name %1 has no letter A-Z or digit for the receiver; the route was sent as %2.")
+      .arg(route.trimmed(), identifier.trimmed());
+}
+
 QString CannotExchangeRoutes() {
   return QStringLiteral("Brimwave Pro cannot exchange routes with the connected Garmin device");
 }

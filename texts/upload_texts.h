@@ -3,6 +3,7 @@
 // receiver (`gpsgrts`) and waypoints as NMEA sentences (`gpsuwps`).
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 class QWidget;
 
@@ -35,6 +36,11 @@ QString UploadStopped();                          // "The upload was stopped."
 // "It took 1 of 3 records; the last was Alpha (1/3)." (Magellan: "were sent")
 QString UploadTaken(bool garmin, int taken, int records, const QString& last);
 QString UploadNotTaken(const QStringList& records);  // "It did not take Bravo (2/3)."
+// Of our own. Names with no letter A-Z or digit went as numbers, never as an empty
+// identifier: each entry is the name and the identifier it went as ("Жёлтый буй" as "2").
+// `route`: the route's own name (the Garmin route header).
+QString SentNumbered(const QList<std::pair<QString, QString>>& numbered);
+QString RouteSentNumbered(const QString& route, const QString& identifier);
 // The receiver's protocols have no route transfer; of our own.
 QString CannotExchangeRoutes();
 // Of our own. The database has no WGS-84 datum to convert the positions to.

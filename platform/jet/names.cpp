@@ -1,6 +1,7 @@
 #include "platform/jet/names.h"
 
 #include "platform/jet/database.h"
+#include "platform/jet/nameranges.h"
 #include "platform/jet/recordset.h"
 
 namespace bw::jet {
@@ -32,32 +33,25 @@ QString LeadPattern(const QString& lead) {
   return out + QLatin1Char('*');
 }
 
-// The lead as an SQLite LIKE pattern with '\' as escape.
-QString LeadLike(const QString& lead) {
-  QString out;
-  for (QChar c : lead) {
-    if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) out += QLatin1Char('\\');
-    out += c;
-  }
-  return out + QLatin1Char('%');
-}
-
 QString EngineLiteral(const QString& text) {
   QString out = text;
   out.replace(QLatin1Char('"'), QLatin1String("\"\""));
   return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
-// SQL over `table` finding the rows named ?1 (narrowed by the LIKE pattern ?2), with the
-// key ?3 passed over when `except`.
-QString LookupSql(const QString& select, const QString& table, const QString& column, const QString& keyColumn,
-                  bool except, bool narrow) {
-  QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(select, QuoteName(table));
+// SQL over `table` finding the row named ?4 (a NameKey), spelt ?1 exactly when one is,
+// else the first by key; within the index range from ?2 up to ?3 (`range`: none, from
+// only, or both), with the key ?5 passed over when `except`.
+enum class Range { None, From, FromTo };
+QString LookupSql(const QString& table, const QString& column, const QString& keyColumn, bool except, Range range) {
   const QString c = QuoteName(column);
-  if (narrow) sql += QStringLiteral("%1 LIKE ?2 ESCAPE '\\' AND ").arg(c);
-  sql += QStringLiteral("NameKey(%1) = NameKey(?1)").arg(c);
-  if (except) sql += QStringLiteral(" AND %1 IS NOT ?3").arg(QuoteName(keyColumn));
-  return sql;
+  const QString key = QuoteName(keyColumn);
+  QString sql = QStringLiteral("SELECT %1, %2 = ?1 COLLATE BINARY FROM %3 WHERE ").arg(key, c, QuoteName(table));
+  if (range != Range::None) sql += QStringLiteral("%1 >= ?2 AND ").arg(c);
+  if (range == Range::FromTo) sql += QStringLiteral("%1 < ?3 AND ").arg(c);
+  sql += QStringLiteral("NameKey(%1) = ?4").arg(c);
+  if (except) sql += QStringLiteral(" AND %1 IS NOT ?5").arg(key);
+  return sql + QStringLiteral(" ORDER BY 2 DESC, 1 LIMIT 1");
 }
 
 }  // namespace
@@ -93,16 +87,37 @@ void FindFirstByName(Recordset& rs, const QString& column, const QString& name) 
 
 std::optional<Value> FindByName(Database& db, const QString& table, const QString& column, const QString& name,
                                 const QString& keyColumn, const Value& except) {
-  const QString lead = AsciiLead(name);
-  const QString key = QuoteName(keyColumn);
-  // Exact spelling first, as FindFirstByName.
-  QString sql = LookupSql(key, table, column, keyColumn, !except.isNull(), !lead.isEmpty()) +
-                QStringLiteral(" ORDER BY (%1 = ?1 COLLATE BINARY) DESC, %2 LIMIT 1").arg(QuoteName(column), key);
-  QList<Value> params{name, lead.isEmpty() ? QString() : LeadLike(lead)};
-  if (!except.isNull()) params << except;
-  const auto rows = db.QueryNative(sql, params);
-  if (rows.isEmpty() || rows.first().isEmpty()) return std::nullopt;
-  return rows.first().first();
+  const bool skip = !except.isNull();
+  QList<Value> params{name, Value(), Value(), NameKey(name)};
+  if (skip) params << except;
+  const auto best = [&](Range range) -> std::optional<std::pair<Value, bool>> {
+    const auto rows = db.QueryNative(LookupSql(table, column, keyColumn, skip, range), params);
+    if (rows.isEmpty() || rows.first().size() < 2) return std::nullopt;
+    return std::pair{rows.first().first(), rows.first().at(1).toBool()};
+  };
+  const std::optional<QList<IndexRange>> ranges = NameRanges(name);
+  if (!ranges) {
+    const auto hit = best(Range::None);
+    return hit ? std::optional<Value>(hit->first) : std::nullopt;
+  }
+  // Exact spelling first, else the first by key, over all the ranges.
+  std::optional<std::pair<Value, bool>> found;
+  for (const IndexRange& r : *ranges) {
+    params[1] = r.from;
+    params[2] = r.to ? Value(*r.to) : Value();
+    const auto hit = best(r.to ? Range::FromTo : Range::From);
+    if (!hit) continue;
+    if (!found || (hit->second && !found->second) ||
+        (hit->second == found->second && hit->first.toDouble() < found->first.toDouble()))
+      found = hit;
+  }
+  // Only an empty text names the empty name.
+  if (ranges->isEmpty()) {
+    params[1] = QString();
+    params[2] = QString(QChar(1));
+    found = best(Range::FromTo);
+  }
+  return found ? std::optional<Value>(found->first) : std::nullopt;
 }
 
 bool NameTaken(Database& db, const QString& table, const QString& column, const QString& name, const QString& keyColumn,

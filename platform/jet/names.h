@@ -36,7 +36,9 @@ void FindFirstByName(Recordset& rs, const QString& column, const QString& name);
 
 // The value of `keyColumn` of the row of `table` whose column `column` names `name`: the row
 // spelt exactly so when there is one, else the first by key. None when no row does.
-// Rows whose key is `except` are passed over (the row being renamed).
+// Rows whose key is `except` are passed over (the row being renamed). On a column with a
+// NOCASE index only the index ranges the name can lie in are searched (nameranges.h), in
+// any alphabet, so a look-up costs about the same among 100 rows as among 100,000.
 std::optional<Value> FindByName(Database& db, const QString& table, const QString& column, const QString& name,
                                 const QString& keyColumn = QStringLiteral("rowid"), const Value& except = Value());
 

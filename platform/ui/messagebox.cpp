@@ -1,13 +1,44 @@
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <cstdio>
 
 namespace bw::ui {
 
 namespace {
 MessageSink* g_sink = nullptr;
 QString g_title = QStringLiteral("Brimwave");
+
+void cancelWindow(QWidget* w) {
+  if (auto* dialog = qobject_cast<QDialog*>(w))
+    dialog->reject();
+  else
+    w->close();
+}
+
+// While nobody can answer, a modal window is cancelled as soon as it shows, from its own
+// loop, so the code that opened it goes on as after Cancel.
+class ModalCanceller final : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Show && watched->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(watched);
+      if (w->isWindow() && w->isModal())
+        QMetaObject::invokeMethod(
+            w,
+            [w = QPointer<QWidget>(w)] {
+              if (w && w->isVisible()) cancelWindow(w);
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
+  }
+};
+
+ModalCanceller* g_canceller = nullptr;
 
 Answer firstAnswer(Buttons b) {
   switch (b) {
@@ -96,8 +127,28 @@ Answer RecordingSink::show(const Message& m) {
   return firstAnswer(m.buttons);
 }
 
+Answer decliningAnswer(Buttons b) {
+  switch (b) {
+    case Buttons::Ok:
+      return Answer::Ok;
+    case Buttons::YesNo:
+      return Answer::No;
+    case Buttons::AbortRetryIgnore:
+      return Answer::Abort;
+    default:
+      return Answer::Cancel;
+  }
+}
+
 Answer ShowMessage(const QString& text, Icon icon, Buttons buttons, const QString& title) {
   Message m{text, title.isEmpty() ? g_title : title, icon, buttons};
+  if (g_canceller) {
+    // Told where a session's messages are kept, and never waited on.
+    std::fprintf(stderr, "%s: %s\n", qPrintable(m.title),
+                 qPrintable(QString(m.text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    if (g_sink) g_sink->show(m);
+    return decliningAnswer(buttons);
+  }
   if (g_sink) return g_sink->show(m);
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return firstAnswer(buttons);
   return showDialog(m);
@@ -110,6 +161,32 @@ void Beep() {
   }
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
+
+void setUnattended(bool on) {
+  if (on == (g_canceller != nullptr)) return;
+  if (!on) {
+    delete g_canceller;  // its destruction removes the filter
+    g_canceller = nullptr;
+    return;
+  }
+  g_canceller = new ModalCanceller;
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  QCoreApplication::instance()->installEventFilter(g_canceller);
+  // What is open now: a pop-up menu first (it runs a loop of its own), then the modal windows,
+  // innermost first.
+  while (QWidget* popup = QApplication::activePopupWidget()) {
+    popup->close();
+    if (QApplication::activePopupWidget() == popup) break;
+  }
+  for (int guard = 0; guard < 64; ++guard) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) break;
+    cancelWindow(modal);
+    if (QApplication::activeModalWidget() == modal) modal->hide();
+  }
+}
+
+bool unattended() { return g_canceller != nullptr; }
 
 void setMessageSink(MessageSink* sink) { g_sink = sink; }
 MessageSink* messageSink() { return g_sink; }

@@ -39,6 +39,15 @@ void Beep();
 void setMessageSink(MessageSink* sink);
 MessageSink* messageSink();
 
+// Nobody is there to answer: the system is ending the program (logout, shutdown). From then
+// on no message box is shown: each message goes to the standard error (and to a sink, when
+// one is installed) and takes its declining answer (No, Cancel, Abort; Ok when that is the
+// only button); a modal window open at that moment or shown later is cancelled at once.
+void setUnattended(bool on);
+bool unattended();
+// The answer a message takes when nobody can answer it.
+Answer decliningAnswer(Buttons buttons);
+
 // The program's title for message boxes ("Brimwave" unless changed at start-up).
 void setApplicationTitle(const QString& title);
 QString applicationTitle();

@@ -25,15 +25,26 @@ double CornerSpan(double lon1, double lon2) {
   return span > 180 ? 360 - span : span;
 }
 
+// A chart is drawn true to shape: its scale north and its scale east differ by no more
+// than the earth's flattening makes them in meridional parts (0.7 %) and a projection
+// other than Mercator over a chart's few minutes. Scales that stray further from the
+// chart's own are not the chart's.
+constexpr double kTrueToShape = 0.02;
+
 // Scales the BSB importers took from the picture's corners: milelat = H / |MP2 - MP1| and
 // milelon = W / |60 (longitude2 - longitude1)|, W and H the picture in pixels. On a chart
-// drawn turned on its picture the corners are no north-south and east-west pair, and the
-// two came out far apart (5784 and 686 pixels a minute where the chart has 884 both ways).
-// Such a row is told by milelon x 60 x its corner span coming to its width in pixels. The
-// same two figures give the corner diagonal in pixels (W, H) and in minutes (W / milelon,
-// H / milelat); their ratio is the chart's scale whichever way it is turned, and both
-// scales take it. A row that has it already (a chart drawn north up, or one put right)
-// keeps its figures, so running this again changes nothing.
+// drawn north up the corners are a north-south and east-west pair and the figures are the
+// chart's own (today's importers, measuring in the middle, store the same to a few parts in
+// a thousand). On a chart drawn turned on its picture they are not: the two came out far
+// apart (5784 and 686 pixels a minute where the chart has 884 both ways).
+//
+// The row's two corners are the chart's own conversion of pixels (0, 0) and (W, H): the
+// diagonal's pixels over its minutes (W / milelon, H / milelat by the corner formula) is the
+// chart's scale whichever way it is turned. A row is put right only when its figures are
+// the corners' (milelon x 60 x corner span comes to the width in pixels) and one of them
+// strays from that scale by more than a chart's shape allows; both then take it. A row
+// written right, by an older importer on a chart drawn north up or by today's, keeps its
+// figures, and one put right no longer strays, so running this again changes nothing.
 int CorrectCornerScales(jet::Database& db) {
   int changed = 0;
   const auto rows = db.QueryNative(
@@ -48,7 +59,7 @@ int CorrectCornerScales(jet::Database& db) {
     if (!(std::abs(milelon * 60 * span / w - 1) < 1e-4)) continue;
     const double scale = std::hypot(w, h) / std::hypot(w / milelon, h / milelat);
     if (!std::isfinite(scale) || !(scale > 0)) continue;
-    if (std::abs(scale / milelat - 1) < 1e-6 && std::abs(scale / milelon - 1) < 1e-6) continue;
+    if (std::abs(milelat / scale - 1) <= kTrueToShape && std::abs(milelon / scale - 1) <= kTrueToShape) continue;
     db.ExecuteNative(QStringLiteral("UPDATE Charts SET milelat = ?2, milelon = ?2 WHERE chart = ?1"), {r[0], scale});
     ++changed;
   }

@@ -11,9 +11,12 @@
 //   span coming to its picture width in twips, not in pixels; both scales are divided.
 // - Both importers took the mile scales from the picture's corners, which on a chart drawn
 //   turned on its picture are no north-south and east-west pair. Such a row is told by
-//   milelon x 60 x its longitude span coming to its picture width in pixels; both scales
-//   become the chart's scale along the corner diagonal, which does not depend on the turn.
-// A row once put right no longer looks like either, so running this again changes nothing.
+//   milelon x 60 x its longitude span coming to its picture width in pixels and by a scale
+//   that strays from the chart's own, the one along the corner diagonal, further than a
+//   chart's shape allows; both scales become that one. Corner scales of a chart drawn
+//   north up are its own and stay, as do the scales today's importers write.
+// A row written right is never rewritten, and one put right no longer looks like any of
+// these, so running this again changes nothing.
 namespace bw::jet {
 class Database;
 }

@@ -8,7 +8,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleOptionTitleBar>
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
@@ -26,18 +30,21 @@ const QString kApp = QStringLiteral("GPS");
 int toPixels(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
 int toTwips(int pixels) { return int(pixels * kTwipsPerPixel); }
 
-// A child window of the main frame is moved and sized through its sub-window.
-QWidget* frameOf(QWidget* window) {
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) return sub;
-  return window;
-}
-
 // The area a window lies in: the main window's client area for a child window, else the
 // screen's free area.
 QRect areaOf(QWidget* frame) {
   if (frame->parentWidget()) return frame->parentWidget()->rect();
   if (const QScreen* s = frame->screen()) return s->availableGeometry();
   return QRect();
+}
+
+// `at` moved as little as keeps the frame inside its area, where it fits; its left and top
+// edges stay in it where it does not.
+QPoint insideArea(QWidget* frame, QPoint at) {
+  const QRect area = areaOf(frame);
+  if (!area.isValid()) return at;
+  return QPoint(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - frame->width())),
+                std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame->height())));
 }
 
 // A stored whole number, or the default when the key is missing or holds no number.
@@ -84,11 +91,59 @@ QFont scaledFont(QFont font, int designSize, double ratio, const QString& text) 
   return font;
 }
 
+// The platform's style but for one hint: a maximised child window draws its own title bar,
+// with its restore button, instead of handing its buttons to the main window's menu bar and
+// its caption to the main window's caption.
+class OwnTitleBarStyle : public QProxyStyle {
+ public:
+  explicit OwnTitleBarStyle(const QString& key) : QProxyStyle(key) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_Workspace_FillSpaceOnMaximize) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+// A double-click on the caption of a maximised window's own title bar restores it, as it
+// maximised it; the sub-window itself only does that for a minimised one.
+class RestoreOnTitleDoubleClick : public QObject {
+ public:
+  explicit RestoreOnTitleDoubleClick(QMdiSubWindow* frame) : QObject(frame), frame_(frame) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != frame_ || event->type() != QEvent::MouseButtonDblClick || !frame_->isMaximized()) return false;
+    const auto* e = static_cast<QMouseEvent*>(event);
+    if (e->button() != Qt::LeftButton || !(frame_->windowFlags() & Qt::WindowMaximizeButtonHint)) return false;
+    QStyleOptionTitleBar opt;
+    opt.initFrom(frame_);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = frame_->windowFlags();
+    opt.titleBarState = frame_->windowState();
+    opt.text = frame_->windowTitle();
+    opt.rect = QRect(0, 0, frame_->width(), frame_->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, frame_));
+    const QPoint at = e->position().toPoint();
+    if (!opt.rect.contains(at) ||
+        frame_->style()->hitTestComplexControl(QStyle::CC_TitleBar, &opt, at, frame_) != QStyle::SC_TitleBarLabel)
+      return false;
+    frame_->showNormal();
+    return true;
+  }
+
+ private:
+  QMdiSubWindow* frame_;
+};
+
 }  // namespace
+
+QWidget* FrameOf(QWidget* window) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) return sub;
+  return window;
+}
 
 void RestoreFormLayout(QWidget* window) {
   const QString section = window->objectName();
-  QWidget* frame = frameOf(window);
+  QWidget* frame = FrameOf(window);
   const int x = storedNumber(section, QStringLiteral("FormX"), 0);
   const int y = storedNumber(section, QStringLiteral("FormY"), 0);
   const int w = storedNumber(section, QStringLiteral("FormW"), 0);
@@ -96,15 +151,9 @@ void RestoreFormLayout(QWidget* window) {
   if (w > 0) frame->resize(toPixels(w), frame->height());
   if (h > 0) frame->resize(frame->width(), toPixels(h));
 
-  QPoint at(toPixels(x), toPixels(y));
   // A window stored off the main window (another screen, a smaller main window) comes back
   // where the user can reach it.
-  const QRect area = areaOf(frame);
-  if (area.isValid()) {
-    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - frame->width())));
-    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame->height())));
-  }
-  frame->move(at);
+  frame->move(insideArea(frame, QPoint(toPixels(x), toPixels(y))));
 
   if (QTableView* grid = gridOf(window)) {
     const int columns = grid->model() ? grid->model()->columnCount() : 0;
@@ -120,7 +169,7 @@ void RestoreFormLayout(QWidget* window) {
 }
 
 void SaveFormLayout(QWidget* window) {
-  QWidget* frame = frameOf(window);
+  QWidget* frame = FrameOf(window);
   if (frame->isMinimized() || window->isMinimized()) return;
   const QString section = window->objectName();
   settings::Batch batch;
@@ -211,27 +260,17 @@ bool ScaledForm::GetControlState(int index, int& top, int& left, int& width, int
 
 void RescaleFormControls(QWidget* window, ScaledForm& form) {
   if (form.loading) return;
-  QWidget* frame = frameOf(window);
+  QWidget* frame = FrameOf(window);
   if (frame->isMinimized()) return;
   const float designH = form.h > 0 ? form.h : 1.0f;
   float ratio = float(toTwips(window->height())) / designH;
-  if (frame->isMaximized()) {
-    // Maximised, the window becomes as large as the area holds in its design proportion: the
-    // smaller of the height's and the width's ratio, so that a window made wide by a long
-    // position (seconds with many decimals) keeps its right part and its buttons in sight.
-    frame->showNormal();
-    frame->move(0, 0);
-    const QRect area = areaOf(frame);
-    if (area.isValid()) {
-      const QMargins m = frame == window ? QMargins() : frame->contentsMargins();
-      const double byHeight = (area.height() - m.top() - m.bottom()) * kTwipsPerPixel / designH;
-      const double byWidth = form.w > 0 ? (area.width() - m.left() - m.right()) * kTwipsPerPixel / form.w : byHeight;
-      ratio = float(std::max(0.0, std::min(byHeight, byWidth)));
-      form.loading = true;
-      frame->resize(m.left() + m.right() + toPixels(form.w * ratio), m.top() + m.bottom() + toPixels(designH * ratio));
-      form.loading = false;
-    }
-  }
+  // Maximised, the window stays so and fills the area, and its controls take the largest size
+  // of the design proportion that it holds: a window made wide by a long position (seconds with
+  // many decimals) keeps its right part in sight. The frame is left to the platform, so every
+  // way back (restore button, system menu, a double-click on the title, minimise and restore)
+  // brings back the size and place it had.
+  const bool maximised = frame->isMaximized();
+  if (maximised && form.w > 0) ratio = std::min(ratio, float(toTwips(window->width())) / form.w);
 
   const std::vector<QWidget*> controls = ScaledForm::controlsOf(window);
   for (int i = 0; i < int(controls.size()); ++i) {
@@ -246,11 +285,43 @@ void RescaleFormControls(QWidget* window, ScaledForm& form) {
   }
   for (QWidget* c : controls)
     if (auto* p = dynamic_cast<SelfScalingControl*>(c)) p->size(ratio);
+  if (maximised) return;
 
   form.loading = true;
   const int targetWidth = toPixels(form.w * ratio);
   frame->resize(frame->width() - window->width() + targetWidth, frame->height());
   form.loading = false;
+}
+
+void KeepOwnTitleBar(QMdiSubWindow* frame) {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new OwnTitleBarStyle(QApplication::style()->name());
+    style->setParent(QCoreApplication::instance());
+  }
+  frame->setStyle(style);
+  frame->installEventFilter(new RestoreOnTitleDoubleClick(frame));
+}
+
+void PlaceChildWindow(QMdiSubWindow* frame, const QRect& box) {
+  if (frame->isMaximized()) frame->showNormal();
+  auto* form = dynamic_cast<ScaledForm*>(frame->widget());
+  if (!form || form->loading || form->h <= 0 || form->w <= 0) {
+    frame->setGeometry(box);
+  } else {
+    // The width follows the height, so the height is the one the box holds in the design
+    // proportion; rounded down, the width that follows cannot pass the box's right edge.
+    const QMargins m = frame->contentsMargins();
+    const double byHeight = (box.height() - m.top() - m.bottom()) * kTwipsPerPixel / form->h;
+    const double byWidth = (box.width() - m.left() - m.right()) * kTwipsPerPixel / form->w;
+    const double ratio = std::max(0.0, std::min(byHeight, byWidth));
+    frame->setGeometry(box.x(), box.y(), m.left() + m.right() + int(std::floor(form->w * ratio / kTwipsPerPixel)),
+                       m.top() + m.bottom() + int(std::floor(form->h * ratio / kTwipsPerPixel)));
+  }
+  // A window of a fixed size may be larger than its place: it comes back into the area as
+  // far as it fits there.
+  const QPoint at = insideArea(frame, frame->pos());
+  if (at != frame->pos()) frame->move(at);
 }
 
 }  // namespace bw

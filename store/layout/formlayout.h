@@ -6,10 +6,16 @@
 #include <QString>
 #include <vector>
 
+class QMdiSubWindow;
+class QRect;
 class QTableView;
 class QWidget;
 
 namespace bw {
+
+// The widget that moves, sizes, maximises and minimises a window: its sub-window when it is
+// a child window of the main window's area, else the window itself.
+QWidget* FrameOf(QWidget* window);
 
 // Places and sizes the list window from section <window objectName> of the settings store
 // and sets the column widths of its grid `Grid1`. Values that are not numbers count as
@@ -62,8 +68,18 @@ class ScaledForm {
 };
 
 // Scales the window's controls to its current height; the width follows in the design
-// proportion. A maximised window becomes a normal one at the area's corner, as large as the
-// area holds whole in that proportion. `window` must also be the ScaledForm.
+// proportion. A maximised window stays maximised, and its controls take the largest size of
+// that proportion that it holds. `window` must also be the ScaledForm.
 void RescaleFormControls(QWidget* window, ScaledForm& form);
+
+// Makes a child window keep its own title bar when it is maximised, its restore button and
+// its system menu there, and a double-click on that title restore it; the main window's
+// menu bar and caption stay the program's own.
+void KeepOwnTitleBar(QMdiSubWindow* frame);
+
+// Gives a child window of the area the place `box` (Window > Tile and Cascade), in its
+// normal state. A window that scales with its height takes the largest size of its design
+// proportion that the box holds, at the box's corner, so its title-bar buttons stay in it.
+void PlaceChildWindow(QMdiSubWindow* frame, const QRect& box);
 
 }  // namespace bw

@@ -16,6 +16,7 @@
 #include "chartview/chartwindow_support.h"
 #include "chartview/librarychart_support.h"
 #include "chartview/sailing_support.h"
+#include "mainwithchart.h"
 
 namespace bw {
 namespace {
@@ -44,17 +45,8 @@ class ChartAtSea : public ::testing::Test {
   void Show(double fx, double fy, const QString& chartName) {
     double lat = 0, lon = 0;
     ASSERT_TRUE(test::ChartFractionPosition(kap, fx, fy, lat, lon, &size));
-    shared().nav.CurrentLat = static_cast<float>(lat);
-    shared().nav.CurrentLon = static_cast<float>(lon);
-    shared().chart.ChartName = chartName;
-    f->w->resize(1000, 800);
-    f->w->show();
-    f->w->services().showChartWindow();
-    window = f->w->chartWindow();
+    window = test::ShowChartWindow(*f, chartName, lat, lon);
     ASSERT_NE(window, nullptr);
-    window->Timer1()->stop();
-    window->Timer2()->stop();
-    QApplication::processEvents();
   }
 
   QString kap;

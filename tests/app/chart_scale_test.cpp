@@ -24,6 +24,7 @@
 #include "chartview/librarychart_support.h"
 #include "chartview/screenconvert.h"
 #include "chartview/sdkbridge.h"
+#include "mainwithchart.h"
 #include "navobjects/selections.h"
 #include "nmea/fixcurrency.h"
 #include "store/database/schema.h"
@@ -104,18 +105,8 @@ class ChartScale : public ::testing::Test {
   // The main window of the given size showing `name` with the vessel at (lat, lon); the
   // chart window's timers are run by the test.
   void Show(const QString& name, QSize size, double lat, double lon) {
-    auto& nav = shared().nav;
-    nav.CurrentLat = static_cast<float>(lat);
-    nav.CurrentLon = static_cast<float>(lon);
-    shared().chart.ChartName = name;
-    f->w->resize(size);
-    f->w->show();
-    f->w->services().showChartWindow();
-    window = f->w->chartWindow();
+    window = test::ShowChartWindow(*f, name, lat, lon, size);
     ASSERT_NE(window, nullptr);
-    window->Timer1()->stop();
-    window->Timer2()->stop();
-    QApplication::processEvents();
     ASSERT_TRUE(shared().chart.ChartBySdk) << f->sink.lastText().toStdString();
   }
 

@@ -16,6 +16,26 @@
 
 namespace bw::test {
 
+// Shows the main window of `size` with its chart window on the chart `chartName` (empty:
+// the track sheet) and the vessel at (lat, lon). The chart window's timers are stopped: a
+// test runs their steps itself. Null when no chart window came up.
+inline gpschart* ShowChartWindow(AppWindow& f, const QString& chartName, double lat, double lon,
+                                 QSize size = QSize(1000, 800)) {
+  shared().nav.CurrentLat = static_cast<float>(lat);
+  shared().nav.CurrentLon = static_cast<float>(lon);
+  shared().chart.ChartName = chartName;
+  f.w->resize(size);
+  f.w->show();
+  f.w->services().showChartWindow();
+  gpschart* window = f.w->chartWindow();
+  if (window) {
+    window->Timer1()->stop();
+    window->Timer2()->stop();
+  }
+  QApplication::processEvents();
+  return window;
+}
+
 // A picture chart of 400 x 300 pixels, north-up, 1 minute = 100 pixels, reference point
 // (52°30' N, 4°30' E) at pixel (200, 150). With `mainSchema` the database is a whole main
 // database (waypoints, types, groups and the delivered rows), for tests of the list windows.

@@ -272,9 +272,37 @@ TEST(Startup, InstanceLockRefusesASecondHolderOfTheFolder) {
   InstanceLock second(folder);
   EXPECT_EQ(second.acquire(), InstanceLock::Result::HeldByOther);
   EXPECT_TRUE(InstanceLock::askHolderToComeForward(folder));
-  QTRY_VERIFY_WITH_TIMEOUT(cameForward, 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cameForward; }, 5000));
   first.reset();  // the first program ended
   EXPECT_EQ(second.acquire(), InstanceLock::Result::Acquired);
+}
+
+// The later start reaches the first whatever the temporary folder: with a TMPDIR of 110
+// characters a socket path there would pass the system's limit of 107.
+TEST(Startup, ASecondStartBringsTheFirstForwardWithALongTemporaryFolder) {
+  Fixture f;
+  test::ShortTempDir base;
+  QString longTmp = base.path();
+  while (longTmp.size() < 110) longTmp += QStringLiteral("/temporary-files");
+  longTmp.truncate(110);
+  ASSERT_TRUE(QDir().mkpath(longTmp));
+  struct RestoreTmp {
+    QByteArray old = qgetenv("TMPDIR");
+    ~RestoreTmp() { old.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", old); }
+  } restoreTmp;
+  qputenv("TMPDIR", QFile::encodeName(longTmp));
+  ASSERT_EQ(QDir::tempPath().size(), 110);
+
+  InstanceLock first(paths::programFolder());
+  ASSERT_EQ(first.acquire(), InstanceLock::Result::Acquired);
+  bool cameForward = false;
+  first.listenForLaterStarts([&] { cameForward = true; });
+  f.w->services().otherInstanceRunning = f.programsInstanceTest;
+  EXPECT_FALSE(f.w->Load());
+  EXPECT_TRUE(f.w->canceled());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cameForward; }, 5000));
+  ASSERT_EQ(f.sink.messages.size(), 1u);
+  EXPECT_TRUE(f.sink.messages[0].text.contains(QStringLiteral("already running")));
 }
 
 TEST(Startup, ALockFileLeftEmptyOrDamagedIsStale) {

@@ -107,6 +107,23 @@ TEST_F(FolderPrinting, EachFolderOnItsOwnPagesWithItsChartsAndCorners) {
   EXPECT_FALSE(pages[1].contains(QStringLiteral("Harbour")));
 }
 
+// Folder and chart names in other alphabets print as typed, read back from the PDF.
+TEST_F(FolderPrinting, NamesInOtherAlphabetsPrintAsTyped) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+  const QString folder = QString::fromUtf8("Κυκλάδες Åland"), greek = QString::fromUtf8("Σίφνος 00001");
+  const QString cyrillic = QString::fromUtf8("Жемчуг 00000");
+  const int f = addFolder(folder);
+  member(f, addChart(greek, 36.9, 24.6, 37.05, 24.8));
+  member(f, addChart(cyrillic, 36.9, 24.6, 37.05, 24.8));
+  print({folder});
+  ASSERT_EQ(previews_, 1);
+  const QString text = test::PdfText(pdf_).normalized(QString::NormalizationForm_C);
+  for (const QString& e : {folder, greek, cyrillic})
+    EXPECT_TRUE(text.contains(e.normalized(QString::NormalizationForm_C))) << e.toStdString() << "\n"
+                                                                           << text.toStdString();
+  EXPECT_FALSE(text.contains(QChar(0xA4))) << text.toStdString();
+}
+
 TEST_F(FolderPrinting, ALongFolderContinuesUnderARepeatedHeading) {
   const int coast = addFolder(QStringLiteral("Coast"));
   // 280 mm pages of 5 mm lines: about 50 lines, so 80 charts need a second page.

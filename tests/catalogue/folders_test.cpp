@@ -2,6 +2,7 @@
 // rows they leave in the catalogue.
 #include <QListWidget>
 #include <QTest>
+#include <algorithm>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/cataloguewidgets.h"
@@ -22,7 +23,12 @@ class Folders : public test::CatalogueFixture {
     onNextDialog([name](QWidget* d) {
       auto* field = control<QLineEdit>(d, "description");
       field->clear();
-      QTest::keyClicks(field, name);
+      // Letters beyond ASCII arrive as from an input method, inserted whole.
+      const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+      if (ascii)
+        QTest::keyClicks(field, name);
+      else
+        field->insert(name);
       QTest::mouseClick(control<QPushButton>(d, "Command1"), Qt::LeftButton);
       if (d->isVisible()) QTest::mouseClick(control<QPushButton>(d, "Command2"), Qt::LeftButton);
     });
@@ -92,6 +98,13 @@ TEST_F(Folders, NewRenameAndRefusedNames) {
   w.List1->setCurrentRow(texts(w.List1).indexOf(QStringLiteral("Ostsee")));
   nameDialog(w, "Command2", QStringLiteral("North Sea"));
   EXPECT_EQ(messages_.lastText(), QStringLiteral("Folder already exists"));
+  // Nor a name another folder has in other letters' case, whichever letters.
+  addFolder(QStringLiteral("übergabe σοφός"));
+  w.List1->setCurrentRow(texts(w.List1).indexOf(QStringLiteral("Ostsee")));
+  messages_.clear();
+  nameDialog(w, "Command2", QStringLiteral("ÜBERGABE ΣΟΦΌΣ"));
+  EXPECT_EQ(messages_.lastText(), QStringLiteral("Folder already exists"));
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Folders WHERE description = 'Ostsee'")), 1);
 }
 
 TEST_F(Folders, DeletionNamesTheSelectionAndTakesTheMemberships) {

@@ -565,6 +565,23 @@ TEST_F(Calib, ADescriptionEqualButForBlanksIsThatChartsRow) {
   }
 }
 
+// A picture finds its calibration by its path, whatever the case of its letters, but the
+// row of that very path first: two rows may name files that differ only in case.
+TEST_F(Calib, APictureFindsTheRowOfItsOwnPathFirst) {
+  const QString png = d.picture(QStringLiteral("harbour.png"), 400, 300);
+  const QString shouted = QFileInfo(png).path() + QStringLiteral("/HARBOUR.PNG");
+  d.db->ExecuteNative(QStringLiteral("INSERT INTO Charts (chart, description, bitmap, created) VALUES "
+                                     "(3, 'Shouted', ?1, 1), (4, 'Harbour', ?2, 1)"),
+                      {shouted, png});
+  for (const auto& [path, description] : {std::pair{png, "Harbour"}, std::pair{shouted, "Shouted"}}) {
+    gpscalib w;
+    w.show();
+    load(w, path);
+    EXPECT_EQ(text(w, "desc"), QLatin1String(description)) << path.toStdString();
+  }
+  EXPECT_TRUE(messages.messages.empty()) << messages.lastText().toStdString();
+}
+
 TEST_F(Calib, StoredPixelsComeBackUnderACommaLocale) {
   const QString png = d.picture(QStringLiteral("harbour.png"), 400, 300);
   d.db->ExecuteNative(

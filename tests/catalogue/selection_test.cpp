@@ -57,7 +57,7 @@ TEST_F(Selection, ChoosingAFolderNarrowsTheListAndRequestsItsFirstChart) {
   EXPECT_EQ(c.ChartName, QStringLiteral("alpha"));
   EXPECT_TRUE(c.RequestLoadChart);
   EXPECT_FLOAT_EQ(c.ZoomFactor, 1.0f);
-  EXPECT_EQ(c.ChartId, 42);
+  EXPECT_EQ(c.ChartId, alpha_) << "the key of the chart named, not the one shown before";
 
   c.RequestLoadChart = false;
   chooseFolder(QStringLiteral("Empty"));
@@ -101,8 +101,10 @@ TEST_F(Selection, SelectChartListsTheFolderButTakesAnyChart) {
   ASSERT_EQ(d.List1->count(), 2);
   QTest::mouseClick(d.List1->viewport(), Qt::LeftButton, {}, d.List1->visualItemRect(d.List1->item(1)).center());
   EXPECT_EQ(d.chart->text(), QStringLiteral("Zulu"));
+  shared().chart.ChartId = zulu_;
   choose(d, "chart", QStringLiteral("outside"));
   EXPECT_EQ(shared().chart.ChartName, QStringLiteral("outside"));
+  EXPECT_EQ(shared().chart.ChartId, outside_);
   EXPECT_TRUE(shared().chart.RequestLoadChart);
 }
 

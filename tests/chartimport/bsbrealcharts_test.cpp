@@ -386,7 +386,12 @@ TEST_F(BsbRealCharts, ChartsDrawnTurnedGetTheirOwnScale) {
          {r.chart, h / parts, w / (60 * bsbimport::LongitudeSpan(r.lon1, r.lon2))});
   }
   EXPECT_NE(chosen(), QStringLiteral("Detail")) << "corner scales make the overview look the more detailed";
-  EXPECT_GE(database::CorrectImportedChartRows(*db_), 3);
+  const auto corners = rows();
+  // The three charts drawn turned; San Diego, drawn north up, has its own scales from its
+  // corners and keeps them.
+  EXPECT_EQ(database::CorrectImportedChartRows(*db_), 3);
+  EXPECT_EQ(rows().at(QStringLiteral("SanDiego_2.KAP")).milelat, corners.at(QStringLiteral("SanDiego_2.KAP")).milelat);
+  EXPECT_EQ(rows().at(QStringLiteral("SanDiego_2.KAP")).milelon, corners.at(QStringLiteral("SanDiego_2.KAP")).milelon);
   expectGdalScales("put right");
   EXPECT_EQ(chosen(), QStringLiteral("Detail"));
   // Once: a second run finds nothing to do and changes no figure.
@@ -395,6 +400,41 @@ TEST_F(BsbRealCharts, ChartsDrawnTurnedGetTheirOwnScale) {
   for (const auto& [name, r] : rows()) {
     EXPECT_EQ(r.milelat, before.at(name).milelat) << name.toStdString();
     EXPECT_EQ(r.milelon, before.at(name).milelon) << name.toStdString();
+  }
+}
+
+// Every real chart imported today, by the wizard and by the folder importer: the scale
+// correction the database runs at each opening finds nothing to put right and changes no
+// figure, the first time and the next.
+TEST_F(BsbRealCharts, TheOpeningCorrectionLeavesFreshImportsAsTheyAre) {
+  const QStringList noaa = test::RealCharts(QStringLiteral("noaa")), linz = test::RealCharts(QStringLiteral("linz"));
+  BW_REQUIRE_REALDATA(test::realData(QStringLiteral("charts")));
+  ASSERT_FALSE(noaa.isEmpty());
+  ASSERT_FALSE(linz.isEmpty());
+  const QString noaaDir = QFileInfo(noaa.first()).absolutePath(), linzDir = QFileInfo(linz.first()).absolutePath();
+  for (const bool wizard : {true, false}) {
+    exec(QStringLiteral("DELETE FROM \"Folder charts\""));
+    exec(QStringLiteral("DELETE FROM Charts"));
+    exec(QStringLiteral("DELETE FROM Folders"));
+    for (const auto& [dir, folder] : {std::pair{noaaDir, QStringLiteral("NOAA")}, {linzDir, QStringLiteral("LINZ")}}) {
+      if (wizard)
+        RunWizard(dir, folder);
+      else
+        RunFolderImporter(dir, folder);
+    }
+    const auto imported = rows();
+    ASSERT_EQ(imported.size(), size_t(noaa.size() + linz.size()));
+    for (int run = 1; run <= 2; ++run) {
+      EXPECT_EQ(database::CorrectImportedChartRows(*db_), 0) << (wizard ? "wizard" : "folder importer") << ", run " << run;
+      for (const auto& [name, r] : rows()) {
+        const Row& was = imported.at(name);
+        for (auto [now, before] : {std::pair{r.milelat, was.milelat},
+                                   {r.milelon, was.milelon},
+                                   {r.lonmin, was.lonmin},
+                                   {r.lonmax, was.lonmax}})
+          EXPECT_EQ(now, before) << name.toStdString() << (wizard ? ", wizard" : ", folder importer");
+      }
+    }
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "chartview/chartdescription.h"
+#include "chartview/chartrow.h"
 #include "platform/jet/database.h"
 #include "platform/ui/messagebox.h"
 #include "store/database/schema.h"
@@ -270,6 +272,57 @@ TEST_F(ChartChoice, ChartAheadByTheCourse) {
   Current(QStringLiteral("N"), 1);
   SearchChartAhead();
   EXPECT_FALSE(shared().chart.RequestLoadChart);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+// A chart is found by its name spelt exactly so first, then among rows spelt alike by the
+// key it was asked for by, then in table order: a file written elsewhere may hold names
+// that differ only in case, or only in the blanks around them, or not at all.
+TEST_F(ChartChoice, TheRowOfANameIsTheOneSpeltSoThenTheOneOfItsKey) {
+  for (const auto& [key, name] : std::initializer_list<std::pair<int, const char*>>{
+           {1, "Ærø havn"}, {2, "ÆRØ HAVN"}, {3, "Alpha "}, {4, "ALPHA"}, {5, "Twin"}, {6, "Twin"}})
+    Add(key, QString::fromUtf8(name), 52, 53, 4, 5, 10);
+  const struct {
+    const char* asked;
+    int preferKey, want;
+  } cases[] = {
+      {"Ærø havn", -1, 1}, {"ÆRØ HAVN", -1, 2}, {" ÆRØ HAVN ", -1, 2}, {"ærø HAVN", -1, 1}, {"ærø HAVN", 2, 2},
+      {"ÆRØ HAVN", 1, 2},  {"Alpha", -1, 3},    {"ALPHA", 3, 4},       {"alpha", 4, 4},     {"Twin", -1, 5},
+      {"Twin", 6, 6},      {"Twin", 1, 5},
+  };
+  for (const auto& k : cases) {
+    const auto row = FindChartRow(QString::fromUtf8(k.asked), k.preferKey);
+    ASSERT_TRUE(row) << k.asked;
+    EXPECT_EQ(row->chart, k.want) << k.asked << " asked by key " << k.preferKey;
+    if (k.preferKey == -1) {
+      EXPECT_EQ(FindChartByDescription(*db, QString::fromUtf8(k.asked)), k.want) << k.asked;
+    }
+  }
+}
+
+// Two charts whose names differ only in case are two charts to every choice: the one not
+// shown can be named, by the key of the chart shown; before any is shown, by its spelling.
+TEST_F(ChartChoice, ChartsSpeltApartByCaseAreTwoCharts) {
+  Add(1, QStringLiteral("Ærø havn"), 50, 55, 2, 7, 1000);
+  Add(2, QStringLiteral("ÆRØ HAVN"), 52, 53, 4, 5, 10);
+  auto& c = shared().chart;
+  Current(QStringLiteral("Ærø havn"), 1);
+  SearchChartInDatabase();
+  EXPECT_EQ(c.ChartId, 2);
+  EXPECT_EQ(c.ChartName, QStringLiteral("ÆRØ HAVN"));
+  EXPECT_TRUE(c.RequestLoadChart);
+  Current(QStringLiteral("ÆRØ HAVN"), -1);  // named only, as at start-up
+  SearchChartInDatabase();
+  EXPECT_FALSE(c.RequestLoadChart);
+
+  Current(QStringLiteral("ÆRØ HAVN"), 2);
+  shared().nav.Cog = 0;
+  SearchChartAhead();
+  EXPECT_EQ(c.ChartId, 1) << "more room to the north";
+
+  Current(QStringLiteral("Ærø havn"), 1);
+  SearchNextChart(QStringLiteral("N"), 52.5, 4.5);
+  EXPECT_EQ(c.ChartId, 2) << "the chart covering the point, not the one shown";
   EXPECT_TRUE(messages.messages.empty());
 }
 

@@ -92,6 +92,22 @@ TEST_F(ChartWindowTest, PictureChartIsPlacedByItsRow) {
   EXPECT_NEAR(y, 50 * 15, 2);
   EXPECT_EQ(c.ChartCal.Angle, 0.0f);
   EXPECT_NEAR(w.window->VesselAnchorX, 200 * 15, 2) << "the vessel sits on reference point 1";
+
+  // The key is the one of the row that opens, whatever key the chooser left behind: the
+  // start-up's last chart is named only, and a name typed in another case names its row.
+  test::AddChart(*db, 9, "Approach", WritePicture("approach.png"), false, 0, points);
+  const struct {
+    const char* name;
+    int left, opened;
+  } picks[] = {{"approach", 7, 9}, {"HARBOUR", -1, 7}, {"Approach", 7, 9}};
+  for (const auto& p : picks) {
+    c.ChartName = QLatin1String(p.name);
+    c.ChartId = p.left;
+    c.RequestLoadChart = true;
+    w.window->Timer2_Timer();
+    EXPECT_FALSE(c.TracksheetShown) << p.name;
+    EXPECT_EQ(c.ChartId, p.opened) << p.name;
+  }
   EXPECT_TRUE(messages.messages.empty());
 }
 

@@ -864,6 +864,109 @@ TEST_F(EndToEnd, GarminWaypointUploadSendsTheRecordsTheReceiverTakes) {
   }
 }
 
+// Names in Greek and Cyrillic keep no character of a receiver's identifier in their first
+// six: they go numbered, as automatic numbering numbers them, never as an empty identifier
+// that the receiver keeps for one waypoint only; and the user is told which went so.
+TEST_F(EndToEnd, WaypointNamesInOtherAlphabetsGoNumberedNeverEmpty) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  d.waypoint(QStringLiteral("Harbour entrance"), 52.5, 4.25, type, 0, {}, 0, 116);
+  d.waypoint(QString::fromUtf8("Σημαδούρα 4000"), 52.6, 4.35, type, 0, {}, 0, 116);
+  d.waypoint(QString::fromUtf8("Жёлтый буй 0000"), 52.7, 4.45, type, 0, {}, 0, 116);
+  const QString told =
+      QString::fromUtf8("2 waypoint names have no letter A-Z or digit for the receiver's identifier; they were sent "
+                        "numbered: Σημαδούρα 4000 as 2, Жёлтый буй 0000 as 3.");
+  const auto upload = [&](const char* item) {
+    main->menuItem(QLatin1String(item))->trigger();
+    QWidget* w = child("gpsgwps");
+    EXPECT_NE(w, nullptr);
+    if (!w) return;
+    click(w, "Command3");
+    auto* label = w->findChild<QLabel*>(QStringLiteral("LabelWP"));
+    EXPECT_TRUE(test::waitUntil([&] { return label->text().endsWith(QLatin1String("Transfers completed")); }, 15000))
+        << label->text().toStdString();
+    EXPECT_EQ(messages(), QStringList{told});
+    ASSERT_FALSE(d.sink.messages.empty());
+    EXPECT_EQ(d.sink.messages.back().icon, ui::Icon::Information);
+  };
+
+  {
+    SCOPED_TRACE("Garmin D108");
+    const UploadCapture c = ReadUploadCapture(dir, QStringLiteral("wpt_up_D108"));
+    ASSERT_TRUE(c.formats.caps.has(exchange::GarminProtocol::D108));
+    PlayedReceiver receiver(pty, c.script, true);
+    upload("g_exp_wp");
+    ASSERT_TRUE(test::waitUntil([&] { return receiver.hostPackets.size() >= 6; }, 2000));
+    QStringList identifiers;
+    for (const QByteArray& p : receiver.hostPackets) {
+      if (uint8_t(p[0]) != 35) continue;
+      exchange::GarminWaypointRecord got;
+      ASSERT_EQ(exchange::ReadGarminWaypoint(c.formats.caps, exchange::GarminWaypointKind::Waypoint, p.mid(2), got),
+                exchange::GarminReadResult::Ok);
+      identifiers << got.identifier;
+    }
+    // By description: Latin, then Greek, then Cyrillic.
+    EXPECT_EQ(identifiers, QStringList({"HARBOU", "2", "3"}));
+    closeAll();
+  }
+  d.sink.messages.clear();
+  {
+    SCOPED_TRACE("Magellan");
+    PlayedReceiver receiver(pty, ReadLog(CaptureDir("magellan") + "/wpt_up_meridian.log.jsonl", false), false);
+    upload("m_exp_wp");
+    QStringList identifiers;
+    const auto arrived = [&] {
+      identifiers.clear();
+      for (const QByteArray& line : receiver.hostPackets)
+        if (line.startsWith("$PMGNWPL")) identifiers << QString::fromLatin1(line.split(',').value(7));
+      return identifiers.size() >= 3;
+    };
+    EXPECT_TRUE(test::waitUntil(arrived, 5000));
+    EXPECT_EQ(identifiers, QStringList({"HARBOU", "2     ", "3     "}));
+    closeAll();
+  }
+}
+
+// The route upload likewise: its points, and a D202 route header, whose name is all that
+// names the route.
+TEST_F(EndToEnd, RouteNamesInOtherAlphabetsGoNumberedNeverEmpty) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  const UploadCapture c = ReadUploadCapture(dir, QStringLiteral("rte_up_D202_D109_A201"));
+  ASSERT_TRUE(c.formats.caps.has(exchange::GarminProtocol::D202));
+  const long long a = d.waypoint(QString::fromUtf8("Σημαδούρα 4000"), 52.6, 4.35, type, 0, {}, 0, 116);
+  const long long b = d.waypoint(QString::fromUtf8("Жёлтый буй"), 52.7, 4.45, type, 0, {}, 0, 116);
+  d.route(QString::fromUtf8("Маршрут"), {a, b});
+  PlayedReceiver receiver(pty, c.script, true);
+  main->menuItem(QStringLiteral("g_exp_rt"))->trigger();
+  QWidget* w = child("gpsgrts");
+  ASSERT_NE(w, nullptr);
+  w->findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(0);
+  w->findChild<QCheckBox*>(QStringLiteral("CheckBoxAutoNumber"))->click();  // numbering off
+  click(w, "Command3");
+  auto* label = w->findChild<QLabel*>(QStringLiteral("LabelWP"));
+  EXPECT_TRUE(test::waitUntil([&] { return label->text().endsWith(QLatin1String("Transfer completed")); }, 15000))
+      << label->text().toStdString();
+  ASSERT_TRUE(test::waitUntil([&] { return receiver.hostPackets.size() >= 7; }, 2000));
+  QStringList identifiers;
+  QByteArray header;
+  for (const QByteArray& p : receiver.hostPackets) {
+    if (uint8_t(p[0]) == 29) header = p.mid(2);
+    if (uint8_t(p[0]) != 30) continue;
+    exchange::GarminWaypointRecord got;
+    ASSERT_EQ(exchange::ReadGarminWaypoint(c.formats.caps, exchange::GarminWaypointKind::RouteWaypoint, p.mid(2), got),
+              exchange::GarminReadResult::Ok);
+    identifiers << got.identifier;
+  }
+  // The digits of a name are its identifier; a name without any goes as its number.
+  EXPECT_EQ(identifiers, QStringList({"4000", "2"}));
+  EXPECT_EQ(header, QByteArray("0") + QByteArray(19, ' ') + QByteArray(1, '\0')) << "route number 0";
+  EXPECT_EQ(messages(), QStringList{QString::fromUtf8(
+                            "The route name Маршрут has no letter A-Z or digit for the receiver; the route was sent "
+                            "as 0. One waypoint name has no letter A-Z or digit for the receiver's identifier; it was "
+                            "sent numbered: Жёлтый буй as 2.")});
+}
+
 TEST_F(EndToEnd, GarminTrackDownloadKeepsTheReceiversTracksWhileTheUserWorksElsewhere) {
   const QString dir = CaptureDir("garmin");
   BW_REQUIRE_REALDATA(dir);

@@ -167,6 +167,36 @@ TEST_F(ImportFixture, RouteFile) {
   EXPECT_EQ(d.count("SELECT count(*) FROM \"Route points\""), 7);
 }
 
+// Names in other alphabets are found in any case of their letters: a stored waypoint of
+// the name gets the memo lines, a route file's names that are taken are marked apart.
+TEST_F(ImportFixture, NamesInOtherAlphabetsAreFoundInAnyCase) {
+  d.db->ExecuteNative(QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude, memo) "
+                                     "VALUES ('øRESUND 1', 55.5, 12.7, ' Stored')"));
+  // 0xD8 is "Ø" in Windows-1252, the code page the files come in.
+  ASSERT_TRUE(ImportWaypointFile(write("DK.WP", Record('A', "\xD8resund 1", 1, 1) + Record('1', "Light", 0, 0) +
+                                                    Record('A', "\xC6r\xF8 havn", 54.9f, 10.4f))));
+  EXPECT_EQ(d.count("SELECT count(*) FROM Waypoints"), 2);
+  auto w = waypoint(QStringLiteral("øRESUND 1"));
+  ASSERT_FALSE(w.isEmpty());
+  EXPECT_DOUBLE_EQ(w[0].toDouble(), 55.5);  // the stored position stays
+  EXPECT_EQ(w[4].toString(), " StoredLight");
+  EXPECT_FALSE(waypoint(QString::fromUtf8("Ærø havn")).isEmpty());
+
+  // A route file named in Greek, twice: a name it gives is taken the second time, in upper
+  // case, so the second import is marked apart.
+  write(QString::fromUtf8("Σημαδούρα.RT"), Record('A', "", 50, 1) + Record('A', "", 51, 2));
+  ASSERT_TRUE(ImportRouteFile(QString::fromUtf8("ROUTES/Σημαδούρα.RT"))) << d.sink.lastText().toStdString();
+  d.db->ExecuteNative(QStringLiteral("DELETE FROM Routes"));
+  d.db->ExecuteNative(QStringLiteral("DELETE FROM \"Route points\""));
+  d.db->ExecuteNative(QString::fromUtf8("DELETE FROM Waypoints WHERE description = 'Σημαδούρα 2'"));
+  d.db->ExecuteNative(QString::fromUtf8("UPDATE Waypoints SET description = 'ΣΗΜΑΔΟΎΡΑ 3' "
+                                        "WHERE description = 'Σημαδούρα 3'"));
+  ASSERT_TRUE(ImportRouteFile(QString::fromUtf8("ROUTES/Σημαδούρα.RT"))) << d.sink.lastText().toStdString();
+  EXPECT_EQ(RouteWaypoints(d, QString::fromUtf8("ROUTES/ Σημαδούρα~2")),
+            QStringList({QString::fromUtf8("Σημαδούρα~2 2"), QString::fromUtf8("Σημαδούρα~2 3")}));
+  EXPECT_TRUE(d.sink.messages.empty());
+}
+
 // Files in deep folders, as the file dialog gives them: every name fits its column, two
 // folders give two routes and two groups, and the same names are not given twice.
 TEST_F(ImportFixture, FilesInDeepFoldersFitTheirColumns) {

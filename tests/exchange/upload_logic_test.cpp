@@ -6,6 +6,7 @@
 
 #include "exchange/uploadlogic.h"
 #include "platform/jet/recordset.h"
+#include "store/numbers.h"
 #include "tests/exchange/upload_support.h"
 
 namespace bw::exchange {
@@ -23,15 +24,37 @@ TEST(UploadLogic, IdentifiersFromABaseAndTheRunningNumber) {
     int running;
     bool autoNumber;
     const char* identifier;
+    bool numbered;  // numbered though the user did not ask: nothing of the base is kept
   } cases[] = {
-      {"WAYPT", 1, true, "WAYPT1"},   {"WAYPT", 9, true, "WAYPT9"},    {"WAYPT", 10, true, "WAYP10"},
-      {"WAYPT", 100, true, "WAY100"}, {"WAYPT", 1000, true, "WA1000"}, {"Buoy", 3, true, "Buoy 3"},
-      {"Harbou", 7, false, "Harbou"}, {"N-2 bu", 5, true, "N-2 b5"},   {"", 2, false, "      "},
-      {"WPDES", 12, true, "WPDE12"},  {"WPDES", 1, true, "WPDES1"},
+      {"WAYPT", 1, true, "WAYPT1", false},
+      {"WAYPT", 9, true, "WAYPT9", false},
+      {"WAYPT", 10, true, "WAYP10", false},
+      {"WAYPT", 100, true, "WAY100", false},
+      {"WAYPT", 1000, true, "WA1000", false},
+      {"Buoy", 3, true, "Buoy 3", false},
+      {"Harbou", 7, false, "Harbou", false},
+      {"N-2 bu", 5, true, "N-2 b5", false},
+      {"WPDES", 12, true, "WPDE12", false},
+      {"WPDES", 1, true, "WPDES1", false},
+      // Names with no letter A-Z or digit in their first six characters are never sent as an
+      // empty identifier: they are numbered as automatic numbering numbers them.
+      {"", 2, false, "     2", true},
+      {"Σημαδο", 1, false, "Σημαδ1", true},
+      {"Жёлтый", 12, false, "Жёлт12", true},
+      {"-- . -", 3, false, "-- . 3", true},
+      {"Σημαδο", 5, true, "Σημαδ5", false},
+      {"Ærø ha", 4, false, "Ærø ha", false},  // "R" and "HA" are kept
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(UploadIdentifier(QLatin1String(c.base), c.running, c.autoNumber), QLatin1String(c.identifier))
+  for (const Case& c : cases) {
+    bool numbered = !c.numbered;
+    EXPECT_EQ(UploadIdentifier(QString::fromUtf8(c.base), c.running, c.autoNumber, &numbered),
+              QString::fromUtf8(c.identifier))
         << c.base << " " << c.running;
+    EXPECT_EQ(numbered, c.numbered) << c.base;
+    // What reaches the receiver always holds a character of an identifier.
+    QString sent = UploadIdentifier(QString::fromUtf8(c.base), c.running, c.autoNumber);
+    EXPECT_FALSE(FormatIdent(sent, 6, 0).trimmed().isEmpty()) << c.base;
+  }
 }
 
 TEST(UploadLogic, CommentsAreFortyCharactersOfTheMemo) {
@@ -73,6 +96,18 @@ TEST(UploadLogic, RouteHeaderByTheReceiversFormat) {
   r.capabilities = {"D202"};
   EXPECT_EQ(RouteHeaderData(r, 5, QStringLiteral("a.b")),
             QByteArray("A B") + QByteArray(17, ' ') + QByteArray(1, '\0'));
+  // A D202 route is named by its text alone: a name with nothing of an identifier goes as
+  // the route number, and says so.
+  bool numbered = false;
+  EXPECT_EQ(RouteHeaderData(r, 5, QString::fromUtf8("Маршрут"), &numbered),
+            QByteArray("5") + QByteArray(19, ' ') + QByteArray(1, '\0'));
+  EXPECT_TRUE(numbered);
+  EXPECT_EQ(RouteHeaderData(r, 5, QString::fromUtf8("Маршрут 7"), &numbered),
+            QByteArray("        7") + QByteArray(11, ' ') + QByteArray(1, '\0'));
+  EXPECT_FALSE(numbered);
+  r.capabilities = {"D201"};
+  EXPECT_EQ(RouteHeaderData(r, 5, QString::fromUtf8("Маршрут"), &numbered), QByteArray("\x05") + QByteArray(20, ' '));
+  EXPECT_FALSE(numbered);  // the number in front names it
   r.capabilities = {"D200", "D201"};
   EXPECT_EQ(RouteHeaderData(r, 7, longName), QByteArray("\x07"));
   r.capabilities = {};

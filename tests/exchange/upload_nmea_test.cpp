@@ -210,6 +210,27 @@ TEST_F(NmeaUpload, TheNumberLimitsAndWidensTheIdentifier) {
   }
 }
 
+// Names in other alphabets leave the sentence no identifier without the number: they go as
+// their running number, and the user is told which went so.
+TEST_F(NmeaUpload, NamesWithoutLettersAZGoAsTheirNumberAndAreTold) {
+  set("WPLNumber", "0");
+  add(QStringLiteral("Buoy 7"), 52.5, 4.25, buoys);
+  add(QString::fromUtf8("Σημαδούρα"), 52.6, 4.25, buoys);
+  add(QString::fromUtf8("Жёлтый буй"), 52.7, 4.25, buoys);
+  open();
+  const QStringList lines = send();
+  ASSERT_EQ(lines.size(), 3);
+  QStringList identifiers;
+  for (const QString& line : lines) identifiers << test::ParseNmea(line).field(5);
+  // By description: Latin, then Greek, then Cyrillic.
+  EXPECT_EQ(identifiers, QStringList({"BUOY 7", "02", "03"}));
+  ASSERT_EQ(d->sink.messages.size(), 1u);
+  EXPECT_EQ(d->sink.messages.back().icon, ui::Icon::Information);
+  EXPECT_EQ(d->sink.lastText(),
+            QString::fromUtf8("2 waypoint names have no letter A-Z or digit for the receiver's identifier; they were "
+                              "sent numbered: Σημαδούρα as 02, Жёлтый буй as 03."));
+}
+
 TEST_F(NmeaUpload, DecimalsFillCharacterAndPauses) {
   set("WPLDecimals", "0");
   set("WPLFillchar", "-");

@@ -89,6 +89,34 @@ TEST(WaypointSentence, CustomLayout) {
   EXPECT_FALSE(BuildWaypointSentence(s, 1, 0, NAN, QStringLiteral("x"), std::nullopt));
 }
 
+// A name that would leave only fill characters goes as its running number, never as an
+// empty identifier; with the number in front it stays as the layout makes it.
+TEST(WaypointSentence, NamesWithoutLettersAZGoAsTheirNumber) {
+  WaypointSentenceSettings s;
+  s.WPLNumber = 0;
+  s.WPLMaxnumber = 999;
+  QString numbered;
+  auto greek = BuildWaypointSentence(s, 7, 0, 0, QString::fromUtf8("Σημαδούρα"), std::nullopt, &numbered);
+  EXPECT_TRUE(greek->startsWith(QStringLiteral("$GPWPL,0000.00,N,00000.00,E,007*"))) << greek->toStdString();
+  EXPECT_EQ(numbered, "007");
+  // The digits of a name stay its identifier.
+  auto digits = BuildWaypointSentence(s, 8, 0, 0, QString::fromUtf8("Σημαδούρα 4000"), std::nullopt, &numbered);
+  EXPECT_TRUE(digits->startsWith(QStringLiteral("$GPWPL,0000.00,N,00000.00,E,          4000*")));
+  EXPECT_EQ(numbered, "");
+  s.WPLFillchar = QStringLiteral("-");
+  auto filled = BuildWaypointSentence(s, 9, 0, 0, QString::fromUtf8("Жёлтый буй"), std::nullopt, &numbered);
+  EXPECT_TRUE(filled->startsWith(QStringLiteral("$GPWPL,0000.00,N,00000.00,E,009*"))) << filled->toStdString();
+  EXPECT_EQ(numbered, "009");
+  s.WPLNumber = -1;
+  auto both = BuildWaypointSentence(s, 9, 0, 0, QString::fromUtf8("Жёлтый буй"), std::nullopt, &numbered);
+  EXPECT_TRUE(both->startsWith(QStringLiteral("$GPWPL,0000.00,N,00000.00,E,009 ,-----"))) << both->toStdString();
+  EXPECT_EQ(numbered, "");
+  s.WPLFormat = kWplFormatFuruno;
+  EXPECT_EQ(*BuildWaypointSentence(s, 12, 0, 0, QString::fromUtf8("Жёлтый буй"), std::nullopt, &numbered),
+            "$PFEC,GPwpl,0000.000,N,00000.000,E,    12,,@qWAYPOINT,A,,,,\r\n");
+  EXPECT_EQ(numbered, "12");
+}
+
 TEST(WaypointSentence, FurunoLayout) {
   WaypointSentenceSettings s;
   s.WPLFormat = kWplFormatFuruno;

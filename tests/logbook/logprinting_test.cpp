@@ -72,6 +72,17 @@ class LogPrinting : public test::PrintFixture {
     w.tod()->setText(QStringLiteral("2/29/2024"));
     w.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
   }
+  // Every preview reads its job into pages_ and prints it whole on the printer set up.
+  void printEveryPreview() {
+    printing::Hooks().showPreview = [this] {
+      ++previews_;
+      pages_ = test::ReadJob();
+      gpsvwpr preview;
+      ASSERT_TRUE(preview.jobLoaded());
+      preview.findChild<QPushButton*>(QStringLiteral("CommandPrint"))->click();
+      preview.close();
+    };
+  }
   const QDate kDay{2024, 2, 29};
 };
 
@@ -255,15 +266,8 @@ TEST_F(LogPrinting, ALongShortDateAndTheLastColumnFitThePage) {
   test::PrintAnswers answers;
   answers.file = dir.filePath(QStringLiteral("log.pdf"));
   test::ScopedPrintAnswers scoped(answers);
-  std::vector<test::JobPage> job;
-  printing::Hooks().showPreview = [&] {
-    ++previews_;
-    job = test::ReadJob();
-    gpsvwpr preview;
-    ASSERT_TRUE(preview.jobLoaded());
-    preview.findChild<QPushButton*>(QStringLiteral("CommandPrint"))->click();
-    preview.close();
-  };
+  printEveryPreview();
+  const std::vector<test::JobPage>& job = pages_;
   row("Anchored", QTime(23, 15, 54));
   gpsplog w;
   auto* list = w.findChild<QListWidget*>(QStringLiteral("List1"));
@@ -314,13 +318,7 @@ TEST_F(LogPrinting, ALongRemarkContinuesOnTheNextPage) {
   printer.setPageOrientation(QPageLayout::Portrait);
   ASSERT_TRUE(printing::MeasurePrinterMetrics(printer));  // the real page and line heights
   const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Millimeter);
-  printing::Hooks().showPreview = [&] {
-    ++previews_;
-    gpsvwpr preview;
-    ASSERT_TRUE(preview.jobLoaded());
-    preview.findChild<QPushButton*>(QStringLiteral("CommandPrint"))->click();
-    preview.close();
-  };
+  printEveryPreview();
   QStringList remark;
   for (int i = 1; i <= 150; ++i) remark << QStringLiteral("Remark line %1").arg(i, 3, 10, QLatin1Char('0'));
   for (int i = 0; i < 20; ++i) row("Anchored", QTime(8, 0).addSecs(60 * i));
@@ -345,6 +343,38 @@ TEST_F(LogPrinting, ALongRemarkContinuesOnTheNextPage) {
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
     return l.startsWith(QStringLiteral("Anchored 2/29/2024 10:00:00 AM"));
   })) << lines.join("\n").toStdString();
+}
+
+// Entry types, positions and remarks in other alphabets print as typed: the type column,
+// the position line and a remark of 250 Greek letters in lines of 100, 100 and 50, in the
+// job the preview shows and in the PDF printed from it.
+TEST_F(LogPrinting, OtherAlphabetsPrintAsTyped) {
+  QTemporaryDir dir;
+  test::PrintAnswers answers;
+  answers.file = dir.filePath(QStringLiteral("log.pdf"));
+  test::ScopedPrintAnswers scoped(answers);
+  printEveryPreview();
+  QString remark;
+  for (int i = 0; i < 25; ++i) remark += QString::fromUtf8("αβγδεζηθικ");
+  const QString type = QString::fromUtf8("Жемчуг"), place = QString::fromUtf8("Σίφνος, όρμος Βαθύ");
+  row(type, QTime(9, 0), remark, place);
+  row(QString::fromUtf8("Übergabe"), QTime(9, 30));
+  gpsplog w;
+  print(w, {type, QString::fromUtf8("Übergabe")});
+  ASSERT_EQ(previews_, 1);
+  ASSERT_EQ(pages_.size(), 1u);
+  const QStringList expected{type,
+                             QStringLiteral("Position: ") + place,
+                             remark.left(100),
+                             remark.mid(100, 100),
+                             remark.mid(200),
+                             QString::fromUtf8("Übergabe")};
+  const QString job = test::PageText(pages_[0]);
+  for (const QString& e : expected) EXPECT_TRUE(job.contains(e)) << e.toStdString() << "\n" << job.toStdString();
+  const QString text = test::PdfText(answers.file).normalized(QString::NormalizationForm_C);
+  if (text.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+  for (const QString& e : expected) EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains(QChar(0xA4))) << text.toStdString();
 }
 
 // A list that cannot be laid out on its paper is printed as far as it goes, and the

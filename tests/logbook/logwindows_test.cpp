@@ -239,6 +239,63 @@ TEST_F(LogWindows, ManualEntryOffersTheUsersTypesSortedAndHandsInARow) {
   EXPECT_FLOAT_EQ(float(row[0][3].toDouble()), 51.5f);
 }
 
+// After the log ran with a receiver, its "Gps" type (and a "Dgps" or "Nofix" one, and the
+// current source's) sorts before the user's own types. The entry starts on the user's
+// first type, never on a type the program files its own rows under, so that Plot log
+// offers what was entered; the program's types stay in the list for a user who wants one.
+TEST_F(LogWindows, ManualEntryStartsOnAUsersTypeNeverOnTheProgramsOwn) {
+  auto& m = shared().mainwin;
+  shared().settings.LogInterval = 1;
+  const QDateTime now = QDateTime::currentDateTime();
+  for (const char* label : {"Nofix ", "Dgps Nordwind", "Gps ", "ttyUSB0"}) {
+    m.InputLabel = QLatin1String(label);
+    LogTimerTick(now.addSecs(-60));  // the periodic log files a row under the input's label
+  }
+  addType("Reefed");
+  addType("Watch change");
+  {
+    gpsltext w;
+    auto* combo = control<QComboBox>(&w, "Combo1");
+    QStringList offered;
+    for (int i = 0; i < combo->count(); ++i) offered << combo->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"Dgps Nordwind", "Gps", "Nofix", "Reefed", "ttyUSB0", "Watch change"}));
+    EXPECT_EQ(combo->currentText(), "Reefed");
+    QTest::keyClicks(control<QPlainTextEdit>(&w, "ltext"), "Second reef");
+    click(&w, "ok");
+  }
+  EXPECT_EQ(m.LogEntryType, "Reefed");
+  WritePendingLogEntry(now);
+  m.LogSelectMode = QStringLiteral("Plot");
+  {
+    gpspllog plot;
+    EXPECT_TRUE(items(plot.List1()).contains("Reefed"));
+    select(plot.List1(), {"Reefed"});
+    click(&plot, "Command1");
+  }
+  // What the plot draws: the entry, at its position.
+  auto plotted = db_->OpenRecordset(m.LogSql);
+  ASSERT_FALSE(plotted->Eof());
+  EXPECT_EQ(plotted->Field(QStringLiteral("memo")).toString(), "Second reef");
+  EXPECT_NE(plotted->Field(QStringLiteral("position lat")).toDouble(), 0);
+  plotted->MoveNext();
+  EXPECT_TRUE(plotted->Eof());
+  plotted.reset();
+
+  // With none of the user's own types, nothing is chosen for the user: Ok asks for one,
+  // and a type of the program's may still be picked by hand.
+  exec(QStringLiteral("DELETE FROM \"Log entry types\" WHERE description IN ('Reefed', 'Watch change')"));
+  gpsltext w;
+  w.show();
+  auto* combo = control<QComboBox>(&w, "Combo1");
+  EXPECT_EQ(combo->currentIndex(), -1);
+  messages_.clear();
+  click(&w, "ok");
+  EXPECT_EQ(messages_.lastText(), "No log entry type selected");
+  combo->setCurrentIndex(combo->findText("Gps"));
+  click(&w, "ok");
+  EXPECT_EQ(m.LogEntryType, "Gps");
+}
+
 TEST_F(LogWindows, ManualEntryAtTheClickedPointKeepsTheVesselPositionApart) {
   addType("Buoy");
   auto& m = shared().mainwin;
@@ -375,14 +432,28 @@ TEST_F(LogWindows, EntryTypesListOnlyTheUsersTypes) {
   answer = QStringLiteral("At anchor");
   click(&w, "Command2");
   EXPECT_EQ(typeKey("At anchor"), key);
-  // An edit into an existing name: the database's error, nothing changed.
+  // A rename into a name another type has, whatever the case of its letters, is refused
+  // as New refuses it; nothing changes.
+  for (const char* other : {"DGPS", "ÜBERGABE", "Übergabe", "MOORED"}) {
+    messages_.clear();
+    w.List1()->setCurrentIndex(w.model()->index(0));
+    ASSERT_EQ(w.currentEntry(), "At anchor");
+    answer = QString::fromUtf8(other);
+    click(&w, "Command2");
+    ASSERT_EQ(messages_.messages.size(), 1u) << other;
+    EXPECT_EQ(messages_.lastText(), "Log entry already exists") << other;
+    EXPECT_EQ(messages_.messages[0].icon, ui::Icon::Exclamation);
+    EXPECT_EQ(typeKey("At anchor"), key) << other;
+    EXPECT_EQ(count("SELECT count(*) FROM \"Log entry types\""), 10) << other;
+  }
+  // The type may take its own name in other letters' case.
   messages_.clear();
   w.List1()->setCurrentIndex(w.model()->index(0));
-  answer = QStringLiteral("DGPS");
+  answer = QStringLiteral("AT ANCHOR");
   click(&w, "Command2");
-  ASSERT_EQ(messages_.messages.size(), 1u);
-  EXPECT_TRUE(messages_.lastText().startsWith("Error: ")) << messages_.lastText().toStdString();
-  EXPECT_EQ(typeKey("At anchor"), key);
+  EXPECT_TRUE(messages_.messages.empty()) << messages_.lastText().toStdString();
+  EXPECT_EQ(typeKey("AT ANCHOR"), key);
+  EXPECT_EQ(count("SELECT count(*) FROM \"Log entry types\" WHERE description = 'AT ANCHOR' COLLATE BINARY"), 1);
 
   // Two selected: one question, both deleted.
   messages_.clear();

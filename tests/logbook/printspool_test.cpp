@@ -85,6 +85,77 @@ TEST_F(PrintSpool, LineRecordFieldsSitAtTheirOffsets) {
   EXPECT_EQ(back.Text.size(), 132);
 }
 
+// What the user typed goes through the job as typed, in any script. A text whose UTF-8
+// is longer than its 132-byte field takes carry records (skip records) just before its
+// own record; the record with the page break still ends its page.
+TEST_F(PrintSpool, TextsInAnyScriptComeBackAsTyped) {
+  auto repeat = [](const QString& unit, int times) {
+    QString s;
+    for (int i = 0; i < times; ++i) s += unit;
+    return s;
+  };
+  const QString greek132 = repeat(QStringLiteral("\u03a3\u03af\u03c6\u03bd\u03bf\u03c2"), 22);  // Σίφνος, 2 bytes each
+  const QString combining = QStringLiteral("a") + repeat(QStringLiteral("e\u0301"), 70);        // 141 code points
+  struct Case {
+    QString typed;
+    QString kept;  // after the cut to 132 characters
+    int records;
+  };
+  const Case cases[] = {
+      {QStringLiteral("\u03a3\u03af\u03c6\u03bd\u03bf\u03c2 00001"), {}, 1},
+      {QStringLiteral("Group: \u03a3\u03c7\u03ae\u03bc\u03b1 \u00c5land"), {}, 1},
+      {repeat(QStringLiteral("\u0416\u0435\u043c\u0447\u0443\u0433 "), 14) + QStringLiteral("\u0416\u0416"), {}, 2},
+      {greek132, {}, 3},
+      {repeat(QStringLiteral("\u6d77"), 132), {}, 4},      // 3 bytes each
+      {repeat(QStringLiteral("\U0001F6A2"), 132), {}, 5},  // a surrogate pair, 4 bytes each
+      {QString(132, QLatin1Char('x')), {}, 1},
+      {greek132 + QStringLiteral("\u03b1\u03b2\u03b3"), greek132, 3},  // 135 characters keep their first 132
+      {combining, QStringLiteral("a") + repeat(QStringLiteral("e\u0301"), 65), 2},  // no accent without its letter
+  };
+  QByteArray bytes;
+  printing::Hooks().showPreview = [&] {
+    QFile f(Spool().SpoolFileName);
+    if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+    ++previews_;
+    pages_ = test::ReadJob();
+    title_ = Spool().SpoolPages.Title.trimmed();
+  };
+  ASSERT_TRUE(printing::SpoolStartJob());
+  auto& l = Spool().SpoolLine;
+  std::vector<int> own;  // the number of each case's own record
+  for (const Case& c : cases) {
+    const int before = Spool().SpoolRecordCount;
+    l.EndOfLine = true;
+    l.CurrentX = 20;
+    l.PageBreak = &c == &cases[3];
+    ASSERT_TRUE(printing::SpoolPrintLine(c.typed));
+    EXPECT_EQ(Spool().SpoolRecordCount - before, c.records) << c.typed.toStdString();
+    own.push_back(Spool().SpoolRecordCount);
+  }
+  // A title of 30 Greek letters (60 bytes) keeps the 24 that fit its 48 bytes.
+  printing::SpoolEndJob(repeat(QStringLiteral("\u03a9"), 30));
+  ASSERT_EQ(previews_, 1);
+  EXPECT_EQ(title_, repeat(QStringLiteral("\u03a9"), 24));
+  ASSERT_EQ(pages_.size(), 2u);
+  std::vector<test::JobLine> lines = pages_[0];
+  lines.insert(lines.end(), pages_[1].begin(), pages_[1].end());
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const QString expected = cases[i].kept.isNull() ? cases[i].typed : cases[i].kept;
+    EXPECT_EQ(lines[i].text, expected) << i;
+    EXPECT_EQ(lines[i].xs, std::vector<int>{20}) << i;
+  }
+  // The carry records are skip records outside the drawing; the break ends page 1 on the
+  // record that carries it.
+  const printing::SpoolPageTable& t = Spool().SpoolPages;
+  EXPECT_EQ(t.LastRecord[0], own[3]);
+  EXPECT_EQ(t.FirstRecord[1], own[3] + 1);
+  for (int n = own[5] - 4; n < own[5]; ++n)
+    EXPECT_EQ(qFromLittleEndian<int16_t>(bytes.constData() + (n - 1) * 170), -1) << "carry record " << n;
+  EXPECT_TRUE(printing::SpoolLineRecord::decode(bytes.mid((own[3] - 1) * 170, 170)).PageBreak);
+  EXPECT_EQ(bytes.size() % 1360, 0);
+}
+
 TEST_F(PrintSpool, PageBookkeepingFollowsLineHeightsAndBreaks) {
   ASSERT_TRUE(printing::SpoolStartJob());
   auto& l = Spool().SpoolLine;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "filesizelimit.h"
@@ -97,6 +98,15 @@ class PrintWindows : public test::PrintFixture {
                               QStringLiteral(".pdf"));
       preview.close();
     };
+  }
+
+  // Chooses every entry of the window's first list and clicks Ok: the job is printed to a
+  // new PDF file wherever printEveryPreview is on.
+  void printAll(PrintListWindow& w) {
+    QFile::remove(pdf_);
+    w.show();
+    w.findChild<QListWidget*>(QStringLiteral("List1"))->selectAll();
+    QTest::mouseClick(control<QPushButton>(&w, "Command1"), Qt::LeftButton);
   }
 
   QTemporaryDir dir_;
@@ -512,33 +522,42 @@ TEST_F(PrintWindows, AFullDiskIsToldKeepsTheOldFileAndTheNextPrintWorks) {
   w.close();
 }
 
-// What the user typed prints as typed: the euro sign, dashes and curly quotes of the
-// code page as they are, other characters in their nearest plain form.
+// What the user typed prints as typed, in the preview's job and on paper: the euro sign,
+// dashes and curly quotes, accents typed after their letters, Greek and Cyrillic.
 TEST_F(PrintWindows, TypedCharactersPrintAsTyped) {
   printing::Hooks().showPreview = [] {};
   ASSERT_TRUE(printing::SpoolStartJob());
   auto& l = Spool().SpoolLine;
   l.FontSize = 10;
-  l.EndOfLine = true;
-  l.CurrentX = 10;
-  const QString typed = QString::fromUtf8("Tweede regel met \u20ac en \u2013 en \u201cquotes\u201d");
-  printing::SpoolPrintLine(typed);
-  l.EndOfLine = true;
-  printing::SpoolPrintLine(QString::fromUtf8("Gdan\u0301sk \u0141eba Gy\u0151r"));
-  printing::SpoolEndJob(QStringLiteral("Remarks"));
+  const QStringList typed{
+      QString::fromUtf8("Tweede regel met \u20ac en \u2013 en \u201cquotes\u201d"),
+      QString::fromUtf8("Gdan\u0301sk \u0141eba Gy\u0151r"),
+      QString::fromUtf8("\u03a3\u03af\u03c6\u03bd\u03bf\u03c2 00001 \u03a3\u03c7\u03ae\u03bc\u03b1 \u00c5land"),
+      QString::fromUtf8("\u0416\u0435\u043c\u0447\u0443\u0433 00000 \u0416\u0451\u043b\u0442\u044b\u0439 "
+                        "\u0431\u0443\u0439"),
+  };
+  for (const QString& t : typed) {
+    l.EndOfLine = true;
+    l.CurrentX = 10;
+    printing::SpoolPrintLine(t);
+  }
+  printing::SpoolEndJob(QString::fromUtf8("\u0395\u03ba\u03c4\u03cd\u03c0\u03c9\u03c3\u03b7"));
   const auto pages = test::ReadJob();
   ASSERT_EQ(pages.size(), 1u);
-  ASSERT_EQ(pages[0].size(), 2u);
-  EXPECT_EQ(pages[0][0].text, typed);
-  EXPECT_EQ(pages[0][1].text, QStringLiteral("Gdansk Leba Gyor"));
+  ASSERT_EQ(pages[0].size(), size_t(typed.size()));
+  for (int i = 0; i < typed.size(); ++i) EXPECT_EQ(pages[0][size_t(i)].text, typed[i]);
 
   gpsvwpr w;
+  EXPECT_EQ(w.windowTitle(), QString::fromUtf8("\u0395\u03ba\u03c4\u03cd\u03c0\u03c9\u03c3\u03b7"));
   QTest::mouseClick(control<QPushButton>(&w, "CommandPrint"), Qt::LeftButton);
   w.close();
-  const QString text = test::PdfText(pdf_);
+  const QString text = test::PdfText(pdf_).normalized(QString::NormalizationForm_C);
   if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-  EXPECT_TRUE(text.contains(typed)) << text.toStdString();
+  for (const QString& t : typed)
+    EXPECT_TRUE(text.contains(t.normalized(QString::NormalizationForm_C))) << t.toStdString() << "\n"
+                                                                           << text.toStdString();
   EXPECT_FALSE(text.contains(QLatin1Char('?'))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QChar(0xA4))) << text.toStdString();
 }
 
 TEST_F(PrintWindows, AMissingJobFileIsReportedAndNothingIsPrinted) {
@@ -647,13 +666,10 @@ TEST_F(PrintWindows, EachListPrintsToPdfWithHeadersRowsAndPageNumbers) {
        1},
   };
   for (const Case& c : cases) {
-    QFile::remove(pdf_);
     std::unique_ptr<PrintListWindow> w(c.make());
     SCOPED_TRACE(w->objectName().toStdString());
-    w->show();
-    w->findChild<QListWidget*>(QStringLiteral("List1"))->selectAll();
     const int before = previews_;
-    QTest::mouseClick(control<QPushButton>(w.get(), "Command1"), Qt::LeftButton);
+    printAll(*w);
     ASSERT_EQ(previews_, before + 1);
     EXPECT_EQ(previewTitle_, w->windowTitle());
     EXPECT_EQ(previewLabel_, QStringLiteral("Page1 of %1").arg(c.pages));
@@ -681,6 +697,46 @@ TEST_F(PrintWindows, EachListPrintsToPdfWithHeadersRowsAndPageNumbers) {
   again.Command1_Click();
   const QString text = test::PdfText(pdf_);
   for (int i = 0; i < 70; ++i) EXPECT_EQ(text.count(QStringLiteral("Mark%1").arg(i, 2, 10, QLatin1Char('0'))), 1) << i;
+}
+
+// Names in other alphabets print as typed in every list, read back from the PDF printed
+// from the preview: no letter becomes "¤", and two names of one length stay apart.
+TEST_F(PrintWindows, EveryListPrintsNamesInOtherAlphabetsAsTyped) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+  printEveryPreview();
+  const QString siphnos = QString::fromUtf8("Σίφνος 00001"), pearl = QString::fromUtf8("Жемчуг 00000");
+  const QString group = QString::fromUtf8("Σχήμα Åland"), buoy = QString::fromUtf8("Буй");
+  const int type = addType(buoy), g = addGroup(group);
+  const int a = addWaypoint(siphnos, 37.0, 24.7, type, g), b = addWaypoint(pearl, 37.1, 24.8, type, g);
+  const QString route = QString::fromUtf8("Маршрут Жемчуг"), zone = QString::fromUtf8("Ζώνη αγκυροβολίας");
+  addRoute(route, {a, b});
+  addZone(zone, {{37.0, 24.7}, {37.1, 24.7}, {37.1, 24.8}});
+  const QString chart = QString::fromUtf8("Χάρτης Σίφνου"), bitmap = QString::fromUtf8("/χάρτες/σίφνος.kap");
+  const QString revised = QString::fromUtf8("Июнь 2024");
+  exec(
+      QStringLiteral("INSERT INTO Charts (description, bitmap, maxx, maxy, Revised) VALUES (?1, ?2, 15360, 15360, ?3)"),
+      {chart, bitmap, revised});
+  struct Case {
+    std::function<PrintListWindow*()> make;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {[] { return new gpspwps; }, {QStringLiteral("Group: ") + group, siphnos, pearl, buoy}},
+      {[] { return new gpsprt; }, {QStringLiteral("Route: ") + route, siphnos, pearl}},
+      {[] { return new gpspzn; }, {QStringLiteral("Zone: ") + zone}},
+      {[] { return new gpsprtch; }, {chart, bitmap, revised}},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<PrintListWindow> w(c.make());
+    SCOPED_TRACE(w->objectName().toStdString());
+    printAll(*w);
+    QString text = test::PdfText(pdf_).normalized(QString::NormalizationForm_C);
+    text.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    for (const QString& e : c.expected)
+      EXPECT_TRUE(text.contains(e.normalized(QString::NormalizationForm_C))) << e.toStdString() << "\n"
+                                                                             << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0xA4))) << text.toStdString();
+  }
 }
 
 TEST_F(PrintWindows, ListWindowsFillTheirListsByKey) {

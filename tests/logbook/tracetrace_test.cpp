@@ -8,6 +8,9 @@
 #include <cmath>
 #include <tuple>
 
+#include "chartview/librarychart_support.h"
+#include "testsupport.h"
+
 namespace bw::tracetrace {
 namespace {
 
@@ -471,6 +474,102 @@ TEST(TraceRulers, FrameMarksAndGridLinesAreDrawn) {
   for (const Op& o : ops)
     if (o.kind == OpKind::TextUp && o.a.x() == 0) upwards = true;
   EXPECT_TRUE(upwards);
+}
+
+// A chart of 1000 x 800 pixels between (latN, lonW) and (latS, lonE), by a projection:
+// Mercator, latitude linear down the picture, or Mercator turned by a few degrees.
+enum class Made { Mercator, LinearLatitude, Turned, UpsideDown, FailsInside };
+ChartPixelPosition MadeChart(double latN, double lonW, double latS, double lonE, Made how) {
+  return [=](double x, double y, double& lat, double& lon) {
+    if (how == Made::FailsInside && std::hypot(x - 500, y - 400) < 50) return false;
+    double u = x / 1000, v = y / 800;
+    if (how == Made::Turned) {
+      const double a = 3 * kPi / 180, dx = x - 500, dy = y - 400;
+      u = (500 + dx * std::cos(a) - dy * std::sin(a)) / 1000;
+      v = (400 + dx * std::sin(a) + dy * std::cos(a)) / 800;
+    }
+    if (how == Made::UpsideDown) u = 1 - u, v = 1 - v;
+    lon = lonW + (lonE - lonW) * u;
+    if (lon > 180) lon -= 360;
+    if (how == Made::LinearLatitude) {
+      lat = latN + (latS - latN) * v;
+    } else {
+      const double mp = Mp(latN) + (Mp(latS) - Mp(latN)) * v;
+      lat = (std::atan(std::pow(10.0, mp / 7915.7)) * 180 / kPi - 45) * 2;
+    }
+    return true;
+  };
+}
+
+TEST(TraceChartPicture, PlacedThroughItsOwnCornersOnlyWhereEveryPointLiesThere) {
+  struct Case {
+    const char* name;
+    ChartPixelPosition position;
+    bool placed;
+  };
+  const std::vector<Case> cases{
+      {"north-up Mercator", MadeChart(50.5, 1.0, 49.5, 2.5, Made::Mercator), true},
+      {"across 180 degrees", MadeChart(-40.5, 179.5, -41.5, 181.0, Made::Mercator), true},
+      {"latitude linear over a degree", MadeChart(50.5, 1.0, 49.5, 2.5, Made::LinearLatitude), false},
+      // Over a minute the difference stays within a pixel: that chart can be placed.
+      {"latitude linear over a minute", MadeChart(50.0, 1.0, 50.0 - 1 / 60.0, 1.02, Made::LinearLatitude), true},
+      {"turned by three degrees", MadeChart(50.5, 1.0, 49.5, 2.5, Made::Turned), false},
+      {"upside down", MadeChart(50.5, 1.0, 49.5, 2.5, Made::UpsideDown), false},
+      {"no position in the middle", MadeChart(50.5, 1.0, 49.5, 2.5, Made::FailsInside), false},
+      {"reaching a pole", MadeChart(89.5, 1.0, 88.0, 2.5, Made::Mercator), false},
+  };
+  for (const Case& c : cases) {
+    const auto r = PlaceChartPicture(c.position, 1000, 800);
+    EXPECT_EQ(r.has_value(), c.placed) << c.name;
+  }
+  const auto r = PlaceChartPicture(MadeChart(-40.5, 179.5, -41.5, 181.0, Made::Mercator), 1000, 800);
+  ASSERT_TRUE(r);
+  EXPECT_FLOAT_EQ(r->lonmin, 179.5f);
+  EXPECT_FLOAT_EQ(r->lonmax, -179.0f) << "kept as the catalogue keeps a chart across 180";
+  EXPECT_NEAR(r->latmax, -40.5, 1e-5);
+  EXPECT_NEAR(r->latmin, -41.5, 1e-5);
+  EXPECT_FALSE(PlaceChartPicture({}, 1000, 800));
+  EXPECT_FALSE(PlaceChartPicture(MadeChart(50.5, 1.0, 49.5, 2.5, Made::Mercator), 0, 800));
+}
+
+TEST(TraceChartPicture, RealChartsArePlacedOnlyWhereTheirOwnConversionAgrees) {
+  const QString folder = test::realData(QStringLiteral("charts"));
+  BW_REQUIRE_REALDATA(folder);
+  test::UseBuiltLibraries();
+  const struct {
+    const char* chart;
+    bool placed;
+  } cases[] = {
+      {"noaa/SanDiego_2.KAP", true},   // Mercator, north up
+      {"linz/NZ61401.KAP", true},      // Mercator on WGS84, north up
+      {"noaa/11361_3.KAP", true},      // an inset, Mercator
+      {"noaa/14771_1.KAP", false},     // polyconic, rotated
+      {"noaa/12205_12.KAP", false},    // Mercator, rotated (SK=343.47)
+      {"noaa/11370_2.KAP", false},     // Mercator, rotated
+      // Lambert conformal conic, but small: every point lies within a pixel of where the
+      // Mercator placement puts it, so it is painted where its positions lie.
+      {"noaa/14988_2.KAP", true},
+  };
+  for (const auto& c : cases) {
+    int32_t handle = 0;
+    const void* header = nullptr;
+    sdk::ChartInfo info;
+    ASSERT_GE(sdk::Open(test::realData(QStringLiteral("charts/") + QLatin1String(c.chart)), handle, header, info), 0)
+        << c.chart;
+    const ChartPixelPosition position = [header](double x, double y, double& lat, double& lon) {
+      return sdk::XYToLatLon(x, y, header, lat, lon) >= 0;
+    };
+    EXPECT_EQ(PlaceChartPicture(position, info.width, info.height).has_value(), c.placed) << c.chart;
+    sdk::Close(handle);
+  }
+  chartlibs::reset();
+}
+
+TEST(TraceChartPicture, PaintedAtThePlacesSizeButNeverLargerThanTheChart) {
+  EXPECT_EQ(ChartPictureSize(QSizeF(400.4, 300.6), 5000, 6000), QSize(400, 301));
+  EXPECT_EQ(ChartPictureSize(QSizeF(8000, 6000), 5000, 6000), QSize(3413, 4096)) << "the longer side at most 4096";
+  EXPECT_EQ(ChartPictureSize(QSizeF(800, 600), 400, 300), QSize(400, 300)) << "no larger than the chart";
+  EXPECT_EQ(ChartPictureSize(QSizeF(0.2, 0.3), 400, 300), QSize(1, 1));
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <cmath>
 
 #include "chartview/trackfile.h"
+#include "chartview/wholechart.h"
+#include "geodesy/sailing.h"
 #include "filesizelimit.h"
 #include "logbook/gpstshow.h"
 #include "nmea/nmeainput.h"
@@ -273,6 +275,41 @@ TEST_F(TraceWindow, PrintsItsOwnScaleOnThePageAndLeavesTheScreenAlone) {
   printer.setPageOrientation(QPageLayout::Portrait);
 }
 
+// Waypoint, ship and folder chart names in other alphabets print as typed.
+TEST_F(TraceWindow, PrintsNamesInOtherAlphabetsAsTyped) {
+  shared().nav.CurrentLat = 37.0f;
+  shared().nav.CurrentLon = 24.5f;
+  const QString waypoint = QString::fromUtf8("Σίφνος 00001"), ship = QString::fromUtf8("Жемчуг"),
+                chart = QString::fromUtf8("Χάρτης Κυκλάδων");
+  exec(QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude) VALUES (?1, 37.3, 24.7)"), {waypoint});
+  exec(QStringLiteral("INSERT INTO Ships (name, latitude, longitude) VALUES (?1, 36.7, 24.3)"), {ship});
+  exec(QStringLiteral("INSERT INTO Charts (description, latmin, latmax, lonmin, lonmax) VALUES (?1, 36.5, 37.5, 24.0, "
+                      "25.0)"),
+       {chart});
+  auto& d = shared().db;
+  d.WaypointSql = QStringLiteral("SELECT * FROM Waypoints");
+  d.WaypointRs = db_->OpenRecordset(d.WaypointSql);
+  auto& m = shared().mainwin;
+  m.FolderChartSql = QStringLiteral("SELECT * FROM Charts");
+  m.FolderChartRs = db_->OpenRecordset(m.FolderChartSql);
+  const QString pdf = dir_.filePath(QStringLiteral("trace.pdf"));
+  test::PrintAnswers answers;
+  answers.file = pdf;
+  test::ScopedPrintAnswers scoped(answers);
+  auto w = open();
+  for (const char* n : {"s_waypoints", "s_folders", "s_ships"}) item(*w, n)->trigger();
+  item(*w, "m_print")->trigger();
+  ASSERT_TRUE(QFile::exists(pdf));
+  const QString text = PdfText(pdf).normalized(QString::NormalizationForm_C);
+  if (text.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+  for (const QString& e : {waypoint, ship, chart})
+    EXPECT_TRUE(text.contains(e.normalized(QString::NormalizationForm_C))) << e.toStdString() << "\n"
+                                                                           << text.toStdString();
+  w.reset();
+  d.WaypointRs->Close();
+  m.FolderChartRs->Close();
+}
+
 TEST_F(TraceWindow, SavesTheWholePictureAsABitmapAndLeavesTheScreenAlone) {
   shared().nav.CurrentLat = 54.0f;
   shared().nav.CurrentLon = 10.0f;
@@ -416,32 +453,73 @@ TEST_F(TraceWindow, LayersReadTheSelectionsAndTablesAndLeaveTheSelectionsWhereTh
   m.FolderChartRs->Close();
 }
 
-TEST_F(TraceWindow, ChartPictureIsPaintedIntoTheChartsCornersOnlyWhileAChartIsShown) {
+// A chart of 60 x 40 pixels on a Mercator projection between its own corners, or turned
+// by `degrees` about its middle; its west half green, its east half blue.
+WholeChart SyntheticChart(double latN, double lonW, double latS, double lonE, double degrees) {
+  WholeChart c;
+  c.width = 60;
+  c.height = 40;
+  const double mpN = MeridionalPartsPrecise(latN), mpS = MeridionalPartsPrecise(latS);
+  const double a = degrees * kPi / 180;
+  c.position = [=](double x, double y, double& lat, double& lon) {
+    const double dx = x - 30, dy = y - 20;
+    const double u = 30 + dx * std::cos(a) - dy * std::sin(a), v = 20 + dx * std::sin(a) + dy * std::cos(a);
+    lon = lonW + (lonE - lonW) * u / 60;
+    const double mp = mpN - (mpN - mpS) * v / 40;
+    lat = LatFromMeridionalParts(static_cast<float>(mp));
+    return true;
+  };
+  QImage picture(60, 40, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 30; ++x) picture.setPixelColor(x, y, Qt::green);
+  c.picture = [picture](QSize size) { return picture.scaled(size); };
+  return c;
+}
+
+TEST_F(TraceWindow, ChartLayerPaintsTheWholeChartIntoItsOwnCornersOnlyWhereItCanBePlaced) {
   shared().nav.CurrentLat = 54.2f;
   shared().nav.CurrentLon = 10.0f;
+  // The catalogue's corners lie inside the picture's own, as a chart's border does.
   exec(
       QStringLiteral("INSERT INTO Charts (description, latmin, latmax, lonmin, lonmax) VALUES "
                      "('Fehmarn', 54.0, 54.5, 9.5, 10.5)"));
-  QImage green(40, 30, QImage::Format_RGB32);
-  green.fill(Qt::green);
-  gpstshow::setChartPictureSource([green] { return green; });
-  auto w = open();
+  std::optional<WholeChart> source = SyntheticChart(54.6, 9.4, 53.9, 10.6, 0);
+  gpstshow::setChartPictureSource([&source] { return source; });
+  auto w = open(QSize(500, 600));
   item(*w, "s_charts")->trigger();
   EXPECT_TRUE(w->layers().chart.empty());  // the track sheet: nothing, extent unchanged
   EXPECT_FLOAT_EQ(w->scale().scale, 10);
 
   shared().chart.TracksheetShown = false;
   shared().chart.ChartName = QStringLiteral("Fehmarn");
+  const auto at = [&](double lat, double lon) {
+    return w->scale().toScreen(60 * (lon - 10.0), MeridionalPartsPrecise(54.2) - MeridionalPartsPrecise(lat));
+  };
   item(*w, "s_charts")->trigger();
   item(*w, "s_charts")->trigger();
   ASSERT_EQ(w->layers().chart.size(), 1u);
-  const QPointF nw = w->scale().toScreen(w->layers().chart[0].nw), se = w->scale().toScreen(w->layers().chart[0].se);
-  EXPECT_EQ(nw, QPointF(350, 350));  // the chart's corner is the extent's
-  const double expected =
-      std::min((w->targetSize().width() - 700) / 60.0, (w->targetSize().height() - 700) / (Mp(54.5) - Mp(54.0)));
-  EXPECT_NEAR(se.x(), 350 + 60 * expected, 1.0);
-  EXPECT_EQ(pixel(*w, (nw + se) / 2), QColor(Qt::green));
-  EXPECT_EQ(pixel(*w, se + QPointF(60, 60)), QColor(Qt::white));
+  EXPECT_TRUE(w->layers().chartPicture);
+  // The picture's own north-west corner is the drawing's corner; each half of the chart
+  // lies where its positions do, and nothing lies beyond its south-east corner.
+  EXPECT_EQ(w->scale().toScreen(w->layers().chart[0].nw), QPointF(350, 350));
+  EXPECT_NEAR(at(53.9, 10.6).x(), w->scale().toScreen(w->layers().chart[0].se).x(), 1.0);
+  EXPECT_EQ(pixel(*w, at(54.25, 9.7)), QColor(Qt::green));
+  EXPECT_EQ(pixel(*w, at(54.25, 10.3)), QColor(Qt::blue));
+  EXPECT_EQ(pixel(*w, at(54.55, 9.45)), QColor(Qt::green));
+  EXPECT_EQ(pixel(*w, at(53.95, 10.55)), QColor(Qt::blue));
+  EXPECT_EQ(pixel(*w, at(53.85, 10.65)), QColor(Qt::white));
+
+  // Turned: no picture, but the catalogue's corners still widen the drawing.
+  source = SyntheticChart(54.6, 9.4, 53.9, 10.6, 5);
+  item(*w, "s_charts")->trigger();
+  item(*w, "s_charts")->trigger();
+  ASSERT_EQ(w->layers().chart.size(), 1u);
+  EXPECT_FALSE(w->layers().chartPicture);
+  EXPECT_EQ(w->scale().toScreen(w->layers().chart[0].nw), QPointF(350, 350));
+  EXPECT_NEAR(at(54.5, 9.5).x(), 350, 1.0);
+  EXPECT_EQ(pixel(*w, at(54.25, 9.7)), QColor(Qt::white));
+  EXPECT_EQ(pixel(*w, at(54.25, 10.3)), QColor(Qt::white));
   gpstshow::setChartPictureSource({});
 }
 

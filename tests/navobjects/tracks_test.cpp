@@ -156,14 +156,30 @@ TEST_F(Tracks, SavesLoadsAndDeletesWithPenUpsInStoredOrder) {
     EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_TRUE(shared().chart.RequestRedraw);
   }
+  // And one pen-up after the last, so the positions recorded next start a line of their own.
   const auto scratch = navobjects::ScratchTrackRecords();
-  ASSERT_EQ(scratch.size(), 1 + 2 * (1 + recorded.size()));
-  for (int copy = 0; copy < 2; ++copy) {
+  ASSERT_EQ(scratch.size(), 1 + 2 * (1 + recorded.size()) + 1);
+  for (int copy = 0; copy < 3; ++copy) {
     const size_t penUp = 1 + copy * (1 + recorded.size());
     EXPECT_EQ(scratch[penUp].latitude, 0.f);
     EXPECT_EQ(scratch[penUp].longitude, 0.f);
+    if (copy == 2) break;
     EXPECT_TRUE(SameRecords({scratch.begin() + long(penUp) + 1, scratch.begin() + long(penUp + 1 + recorded.size())},
                             recorded));
+  }
+  EXPECT_EQ(scratch.back().date, recorded.back().date) << "the date the shared record last held";
+
+  // A track that ends with a pen-up gets no second one.
+  {
+    const int32_t count = shared().chart.TrackPointCount;
+    auto w = open("loadtrack");
+    d.db->ExecuteNative(QStringLiteral("INSERT INTO \"Track data\" (Track, date, latitude, longitude) "
+                                       "VALUES (?1, 45002, 0, 0)"),
+                        {jet::Value(static_cast<long long>(*key))});
+    selectRows(w->List2(), {QStringLiteral("Ijmuiden run")});
+    click(w.get(), "Command1");
+    EXPECT_EQ(shared().chart.TrackPointCount, count + 1 + long(recorded.size()) + 1);
+    EXPECT_EQ(navobjects::ScratchTrackRecords().back().date, 45002.0);
   }
 
   // Deleting takes the rows along, and a new track never gets a number used before.
@@ -340,12 +356,14 @@ TEST_F(Tracks, RealTrackBecomesARouteWithinTheCrossTrackLimit) {
     EXPECT_LT(rows.size(), points.size() / 2) << "a real simplification";
     previous = rows.size();
     EXPECT_EQ(rows.front().name, name + QStringLiteral(" 1"));
-    // The route keeps the first and the last point, to the chart's whole-twip grid (0.6 m).
-    EXPECT_LT(Metres(rows.front().lat, rows.front().lon, points.front().latitude, points.front().longitude), 1.0);
-    EXPECT_LT(Metres(rows.back().lat, rows.back().lon, points.back().latitude, points.back().longitude), 1.0);
+    // The route keeps the first and the last point, as recorded.
+    EXPECT_EQ(rows.front().lat, double(points.front().latitude));
+    EXPECT_EQ(rows.front().lon, double(points.front().longitude));
+    EXPECT_EQ(rows.back().lat, double(points.back().latitude));
+    EXPECT_EQ(rows.back().lon, double(points.back().longitude));
 
-    // Each route point is one of the recorded points; every recorded point between two of
-    // them lies within the limit of their leg.
+    // Each route point is one of the recorded points, as recorded; every recorded point
+    // between two of them lies within the limit of their leg.
     size_t at = 0;
     std::vector<size_t> index;
     for (const RouteRow& r : rows) {
@@ -354,7 +372,8 @@ TEST_F(Tracks, RealTrackBecomesARouteWithinTheCrossTrackLimit) {
         if (Metres(r.lat, r.lon, points[i].latitude, points[i].longitude) <
             Metres(r.lat, r.lon, points[best].latitude, points[best].longitude))
           best = i;
-      ASSERT_LT(Metres(r.lat, r.lon, points[best].latitude, points[best].longitude), 1.0) << r.name.toStdString();
+      ASSERT_EQ(r.lat, double(points[best].latitude)) << r.name.toStdString();
+      ASSERT_EQ(r.lon, double(points[best].longitude)) << r.name.toStdString();
       index.push_back(best);
       at = best;
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QTimer>
+
 namespace bw {
 namespace {
 
@@ -28,6 +31,50 @@ TEST(MessageBox, NestedSinksRestore) {
   ui::ShowMessage(QStringLiteral("outer"));
   ASSERT_EQ(outer.messages.size(), 1u);
   EXPECT_EQ(outer.lastText(), QStringLiteral("outer"));
+}
+
+// When the system ends the program nobody can answer: no box waits, every question takes
+// the answer that does nothing further, and a modal window open then or later is cancelled.
+TEST(MessageBox, UnattendedNothingWaitsAndQuestionsAreDeclined) {
+  struct Restore {
+    ~Restore() { ui::setUnattended(false); }
+  } restore;
+  QDialog before;
+  before.setModal(true);
+  before.show();
+  ASSERT_TRUE(before.isVisible());
+
+  ui::ScopedRecordingSink sink;
+  ui::setUnattended(true);
+  EXPECT_FALSE(before.isVisible());
+  EXPECT_EQ(before.result(), QDialog::Rejected);
+  const struct {
+    ui::Buttons buttons;
+    ui::Answer answer;
+  } cases[] = {{ui::Buttons::Ok, ui::Answer::Ok},
+               {ui::Buttons::OkCancel, ui::Answer::Cancel},
+               {ui::Buttons::YesNo, ui::Answer::No},
+               {ui::Buttons::YesNoCancel, ui::Answer::Cancel},
+               {ui::Buttons::RetryCancel, ui::Answer::Cancel},
+               {ui::Buttons::AbortRetryIgnore, ui::Answer::Abort}};
+  sink.answers.assign(6, ui::Answer::Yes);  // what a test would answer counts for nothing now
+  for (const auto& c : cases)
+    EXPECT_EQ(ui::ShowMessage(QStringLiteral("Cancel tracking?"), ui::Icon::Question, c.buttons), c.answer);
+  EXPECT_EQ(sink.messages.size(), 6u);  // still told
+
+  QDialog later;
+  bool stillOpen = false;
+  QTimer::singleShot(5000, &later, [&] {
+    stillOpen = true;
+    later.accept();
+  });
+  EXPECT_EQ(later.exec(), QDialog::Rejected);
+  EXPECT_FALSE(stillOpen);
+
+  ui::setUnattended(false);
+  QDialog after;
+  QTimer::singleShot(0, &after, [&] { after.accept(); });
+  EXPECT_EQ(after.exec(), QDialog::Accepted);
 }
 
 }  // namespace

@@ -239,6 +239,65 @@ TEST_F(OpenMain, ImportedChartRowsArePutRightOnceWhenTheFileOpens) {
   check();
 }
 
+// Scales of real charts as the BSB importers stored them, pixels a minute: the charts drawn
+// north up have the same figures from their corners as from their middle (the two differ
+// by the earth's flattening, a few parts in a thousand), and keep them; the corner figures
+// of charts drawn turned take the chart's one scale, GDAL's (the pixel size of `gdalwarp
+// -t_srs EPSG:3857`: 2.097839790264613 m for 14771_1, 4.636280446305578 m for 11370_2, in
+// metres of the spherical Mercator's minute, 6378137 pi / 10800 m). Twice, as on every start.
+TEST_F(OpenMain, CornerScalesArePutRightOnlyWhereTheyAreNotTheCharts) {
+  const QString path = folder() + "/gps.mdb";
+  MakeMainDatabase(path);
+  const double minute = 6378137 * 3.14159265358979323846 / 10800;
+  struct Row {
+    const char* name;
+    double width, height, milelat, milelon;
+    double want;  // 0: as stored
+  } rows[] = {
+      {"SanDiego_2, north up", 5023, 5874, 1296.0, 1302.4, 0},
+      {"NZ61401, north up", 10517, 6966, 139.7, 140.2, 0},
+      {"11361_3, north up", 1589, 2164, 403.6, 405.2, 0},
+      {"14771_1, turned 45 degrees", 9513, 7841, 5785.4, 685.7, minute / 2.097839790264613},
+      {"11370_2, turned 48 degrees", 6473, 2861, 170.0, 1191.3, minute / 4.636280446305578},
+  };
+  {
+    auto db = jet::Database::Open(path);
+    for (const Row& r : rows) {
+      // The corners a picture's width apart at milelon, as the corner formula had them.
+      const double lon1 = -117.3, lon2 = lon1 + r.width / (60 * r.milelon);
+      db->ExecuteNative(
+          "INSERT INTO Charts (description, bsb, longitude1, longitude2, lonmin, lonmax, milelat, milelon, maxx, "
+          "maxy) VALUES (?1, -1, ?2, ?3, ?2, ?3, ?4, ?5, ?6, ?7)",
+          {r.name, lon1, lon2, r.milelat, r.milelon, 15 * r.width, 15 * r.height});
+    }
+  }
+  shared().settings.DatabasePath = path;
+  auto scales = [&] {
+    QList<QList<jet::Value>> v;
+    for (const Row& r : rows)
+      v += shared().db.MainDb->QueryNative("SELECT milelat, milelon FROM Charts WHERE description = ?1", {r.name});
+    return v;
+  };
+  ASSERT_TRUE(OpenMainDatabase(false));
+  const auto first = scales();
+  ASSERT_EQ(first.size(), int(std::size(rows)));
+  for (int i = 0; i < first.size(); ++i) {
+    const Row& r = rows[i];
+    if (r.want == 0) {
+      EXPECT_EQ(first[i][0].toDouble(), r.milelat) << r.name;
+      EXPECT_EQ(first[i][1].toDouble(), r.milelon) << r.name;
+    } else {
+      // GDAL's one square pixel averages the two directions of a polyconic chart.
+      EXPECT_NEAR(first[i][0].toDouble() / r.want, 1, 0.01) << r.name;
+      EXPECT_EQ(first[i][0].toDouble(), first[i][1].toDouble()) << r.name;
+    }
+  }
+  CloseMainDatabase();
+  ASSERT_TRUE(OpenMainDatabase(false));
+  EXPECT_EQ(scales(), first) << "a row put right is not touched again";
+  EXPECT_TRUE(sink_.messages.empty());
+}
+
 TEST_F(OpenMain, FirstRunInstallsTheTemplateAndFixesItsPaths) {
   const QString tmpl = folder() + "/GPS_INS.MDB";
   MakeMainDatabase(tmpl);

@@ -141,38 +141,97 @@ TEST_F(Layout, AWindowDraggedToTwiceItsHeightScalesEverythingAndItsWidth) {
   EXPECT_EQ(w.label->width(), 120);
 }
 
-// Maximised in a wide area the height limits the window, in a tall one its width: either
-// way it goes to the corner, lies whole in the area and keeps its design proportion.
-TEST_F(Layout, AMaximisedWindowTakesWhatTheAreaHoldsInItsProportion) {
+// The instrument window in the area at its design size.
+QMdiSubWindow* AddAtDesignSize(QMdiArea& main, Instrument* w) {
+  QMdiSubWindow* sub = main.addSubWindow(w);
+  sub->show();
+  const QMargins m = sub->contentsMargins();
+  sub->resize(200 + m.left() + m.right(), 150 + m.top() + m.bottom());
+  return sub;
+}
+
+// The controls of a window scaled by `ratio` from its design (200 x 150, the label at 10, 20
+// and 60 x 30 in 12 points), the font in proportion or a little smaller where its text would
+// grow wider than that.
+void ExpectScaledBy(const Instrument& w, double ratio) {
+  EXPECT_NEAR(w.label->x(), 10 * ratio, 1);
+  EXPECT_NEAR(w.label->y(), 20 * ratio, 1);
+  EXPECT_NEAR(w.label->width(), 60 * ratio, 1);
+  EXPECT_NEAR(w.label->height(), 30 * ratio, 1);
+  EXPECT_LE(w.label->font().pointSizeF(), 12 * ratio + 1e-4);  // the ratio is single precision
+  EXPECT_GT(w.label->font().pointSizeF(), 12 * ratio * 0.9);
+  QFont design = w.label->font();
+  design.setPointSize(12);
+  EXPECT_LE(QFontMetrics(w.label->font()).horizontalAdvance(w.label->text()),
+            QFontMetrics(design).horizontalAdvance(w.label->text()) * ratio + 1);
+  EXPECT_NEAR(w.pos->ScaleFactor(), ratio, 0.01);
+}
+
+// Maximised in a wide area the height limits the controls, in a tall one the width: either
+// way they keep the design proportion and lie whole in the window, which stays maximised and
+// fills the area. Restored, it comes back at the place and size it had, scaled as before.
+TEST_F(Layout, AMaximisedWindowScalesToWhatTheAreaHoldsAndRestoresItsPlace) {
   for (const QSize size : {QSize(900, 330), QSize(330, 900)}) {
     SCOPED_TRACE(size.width());
     QMdiArea main;
     main.resize(size);
     main.show();
     auto* w = new Instrument;
-    QMdiSubWindow* sub = main.addSubWindow(w);
-    sub->show();
+    QMdiSubWindow* sub = AddAtDesignSize(main, w);
+    sub->move(30, 20);
+    const QRect before = sub->geometry();
     sub->showMaximized();
     QCoreApplication::processEvents();
-    const QRect area = main.viewport()->rect();
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(sub->geometry(), main.viewport()->rect());
+    const double ratio = std::min(w->height() / 150.0, w->width() / 200.0);
+    ExpectScaledBy(*w, ratio);
+    for (const QWidget* c : {static_cast<QWidget*>(w->label), static_cast<QWidget*>(w->pos)})
+      EXPECT_TRUE(w->rect().contains(c->geometry())) << c->objectName().toStdString();
+
+    sub->showNormal();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(sub->isMaximized());
-    EXPECT_EQ(sub->pos(), QPoint(0, 0));
-    EXPECT_TRUE(area.contains(sub->geometry())) << sub->width() << "x" << sub->height();
-    EXPECT_TRUE(sub->width() >= area.width() - 1 || sub->height() >= area.height() - 1);
-    // Designed 200 x 150, the label at 10, 20 and 60 x 30 in 12 points.
+    EXPECT_EQ(sub->geometry(), before);
+    ExpectScaledBy(*w, 1);
+  }
+}
+
+// Tile and Cascade give a scaled window the largest size of its proportion that its place
+// holds, at the place's corner; another window takes the place as it is, and one of a fixed
+// size too large for it stays inside the area.
+TEST_F(Layout, APlacedWindowKeepsItsProportionInsideItsPlace) {
+  QMdiArea main;
+  main.resize(1000, 800);
+  main.show();
+  auto* w = new Instrument;
+  QMdiSubWindow* sub = AddAtDesignSize(main, w);
+  auto* plain = main.addSubWindow(new QWidget);
+  plain->show();
+  for (const QRect box : {QRect(24, 24, 700, 300), QRect(48, 48, 250, 600)}) {
+    SCOPED_TRACE(box.width());
+    sub->showMaximized();  // placing takes it out of the maximised state
+    PlaceChildWindow(sub, box);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(sub->pos(), box.topLeft());
+    EXPECT_TRUE(box.contains(sub->geometry())) << sub->width() << "x" << sub->height();
+    EXPECT_TRUE(sub->width() >= box.width() - 2 || sub->height() >= box.height() - 2);
     const double ratio = w->height() / 150.0;
     EXPECT_NEAR(w->width(), 200 * ratio, 1);
-    EXPECT_NEAR(w->label->x(), 10 * ratio, 1);
-    EXPECT_NEAR(w->label->width(), 60 * ratio, 1);
-    // The font in proportion, or a little smaller where its text would grow wider than that.
-    EXPECT_LE(w->label->font().pointSizeF(), 12 * ratio + 1e-9);
-    EXPECT_GT(w->label->font().pointSizeF(), 12 * ratio * 0.9);
-    QFont design = w->label->font();
-    design.setPointSize(12);
-    EXPECT_LE(QFontMetrics(w->label->font()).horizontalAdvance(w->label->text()),
-              QFontMetrics(design).horizontalAdvance(w->label->text()) * ratio + 1);
-    EXPECT_NEAR(w->pos->ScaleFactor(), ratio, 0.01);
+    ExpectScaledBy(*w, ratio);
+    PlaceChildWindow(plain, box);
+    EXPECT_EQ(plain->geometry(), box);
   }
+  // A window of a fixed size wider than the last tile of a row comes back into the area.
+  auto* fixed = new QWidget;
+  fixed->setFixedSize(500, 200);
+  QMdiSubWindow* dialog = main.addSubWindow(fixed);
+  dialog->show();
+  PlaceChildWindow(dialog, QRect(667, 400, 333, 400));
+  EXPECT_EQ(fixed->size(), QSize(500, 200));
+  EXPECT_TRUE(main.viewport()->rect().contains(dialog->geometry())) << dialog->x() << "," << dialog->y();
+  EXPECT_EQ(dialog->y(), 400);
 }
 
 }  // namespace

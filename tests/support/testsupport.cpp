@@ -19,6 +19,16 @@ QString realData(const QString& relative) {
   return QFileInfo::exists(p) ? p : QString();
 }
 
+namespace {
+QString shortTemplate() {
+  const QFileInfo tmp(QStringLiteral("/tmp"));
+  const QString root = tmp.isDir() && tmp.isWritable() ? tmp.filePath() : QDir::tempPath();
+  return root + QStringLiteral("/bw-XXXXXX");
+}
+}  // namespace
+
+ShortTempDir::ShortTempDir() : QTemporaryDir(shortTemplate()) {}
+
 QString fixture(const QString& relative) { return QStringLiteral(BW_SOURCE_DIR "/tests/fixtures/") + relative; }
 
 ScopedHome::ScopedHome() : oldHome_(qgetenv("BRIMWAVE_HOME")), oldConfig_(qgetenv("XDG_CONFIG_HOME")) {

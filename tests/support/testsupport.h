@@ -10,6 +10,14 @@ QString realData(const QString& relative);
 // tests/fixtures/<relative>
 QString fixture(const QString& relative);
 
+// A temporary folder with a short path, for tests where the path is not the point: under
+// /tmp whatever TMPDIR says (TMPDIR when /tmp cannot be written), so that a long TMPDIR
+// does not run the test's files into the program's limits on paths.
+class ShortTempDir : public QTemporaryDir {
+ public:
+  ShortTempDir();
+};
+
 // A fresh program folder and settings folder for one test; restores the environment after.
 class ScopedHome {
  public:
