@@ -19,6 +19,7 @@
 #include "chartview/chartchoice.h"
 #include "chartview/chartdescription.h"
 #include "geodesy/sailing.h"
+#include "nmea/fixcurrency.h"
 #include "nmea/nmeainput.h"
 #include "platform/jet/database.h"
 #include "platform/jet/names.h"
@@ -206,13 +207,13 @@ void chart::let_latitude(float value) {
   checkDegrees(value, 90, false, "A latitude");
   shared().nav.CurrentLat = value;
   // A position the client feeds is the vessel's fix, as a receiver's would be.
-  shared().nav.FixTime = QDateTime::currentDateTimeUtc();
+  RecordFix(shared().nav, FixCurrencyNow());
 }
 float chart::get_longitude() const { return shared().nav.CurrentLon; }
 void chart::let_longitude(float value) {
   checkDegrees(value, 180, false, "A longitude");
   shared().nav.CurrentLon = value;
-  shared().nav.FixTime = QDateTime::currentDateTimeUtc();
+  RecordFix(shared().nav, FixCurrencyNow());
 }
 
 // ---------------------------------------------------------------- main window

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "nmea/fixcurrency.h"
 #include "nmea/handlersupport.h"
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
@@ -137,15 +138,19 @@ void Housekeeping::answerShipCalls() {
 
   const QString keyword = QStringLiteral("BRIMWAVE");
   if (const qsizetype at = win.ModemText.lastIndexOf(keyword); at >= 0) {
+    // A reply says where the vessel is now. Without a current fix (no input, a receiver
+    // gone silent) there is nothing to say: the call stays unanswered, the caller asks again
+    // while it waits, and the first current fix answers it.
+    const bool answer = FixIsCurrent();
     // The values are taken before the yield, so a sentence handled meanwhile does not
     // mix two moments in one reply.
-    if (!port->Output(ShipPositionReply())) {
+    if (answer && !port->Output(ShipPositionReply())) {
       modemFailure(*port, port->failureText());
       return;
     }
     // One reply answers every call received so far; the caller asks again if it missed it.
     win.ModemText.remove(0, at + keyword.size());
-    yield();
+    if (answer) yield();
   }
 }
 

@@ -293,12 +293,15 @@ void gps::buildCommands() {
     showWindow(QStringLiteral("gpsswps"), modal());
   });
   add(QStringLiteral("wp_clear"), {}, [] { ClearWaypointSelection(); });
-  // Before the first fix the vessel's position is an invented 0, 0: nothing to mark.
-  const auto markVessel = [this] {
-    if (!shared().nav.PositionKnown()) {
-      ui::ShowMessage(navobjects::NoPositionYetText(), ui::Icon::Information);
-      return;
-    }
+  // Before the first fix the vessel's position is an invented 0, 0: nothing to mark or to
+  // log there. A position kept from the last run or set by hand is the vessel's.
+  const auto positionRefused = [] {
+    if (shared().nav.PositionKnown()) return false;
+    ui::ShowMessage(navobjects::NoPositionYetText(), ui::Icon::Information);
+    return true;
+  };
+  const auto markVessel = [this, positionRefused] {
+    if (positionRefused()) return;
     MarkVesselPosition(true);
     showWindow(QStringLiteral("gpsmark"), modal());
   };
@@ -325,7 +328,8 @@ void gps::buildCommands() {
     showWindow(QStringLiteral("gpspllog"), modal(1085));
     if (!shared().mainwin.LogSql.isEmpty()) shared().chart.RequestPlotLog = true;
   });
-  auto logEntry = [this] {
+  auto logEntry = [this, positionRefused] {
+    if (positionRefused()) return;
     MarkVesselPosition(false);
     showWindow(QStringLiteral("gpsltext"), modal());
   };

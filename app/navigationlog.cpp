@@ -78,8 +78,11 @@ bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now
       log->SetField(QStringLiteral("position lat"), w.LogEntryLat);
       log->SetField(QStringLiteral("position lon"), w.LogEntryLon);
     }
-    log->SetField(QStringLiteral("latitude"), n.CurrentLat);
-    log->SetField(QStringLiteral("longitude"), n.CurrentLon);
+    // Before any fix (a receiver without one, a chart click's entry) the vessel has no
+    // position: the row leaves it empty rather than put the vessel at 0, 0.
+    const bool positionKnown = n.PositionKnown();
+    log->SetField(QStringLiteral("latitude"), positionKnown ? jet::Value(n.CurrentLat) : jet::Value::Null());
+    log->SetField(QStringLiteral("longitude"), positionKnown ? jet::Value(n.CurrentLon) : jet::Value::Null());
     if (pendingRow && !w.LogEntryMemo.isEmpty()) log->SetField(QStringLiteral("memo"), w.LogEntryMemo);
     log->Update();
     log.reset();

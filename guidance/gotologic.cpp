@@ -63,7 +63,13 @@ GotoFigures ComputeGoto(const GotoInputs& in) {
   if (r < 0) r += 360;
   if (r >= 360) r -= 360;
   f.steerAngle = r;
-  if (r == 0) {
+  f.xteKnown = in.fixCurrent;
+  if (!in.fixCurrent) {
+    // The last course and the last position say nothing of where the vessel heads or lies
+    // now: no hint to steer and no cells, rather than "on the line".
+    f.picture = SteerPicture::None;
+    f.steer = QStringLiteral(" ");
+  } else if (r == 0) {
     f.picture = SteerPicture::None;
     f.steer = QStringLiteral(" ");
   } else if (r < 180) {
@@ -91,10 +97,10 @@ GotoFigures ComputeGoto(const GotoInputs& in) {
 
   const double x = std::fabs(f.xte);
   const double steps[] = {0.2, 0.4, 0.6, 0.8};
-  if (r > 180) {
+  if (f.xteKnown && r > 180) {
     f.cells[4] = true;
     for (int i = 0; i < 4; ++i) f.cells[size_t(3 - i)] = x >= steps[i];
-  } else if (r < 180) {
+  } else if (f.xteKnown && r < 180) {
     f.cells[5] = true;
     for (int i = 0; i < 4; ++i) f.cells[size_t(6 + i)] = x >= steps[i];
   }
@@ -178,7 +184,7 @@ GotoTexts FormatGotoTexts(const GotoFigures& f, double unitFactor) {
   out.distance = shown(f.distance * unitFactor) + QLatin1Char(' ') + DistanceWord();
   out.ete = f.eteKnown ? EteText(f) + QLatin1Char(' ') + t.WordH : EteText(f);
   out.vmg = f.vmgKnown ? shown(f.vmg * unitFactor) + QLatin1Char(' ') + SpeedWord() : QStringLiteral("--");
-  out.xte = shown(std::fabs(f.xte)) + QLatin1Char(' ') + DistanceWord();
+  out.xte = f.xteKnown ? shown(std::fabs(f.xte)) + QLatin1Char(' ') + DistanceWord() : QStringLiteral("--");
   return out;
 }
 

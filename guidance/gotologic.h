@@ -21,8 +21,9 @@ struct GotoInputs {
   double legCourse = -1;  // degrees true; -1: not taken yet
   double sog = 0, cog = 0;
   double unitFactor = 1;  // display units per nautical mile
-  // False while no fix is current: sog and cog are the last fix's, not the vessel's now,
-  // and no velocity made good or time en route is made from them.
+  // False while no fix is current: sog, cog and the position are the last fix's, not the
+  // vessel's now, and no velocity made good, time en route, steer hint or cross-track
+  // error is made from them.
   bool fixCurrent = true;
 };
 
@@ -41,6 +42,7 @@ struct GotoFigures {
   QString steer = QStringLiteral(" ");  // "L", "R" or " "
   double xte = 0;                       // signed, display unit, + = starboard of the leg line
   double xteNm = 0;                     // the same in nautical miles
+  bool xteKnown = false;                // from a current fix; the steer hint and cells too
   std::array<bool, 10> cells{};         // steer cells shown, left to right
 };
 
@@ -84,7 +86,8 @@ QString DistanceWord();
 QString SpeedWord();
 
 // The figures as the windows show them, in the user's locale: "123.4° T", "12.3 Nm",
-// "2:30 h" (or "--:--"), "5.2 Kts", "0.3 Nm".
+// "2:30 h" (or "--:--"), "5.2 Kts", "0.3 Nm"; a velocity made good or cross-track error not
+// known from a current fix reads "--".
 struct GotoTexts {
   QString bearingT, bearingM, distance, ete, vmg, xte;
 };

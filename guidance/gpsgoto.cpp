@@ -392,7 +392,10 @@ void gpsgoto::Timer1_Timer() {
   g.GotoResultDistance = float(f.distance);
 
   if (st.GotoAlarmEnabled) {
-    if (s.mainwin.StartedByAutomation) {
+    if (!fixCurrent) {
+      // From the last position the vessel is known neither to arrive nor to be away: the
+      // alarm and the automation client's flag stay as the last fix left them.
+    } else if (s.mainwin.StartedByAutomation) {
       g.GotoResultAlarm = f.distance <= st.GotoAlarmDistance;
     } else if (f.distance <= st.GotoAlarmDistance && !alarm_->active()) {
       if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
@@ -406,8 +409,11 @@ void gpsgoto::Timer1_Timer() {
     StopAlarm();
     g.GotoResultAlarm = false;
   }
+  // Unless it raises the alarm, the caption says the figures are the last position's until
+  // fixes come again.
+  if (!alarm_->active()) setWindowTitle(fixCurrent ? savedCaption_ : GotoWaitingForFixCaption(savedCaption_));
 
-  if (!s.db.RouteSql.isEmpty() && st.GotoAutomatic && f.distance <= st.GotoTurnDistance &&
+  if (fixCurrent && !s.db.RouteSql.isEmpty() && st.GotoAutomatic && f.distance <= st.GotoTurnDistance &&
       wplist_->currentIndex() < wplist_->count() - 1) {
     cnext_Click();
     return;

@@ -122,6 +122,7 @@ gpswatch::gpswatch(QWidget* parent)
   SetHelpContext(this, kHelpTopic);
   SetMainMenuEnabled(kMenuItem, false);
   SetTexts_gpswatch(this);
+  savedCaption_ = windowTitle();
   SetupPositionControl(*position1_, 0);
   // The position shows whole in its widest form: the label widens and the circle moves over.
   positionExtra_ = PositionLabelShortfall(*position_, *position1_);
@@ -222,8 +223,17 @@ void gpswatch::Timer1_Timer() {
     alarm_signal_->clear();
     return;
   }
-  const AnchorCheck check =
-      CheckAnchor(AnchorLat, AnchorLon, nav.CurrentLat, nav.CurrentLon, rangeNm, alarm_->checkState() == Qt::Checked);
+  const bool ticked = alarm_->checkState() == Qt::Checked;
+  if (!FixIsCurrent()) {
+    showPositionLost(ticked);
+    return;
+  }
+  if (positionLost_) {
+    positionLost_ = false;
+    setWindowTitle(savedCaption_);
+    shape2_->show();
+  }
+  const AnchorCheck check = CheckAnchor(AnchorLat, AnchorLon, nav.CurrentLat, nav.CurrentLon, rangeNm, ticked);
   const QString degree = QStringLiteral("° ");
   bearing_t_->setText(FixedNumberText(check.courseTrue, 1) + degree + QStringLiteral("T"));
   bearing_m_->setText(FixedNumberText(TrueToCompass(float(check.courseTrue)), 1) + degree + QStringLiteral("M"));
@@ -236,6 +246,24 @@ void gpswatch::Timer1_Timer() {
     alarm_signal_->clear();
   }
   drawPicture(check.courseTrue, check.distance);
+}
+
+// The receiver stopped (a cut cable, the input ended) or has no fix: where the vessel lies
+// now is not known, and the last distance would say it lies still. The watch says so and
+// wakes the skipper as for a drag, until fixes come again.
+void gpswatch::showPositionLost(bool alarmTicked) {
+  positionLost_ = true;
+  bearing_t_->clear();
+  bearing_m_->clear();
+  distance_->setText(AnchorPositionLostText());
+  shape2_->hide();
+  setWindowTitle(AnchorPositionLostCaption(savedCaption_));
+  if (alarmTicked) {
+    showDuringAlarm();
+    alarm_signal_->raise();
+  } else {
+    alarm_signal_->clear();
+  }
 }
 
 void gpswatch::showDuringAlarm() {

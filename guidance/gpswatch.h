@@ -3,7 +3,8 @@
 // It takes the vessel's position as the anchor when it opens with a current fix, else at the
 // first fix after it opened (no check raises the alarm before); Ok starts the watch with the
 // range typed; every second it shows bearing and distance to the anchor, draws the vessel
-// in the range circle and raises the anchor alarm while the vessel is outside the range.
+// in the range circle and raises the anchor alarm while the vessel is outside the range, or
+// while the fix is not current (the position is lost).
 #include <QWidget>
 
 #include "store/layout/formlayout.h"
@@ -61,6 +62,7 @@ class gpswatch : public QWidget, public ScaledForm {
   QString unitWord() const;
   void drawPicture(double courseTrue, double distanceNm);
   void showDuringAlarm();
+  void showPositionLost(bool alarmTicked);
   void takeAnchorAtFix();
 
   QLineEdit* range_;
@@ -75,6 +77,8 @@ class gpswatch : public QWidget, public ScaledForm {
   EntryFieldAids* aids_;
   bool unloaded_ = false;
   bool anchorKnown_ = false;
+  bool positionLost_ = false;  // the fix stopped being current while watching
+  QString savedCaption_;
   int positionExtra_ = 0;  // pixels
 };
 

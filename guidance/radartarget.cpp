@@ -31,8 +31,10 @@ RadarTargetTexts FormatRadarTarget(const RadarTarget& t) {
   const QString degree = QStringLiteral("° ");
   RadarTargetTexts r;
   r.rows[RadarNumber] = QString::number(t.TargetNumber);
-  r.rows[RadarDistance] = WithUnit(t.TargetDistance, distanceUnit);
-  r.rows[RadarBearing] = InvariantSingleText(t.TargetBearing) + degree + t.TargetBearingRef;
+  if (t.TargetRangeKnown) {
+    r.rows[RadarDistance] = WithUnit(t.TargetDistance, distanceUnit);
+    r.rows[RadarBearing] = InvariantSingleText(t.TargetBearing) + degree + t.TargetBearingRef;
+  }
   r.rows[RadarSpeed] = WithUnit(t.TargetSpeed, speedUnit);
   r.rows[RadarCourse] = InvariantSingleText(t.TargetCourse) + degree + t.TargetCourseRef;
   r.rows[RadarCpa] = WithUnit(t.TargetCpa, distanceUnit);

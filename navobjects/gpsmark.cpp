@@ -16,6 +16,7 @@
 #include "geodesy/positionsetup.h"
 #include "navobjects/gpswps.h"
 #include "navobjects/tablelist.h"
+#include "nmea/fixcurrency.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/formcontrols.h"
@@ -127,7 +128,9 @@ void gpsmark::Timer1_Timer() {
   QCoreApplication::processEvents();
   auto& s = shared();
   const double lat = s.nav.CurrentLat, lon = s.nav.CurrentLon;
-  average_.add(lat, lon);
+  // Only fixes of now go into the mean: the last position of a source that stopped, taken
+  // again each second, would pull the mark towards where the vessel was.
+  if (FixIsCurrent()) average_.add(lat, lon);
   s.mainwin.MarkLat = float(average_.latitude());
   s.mainwin.MarkLon = float(average_.longitude());
   showPosition(lat, lon);  // the latest fix, not the mean

@@ -22,6 +22,7 @@
 #include "geodesy/positionlabel.h"
 #include "geodesy/positionsetup.h"
 #include "nmea/activeinput.h"
+#include "nmea/fixcurrency.h"
 #include "nmea/handlersupport.h"
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
@@ -474,6 +475,7 @@ bool gpssimul::Unload(bool ask, bool yield) {
   w.PanelSpeed.clear();
   s.nav.Sog = 0;
   s.nav.NmeaVariation = 0;
+  EndFixSource(s.nav, FixCurrencyNow());
   // Its label goes with it: serial input started at once would be thrown away as the
   // simulator's until the watchdog noticed.
   if (w.InputLabel == QLatin1String("Simul")) w.InputLabel.clear();

@@ -89,7 +89,7 @@ bool ParseNmeaPosition(QString lat, QString ns, QString lon, QString ew) {
   s.nav.CurrentLat = float(latValue);
   s.nav.CurrentLon = float(lonValue);
   s.nav.NewFix = true;
-  s.nav.FixTime = QDateTime::currentDateTimeUtc();
+  RecordFix(s.nav, FixCurrencyNow());
 
   const int32_t receiver = s.settings.ReceiverDatum;
   const int32_t chart = s.chart.ChartDatum;
@@ -104,15 +104,5 @@ bool ParseNmeaPosition(QString lat, QString ns, QString lon, QString ew) {
   s.nav.CurrentLon = float(nc.ToLon);
   return true;
 }
-
-bool FixIsCurrent(const QDateTime& fixTime, const QDateTime& now) {
-  // Ten seconds: the input counts as gone after as long without a line.
-  constexpr qint64 kCurrentMs = 10'000;
-  if (!fixTime.isValid() || !now.isValid()) return false;
-  const qint64 age = fixTime.msecsTo(now);
-  return age >= 0 && age <= kCurrentMs;
-}
-
-bool FixIsCurrent() { return FixIsCurrent(shared().nav.FixTime, QDateTime::currentDateTimeUtc()); }
 
 }  // namespace bw

@@ -1,7 +1,8 @@
 #pragma once
 // NMEA checksum and position fields, on the road of every sentence sent or received.
-#include <QDateTime>
 #include <QString>
+
+#include "nmea/fixcurrency.h"
 
 namespace bw {
 
@@ -18,13 +19,5 @@ bool ParseNmeaPosition(QString lat, QString ns, QString lon, QString ew);
 // receiver's datum. False when a field is refused; lat and lon are then untouched.
 bool ReadNmeaPositionFields(QString lat, const QString& ns, QString lon, const QString& ew, double& latOut,
                             double& lonOut);
-
-// Whether the vessel's position is a fix of now: one stored at most 10 seconds before `now`.
-// An invalid `fixTime` (no fix since start-up) or one ahead of the clock is not. The one
-// rule for everything that acts on the position or the speed as current: the alarms, the
-// log and what goes to an autopilot.
-bool FixIsCurrent(const QDateTime& fixTime, const QDateTime& now);
-// The same for the last fix stored (shared().nav.FixTime) against the PC clock.
-bool FixIsCurrent();
 
 }  // namespace bw

@@ -143,6 +143,7 @@ void NmeaInput::Comm1_DeviceLost(int index, bool lost) {
     // A modem that went away has hung up: what comes back is no longer the call's. The
     // label goes with or without a call.
     EndTelephoneCall();
+    EndFixSource(n, FixCurrencyNow());
     clearFixPanels();
     clearInstrumentPanels();
     n.UsePcTime = true;
@@ -296,6 +297,8 @@ void NmeaInput::ResetInputData() {
   n.RadarTargets.assign(1, RadarTarget{});
   n.RadarTargetCount = 1;
   for (QString& b : n.PortBuffer) b.clear();
+  // A new source: the position left by the one before is not its fix.
+  StartFixSource(n, false, FixCurrencyNow());
   RestartTrip();
 }
 
@@ -359,6 +362,7 @@ void NmeaInput::StopCommunication() {
   // without a call): the next source, a test file within the watchdog's ten seconds or a
   // receiver, labels itself.
   EndTelephoneCall();
+  EndFixSource(s.nav, FixCurrencyNow());
   clearFixPanels();
   s.nav.Sog = 0;
   setCommMenus(false);
@@ -416,6 +420,8 @@ bool NmeaInput::OpenTestInput(const QString& path) {
     w.menu(QLatin1String(item)).enabled = false;
   w.CommOn = true;
   ResetInputData();
+  // The recording plays at the rate the user chose: its own clock ages its fixes.
+  StartFixSource(s.nav, true, FixCurrencyNow());
   const int perSecond = s.settings.TestInterval > 0 ? s.settings.TestInterval : 1;
   testtimer_->setInterval(int(std::lround(1000.0 / perSecond)));
   const int out = s.settings.NmeaOutputPort;
@@ -445,6 +451,7 @@ void NmeaInput::StopTestInput() {
   // The replay's label goes with it, or serial input started at once would be thrown
   // away as a test file's until the watchdog noticed.
   s.mainwin.InputLabel.clear();
+  EndFixSource(s.nav, FixCurrencyNow());
   clearFixPanels();
   s.nav.Sog = 0;
   s.nav.NmeaVariation = 0;
@@ -530,7 +537,9 @@ void IntegrateLogDistance() {
 void InputWatchdogTick() {
   NavigationState& n = shared().nav;
   if (++n.InputWatchdogTicks <= 9) return;
-  if (!n.InputSeen) {
+  // A receiver that sends one fix every 15 s is silent for ten ticks between its fixes:
+  // it has stopped only when its fix is no longer current.
+  if (!n.InputSeen && !FixIsCurrent()) {
     shared().mainwin.InputLabel.clear();
     // A cable that is cut leaves the port open but silent: what the last sentences said
     // is no longer current, and the status bar does not show it as if it were.

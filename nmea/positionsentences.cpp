@@ -34,6 +34,13 @@ void checkTime(int n) {
   if (HasField(n) && !FieldEmpty(n)) UtcTimeField(n);
 }
 
+// A position sentence's time, with a fix or without one, runs the source's own clock: a
+// replay's fixes are aged by it.
+void noteSourceClock(int n) {
+  UtcTime t;
+  if (HasField(n) && ReadUtcTime(Field(n), t)) NoteFixSourceClock(nav(), t.secondsOfDay());
+}
+
 }  // namespace
 
 bool processgga() {
@@ -43,6 +50,7 @@ bool processgga() {
   //  7 satellites in use  8 HDOP  9-12 altitude and geoid separation (not used)
   NavigationState& n = nav();
   checkTime(1);
+  noteSourceClock(1);
   const QString quality = Field(6);
   // A receiver without a fix says so with quality 0; its position fields are empty or
   // stale and must not move the vessel.
@@ -93,6 +101,7 @@ bool processgll() {
   //  1 latitude  2 N/S  3 longitude  4 E/W  5 UTC time hhmmss (optional)
   //  6 status: A valid, V void (optional)  7 mode (not used)
   checkTime(5);
+  noteSourceClock(5);
   timeOfDay(5);
   if (HasField(6) && Field(6) == QLatin1String("V")) return true;
   return storePosition(1);
@@ -105,6 +114,7 @@ bool processrmc() {
   // 10 magnetic variation, degrees  11 E/W of the variation  12 mode (not used)
   NavigationState& n = nav();
   checkTime(1);
+  noteSourceClock(1);
   const bool valid = Field(2) != QLatin1String("V");
   bool positionOk = true;
   if (valid) {

@@ -5,6 +5,7 @@
 
 #include "geodesy/datum.h"
 #include "geodesy/sailing.h"
+#include "nmea/fixcurrency.h"
 #include "nmea/handlersupport.h"
 #include "nmea/sentences.h"
 #include "platform/jet/database.h"
@@ -72,6 +73,7 @@ bool processtll() {
   t.TargetNumber = number;
   t.TargetDistance = float(nc.Distance);
   t.TargetBearing = float(nc.Course);
+  t.TargetRangeKnown = FixIsCurrent();
   t.TargetBearingRef = QStringLiteral("T");
   t.TargetSpeed = 0;
   t.TargetCourse = 0;
@@ -129,6 +131,7 @@ bool processttm() {
   t.TargetNumber = number;
   t.TargetDistance = targetDistance;
   t.TargetBearing = targetBearing;
+  t.TargetRangeKnown = true;
   t.TargetBearingRef = bearingRef;
   t.TargetSpeed = Speed(5);
   t.TargetCourse = Course(6);

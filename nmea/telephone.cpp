@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "nmea/activeinput.h"
+#include "nmea/fixcurrency.h"
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/jet/error.h"
@@ -130,6 +131,7 @@ void TelephoneLink::resetCall() {
   input_->Comm1(0)->setPortOpen(false);
   // The modem's replies while dialling may have set the label to the entry's name.
   EndTelephoneCall();
+  EndFixSource(s.nav, FixCurrencyNow());
   s.mainwin.CommOn = false;
   input_->rectimer()->stop();
   MainWindowState& w = s.mainwin;

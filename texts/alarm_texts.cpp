@@ -24,6 +24,12 @@ void SetTexts_gpswatch(QWidget* window) {
 
 QString AnchorWaitingForFixText() { return WaitingForFixText(); }
 
+QString AnchorPositionLostText() { return QStringLiteral("Position lost"); }
+
+QString AnchorPositionLostCaption(const QString& caption) {
+  return caption + QStringLiteral(" - ") + AnchorPositionLostText();
+}
+
 void SetTexts_gpssound(QWidget* window) {
   const auto& t = texts::Tables();
   texts::ApplyTexts(window, {

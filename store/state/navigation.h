@@ -49,8 +49,11 @@ struct SatelliteRecord {
 
 struct RadarTarget {
   int32_t TargetNumber = 0;
-  float TargetDistance = 0;            // TargetUnits for TTM, nautical miles for TLL
-  float TargetBearing = 0;             // degrees, relative or true by TargetBearingRef
+  float TargetDistance = 0;  // TargetUnits for TTM, nautical miles for TLL
+  float TargetBearing = 0;   // degrees, relative or true by TargetBearingRef
+  // Distance and bearing are the radar's own (TTM), or a TLL's from a current fix; a TLL
+  // position measured from the last position of a source that stopped says neither.
+  bool TargetRangeKnown = true;
   QString TargetBearingRef;            // "T" true, "R" relative
   float TargetSpeed = 0;               // TargetUnits per hour; 0 for TLL
   float TargetCourse = 0;              // degrees; 0 for TLL
@@ -63,6 +66,22 @@ struct RadarTarget {
   QString TargetCondition;  // "L" lost, "Q" query, "T" tracking
   QString TargetReference;
   QDateTime TargetReceived;  // PC time of the last report
+};
+
+// The pace at which the position's source delivers its fixes, by which the last fix is
+// current or not (nmea/fixcurrency). A receiver's pace is learned from the intervals between
+// its fixes on the PC clock; a replay's fixes are aged by the recording's own clock.
+struct FixPace {
+  static constexpr int kIntervals = 8;
+  std::array<qint64, kIntervals> IntervalsMs{};  // the latest intervals between the source's fixes
+  int IntervalCount = 0;                         // how many of them are in use
+  int NextInterval = 0;                          // where the next one goes
+  qint64 PaceMs = 0;                             // the longest of them: the source's own pace
+  QDateTime PreviousFix;                         // PC time of the source's previous fix; invalid at its start
+  QDateTime SourceEnded;                         // PC time the source stopped; a fix before it is not current
+  bool Replay = false;                           // the source replays a recording at the rate the user chose
+  int FixClock = -1;                             // the recording's time of day of the last fix, seconds; -1 not told
+  int SourceClock = -1;  // the latest time of day a position sentence of the source told; -1 none
 };
 
 struct NavigationState {
@@ -131,6 +150,7 @@ struct NavigationState {
   bool InputSeen = false;             // a receive buffer held text since the watchdog looked
   bool NewFix = false;                // a valid position was stored since the housekeeping looked
   QDateTime FixTime;                  // PC time the last valid position was stored; invalid: none yet
+  FixPace Pace;                       // what keeps that fix current
   int InputWatchdogTicks = 0;         // housekeeping ticks since the watchdog looked
   bool TestOutputOn = false;          // recording into the test file
 

@@ -26,6 +26,7 @@
 #include "chartview/sdkbridge.h"
 #include "mainwithchart.h"
 #include "navobjects/selections.h"
+#include "nmea/fixcurrency.h"
 #include "store/database/schema.h"
 
 namespace bw {
@@ -303,6 +304,7 @@ TEST_P(MilesAtZoom, ProximityAlarmGoesOffAtTheWaypointsProximity) {
       const double out = start - t * perSecond;
       nav.CurrentLat = static_cast<float>(kWaypointLat + out / 0.1 * kTenthMileLat);
       nav.CurrentLon = static_cast<float>(kWaypointLon);
+      RecordFix(nav, FixCurrencyNow());
       window->Timer1_Timer();
       if (window->VesselInZone) off = out;
     }

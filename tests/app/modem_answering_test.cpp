@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "app/housekeeping.h"
+#include "fixclock.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
@@ -36,6 +37,7 @@ Housekeeping::Hooks modemHooks(comm::CommControl* port) {
 TEST(ModemAnswering, AnswersTheRingAndRepliesToTheKeyword) {
   test::ScopedHome home;
   resetShared();
+  test::ScopedFixClock clock;
   test::PtyPair caller;
   ASSERT_TRUE(caller.isOpen());
   comm::SetDevicePathForPort(3, caller.slavePath());
@@ -47,6 +49,7 @@ TEST(ModemAnswering, AnswersTheRingAndRepliesToTheKeyword) {
   nav.Sog = 5.5f;
   nav.WindAngle = 30;
   nav.WindSpeed = 12;
+  RecordFix(nav, clock.now);  // a receiver's fix of now
 
   comm::CommControl port;
   Housekeeping hk(modemHooks(&port));
@@ -85,6 +88,21 @@ TEST(ModemAnswering, AnswersTheRingAndRepliesToTheKeyword) {
   hk.tick(kNow);
   hk.tick(kNow);
   hk.tick(kNow);
+  EXPECT_EQ(caller.readAsLong(reply), reply);
+
+  // The receiver falls silent: a reply would hand over where the vessel was as where it is.
+  // The calls go unanswered until a fix is current again, and the next call is answered.
+  clock.advance(11);
+  ASSERT_TRUE(caller.write("BRIMWAVE\r"));
+  ASSERT_TRUE(test::waitUntil([&] { return port.InBufferCount() > 0; }));
+  for (int i = 0; i < 3; ++i) hk.tick(kNow);
+  EXPECT_EQ(caller.readFor(200), QByteArray());
+  RecordFix(nav, clock.now);
+  hk.tick(kNow);
+  EXPECT_EQ(caller.readFor(200), QByteArray());  // the earlier call was not kept for later
+  ASSERT_TRUE(caller.write("BRIMWAVE\r"));
+  ASSERT_TRUE(test::waitUntil([&] { return port.InBufferCount() > 0; }));
+  for (int i = 0; i < 3; ++i) hk.tick(kNow);
   EXPECT_EQ(caller.readAsLong(reply), reply);
 }
 

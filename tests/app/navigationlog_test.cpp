@@ -127,6 +127,36 @@ TEST(NavigationLog, PendingRowIsWrittenWithItsPositionAndMemoThenCleared) {
   EXPECT_TRUE(w.LogEntryMemo.isEmpty());
 }
 
+// A receiver without a fix yet, in a new database: its rows and an entry made at a chart
+// click have no vessel position, and store none rather than 0° N 0° E. A position kept from
+// the last run is the vessel's.
+TEST(NavigationLog, ARowBeforeAnyFixHasNoVesselPosition) {
+  test::AppDatabase t;
+  auto& w = shared().mainwin;
+  shared().settings.LogInterval = 1;
+  w.InputLabel = QStringLiteral("Nofix ");
+  ticks(1);
+  w.LogEntryType = QStringLiteral("Remark");
+  w.LogEntryPosition = QStringLiteral("52 30.000 N 004 15.000 W");
+  w.LogEntryLat = 52.5f;
+  w.LogEntryLon = -4.25f;
+  w.LogEntryPending = true;
+  WritePendingLogEntry(kNow);
+  shared().nav.CurrentLat = 52.25f;  // from table System
+  shared().nav.CurrentLon = -4.5f;
+  ticks(1);
+  const auto rows =
+      t.db->QueryNative(QStringLiteral("SELECT latitude, longitude, \"position lat\" FROM \"Log\" ORDER BY rowid"));
+  ASSERT_EQ(rows.size(), 3);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(rows[i][0].isNull()) << i;
+    EXPECT_TRUE(rows[i][1].isNull()) << i;
+  }
+  EXPECT_FLOAT_EQ(rows[1][2].toDouble(), 52.5);  // the clicked place is the entry's own
+  EXPECT_FLOAT_EQ(rows[2][0].toDouble(), 52.25);
+  EXPECT_FLOAT_EQ(rows[2][1].toDouble(), -4.5);
+}
+
 TEST(NavigationLog, StartRowWaitsForInputAndTakesItsLabel) {
   test::AppDatabase t;
   auto& w = shared().mainwin;

@@ -20,6 +20,7 @@
 #include "chartview/chartpicture.h"
 #include "chartview/chartwindow_support.h"
 #include "chartview/screenconvert.h"
+#include "nmea/fixcurrency.h"
 #include "platform/jet/recordset.h"
 #include "store/database/schema.h"
 
@@ -73,10 +74,11 @@ class TracksheetArea : public ::testing::Test {
     shared().db.MainDb.reset();
   }
 
-  // The simulator sails from 52°N 4°E at speed 0; the track tick follows it.
+  // The simulator sails from 52°N 4°E at speed 0, one fix a second; the track tick follows it.
   void SimulateAt52N4E() {
     shared().nav.CurrentLat = 52.0f;
     shared().nav.CurrentLon = 4.0f;
+    RecordFix(shared().nav, FixCurrencyNow());
     shared().mainwin.InputLabel = QStringLiteral("Simul");
     win->Timer1_Timer();
     ASSERT_FLOAT_EQ(static_cast<float>(shared().chart.ChartCal.latitude1), 52.0f) << "the sheet followed";

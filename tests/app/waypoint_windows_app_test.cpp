@@ -10,11 +10,13 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
+#include "app/navigationlog.h"
 #include "geodesy/lonrange.h"
 #include "mainwithchart.h"
 #include "navobjects/gpsmark.h"
@@ -314,6 +316,40 @@ TEST(MarkCurrentPosition, NeedsAPositionOfAnyAge) {
     EXPECT_NEAR(rows.first()[0].toDouble(), c.lat, 1e-5);
     EXPECT_NEAR(rows.first()[1].toDouble(), c.lon, 1e-5);
     EXPECT_TRUE(m.f.sink.messages.empty()) << m.f.sink.lastText().toStdString();
+  }
+}
+
+// Log > Log entry... in a new database, no input: refused as Ctrl+M is, and nothing is
+// stored at 0° N 0° E; with the position kept from the last run the entry is made there.
+TEST(LogEntryFromTheMenu, NeedsAPositionOfAnyAgeAsMarkDoes) {
+  for (const bool lastRun : {false, true}) {
+    SCOPED_TRACE(lastRun ? "the last run's position" : "never a fix");
+    WaypointChart m;
+    m.db->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Remark')"));
+    if (lastRun) {
+      shared().nav.CurrentLat = 52.25f;
+      shared().nav.CurrentLon = -4.5f;
+    }
+    ModalAction ok(QStringLiteral("gpsltext"), [](QDialog* d) {
+      QTest::keyClicks(d->findChild<QPlainTextEdit*>(QStringLiteral("ltext")), QStringLiteral("Anchored"));
+      QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+    });
+    m.f.click(QStringLiteral("l_text"));
+    auto& w = shared().mainwin;
+    if (!lastRun) {
+      EXPECT_FALSE(ok.done) << "the log entry window opened";
+      EXPECT_EQ(m.f.sink.lastText(), "No position yet: wait for the first fix");
+      EXPECT_FALSE(w.LogEntryPending);
+      continue;
+    }
+    ASSERT_TRUE(ok.done);
+    ASSERT_TRUE(w.LogEntryPending);
+    WritePendingLogEntry();  // as the main window's next tick does
+    const auto rows = m.db->QueryNative(QStringLiteral("SELECT latitude, longitude, memo FROM Log"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_NEAR(rows.first()[0].toDouble(), 52.25, 1e-5);
+    EXPECT_NEAR(rows.first()[1].toDouble(), -4.5, 1e-5);
+    EXPECT_EQ(rows.first()[2].toString(), QStringLiteral("Anchored"));
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "chartview/overlaylogic.h"
 #include "chartview/trackfile.h"
+#include "fixclock.h"
 #include "navobjects/selections.h"
 #include "nmea/nmeafields.h"
 #include "nmea/nmeainput.h"
@@ -343,6 +344,42 @@ TEST_F(ZoneAlarm, SailingInRaisesItAcknowledgingStopsItAndEnteringAgainRaisesItA
   g.Timer2_Timer();
   EXPECT_EQ(chart.messages.beeps, 1);
   EXPECT_FALSE(timer4->isActive());
+  g.Unload();
+}
+
+// The receiver falls silent inside a zone: its last position shows neither that the vessel
+// left the zone nor that it is still clear of one, so nothing drawn meanwhile (the zone
+// moved, a redraw) changes the alarm until a fix comes.
+TEST_F(ZoneAlarm, ADeadFixNeitherClearsNorRaisesTheAlarm) {
+  test::ScopedFixClock clock;
+  const long long shallows = chart.zone("Shallows", {{52.25, 4.3}, {52.25, 4.4}, {52.2, 4.4}, {52.2, 4.3}});
+  test::ChartWindow w;
+  w.window->Load();
+  w.window->RedrawOverlays();
+  gpschart& g = *w.window;
+  Sail(g, 52.22, 4.35);
+  ASSERT_TRUE(g.VesselInZone);
+
+  clock.advance(12);  // nothing for 12 s
+  chart.db->ExecuteNative(
+      QStringLiteral("UPDATE [Zone points] SET latitude = latitude - 0.1 WHERE Zone = %1").arg(shallows));
+  w.window->RedrawOverlays();
+  shared().mainwin.InputLabel = QStringLiteral("Gps");  // the watchdog has not looked yet
+  for (int i = 0; i < shared().settings.TrackInterval + 1; ++i) g.Timer1_Timer();
+  EXPECT_TRUE(g.VesselInZone);
+
+  // A fix again, outside the moved zone: clear.
+  Sail(g, 52.22, 4.35);
+  EXPECT_FALSE(g.VesselInZone);
+  // Silent again, now clear of it, and the zone moved back over the last position: no alarm
+  // from a position that is no longer the vessel's. (The 12 s between the first two fixes
+  // are this receiver's pace: it is silent 10 s beyond them.)
+  clock.advance(23);
+  chart.db->ExecuteNative(
+      QStringLiteral("UPDATE [Zone points] SET latitude = latitude + 0.1 WHERE Zone = %1").arg(shallows));
+  w.window->RedrawOverlays();
+  for (int i = 0; i < shared().settings.TrackInterval + 1; ++i) g.Timer1_Timer();
+  EXPECT_FALSE(g.VesselInZone);
   g.Unload();
 }
 

@@ -18,12 +18,15 @@
 #include <memory>
 
 #include "app/gps.h"
+#include "fixclock.h"
 #include "guidance/alarmsound.h"
 #include "guidance/gpswatch.h"
 #include "guidancetestsupport.h"
+#include "platform/comm/commcontrol.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
 #include "tests/app/appwindow.h"
+#include "tests/platform/comm_pty.h"
 #include "texts/alarm_texts.h"
 
 namespace bw {
@@ -87,22 +90,6 @@ TEST(AnchorCheck, VesselMarkLiesOppositeTheBearingOnTheCircleAtTheRange) {
     EXPECT_NEAR(p.x(), c.x, 1e-9) << c.course;
     EXPECT_NEAR(p.y(), c.y, 1e-9) << c.course;
   }
-}
-
-TEST(AnchorFix, CurrentOnlyWithinTenSecondsBeforeNow) {
-  const QDateTime now = QDateTime::currentDateTimeUtc();
-  const struct {
-    QDateTime fix;
-    bool current;
-  } cases[] = {
-      {QDateTime(), false},        // no fix since start-up
-      {now, true},                 //
-      {now.addSecs(-10), true},    //
-      {now.addSecs(-11), false},   // left from a source that stopped
-      {now.addSecs(3600), false},  // stamped before the clock was put back
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(FixIsCurrent(c.fix, now), c.current) << c.fix.toString(Qt::ISODate).toStdString();
 }
 
 class AnchorWindow : public ::testing::Test {
@@ -298,6 +285,24 @@ TEST_F(AnchorWindow, AMinimisedWindowIsRestoredByTheAlarm) {
   EXPECT_FALSE(w->isMinimized());
 }
 
+// The anchor watch that the menu item opened in the main window's area.
+gpswatch* OpenAnchorWatch(test::AppWindow& f) {
+  f.click(QStringLiteral("c_anchor"));
+  for (QMdiSubWindow* sub : f.w->mdiArea()->subWindowList())
+    if (auto* x = qobject_cast<gpswatch*>(sub->widget())) return x;
+  return nullptr;
+}
+
+// A range typed over the field's text and Ok, as the user starts the watch.
+void StartWatch(gpswatch& w, const QString& range) {
+  auto* field = w.findChild<QLineEdit*>(QStringLiteral("range"));
+  field->setFocus();
+  QApplication::processEvents();
+  field->selectAll();
+  QTest::keyClicks(field, range);
+  QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+}
+
 // Opened from the menu before the receiver has a fix, or with one left from a source that
 // stopped: the anchor is the first fix that comes, and only drifting from it raises the alarm.
 TEST(AnchorWatchFromTheMenu, TakesTheAnchorAtTheFirstFixAfterOpening) {
@@ -332,10 +337,7 @@ TEST(AnchorWatchFromTheMenu, TakesTheAnchorAtTheFirstFixAfterOpening) {
       clock.localNow = clock.localNow.addSecs(1);
     };
 
-    f.click(QStringLiteral("c_anchor"));
-    gpswatch* w = nullptr;
-    for (QMdiSubWindow* sub : f.w->mdiArea()->subWindowList())
-      if (auto* x = qobject_cast<gpswatch*>(sub->widget())) w = x;
+    gpswatch* w = OpenAnchorWatch(f);
     ASSERT_NE(w, nullptr);
     auto* position = w->findChild<QLabel*>(QStringLiteral("position"));
     auto* distance = w->findChild<QLabel*>(QStringLiteral("distance"));
@@ -343,12 +345,7 @@ TEST(AnchorWatchFromTheMenu, TakesTheAnchorAtTheFirstFixAfterOpening) {
     EXPECT_FALSE(w->anchorKnown());
     EXPECT_EQ(position->text(), AnchorWaitingForFixText());
     auto startWatch = [&] {
-      auto* range = w->findChild<QLineEdit*>(QStringLiteral("range"));
-      range->setFocus();
-      QApplication::processEvents();
-      range->selectAll();
-      QTest::keyClicks(range, QStringLiteral("0.05"));
-      QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+      StartWatch(*w, QStringLiteral("0.05"));
       ASSERT_TRUE(w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
     };
 
@@ -390,6 +387,108 @@ TEST(AnchorWatchFromTheMenu, TakesTheAnchorAtTheFirstFixAfterOpening) {
     EXPECT_EQ(distance->text(), QStringLiteral("0.08 Nm"));
     w->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
   }
+}
+
+// A receiver at 1 Hz on a serial port whose cable is cut while the skipper sleeps at anchor:
+// the port stays open and nothing arrives. Once the fix is no longer current the watch
+// wakes him as for a drag and says the position is lost; fixes coming back end it.
+TEST(AnchorWatchFromTheMenu, ASilentReceiverRaisesTheAlarmUntilItsFixesComeBack) {
+  test::AppWindow f;
+  f.w->show();
+  test::ScopedFixClock clock;
+  sound::ScopedRecordingSound sounds;
+  test::PtyPair pty;
+  ASSERT_TRUE(pty.isOpen());
+  comm::SetDevicePathForPort(41, pty.slavePath());
+  test::ListenForRmc();
+  auto& st = shared().settings;
+  st.SoundEnabled = -1;
+  st.SoundAnchor = QStringLiteral("ANCHOR.WAV");
+  st.PortNumber[0] = QStringLiteral("41");
+  st.PortBaudrate[0] = QStringLiteral("4800");
+  st.PortParity[0] = QStringLiteral("N");
+  st.PortBits[0] = QStringLiteral("8");
+  st.PortParitybits[0] = QStringLiteral("1");
+  nmea::NmeaInput& input = *f.w->input();
+  ASSERT_TRUE(input.StartCommunication()) << f.sink.lastText().toStdString();
+  auto& nav = shared().nav;
+
+  // One receiver's second a second; `north` in nautical miles from the anchor at 50°15' N
+  // 4°30' W.
+  int second = 0;
+  const auto fix = [&](double north) {
+    const QString minutes = QString::number(15.0 + north, 'f', 4).rightJustified(7, QLatin1Char('0'));
+    QString rmc = QStringLiteral("$GPRMC,%1,A,50%2,N,00430.0000,W,0.1,0.0,010624,,,A")
+                      .arg(QTime(3, 0).addSecs(second++).toString(QStringLiteral("hhmmss")), minutes);
+    const int before = nav.SentenceCount[SlotRMC];
+    ASSERT_TRUE(pty.write(test::RmcSecond(rmc)));
+    ASSERT_TRUE(test::waitUntil([&] { return nav.SentenceCount[SlotRMC] > before; }));
+    clock.advance(1);
+  };
+  for (int i = 0; i < 3; ++i) fix(0);
+  ASSERT_TRUE(FixIsCurrent());
+
+  gpswatch* w = OpenAnchorWatch(f);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->anchorKnown());
+  const auto child = [&](const char* name) { return w->findChild<QWidget*>(QLatin1String(name)); };
+  auto* distance = w->findChild<QLabel*>(QStringLiteral("distance"));
+  auto* bearing = w->findChild<QLabel*>(QStringLiteral("bearing_t"));
+  auto* flasher = w->findChild<QTimer*>(QStringLiteral("Timer2"));
+  StartWatch(*w, QStringLiteral("0.05"));
+  const QString caption = w->windowTitle();
+
+  fix(0.01);
+  w->Timer1_Timer();
+  EXPECT_EQ(distance->text(), QStringLiteral("0.01 Nm"));
+  EXPECT_FALSE(flasher->isActive());
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "the cable cut" : "cut again after the fixes came back");
+    // Silent: the last fix stays current for its pace of a second and ten more.
+    clock.advance(9);
+    w->Timer1_Timer();
+    EXPECT_FALSE(flasher->isActive());
+    EXPECT_EQ(distance->text(), QStringLiteral("0.01 Nm"));
+    clock.advance(3);
+    w->Timer1_Timer();
+    EXPECT_TRUE(flasher->isActive());
+    EXPECT_TRUE(w->findChild<QTimer*>(QStringLiteral("Timer3"))->isActive());  // the anchor sound
+    EXPECT_EQ(distance->text(), AnchorPositionLostText());
+    EXPECT_TRUE(bearing->text().isEmpty());
+    EXPECT_EQ(w->windowTitle(), AnchorPositionLostCaption(caption));
+    EXPECT_FALSE(child("Shape2")->isVisible());  // no vessel in the circle: its place is not known
+    // Forty seconds of silence change nothing.
+    clock.advance(28);
+    w->Timer1_Timer();
+    EXPECT_TRUE(flasher->isActive());
+
+    // Fixes again, inside the range: the watch goes on as before.
+    fix(0.02);
+    w->Timer1_Timer();
+    EXPECT_FALSE(flasher->isActive());
+    EXPECT_EQ(distance->text(), QStringLiteral("0.02 Nm"));
+    EXPECT_EQ(w->windowTitle(), caption);
+    EXPECT_TRUE(child("Shape2")->isVisible());
+    fix(0.01);
+    w->Timer1_Timer();
+  }
+
+  // With the alarm box cleared the loss is shown but not sounded; a drag after the fixes
+  // came back is an alarm again once the box is ticked.
+  auto* box = w->findChild<QCheckBox*>(QStringLiteral("alarm"));
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+  clock.advance(12);
+  w->Timer1_Timer();
+  EXPECT_EQ(distance->text(), AnchorPositionLostText());
+  EXPECT_FALSE(flasher->isActive());
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+  fix(0.24);
+  w->Timer1_Timer();
+  EXPECT_TRUE(flasher->isActive());
+  EXPECT_EQ(distance->text(), QStringLiteral("0.24 Nm"));
+  w->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+  input.StopCommunication();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 
 #include "app/housekeeping.h"
 #include "app/navigationlog.h"
+#include "fixclock.h"
 #include "geodesy/position.h"
 #include "guidancefixture.h"
 #include "guidancetestsupport.h"
@@ -35,6 +36,7 @@
 #include "tests/app/appwindow.h"
 #include "tests/geodesy/outsidetool.h"
 #include "testsupport.h"
+#include "texts/guidance_goto_texts.h"
 
 namespace bw {
 namespace {
@@ -58,6 +60,15 @@ struct GotoWindow : test::GuidanceFixture {
   template <typename T>
   T* child(QWidget& w, const char* name) {
     return w.findChild<T*>(QLatin1String(name));
+  }
+  // The active route A, B on the meridian, `a` and `b` minutes north of 50° N, with the
+  // arrival alarm on at 0.1 nautical mile.
+  void routeOnTheMeridianWithAlarm(double a, double b) {
+    const long long pa = waypoint(QStringLiteral("A"), 50 + a / 60, 0);
+    const long long pb = waypoint(QStringLiteral("B"), 50 + b / 60, 0);
+    ActivateRoute(int32_t(route(QStringLiteral("R"), {pa, pb})), RouteDirection::Forwards);
+    shared().settings.GotoAlarmEnabled = true;
+    shared().settings.GotoAlarmDistance = 0.1f;
   }
 };
 
@@ -394,6 +405,7 @@ TEST_F(GotoWindow, NothingIsSteeredSentOrLoggedBeforeAFix) {
 // told the data are not valid, until a fix comes again. The receiver and the autopilot are
 // pseudo-terminals; the one-second housekeeping is ticked by the test.
 TEST_F(GotoWindow, ASilentReceiverIsNotTakenForAFix) {
+  test::ScopedFixClock clock;
   SettingsMirrors& s = shared().settings;
   s.NmeaOutputPort = 0;
   s.GotoAutoPilot = true;
@@ -468,7 +480,7 @@ TEST_F(GotoWindow, ASilentReceiverIsNotTakenForAFix) {
     SCOPED_TRACE(c.what);
     fix();
     // More than ten seconds since that fix.
-    nav.FixTime = nav.FixTime.addSecs(-11);
+    clock.advance(11);
     if (c.voidFixes) send({QStringLiteral("$GPRMC,120011,V,,,,,,,010624,,,N"), gsv, gsv});
     ASSERT_FALSE(FixIsCurrent());
     const float run = nav.LogDistance;
@@ -512,6 +524,126 @@ TEST_F(GotoWindow, ASilentReceiverIsNotTakenForAFix) {
   input.StopCommunication();
 }
 
+// The receiver falls silent at the first route point: its last position says neither that
+// the vessel arrived nor where it lies off the leg, so no arrival alarm, no advance to the next
+// point, no cross-track error or steer hint, for the window and for an automation client
+// alike; the caption says it waits. The first fix again does all of them.
+TEST_F(GotoWindow, ArrivalAdvanceAndCrossTrackWaitForACurrentFix) {
+  test::ScopedFixClock clock;
+  routeOnTheMeridianWithAlarm(0.05, 2);
+  SettingsMirrors& s = shared().settings;
+  auto& nav = shared().nav;
+  nav.CurrentLat = 50 - 0.5f / 60;
+  nav.CurrentLon = 0.01f / 60;
+  nav.Sog = 5;
+  nav.Cog = 10;
+  gpsgoto w;
+  child<QTimer>(w, "Timer1")->stop();
+  w.Timer1_Timer();  // the leg starts half a mile south of A
+  EXPECT_EQ(child<QLabel>(w, "xte")->text(), QLocale().toString(0.0, 'f', 1) + QStringLiteral(" Nm"));
+  EXPECT_EQ(shared().guidance.GotoResultSteer, QStringLiteral("L"));
+  const QString caption = w.windowTitle();
+
+  for (const bool automation : {false, true}) {
+    SCOPED_TRACE(automation ? "serving an automation client" : "the window");
+    shared().mainwin.StartedByAutomation = automation;
+    s.GotoAutomatic = automation;
+    // Within the alarm radius of A and the turn distance, by the last position only.
+    nav.CurrentLat = 50 + 0.02f / 60;
+    nav.CurrentLon = 0.05f / 60;
+    clock.advance(12);
+    w.Timer1_Timer();
+    EXPECT_FALSE(child<QTimer>(w, "Timer2")->isActive());
+    EXPECT_FALSE(shared().guidance.GotoResultAlarm);
+    EXPECT_EQ(child<QComboBox>(w, "wplist")->currentIndex(), 0);
+    EXPECT_EQ(child<QLabel>(w, "xte")->text(), QStringLiteral("--"));
+    EXPECT_EQ(shared().guidance.GotoResultSteer, QStringLiteral(" "));
+    for (int i = 0; i < 10; ++i)
+      EXPECT_FALSE(child<QLabel>(w, QStringLiteral("Label2(%1)").arg(i).toLatin1().constData())->isVisibleTo(&w));
+    EXPECT_EQ(w.windowTitle(), GotoWaitingForFixCaption(caption));
+
+    RecordFix(nav, clock.now);
+    w.Timer1_Timer();
+    if (automation) {
+      // Advanced to B (the alarm of A raised and ended by the advance).
+      EXPECT_EQ(child<QComboBox>(w, "wplist")->currentIndex(), 1);
+    } else {
+      EXPECT_TRUE(child<QTimer>(w, "Timer2")->isActive());
+      EXPECT_EQ(w.windowTitle(), QStringLiteral("Approaching < 0.1M"));
+      EXPECT_NE(child<QLabel>(w, "xte")->text(), QStringLiteral("--"));
+      w.ok_Click();  // Start/Previous at the first point: the alarm ends, the leg stays
+      EXPECT_EQ(w.windowTitle(), caption);
+    }
+  }
+  shared().mainwin.StartedByAutomation = false;
+}
+
+// A receiver that sends one RMC every 15 seconds and nothing between, with Go to steering,
+// the log running and the housekeeping's watchdog looking: from its second fix on it is
+// current at its own pace, so the plotter hears valid RMB, VMG is shown, the log keeps speed
+// and course and the input stays; 10 s beyond its pace it has stopped.
+TEST_F(GotoWindow, AReceiverWithOneFixEveryFifteenSecondsStaysCurrentAtItsPace) {
+  test::ScopedFixClock clock;
+  SettingsMirrors& s = shared().settings;
+  s.NmeaOutputPort = 2;
+  s.LogInterval = 1;
+  s.TalkerIn[0] = QStringLiteral("$GP");
+  openChannel(1);
+  nmea::NmeaInput input;
+  ASSERT_TRUE(input.StartCommunication());
+  Housekeeping hk({});
+  auto& nav = shared().nav;
+  auto& m = shared().mainwin;
+  int sent = 0;
+  const auto fix = [&] {
+    QString rmc = QStringLiteral("$GPRMC,%1,A,5224.000,N,00433.000,E,6.0,0.0,010624,,,A")
+                      .arg(QTime(12, 0).addSecs(15 * sent++).toString(QStringLiteral("hhmmss")));
+    const int before = nav.SentenceCount[SlotRMC];
+    ASSERT_TRUE(pty[0]->write(test::RmcSecond(rmc)));
+    ASSERT_TRUE(test::waitUntil([&] { return nav.SentenceCount[SlotRMC] > before; }));
+  };
+  const auto lastLogRow = [&] {
+    return d->row(QStringLiteral("SELECT SOG, COG FROM Log ORDER BY rowid DESC LIMIT 1"));
+  };
+
+  fix();
+  m.GotoLat = 52.45f;
+  m.GotoLon = 4.55f;
+  gpsgoto w;
+  child<QTimer>(w, "Timer1")->stop();  // the test ticks it
+  for (int t = 1; t <= 100; ++t) {
+    SCOPED_TRACE(t);
+    clock.advance(1);
+    if (t % 15 == 0 && t <= 60) fix();
+    hk.tick(QDateTime::currentDateTime());
+    LogTimerTick(QDateTime::currentDateTime());
+    if (t % 2 != 0) continue;
+    drain(1, 20);
+    w.Timer1_Timer();
+    const QStringList lines = test::SplitLines(drain(1, 100));
+    ASSERT_EQ(lines.size(), 1);
+    const QString status = test::ParseNmea(lines.first().trimmed()).field(1);
+    const QString vmg = child<QLabel>(w, "vmg")->text();
+    const QList<jet::Value> row = lastLogRow();
+    ASSERT_EQ(row.size(), 2);
+    if (t >= 15 && t <= 60 + 24) {
+      // Between two fixes and up to 10 s beyond the last one's pace.
+      EXPECT_EQ(status, QStringLiteral("A"));
+      EXPECT_EQ(vmg, QLocale().toString(6.0, 'f', 1) + QStringLiteral(" Kts"));
+      EXPECT_FALSE(m.InputLabel.isEmpty());
+      EXPECT_FALSE(row[0].isNull());
+      EXPECT_FALSE(row[1].isNull());
+    } else if (t >= 60 + 26) {
+      EXPECT_EQ(status, QStringLiteral("V"));
+      EXPECT_EQ(vmg, QStringLiteral("--"));
+    }
+  }
+  // The watchdog has noticed that the receiver stopped.
+  EXPECT_TRUE(m.InputLabel.isEmpty());
+  w.close();
+  input.StopCommunication();
+}
+
 // A row still waiting for the log writer (here a man-overboard row) is not overwritten by
 // the leg's: the leg's row follows once the writer has taken it.
 TEST_F(GotoWindow, TheLegsRowWaitsForARowStillPending) {
@@ -538,12 +670,8 @@ TEST_F(GotoWindow, TheLegsRowWaitsForARowStillPending) {
 
 TEST_F(GotoWindow, AlarmFiguresAndPreviousAtTheFirstPoint) {
   // Just inside the radius (the target is kept in single precision).
-  const long long a = waypoint(QStringLiteral("A"), 50 + 0.099 / 60, 0);
-  const long long b = waypoint(QStringLiteral("B"), 50 + 1.1 / 60, 0);
-  ActivateRoute(int32_t(route(QStringLiteral("R"), {a, b})), RouteDirection::Forwards);
+  routeOnTheMeridianWithAlarm(0.099, 1.1);
   SettingsMirrors& s = shared().settings;
-  s.GotoAlarmEnabled = true;
-  s.GotoAlarmDistance = 0.1f;
   s.SoundEnabled = 0;
   shared().nav.CurrentLat = 50;
   shared().nav.CurrentLon = 0;

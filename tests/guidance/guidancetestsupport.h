@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "guidance/alarmsound.h"
+#include "nmea/nmeafields.h"
 #include "nmea/nmeainput.h"
 #include "nmea/simulator.h"
 #include "store/state.h"
@@ -66,6 +67,14 @@ inline void SetBeforeFix(const BeforeFix& c) {
 inline void ReceiveRmc(nmea::NmeaInput& input, const nmea::SimulatedVessel& v, const nmea::SimulatorClock& clock) {
   ASSERT_TRUE(nmea::NmeaInput::AppendInputLine(nmea::SimulatorSentences(v, clock).first()));
   input.DispatcherPass();
+}
+
+// An RMC line with the satellites in view, as a receiver sends its second's worth: a serial
+// port reports text from 100 characters on, so a lone RMC would wait for the next second.
+inline QByteArray RmcSecond(QString rmc) {
+  QString gsv = QStringLiteral("$GPGSV,1,1,03,07,10,333,39,08,12,279,35,10,16,158,33");
+  return (AppendNmeaChecksum(rmc) + QStringLiteral("\r\n") + AppendNmeaChecksum(gsv) + QStringLiteral("\r\n"))
+      .toLatin1();
 }
 
 // Counts the caption flashes of the alarms for its lifetime.

@@ -9,6 +9,7 @@
 #include "guidance/gpsradar.h"
 #include "guidance/radartarget.h"
 #include "guidancetestsupport.h"
+#include "nmea/fixcurrency.h"
 
 namespace bw {
 namespace {
@@ -36,17 +37,27 @@ TEST_F(RadarRows, TtmInStatuteUnits) {
   EXPECT_EQ(r.status, std::optional<QString>("Tracking"));
 }
 
-TEST_F(RadarRows, TllShowsZerosInNauticalUnits) {
+// A TLL target's distance and bearing are measured from the vessel: from a current fix only.
+// The position kept from the last run, or a receiver gone silent, gives neither.
+TEST_F(RadarRows, TllShowsZerosInNauticalUnitsAndARangeFromACurrentFixOnly) {
   shared().nav.CurrentLat = -52;
-  test::Handle(QStringLiteral("$RATLL,07,5206.000,S,00000.000,E,BUOY,094736,Q,"));
-  ASSERT_EQ(shared().nav.RadarTargetCount, 2);
-  const RadarTargetTexts r = FormatRadarTarget(target(1));
-  EXPECT_EQ(r.rows[RadarSpeed], " 0 Kts");
-  EXPECT_EQ(r.rows[RadarCourse], QStringLiteral(" 0° 0"));
-  EXPECT_EQ(r.rows[RadarCpa], " 0 Nm");
-  EXPECT_EQ(r.rows[RadarTcpa], " 0 Minutes");
-  EXPECT_EQ(r.status, std::optional<QString>("Querying"));
-  EXPECT_TRUE(r.rows[RadarDistance].endsWith(" Nm"));
+  for (const bool fix : {false, true}) {
+    SCOPED_TRACE(fix ? "a current fix" : "no fix");
+    if (fix) RecordFix(shared().nav, FixCurrencyNow());
+    test::Handle(QStringLiteral("$RATLL,07,5206.000,S,00000.000,E,BUOY,094736,Q,"));
+    ASSERT_EQ(shared().nav.RadarTargetCount, 2);
+    const RadarTargetTexts r = FormatRadarTarget(target(1));
+    EXPECT_EQ(r.rows[RadarSpeed], " 0 Kts");
+    EXPECT_EQ(r.rows[RadarCourse], QStringLiteral(" 0° 0"));
+    EXPECT_EQ(r.rows[RadarCpa], " 0 Nm");
+    EXPECT_EQ(r.rows[RadarTcpa], " 0 Minutes");
+    EXPECT_EQ(r.status, std::optional<QString>("Querying"));
+    EXPECT_EQ(r.rows[RadarDistance].endsWith(QStringLiteral(" Nm")), fix) << r.rows[RadarDistance].toStdString();
+    EXPECT_EQ(r.rows[RadarBearing].endsWith(QStringLiteral("° T")), fix) << r.rows[RadarBearing].toStdString();
+    if (!fix) {
+      EXPECT_TRUE(r.rows[RadarDistance].isEmpty() && r.rows[RadarBearing].isEmpty());
+    }
+  }
 }
 
 TEST_F(RadarRows, UnknownLettersLeaveUnitsOffAndTheStatusAlone) {

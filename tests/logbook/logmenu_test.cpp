@@ -35,6 +35,9 @@ QStringList children(test::AppWindow& app) {
 
 TEST(LogMenu, ItemsOpenTheLogbookWindows) {
   test::AppWindow app;
+  // A log entry needs the vessel's position: here the one kept from the last run.
+  shared().nav.CurrentLat = 52.25f;
+  shared().nav.CurrentLon = -4.5f;
   struct Case {
     const char* item;
     const char* window;

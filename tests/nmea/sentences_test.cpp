@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "nmea/fixcurrency.h"
 #include "nmeatestsupport.h"
 
 namespace bw::nmea {
@@ -478,6 +479,7 @@ TEST_F(Sentences, TtmPlacesTargetsFromTheVessel) {
 
 TEST_F(Sentences, TllStoresTheTargetPosition) {
   n.CurrentLat = -52;
+  RecordFix(n, FixCurrencyNow());
   Handle(QStringLiteral("$RATLL,07,5206.000,S,00000.000,E,BUOY,094736,T,"));
   ASSERT_EQ(n.RadarTargetCount, 2);
   const RadarTarget& t = n.RadarTargets[1];

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "fixclock.h"
 #include "nmeatestsupport.h"
 #include "platform/ui/messagebox.h"
 #include "tests/platform/comm_pty.h"
@@ -171,6 +172,7 @@ TEST_F(SerialInput, WatchdogKeepsTheLabelWhileInputArrives) {
 }
 
 TEST_F(SerialInput, ACutCableLeavesNoFigureOnTheStatusBarAsIfCurrent) {
+  test::ScopedFixClock clock;
   // The port stays open but nothing arrives any more.
   ASSERT_TRUE(input.StartCommunication());
   pty->write(kFix);
@@ -178,7 +180,16 @@ TEST_F(SerialInput, ACutCableLeavesNoFigureOnTheStatusBarAsIfCurrent) {
   w.PanelTime = QStringLiteral("09:47:37");
   w.PanelWind = QStringLiteral("12.0Kts");
   ASSERT_FALSE(w.PanelSpeed.isEmpty());
-  for (int tick = 0; tick < 20; ++tick) InputWatchdogTick();
+  // The watchdog looks every ten ticks; at its first look the fix is still current.
+  for (int tick = 0; tick < 10; ++tick) {
+    clock.advance(1);
+    InputWatchdogTick();
+  }
+  EXPECT_FALSE(w.InputLabel.isEmpty());
+  for (int tick = 0; tick < 10; ++tick) {
+    clock.advance(1);
+    InputWatchdogTick();
+  }
   EXPECT_TRUE(w.InputLabel.isEmpty());
   for (const QString* panel : {&w.PanelSpeed, &w.PanelCourse, &w.PanelTime, &w.PanelDate, &w.PanelWind})
     EXPECT_TRUE(panel->isEmpty()) << panel->toStdString();

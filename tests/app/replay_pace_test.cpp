@@ -1,0 +1,206 @@
+// Real recordings replayed as test files at the rates a user sets, with Go to guiding and
+// the log running, as a user meets them from the main window: a recording gives a position
+// every few lines (every 16 in one, up to 60 in another), so at one line a second a fix is
+// many seconds old on the PC clock while the recording is still on time. The fixes stay
+// current until the end of the file: the autopilot hears valid RMB, the window shows VMG,
+// the log rows keep speed and course, and a MOB press takes the position.
+//
+// The replay runs on a clock the test moves (the program's timers are stopped and their
+// steps taken in their order), so a slice of minutes passes in a moment.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+#include "app/navigationlog.h"
+#include "fixclock.h"
+#include "guidance/gpsgoto.h"
+#include "guidance/gpsmob.h"
+#include "mainwithchart.h"
+#include "nmea/nmeainput.h"
+#include "platform/comm/commcontrol.h"
+#include "tests/platform/comm_pty.h"
+#include "texts/guidance_goto_texts.h"
+
+namespace bw {
+namespace {
+
+template <typename T>
+T* openChild(gps& main) {
+  // A window closed a moment ago may wait for its deletion: only the one shown.
+  for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+    if (auto* w = qobject_cast<T*>(sub->widget()); w && !sub->isHidden()) return w;
+  return nullptr;
+}
+
+// The status field (A valid, V not) of each RMB line in what the output port sent.
+QStringList rmbStatuses(const QByteArray& wire) {
+  QStringList out;
+  for (const QByteArray& raw : wire.split('\n')) {
+    const QString line = QString::fromLatin1(raw).trimmed();
+    if (line.mid(3, 3) == QLatin1String("RMB")) out << line.section(QLatin1Char(','), 1, 1);
+  }
+  return out;
+}
+
+struct Recording {
+  const char* path;  // under ../shared/realdata
+  int lines;         // the slice replayed
+};
+
+TEST(ReplayAtItsPace, RealRecordingsKeepTheirFixesCurrentAtEveryRate) {
+  const Recording recordings[] = {
+      {"nmea/signalk/plaka_head2000.log", 200},            // a position every 16 lines
+      {"nmea/gpsd/bundg_zeus_9.log", 260},                 // gaps of 25 to 33 lines
+      {"nmea/signalk/gofree-merrimac_head2000.log", 420},  // AIS bursts: up to 42 lines
+      {"nmea/gpsd/GPSmap-76S.log", 151},                   // 13 lines a fix
+  };
+  const int rates[] = {1, 2, 5, 10, 20};  // lines a second
+
+  test::MainWithChart m(true);
+  gps& main = *m.f.w;
+  test::ScopedFixClock clock;
+  main.Timer1()->stop();  // the housekeeping: its steps are not this test's
+  nmea::NmeaInput& input = *main.input();
+  auto& st = shared().settings;
+  auto& nav = shared().nav;
+
+  // The input settings of a new installation.
+  const char* talkers[] = {"$GP", "$AP", "$RA", "$DE", "$LC", "$II"};
+  for (int t = 0; t < kTalkers; ++t) {
+    st.TalkerIn[size_t(t)] = QLatin1String(talkers[t]);
+    for (auto& slot : st.NmeaInMatrix) slot[size_t(t)] = 1;
+  }
+  st.PortCount = 1;
+  st.Units = QStringLiteral("Nm");
+  st.UnitFactor = 1;
+  st.PositionDecimals = 3;
+  st.GotoTalkerID = QStringLiteral("GP");
+
+  // Go to's sentences go out on channel 2, a pseudo-terminal; nothing else is repeated.
+  test::PtyPair out;
+  ASSERT_TRUE(out.isOpen());
+  comm::SetDevicePathForPort(52, out.slavePath());
+  st.PortNumber[1] = QStringLiteral("52");
+  st.PortBaudrate[1] = QStringLiteral("4800");
+  st.PortParity[1] = QStringLiteral("N");
+  st.PortBits[1] = QStringLiteral("8");
+  st.PortParitybits[1] = QStringLiteral("1");
+  st.NmeaOutputPort = 2;
+  for (auto& row : st.NmeaOutMatrix) row.fill(0);
+  st.AllNmeaFlags.fill(0);
+  st.GotoAlarmEnabled = false;
+  st.LogInterval = 5;
+
+  main.menuItem(QStringLiteral("l_start"))->trigger();
+  main.logtimer()->stop();
+
+  for (const Recording& rec : recordings) {
+    const QString source = test::realData(QString::fromLatin1(rec.path));
+    BW_REQUIRE_REALDATA(source);
+    QFile in(source);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << rec.path;
+    QList<QByteArray> lines;
+    for (const QByteArray& raw : in.readAll().split('\n'))
+      if (!raw.trimmed().isEmpty() && !raw.startsWith('#') && lines.size() < rec.lines) lines << raw.trimmed();
+    const QString path = m.f.home.path() + QStringLiteral("/r.TST");
+    QFile slice(path);
+    ASSERT_TRUE(slice.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const QByteArray& l : lines) slice.write(l + "\r\n");
+    slice.close();
+    input.setFileChooser([path](bool) { return path; });
+
+    for (int rate : rates) {
+      SCOPED_TRACE(QStringLiteral("%1 at %2 lines a second").arg(QLatin1String(rec.path)).arg(rate).toStdString());
+      st.TestInterval = int16_t(rate);
+      main.menuItem(QStringLiteral("t_input"))->trigger();
+      ASSERT_TRUE(input.TestInputRunning());
+      input.testtimer()->stop();
+      input.rectimer()->stop();
+      // The replay runs until the end of the file stops it.
+      const auto replaying = [] { return shared().mainwin.menu(QStringLiteral("t_input")).checked; };
+
+      const qint64 step = 1000 / rate;
+      qint64 elapsed = 0, nextPass = 500, nextGoto = 2000, nextLog = 1000;
+      gpsgoto* go = nullptr;
+      QStringList statuses, vmgs;
+      long long firstRow = -1;
+      bool mobPressed = false;
+      QString mobPosition;
+      double longestWait = 0;  // seconds on the PC clock between two fixes
+      QDateTime lastFix;
+      const auto take = [&] {
+        if (!lastFix.isValid() || nav.FixTime != lastFix) {
+          if (lastFix.isValid() && nav.FixTime.isValid())
+            longestWait = std::max(longestWait, lastFix.msecsTo(nav.FixTime) / 1000.0);
+          lastFix = nav.FixTime;
+        }
+      };
+      while (replaying()) {
+        clock.advance(step / 1000.0);
+        elapsed += step;
+        input.TestTimerTick();
+        for (; elapsed >= nextPass; nextPass += 500) input.DispatcherPass();
+        take();
+        if (!go && FixIsCurrent()) {
+          // Guidance starts at the first fix: a point 3 miles north of the vessel.
+          shared().mainwin.GotoLat = nav.CurrentLat + 0.05f;
+          shared().mainwin.GotoLon = nav.CurrentLon;
+          main.menuItem(QStringLiteral("w_goto"))->trigger();
+          go = openChild<gpsgoto>(main);
+          ASSERT_NE(go, nullptr);
+          go->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+          out.readFor(5);
+          firstRow =
+              m.db->QueryNative(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM Log")).first().first().toLong();
+        }
+        for (; elapsed >= nextGoto; nextGoto += 2000) {
+          if (!go || !replaying()) continue;
+          go->Timer1_Timer();
+          statuses << rmbStatuses(out.readFor(5));
+          vmgs << go->findChild<QLabel*>(QStringLiteral("vmg"))->text();
+        }
+        for (; elapsed >= nextLog; nextLog += 1000) LogTimerTick(clock.now.toLocalTime());
+        // A MOB press where the fix is more than 10 s old on the PC clock (at the slow rates),
+        // else two thirds into the slice.
+        if (go && !mobPressed && (lastFix.msecsTo(clock.now) > 10'000 || elapsed / step > rec.lines * 2 / 3)) {
+          mobPressed = true;
+          main.menuItem(QStringLiteral("e_mob"))->trigger();
+          gpsmob* mob = openChild<gpsmob>(main);
+          ASSERT_NE(mob, nullptr);
+          mobPosition = mob->findChild<QLabel*>(QStringLiteral("position"))->text();
+          mob->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+          qobject_cast<QMdiSubWindow*>(mob->parentWidget())->close();
+        }
+      }
+      ASSERT_NE(go, nullptr);
+      EXPECT_FALSE(statuses.isEmpty());
+      EXPECT_EQ(statuses.count(QStringLiteral("V")), 0) << statuses.join(QLatin1Char(' ')).toStdString();
+      EXPECT_EQ(vmgs.count(QStringLiteral("--")), 0);
+      EXPECT_TRUE(mobPressed);
+      EXPECT_FALSE(mobPosition.isEmpty());
+      EXPECT_NE(mobPosition, WaitingForFixText());
+      const auto empty = m.db->QueryNative(
+          QStringLiteral("SELECT COUNT(*), SUM(SOG IS NULL OR COG IS NULL) FROM Log WHERE rowid > ?1"), {firstRow});
+      EXPECT_GT(empty.first()[0].toLong(), 0);
+      EXPECT_EQ(empty.first()[1].toLong(), 0);
+      if (rate == 1) EXPECT_GT(longestWait, 10.0);  // where the PC clock alone would have called it stale
+
+      // The end of the file ends the source: the fix is no longer current, and Go to says so.
+      EXPECT_EQ(m.f.sink.lastText(), shared().texts.MsgEndOfTestfile);
+      EXPECT_FALSE(FixIsCurrent());
+      const QString caption = go->windowTitle();
+      go->Timer1_Timer();
+      EXPECT_EQ(go->findChild<QLabel*>(QStringLiteral("vmg"))->text(), QStringLiteral("--"));
+      EXPECT_EQ(go->windowTitle(), GotoWaitingForFixCaption(caption));
+      qobject_cast<QMdiSubWindow*>(go->parentWidget())->close();
+      QApplication::processEvents();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bw
