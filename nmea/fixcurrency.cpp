@@ -92,7 +92,9 @@ void StartFixSource(NavigationState& nav, bool replay, const QDateTime& now) {
 
 void EndFixSource(NavigationState& nav, const QDateTime& now) {
   forgetPace(nav.Pace);
-  nav.Pace.SourceEnded = now;
+  // A fix stamped in this very millisecond is the stopped source's too: the last lines of a
+  // file are handled in the tick that ends it.
+  nav.Pace.SourceEnded = now.addMSecs(1);
 }
 
 }  // namespace bw

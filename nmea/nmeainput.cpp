@@ -469,8 +469,10 @@ void NmeaInput::TestTimerTick() {
     // The last lines read may still wait for the dispatcher; handle them before the
     // input stops, or the end of every file would be lost.
     DispatcherPass();
-    ui::ShowMessage(shared().texts.MsgEndOfTestfile, ui::Icon::Exclamation);
+    // The input ends before the message: while it waits for OK the recording's last fix is
+    // no longer the vessel's, and the watches and the log say so.
     StopTestInput();
+    ui::ShowMessage(shared().texts.MsgEndOfTestfile, ui::Icon::Exclamation);
     return;
   }
   QByteArray raw = testFile_.readLine(kAppendLimit);

@@ -81,6 +81,10 @@ TEST(FixCurrency, ASourceIsCurrentAtItsOwnPaceAndSilentOnlyWhenItStops) {
        replay + fixes(1, 3) + Steps{{Step::Current, 13.9}, {Step::Stale, 14.1}}},
       {"the end of the file",
        replay + Steps{{Step::FixAtClock, 1, 100}, {Step::Current, 1.5}, {Step::End, 2}, {Step::Stale, 2.5}}},
+      // The last lines of a file are handled in the tick that ends it.
+      {"the end of the file in the millisecond of its last fix",
+       replay + Steps{{Step::FixAtClock, 1, 100}, {Step::End, 1}, {Step::Stale, 1}, {Step::Stale, 5}}},
+      {"a receiver's first fix in the millisecond it starts", start + fixes(0, 0) + Steps{{Step::Current, 0.5}}},
   };
 
   for (const auto& sc : scenarios) {

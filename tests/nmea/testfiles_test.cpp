@@ -6,8 +6,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 
 #include "filesizelimit.h"
+#include "nmea/fixcurrency.h"
+#include "nmea/nmeafields.h"
 #include "nmeatestsupport.h"
 #include "platform/ui/messagebox.h"
 #include "tests/platform/comm_pty.h"
@@ -80,7 +83,29 @@ TEST_F(TestFiles, ReplayRunsAtTheSetRateAndEndsWithAMessage) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   for (int i = 0; i < 5; ++i) f.write(QStringLiteral("$GPHDT,%1.0,T\r\n").arg(i + 1).toLatin1());
+  QString rmc = QStringLiteral("$GPRMC,120000,A,5224.000,N,00433.000,E,6.0,0.0,010624,,,A");
+  f.write(AppendNmeaChecksum(rmc).toLatin1() + "\r\n");
   f.close();
+
+  // What holds while the end-of-file message waits for OK: the input has ended already, and
+  // the recording's last fix is no longer taken for the vessel's now.
+  bool commOnAtMessage = true, fixCurrentAtMessage = true;
+  struct AtMessage : ui::RecordingSink {
+    std::function<void()> look;
+    ui::Answer show(const ui::Message& m) override {
+      look();
+      return RecordingSink::show(m);
+    }
+  } atMessage;
+  atMessage.look = [&] {
+    commOnAtMessage = w.CommOn;
+    fixCurrentAtMessage = FixIsCurrent();
+  };
+  ui::setMessageSink(&atMessage);
+  struct Restore {
+    ui::MessageSink* sink;
+    ~Restore() { ui::setMessageSink(sink); }
+  } restore{&messages};
 
   shared().settings.TestInterval = 10;
   ASSERT_TRUE(input.OpenTestInput(path));
@@ -90,12 +115,15 @@ TEST_F(TestFiles, ReplayRunsAtTheSetRateAndEndsWithAMessage) {
   EXPECT_TRUE(w.menu(QStringLiteral("t_input")).checked);
   ASSERT_TRUE(test::waitUntil([&] { return !input.TestInputRunning(); }));
 
-  // The last line is replayed; the tick after it shows the message and stops replay.
+  // The last line is replayed; the tick after it stops replay and shows the message.
   EXPECT_EQ(n.SentenceCount[SlotHDT], 5);
   EXPECT_FLOAT_EQ(n.HeadingTrue, 5.0f);
-  ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(messages.lastText(), QStringLiteral("End of testfile"));
-  EXPECT_EQ(messages.messages.back().icon, ui::Icon::Exclamation);
+  EXPECT_TRUE(shared().nav.PositionKnown());
+  ASSERT_EQ(atMessage.messages.size(), 1u);
+  EXPECT_EQ(atMessage.lastText(), QStringLiteral("End of testfile"));
+  EXPECT_EQ(atMessage.messages.back().icon, ui::Icon::Exclamation);
+  EXPECT_FALSE(commOnAtMessage);
+  EXPECT_FALSE(fixCurrentAtMessage);
   EXPECT_FALSE(w.CommOn);
   EXPECT_FALSE(input.rectimer()->isActive());
   EXPECT_FALSE(w.menu(QStringLiteral("t_input")).checked);
