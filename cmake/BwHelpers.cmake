@@ -6,7 +6,7 @@ set(BW_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::SerialPort
 
 # Precompiled headers: the Qt and standard headers nearly every file reads, parsed once per
 # tree instead of once per file. One header is compiled for the libraries and one for the
-# tests (with GoogleTest and QTest); the first target of each kind compiles it and the others
+# tests (with GoogleTest); the first target of each kind compiles it and the others
 # reuse it, as their flags match (GCC ignores a header whose flags do not match, with a
 # warning under -Winvalid-pch, and reads the headers as usual). BW_PCH=OFF compiles each file
 # on its own, to check that every file includes what it uses.
@@ -24,7 +24,6 @@ function(bw_pch target kind)
   if(NOT BW_PCH)
     return()
   endif()
-  target_compile_options(${target} PRIVATE -Winvalid-pch)
   get_property(owner GLOBAL PROPERTY BW_PCH_OWNER_${kind})
   if(owner)
     target_precompile_headers(${target} REUSE_FROM ${owner})
@@ -32,7 +31,8 @@ function(bw_pch target kind)
   endif()
   set_property(GLOBAL PROPERTY BW_PCH_OWNER_${kind} ${target})
   if(kind STREQUAL "TEST")
-    target_precompile_headers(${target} PRIVATE ${BW_PCH_HEADERS} <gtest/gtest.h> <QTest>)
+    # Not <QTest>: it reads QT_TESTCASE_BUILDDIR, which differs from test to test.
+    target_precompile_headers(${target} PRIVATE ${BW_PCH_HEADERS} <gtest/gtest.h>)
   else()
     target_precompile_headers(${target} PRIVATE ${BW_PCH_HEADERS})
   endif()
