@@ -388,7 +388,8 @@ class Walk {
       for (const QString& c : textCutsOnEveryTab(w)) fault(name, c);
       if (!inWindowMenu(sub)) fault(name, QStringLiteral("not in the Window menu"));
       sub->close();  // the close box
-      (void)QTest::qWaitFor([&] { return !sub; }, 30);  // gone once its deferred deletion ran
+      settle();  // its deferred deletion, and what closing it posted
+      (void)QTest::qWaitFor([&] { return !sub || !sub->isVisible(); }, 30);
       if (sub && sub->isVisible()) fault(name, QStringLiteral("did not close"));
     }
     // Closing one window may take others with it: each is looked at while it still exists.
@@ -403,7 +404,8 @@ class Walk {
       for (const QString& c : textCutsOnEveryTab(top)) fault(top->objectName(), c);
       const QString name = top->objectName();
       top->close();
-      (void)QTest::qWaitFor([&] { return !top; }, 30);
+      settle();
+      (void)QTest::qWaitFor([&] { return !top || !top->isVisible(); }, 30);
       if (top && top->isVisible()) fault(name, QStringLiteral("did not close"));
     }
     main_.refreshFromShared();
@@ -472,9 +474,15 @@ class Walk {
       }
       return true;
     };
-    if (QTest::qWaitFor(up, waitMs)) QTest::qWait(kSettleMs);
+    if (QTest::qWaitFor(up, waitMs)) settle();  // what they posted at opening: a deferred fill
   }
-  static constexpr int kSettleMs = 20;
+  // Runs the events posted so far, the events those post in turn, and deferred deletions.
+  static void settle() {
+    for (int pass = 0; pass < 3; ++pass) {
+      QCoreApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
   QHash<QString, QStringList> expected_;  // command -> the windows it opened the first time
 
   QSet<QWidget*> openWindows() const {
