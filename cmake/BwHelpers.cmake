@@ -5,11 +5,11 @@
 set(BW_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::SerialPort Qt6::Multimedia Qt6::DBus Qt6::Network)
 
 # Precompiled headers: the Qt and standard headers nearly every file reads, parsed once per
-# tree instead of once per file. One header is compiled for the libraries and one for the
-# tests (with GoogleTest); the first target of each kind compiles it and the others
-# reuse it, as their flags match (GCC ignores a header whose flags do not match, with a
-# warning under -Winvalid-pch, and reads the headers as usual). BW_PCH=OFF compiles each file
-# on its own, to check that every file includes what it uses.
+# target instead of once per file. The libraries share one header, compiled by the first of
+# them, as their flags match. Each test program compiles its own, with GoogleTest and QTest:
+# each defines QT_TESTCASE_BUILDDIR its own way, and GCC ignores a header made under another
+# definition (with a warning under -Winvalid-pch, reading the headers as usual). BW_PCH=OFF
+# compiles each file on its own, to check that every file includes what it uses.
 option(BW_PCH "Precompile the common Qt and standard headers" ON)
 set(BW_PCH_HEADERS
     <algorithm> <functional> <memory> <string> <vector>
@@ -24,16 +24,15 @@ function(bw_pch target kind)
   if(NOT BW_PCH)
     return()
   endif()
-  get_property(owner GLOBAL PROPERTY BW_PCH_OWNER_${kind})
-  if(owner)
-    target_precompile_headers(${target} REUSE_FROM ${owner})
+  if(kind STREQUAL "TEST")
+    target_precompile_headers(${target} PRIVATE ${BW_PCH_HEADERS} <gtest/gtest.h> <QTest>)
     return()
   endif()
-  set_property(GLOBAL PROPERTY BW_PCH_OWNER_${kind} ${target})
-  if(kind STREQUAL "TEST")
-    # Not <QTest>: it reads QT_TESTCASE_BUILDDIR, which differs from test to test.
-    target_precompile_headers(${target} PRIVATE ${BW_PCH_HEADERS} <gtest/gtest.h>)
+  get_property(owner GLOBAL PROPERTY BW_PCH_OWNER)
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
   else()
+    set_property(GLOBAL PROPERTY BW_PCH_OWNER ${target})
     target_precompile_headers(${target} PRIVATE ${BW_PCH_HEADERS})
   endif()
 endfunction()
