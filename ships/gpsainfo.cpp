@@ -26,6 +26,7 @@
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
+#include "texts/infodb_texts.h"
 
 namespace bw {
 
@@ -238,6 +239,11 @@ void gpsainfo::c_ok_Click() {
   p.file = filename_->text();
   p.icon = icon_;
   p.chart = check1_->isChecked() ? chart_->text() : QStringLiteral(" ");
+  if (p.icon.size() > infodb::kPointIconLength) {
+    ui::ShowMessage(infodbtexts::IconPathTooLong(int(p.icon.size()), infodb::kPointIconLength),
+                    ui::Icon::Exclamation);
+    return;
+  }
   try {
     infodb::StorePoint(InfoPoints(), id_, p);
   } catch (const jet::Error& e) {

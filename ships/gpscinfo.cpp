@@ -137,9 +137,14 @@ void gpscinfo::Command1_Click() {
   // A text its column cannot hold is refused before any file is made; the window stays
   // open so that it can be shortened.
   if (const int tooLong = infodb::FirstTooLong(d); tooLong >= 0) {
-    ShowErrorMessage(jet::err::FieldTooSmall, jet::ErrorDescription(jet::err::FieldTooSmall));
-    QLineEdit* fields[] = {naam_, version_, copyright_, area_};
-    if (tooLong < 4) fields[tooLong]->setFocus();
+    const int limit = infodb::kVersionTextLength;
+    if (tooLong < 4) {
+      QLineEdit* fields[] = {naam_, version_, copyright_, area_};
+      ui::ShowMessage(infodbtexts::TextTooLong(int(fields[tooLong]->text().size()), limit), ui::Icon::Exclamation);
+      fields[tooLong]->setFocus();
+    } else {
+      ui::ShowMessage(infodbtexts::IconPathTooLong(int(d.icon.size()), limit), ui::Icon::Exclamation);
+    }
     return;
   }
   if (const auto failure = infodb::CreateInfoDatabase(path, d)) ShowErrorMessage(*failure);

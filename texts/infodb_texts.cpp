@@ -38,6 +38,18 @@ QString NameCannotHoldAPath() {
   return QStringLiteral("The name may not hold \"/\" or \"\\\"; it becomes the file name.");
 }
 
+QString IconPathTooLong(int length, int limit) {
+  return QStringLiteral(
+             "The icon's path has %1 characters; an information database keeps at most %2. Choose an icon in "
+             "the database's folder (it is kept relative to it) or one with a shorter path.")
+      .arg(length)
+      .arg(limit);
+}
+
+QString TextTooLong(int length, int limit) {
+  return QStringLiteral("This text has %1 characters; an information database keeps at most %2.").arg(length).arg(limit);
+}
+
 }  // namespace infodbtexts
 
 }  // namespace bw

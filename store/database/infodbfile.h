@@ -31,6 +31,8 @@ struct Description {
 
 // The longest text a Version field holds.
 constexpr int kVersionTextLength = 50;
+// The longest icon path a point's Icon field holds.
+constexpr int kPointIconLength = 50;
 // The first text of the description that its Version field cannot hold: 0 name,
 // 1 version, 2 copyright, 3 area, 4 icon; -1 when all fit.
 int FirstTooLong(const Description& d);

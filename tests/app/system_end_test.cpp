@@ -121,6 +121,8 @@ TEST(SystemEnd, ClosesAsExitDoesWithoutAskingAndStoresTheSession) {
     env.insert(QLatin1String(kCaseVariable), QLatin1String(e.childCase));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(env);
+    // The program makes its folder the working folder; an earlier test's folder may be gone.
+    program.setWorkingDirectory(home.path());
     program.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--gtest_filter=SystemEndChild.RunsTheProgramUntilTheSystemEndsIt")});
     ASSERT_TRUE(program.waitForStarted(30000));

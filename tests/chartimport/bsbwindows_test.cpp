@@ -14,12 +14,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cerrno>
 
 #include "bsbsupport.h"
 #include "chartimport/datumchoosers.h"
 #include "chartimport/formbsb.h"
 #include "chartimport/gpsimbsb.h"
 #include "platform/settings/settingsstore.h"
+#include "systemerror.h"
 #include "tests/bridges/chartfixtures.h"
 
 namespace bw {
@@ -240,7 +242,7 @@ TEST_F(BsbWindows, CopyingToTheProgramsChartFolderMakesItAndAFailedCopySaysWhy) 
   shared().settings.ChartDir = tmp_.filePath(QStringLiteral("blocked/charts/"));
   EXPECT_EQ(run().join(QLatin1Char('|')).toStdString(),
             (QStringLiteral("Cannot copy file ") + dir + QStringLiteral("12205_12.KAP: the folder ") +
-             shared().settings.ChartDir + QStringLiteral(" cannot be made: Not a directory"))
+             shared().settings.ChartDir + QStringLiteral(" cannot be made: ") + test::systemErrorText(ENOTDIR))
                 .toStdString());
 }
 

@@ -3,6 +3,7 @@
 // leave the catalogue as it was.
 #include "chartimport/chartinfoimport.h"
 
+#include <cerrno>
 #include <cmath>
 
 #include "catalogue/calib_support.h"
@@ -11,6 +12,7 @@
 #include "chartimport_fixture.h"
 #include "chartview/calibration.h"
 #include "commalocale.h"
+#include "systemerror.h"
 
 namespace bw {
 namespace {
@@ -611,7 +613,7 @@ TEST_F(ChartInfoImport, CopyingMakesAMissingChartFolderAndAFailedCopySaysWhy) {
   EXPECT_FALSE(import(file, true).committed);
   EXPECT_EQ(messages_.lastText().toStdString(),
             (QStringLiteral("Cannot copy file ") + importDir_ + QStringLiteral("a.png: the folder ") + home_.path() +
-             QStringLiteral("/blocked/charts/ cannot be made: Not a directory"))
+             QStringLiteral("/blocked/charts/ cannot be made: ") + test::systemErrorText(ENOTDIR))
                 .toStdString());
 }
 

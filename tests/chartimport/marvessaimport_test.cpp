@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <map>
 
@@ -21,6 +22,7 @@
 #include "chartview/chartwindow_support.h"
 #include "chartview/marvessa_builder.h"
 #include "chartview/screenconvert.h"
+#include "systemerror.h"
 
 namespace bw {
 namespace {
@@ -323,7 +325,7 @@ TEST_F(MarvessaImportTest, CopyingMakesAMissingChartFolderAndAFailedCopySaysWhy)
   EXPECT_EQ(charts(), 1);
   EXPECT_EQ(messages_.lastText().toStdString(),
             (QStringLiteral("Cannot copy file ") + importDir_ + QStringLiteral("north.wdf: the folder ") + in.chartDir +
-             QStringLiteral(" cannot be made: Not a directory"))
+             QStringLiteral(" cannot be made: ") + test::systemErrorText(ENOTDIR))
                 .toStdString());
 }
 

@@ -9,6 +9,7 @@
 #include "geodesy/sailing.h"
 #include "overlay_support.h"
 #include "platform/jet/recordset.h"
+#include "store/numbers.h"
 
 namespace bw {
 namespace {
@@ -174,6 +175,7 @@ TEST_F(Layers, ShipsOnRequestWithTheirDetails) {
   ins(QStringLiteral("Nadia"), 52.0, 4.6, 5);
   ins(jet::Value(), 52.1, 4.7, jet::Value());                   // no name, no speed
   ins(QStringLiteral("High"), test::kLat0 - 0.1 / 60, 4.8, 3);  // too near the top for an icon
+  GetLocaleSeparators();  // as at start-up: the details show the user's decimal separator
   test::ChartWindow w;
   w.window->Load();
   auto& items = w.window->overlays();

@@ -291,15 +291,14 @@ TEST(ChartWindowRealData, RulersOfRotatedChartsStandOverWholeMinutesAsGdalPlaces
 }
 
 // The last position of a log: the last RMC or GLL with status A or GGA with a fix.
-bool LastFix(const QString& path, double& lat, double& lon, int& fixes) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
+// The last fix of the lines and how many they hold.
+bool LastFixOf(const QList<QByteArray>& lines, double& lat, double& lon, int& fixes) {
   static const QRegularExpression rmc(R"(^\$GPRMC,[^,]*,A,(\d\d)(\d\d\.\d+),([NS]),(\d\d\d)(\d\d\.\d+),([EW]))");
   static const QRegularExpression gll(R"(^\$GPGLL,(\d\d)(\d\d\.\d+),([NS]),(\d\d\d)(\d\d\.\d+),([EW]),[^,]*,A)");
   static const QRegularExpression gga(R"(^\$GPGGA,[^,]*,(\d\d)(\d\d\.\d+),([NS]),(\d\d\d)(\d\d\.\d+),([EW]),[1-8],)");
   fixes = 0;
-  while (!f.atEnd()) {
-    const QString line = QString::fromLatin1(f.readLine()).trimmed();
+  for (const QByteArray& raw : lines) {
+    const QString line = QString::fromLatin1(raw).trimmed();
     auto m = rmc.match(line);
     if (!m.hasMatch()) m = gga.match(line);
     if (!m.hasMatch()) m = gll.match(line);
@@ -311,6 +310,11 @@ bool LastFix(const QString& path, double& lat, double& lon, int& fixes) {
     ++fixes;
   }
   return fixes > 0;
+}
+
+bool LastFix(const QString& path, double& lat, double& lon, int& fixes) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) && LastFixOf(f.readAll().split('\n'), lat, lon, fixes);
 }
 
 TEST(ChartWindowRealData, LogThroughASerialPortMovesTheVesselAndFillsTheScratchFile) {
@@ -360,7 +364,19 @@ TEST(ChartWindowRealData, LogThroughASerialPortMovesTheVesselAndFillsTheScratchF
       chunk += lines[i].trimmed() + "\r\n";  // as a receiver sends them
     }
     ASSERT_TRUE(pty.write(chunk));
-    // Wait until the dispatcher has taken everything that arrived.
+    // Wait until the piece's last fix is the vessel's (a loaded machine may deliver the
+    // bytes late), then until the dispatcher has taken everything that arrived.
+    double pieceLat = 0, pieceLon = 0;
+    int pieceFixes = 0;
+    if (LastFixOf(lines.mid(start, piece), pieceLat, pieceLon, pieceFixes)) {
+      ASSERT_TRUE(test::waitUntil(
+          [&] {
+            return std::abs(shared().nav.CurrentLat - pieceLat) < 1e-5 &&
+                   std::abs(shared().nav.CurrentLon - pieceLon) < 1e-5;
+          },
+          10000))
+          << "the piece from line " << start << " did not arrive";
+    }
     int quiet = 0;
     ASSERT_TRUE(test::waitUntil(
         [&] {

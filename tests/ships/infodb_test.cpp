@@ -31,6 +31,7 @@
 #include "filesizelimit.h"
 #include "testsupport.h"
 #include "texts/commontexts.h"
+#include "texts/infodb_texts.h"
 
 namespace bw::test {
 namespace {
@@ -196,7 +197,7 @@ TEST_F(InfoDb, RefusalsAndFailures) {
     auto tooLong = create(field == QLatin1String("naam") ? longName : QStringLiteral("Wrecks"), {}, {},
                           field == QLatin1String("area") ? longName : QString());
     ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_TRUE(sink.lastText().startsWith(QStringLiteral("Error:  3163 / "))) << sink.lastText().toStdString();
+    EXPECT_EQ(sink.lastText(), infodbtexts::TextTooLong(51, 50));
     EXPECT_TRUE(tooLong->isVisible());
     EXPECT_FALSE(QFile::exists(inProgram(longName + QStringLiteral(".mdb"))));
     EXPECT_FALSE(QFile::exists(inProgram(QStringLiteral("Wrecks.mdb"))));
@@ -270,7 +271,7 @@ TEST_F(InfoDb, AnIconBesideTheNewDatabaseIsStoredRelative) {
   type(refused.get(), "naam", QStringLiteral("Lights"));
   click(refused.get(), "Command1");
   ASSERT_EQ(sink.messages.size(), 1u);
-  EXPECT_TRUE(sink.lastText().startsWith(QStringLiteral("Error:  3163 / "))) << sink.lastText().toStdString();
+  EXPECT_EQ(sink.lastText(), infodbtexts::IconPathTooLong(int(farAway.size()), 50));
   EXPECT_TRUE(refused->isVisible());
   EXPECT_FALSE(QFile::exists(inProgram(QStringLiteral("Lights.mdb"))));
 
@@ -466,7 +467,7 @@ TEST_F(InfoPoints, AChosenIconIsStoredRelativeBesideTheDatabase) {
   EXPECT_EQ(w->iconPath(), farAway);
   click(w.get(), "c_ok");
   ASSERT_EQ(sink.messages.size(), 1u);
-  EXPECT_TRUE(sink.lastText().startsWith(QStringLiteral("Error:  3163 / "))) << sink.lastText().toStdString();
+  EXPECT_EQ(sink.lastText(), infodbtexts::IconPathTooLong(int(farAway.size()), 50));
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(point(QStringLiteral("Old harbour"))[4].toString(), QStringLiteral("anchor.ico"));
 

@@ -18,7 +18,8 @@ class ShortTempDir : public QTemporaryDir {
   ShortTempDir();
 };
 
-// A fresh program folder and settings folder for one test; restores the environment after.
+// A fresh program folder and settings folder for one test, on a short path; restores the
+// environment after.
 class ScopedHome {
  public:
   ScopedHome();
@@ -27,7 +28,7 @@ class ScopedHome {
   QString path() const { return dir_.path(); }
 
  private:
-  QTemporaryDir dir_;
+  ShortTempDir dir_;
   QByteArray oldHome_, oldConfig_;
 };
 
