@@ -4,6 +4,39 @@
 # names the folders it uses with target_link_libraries (see BwLayers.cmake).
 set(BW_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::SerialPort Qt6::Multimedia Qt6::DBus Qt6::Network)
 
+# Precompiled headers: the Qt and standard headers nearly every file reads, parsed once per
+# target instead of once per file. The libraries share one header, compiled by the first of
+# them, as their flags match. Each test program compiles its own, with GoogleTest and QTest:
+# each defines QT_TESTCASE_BUILDDIR its own way, and GCC ignores a header made under another
+# definition (with a warning under -Winvalid-pch, reading the headers as usual). BW_PCH=OFF
+# compiles each file on its own, to check that every file includes what it uses.
+option(BW_PCH "Precompile the common Qt and standard headers" ON)
+set(BW_PCH_HEADERS
+    <algorithm> <functional> <memory> <string> <vector>
+    <QString> <QStringList> <QList> <QHash> <QMap> <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo>
+    <QTimer> <QPointer> <QLocale> <QRegularExpression> <QEvent> <QCloseEvent> <QImage> <QPainter>
+    <QApplication> <QWidget> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QCheckBox> <QRadioButton>
+    <QComboBox> <QListWidget> <QMdiArea> <QMdiSubWindow> <QGridLayout> <QVBoxLayout> <QHBoxLayout>
+    <QMenu> <QAction>)
+
+# bw_pch(<target> LIB|TEST)
+function(bw_pch target kind)
+  if(NOT BW_PCH)
+    return()
+  endif()
+  if(kind STREQUAL "TEST")
+    target_precompile_headers(${target} PRIVATE ${BW_PCH_HEADERS} <gtest/gtest.h> <QTest>)
+    return()
+  endif()
+  get_property(owner GLOBAL PROPERTY BW_PCH_OWNER)
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    set_property(GLOBAL PROPERTY BW_PCH_OWNER ${target})
+    target_precompile_headers(${target} PRIVATE ${BW_PCH_HEADERS})
+  endif()
+endfunction()
+
 function(bw_library name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
@@ -19,6 +52,7 @@ function(bw_library name)
   add_library(bw_${name} STATIC ${kept})
   target_include_directories(bw_${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(bw_${name} PUBLIC ${BW_QT_LIBS})
+  bw_pch(bw_${name} LIB)
 endfunction()
 
 # bw_test(<folder-name> [DEPS lib...]): tests/<folder>/*.cpp as test_<folder>, run by CTest.
@@ -30,6 +64,7 @@ function(bw_test name)
   endif()
   add_executable(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE bw_all bw_testsupport GTest::gtest Qt6::Test)
+  bw_pch(test_${name} TEST)
   target_compile_definitions(test_${name} PRIVATE
       BW_REALDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/realdata"
       BW_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
