@@ -352,9 +352,8 @@ QStringList textCutsOnEveryTab(QWidget* w) {
 
 class Walk {
  public:
-  // `tickMs`: how often open modal windows and pop-ups are looked for.
-  explicit Walk(gps& main, int tickMs = 30) : main_(main), tickMs_(tickMs) {
-    watcher_.setInterval(tickMs);
+  explicit Walk(gps& main) : main_(main) {
+    watcher_.setInterval(30);
     QObject::connect(&watcher_, &QTimer::timeout, [this] { watchModal(); });
     watcher_.start();
   }
@@ -370,7 +369,7 @@ class Walk {
     // A receiver's fix of now: the anchor watch shows the vessel's position, not its wait.
     shared().nav.FixTime = QDateTime::currentDateTimeUtc();
     trigger();
-    awaitWindows(via, before, openedBefore, waitMs);
+    QTest::qWait(waitMs);
     QMdiArea* area = main_.mdiArea();
     QList<QPointer<QMdiSubWindow>> subs;
     for (QMdiSubWindow* sub : area->subWindowList())
@@ -388,8 +387,7 @@ class Walk {
       for (const QString& c : textCutsOnEveryTab(w)) fault(name, c);
       if (!inWindowMenu(sub)) fault(name, QStringLiteral("not in the Window menu"));
       sub->close();  // the close box
-      settle();  // its deferred deletion, and what closing it posted
-      (void)QTest::qWaitFor([&] { return !sub || !sub->isVisible(); }, 30);
+      QTest::qWait(30);
       if (sub && sub->isVisible()) fault(name, QStringLiteral("did not close"));
     }
     // Closing one window may take others with it: each is looked at while it still exists.
@@ -404,24 +402,14 @@ class Walk {
       for (const QString& c : textCutsOnEveryTab(top)) fault(top->objectName(), c);
       const QString name = top->objectName();
       top->close();
-      settle();
-      (void)QTest::qWaitFor([&] { return !top || !top->isVisible(); }, 30);
+      QTest::qWait(30);
       if (top && top->isVisible()) fault(name, QStringLiteral("did not close"));
     }
     main_.refreshFromShared();
     if (item && int(opened.size()) > openedBefore && int(faults.size()) == faultsBefore && !item->isEnabled())
       fault(via, QStringLiteral("menu item stays disabled after its window closed"));
-    if (learnWindows && int(opened.size()) > openedBefore && !expected_.contains(via)) {
-      QStringList names;
-      for (int i = openedBefore; i < int(opened.size()); ++i) names << opened[i].mid(via.size() + 4);
-      expected_.insert(via, names);
-    }
     via_.clear();
   }
-
-  // Chosen again, a command waits only until the windows it opened the first time are up
-  // (a modal one looked at and answered), instead of the whole time a window may take.
-  bool learnWindows = false;
 
   QStringList exercised;
   QStringList opened;  // "command -> window"
@@ -448,42 +436,6 @@ class Walk {
     const Qt::WindowType type = top->windowType();
     return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
   }
-
-  // Waits `waitMs` after a command, or, for a command that opened windows before, until
-  // those are up again and the events they posted at opening (a deferred fill) have run.
-  void awaitWindows(const QString& via, const QSet<QWidget*>& before, int openedBefore, int waitMs) {
-    const auto known = expected_.constFind(via);
-    if (known == expected_.constEnd()) {
-      QTest::qWait(waitMs);
-      return;
-    }
-    const auto up = [&] {
-      if (QApplication::activeModalWidget()) return false;
-      for (const QString& name : *known) {
-        bool seen = false;
-        if (name.endsWith(QLatin1String(" (modal)"))) {
-          for (int i = openedBefore; i < int(opened.size()) && !seen; ++i)
-            seen = opened[i] == via + QStringLiteral(" -> ") + name;
-        } else {
-          for (QMdiSubWindow* sub : main_.mdiArea()->subWindowList())
-            seen = seen || (!before.contains(sub) && sub->widget() && sub->widget()->objectName() == name);
-          for (QWidget* top : QApplication::topLevelWidgets())
-            seen = seen || (!before.contains(top) && top->isVisible() && top->objectName() == name);
-        }
-        if (!seen) return false;
-      }
-      return true;
-    };
-    if (QTest::qWaitFor(up, waitMs)) settle();  // what they posted at opening: a deferred fill
-  }
-  // Runs the events posted so far, the events those post in turn, and deferred deletions.
-  static void settle() {
-    for (int pass = 0; pass < 3; ++pass) {
-      QCoreApplication::processEvents();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-  }
-  QHash<QString, QStringList> expected_;  // command -> the windows it opened the first time
 
   QSet<QWidget*> openWindows() const {
     QSet<QWidget*> set;
@@ -529,7 +481,7 @@ class Walk {
       for (const QString& c : textCutsOnEveryTab(m)) fault(m->objectName(), c);
     }
     auto* dialog = qobject_cast<QDialog*>(m);
-    if (tries_ > 600 / tickMs_) {
+    if (tries_ > 20) {
       fault(m->objectName(), QStringLiteral("modal window did not close"));
       if (dialog) dialog->done(QDialog::Rejected);
       m->hide();
@@ -549,7 +501,6 @@ class Walk {
   }
 
   gps& main_;
-  const int tickMs_;
   QTimer watcher_;
   QString via_;
   QPointer<QWidget> seen_;
@@ -656,7 +607,7 @@ void walkPopup(Walk& walk, gps& main, const std::function<bool(const QString&)>&
   for (QAction* a : main.w_popup()->actions()) {
     if (a->isSeparator() || a->objectName().isEmpty() || a->menu() || (take && !take(a->objectName()))) continue;
     QTest::mouseClick(chart, Qt::RightButton, {}, chart->rect().center());
-    (void)QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 30);
+    QTest::qWait(30);
     if (!a->isVisible() || !a->isEnabled()) continue;
     // The go-to window opens from the housekeeping timer, within a second.
     const int wait = a->objectName() == QLatin1String("p_goto") ? 1500 : 150;
@@ -766,10 +717,7 @@ TEST_F(EveryWindow, ShowsPositionsWholeUnderEveryGridAndDecimals) {
   bool ran = false;
   const int code = runProgram([&](gps& main) {
     ran = true;
-    // Forty-five settings, each with the same commands: the walk learns from the first
-    // which windows each command opens and waits for those, not for a fixed time.
-    Walk walk(main, 10);
-    walk.learnWindows = true;
+    Walk walk(main);
     prepareProgram(main);
     // An information database open, so that the chart's pop-up offers "Add info".
     const QString infoFile = QDir(paths::programFolder()).filePath(infodb::FileNameFor(QStringLiteral("Harbour")));
