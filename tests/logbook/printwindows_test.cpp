@@ -25,6 +25,7 @@
 #include "logbook/printlistwindows.h"
 #include "logbook/printmetrics.h"
 #include "platform/print/printers.h"
+#include "lookingsink.h"
 #include "platform/settings/settingsstore.h"
 #include "printanswers.h"
 #include "printfixture.h"
@@ -373,14 +374,8 @@ TEST_F(PrintWindows, CancellingAManyCopyRunKeepsTheOldFileAndSaysSo) {
     }
   };
   // The message box stands over the printing window, which says the same.
-  struct PanelAtMessage : ui::ScopedRecordingSink {
-    std::function<void()> onShow;
-    ui::Answer show(const ui::Message& m) override {
-      onShow();
-      return RecordingSink::show(m);
-    }
-  } messages;
-  messages.onShow = [&] {
+  test::LookingSink messages;
+  messages.look = [&] {
     if (auto* run = w.findChild<gpsprpr*>())
       panelAfterCancel = run->findChild<QLabel*>(QStringLiteral("Panel"))->text();
   };

@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <functional>
 
 #include "filesizelimit.h"
+#include "lookingsink.h"
 #include "nmea/fixcurrency.h"
 #include "nmea/nmeafields.h"
 #include "nmeatestsupport.h"
@@ -90,22 +90,11 @@ TEST_F(TestFiles, ReplayRunsAtTheSetRateAndEndsWithAMessage) {
   // What holds while the end-of-file message waits for OK: the input has ended already, and
   // the recording's last fix is no longer taken for the vessel's now.
   bool commOnAtMessage = true, fixCurrentAtMessage = true;
-  struct AtMessage : ui::RecordingSink {
-    std::function<void()> look;
-    ui::Answer show(const ui::Message& m) override {
-      look();
-      return RecordingSink::show(m);
-    }
-  } atMessage;
+  test::LookingSink atMessage;
   atMessage.look = [&] {
     commOnAtMessage = w.CommOn;
     fixCurrentAtMessage = FixIsCurrent();
   };
-  ui::setMessageSink(&atMessage);
-  struct Restore {
-    ui::MessageSink* sink;
-    ~Restore() { ui::setMessageSink(sink); }
-  } restore{&messages};
 
   shared().settings.TestInterval = 10;
   ASSERT_TRUE(input.OpenTestInput(path));
