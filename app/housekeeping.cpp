@@ -62,6 +62,7 @@ void Housekeeping::tick(const QDateTime& now) {
     win.TripStartLat = nav.CurrentLat;
     win.TripStartLon = nav.CurrentLon;
     win.TripStartTime = now;
+    win.TripStartRecordingMs = RecordingElapsedMs(nav);
     // What the log ran while no trip was running (a stale speed after the source
     // stopped) is not this trip's.
     nav.LogDistance = 0;

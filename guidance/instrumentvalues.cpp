@@ -6,6 +6,7 @@
 
 #include "geodesy/sailing.h"
 #include "geodesy/windowfields.h"
+#include "nmea/fixcurrency.h"
 #include "store/fieldtext.h"
 #include "store/numbers.h"
 #include "store/settings/settingsformat.h"
@@ -61,6 +62,15 @@ int64_t ElapsedSeconds(const QDateTime& start, const QDateTime& now) {
   return std::max<int64_t>(0, start.secsTo(now));
 }
 
+int64_t TripElapsedSeconds(const QDateTime& now) {
+  const MainWindowState& m = shared().mainwin;
+  // A replay plays at the rate the user chose: its trip lasts what its recording ran.
+  const qint64 recorded = RecordingElapsedMs(shared().nav);
+  if (m.TripStartRecordingMs >= 0 && recorded >= 0)
+    return std::max<int64_t>(0, (recorded - m.TripStartRecordingMs) / 1000);
+  return ElapsedSeconds(m.TripStartTime, now);
+}
+
 QString ElapsedText(int64_t seconds) {
   seconds = std::max<int64_t>(0, seconds);
   const int64_t hours = seconds / 3600;
@@ -84,7 +94,7 @@ std::map<int, QString> InstrumentPanelTexts(const QDateTime& now) {
 
   // Trip values, only while a trip runs.
   if (m.TripStartTime.isValid()) {
-    const int64_t elapsed = ElapsedSeconds(m.TripStartTime, now);
+    const int64_t elapsed = TripElapsedSeconds(now);
     NavCalcRecord nc;
     nc.FromLat = m.TripStartLat;
     nc.FromLon = m.TripStartLon;

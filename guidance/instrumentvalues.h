@@ -55,6 +55,8 @@ UnitWords UnitWordsFor(const QString& units);
 // Whole seconds from the trip start to now, in 64 bits so that a trip of any length keeps
 // counting; a start later than now (the clock was set back) counts 0.
 int64_t ElapsedSeconds(const QDateTime& start, const QDateTime& now);
+// The running trip's time: a replay's by its recording's own clock, else the PC's.
+int64_t TripElapsedSeconds(const QDateTime& now);
 // "h:mm:ss", the hours as many digits as they need.
 QString ElapsedText(int64_t seconds);
 

@@ -8,28 +8,81 @@ namespace bw {
 
 namespace {
 
-constexpr int kSecondsPerDay = 86400;
+constexpr qint64 kMsPerDay = 86'400'000;
+// A clock that steps back by less than this is two sentences of one source a little apart (a
+// radar's older time, a second talker); further back is a recording of two joined together.
+constexpr qint64 kClockJitterMs = 60'000;
+// A recording's sentences that tell no time belong to the epoch begun at most this many lines
+// before them (RMC, GGA, GLL of one fix with the satellites' lines between).
+constexpr qint64 kBurstLines = 8;
+// While a recording's own line rate is not known yet: the lines a value may wait beyond its
+// pace, and the longest first interval that is still a pace.
+constexpr qint64 kUnknownRateGraceLines = 30;
+constexpr qint64 kUnknownRateLongestLines = 600;
 
 std::function<QDateTime()>& clockOverride() {
   static std::function<QDateTime()> clock;
   return clock;
 }
 
-void forgetPace(FixPace& p) {
-  p.IntervalCount = 0;
-  p.NextInterval = 0;
-  p.PaceMs = 0;
-  p.PreviousFix = QDateTime();
+// Milliseconds a clock of the day ran from `from` to `to`, across midnight too.
+qint64 clockRun(qint64 from, qint64 to) {
+  qint64 run = (to - from) % kMsPerDay;
+  if (run < 0) run += kMsPerDay;
+  return run;
 }
 
-// Whether the recording's fix lies at most the grace before the latest time it told.
-bool recordingFixCurrent(const FixPace& p) {
-  int ran = (p.SourceClock - p.FixClock) % kSecondsPerDay;
-  if (ran < 0) ran += kSecondsPerDay;  // across midnight
-  // Further "ahead" than half a day is a recording that went back in time (two joined
-  // together): its fix is the latest of the part that plays.
-  if (ran > kSecondsPerDay / 2) return true;
-  return qint64(ran) * 1000 <= kFixGraceMs;
+// One interval between epochs towards a pace. The first interval of a source is its pace
+// unless it is longer than any; after that an interval beyond the pace and its grace is a
+// silence, and what follows it is learned afresh.
+void learn(PaceLearner& p, qint64 interval, qint64 grace, qint64 longest) {
+  if (interval < 0) return;
+  if (p.Count == 0 ? interval <= longest : interval <= p.Pace + grace) {
+    p.Intervals[size_t(p.Next)] = interval;
+    p.Next = (p.Next + 1) % PaceLearner::kIntervals;
+    p.Count = std::min(p.Count + 1, PaceLearner::kIntervals);
+  } else {
+    p = PaceLearner{};
+  }
+  p.Pace = 0;
+  for (int i = 0; i < p.Count; ++i) p.Pace = std::max(p.Pace, p.Intervals[size_t(i)]);
+}
+
+// The recording's lines in `ms` of its own time, from the lines it played while its clock ran;
+// -1 while it has not run a second yet.
+qint64 recordedLines(const InputSource& s, qint64 ms) {
+  if (s.ElapsedMs < 1000 || s.FirstClockLine < 0) return -1;
+  const double perMs = double(s.ClockLine - s.FirstClockLine) / double(s.ElapsedMs);
+  return qint64(perMs * double(ms) + 0.999);
+}
+
+// How many lines a replayed value may wait beyond its pace: the grace in the recording's time,
+// and never fewer than a burst.
+qint64 graceLines(const InputSource& s) {
+  const qint64 lines = recordedLines(s, kFixGraceMs);
+  return lines < 0 ? kUnknownRateGraceLines : std::max(lines, kBurstLines);
+}
+
+qint64 longestLines(const InputSource& s) {
+  const qint64 lines = recordedLines(s, kLongestPaceMs);
+  return lines < 0 ? kUnknownRateLongestLines : std::max(lines, kBurstLines);
+}
+
+bool ownValue(const InputSource& s, const ValuePace& v) {
+  return v.EpochStart.isValid() && (!s.Started.isValid() || v.EpochStart >= s.Started);
+}
+
+// Whether the sentence being handled continues the value's latest epoch.
+bool sameEpoch(const InputSource& s, const ValuePace& v, const QDateTime& now) {
+  const qint64 gap = v.EpochStart.msecsTo(now);
+  const qint64 lines = s.Lines - v.EpochLine;
+  if (gap < 0 || lines < 0) return false;
+  if (s.LineTimeMs >= 0 && v.EpochTimeMs >= 0) {
+    if (s.LineTimeMs != v.EpochTimeMs) return false;
+    // A receiver that repeats one time over seconds (its clock stuck) still sends new epochs.
+    return s.Replay || gap <= 2 * 1000;
+  }
+  return s.Replay ? lines <= kBurstLines : gap <= kBurstMs;
 }
 
 }  // namespace
@@ -41,60 +94,106 @@ QDateTime FixCurrencyNow() {
 
 void SetFixCurrencyClock(std::function<QDateTime()> clock) { clockOverride() = std::move(clock); }
 
-bool FixIsCurrent(const NavigationState& nav, const QDateTime& now) {
-  const QDateTime& fix = nav.FixTime;
-  const FixPace& p = nav.Pace;
-  if (!fix.isValid() || !now.isValid()) return false;
-  if (p.SourceEnded.isValid() && fix < p.SourceEnded) return false;
-  const qint64 age = fix.msecsTo(now);
+bool ValueIsCurrent(const NavigationState& nav, const ValuePace& v, const QDateTime& now) {
+  const InputSource& s = nav.Source;
+  if (!v.Stamp.isValid() || !now.isValid()) return false;
+  if (s.Started.isValid() && v.Stamp < s.Started) return false;
   // Stamped ahead of the clock: the PC clock was put back since, and the age is unknown.
-  if (age < 0) return false;
-  if (p.Replay && p.FixClock >= 0 && p.SourceClock >= 0) return recordingFixCurrent(p);
-  return age <= p.PaceMs + kFixGraceMs;
+  if (v.Stamp.msecsTo(now) < 0) return false;
+  if (!s.Replay) return v.Stamp.msecsTo(now) <= v.Pc.Pace + kFixGraceMs;
+  // A replay plays at the rate the user chose: its own clock ages its values, and its lines
+  // where it tells no time (a recording whose GPS stopped while its depth went on).
+  if (v.ClockMs >= 0 && s.ClockMs >= 0) {
+    const qint64 ran = clockRun(v.ClockMs, s.ClockMs);
+    // Further "ahead" than half a day is a recording that went back in time (two joined
+    // together): its value is the latest of the part that plays.
+    if (ran <= kMsPerDay / 2 && ran > v.Recorded.Pace + kFixGraceMs) return false;
+  }
+  if (v.Line >= 0 && s.Lines - v.Line > v.Lines.Pace + graceLines(s)) return false;
+  return true;
 }
+
+bool ValueIsCurrent(const ValuePace& value) { return ValueIsCurrent(shared().nav, value, FixCurrencyNow()); }
+
+bool FixIsCurrent(const NavigationState& nav, const QDateTime& now) { return ValueIsCurrent(nav, nav.Fix, now); }
 
 bool FixIsCurrent() { return FixIsCurrent(shared().nav, FixCurrencyNow()); }
 
-void RecordFix(NavigationState& nav, const QDateTime& now) {
-  FixPace& p = nav.Pace;
-  if (p.PreviousFix.isValid()) {
-    const qint64 interval = p.PreviousFix.msecsTo(now);
-    if (interval >= 0) {
-      // The first interval of a source is its pace unless it is longer than any; after that
-      // an interval beyond the pace is a silence, and what follows it is learned afresh.
-      const bool learning = p.IntervalCount == 0;
-      if (learning ? interval <= kLongestPaceMs : interval <= p.PaceMs + kFixGraceMs) {
-        p.IntervalsMs[size_t(p.NextInterval)] = interval;
-        p.NextInterval = (p.NextInterval + 1) % FixPace::kIntervals;
-        p.IntervalCount = std::min(p.IntervalCount + 1, FixPace::kIntervals);
-      } else {
-        forgetPace(p);
+void RecordValue(NavigationState& nav, ValuePace& v, const QDateTime& now) {
+  const InputSource& s = nav.Source;
+  if (!ownValue(s, v)) {
+    // The first of this source: nothing of the one before is its pace.
+    v = ValuePace{};
+  } else if (!sameEpoch(s, v, now)) {
+    learn(v.Pc, v.EpochStart.msecsTo(now), kFixGraceMs, kLongestPaceMs);
+    if (s.Replay) {
+      learn(v.Lines, s.Lines - v.EpochLine, graceLines(s), longestLines(s));
+      if (v.EpochClockMs >= 0 && s.ClockMs >= 0) {
+        const qint64 ran = clockRun(v.EpochClockMs, s.ClockMs);
+        if (ran <= kMsPerDay / 2) learn(v.Recorded, ran, kFixGraceMs, kLongestPaceMs);
       }
     }
+  } else {
+    v.Stamp = now;
+    v.ClockMs = s.ClockMs;
+    v.Line = s.Lines;
+    return;
   }
-  p.PaceMs = 0;
-  for (int i = 0; i < p.IntervalCount; ++i) p.PaceMs = std::max(p.PaceMs, p.IntervalsMs[size_t(i)]);
-  p.PreviousFix = now;
-  p.FixClock = p.SourceClock;
-  nav.FixTime = now;
+  v.EpochStart = now;
+  v.EpochTimeMs = s.LineTimeMs;
+  v.EpochLine = s.Lines;
+  v.EpochClockMs = s.ClockMs;
+  v.Stamp = now;
+  v.ClockMs = s.ClockMs;
+  v.Line = s.Lines;
 }
 
-void NoteFixSourceClock(NavigationState& nav, int secondsOfDay) {
-  if (secondsOfDay < 0 || secondsOfDay > kSecondsPerDay) return;  // 86400: a leap second
-  nav.Pace.SourceClock = secondsOfDay % kSecondsPerDay;
+void RecordFix(NavigationState& nav, const QDateTime& now) { RecordValue(nav, nav.Fix, now); }
+
+void BeginSourceLine(NavigationState& nav) {
+  ++nav.Source.Lines;
+  nav.Source.LineTimeMs = -1;
+}
+
+void NoteSourceClock(NavigationState& nav, int msOfDay) {
+  if (msOfDay < 0 || msOfDay >= kMsPerDay + 1000) return;  // a leap second reads 86400 s
+  const int ms = int(msOfDay % kMsPerDay);
+  InputSource& s = nav.Source;
+  s.LineTimeMs = ms;
+  if (s.ClockMs < 0) {
+    s.ClockMs = ms;
+    s.FirstClockLine = s.ClockLine = s.Lines;
+    return;
+  }
+  const qint64 run = clockRun(s.ClockMs, ms);
+  if (run == 0) return;
+  if (run <= kMsPerDay / 2) {
+    s.ElapsedMs += run;
+    s.ClockMs = ms;
+    s.ClockLine = s.Lines;
+  } else if (kMsPerDay - run > kClockJitterMs) {
+    // Back in time: the next recording of two joined together plays from here.
+    s.ClockMs = ms;
+    s.ClockLine = s.Lines;
+  }
 }
 
 void StartFixSource(NavigationState& nav, bool replay, const QDateTime& now) {
-  nav.Pace = FixPace{};
-  nav.Pace.Replay = replay;
-  nav.Pace.SourceEnded = now;
+  nav.Source = InputSource{};
+  nav.Source.Replay = replay;
+  nav.Source.Started = now;
 }
 
 void EndFixSource(NavigationState& nav, const QDateTime& now) {
-  forgetPace(nav.Pace);
-  // A fix stamped in this very millisecond is the stopped source's too: the last lines of a
-  // file are handled in the tick that ends it.
-  nav.Pace.SourceEnded = now.addMSecs(1);
+  // The source's clock and lines stay: what a replay's trip ran is still told after its end.
+  // A value stamped in this very millisecond is the stopped source's too: the last lines of
+  // a file are handled in the tick that ends it.
+  nav.Source.Started = now.addMSecs(1);
+}
+
+qint64 RecordingElapsedMs(const NavigationState& nav) {
+  const InputSource& s = nav.Source;
+  return s.Replay && s.ClockMs >= 0 ? s.ElapsedMs : -1;
 }
 
 }  // namespace bw

@@ -1,15 +1,18 @@
 #pragma once
-// Whether the vessel's position is a fix of now: the one rule for everything that acts on
-// the position or the speed as current (the alarms and watches, the log, MOB, what goes to
-// an autopilot or to a calling ship).
+// Whether a value of the input is one of now: the one rule for the vessel's fix and for every
+// instrument value (depth, heading, water speed, wind), read by everything that acts on them
+// as current (the alarms and watches, the log, MOB, what goes to an autopilot or to a calling
+// ship, the instruments).
 //
-// A fix stays current while its source keeps delivering at its own pace. A receiver's pace
-// is the longest of its last few intervals between fixes on the PC clock (a receiver may
-// send one fix a second or one every 15 s); its fix is current until 10 s beyond that
-// pace. A replayed recording delivers at the rate the user chose, so the recording's own
-// clock (the times its position sentences tell) ages its fixes instead. A source that has
-// stopped (input stopped, end of the file, its device gone) has no current fix, nor has a
-// new source before its first fix.
+// A value stays current while its source keeps delivering it at its own pace. Sentences of one
+// time of day, or of one burst, are one epoch: a receiver sends RMC, GGA and GLL of one fix
+// together, and the few milliseconds between them are not its pace. A receiver's pace is the
+// longest of its last few intervals between epochs on the PC clock (a receiver may send one fix
+// a second or one every 15 s); its value is current until 10 s beyond that pace. A replayed
+// recording delivers at the rate the user chose, so it is aged by its own clock (the times any
+// of its sentences tell: RMC, GGA, GLL, ZDA, ...) and, while it tells no time, by the lines it
+// plays against its own pace in lines. A source that has stopped (input stopped, end of the
+// file, its device gone) has no current value, nor has a new source before its own.
 #include <QDateTime>
 #include <functional>
 
@@ -17,16 +20,21 @@
 
 namespace bw {
 
-// A fix is current for this long beyond its source's pace, and a recording's fix for this
-// long of the recording's own time.
+// A value is current for this long beyond its source's pace, on the PC clock or on a
+// recording's own clock.
 inline constexpr qint64 kFixGraceMs = 10'000;
-// An interval between fixes longer than this is a source that stopped and came back, not
+// An interval between epochs longer than this is a source that stopped and came back, not
 // its pace.
 inline constexpr qint64 kLongestPaceMs = 60'000;
+// Sentences that tell no time belong to the epoch begun at most this long before them.
+inline constexpr qint64 kBurstMs = 300;
 
-// The rule itself, on a navigation state at the PC time `now`.
+// The rule itself for one value, on a navigation state at the PC time `now`.
+bool ValueIsCurrent(const NavigationState& nav, const ValuePace& value, const QDateTime& now);
+// The same for a value of the shared navigation state now.
+bool ValueIsCurrent(const ValuePace& value);
+// The vessel's fix, on a state or the shared one now.
 bool FixIsCurrent(const NavigationState& nav, const QDateTime& now);
-// The same for the shared navigation state now.
 bool FixIsCurrent();
 
 // The PC clock the rule reads (UTC). Tests put their own in its place; nullptr restores
@@ -34,18 +42,29 @@ bool FixIsCurrent();
 QDateTime FixCurrencyNow();
 void SetFixCurrencyClock(std::function<QDateTime()> clock);
 
-// A valid position was stored at `now`: the fix time, and the interval since the source's
-// previous fix towards its pace. An interval far beyond the pace (the source went silent and
-// came back) is not learned; the pace is learned afresh from the intervals after it.
+// A value was stored at `now` from the line being handled: its stamp, and the interval since
+// its previous epoch towards its pace when this sentence begins a new epoch. An interval far
+// beyond the pace (the source went silent and came back) is not learned; the pace is learned
+// afresh from the intervals after it.
+void RecordValue(NavigationState& nav, ValuePace& value, const QDateTime& now);
+// A valid position was stored at `now`.
 void RecordFix(NavigationState& nav, const QDateTime& now);
-// A position sentence told its time of day (seconds since midnight, UTC), with a fix or
-// without one: the source's own clock.
-void NoteFixSourceClock(NavigationState& nav, int secondsOfDay);
+// The dispatcher begins a line of the source: its lines run on, and the line tells no time
+// until its handler notes one.
+void BeginSourceLine(NavigationState& nav);
+// A sentence told its time of day (ms since midnight, UTC), with a fix or without one: the
+// source's own clock. A replay's values are aged by it.
+void NoteSourceClock(NavigationState& nav, int msOfDay);
 // A source starts (communication, a replay, the simulator, a call, an automation client):
-// the last fix is not its own, and its pace is learned from its own fixes.
+// the last values are not its own, and its pace is learned from its own epochs.
 void StartFixSource(NavigationState& nav, bool replay, const QDateTime& now);
-// The source stopped (input stopped, end of the file, its device gone): its last fix is no
-// longer current. The position itself is kept: it is where the vessel was last.
+// The source stopped (input stopped, end of the file, its device gone): its last values are
+// no longer current. The values themselves are kept: the position is where the vessel was last.
 void EndFixSource(NavigationState& nav, const QDateTime& now);
+
+// The time a replayed recording has run by its own clock since it started playing, ms: what
+// its trip lasted (a replay plays at the rate the user chose, not in real time). -1 for a
+// receiver, or a recording that has told no time yet.
+qint64 RecordingElapsedMs(const NavigationState& nav);
 
 }  // namespace bw

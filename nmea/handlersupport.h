@@ -45,9 +45,11 @@ void DepthPanel();
 
 struct UtcTime {
   int hours = 0, minutes = 0, seconds = 0;
+  int millis = 0;  // of the fraction, when the field has one
   int secondsOfDay() const { return hours * 3600 + minutes * 60 + seconds; }
+  int msOfDay() const { return secondsOfDay() * 1000 + millis; }
 };
-// hhmmss with an optional fraction (ignored); false unless the six characters are digits
+// hhmmss with an optional fraction (kept to the millisecond); false unless the six characters are digits
 // of a real time of day (a leap second allowed).
 bool ReadUtcTime(const QString& field, UtcTime& out);
 // The same for a field that must hold a time: throws BadSentence when it does not.

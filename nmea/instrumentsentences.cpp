@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include "geodesy/compass.h"
+#include "nmea/fixcurrency.h"
 #include "nmea/handlersupport.h"
 #include "nmea/sentences.h"
 #include "store/numbers.h"
@@ -269,6 +270,8 @@ bool processzda() {
   NavigationState& n = nav();
   if (FieldEmpty(1)) return true;
   const UtcTime utc = UtcTimeField(1);
+  // The recording's clock runs on while its GPS is silent: a replay's fix ages by it.
+  NoteSourceClock(n, utc.msOfDay());
   // Empty date fields read 0 and give no date; the bounds keep the casts defined.
   const int day = int(NumIn(2, 0, 31)), month = int(NumIn(3, 0, 12)), year = int(NumIn(4, 0, 9999));
   SetReceiverTime(utc);

@@ -206,6 +206,7 @@ void NmeaInput::HandleLine(const QString& line) {
   SharedState& s = shared();
   NavigationState& n = s.nav;
   n.CurrentLine = line;
+  BeginSourceLine(n);
   if (n.TestOutputOn && testFile_.isOpen() && testFile_.openMode() & QIODevice::WriteOnly) recordLine(line);
   if (line.startsWith(QLatin1String("ASTRAL"))) {
     if (s.settings.NmeaOutputPort != 0) writeOutput(QStringLiteral("ASTRAL") + kCrLf);
@@ -320,7 +321,9 @@ void NmeaInput::PrepareChannel(int i) {
   c->setHandshaking(st.PortHandshake[size_t(i)]);
   c->setInBufferSize(1024);
   c->setInputLen(0);
-  c->setRThreshold(100);
+  // Every byte raises the receive event: a receiver that sends one short sentence at a slow
+  // pace would otherwise wait in the port until the next one pushed it past a threshold.
+  c->setRThreshold(1);
 }
 
 void NmeaInput::setCommMenus(bool running) {
@@ -531,9 +534,16 @@ void RestartTrip() {
 
 void IntegrateLogDistance() {
   NavigationState& n = shared().nav;
+  // One second of the PC clock, or what a replay's recording ran meanwhile: it plays at the
+  // rate the user chose, and its distance runs with its own time as its trip's does.
+  double hours = 1.0 / 3600.0;
+  const qint64 recorded = RecordingElapsedMs(n);
+  if (recorded >= 0)
+    hours = n.LogRecordingMs >= 0 && recorded >= n.LogRecordingMs ? (recorded - n.LogRecordingMs) / 3.6e6 : 0.0;
+  n.LogRecordingMs = recorded;
   // The speed is the fixes' own: with none current the vessel is not known to move, and
   // a frozen speed must not run a distance up.
-  if (n.SentenceCount[SlotVLW] == 0 && FixIsCurrent()) n.LogDistance += n.Sog / 3600.0f;
+  if (n.SentenceCount[SlotVLW] == 0 && FixIsCurrent()) n.LogDistance += float(n.Sog * hours);
 }
 
 void InputWatchdogTick() {

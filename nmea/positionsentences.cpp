@@ -34,11 +34,11 @@ void checkTime(int n) {
   if (HasField(n) && !FieldEmpty(n)) UtcTimeField(n);
 }
 
-// A position sentence's time, with a fix or without one, runs the source's own clock: a
-// replay's fixes are aged by it.
+// A position sentence's time, with a fix or without one, runs the source's own clock (a
+// replay's values are aged by it) and makes the sentences of one time one fix.
 void noteSourceClock(int n) {
   UtcTime t;
-  if (HasField(n) && ReadUtcTime(Field(n), t)) NoteFixSourceClock(nav(), t.secondsOfDay());
+  if (HasField(n) && ReadUtcTime(Field(n), t)) NoteSourceClock(nav(), t.msOfDay());
 }
 
 }  // namespace
@@ -59,12 +59,16 @@ bool processgga() {
     const auto& c = n.SentenceCount;
     if (c[SlotRMC] == 0 && c[SlotRMA] == 0 && c[SlotGLL] == 0 && c[SlotVTG] == 0) {
       const int seconds = UtcTimeField(1).secondsOfDay();
+      // The sentence's own degrees: the vessel's position is kept in single precision, whose
+      // steps of a metre far from Greenwich would make a second's run 30 % off.
+      double lat = 0, lon = 0;
+      ReadNmeaPositionFields(Field(2), Field(3), Field(4), Field(5), lat, lon);
       if (n.LastFixLat != 0 || n.LastFixLon != 0) {
         NavCalcRecord& nc = shared().navcalc;
         nc.FromLat = n.LastFixLat;
         nc.FromLon = n.LastFixLon;
-        nc.ToLat = n.CurrentLat;
-        nc.ToLon = n.CurrentLon;
+        nc.ToLat = lat;
+        nc.ToLon = lon;
         RhumbLineCourseDistance(nc);
         n.Cog = float(nc.Course);
         // Across midnight the time of day starts again from 0.
@@ -76,8 +80,8 @@ bool processgga() {
         n.Sog = 0;
       }
       n.LastFixSeconds = float(seconds);
-      n.LastFixLat = n.CurrentLat;
-      n.LastFixLon = n.CurrentLon;
+      n.LastFixLat = lat;
+      n.LastFixLon = lon;
     }
   }
   CoursePanel();

@@ -152,12 +152,17 @@ bool ReadUtcTime(const QString& field, UtcTime& out) {
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     d[i] = c.unicode() - '0';
   }
+  int millis = 0;
   if (field.size() > 6) {
     if (field[6] != QLatin1Char('.')) return false;
-    for (qsizetype i = 7; i < field.size(); ++i)
+    int scale = 100;
+    for (qsizetype i = 7; i < field.size(); ++i) {
       if (field[i] < QLatin1Char('0') || field[i] > QLatin1Char('9')) return false;
+      millis += (field[i].unicode() - '0') * scale;
+      scale /= 10;
+    }
   }
-  UtcTime t{d[0] * 10 + d[1], d[2] * 10 + d[3], d[4] * 10 + d[5]};
+  UtcTime t{d[0] * 10 + d[1], d[2] * 10 + d[3], d[4] * 10 + d[5], millis};
   if (t.hours > 23 || t.minutes > 59 || t.seconds > 60) return false;
   out = t;
   return true;

@@ -67,6 +67,7 @@ struct MainWindowState {
   // --- Trip start: taken on the first housekeeping tick with input; invalid = not yet.
   float TripStartLat = 0, TripStartLon = 0;
   QDateTime TripStartTime;
+  qint64 TripStartRecordingMs = -1;  // a replay's own time run at the trip's start; -1 a receiver's trip
 
   // --- Modem: everything received on the modem port since it was last cleared (kept
   // --- to its newest ModemTextLimit characters).

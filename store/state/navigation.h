@@ -68,20 +68,44 @@ struct RadarTarget {
   QDateTime TargetReceived;  // PC time of the last report
 };
 
-// The pace at which the position's source delivers its fixes, by which the last fix is
-// current or not (nmea/fixcurrency). A receiver's pace is learned from the intervals between
-// its fixes on the PC clock; a replay's fixes are aged by the recording's own clock.
-struct FixPace {
+// How a source learns the pace of one kind of value it delivers: the longest of its latest
+// intervals between epochs, in milliseconds of the PC clock or in lines of a recording.
+struct PaceLearner {
   static constexpr int kIntervals = 8;
-  std::array<qint64, kIntervals> IntervalsMs{};  // the latest intervals between the source's fixes
-  int IntervalCount = 0;                         // how many of them are in use
-  int NextInterval = 0;                          // where the next one goes
-  qint64 PaceMs = 0;                             // the longest of them: the source's own pace
-  QDateTime PreviousFix;                         // PC time of the source's previous fix; invalid at its start
-  QDateTime SourceEnded;                         // PC time the source stopped; a fix before it is not current
-  bool Replay = false;                           // the source replays a recording at the rate the user chose
-  int FixClock = -1;                             // the recording's time of day of the last fix, seconds; -1 not told
-  int SourceClock = -1;  // the latest time of day a position sentence of the source told; -1 none
+  std::array<qint64, kIntervals> Intervals{};  // the latest intervals between epochs
+  int Count = 0;                               // how many of them are in use
+  int Next = 0;                                // where the next one goes
+  qint64 Pace = 0;                             // the longest of them; 0 while none is known
+};
+
+// The currency of one kind of value of the input (the fix, a depth, a heading): when it was
+// last stored and the pace at which its source delivers it (nmea/fixcurrency). Sentences of
+// one time of day, or of one burst, are one epoch: a receiver sends RMC, GGA and GLL of one
+// fix together.
+struct ValuePace {
+  QDateTime Stamp;        // PC time the value was last stored; invalid: not since start-up
+  QDateTime EpochStart;   // PC time of the first sentence of its latest epoch
+  int EpochTimeMs = -1;   // time of day (ms) that epoch's sentences told; -1 none
+  qint64 EpochLine = -1;  // the source's line of the epoch's first sentence
+  int ClockMs = -1;       // the source's clock when the value was stored; -1 not told
+  qint64 Line = -1;       // the source's line that stored it
+  PaceLearner Pc;         // pace on the PC clock (a receiver)
+  PaceLearner Lines;      // pace in lines of a recording (a replay)
+  PaceLearner Recorded;   // pace on the recording's own clock, ms (a replay)
+  int EpochClockMs = -1;  // the recording's clock at the epoch's first sentence
+};
+
+// The source of the input as a whole: which values are its own, and the clock and lines of
+// a recording by which a replay's values age.
+struct InputSource {
+  QDateTime Started;           // PC time the source started or stopped; a value stored before is not its own
+  bool Replay = false;         // a recording played at the rate the user chose
+  int ClockMs = -1;            // the latest time of day any of its timed sentences told, ms; -1 none
+  int LineTimeMs = -1;         // the time of day the line being handled told, ms; -1 none
+  qint64 Lines = 0;            // lines handled since it started
+  qint64 ElapsedMs = 0;        // the recording's own time run since its clock was first told
+  qint64 FirstClockLine = -1;  // the line at which its clock was first told
+  qint64 ClockLine = -1;       // the line at which its clock last moved
 };
 
 struct NavigationState {
@@ -149,15 +173,16 @@ struct NavigationState {
   QString CurrentLine;                // the line being handled; empty between lines
   bool InputSeen = false;             // a receive buffer held text since the watchdog looked
   bool NewFix = false;                // a valid position was stored since the housekeeping looked
-  QDateTime FixTime;                  // PC time the last valid position was stored; invalid: none yet
-  FixPace Pace;                       // what keeps that fix current
+  ValuePace Fix;                      // when the last valid position was stored, and its source's pace
+  InputSource Source;                 // the source of the input: its start, its clock, its lines
   int InputWatchdogTicks = 0;         // housekeeping ticks since the watchdog looked
   bool TestOutputOn = false;          // recording into the test file
 
   // GGA speed fallback and the distance log.
-  float LastFixLat = 0, LastFixLon = 0;  // previous GGA fix; both 0 = none yet
-  float LastFixSeconds = 0;              // its UTC time of day in seconds
-  float LastVlwTotal = 0;                // log total of the previous VLW
+  double LastFixLat = 0, LastFixLon = 0;  // previous GGA fix as the receiver sent it; both 0 = none yet
+  float LastFixSeconds = 0;               // its UTC time of day in seconds
+  float LastVlwTotal = 0;                 // log total of the previous VLW
+  qint64 LogRecordingMs = -1;             // a replay's own time at the last step of the distance log
 
   // Telephone link: the chosen telephone entry (empty when there is no call).
   QString CallName;
@@ -165,7 +190,7 @@ struct NavigationState {
 
   // The vessel has a position of some age: a fix since start-up, or one kept from an
   // earlier run or placed by hand. 0, 0 without any fix is no position, not a place.
-  bool PositionKnown() const { return FixTime.isValid() || CurrentLat != 0 || CurrentLon != 0; }
+  bool PositionKnown() const { return Fix.Stamp.isValid() || CurrentLat != 0 || CurrentLon != 0; }
 };
 
 }  // namespace bw

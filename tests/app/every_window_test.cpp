@@ -367,7 +367,7 @@ class Walk {
     const int faultsBefore = int(faults.size());
     const int openedBefore = int(opened.size());
     // A receiver's fix of now: the anchor watch shows the vessel's position, not its wait.
-    shared().nav.FixTime = QDateTime::currentDateTimeUtc();
+    shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
     trigger();
     QTest::qWait(waitMs);
     QMdiArea* area = main_.mdiArea();

@@ -82,7 +82,7 @@ TEST(Housekeeping, DistanceRadarAndRsd) {
   auto& nav = shared().nav;
   Housekeeping hk({});
   nav.Sog = 3600;  // one mile a second
-  nav.FixTime = QDateTime::currentDateTimeUtc();  // from a current fix
+  nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // from a current fix
   hk.tick(kNow);
   EXPECT_FLOAT_EQ(nav.LogDistance, 1.0f);
   nav.SentenceCount[SlotVLW] = 1;  // a distance log reports: no integration

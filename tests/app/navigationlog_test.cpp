@@ -43,7 +43,7 @@ TEST(NavigationLog, OnePeriodicRowPerIntervalWithTheInputType) {
   nav.Cog = 181.25f;
   nav.CurrentLat = 52.5f;
   nav.CurrentLon = -4.25f;
-  nav.FixTime = QDateTime::currentDateTimeUtc();  // a current fix
+  nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // a current fix
   nav.Depth = 12.5f;
   nav.WindSpeed = 14;
   ticks(59);

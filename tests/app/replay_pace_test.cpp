@@ -133,10 +133,10 @@ TEST(ReplayAtItsPace, RealRecordingsKeepTheirFixesCurrentAtEveryRate) {
       double longestWait = 0;  // seconds on the PC clock between two fixes
       QDateTime lastFix;
       const auto take = [&] {
-        if (!lastFix.isValid() || nav.FixTime != lastFix) {
-          if (lastFix.isValid() && nav.FixTime.isValid())
-            longestWait = std::max(longestWait, lastFix.msecsTo(nav.FixTime) / 1000.0);
-          lastFix = nav.FixTime;
+        if (!lastFix.isValid() || nav.Fix.Stamp != lastFix) {
+          if (lastFix.isValid() && nav.Fix.Stamp.isValid())
+            longestWait = std::max(longestWait, lastFix.msecsTo(nav.Fix.Stamp) / 1000.0);
+          lastFix = nav.Fix.Stamp;
         }
       };
       while (replaying()) {

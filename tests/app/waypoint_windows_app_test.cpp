@@ -290,7 +290,7 @@ TEST(MarkCurrentPosition, NeedsAPositionOfAnyAge) {
       {"a fix an hour old",
        [] {
          fix("5215.000", "N", "00430.000", "E");
-         shared().nav.FixTime = QDateTime::currentDateTimeUtc().addSecs(-3600);
+         shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc().addSecs(-3600);
        },
        true, 52.25, 4.5},
   };

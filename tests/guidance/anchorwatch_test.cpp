@@ -98,7 +98,7 @@ class AnchorWindow : public ::testing::Test {
     test::FreshGuidanceState();
     shared().nav.CurrentLat = 52.0f;
     shared().nav.CurrentLon = 4.0f;
-    shared().nav.FixTime = QDateTime::currentDateTimeUtc();
+    shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
     w = std::make_unique<gpswatch>();
     w->show();
   }
@@ -324,7 +324,7 @@ TEST(AnchorWatchFromTheMenu, TakesTheAnchorAtTheFirstFixAfterOpening) {
     auto& nav = shared().nav;
     nav.CurrentLat = c.lat;
     nav.CurrentLon = c.lon;
-    if (c.fixAgeSeconds >= 0) nav.FixTime = QDateTime::currentDateTimeUtc().addSecs(-c.fixAgeSeconds);
+    if (c.fixAgeSeconds >= 0) nav.Fix.Stamp = QDateTime::currentDateTimeUtc().addSecs(-c.fixAgeSeconds);
 
     nmea::SimulatedVessel v;
     v.latitude = 50.25;

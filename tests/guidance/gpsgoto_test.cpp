@@ -381,7 +381,7 @@ TEST_F(GotoWindow, NothingIsSteeredSentOrLoggedBeforeAFix) {
     // The fix: 3 nautical miles due south of the target.
     nav.CurrentLat = 52.4f;
     nav.CurrentLon = 4.55f;
-    nav.FixTime = QDateTime::currentDateTimeUtc();
+    nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
     w.Timer1_Timer();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Go to"));
     EXPECT_EQ(child<QLabel>(w, "distance")->text(), QStringLiteral("3.0 Nm"));
@@ -865,7 +865,7 @@ TEST(GotoTypedTarget, TheLogRowNamesThePositionTypedAndTheLegWaitsForAFix) {
     // The first fix, due south of the target: the leg runs north from here.
     shared().nav.CurrentLat = 52.4f;
     shared().nav.CurrentLon = float(g.GotoTargetLon);
-    shared().nav.FixTime = QDateTime::currentDateTimeUtc();
+    shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
     w->Timer1_Timer();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Go to"));
     EXPECT_TRUE(m.LogEntryPending);

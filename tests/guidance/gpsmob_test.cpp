@@ -38,7 +38,7 @@ struct MobWindow : ::testing::Test {
     shared().settings.PositionDecimals = 3;
     shared().nav.CurrentLat = 50;
     shared().nav.CurrentLon = 0;
-    shared().nav.FixTime = QDateTime::currentDateTimeUtc();
+    shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
     shared().mainwin.MobLat = 50 + 1.0f / 60;
     shared().mainwin.MobLon = 0;
   }
@@ -121,7 +121,7 @@ TEST(GuidanceCommands, MenuAndToolbarOpenTheWindowsAndASecondMobKeepsTheFirst) {
   auto& m = shared().mainwin;
   nav.CurrentLat = 53.5f;
   nav.CurrentLon = -4.25f;
-  nav.FixTime = QDateTime::currentDateTimeUtc();
+  nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
   f.click(QStringLiteral("e_mob"));
   gpsmob* mob = openWindow<gpsmob>(*f.w);
   ASSERT_NE(mob, nullptr);
@@ -288,7 +288,7 @@ TEST(MobAfterAClose, EveryPressTakesTheVesselsPositionAndLogsOneRowThere) {
     SCOPED_TRACE(press + 1);
     shared().nav.CurrentLat = vessel[press].lat;
     shared().nav.CurrentLon = vessel[press].lon;
-    shared().nav.FixTime = QDateTime::currentDateTimeUtc();
+    shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
     ASSERT_TRUE(f.item(QStringLiteral("e_mob"))->isEnabled());
     QTest::keyClick(f.w.get(), Qt::Key_B, Qt::ControlModifier);
     QCoreApplication::processEvents();  // the frame is made topmost

@@ -52,7 +52,7 @@ struct GuidanceFixture : ::testing::Test {
     s.SoundApproach = QStringLiteral("APPROACH.WAV");
     nmea::NmeaInput::ResetInputData();
     // The vessel positions the tests set stand for a receiver's current fix.
-    shared().nav.FixTime = QDateTime::currentDateTimeUtc();
+    shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
     for (int i = 0; i < 4; ++i) {
       pty[size_t(i)] = std::make_unique<PtyPair>();
       ASSERT_TRUE(pty[size_t(i)]->isOpen());

@@ -60,7 +60,7 @@ inline void SetBeforeFix(const BeforeFix& c) {
   auto& nav = shared().nav;
   nav.CurrentLat = c.lat;
   nav.CurrentLon = c.lon;
-  nav.FixTime = c.fixAgeSeconds < 0 ? QDateTime() : QDateTime::currentDateTimeUtc().addSecs(-c.fixAgeSeconds);
+  nav.Fix.Stamp = c.fixAgeSeconds < 0 ? QDateTime() : QDateTime::currentDateTimeUtc().addSecs(-c.fixAgeSeconds);
 }
 
 // The vessel's RMC received on channel 1 and dispatched.

@@ -118,7 +118,7 @@ std::string controlsShown(QMdiSubWindow& sub) {
 void PutVessel(test::AppWindow& f, double lat, double lon) {
   shared().nav.CurrentLat = float(lat);
   shared().nav.CurrentLon = float(lon);
-  shared().nav.FixTime = QDateTime::currentDateTimeUtc();
+  shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
   f.w->housekeeping().tick(QDateTime::currentDateTime());
 }
 

@@ -20,7 +20,7 @@ TEST(Screenshots, AnchorWatchDuringAnAlarmAndSoundSetup) {
   test::ScopedFlashCount quiet;
   shared().nav.CurrentLat = 52.1f;
   shared().nav.CurrentLon = 4.3f;
-  shared().nav.FixTime = QDateTime::currentDateTimeUtc();
+  shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
   {
     gpswatch w;
     w.show();

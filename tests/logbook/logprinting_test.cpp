@@ -59,7 +59,7 @@ class LogPrinting : public test::PrintFixture {
     auto& m = shared().mainwin;
     m.LogEntryMemo = memo;
     m.LogEntryPosition = position;
-    shared().nav.FixTime = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
+    shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
     ASSERT_TRUE(WriteLogRow(type, true, QDateTime(kDay, at)));
     m.LogEntryMemo.clear();
     m.LogEntryPosition.clear();

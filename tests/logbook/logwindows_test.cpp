@@ -79,7 +79,7 @@ class LogWindows : public test::PrintFixture {
   }
   // A row of the periodic log.
   void logRow(const QString& type, const QDateTime& when) {
-    shared().nav.FixTime = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
+    shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
     ASSERT_TRUE(WriteLogRow(type, false, when));
   }
   long count(const QString& sql) { return long(db_->QueryNative(sql).first().first().toLong()); }
@@ -117,7 +117,7 @@ TEST_F(LogWindows, LogWindowShowsHeadingsAnEmptyRowAndTheRows) {
   logRow("GPS", QDateTime(today, QTime(10, 0)));
   shared().mainwin.LogEntryPosition = QStringLiteral("Off the pier");
   shared().mainwin.LogEntryMemo = QStringLiteral("Anchored\nin 4 m");
-  shared().nav.FixTime = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
+  shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
   ASSERT_TRUE(WriteLogRow("Anchored", true, QDateTime(today, QTime(9, 0))));
   exec(QStringLiteral("UPDATE Log SET SOG = NULL, COG = NULL WHERE date = (SELECT min(date) FROM Log)"));
   shared().settings.Units = QStringLiteral("M");

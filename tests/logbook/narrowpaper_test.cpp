@@ -189,7 +189,7 @@ TEST_P(NarrowPaper, LogKeepsEveryColumn) {
   n.Depth = 3.4f;
   n.WindDirection = 270;
   n.WindSpeed = 15;
-  shared().nav.FixTime = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
+  shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
   ASSERT_TRUE(WriteLogRow(QStringLiteral("Anchored"), true, QDateTime(QDate(2024, 2, 29), QTime(9, 0))));
   gpsplog w;
   auto* list = w.findChild<QListWidget*>(QStringLiteral("List1"));

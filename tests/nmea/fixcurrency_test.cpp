@@ -1,5 +1,6 @@
-// The rule by which the vessel's last fix is current: a receiver at its own pace, a replay by
-// the recording's own clock, and sources that stop or start.
+// The rule by which the vessel's last fix (or any value of the input) is current: a receiver at
+// its own pace, whose sentences of one time are one fix; a replay by the recording's own clock
+// and lines; and sources that stop or start.
 #include "nmea/fixcurrency.h"
 
 #include <gtest/gtest.h>
@@ -12,79 +13,111 @@
 namespace bw {
 namespace {
 
-// One step of a scenario, at a time on the PC clock: something the source does, or a look
-// at whether its fix is current then.
+// One step of a scenario, at a time on the PC clock: a line the source delivers (a fix or
+// another sentence, telling a time of day or not), something the input does, or a look at
+// whether the fix is current then.
 struct Step {
-  enum Kind { Fix, Clock, FixAtClock, Start, StartReplay, End, Current, Stale } kind;
-  double at;      // seconds
-  int clock = 0;  // a recording's time of day, seconds (Clock and FixAtClock)
+  enum Kind { Fix, Line, Start, StartReplay, End, Current, Stale } kind;
+  double at;          // seconds on the PC clock
+  double clock = -1;  // the time of day the line tells, seconds; -1 none
 };
 using Steps = std::vector<Step>;
-
-// Fixes every `step` seconds from `from` up to `to`.
-Steps fixes(double from, double to, double step = 1) {
-  Steps e;
-  for (double t = from; t <= to + 1e-9; t += step) e.push_back({Step::Fix, t});
-  return e;
-}
 
 Steps operator+(Steps a, const Steps& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
 
+// A receiver's fixes every `step` seconds from `from` up to `to`, each epoch sent as RMC, GGA
+// and GLL of one time `spread` seconds apart (0.05: one burst; 0.5: split over two passes of
+// the dispatcher). `clock` is the time they tell at `from`; -1: sentences without a time.
+Steps bursts(double from, double to, double step, int sentences = 3, double spread = 0.05, double clock = 1000) {
+  Steps e;
+  for (double t = from; t <= to + 1e-9; t += step)
+    for (int k = 0; k < sentences; ++k) e.push_back({Step::Fix, t + k * spread, clock < 0 ? -1 : clock + (t - from)});
+  return e;
+}
+
+// A replay at one line a second from `at`: `count` lines, each a fix when `fix`, telling the
+// recording's time `clock` + i * `clockStep` (clock -1: no time).
+Steps lines(double at, int count, bool fix, double clock = -1, double clockStep = 1) {
+  Steps e;
+  for (int i = 0; i < count; ++i)
+    e.push_back({fix ? Step::Fix : Step::Line, at + i, clock < 0 ? -1 : clock + i * clockStep});
+  return e;
+}
+
+Steps at(Step::Kind k, double t) { return {{k, t}}; }
+
 TEST(FixCurrency, ASourceIsCurrentAtItsOwnPaceAndSilentOnlyWhenItStops) {
   const QDateTime base(QDate(2024, 6, 1), QTime(12, 0), Qt::UTC);
-  const auto at = [&](double s) { return base.addMSecs(qint64(s * 1000)); };
-  const Steps start{{Step::Start, 0}};
-  const Steps replay{{Step::StartReplay, 0}};
+  const auto pc = [&](double s) { return base.addMSecs(qint64(s * 1000)); };
+  const Steps start = at(Step::Start, 0);
+  const Steps replay = at(Step::StartReplay, 0);
   const struct {
     const char* what;
     Steps steps;
   } scenarios[] = {
-      {"no fix since start-up", {{Step::Stale, 0}, {Step::Stale, 100}}},
-      {"a receiver at 1 Hz, then its cable cut",
-       start + fixes(1, 20) + Steps{{Step::Current, 30.9}, {Step::Stale, 31.1}, {Step::Stale, 60}}},
-      {"one fix every 15 s: current until 10 s past that pace",
-       // Before its pace is known a source's fix is current for 10 s.
-       start + fixes(0, 0) + Steps{{Step::Stale, 12}} + fixes(15, 45, 15) +
-           Steps{{Step::Current, 69.9}, {Step::Stale, 70.1}}},
-      {"a receiver silent for 40 s: the silence is not its pace",
-       start + fixes(0, 10) + Steps{{Step::Stale, 30}} + fixes(50, 51) +
-           Steps{{Step::Current, 61.9}, {Step::Stale, 62.1}}},
+      {"no fix since start-up", at(Step::Stale, 0) + at(Step::Stale, 100)},
+      {"a receiver at 1 Hz in bursts, then its cable cut: told 10 s beyond its pace",
+       start + bursts(1, 20, 1) + at(Step::Current, 30.9) + at(Step::Stale, 31.2) + at(Step::Stale, 60)},
+      {"RMC+GGA every 15 s in one burst stays current at its pace",
+       start + bursts(0, 90, 15, 2) + at(Step::Current, 82) + at(Step::Current, 114.9) + at(Step::Stale, 115.2)},
+      {"RMC+GGA of one time split over two passes of the dispatcher",
+       start + bursts(0, 90, 15, 2, 0.5) + at(Step::Current, 82) + at(Step::Current, 115.4) + at(Step::Stale, 115.6)},
+      {"RMA+GLL without a time, one burst every 15 s",
+       start + bursts(0, 90, 15, 2, 0.05, -1) + at(Step::Current, 114.9) + at(Step::Stale, 115.2)},
+      {"a lone RMC every 15 s: before its pace is known a fix is current for 10 s",
+       start + bursts(0, 0, 15, 1) + at(Step::Stale, 12) + bursts(15, 45, 15, 1, 0, 1015) + at(Step::Current, 69.9) +
+           at(Step::Stale, 70.1)},
+      {"a receiver silent for 40 s: the silence is not its pace", start + bursts(0, 10, 1) + at(Step::Stale, 30) +
+                                                                      bursts(50, 51, 1, 3, 0.05, 1050) +
+                                                                      at(Step::Current, 61.9) + at(Step::Stale, 62.2)},
       {"a receiver that slowed to one fix every 15 s learns its new pace",
-       start + fixes(0, 10) + fixes(25, 25) + Steps{{Step::Stale, 38}} + fixes(40, 55, 15) +
-           Steps{{Step::Current, 79.9}, {Step::Stale, 80.1}}},
+       start + bursts(0, 10, 1) + bursts(25, 25, 1, 2, 0.05, 1025) + at(Step::Stale, 38) +
+           bursts(40, 55, 15, 2, 0.05, 1040) + at(Step::Current, 79.9) + at(Step::Stale, 80.2)},
       {"the first interval of a source longer than a minute is no pace",
-       start + fixes(0, 0) + fixes(70, 70) + Steps{{Step::Current, 79.9}, {Step::Stale, 80.1}}},
-      {"a fix stamped after now (the PC clock put back)", start + fixes(10, 10) + Steps{{Step::Stale, 5}}},
-      {"the input stopped, then started again",
-       start + fixes(0, 2) + Steps{{Step::End, 2.5}, {Step::Stale, 3}, {Step::Start, 3.5}, {Step::Stale, 3.6}} +
-           fixes(4, 4) + Steps{{Step::Current, 4}}},
-      {"another source starts: the last fix is not its own", fixes(0, 0) + Steps{{Step::Start, 1}, {Step::Stale, 2}}},
-      {"a replay ages its fixes by the recording's clock, not the PC's", replay + Steps{{Step::FixAtClock, 1, 100},
-                                                                                        {Step::Clock, 20, 101},
-                                                                                        {Step::Current, 35},
-                                                                                        {Step::FixAtClock, 36, 102},
-                                                                                        {Step::Clock, 80, 112},
-                                                                                        {Step::Current, 85},
-                                                                                        {Step::Clock, 90, 113},
-                                                                                        {Step::Stale, 95}}},
-      {"a replay across midnight", replay + Steps{{Step::FixAtClock, 1, 86395},
-                                                  {Step::Clock, 5, 3},
-                                                  {Step::Current, 5},
-                                                  {Step::Clock, 9, 6},
-                                                  {Step::Stale, 9}}},
+       start + bursts(0, 0, 1) + bursts(70, 70, 1, 3, 0.05, 1070) + at(Step::Current, 79.9) + at(Step::Stale, 80.2)},
+      {"a receiver whose clock is stuck still sends new fixes", start + bursts(0, 0, 1, 1) + bursts(5, 5, 1, 1) +
+                                                                    bursts(10, 10, 1, 1) + at(Step::Current, 24.9) +
+                                                                    at(Step::Stale, 25.1)},
+      {"a fix stamped after now (the PC clock put back)", start + bursts(10, 10, 1) + at(Step::Stale, 5)},
+      {"the input stopped, then started again", start + bursts(0, 2, 1) + at(Step::End, 2.5) + at(Step::Stale, 3) +
+                                                    at(Step::Start, 3.5) + at(Step::Stale, 3.6) + bursts(4, 4, 1) +
+                                                    at(Step::Current, 4.2)},
+      {"another source starts: the last fix is not its own", bursts(0, 0, 1) + at(Step::Start, 1) + at(Step::Stale, 2)},
+      {"a receiver's first fix in the millisecond it starts", start + bursts(0, 0, 1, 1) + at(Step::Current, 0.5)},
+
+      {"a replay ages its fixes by the recording's clock, not the PC's",
+       replay + lines(1, 1, true, 100) + Steps{{Step::Line, 20, 101}} + at(Step::Current, 35) +
+           lines(36, 1, true, 102) + Steps{{Step::Line, 80, 112}} + at(Step::Current, 85) +
+           Steps{{Step::Line, 90, 115}} + at(Step::Stale, 95)},
+      {"a replay whose GPS stops while ZDA goes on",
+       replay + lines(1, 20, true, 100) + lines(21, 9, false, 120) + at(Step::Current, 29.5) +
+           lines(30, 3, false, 129) + at(Step::Stale, 32.5) + lines(40, 1, true, 140) + at(Step::Current, 40.5)},
+      {"a replay whose GPS stops while depth lines without a time go on",
+       replay + lines(1, 20, true, 100) + lines(21, 10, false) + at(Step::Current, 30.5) + lines(31, 60, false) +
+           at(Step::Stale, 90.5) + lines(91, 1, true, 120) + at(Step::Current, 91.5)},
+      {"a replay of a receiver with one fix every 15 s and ZDA every second",
+       replay +
+           [] {
+             Steps e;
+             for (int s = 0; s < 90; ++s) e.push_back({s % 15 == 0 ? Step::Fix : Step::Line, 1.0 + s, 500.0 + s});
+             return e;
+           }() +
+           at(Step::Current, 90.5)},
+      {"a replay across midnight", replay + lines(1, 1, true, 86395) + Steps{{Step::Line, 5, 3}} +
+                                       at(Step::Current, 5) + Steps{{Step::Line, 9, 6}} + at(Step::Stale, 9)},
       {"a recording that goes back in time keeps its latest fix",
-       replay + Steps{{Step::FixAtClock, 1, 50000}, {Step::Clock, 5, 40000}, {Step::Current, 5}}},
-      {"a replay whose sentences tell no time is aged by the PC clock",
-       replay + fixes(1, 3) + Steps{{Step::Current, 13.9}, {Step::Stale, 14.1}}},
+       replay + lines(1, 1, true, 50000) + Steps{{Step::Line, 5, 40000}} + at(Step::Current, 5)},
+      {"a replay whose sentences tell no time is aged by its lines, whatever the rate",
+       replay + lines(1, 10, true) + at(Step::Current, 500) + lines(600, 20, false) + at(Step::Current, 620) +
+           lines(620, 20, false) + at(Step::Stale, 640)},
       {"the end of the file",
-       replay + Steps{{Step::FixAtClock, 1, 100}, {Step::Current, 1.5}, {Step::End, 2}, {Step::Stale, 2.5}}},
+       replay + lines(1, 1, true, 100) + at(Step::Current, 1.5) + at(Step::End, 2) + at(Step::Stale, 2.5)},
       // The last lines of a file are handled in the tick that ends it.
       {"the end of the file in the millisecond of its last fix",
-       replay + Steps{{Step::FixAtClock, 1, 100}, {Step::End, 1}, {Step::Stale, 1}, {Step::Stale, 5}}},
-      {"a receiver's first fix in the millisecond it starts", start + fixes(0, 0) + Steps{{Step::Current, 0.5}}},
+       replay + lines(1, 1, true, 100) + at(Step::End, 1) + at(Step::Stale, 1) + at(Step::Stale, 5)},
   };
 
   for (const auto& sc : scenarios) {
@@ -93,31 +126,40 @@ TEST(FixCurrency, ASourceIsCurrentAtItsOwnPaceAndSilentOnlyWhenItStops) {
     for (const Step& e : sc.steps) {
       switch (e.kind) {
         case Step::Fix:
-          RecordFix(nav, at(e.at));
-          break;
-        case Step::Clock:
-          NoteFixSourceClock(nav, e.clock);
-          break;
-        case Step::FixAtClock:
-          NoteFixSourceClock(nav, e.clock);
-          RecordFix(nav, at(e.at));
+        case Step::Line:
+          BeginSourceLine(nav);
+          if (e.clock >= 0) NoteSourceClock(nav, int(e.clock * 1000) % 86'400'000);
+          if (e.kind == Step::Fix) RecordFix(nav, pc(e.at));
           break;
         case Step::Start:
-          StartFixSource(nav, false, at(e.at));
+          StartFixSource(nav, false, pc(e.at));
           break;
         case Step::StartReplay:
-          StartFixSource(nav, true, at(e.at));
+          StartFixSource(nav, true, pc(e.at));
           break;
         case Step::End:
-          EndFixSource(nav, at(e.at));
+          EndFixSource(nav, pc(e.at));
           break;
         case Step::Current:
         case Step::Stale:
-          EXPECT_EQ(FixIsCurrent(nav, at(e.at)), e.kind == Step::Current) << "at " << e.at << " s";
+          EXPECT_EQ(FixIsCurrent(nav, pc(e.at)), e.kind == Step::Current) << "at " << e.at << " s";
           break;
       }
     }
   }
+}
+
+TEST(FixCurrency, AReplayTellsTheTimeItsRecordingRan) {
+  NavigationState nav;
+  StartFixSource(nav, true, QDateTime::currentDateTimeUtc());
+  EXPECT_EQ(RecordingElapsedMs(nav), -1);  // no time told yet
+  for (int s = 0; s < 120; s += 2) {
+    BeginSourceLine(nav);
+    NoteSourceClock(nav, (86'340 + s) * 1000 % 86'400'000);  // across midnight
+  }
+  EXPECT_EQ(RecordingElapsedMs(nav), 118'000);
+  StartFixSource(nav, false, QDateTime::currentDateTimeUtc());
+  EXPECT_EQ(RecordingElapsedMs(nav), -1);  // a receiver runs on the PC clock
 }
 
 }  // namespace

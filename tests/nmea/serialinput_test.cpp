@@ -39,7 +39,7 @@ TEST_F(SerialInput, PositionArrivesAtFortyEightHundredBaud) {
   EXPECT_TRUE(w.CommOn);
   EXPECT_TRUE(input.rectimer()->isActive());
   EXPECT_EQ(input.Comm1(0)->Settings(), QStringLiteral("4800,N,8,1"));
-  EXPECT_EQ(input.Comm1(0)->RThreshold(), 100);
+  EXPECT_EQ(input.Comm1(0)->RThreshold(), 1);
   EXPECT_FALSE(w.menuEnabled(QStringLiteral("c_start")));
   EXPECT_TRUE(w.menuEnabled(QStringLiteral("c_stop")));
   EXPECT_FALSE(w.menuEnabled(QStringLiteral("t_input")));
@@ -224,13 +224,13 @@ TEST(Housekeeping, RadarTargetsAgeAndLogDistanceRuns) {
   n.Sog = 3.6f;
   IntegrateLogDistance();  // no fix yet: the speed runs nothing
   EXPECT_FLOAT_EQ(n.LogDistance, 0);
-  n.FixTime = QDateTime::currentDateTimeUtc();
+  n.Fix.Stamp = QDateTime::currentDateTimeUtc();
   IntegrateLogDistance();
   EXPECT_FLOAT_EQ(n.LogDistance, 0.001f);
-  n.FixTime = n.FixTime.addSecs(-11);  // the fix is no longer current
+  n.Fix.Stamp = n.Fix.Stamp.addSecs(-11);  // the fix is no longer current
   IntegrateLogDistance();
   EXPECT_FLOAT_EQ(n.LogDistance, 0.001f);
-  n.FixTime = QDateTime::currentDateTimeUtc();
+  n.Fix.Stamp = QDateTime::currentDateTimeUtc();
   n.SentenceCount[SlotVLW] = 1;
   IntegrateLogDistance();
   EXPECT_FLOAT_EQ(n.LogDistance, 0.001f);
