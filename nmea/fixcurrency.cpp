@@ -16,8 +16,9 @@ constexpr qint64 kClockJitterMs = 60'000;
 // before them (RMC, GGA, GLL of one fix with the satellites' lines between).
 constexpr qint64 kBurstLines = 8;
 // While a recording's own line rate is not known yet: the lines a value may wait beyond its
-// pace, and the longest first interval that is still a pace.
-constexpr qint64 kUnknownRateGraceLines = 30;
+// pace (a recording's AIS or satellite bursts put up to 40 lines between two fixes), and the
+// longest first interval that is still a pace.
+constexpr qint64 kUnknownRateGraceLines = 60;
 constexpr qint64 kUnknownRateLongestLines = 600;
 
 std::function<QDateTime()>& clockOverride() {

@@ -186,6 +186,9 @@ void NmeaInput::DispatcherPass() {
         // CR LF is the standard ending; a line ending in LF alone keeps its last character.
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         HandleLine(line);
+        // What the line told of its time is not that of a fix stored between lines (an
+        // automation client's).
+        shared().nav.Source.LineTimeMs = -1;
       }
       QString& after = shared().nav.PortBuffer[size_t(j)];
       if (p != 0) {

@@ -1,6 +1,8 @@
 // Position and fix sentences: GGA, GLL, RMC and RMA carry the position; RMC, RMA and VTG
 // speed and course (GGA derives them when none of those arrives); GSA and GSV the fix
 // and the satellites.
+#include <cmath>
+
 #include "geodesy/sailing.h"
 #include "nmea/handlersupport.h"
 #include "nmea/nmeafields.h"
@@ -34,6 +36,15 @@ void checkTime(int n) {
   if (HasField(n) && !FieldEmpty(n)) UtcTimeField(n);
 }
 
+// Degrees of a checked position field with every decimal it carries (the stored position
+// keeps four decimals of minutes): ddmm.mmmmm as one number, south and west negative.
+double exactDegrees(int field, bool negative) {
+  const double v = Val(Field(field));
+  const double degrees = std::floor(v / 100);
+  const double value = degrees + (v - degrees * 100) / 60;
+  return negative ? -value : value;
+}
+
 // A position sentence's time, with a fix or without one, runs the source's own clock (a
 // replay's values are aged by it) and makes the sentences of one time one fix.
 void noteSourceClock(int n) {
@@ -61,8 +72,8 @@ bool processgga() {
       const int seconds = UtcTimeField(1).secondsOfDay();
       // The sentence's own degrees: the vessel's position is kept in single precision, whose
       // steps of a metre far from Greenwich would make a second's run 30 % off.
-      double lat = 0, lon = 0;
-      ReadNmeaPositionFields(Field(2), Field(3), Field(4), Field(5), lat, lon);
+      const double lat = exactDegrees(2, Field(3) == QLatin1String("S"));
+      const double lon = exactDegrees(4, Field(5) == QLatin1String("W"));
       if (n.LastFixLat != 0 || n.LastFixLon != 0) {
         NavCalcRecord& nc = shared().navcalc;
         nc.FromLat = n.LastFixLat;

@@ -19,7 +19,9 @@
 #include "fixclock.h"
 #include "guidance/gpsgoto.h"
 #include "guidance/gpsmob.h"
+#include "guidance/instrumentvalues.h"
 #include "mainwithchart.h"
+#include "nmea/nmeafields.h"
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
 #include "tests/platform/comm_pty.h"
@@ -198,6 +200,131 @@ TEST(ReplayAtItsPace, RealRecordingsKeepTheirFixesCurrentAtEveryRate) {
       EXPECT_EQ(go->windowTitle(), GotoWaitingForFixCaption(caption));
       qobject_cast<QMdiSubWindow*>(go->parentWidget())->close();
       QApplication::processEvents();
+    }
+  }
+}
+
+// A made-up recording of three lines a second (RMC, GGA and depth) whose GPS stops for 30 s
+// of its own time while the depth (and in one, ZDA from the instruments) goes on, then comes
+// back. At every rate a user sets, the fix is current while positions come, is no longer
+// current within 10 s of the recording's own time (plus its pace) into the gap, whether the
+// recording tells its time there or not, and is current again with the first position after
+// it; Go to's RMB says V in the gap and the log rows there have no speed. The trip's time and
+// distance run on the recording's clock: its average speed is the vessel's 6 knots at any rate.
+TEST(ReplayAtItsPace, ARecordingWhoseGpsStopsIsToldByItsOwnClockAtEveryRate) {
+  test::MainWithChart m(true);
+  gps& main = *m.f.w;
+  test::ScopedFixClock clock;
+  main.Timer1()->stop();
+  nmea::NmeaInput& input = *main.input();
+  auto& st = shared().settings;
+  auto& nav = shared().nav;
+  const char* talkers[] = {"$GP", "$AP", "$RA", "$DE", "$LC", "$II"};
+  for (int t = 0; t < kTalkers; ++t) {
+    st.TalkerIn[size_t(t)] = QLatin1String(talkers[t]);
+    for (auto& slot : st.NmeaInMatrix) slot[size_t(t)] = 1;
+  }
+  st.PortCount = 1;
+  st.Units = QStringLiteral("Nm");
+  st.UnitFactor = 1;
+  st.NmeaOutputPort = 0;
+  st.LogInterval = 1;
+  main.menuItem(QStringLiteral("l_start"))->trigger();
+  main.logtimer()->stop();
+
+  // Lines of the recording, and where its gap begins and ends (line numbers from 1).
+  const auto recording = [](bool zdaInGap, int& gapFirst, int& gapEnd) {
+    QStringList lines;
+    const auto add = [&](QString l) { lines << AppendNmeaChecksum(l); };
+    const double north = 6.0 / 3600 / 60;  // degrees a second at 6 knots due north
+    double lat = 32.6;
+    const QTime start(10, 0);
+    for (int sec = 0; sec < 80; ++sec) {
+      const QString t = start.addSecs(sec).toString(QStringLiteral("hhmmss"));
+      const bool gap = sec >= 30 && sec < 60;
+      if (sec == 30) gapFirst = int(lines.size()) + 1;
+      if (sec == 60) gapEnd = int(lines.size()) + 1;
+      if (!gap) {
+        const double minutes = (lat - 32) * 60;
+        const QString pos = QStringLiteral("32%1,N,11707.0000,W").arg(minutes, 7, 'f', 4, QLatin1Char('0'));
+        add(QStringLiteral("$GPRMC,%1,A,%2,6.0,0.0,010624,,,A").arg(t, pos));
+        add(QStringLiteral("$GPGGA,%1,%2,1,08,0.9,3.0,M,-33.0,M,,").arg(t, pos));
+      } else if (zdaInGap) {
+        add(QStringLiteral("$IIZDA,%1,01,06,2024,,").arg(t));
+      } else {
+        add(QStringLiteral("$SDDBT,40.0,f,12.2,M,6.6,F"));
+      }
+      add(QStringLiteral("$SDDBT,39.4,f,12.0,M,6.5,F"));
+      lat += north;
+    }
+    return lines;
+  };
+
+  for (bool zda : {true, false}) {
+    int gapFirst = 0, gapEnd = 0;
+    const QStringList lines = recording(zda, gapFirst, gapEnd);
+    const QString path = m.f.home.path() + QStringLiteral("/gap.TST");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const QString& l : lines) file.write(l.toLatin1() + "\r\n");
+    file.close();
+    input.setFileChooser([path](bool) { return path; });
+
+    for (int rate : {1, 2, 5, 10, 20}) {
+      SCOPED_TRACE(
+          QStringLiteral("%1 ZDA in the gap, %2 lines a second").arg(zda ? "with" : "without").arg(rate).toStdString());
+      st.TestInterval = int16_t(rate);
+      main.menuItem(QStringLiteral("t_input"))->trigger();
+      ASSERT_TRUE(input.TestInputRunning());
+      input.testtimer()->stop();
+      input.rectimer()->stop();
+      const auto replaying = [] { return shared().mainwin.menu(QStringLiteral("t_input")).checked; };
+      const qint64 firstRow =
+          m.db->QueryNative(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM Log")).first().first().toLong();
+
+      const qint64 step = 1000 / rate;
+      qint64 elapsed = 0, nextPass = 500, nextSecond = 1000;
+      int staleFrom = 0;  // the first line of the gap at which the fix was no longer current
+      QString averageSpeed;
+      while (replaying()) {
+        clock.advance(step / 1000.0);
+        elapsed += step;
+        input.TestTimerTick();
+        for (; elapsed >= nextPass; nextPass += 500) {
+          input.DispatcherPass();
+          if (!replaying()) break;
+          const qint64 line = nav.Source.Lines;
+          const bool current = FixIsCurrent();
+          if (line >= gapFirst && line < gapEnd && !current && staleFrom == 0) staleFrom = int(line);
+          if (line > 12 && line < gapFirst) {
+            EXPECT_TRUE(current) << "line " << line;
+          } else if (staleFrom != 0 && line < gapEnd) {
+            EXPECT_FALSE(current) << "line " << line;
+          } else if (line >= gapEnd + 2) {
+            EXPECT_TRUE(current) << "line " << line;
+          }
+        }
+        for (; elapsed >= nextSecond; nextSecond += 1000) {
+          if (!replaying()) break;
+          main.housekeeping().tick(clock.now.toLocalTime());
+          LogTimerTick(clock.now.toLocalTime());
+          if (nav.Source.Lines < gapFirst) averageSpeed = InstrumentPanelTexts(clock.now.toLocalTime())[kAverageSpeed];
+        }
+      }
+      // Within 10 s of the recording beyond its pace of a second: by ZDA's time, at the 12th
+      // second of the gap (two lines a second there); with no time told in the gap, by its
+      // lines alone, three lines a second before it, 33 lines after the last position. A
+      // dispatcher pass takes up to 10 lines at the fastest rate.
+      ASSERT_NE(staleFrom, 0);
+      EXPECT_GE(staleFrom - gapFirst, zda ? 22 : 32);
+      EXPECT_LE(staleFrom - gapFirst, zda ? 22 + 10 : 32 + 10);
+      // Rows of the gap once the fix was stale: no speed or course.
+      const auto rows = m.db->QueryNative(
+          QStringLiteral("SELECT SUM(SOG IS NULL), SUM(SOG IS NOT NULL) FROM Log WHERE rowid > ?1"), {firstRow});
+      EXPECT_GT(rows.first()[0].toLong(), 0);
+      EXPECT_GT(rows.first()[1].toLong(), 0);
+      EXPECT_EQ(averageSpeed, QLocale().toString(6.0, 'f', 1) + QStringLiteral(" Kts")) << averageSpeed.toStdString();
+      EXPECT_EQ(m.f.sink.lastText(), shared().texts.MsgEndOfTestfile);
     }
   }
 }

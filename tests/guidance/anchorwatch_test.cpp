@@ -1,7 +1,6 @@
 // The anchor watch: the range it accepts, the check that raises the alarm, the picture,
 // and the window driven as a user drives it, with the sounds and beeps it makes recorded.
 #include "guidance/anchorwatch.h"
-#include "nmea/nmeafields.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +21,7 @@
 #include "guidance/alarmsound.h"
 #include "guidance/gpswatch.h"
 #include "guidancetestsupport.h"
+#include "nmea/nmeafields.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
@@ -489,6 +489,75 @@ TEST(AnchorWatchFromTheMenu, ASilentReceiverRaisesTheAlarmUntilItsFixesComeBack)
   EXPECT_EQ(distance->text(), QStringLiteral("0.24 Nm"));
   w->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
   input.StopCommunication();
+}
+
+// Receivers on a serial port at their own pace, a fix a second or one every 15 or 30 s, each
+// fix sent as RMC alone or as RMC, GGA (and GLL) of one time in one burst. From the second fix
+// on (before it no pace is known, and a fix is current for 10 s) the watch never says the
+// position is lost; once the receiver falls silent it says so 10 s beyond the receiver's pace.
+TEST(AnchorWatchFromTheMenu, ReceiversAtTheirOwnPaceAreLostOnlyOnceTheyStop) {
+  test::AppWindow f;
+  f.w->show();
+  test::ScopedFixClock clock;
+  sound::ScopedRecordingSound sounds;
+  test::PtyPair pty;
+  ASSERT_TRUE(pty.isOpen());
+  comm::SetDevicePathForPort(41, pty.slavePath());
+  test::ListenForRmc();
+  auto& st = shared().settings;
+  st.SoundEnabled = 0;
+  st.NmeaInMatrix[size_t(SlotGGA)][0] = 1;
+  st.NmeaInMatrix[size_t(SlotGLL)][0] = 1;
+  st.PortNumber[0] = QStringLiteral("41");
+  st.PortBaudrate[0] = QStringLiteral("4800");
+  st.PortParity[0] = QStringLiteral("N");
+  st.PortBits[0] = QStringLiteral("8");
+  st.PortParitybits[0] = QStringLiteral("1");
+  nmea::NmeaInput& input = *f.w->input();
+  auto& nav = shared().nav;
+
+  const struct {
+    int pace;       // seconds between fixes
+    int sentences;  // RMC; RMC and GGA; RMC, GGA and GLL
+  } cases[] = {{1, 1}, {1, 3}, {15, 1}, {15, 2}, {15, 3}, {30, 1}, {30, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("a fix every %1 s in %2 sentences").arg(c.pace).arg(c.sentences).toStdString());
+    ASSERT_TRUE(input.StartCommunication()) << f.sink.lastText().toStdString();
+    QTime utc(3, 0);
+    const auto fix = [&] {
+      const auto before = nav.SentenceCount;
+      ASSERT_TRUE(pty.write(test::FixBurst(utc, 50.25, -4.5, c.sentences)));
+      ASSERT_TRUE(test::waitUntil([&] {
+        return nav.SentenceCount[SlotRMC] > before[SlotRMC] &&
+               (c.sentences < 2 || nav.SentenceCount[SlotGGA] > before[SlotGGA]) &&
+               (c.sentences < 3 || nav.SentenceCount[SlotGLL] > before[SlotGLL]);
+      }));
+    };
+    fix();
+    gpswatch* w = OpenAnchorWatch(f);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->anchorKnown());
+    StartWatch(*w, QStringLiteral("0.05"));
+    auto* distance = w->findChild<QLabel*>(QStringLiteral("distance"));
+
+    for (int t = 1; t <= 4 * c.pace; ++t) {
+      clock.advance(1);
+      utc = utc.addSecs(1);
+      if (t % c.pace == 0) fix();
+      w->Timer1_Timer();
+      if (t >= c.pace) EXPECT_EQ(distance->text(), QStringLiteral("0.00 Nm")) << "at " << t << " s";
+    }
+    // Silent with the port open.
+    clock.advance(c.pace + 9.5);
+    w->Timer1_Timer();
+    EXPECT_EQ(distance->text(), QStringLiteral("0.00 Nm"));
+    clock.advance(1);
+    w->Timer1_Timer();
+    EXPECT_EQ(distance->text(), AnchorPositionLostText());
+    w->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+    input.StopCommunication();
+    QApplication::processEvents();
+  }
 }
 
 }  // namespace

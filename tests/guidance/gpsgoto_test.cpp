@@ -432,9 +432,7 @@ TEST_F(GotoWindow, ASilentReceiverIsNotTakenForAFix) {
     send({QStringLiteral("$GPRMC,120000,A,5224.000,N,00433.000,E,6.0,0.0,010624,,,A"), gsv});
     ASSERT_TRUE(FixIsCurrent());
   };
-  auto lastLogRow = [&] {
-    return d->row(QStringLiteral("SELECT SOG, COG FROM Log ORDER BY rowid DESC LIMIT 1"));
-  };
+  auto lastLogRow = [&] { return d->row(QStringLiteral("SELECT SOG, COG FROM Log ORDER BY rowid DESC LIMIT 1")); };
   // The sentences of one go-to tick on the autopilot's channel, by name, fields checked.
   auto tick = [&](gpsgoto& w) {
     drain(1, 20);
@@ -578,70 +576,80 @@ TEST_F(GotoWindow, ArrivalAdvanceAndCrossTrackWaitForACurrentFix) {
   shared().mainwin.StartedByAutomation = false;
 }
 
-// A receiver that sends one RMC every 15 seconds and nothing between, with Go to steering,
-// the log running and the housekeeping's watchdog looking: from its second fix on it is
-// current at its own pace, so the plotter hears valid RMB, VMG is shown, the log keeps speed
-// and course and the input stays; 10 s beyond its pace it has stopped.
-TEST_F(GotoWindow, AReceiverWithOneFixEveryFifteenSecondsStaysCurrentAtItsPace) {
+// Receivers that send one fix every 15 or 30 seconds and nothing between, as RMC alone or as
+// RMC, GGA (and GLL) of one time in one burst, with Go to steering, the log running and the
+// housekeeping's watchdog looking: from its second fix on each is current at its own pace, so
+// the plotter hears valid RMB, VMG is shown, the log keeps speed and course and the input
+// stays; 10 s beyond its pace it has stopped.
+TEST_F(GotoWindow, ReceiversWithAFixEveryFifteenOrThirtySecondsStayCurrentAtTheirPace) {
   test::ScopedFixClock clock;
   SettingsMirrors& s = shared().settings;
   s.NmeaOutputPort = 2;
   s.LogInterval = 1;
   s.TalkerIn[0] = QStringLiteral("$GP");
+  s.NmeaInMatrix[size_t(SlotGGA)][0] = 1;
+  s.NmeaInMatrix[size_t(SlotGLL)][0] = 1;
   openChannel(1);
-  nmea::NmeaInput input;
-  ASSERT_TRUE(input.StartCommunication());
-  Housekeeping hk({});
   auto& nav = shared().nav;
   auto& m = shared().mainwin;
-  int sent = 0;
-  const auto fix = [&] {
-    QString rmc = QStringLiteral("$GPRMC,%1,A,5224.000,N,00433.000,E,6.0,0.0,010624,,,A")
-                      .arg(QTime(12, 0).addSecs(15 * sent++).toString(QStringLiteral("hhmmss")));
-    const int before = nav.SentenceCount[SlotRMC];
-    ASSERT_TRUE(pty[0]->write(test::RmcSecond(rmc)));
-    ASSERT_TRUE(test::waitUntil([&] { return nav.SentenceCount[SlotRMC] > before; }));
-  };
   const auto lastLogRow = [&] {
     return d->row(QStringLiteral("SELECT SOG, COG FROM Log ORDER BY rowid DESC LIMIT 1"));
   };
+  const struct { int pace, sentences; } cases[] = {{15, 1}, {15, 2}, {15, 3}, {30, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("a fix every %1 s in %2 sentences").arg(c.pace).arg(c.sentences).toStdString());
+    nmea::NmeaInput input;
+    ASSERT_TRUE(input.StartCommunication());
+    Housekeeping hk({});
+    int sent = 0;
+    const auto fix = [&] {
+      const auto before = nav.SentenceCount;
+      ASSERT_TRUE(pty[0]->write(test::FixBurst(QTime(12, 0).addSecs(c.pace * sent++), 52.4, 4.55, c.sentences, 6.0)));
+      ASSERT_TRUE(test::waitUntil([&] {
+        return nav.SentenceCount[SlotRMC] > before[SlotRMC] &&
+               (c.sentences < 2 || nav.SentenceCount[SlotGGA] > before[SlotGGA]) &&
+               (c.sentences < 3 || nav.SentenceCount[SlotGLL] > before[SlotGLL]);
+      }));
+    };
 
-  fix();
-  m.GotoLat = 52.45f;
-  m.GotoLon = 4.55f;
-  gpsgoto w;
-  child<QTimer>(w, "Timer1")->stop();  // the test ticks it
-  for (int t = 1; t <= 100; ++t) {
-    SCOPED_TRACE(t);
-    clock.advance(1);
-    if (t % 15 == 0 && t <= 60) fix();
-    hk.tick(QDateTime::currentDateTime());
-    LogTimerTick(QDateTime::currentDateTime());
-    if (t % 2 != 0) continue;
-    drain(1, 20);
-    w.Timer1_Timer();
-    const QStringList lines = test::SplitLines(drain(1, 100));
-    ASSERT_EQ(lines.size(), 1);
-    const QString status = test::ParseNmea(lines.first().trimmed()).field(1);
-    const QString vmg = child<QLabel>(w, "vmg")->text();
-    const QList<jet::Value> row = lastLogRow();
-    ASSERT_EQ(row.size(), 2);
-    if (t >= 15 && t <= 60 + 24) {
-      // Between two fixes and up to 10 s beyond the last one's pace.
-      EXPECT_EQ(status, QStringLiteral("A"));
-      EXPECT_EQ(vmg, QLocale().toString(6.0, 'f', 1) + QStringLiteral(" Kts"));
-      EXPECT_FALSE(m.InputLabel.isEmpty());
-      EXPECT_FALSE(row[0].isNull());
-      EXPECT_FALSE(row[1].isNull());
-    } else if (t >= 60 + 26) {
-      EXPECT_EQ(status, QStringLiteral("V"));
-      EXPECT_EQ(vmg, QStringLiteral("--"));
+    fix();
+    m.GotoLat = 52.45f;
+    m.GotoLon = 4.55f;
+    gpsgoto w;
+    child<QTimer>(w, "Timer1")->stop();  // the test ticks it
+    const int last = 4 * c.pace;         // the last fix
+    for (int t = 1; t <= last + c.pace + 22; ++t) {
+      SCOPED_TRACE(t);
+      clock.advance(1);
+      if (t % c.pace == 0 && t <= last) fix();
+      hk.tick(QDateTime::currentDateTime());
+      LogTimerTick(QDateTime::currentDateTime());
+      if (t % 2 != 0) continue;
+      drain(1, 20);
+      w.Timer1_Timer();
+      const QStringList lines = test::SplitLines(drain(1, 100));
+      ASSERT_EQ(lines.size(), 1);
+      const QString status = test::ParseNmea(lines.first().trimmed()).field(1);
+      const QString vmg = child<QLabel>(w, "vmg")->text();
+      const QList<jet::Value> row = lastLogRow();
+      ASSERT_EQ(row.size(), 2);
+      if (t >= c.pace && t <= last + c.pace + 9) {
+        // Between two fixes and up to 10 s beyond the last one's pace.
+        EXPECT_EQ(status, QStringLiteral("A"));
+        EXPECT_EQ(vmg, QLocale().toString(6.0, 'f', 1) + QStringLiteral(" Kts"));
+        EXPECT_FALSE(m.InputLabel.isEmpty());
+        EXPECT_FALSE(row[0].isNull());
+        EXPECT_FALSE(row[1].isNull());
+      } else if (t >= last + c.pace + 11) {
+        EXPECT_EQ(status, QStringLiteral("V"));
+        EXPECT_EQ(vmg, QStringLiteral("--"));
+      }
     }
+    // The watchdog has noticed that the receiver stopped.
+    EXPECT_TRUE(m.InputLabel.isEmpty());
+    w.close();
+    input.StopCommunication();
   }
-  // The watchdog has noticed that the receiver stopped.
-  EXPECT_TRUE(m.InputLabel.isEmpty());
-  w.close();
-  input.StopCommunication();
 }
 
 // A row still waiting for the log writer (here a man-overboard row) is not overwritten by

@@ -5,7 +5,9 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QTime>
 #include <QWidget>
+#include <cmath>
 
 #include "guidance/alarmsound.h"
 #include "nmea/nmeafields.h"
@@ -69,12 +71,30 @@ inline void ReceiveRmc(nmea::NmeaInput& input, const nmea::SimulatedVessel& v, c
   input.DispatcherPass();
 }
 
-// An RMC line with the satellites in view, as a receiver sends its second's worth: a serial
-// port reports text from 100 characters on, so a lone RMC would wait for the next second.
-inline QByteArray RmcSecond(QString rmc) {
-  QString gsv = QStringLiteral("$GPGSV,1,1,03,07,10,333,39,08,12,279,35,10,16,158,33");
-  return (AppendNmeaChecksum(rmc) + QStringLiteral("\r\n") + AppendNmeaChecksum(gsv) + QStringLiteral("\r\n"))
-      .toLatin1();
+// An RMC line as a receiver sends it: alone, with its checksum.
+inline QByteArray RmcSecond(QString rmc) { return (AppendNmeaChecksum(rmc) + QStringLiteral("\r\n")).toLatin1(); }
+
+// One fix of a receiver as it arrives on the wire: RMC alone, or RMC and GGA, or RMC, GGA and
+// GLL of one time in one burst. Degrees north and east positive.
+inline QByteArray FixBurst(const QTime& utc, double lat, double lon, int sentences, double sog = 0.1,
+                           double cog = 0.0) {
+  const auto angle = [](double v, int degreeDigits) {
+    const double a = std::fabs(v);
+    const int d = int(a);
+    return QStringLiteral("%1%2")
+        .arg(d, degreeDigits, 10, QLatin1Char('0'))
+        .arg((a - d) * 60.0, 7, 'f', 4, QLatin1Char('0'));
+  };
+  const QString t = utc.toString(QStringLiteral("hhmmss"));
+  const QString pos = angle(lat, 2) + (lat < 0 ? QStringLiteral(",S,") : QStringLiteral(",N,")) + angle(lon, 3) +
+                      (lon < 0 ? QStringLiteral(",W") : QStringLiteral(",E"));
+  QStringList lines{QStringLiteral("$GPRMC,%1,A,%2,%3,%4,010624,,,A")
+                        .arg(t, pos, QString::number(sog, 'f', 1), QString::number(cog, 'f', 1))};
+  if (sentences >= 2) lines << QStringLiteral("$GPGGA,%1,%2,1,08,0.9,3.0,M,46.8,M,,").arg(t, pos);
+  if (sentences >= 3) lines << QStringLiteral("$GPGLL,%1,%2,A,A").arg(pos, t);
+  QByteArray wire;
+  for (QString& l : lines) wire += (AppendNmeaChecksum(l) + QStringLiteral("\r\n")).toLatin1();
+  return wire;
 }
 
 // Counts the caption flashes of the alarms for its lifetime.

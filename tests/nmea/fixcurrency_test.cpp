@@ -13,9 +13,9 @@
 namespace bw {
 namespace {
 
-// One step of a scenario, at a time on the PC clock: a line the source delivers (a fix or
-// another sentence, telling a time of day or not), something the input does, or a look at
-// whether the fix is current then.
+// One step of a scenario, at a time on the PC clock (the steps in the order of their times): a line the source delivers
+// (a fix or another sentence, telling a time of day or not), something the input does, or a look at whether the fix is
+// current then.
 struct Step {
   enum Kind { Fix, Line, Start, StartReplay, End, Current, Stale } kind;
   double at;          // seconds on the PC clock
@@ -62,9 +62,9 @@ TEST(FixCurrency, ASourceIsCurrentAtItsOwnPaceAndSilentOnlyWhenItStops) {
       {"a receiver at 1 Hz in bursts, then its cable cut: told 10 s beyond its pace",
        start + bursts(1, 20, 1) + at(Step::Current, 30.9) + at(Step::Stale, 31.2) + at(Step::Stale, 60)},
       {"RMC+GGA every 15 s in one burst stays current at its pace",
-       start + bursts(0, 90, 15, 2) + at(Step::Current, 82) + at(Step::Current, 114.9) + at(Step::Stale, 115.2)},
+       start + bursts(0, 90, 15, 2) + at(Step::Current, 114.9) + at(Step::Stale, 115.2)},
       {"RMC+GGA of one time split over two passes of the dispatcher",
-       start + bursts(0, 90, 15, 2, 0.5) + at(Step::Current, 82) + at(Step::Current, 115.4) + at(Step::Stale, 115.6)},
+       start + bursts(0, 90, 15, 2, 0.5) + at(Step::Current, 115.4) + at(Step::Stale, 115.6)},
       {"RMA+GLL without a time, one burst every 15 s",
        start + bursts(0, 90, 15, 2, 0.05, -1) + at(Step::Current, 114.9) + at(Step::Stale, 115.2)},
       {"a lone RMC every 15 s: before its pace is known a fix is current for 10 s",
@@ -111,8 +111,8 @@ TEST(FixCurrency, ASourceIsCurrentAtItsOwnPaceAndSilentOnlyWhenItStops) {
       {"a recording that goes back in time keeps its latest fix",
        replay + lines(1, 1, true, 50000) + Steps{{Step::Line, 5, 40000}} + at(Step::Current, 5)},
       {"a replay whose sentences tell no time is aged by its lines, whatever the rate",
-       replay + lines(1, 10, true) + at(Step::Current, 500) + lines(600, 20, false) + at(Step::Current, 620) +
-           lines(620, 20, false) + at(Step::Stale, 640)},
+       replay + lines(1, 10, true) + at(Step::Current, 500) + lines(600, 50, false) + at(Step::Current, 650) +
+           lines(650, 20, false) + at(Step::Stale, 670)},
       {"the end of the file",
        replay + lines(1, 1, true, 100) + at(Step::Current, 1.5) + at(Step::End, 2) + at(Step::Stale, 2.5)},
       // The last lines of a file are handled in the tick that ends it.

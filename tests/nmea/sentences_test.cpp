@@ -152,6 +152,32 @@ TEST_F(Sentences, GgaAloneDerivesSpeedAndCourse) {
   EXPECT_FLOAT_EQ(n.Cog, 270.0f);
 }
 
+// Far from Greenwich a degree of longitude in single precision moves in steps of a metre and a
+// half, a third of what a boat at 6 knots runs in a second: the speed comes from the
+// sentences' own degrees. Due east at 6 knots at 1 Hz, off Wellington and across 180°.
+TEST_F(Sentences, GgaAloneGivesTheSpeedFarFromGreenwichAndAcross180) {
+  const double lat = -(41 + 17.0 / 60);
+  const double perSecond = 6.0 / 3600 / 60 / std::cos(lat * M_PI / 180);  // degrees of longitude
+  for (const double startLon : {174.8, 179.995}) {
+    SCOPED_TRACE(startLon);
+    test::FreshNmeaState fresh;  // a new shared state: the fixture's references are not its
+    for (int k = 0; k < 8; ++k) {
+      double lon = startLon + k * perSecond;
+      if (lon > 180) lon -= 360;
+      const double a = std::fabs(lon);
+      const int d = int(a);
+      Handle(QStringLiteral("$GPGGA,1200%1,4117.00000,S,%2%3,%4,1,08,0.9,1,M,1,M,,")
+                 .arg(k, 2, 10, QLatin1Char('0'))
+                 .arg(d, 3, 10, QLatin1Char('0'))
+                 .arg((a - d) * 60, 8, 'f', 5, QLatin1Char('0'))
+                 .arg(lon < 0 ? QLatin1Char('W') : QLatin1Char('E')));
+      if (k == 0) continue;
+      EXPECT_NEAR(shared().nav.Sog, 6.0, 0.06) << "fix " << k;
+      EXPECT_NEAR(shared().nav.Cog, 90.0, 0.5) << "fix " << k;
+    }
+  }
+}
+
 TEST_F(Sentences, PositionFieldsOutOfRangeCountBad) {
   n.CurrentLat = 1;
   Handle(QStringLiteral("$GPGGA,123519,9107.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
