@@ -477,9 +477,9 @@ TEST_F(GotoWindow, ASilentReceiverIsNotTakenForAFix) {
   for (const Silence& c : cases) {
     SCOPED_TRACE(c.what);
     fix();
-    // More than ten seconds beyond the receiver's pace (the 11 s it took between the fixes
-    // of the two cases).
-    clock.advance(22);
+    // A minute of silence: longer than any receiver's pace (the fixes of the two cases are
+    // that far apart too, so they teach it none).
+    clock.advance(61);
     if (c.voidFixes) send({QStringLiteral("$GPRMC,120011,V,,,,,,,010624,,,N"), gsv, gsv});
     ASSERT_FALSE(FixIsCurrent());
     const float run = nav.LogDistance;
