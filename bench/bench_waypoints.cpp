@@ -1,7 +1,8 @@
 // The waypoint store at 100,000 rows: inserting them through the program's own path (a
 // dynaset's AddNew and Update with the list window's field assignment, in one
 // transaction), opening the waypoint list window on them, and finding one by its name
-// in any letters' case (in any alphabet the name narrows the search to a few index ranges).
+// in any letters' case (in any alphabet the name narrows the search to a few index ranges),
+// and numbering a waypoint whose name gives no identifier.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QListView>
 #include <QTemporaryDir>
 
+#include "guidance/waypointidentifiers.h"
 #include "navobjects/gpswps.h"
 #include "navobjects/waypointrows.h"
 #include "platform/jet/database.h"
@@ -87,6 +89,22 @@ void BM_FindWaypointByNameAmong100000(benchmark::State& state) {
   db->Close();
 }
 BENCHMARK(BM_FindWaypointByNameAmong100000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The first number an upload or a go-to session gives a waypoint named in Greek among
+// 100,000 others: one pass over every name, so that none of them makes the same identifier.
+void BM_NumberAWaypointNamedInGreekAmong100000(benchmark::State& state) {
+  QTemporaryDir dir;
+  auto db = FreshDatabase(dir, 0);
+  InsertWaypoints(*db);
+  db->ExecuteNative(
+      QStringLiteral("UPDATE Waypoints SET description = 'Σημαδούρα ' || Waypoint WHERE Waypoint = 54321"));
+  for (auto _ : state) {
+    guidance::WaypointNumbers numbers(db.get());
+    benchmark::DoNotOptimize(numbers.of(54321));
+  }
+  db->Close();
+}
+BENCHMARK(BM_NumberAWaypointNamedInGreekAmong100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "exchange/uploadlists.h"
 #include "exchange/uploadlogic.h"
 #include "geodesy/datum.h"
+#include "guidance/waypointidentifiers.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
@@ -258,6 +259,7 @@ void gpsgrts::Command3_Click() {
       }
       std::unique_ptr<jet::Recordset> points;
       if (!stopAll) points = db->OpenRecordset(pointsSql(route));
+      guidance::WaypointNumbers numbers(db);
       for (; points && !points->Eof() && running < count - 1; points->MoveNext()) {
         QCoreApplication::processEvents();
         ++running;
@@ -279,9 +281,16 @@ void gpsgrts::Command3_Click() {
         const double latitude = nc.ToLat, longitude = nc.ToLon;
         const bool custom = CheckDescription->isChecked();
         const bool autoNumber = CheckBoxAutoNumber->isChecked();
-        bool numbered = false;
-        QString identifier = UploadIdentifier(custom ? customBase_ : FormatIdent(description, 6, 0).left(6), running,
-                                              autoNumber, &numbered);
+        const QString name = description;
+        QString identifier =
+            UploadIdentifier(custom ? customBase_ : FormatIdent(description, 6, 0).left(6), running, autoNumber);
+        // A name without identifier characters goes by the waypoint's own number, whatever
+        // the numbering: the one it has in the waypoint upload, never the digits further in
+        // its name with the running number glued to them.
+        QString numberedAs;
+        if (!custom)
+          identifier = numbers.identifier(points->Field(QStringLiteral("Waypoint")).toLong(), name, identifier, 6,
+                                          QLatin1Char(' '), &numberedAs);
         const jet::Value memoField = points->Field(QStringLiteral("Memo"));
         QString comment =
             UploadComment(memoField.isNull() ? std::nullopt : std::optional<QString>(memoField.toString()));
@@ -297,23 +306,24 @@ void gpsgrts::Command3_Click() {
           // Route points carry no proximity distance of their own.
           // A link joins two route waypoints: none before the first or after the last.
           if (links && running > 1 && !send(RouteLinkPacket(ids))) break;
-          QString sentAs = identifier;
-          sentAs = FormatIdent(sentAs, 6, 0).trimmed();
           if (!send(r.GarminEncodeWaypoint(ids.PidRouteWaypoint, identifier, *latSemi, *lonSemi, comment, 0),
                     LabelWP->text()))
             break;
-          if (numbered) recordNumbered(description, sentAs);
+          if (!numberedAs.isEmpty()) recordNumbered(name, numberedAs);
         } else {
-          QString base = custom ? customBase_ : FormatIdent(description, 6, 0).left(6);
-          if (custom) base = FormatIdent(base, 6, 0);
-          QString withNumber = UploadIdentifier(base, running, autoNumber, &numbered);
-          const QString ident = FormatIdent(withNumber, 6, 0).trimmed();
+          QString ident = numberedAs;
+          if (ident.isEmpty()) {
+            QString base = custom ? customBase_ : FormatIdent(description, 6, 0).left(6);
+            if (custom) base = FormatIdent(base, 6, 0);
+            QString withNumber = UploadIdentifier(base, running, autoNumber);
+            ident = FormatIdent(withNumber, 6, 0).trimmed();
+          }
           if (!send(r.MagellanWaypointSentence(float(latitude), float(longitude), ident, comment.trimmed()).toLatin1(),
                     LabelWP->text())) {
             stopAll = true;
             break;
           }
-          if (numbered) recordNumbered(description, ident);
+          if (!numberedAs.isEmpty()) recordNumbered(name, numberedAs);
           if (first.isEmpty()) {
             first = ident;
           } else {

@@ -20,6 +20,7 @@
 #include "exchange/uploadlists.h"
 #include "exchange/uploadlogic.h"
 #include "geodesy/datum.h"
+#include "guidance/waypointidentifiers.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
@@ -211,6 +212,7 @@ void gpsgwps::Command3_Click() {
   }
   const bool useCustom = CheckDescription->isChecked();
   const bool autoNumber = CheckAuto->isChecked();
+  guidance::WaypointNumbers numbers(shared().db.MainDb.get());
   try {
     for (rs->MoveFirst(); !rs->Eof() && running < rows; rs->MoveNext()) {
       ++running;
@@ -238,11 +240,13 @@ void gpsgwps::Command3_Click() {
       if (!memo.isNull()) row.memo = memo.toString();
       row.proximity = rs->Field(QStringLiteral("proximity")).toFiniteDouble();
 
-      bool numbered = false;
-      QString identifier =
-          UploadIdentifier(useCustom ? customBase_ : row.description.left(6), running, autoNumber, &numbered);
-      QString sentAs = identifier;
-      sentAs = FormatIdent(sentAs, 6, 0).trimmed();
+      QString identifier = UploadIdentifier(useCustom ? customBase_ : row.description.left(6), running, autoNumber);
+      // A name without identifier characters goes by the waypoint's own number, whatever
+      // the numbering: the same in every upload, and no other waypoint's.
+      QString numberedAs;
+      if (!useCustom)
+        identifier = numbers.identifier(rs->Field(QStringLiteral("Waypoint")).toLong(), row.description, identifier, 6,
+                                        QLatin1Char(' '), &numberedAs);
       QString comment = UploadComment(row.memo);
       bool ok = false;
       if (isGarmin) {
@@ -261,7 +265,7 @@ void gpsgwps::Command3_Click() {
                   LabelWP->text());
       }
       if (!ok) break;
-      if (numbered) recordNumbered(row.description, sentAs);
+      if (!numberedAs.isEmpty()) recordNumbered(row.description, numberedAs);
       ProgressBar1->setValue(ProgressBar1->value() + 1);
     }
   } catch (const jet::Error&) {

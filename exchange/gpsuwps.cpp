@@ -14,6 +14,7 @@
 #include "exchange/uploadlogic.h"
 #include "guidance/gpswpl.h"
 #include "guidance/guidanceports.h"
+#include "guidance/waypointidentifiers.h"
 #include "guidance/waypointsentences.h"
 #include "platform/help/help.h"
 #include "platform/jet/database.h"
@@ -186,6 +187,7 @@ void gpsuwps::Command3_Click() {
     const std::optional<int> limit = WaypointSentenceLimit(s);
     const int pause = WaypointSentencePauseMs(s);
     int running = 0;
+    guidance::WaypointNumbers numbers(db);
     for (; !rs->Eof(); rs->MoveNext()) {
       ++rows;
       if (limit && running + 1 > *limit) {
@@ -200,10 +202,10 @@ void gpsuwps::Command3_Click() {
       std::optional<QString> sentence;
       QString numberedAs;
       if (!lat.isNull() && !lon.isNull())
-        sentence = BuildWaypointSentence(s, running + 1, double(float(lat.toDouble())), double(float(lon.toDouble())),
-                                         description,
-                                         memo.isNull() ? std::nullopt : std::optional<QString>(memo.toString()),
-                                         &numberedAs);
+        sentence =
+            BuildWaypointSentence(s, running + 1, double(float(lat.toDouble())), double(float(lon.toDouble())),
+                                  description, memo.isNull() ? std::nullopt : std::optional<QString>(memo.toString()),
+                                  &numberedAs, &numbers, rs->Field(QStringLiteral("Waypoint")).toLong());
       // A waypoint without a usable position is passed over and takes no number.
       if (!sentence) {
         ++withoutPosition;

@@ -49,11 +49,9 @@ QString ReceiverUploadSql(const QList<int>& groups, const QList<int>& types, boo
          kOrder;
 }
 
-QString UploadIdentifier(const QString& base, int running, bool autoNumber, bool* numbered) {
+QString UploadIdentifier(const QString& base, int running, bool autoNumber) {
   const QString padded = base.left(6).leftJustified(6, QLatin1Char(' '));
-  const bool nothingKept = !HasIdentifierCharacters(padded);
-  if (numbered) *numbered = nothingKept && !autoNumber;
-  if (!autoNumber && !nothingKept) return padded;
+  if (!autoNumber && HasIdentifierCharacters(padded)) return padded;
   const QString d = QString::number(running);
   if (d.size() >= 6) return d.right(6);
   return padded.left(6 - d.size()) + d;

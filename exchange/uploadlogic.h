@@ -34,10 +34,11 @@ QString ReceiverUploadSql(const QList<int>& groups, const QList<int>& types, boo
 
 // The 6-character identifier of a waypoint: the base left-aligned in 6 characters; with
 // automatic numbering the running number replaces its end ("WAYPT", 12 -> "WAYP12"). A base
-// of which FormatIdent keeps nothing (a name in another alphabet, signs only) would reach
-// the receiver as an empty identifier, which it keeps for one waypoint only: such a base is
-// numbered as automatic numbering numbers it, and `numbered` (when given) says so.
-QString UploadIdentifier(const QString& base, int running, bool autoNumber, bool* numbered = nullptr);
+// of which FormatIdent keeps nothing would reach the receiver as an empty identifier, which
+// it keeps for one waypoint only: such a base is numbered as automatic numbering numbers it.
+// (A waypoint's name of that kind goes by the waypoint's own number instead, through
+// guidance::WaypointNumbers; this is for a custom base.)
+QString UploadIdentifier(const QString& base, int running, bool autoNumber);
 // The 40-character comment: the memo up to a 0 byte through FormatIdent mode 2, or 40
 // blanks.
 QString UploadComment(const std::optional<QString>& memo);

@@ -5,6 +5,8 @@
 
 #include "geodesy/compass.h"
 #include "geodesy/sailing.h"
+#include "guidance/guidancesentences.h"
+#include "guidance/waypointidentifiers.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "store/fieldtext.h"
@@ -132,6 +134,7 @@ std::vector<GotoEntry> LoadGotoEntries() {
   const QString sql = !d.RouteSql.isEmpty() ? d.RouteSql : d.WaypointSql;
   if (sql.isEmpty() || !d.MainDb) return out;
   std::unique_ptr<jet::Recordset> rs = d.MainDb->OpenRecordset(sql);
+  WaypointNumbers numbers(d.MainDb.get());
   for (; !rs->Eof(); rs->MoveNext()) {
     GotoEntry e;
     e.id = int32_t(rs->Field(QStringLiteral("Waypoint")).toLong());
@@ -143,6 +146,7 @@ std::vector<GotoEntry> LoadGotoEntries() {
     e.latitude = lat;
     e.longitude = lon;
     e.approachable = rs->Field(QStringLiteral("approachable")).toLong() != 0;
+    e.identifier = numbers.identifier(e.id, e.description, WaypointIdentifier(e.description), 6, QLatin1Char('-'));
     out.push_back(e);
   }
   rs->Close();

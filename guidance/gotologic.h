@@ -68,12 +68,14 @@ QString EteText(const GotoFigures& f);
 struct GotoEntry {
   int32_t id = 0;
   QString description;
+  QString identifier;  // what the guidance sentences name it: "BUOY-7", or its number "W17---"
   double latitude = 0, longitude = 0;
   bool approachable = true;
 };
 // The active route's points in order when a route is active, else the waypoint
 // selection's rows; empty when neither (or the database is not open). The shared
-// selection recordsets are not moved.
+// selection recordsets are not moved. Each entry's identifier is made once here: a
+// waypoint goes by the same one in every sentence of the session.
 std::vector<GotoEntry> LoadGotoEntries();
 
 }  // namespace bw::guidance

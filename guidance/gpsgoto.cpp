@@ -18,9 +18,9 @@
 #include "geodesy/windowfields.h"
 #include "guidance/alarmsound.h"
 #include "guidance/anchorwatch.h"
-#include "nmea/nmeafields.h"
 #include "guidance/guidanceports.h"
 #include "guidance/guidancesentences.h"
+#include "nmea/nmeafields.h"
 #include "platform/help/help.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
@@ -453,8 +453,8 @@ void gpsgoto::Timer1_Timer() {
   out.alarmDistance = st.GotoAlarmDistance;
   const int i = wplist_->currentIndex();
   if (entry) {
-    out.dest = guidance::WaypointIdentifier(entry->description);
-    if (i > 0) out.origin = guidance::WaypointIdentifier(entries_[size_t(i - 1)].description);
+    out.dest = entry->identifier;
+    if (i > 0) out.origin = entries_[size_t(i - 1)].identifier;
   }
   out.routeActive = !s.db.RouteSql.isEmpty();
   out.utc = QDateTime::currentDateTimeUtc().time();

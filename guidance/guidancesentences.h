@@ -20,7 +20,8 @@ struct NmeaPositionFields {
 };
 NmeaPositionFields NmeaPosition(double lat, double lon, int decimals);
 
-// "HARBOU": six characters, upper case, other characters and padding "-".
+// "HARBOU": six characters, upper case, other characters and padding "-". A name that
+// keeps no letter or digit so goes by its waypoint's number instead (WaypointNumbers).
 QString WaypointIdentifier(const QString& name);
 
 // What one guidance tick hands to the sentences.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "guidance/waypointidentifiers.h"
 #include "nmea/nmeafields.h"
 #include "platform/settings/settingsstore.h"
 #include "store/numbers.h"
@@ -116,13 +117,14 @@ QString WaypointSentenceExample(const QString& nmea, int decimals, bool number, 
 
 std::optional<QString> BuildWaypointSentence(const WaypointSentenceSettings& settingsIn, int n, double lat, double lon,
                                              const QString& description, const std::optional<QString>& memo,
-                                             QString* numberedAs) {
+                                             QString* numberedAs, guidance::WaypointNumbers* numbers, long long key) {
   if (numberedAs) numberedAs->clear();
   if (!std::isfinite(lat) || !std::isfinite(lon) || std::fabs(lat) > 90 || std::fabs(lon) > 180) return std::nullopt;
-  // A name with no letter A-Z or digit where it is cut to its width would go as fill
-  // characters only, an empty identifier once the blanks are trimmed: it goes as its
-  // running number instead.
-  const auto numberedName = [&](const QString& name, const QString& number) {
+  // The name as the layout makes it, or the waypoint's own number when the name gives no
+  // identifier. Failing both, a name of fill characters only would be an empty identifier
+  // once the blanks are trimmed: it goes as the running number `number` instead.
+  const auto nameField = [&](const QString& made, int width, const QString& fill, const QString& number) {
+    const QString name = numbers ? numbers->identifier(key, description, made, width, fill.at(0), numberedAs) : made;
     if (HasIdentifierCharacters(name)) return name;
     if (numberedAs) *numberedAs = number.trimmed();
     return number;
@@ -134,10 +136,11 @@ std::optional<QString> BuildWaypointSentence(const WaypointSentenceSettings& set
   if (s.WPLFormat == kWplFormatFuruno) {
     // $PFEC,GPwpl,5224.120,N,00523.120,E,HARBOU,,@qWAYPOINT,A,,,,
     QString blank = QStringLiteral(" ");
-    QString text = QStringLiteral("$PFEC,GPwpl,") + MinutesPositionText(lat, 2, 3) + QLatin1Char(',') + ns +
-                   QLatin1Char(',') + MinutesPositionText(lon, 3, 3) + QLatin1Char(',') + ew + QLatin1Char(',') +
-                   numberedName(FormatNmeaName(description, 6, blank), QString::number(n).right(6).rightJustified(6)) +
-                   QStringLiteral(",,@q");
+    QString text =
+        QStringLiteral("$PFEC,GPwpl,") + MinutesPositionText(lat, 2, 3) + QLatin1Char(',') + ns + QLatin1Char(',') +
+        MinutesPositionText(lon, 3, 3) + QLatin1Char(',') + ew + QLatin1Char(',') +
+        nameField(FormatNmeaName(description, 6, blank), 6, blank, QString::number(n).right(6).rightJustified(6)) +
+        QStringLiteral(",,@q");
     if (memo)
       text += FormatNmeaName(*memo, 16, blank).trimmed();
     else
@@ -148,15 +151,15 @@ std::optional<QString> BuildWaypointSentence(const WaypointSentenceSettings& set
   QString text = s.WPLNmea + QLatin1Char(',') + MinutesPositionText(lat, 2, s.WPLDecimals) + QLatin1Char(',') + ns +
                  QLatin1Char(',') + MinutesPositionText(lon, 3, s.WPLDecimals) + QLatin1Char(',') + ew +
                  QLatin1Char(',');
-  if (s.WPLNumber)
-    text += QString::number(n).rightJustified(digitCount(s.WPLMaxnumber), QLatin1Char('0')) + QLatin1Char(' ');
+  const QString number = QString::number(n).rightJustified(digitCount(s.WPLMaxnumber), QLatin1Char('0'));
+  if (s.WPLNumber) text += number + QLatin1Char(' ');
   if (s.WPLNumber && s.WPLName) text += QLatin1Char(',');
   if (s.WPLName) {
     QString filler = s.WPLFillchar;
-    const QString name = FormatNmeaName(description, s.WPLMaxname, filler);
-    // With the running number in front the identifier is not empty.
-    text += s.WPLNumber ? name
-                        : numberedName(name, QString::number(n).rightJustified(digitCount(s.WPLMaxnumber), u'0'));
+    const QString made = FormatNmeaName(description, s.WPLMaxname, filler);
+    // Behind the running number the user chose, the name stays as the layout makes it: the
+    // number tells the waypoints apart.
+    text += s.WPLNumber ? made : nameField(made, s.WPLMaxname, filler, number);
   }
   return AppendNmeaChecksum(text) + QStringLiteral("\r\n");
 }

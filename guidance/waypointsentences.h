@@ -10,6 +10,10 @@
 
 namespace bw {
 
+namespace guidance {
+class WaypointNumbers;
+}
+
 // Limits of the settings: the dialog does not check what is typed, but the sentences need
 // decimals and widths of 0 or more, and a running number needs room for at least one.
 inline constexpr int kWplMaxDecimals = 9;
@@ -40,14 +44,18 @@ QString WaypointSentenceExample(const QString& nmea, int decimals, bool number, 
 
 // One waypoint's sentence with its line end, by the layout the settings choose. n is the
 // waypoint's 1-based place in the upload's order. Empty when the position is not finite or
-// lies beyond a pole or the date line; memo is nullopt when the waypoint has none. A name
-// of which the sentence would keep no letter A-Z or digit (another alphabet, signs only)
-// goes as the running number n, as the number setting writes it (Furuno: right-aligned in
-// the name's 6 characters), unless the number goes in front of it anyway; `numberedAs`
-// (when given) then receives that number, else it is cleared.
+// lies beyond a pole or the date line; memo is nullopt when the waypoint has none. Unless
+// the running number goes in front of it (the numbering the user chose), a name whose first
+// six characters hold no letter A-Z or digit (another alphabet, signs only) goes as the
+// waypoint's own number, which `numbers` gives for its key `key`, in the name's place and
+// padded as a name is; so does a name the width the user set leaves nothing of. Without
+// `numbers`, or for a key without a number, such a name goes as the running number n, as the
+// number setting writes it (Furuno: right-aligned in the name's 6 characters). `numberedAs`
+// (when given) receives the number it went as, else it is cleared.
 std::optional<QString> BuildWaypointSentence(const WaypointSentenceSettings& s, int n, double lat, double lon,
                                              const QString& description, const std::optional<QString>& memo,
-                                             QString* numberedAs = nullptr);
+                                             QString* numberedAs = nullptr,
+                                             guidance::WaypointNumbers* numbers = nullptr, long long key = 0);
 
 // Milliseconds the upload waits after each sentence.
 int WaypointSentencePauseMs(const WaypointSentenceSettings& s);

@@ -26,7 +26,6 @@
 #include <map>
 #include <string>
 
-#include "fulldatabase.h"
 #include "app/gps.h"
 #include "exchange/downloadlink.h"
 #include "exchange/downloadwindows.h"
@@ -39,6 +38,7 @@
 #include "exchange/magellanlink.h"
 #include "exchange/receiverconnect.h"
 #include "exchange/uploadlink.h"
+#include "fulldatabase.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/jet/value.h"
 #include "store/mainwinservices.h"
@@ -865,18 +865,18 @@ TEST_F(EndToEnd, GarminWaypointUploadSendsTheRecordsTheReceiverTakes) {
 }
 
 // Names in Greek and Cyrillic keep no character of a receiver's identifier in their first
-// six: they go numbered, as automatic numbering numbers them, never as an empty identifier
-// that the receiver keeps for one waypoint only; and the user is told which went so.
-TEST_F(EndToEnd, WaypointNamesInOtherAlphabetsGoNumberedNeverEmpty) {
+// six: they go as their waypoint's own number, never as an empty identifier that the
+// receiver keeps for one waypoint only, and never numbered from 1 again by the next upload,
+// which would overwrite the first one's waypoints on the receiver; the user is told which
+// went so.
+TEST_F(EndToEnd, WaypointNamesInOtherAlphabetsGoByTheirOwnNumbers) {
   const QString dir = CaptureDir("garmin");
   BW_REQUIRE_REALDATA(dir);
   d.waypoint(QStringLiteral("Harbour entrance"), 52.5, 4.25, type, 0, {}, 0, 116);
-  d.waypoint(QString::fromUtf8("Σημαδούρα 4000"), 52.6, 4.35, type, 0, {}, 0, 116);
-  d.waypoint(QString::fromUtf8("Жёлтый буй 0000"), 52.7, 4.45, type, 0, {}, 0, 116);
-  const QString told =
-      QString::fromUtf8("2 waypoint names have no letter A-Z or digit for the receiver's identifier; they were sent "
-                        "numbered: Σημαδούρα 4000 as 2, Жёлтый буй 0000 as 3.");
-  const auto upload = [&](const char* item) {
+  const long long a = d.waypoint(QString::fromUtf8("Σημαδούρα 4000"), 52.6, 4.35, type, 0, {}, 0, 116);
+  const long long b = d.waypoint(QString::fromUtf8("Жёлтый буй 0000"), 52.7, 4.45, type, 0, {}, 0, 116);
+  const QString na = QStringLiteral("W%1").arg(a), nb = QStringLiteral("W%1").arg(b);
+  const auto upload = [&](const char* item, const QString& told) {
     main->menuItem(QLatin1String(item))->trigger();
     QWidget* w = child("gpsgwps");
     EXPECT_NE(w, nullptr);
@@ -888,48 +888,66 @@ TEST_F(EndToEnd, WaypointNamesInOtherAlphabetsGoNumberedNeverEmpty) {
     EXPECT_EQ(messages(), QStringList{told});
     ASSERT_FALSE(d.sink.messages.empty());
     EXPECT_EQ(d.sink.messages.back().icon, ui::Icon::Information);
+    d.sink.messages.clear();
   };
-
-  {
-    SCOPED_TRACE("Garmin D108");
-    const UploadCapture c = ReadUploadCapture(dir, QStringLiteral("wpt_up_D108"));
-    ASSERT_TRUE(c.formats.caps.has(exchange::GarminProtocol::D108));
+  const UploadCapture c = ReadUploadCapture(dir, QStringLiteral("wpt_up_D108"));
+  ASSERT_TRUE(c.formats.caps.has(exchange::GarminProtocol::D108));
+  const auto garmin = [&](int records, const QString& told) {
     PlayedReceiver receiver(pty, c.script, true);
-    upload("g_exp_wp");
-    ASSERT_TRUE(test::waitUntil([&] { return receiver.hostPackets.size() >= 6; }, 2000));
+    upload("g_exp_wp", told);
+    EXPECT_TRUE(test::waitUntil([&] { return receiver.hostPackets.size() >= records + 3; }, 2000));
     QStringList identifiers;
     for (const QByteArray& p : receiver.hostPackets) {
       if (uint8_t(p[0]) != 35) continue;
       exchange::GarminWaypointRecord got;
-      ASSERT_EQ(exchange::ReadGarminWaypoint(c.formats.caps, exchange::GarminWaypointKind::Waypoint, p.mid(2), got),
+      EXPECT_EQ(exchange::ReadGarminWaypoint(c.formats.caps, exchange::GarminWaypointKind::Waypoint, p.mid(2), got),
                 exchange::GarminReadResult::Ok);
       identifiers << got.identifier;
     }
-    // By description: Latin, then Greek, then Cyrillic.
-    EXPECT_EQ(identifiers, QStringList({"HARBOU", "2", "3"}));
     closeAll();
+    return identifiers;
+  };
+
+  {
+    SCOPED_TRACE("Garmin D108");
+    // By description: Latin, then Greek, then Cyrillic.
+    EXPECT_EQ(garmin(3, QString::fromUtf8("2 waypoint names have no letter A-Z or digit for the receiver's "
+                                          "identifier; they were sent numbered: Σημαδούρα 4000 as %1, Жёлтый буй "
+                                          "0000 as %2.")
+                            .arg(na, nb)),
+              QStringList({"HARBOU", na, nb}));
   }
-  d.sink.messages.clear();
+  const long long f = d.waypoint(QString::fromUtf8("Φάρος"), 52.8, 4.55, type, 0, {}, 0, 116);
+  const QString nf = QStringLiteral("W%1").arg(f);
+  const QString three = QString::fromUtf8(
+                            "3 waypoint names have no letter A-Z or digit for the receiver's "
+                            "identifier; they were sent numbered: Σημαδούρα 4000 as %1, Φάρος as %2, "
+                            "Жёлтый буй 0000 as %3.")
+                            .arg(na, nf, nb);
+  {
+    SCOPED_TRACE("Garmin D108, again with one more");
+    EXPECT_EQ(garmin(4, three), QStringList({"HARBOU", na, nf, nb}));
+  }
   {
     SCOPED_TRACE("Magellan");
     PlayedReceiver receiver(pty, ReadLog(CaptureDir("magellan") + "/wpt_up_meridian.log.jsonl", false), false);
-    upload("m_exp_wp");
+    upload("m_exp_wp", three);
     QStringList identifiers;
     const auto arrived = [&] {
       identifiers.clear();
       for (const QByteArray& line : receiver.hostPackets)
         if (line.startsWith("$PMGNWPL")) identifiers << QString::fromLatin1(line.split(',').value(7));
-      return identifiers.size() >= 3;
+      return identifiers.size() >= 4;
     };
     EXPECT_TRUE(test::waitUntil(arrived, 5000));
-    EXPECT_EQ(identifiers, QStringList({"HARBOU", "2     ", "3     "}));
+    EXPECT_EQ(identifiers, QStringList({"HARBOU", na.leftJustified(6), nf.leftJustified(6), nb.leftJustified(6)}));
     closeAll();
   }
 }
 
 // The route upload likewise: its points, and a D202 route header, whose name is all that
 // names the route.
-TEST_F(EndToEnd, RouteNamesInOtherAlphabetsGoNumberedNeverEmpty) {
+TEST_F(EndToEnd, RouteNamesInOtherAlphabetsGoByTheirWaypointsNumbers) {
   const QString dir = CaptureDir("garmin");
   BW_REQUIRE_REALDATA(dir);
   const UploadCapture c = ReadUploadCapture(dir, QStringLiteral("rte_up_D202_D109_A201"));
@@ -958,13 +976,17 @@ TEST_F(EndToEnd, RouteNamesInOtherAlphabetsGoNumberedNeverEmpty) {
               exchange::GarminReadResult::Ok);
     identifiers << got.identifier;
   }
-  // The digits of a name are its identifier; a name without any goes as its number.
-  EXPECT_EQ(identifiers, QStringList({"4000", "2"}));
+  // Each point as the waypoint upload names its waypoint: by its own number, also the one
+  // whose digits lie beyond the six characters a receiver's identifier is made of.
+  const QString na = QStringLiteral("W%1").arg(a), nb = QStringLiteral("W%1").arg(b);
+  EXPECT_EQ(identifiers, QStringList({na, nb}));
   EXPECT_EQ(header, QByteArray("0") + QByteArray(19, ' ') + QByteArray(1, '\0')) << "route number 0";
   EXPECT_EQ(messages(), QStringList{QString::fromUtf8(
-                            "The route name Маршрут has no letter A-Z or digit for the receiver; the route was sent "
-                            "as 0. One waypoint name has no letter A-Z or digit for the receiver's identifier; it was "
-                            "sent numbered: Жёлтый буй as 2.")});
+                                        "The route name Маршрут has no letter A-Z or digit for the receiver; the route "
+                                        "was sent as 0. 2 waypoint names have no letter A-Z or digit for the "
+                                        "receiver's identifier; they were sent numbered: Σημαδούρα 4000 as %1, Жёлтый "
+                                        "буй as %2.")
+                                        .arg(na, nb)});
 }
 
 TEST_F(EndToEnd, GarminTrackDownloadKeepsTheReceiversTracksWhileTheUserWorksElsewhere) {
@@ -1563,8 +1585,9 @@ TEST_F(EndToEndNames, GarminRouteNotWholeNeverReplacesAWholeOne) {
   };
   // Waypoints that no route uses.
   const auto unused = [&] {
-    return d.count(QStringLiteral("SELECT count(*) FROM Waypoints w WHERE NOT EXISTS "
-                                  "(SELECT 1 FROM \"Route points\" p WHERE p.Waypoint = w.Waypoint)"));
+    return d.count(
+        QStringLiteral("SELECT count(*) FROM Waypoints w WHERE NOT EXISTS "
+                       "(SELECT 1 FROM \"Route points\" p WHERE p.Waypoint = w.Waypoint)"));
   };
   long long key = 0;
   for (int round = 1; round <= 3; ++round) {

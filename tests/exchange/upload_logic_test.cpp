@@ -24,35 +24,30 @@ TEST(UploadLogic, IdentifiersFromABaseAndTheRunningNumber) {
     int running;
     bool autoNumber;
     const char* identifier;
-    bool numbered;  // numbered though the user did not ask: nothing of the base is kept
   } cases[] = {
-      {"WAYPT", 1, true, "WAYPT1", false},
-      {"WAYPT", 9, true, "WAYPT9", false},
-      {"WAYPT", 10, true, "WAYP10", false},
-      {"WAYPT", 100, true, "WAY100", false},
-      {"WAYPT", 1000, true, "WA1000", false},
-      {"Buoy", 3, true, "Buoy 3", false},
-      {"Harbou", 7, false, "Harbou", false},
-      {"N-2 bu", 5, true, "N-2 b5", false},
-      {"WPDES", 12, true, "WPDE12", false},
-      {"WPDES", 1, true, "WPDES1", false},
-      // Names with no letter A-Z or digit in their first six characters are never sent as an
-      // empty identifier: they are numbered as automatic numbering numbers them.
-      {"", 2, false, "     2", true},
-      {"Σημαδο", 1, false, "Σημαδ1", true},
-      {"Жёлтый", 12, false, "Жёлт12", true},
-      {"-- . -", 3, false, "-- . 3", true},
-      {"Σημαδο", 5, true, "Σημαδ5", false},
-      {"Ærø ha", 4, false, "Ærø ha", false},  // "R" and "HA" are kept
+      {"WAYPT", 1, true, "WAYPT1"},
+      {"WAYPT", 9, true, "WAYPT9"},
+      {"WAYPT", 10, true, "WAYP10"},
+      {"WAYPT", 100, true, "WAY100"},
+      {"WAYPT", 1000, true, "WA1000"},
+      {"Buoy", 3, true, "Buoy 3"},
+      {"Harbou", 7, false, "Harbou"},
+      {"N-2 bu", 5, true, "N-2 b5"},
+      {"WPDES", 12, true, "WPDE12"},
+      {"WPDES", 1, true, "WPDES1"},
+      // A base with no letter A-Z or digit in its six characters is never sent as an empty
+      // identifier: it is numbered as automatic numbering numbers it.
+      {"", 2, false, "     2"},
+      {"Σημαδο", 1, false, "Σημαδ1"},
+      {"Жёлтый", 12, false, "Жёлт12"},
+      {"-- . -", 3, false, "-- . 3"},
+      {"Σημαδο", 5, true, "Σημαδ5"},
+      {"Ærø ha", 4, false, "Ærø ha"},  // "R" and "HA" are kept
   };
   for (const Case& c : cases) {
-    bool numbered = !c.numbered;
-    EXPECT_EQ(UploadIdentifier(QString::fromUtf8(c.base), c.running, c.autoNumber, &numbered),
-              QString::fromUtf8(c.identifier))
-        << c.base << " " << c.running;
-    EXPECT_EQ(numbered, c.numbered) << c.base;
-    // What reaches the receiver always holds a character of an identifier.
     QString sent = UploadIdentifier(QString::fromUtf8(c.base), c.running, c.autoNumber);
+    EXPECT_EQ(sent, QString::fromUtf8(c.identifier)) << c.base << " " << c.running;
+    // What reaches the receiver always holds a character of an identifier.
     EXPECT_FALSE(FormatIdent(sent, 6, 0).trimmed().isEmpty()) << c.base;
   }
 }

@@ -42,11 +42,12 @@ struct NmeaUpload : test::GuidanceFixture {
     settings::reloadAll();
     test::GuidanceFixture::TearDown();
   }
-  void add(const QString& name, double lat, double lon, long type, long group = 0, const jet::Value& memo = {}) {
+  long long add(const QString& name, double lat, double lon, long type, long group = 0, const jet::Value& memo = {}) {
     d->db->ExecuteNative(
         QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude, Type, \"Group\", "
                        "approachable, proximity, Datum, memo) VALUES (?1, ?2, ?3, ?4, ?5, -1, 0, 0, ?6)"),
         {name, lat, lon, jet::Value(type), group ? jet::Value(group) : jet::Value(), memo});
+    return d->count(QStringLiteral("SELECT last_insert_rowid()"));
   }
   static void set(const char* key, const QString& value) {
     settings::SaveSetting(QStringLiteral("GPS"), QStringLiteral("GPWPL"), QLatin1String(key), value);
@@ -210,25 +211,62 @@ TEST_F(NmeaUpload, TheNumberLimitsAndWidensTheIdentifier) {
   }
 }
 
-// Names in other alphabets leave the sentence no identifier without the number: they go as
-// their running number, and the user is told which went so.
-TEST_F(NmeaUpload, NamesWithoutLettersAZGoAsTheirNumberAndAreTold) {
-  set("WPLNumber", "0");
-  add(QStringLiteral("Buoy 7"), 52.5, 4.25, buoys);
-  add(QString::fromUtf8("Σημαδούρα"), 52.6, 4.25, buoys);
-  add(QString::fromUtf8("Жёлтый буй"), 52.7, 4.25, buoys);
+// Names in other alphabets go as their waypoint's own number in the name's place: an upload
+// of another group gives its waypoints other identifiers, never numbering from 1 again over
+// the first upload's, and the same waypoint keeps its own. The user is told which went so.
+// Behind the running number the user chose, the name stays as the layout makes it.
+TEST_F(NmeaUpload, NamesWithoutLettersAZGoAsTheirWaypointsNumberAndAreTold) {
+  add(QStringLiteral("Buoy 7"), 52.5, 4.25, buoys, north);
+  const long long a = add(QString::fromUtf8("Σημαδούρα"), 52.6, 4.25, buoys, north);
+  const long long b = add(QString::fromUtf8("Жёлтый буй"), 52.7, 4.25, buoys, north);
+  const long long c = add(QString::fromUtf8("Φάρος"), 52.8, 4.25, buoys, south);
+  const QString na = QStringLiteral("W%1").arg(a), nb = QStringLiteral("W%1").arg(b), nc = QStringLiteral("W%1").arg(c);
+  const QString twoNorth = QString::fromUtf8(
+                               "2 waypoint names have no letter A-Z or digit for the receiver's identifier; they were "
+                               "sent numbered: Σημαδούρα as %1, Жёлтый буй as %2.")
+                               .arg(na, nb);
+  struct Case {
+    const char* number;
+    long group;
+    int field;  // of the name
+    QStringList identifiers;
+    QString told;
+  } cases[] = {
+      {"0", north, 5, {"BUOY 7", na, nb}, twoNorth},
+      {"0",
+       south,
+       5,
+       {nc},
+       QString::fromUtf8("One waypoint name has no letter A-Z or digit for the receiver's identifier; it was sent "
+                         "numbered: Φάρος as %1.")
+           .arg(nc)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string("number ") + k.number + (k.group == north ? " north" : " south"));
+    set("WPLNumber", QLatin1String(k.number));
+    d->sink.messages.clear();
+    open();
+    for (int i = 0; i < list("List1")->count(); ++i)
+      list("List1")->item(i)->setSelected(list("List1")->item(i)->data(Qt::UserRole).toLongLong() == k.group);
+    const QStringList lines = send();
+    QStringList identifiers;
+    for (const QString& line : lines) identifiers << test::ParseNmea(line).field(k.field);
+    // By description: Latin, then Greek, then Cyrillic.
+    EXPECT_EQ(identifiers, k.identifiers);
+    ASSERT_EQ(d->sink.messages.size(), 1u);
+    EXPECT_EQ(d->sink.messages.back().icon, ui::Icon::Information);
+    EXPECT_EQ(d->sink.lastText(), k.told);
+    w.reset();
+  }
+  set("WPLNumber", "-1");
+  set("WPLFillchar", "-");
+  set("WPLMaxname", "6");
+  d->sink.messages.clear();
   open();
-  const QStringList lines = send();
-  ASSERT_EQ(lines.size(), 3);
   QStringList identifiers;
-  for (const QString& line : lines) identifiers << test::ParseNmea(line).field(5);
-  // By description: Latin, then Greek, then Cyrillic.
-  EXPECT_EQ(identifiers, QStringList({"BUOY 7", "02", "03"}));
-  ASSERT_EQ(d->sink.messages.size(), 1u);
-  EXPECT_EQ(d->sink.messages.back().icon, ui::Icon::Information);
-  EXPECT_EQ(d->sink.lastText(),
-            QString::fromUtf8("2 waypoint names have no letter A-Z or digit for the receiver's identifier; they were "
-                              "sent numbered: Σημαδούρα as 02, Жёлтый буй as 03."));
+  for (const QString& line : send()) identifiers << test::ParseNmea(line).field(5) + test::ParseNmea(line).field(6);
+  EXPECT_EQ(identifiers, QStringList({"01 BUOY-7", "02 ------", "03 ------", "04 ------"}));
+  EXPECT_TRUE(d->sink.messages.empty());
 }
 
 TEST_F(NmeaUpload, DecimalsFillCharacterAndPauses) {

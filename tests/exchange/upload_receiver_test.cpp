@@ -461,9 +461,9 @@ TEST_F(WaypointUpload, CloseDuringAnUploadStopsItAndClosesTheWindow) {
   for (const char* name : {"A", "B", "C"}) d.waypoint(QLatin1String(name), 52.5, 4.25, buoys);
   struct Case {
     const char* device;
-    bool closeBox;  // else the Close button
+    bool closeBox;      // else the Close button
     bool whileWaiting;  // during B's wait for its answer; else between B and C
-    int sent;       // request, (count,) A, B
+    int sent;           // request, (count,) A, B
     const char* message;
   } cases[] = {
       {"Garmin", false, true, 4, "The upload was stopped. It took 1 of 3 records; the last was A (1/3)."},
@@ -499,6 +499,55 @@ TEST_F(WaypointUpload, CloseDuringAnUploadStopsItAndClosesTheWindow) {
     EXPECT_FALSE(w->busy());
     EXPECT_FALSE(d.receiver->portOpen);
     EXPECT_TRUE(shared().mainwin.menuEnabled("c_start"));
+  }
+}
+
+// Waypoints named in Greek go by their own numbers: an upload of another group gives other
+// waypoints other identifiers (it never numbers from 1 again over the first upload's), the
+// same waypoint the same one in every upload, with automatic numbering or without; Latin
+// names keep the numbering the user chose.
+TEST_F(WaypointUpload, GreekNamesKeepTheirWaypointsNumberFromUploadToUpload) {
+  d.receiver->capabilities = {"A100"};
+  const long north = d.addGroup(QStringLiteral("North")), south = d.addGroup(QStringLiteral("South"));
+  const long long a = d.waypoint(QString::fromUtf8("Σημαδούρα 1"), 52.5, 4.25, buoys, north);
+  const long long b = d.waypoint(QString::fromUtf8("Σημαδούρα 2"), 52.6, 4.25, buoys, north);
+  d.waypoint(QStringLiteral("Buoy"), 52.65, 4.25, buoys, north);
+  const long long c = d.waypoint(QString::fromUtf8("Φάρος"), 52.7, 4.25, buoys, south);
+  const long long e = d.waypoint(QString::fromUtf8("Ξέρα"), 52.8, 4.25, buoys, south);
+  const auto n = [](long long key) { return QStringLiteral("W%1").arg(key); };
+  struct Case {
+    const char* device;
+    long group;
+    bool autoNumber;
+    QStringList identifiers;  // by description: Latin first, then Greek
+  } cases[] = {
+      {"Garmin", north, false, {"Buoy  ", n(a).leftJustified(6), n(b).leftJustified(6)}},
+      {"Garmin", south, false, {n(e).leftJustified(6), n(c).leftJustified(6)}},
+      {"Garmin", north, true, {"Buoy 1", n(a).leftJustified(6), n(b).leftJustified(6)}},
+      {"Magellan", north, false, {"BUOY", n(a), n(b)}},
+      {"Magellan", south, true, {n(e), n(c)}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.device) + (k.group == north ? " north" : " south") + (k.autoNumber ? " numbered" : ""));
+    w.reset();
+    d.receiver->encoded.clear();
+    d.receiver->magellan.clear();
+    d.sink.messages.clear();
+    open(k.device);
+    auto* groups = find<QListWidget>("List1");
+    for (int i = 0; i < groups->count(); ++i)
+      groups->item(i)->setSelected(groups->item(i)->data(Qt::UserRole).toLongLong() == k.group);
+    if (k.autoNumber) find<QCheckBox>("CheckAuto")->click();
+    click("Command3");
+    QStringList identifiers;
+    for (const auto& x : d.receiver->encoded) identifiers << x.identifier;
+    for (const auto& x : d.receiver->magellan) identifiers << x.identifier.trimmed();
+    EXPECT_EQ(identifiers, k.identifiers);
+    // The user is told which waypoints went so, whatever the numbering.
+    const QString told = k.group == north ? QString::fromUtf8("Σημαδούρα 1 as %1, Σημαδούρα 2 as %2.").arg(n(a), n(b))
+                                          : QString::fromUtf8("Ξέρα as %1, Φάρος as %2.").arg(n(e), n(c));
+    ASSERT_EQ(d.sink.messages.size(), 1u);
+    EXPECT_TRUE(d.sink.lastText().endsWith(told)) << d.sink.lastText().toStdString();
   }
 }
 
@@ -633,6 +682,52 @@ TEST_F(RouteUpload, MagellanPointListsTwoByTwo) {
   // and gets two.
   EXPECT_EQ(run("Gap"), QStringList({"$PMGNWPL,pos,0,M,A,,,0", "$PMGNWPL,pos,0,M,B,RED CAN,,0",
                                      "$PMGNRTE,2,1,c,1 FOO,A,a,B,a,", "$PMGNRTE,2,2,m,1 FOO," + blanks}));
+}
+
+// A route through waypoints named in Greek, with the automatic numbering the window starts
+// with: each point goes by its waypoint's own number, as in the waypoint upload, never as the
+// digits of its name with the running number glued to them ("11", "22"); the Latin point is
+// numbered as the user chose.
+TEST_F(RouteUpload, GreekNamesGoByTheirWaypointsNumberAsInTheWaypointUpload) {
+  const long long a = d.waypoint(QString::fromUtf8("Σημείο 1"), 52.5, 4.25, buoys);
+  const long long b = d.waypoint(QString::fromUtf8("Σημείο 2"), 52.6, 4.3, buoys);
+  const long long c = d.waypoint(QStringLiteral("Buoy"), 52.7, 4.35, buoys);
+  d.route(QString::fromUtf8("Διαδρομή"), {a, b, c});
+  const QString na = QStringLiteral("W%1").arg(a), nb = QStringLiteral("W%1").arg(b);
+  const QString told = QString::fromUtf8("Σημείο 1 as %1, Σημείο 2 as %2.").arg(na, nb);
+
+  open("Magellan");
+  ASSERT_TRUE(find<QCheckBox>("CheckBoxAutoNumber")->isChecked());
+  click("Command3");
+  const QString blanks(40, QLatin1Char(' '));
+  EXPECT_EQ(sentences().mid(1),
+            QStringList({"$PMGNWPL,pos,0,M," + na + ",,,0", "$PMGNWPL,pos,0,M," + nb + ",,,0",
+                         "$PMGNRTE,3,1,c,1 FOO," + na + ",a," + nb + ",a,", "$PMGNWPL,pos,0,M,BUOY3,,,0",
+                         "$PMGNRTE,3,2,c,1 FOO,BUOY3,a,<<>>,a,", "$PMGNRTE,3,3,m,1 FOO," + blanks}));
+  ASSERT_EQ(d.sink.messages.size(), 1u);
+  EXPECT_TRUE(d.sink.lastText().endsWith(told)) << d.sink.lastText().toStdString();
+
+  w.reset();
+  d.sink.messages.clear();
+  d.receiver->capabilities = {"A201", "D201", "D210"};
+  open("Garmin");
+  click("Command3");
+  QStringList garmin;
+  for (const auto& x : d.receiver->encoded) garmin << x.identifier;
+  EXPECT_EQ(garmin, QStringList({na.leftJustified(6), nb.leftJustified(6), "BUOY 3"}));
+  ASSERT_EQ(d.sink.messages.size(), 1u);
+  EXPECT_TRUE(d.sink.lastText().endsWith(told)) << d.sink.lastText().toStdString();
+
+  // The waypoint upload names them alike.
+  w.reset();
+  d.receiver->device = QStringLiteral("Magellan");
+  d.receiver->magellan.clear();
+  auto waypoints = std::make_unique<gpsgwps>();
+  waypoints->show();
+  QTest::mouseClick(waypoints->findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+  QStringList magellan;
+  for (const auto& x : d.receiver->magellan) magellan << x.identifier.trimmed();
+  EXPECT_EQ(magellan, QStringList({"BUOY", na, nb}));
 }
 
 // A route point whose waypoint row is gone has no position to send: the rest goes, and the

@@ -339,6 +339,65 @@ TEST_F(GotoWindow, AChartPositionIsGuidedToAsChartAndClosingClearsEverything) {
   EXPECT_EQ(rmb.field(5), QStringLiteral("HARBOU"));
 }
 
+// A route through waypoints named in Greek: the plotter and the autopilot hear each by its
+// own number, so origin and destination differ, and the same number in every sentence, on
+// every leg and in the next session; a Latin name stays as its six characters make it.
+TEST_F(GotoWindow, GreekNamesGoByTheirWaypointsNumbersInEverySentence) {
+  SettingsMirrors& s = shared().settings;
+  s.NmeaOutputPort = 1;
+  s.AutopilotPort = 2;
+  s.GotoAutoPilot = true;
+  s.GotoSendAAM = s.GotoSendBWC = s.GotoSendAPA = s.GotoSendBOD = s.GotoSendVTG = true;
+  openChannel(0);
+  openChannel(1);
+  const long long a = waypoint(QString::fromUtf8("Λιμάνι"), 50.0, 0);
+  const long long b = waypoint(QString::fromUtf8("Σημαδούρα 1"), 50.05, 0);
+  const long long c = waypoint(QString::fromUtf8("Σημαδούρα 2"), 50.1, 0);
+  const long long e = waypoint(QStringLiteral("Buoy 7"), 50.15, 0);
+  ActivateRoute(int32_t(route(QString::fromUtf8("Διαδρομή"), {a, b, c, e})), RouteDirection::Forwards);
+  shared().nav.CurrentLat = 49.9f;
+  shared().nav.CurrentLon = 0.01f;
+  const auto number = [](long long key) { return QStringLiteral("W%1").arg(key).leftJustified(6, u'-'); };
+  const QStringList expected = {number(a), number(b), number(c), QStringLiteral("BUOY-7")};
+
+  // The destination and origin fields of every sentence of one tick, leg by leg.
+  const auto session = [&] {
+    QList<QStringList> legs;
+    gpsgoto w;
+    child<QTimer>(w, "Timer1")->stop();  // the test ticks it
+    for (int leg = 0; leg < 4; ++leg) {
+      drain(0, 20);
+      drain(1, 20);
+      w.Timer1_Timer();
+      QStringList heard;
+      for (const QString& l : test::SplitLines(drain(0, 200) + drain(1, 300))) {
+        const auto p = test::ParseNmea(l.trimmed());
+        EXPECT_TRUE(p.ok) << l.toStdString();
+        const std::map<QString, std::pair<int, int>> fields{{"RMB", {5, 4}},  {"AAM", {5, 0}}, {"BWC", {12, 0}},
+                                                            {"APA", {10, 0}}, {"BOD", {5, 6}}, {"APB", {10, 0}}};
+        const auto f = fields.find(p.name);
+        if (f == fields.end()) continue;
+        heard << p.name + QLatin1Char(' ') + p.field(f->second.first) +
+                     (f->second.second ? QLatin1Char(' ') + p.field(f->second.second) : QString());
+      }
+      heard.removeDuplicates();  // RMB goes to both channels
+      legs << heard;
+      w.cnext_Click();
+    }
+    w.close();
+    return legs;
+  };
+  const QList<QStringList> first = session();
+  ASSERT_EQ(first.size(), 4);
+  for (int leg = 0; leg < 4; ++leg) {
+    SCOPED_TRACE(leg);
+    const QString dest = expected[leg], origin = leg > 0 ? expected[leg - 1] : QString();
+    EXPECT_EQ(first[leg], QStringList({"RMB " + dest + " " + origin, "AAM " + dest, "BWC " + dest, "APA " + dest,
+                                       "BOD " + dest + " " + origin, "APB " + dest}));
+  }
+  EXPECT_EQ(session(), first) << "the same numbers in the next session";
+}
+
 // Before a current fix nothing is steered: no figures, no arrival alarm, no sentence to a
 // plotter or an autopilot, no leg start and no "Go To" row at 0, 0, whether the vessel's
 // position is a new program's 0, 0, the one kept from the last run, or a fix gone stale.

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "geodesy/outsidetool.h"
+#include "guidance/waypointidentifiers.h"
 #include "platform/settings/settingsstore.h"
 #include "store/state.h"
 #include "testsupport.h"
@@ -115,6 +116,43 @@ TEST(WaypointSentence, NamesWithoutLettersAZGoAsTheirNumber) {
   EXPECT_EQ(*BuildWaypointSentence(s, 12, 0, 0, QString::fromUtf8("Жёлтый буй"), std::nullopt, &numbered),
             "$PFEC,GPwpl,0000.000,N,00000.000,E,    12,,@qWAYPOINT,A,,,,\r\n");
   EXPECT_EQ(numbered, "12");
+}
+
+// Given the waypoints' numbers, such a name goes as its waypoint's own number in the name's
+// place, padded as a name is, in every layout but behind the running number; a name that
+// gives an identifier stays as the layout makes it.
+TEST(WaypointSentence, NamesWithoutLettersAZGoAsTheirWaypointsNumber) {
+  guidance::WaypointNumbers numbers;
+  struct Case {
+    const char* layout;
+    int format, number;
+    const char* fill;
+    int maxname;
+    const char* name;
+    const char* field;  // the sentence up to its checksum, from the identifier on
+    const char* numberedAs;
+  } cases[] = {
+      {"name only", kWplFormatCustom, 0, "", 47, "Σημαδούρα 4000", ",E,W42*", "W42"},
+      // Behind the running number the user chose, as the layout makes it.
+      {"number and name", kWplFormatCustom, -1, "-", 8, "Σημαδούρα 4000", ",E,07 ,--------*", ""},
+      {"fill character", kWplFormatCustom, 0, "-", 8, "Σημαδούρα 4000", ",E,W42-----*", "W42"},
+      {"a name cut to nothing", kWplFormatCustom, 0, "", 2, "ΣΣAB", ",E,W42*", "W42"},
+      {"Latin", kWplFormatCustom, 0, "-", 8, "Buoy 7", ",E,BUOY-7--*", ""},
+      {"Furuno", kWplFormatFuruno, 0, "", 47, "Σημαδούρα 4000", ",E,W42   ,,@qWAYPOINT,A", "W42"},
+  };
+  for (const Case& c : cases) {
+    WaypointSentenceSettings s;
+    s.WPLFormat = int16_t(c.format);
+    s.WPLNumber = int16_t(c.number);
+    s.WPLFillchar = QLatin1String(c.fill);
+    s.WPLMaxname = int16_t(c.maxname);
+    QString numbered = QStringLiteral("stale");
+    const auto sentence =
+        BuildWaypointSentence(s, 7, 0, 0, QString::fromUtf8(c.name), std::nullopt, &numbered, &numbers, 42);
+    ASSERT_TRUE(sentence) << c.layout;
+    EXPECT_TRUE(sentence->contains(QLatin1String(c.field))) << c.layout << ": " << sentence->toStdString();
+    EXPECT_EQ(numbered, QLatin1String(c.numberedAs)) << c.layout;
+  }
 }
 
 TEST(WaypointSentence, FurunoLayout) {
