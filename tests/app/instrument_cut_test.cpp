@@ -13,18 +13,22 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTimer>
 
 #include "app/gps.h"
 #include "appwindow.h"
 #include "fixclock.h"
+#include "guidance/gpsauto.h"
 #include "guidance/gpsinstr.h"
+#include "guidance/nmeacheck.h"
 #include "nmea/nmeafields.h"
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/jet/database.h"
 #include "store/database/schema.h"
 #include "tests/platform/comm_pty.h"
+#include "texts/guidance_goto_texts.h"
 
 namespace bw {
 namespace {
@@ -274,6 +278,92 @@ TEST(InstrumentsAfterACut, AReplayWhoseInstrumentsStopShowsNoneOfThemByItsOwnClo
   EXPECT_FALSE(row[Lat].isNull());
   t.input().StopTestInput();
   qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+}
+
+// Tools > Autopilot... locked on the course with the compass sending HDM at 1 Hz; the compass
+// falls silent with its port open. Once its heading is no longer current the autopilot hears
+// that the sentence is not valid (status V, as Go to's APB without a fix), and the window
+// says the heading is lost; the compass back, the lock steers on.
+TEST(AutopilotLockFromTheMenu, TellsTheAutopilotItsHeadingIsLostAndSteersOnWhenItComesBack) {
+  LoggingMain t;
+  test::PtyPair compass, autopilot;
+  ASSERT_TRUE(compass.isOpen());
+  ASSERT_TRUE(autopilot.isOpen());
+  comm::SetDevicePathForPort(44, compass.slavePath());
+  comm::SetDevicePathForPort(45, autopilot.slavePath());
+  auto& st = shared().settings;
+  for (int i : {0, 1}) {
+    st.PortNumber[size_t(i)] = QString::number(44 + i);
+    st.PortBaudrate[size_t(i)] = QStringLiteral("4800");
+    st.PortParity[size_t(i)] = QStringLiteral("N");
+    st.PortBits[size_t(i)] = QStringLiteral("8");
+    st.PortParitybits[size_t(i)] = QStringLiteral("1");
+  }
+  st.AutopilotPort = 2;
+  ASSERT_TRUE(t.input().StartCommunication()) << t.f.sink.lastText().toStdString();
+  auto& nav = shared().nav;
+  const auto heading = [&](double degrees) {
+    QString hdm = QStringLiteral("$HCHDM,%1,M").arg(degrees, 0, 'f', 1);
+    const int before = nav.SentenceCount[SlotHDM];
+    ASSERT_TRUE(compass.write((AppendNmeaChecksum(hdm) + QStringLiteral("\r\n")).toLatin1()));
+    ASSERT_TRUE(test::waitUntil([&] { return nav.SentenceCount[SlotHDM] > before; }));
+    t.clock.advance(1);
+  };
+  for (int i = 0; i < 3; ++i) heading(42);
+
+  t.f.click(QStringLiteral("e_autopilot"));
+  gpsauto* w = nullptr;
+  for (QMdiSubWindow* sub : t.main().mdiArea()->subWindowList())
+    if (auto* a = qobject_cast<gpsauto*>(sub->widget())) w = a;
+  ASSERT_NE(w, nullptr);
+  w->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();  // the test ticks it
+  const QString caption = w->windowTitle();
+  auto* label = w->findChild<QLabel*>(QStringLiteral("Label1"));
+  w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+  ASSERT_TRUE(w->CourseLocked());
+  // One tick's APB as the autopilot reads it.
+  const auto apb = [&] {
+    autopilot.readFor(20);
+    w->Timer1_Timer();
+    const QStringList lines = test::SplitLines(autopilot.readFor(300));
+    EXPECT_EQ(lines.size(), 1);
+    const test::NmeaLine p = test::ParseNmea(lines.value(0).trimmed());
+    EXPECT_TRUE(p.ok) << lines.value(0).toStdString();
+    EXPECT_EQ(p.name, QStringLiteral("APB"));
+    return p;
+  };
+  heading(43);
+  test::NmeaLine p = apb();
+  EXPECT_EQ(p.field(1) + p.field(2) + p.field(15), QStringLiteral("AAA"));
+  EXPECT_EQ(p.field(4), QStringLiteral("L"));  // locked at 42 with the heading at 43
+  EXPECT_EQ(p.field(13), QStringLiteral("42.0"));
+  EXPECT_EQ(label->text(), QStringLiteral("43°"));
+  EXPECT_EQ(w->windowTitle(), caption);
+
+  // Silent: the heading stands for its pace of a second and ten more, then is lost.
+  t.clock.advance(9);
+  p = apb();
+  EXPECT_EQ(p.field(1) + p.field(2), QStringLiteral("AA"));
+  t.clock.advance(2);
+  for (int tick = 0; tick < 3; ++tick) {
+    p = apb();
+    EXPECT_EQ(p.field(1) + p.field(2) + p.field(15), QStringLiteral("VVN"));
+    EXPECT_EQ(p.field(13), QStringLiteral("42.0"));  // the heading to steer is still the locked one
+    EXPECT_EQ(label->text(), AutopilotHeadingLostText());
+    EXPECT_EQ(w->windowTitle(), AutopilotLostCaption(caption, AutopilotHeadingLostText()));
+    t.clock.advance(1);
+  }
+
+  // The compass is back: the lock steers on, as it was locked.
+  heading(40);
+  p = apb();
+  EXPECT_EQ(p.field(1) + p.field(2) + p.field(15), QStringLiteral("AAA"));
+  EXPECT_EQ(p.field(4), QStringLiteral("R"));
+  EXPECT_EQ(p.field(13), QStringLiteral("42.0"));
+  EXPECT_EQ(label->text(), QStringLiteral("40°"));
+  EXPECT_EQ(w->windowTitle(), caption);
+  qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+  t.input().StopCommunication();
 }
 
 }  // namespace
