@@ -96,6 +96,9 @@ void SetActualPosition() {
   auto& w = shared().mainwin;
   shared().nav.CurrentLat = w.MarkLat;
   shared().nav.CurrentLon = w.MarkLon;
+  // The vessel is where the user placed it, not where the last fix put it: that fix no
+  // longer stands for its position (the next one does again).
+  shared().nav.Fix = ValuePace{};
   shared().chart.RequestCenter = true;
   nmea::RestartTrip();
 }

@@ -133,7 +133,10 @@ gps::gps(QWidget* parent)
     return position1_->positionText();
   };
   hooks.modemPort = [this] { return comm2_; };
-  hooks.writePendingLogEntry = [] { WritePendingLogEntry(); };
+  hooks.writePendingLogEntry = [this] {
+    handleWaitingInput();
+    WritePendingLogEntry();
+  };
   hooks.yield = [this] { yield(); };
   housekeeping_ = std::make_unique<Housekeeping>(std::move(hooks));
 
@@ -316,7 +319,17 @@ void gps::Timer1_Timer() {
 
 void gps::Timer3_Timer() { GraphSamplerTick(); }
 
-void gps::logtimer_Timer() { LogTimerTick(); }
+void gps::logtimer_Timer() {
+  handleWaitingInput();
+  LogTimerTick();
+}
+
+void gps::handleWaitingInput() {
+  // A log row says the state after all that was received by its time: the first fixes after
+  // a silence may wait for the dispatcher's next pass, and the row would put the position
+  // from before the silence under the new time.
+  if (input_) input_->HandleWaitingLines();
+}
 
 void gps::yield() { QCoreApplication::processEvents(); }
 

@@ -79,6 +79,7 @@ void Housekeeping::tick(const QDateTime& now) {
   // Counts this tick and, every tenth one, drops the input label when nothing arrived.
   // The go-to and clock steps before it do not read the count, so it may count here.
   nmea::InputWatchdogTick();
+  nmea::ClearStaleInstrumentPanels();
   nmea::AgeRadarTargets(now);
   nmea::ExpireRsd(now);
 
@@ -180,10 +181,12 @@ void GraphSamplerTick() {
   const auto& nav = shared().nav;
   const auto& s = shared().settings;
   auto& win = shared().mainwin;
+  // Only a current value is a sample: a graph whose instrument stopped (or never sent) does
+  // not count minutes, as one whose sentence never came, rather than draw a frozen value.
   const bool sampling[3] = {
-      nav.SentenceCount[SlotMTW] > 0,
-      nav.SentenceCount[SlotMMB] > 0,
-      nav.SentenceCount[SlotDBT] > 0 || nav.SentenceCount[SlotDPT] > 0 || nav.SentenceCount[SlotDBS] > 0,
+      ValueIsCurrent(nav.WaterTempPace),
+      ValueIsCurrent(nav.PressurePace),
+      ValueIsCurrent(nav.DepthPace),
   };
   std::vector<float>* arrays[3] = {&win.GraphTemperature, &win.GraphPressure, &win.GraphDepth};
   const float values[3] = {nav.WaterTemp, nav.Pressure, nav.Depth};

@@ -64,23 +64,32 @@ bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now
     const bool fixCurrent = FixIsCurrent();
     log->SetField(QStringLiteral("SOG"), fixCurrent ? jet::Value(n.Sog) : jet::Value::Null());
     log->SetField(QStringLiteral("COG"), fixCurrent ? jet::Value(n.Cog) : jet::Value::Null());
-    log->SetField(QStringLiteral("speed"), n.SpeedWater);
-    // A value whose sentence field came empty is no measurement: the row leaves it empty.
-    log->SetField(QStringLiteral("course"), n.HeadingMagEmpty ? jet::Value::Null() : jet::Value(n.HeadingMag));
+    // So does each instrument's value: one never received, sent with its field empty, or of a
+    // source that stopped or went silent is no reading of now (a boat without a speed log or
+    // a wind instrument has none at all).
+    const auto reading = [](const ValuePace& pace, float value) {
+      return ValueIsCurrent(pace) ? jet::Value(value) : jet::Value::Null();
+    };
+    log->SetField(QStringLiteral("speed"), reading(n.SpeedWaterPace, n.SpeedWater));
+    log->SetField(QStringLiteral("course"), reading(n.HeadingMagPace, n.HeadingMag));
     log->SetField(QStringLiteral("distance"), n.LogDistance);
-    log->SetField(QStringLiteral("temperature"), n.WaterTempEmpty ? jet::Value::Null() : jet::Value(n.WaterTemp));
-    log->SetField(QStringLiteral("depth"), n.Depth);
-    log->SetField(QStringLiteral("pressure"), n.PressureEmpty ? jet::Value::Null() : jet::Value(n.Pressure));
-    log->SetField(QStringLiteral("wind direction"), n.WindDirection);
-    log->SetField(QStringLiteral("wind speed"), n.WindSpeed);
+    log->SetField(QStringLiteral("temperature"), reading(n.WaterTempPace, n.WaterTemp));
+    log->SetField(QStringLiteral("depth"), reading(n.DepthPace, n.Depth));
+    log->SetField(QStringLiteral("pressure"), reading(n.PressurePace, n.Pressure));
+    log->SetField(QStringLiteral("wind direction"), reading(n.WindPace, n.WindDirection));
+    log->SetField(QStringLiteral("wind speed"), reading(n.WindPace, n.WindSpeed));
     if (pendingRow) {
       if (!w.LogEntryPosition.isEmpty()) log->SetField(QStringLiteral("position"), w.LogEntryPosition);
-      log->SetField(QStringLiteral("position lat"), w.LogEntryLat);
-      log->SetField(QStringLiteral("position lon"), w.LogEntryLon);
+      // 0, 0 is how a raise says it has no place of its own (the start of the log, an event
+      // before any fix).
+      const bool placed = w.LogEntryLat != 0 || w.LogEntryLon != 0;
+      log->SetField(QStringLiteral("position lat"), placed ? jet::Value(w.LogEntryLat) : jet::Value::Null());
+      log->SetField(QStringLiteral("position lon"), placed ? jet::Value(w.LogEntryLon) : jet::Value::Null());
     }
-    // Before any fix (a receiver without one, a chart click's entry) the vessel has no
-    // position: the row leaves it empty rather than put the vessel at 0, 0.
-    const bool positionKnown = n.PositionKnown();
+    // The vessel's position is where it is now, or the row has none: before any fix (a
+    // receiver without one, a chart click's entry) it is not at 0, 0, and the last fix of a
+    // source that stopped or went silent, or of the source before this one, is where it was.
+    const bool positionKnown = PositionIsCurrent();
     log->SetField(QStringLiteral("latitude"), positionKnown ? jet::Value(n.CurrentLat) : jet::Value::Null());
     log->SetField(QStringLiteral("longitude"), positionKnown ? jet::Value(n.CurrentLon) : jet::Value::Null());
     if (pendingRow && !w.LogEntryMemo.isEmpty()) log->SetField(QStringLiteral("memo"), w.LogEntryMemo);

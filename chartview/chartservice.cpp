@@ -22,6 +22,7 @@
 #include "chartview/trackfile.h"
 #include "geodesy/compass.h"
 #include "geodesy/sailing.h"
+#include "nmea/fixcurrency.h"
 #include "platform/jet/error.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/captionflash.h"
@@ -605,12 +606,13 @@ void gpschart::DrawVesselVectors(float x, float y) {
   const double L = rho;
   const double angle = c.ChartCal.Angle;
   chart_->c_line = {QLineF(QPointF(x, y), Towards(x, y, nav.Cog + angle, L)), colour, width, Qt::SolidLine, true};
-  const bool heading = nav.SentenceCount[SlotVHW] > 0 || nav.SentenceCount[SlotHDT] > 0;
+  // Only current values draw a line: a heading or wind that stopped points nowhere now.
+  const bool heading = ValueIsCurrent(nav.HeadingTruePace);
   if (heading) {
     chart_->m_line = {QLineF(QPointF(x, y), Towards(x, y, nav.HeadingTrue + angle, L)), colour, width, Qt::DotLine,
                       true};
   }
-  if (nav.SentenceCount[SlotVWR] > 0) {
+  if (ValueIsCurrent(nav.WindPace)) {
     // Without a heading of its own the boat heads its course over ground.
     if (!heading) nav.HeadingTrue = nav.Cog;
     const double windTrue = CompassToTrue(nav.WindDirection);

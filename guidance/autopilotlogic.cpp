@@ -1,5 +1,6 @@
 #include "guidance/autopilotlogic.h"
 
+#include "nmea/fixcurrency.h"
 #include "store/state.h"
 
 namespace bw::guidance {
@@ -32,11 +33,8 @@ double WindLockHeading(double wind, double lockedWind, double headingMag) {
 
 double SignedWind(double angle, const QString& side) { return side == QLatin1String("L") ? -angle : angle; }
 
-bool HeadingKnown() {
-  const auto& c = shared().nav.SentenceCount;
-  return c[SlotVHW] > 0 || c[SlotHDM] > 0;
-}
+bool HeadingKnown() { return ValueIsCurrent(shared().nav.HeadingMagPace); }
 
-bool WindKnown() { return shared().nav.SentenceCount[SlotVWR] > 0; }
+bool WindKnown() { return ValueIsCurrent(shared().nav.WindPace); }
 
 }  // namespace bw::guidance

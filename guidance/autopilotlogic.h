@@ -18,8 +18,9 @@ double WindLockHeading(double wind, double lockedWind, double headingMag);
 // The relative wind, negative on the port side.
 double SignedWind(double angle, const QString& side);
 
-// What the shared navigation state holds: magnetic heading (from VHW or HDM) and relative
-// wind (VWR). A wind lock needs both: without a heading it could only send a guess.
+// Whether the shared navigation state holds a current magnetic heading (from VHW or HDM)
+// and relative wind (VWR or MWV): received, and its source still delivering it. A wind lock
+// needs both: without a heading it could only send a guess.
 bool HeadingKnown();
 bool WindKnown();
 

@@ -86,6 +86,7 @@ gpsauto::gpsauto(QWidget* parent)
   // Load.
   SetHelpContext(this, kHelpTopic);
   SetTexts_gpsauto(this);
+  savedCaption_ = windowTitle();
   courseLocked_ = windLocked_ = false;
   for (int i : {4, 5, 6, 7, 8}) buttons_[i]->setEnabled(false);
   const QString& noInput = shared().texts.WordNoInput;
@@ -160,21 +161,30 @@ void gpsauto::Timer1_Timer() {
   const float w = float(guidance::SignedWind(n.WindAngle, n.WindSide));
   const bool heading = guidance::HeadingKnown();
   const bool wind = guidance::WindKnown();
-  if (heading) label1_->setText(degrees(n.HeadingMag));
-  if (wind) label6_->setText(degrees(w));
-  if (!courseLocked_ && !windLocked_) {
+  const bool locked = courseLocked_ || windLocked_;
+  // A heading or wind that stopped is not shown as one of now: unlocked there is nothing to
+  // lock on, and a lock that steers by it says it is lost.
+  const QString& noInput = s.texts.WordNoInput;
+  label1_->setText(heading ? degrees(n.HeadingMag) : locked ? AutopilotHeadingLostText() : noInput);
+  label6_->setText(wind ? degrees(w) : windLocked_ ? AutopilotWindLostText() : noInput);
+  if (!locked) {
+    setWindowTitle(savedCaption_);
     buttons_[2]->setEnabled(wind && heading);
     buttons_[1]->setEnabled(heading);
     return;
   }
-  if (windLocked_) lockedHeading_ = float(guidance::WindLockHeading(w, lockedWind_, n.HeadingMag));
+  const bool valid = heading && (!windLocked_ || wind);
+  setWindowTitle(
+      valid ? savedCaption_
+            : AutopilotLostCaption(savedCaption_, heading ? AutopilotWindLostText() : AutopilotHeadingLostText()));
+  // The target of a wind lock is kept while what it is made from is lost.
+  if (windLocked_ && valid) lockedHeading_ = float(guidance::WindLockHeading(w, lockedWind_, n.HeadingMag));
   label8_->setText(degrees(lockedHeading_));
   label5_->setText(degrees(courseLocked_ ? 0.0f : lockedWind_));
-  // A heading that no sentence gave (the counters start again with the input) is no
-  // heading: the autopilot hears nothing rather than a course made from 0.
-  if (!heading || (windLocked_ && !wind)) return;
   if (s.settings.AutopilotPort == 0) return;
-  guidance::WriteSentence(autopilotChannel_, guidance::BuildLockApb(lockedHeading_, n.HeadingMag));
+  // A heading that stopped (or never came from this source) is no heading: the autopilot is
+  // told the sentence is not valid rather than to steer by a frozen one.
+  guidance::WriteSentence(autopilotChannel_, guidance::BuildLockApb(lockedHeading_, n.HeadingMag, valid));
 }
 
 void gpsauto::closeEvent(QCloseEvent* event) {

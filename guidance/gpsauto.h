@@ -52,6 +52,7 @@ class gpsauto : public QWidget {
   bool windLocked_ = false;
   int autopilotChannel_ = 0;
   bool unloaded_ = false;
+  QString savedCaption_;  // "Autopilot", without what the lock lost
 };
 
 }  // namespace bw

@@ -448,7 +448,7 @@ void gpsgoto::Timer1_Timer() {
   out.cogM = TrueToCompass(s.nav.Cog);
   out.sog = s.nav.Sog;
   out.headingTrue = s.nav.HeadingTrue;
-  out.headingKnown = s.nav.SentenceCount[SlotVHW] > 0;
+  out.headingKnown = ValueIsCurrent(s.nav.HeadingTruePace);
   out.units = st.Units;
   out.alarmDistance = st.GotoAlarmDistance;
   const int i = wplist_->currentIndex();

@@ -14,6 +14,7 @@
 #include "geodesy/positionlabel.h"
 #include "geodesy/positionsetup.h"
 #include "geodesy/windowfields.h"
+#include "guidance/autopilotlogic.h"
 #include "guidance/instrumentvalues.h"
 #include "guidance/winddial.h"
 #include "store/setup/setupwidgets.h"
@@ -186,7 +187,11 @@ void gpsinstr::Timer1_Timer() {
   for (const auto& [element, text] : InstrumentPanelTexts(QDateTime::currentDateTime()))
     if (element >= 0 && element < int(values_.size()) && values_[size_t(element)])
       values_[size_t(element)]->setText(text);
-  dial_->setArrow(PanelArrowAngle(dial_->relative()));
+  // No arrow for a wind that is not current.
+  if (guidance::WindKnown())
+    dial_->setArrow(PanelArrowAngle(dial_->relative()));
+  else
+    dial_->clearArrow();
 }
 
 void gpsinstr::resizeEvent(QResizeEvent* event) {

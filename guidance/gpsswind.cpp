@@ -82,7 +82,10 @@ void gpsswind::Timer1_Timer() {
   if (refreshing_) return;
   refreshing_ = true;
   const WindWindowValues v = WindWindowRefresh(wt_->isChecked());
-  dial_->setArrow(v.arrowAngle);
+  if (v.arrowAngle)
+    dial_->setArrow(*v.arrowAngle);
+  else
+    dial_->clearArrow();
   values_[0]->setText(v.force);
   values_[1]->setText(v.speed);
   values_[2]->setText(v.vmg);

@@ -232,7 +232,7 @@ QStringList BuildAutopilotSentences(const GuidanceFigures& f, const AutopilotSwi
 
 // $GPAPB,A,A,0.1,R,N,V,V,123.4,M,,123.4,M,123.4,M,A: the cross-track field only says on
 // which side the locked heading lies; bearing and heading to steer are the locked heading.
-QString BuildLockApb(double lockedHeading, double headingMag) {
+QString BuildLockApb(double lockedHeading, double headingMag, bool valid) {
   const QString t = NmeaFixed(lockedHeading, 1);
   double d = std::fmod(lockedHeading - headingMag, 360.0);
   if (!std::isfinite(d)) d = 0;
@@ -242,8 +242,11 @@ QString BuildLockApb(double lockedHeading, double headingMag) {
     xte = QStringLiteral("0.0");
   else if (d < 180)
     dir = QStringLiteral("R");
-  return finish(QStringLiteral("$GPAPB,A,A,") + xte + QLatin1Char(',') + dir + QStringLiteral(",N,V,V,") + t +
-                QStringLiteral(",M,,") + t + QStringLiteral(",M,") + t + QStringLiteral(",M,A"));
+  const QString status = valid ? QStringLiteral("A") : QStringLiteral("V");
+  return finish(QStringLiteral("$GPAPB,") + status + QLatin1Char(',') + status + QLatin1Char(',') + xte +
+                QLatin1Char(',') + dir + QStringLiteral(",N,V,V,") + t + QStringLiteral(",M,,") + t +
+                QStringLiteral(",M,") + t + QStringLiteral(",M,") +
+                (valid ? QStringLiteral("A") : QStringLiteral("N")));
 }
 
 }  // namespace bw::guidance

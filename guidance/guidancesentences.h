@@ -38,7 +38,7 @@ struct GuidanceFigures {
   double cog = 0, cogM = 0;   // course over ground, true and compass
   double sog = 0;             // knots
   double headingTrue = 0;     // degrees true
-  bool headingKnown = false;  // VHW sentences have arrived
+  bool headingKnown = false;  // the true heading is current (VHW, HDT)
   QString units;              // "Nm", "M", "Km"
   double alarmDistance = 0;   // arrival radius, nautical miles
   QString dest;               // identifier of the selected entry; empty: none selected
@@ -73,7 +73,9 @@ struct AutopilotSwitches {
 QStringList BuildAutopilotSentences(const GuidanceFigures& f, const AutopilotSwitches& on);
 
 // The autopilot lock's APB: heading to steer `lockedHeading` (magnetic) with the side to
-// turn to from `headingMag`; exactly opposite turns to port.
-QString BuildLockApb(double lockedHeading, double headingMag);
+// turn to from `headingMag`; exactly opposite turns to port. Not `valid` (the heading or
+// wind it steers by is no longer current): status V and mode N, as go-to's APB without a
+// current fix.
+QString BuildLockApb(double lockedHeading, double headingMag, bool valid = true);
 
 }  // namespace bw::guidance

@@ -118,10 +118,9 @@ std::map<int, QString> InstrumentPanelTexts(const QDateTime& now) {
   // Instruments and the apparent wind.
   out[kDepthFeet] = PatternText(n.DepthFeet, 1) + iw.feet;
   out[kDepthMetres] = PatternText(n.Depth, 1) + iw.metres;
-  // A value whose field came empty shows nothing, not a 0 that reads as a measurement.
-  out[kWaterTemp] = n.WaterTempEmpty ? QString() : PatternText(n.WaterTemp, 1) + iw.celsius;
-  out[kHeadingTrue] = n.HeadingTrueEmpty ? QString() : GeneralText(n.HeadingTrue) + iw.degree;
-  out[kHeadingMag] = n.HeadingMagEmpty ? QString() : GeneralText(n.HeadingMag) + iw.degree;
+  out[kWaterTemp] = PatternText(n.WaterTemp, 1) + iw.celsius;
+  out[kHeadingTrue] = GeneralText(n.HeadingTrue) + iw.degree;
+  out[kHeadingMag] = GeneralText(n.HeadingMag) + iw.degree;
   out[kSpeedWater] = GeneralText(n.SpeedWater * factor) + blank + words.speed;
   out[kAutopilot] = n.HscHeading == -1.0f ? iw.noAutopilot : GeneralText(n.HscHeading) + iw.degree;
   out[kWindDirection] = GeneralText(n.WindDirection) + iw.degree;
@@ -146,6 +145,24 @@ std::map<int, QString> InstrumentPanelTexts(const QDateTime& now) {
   out[kDate] = m.PanelDate;
   out[kTime] = m.PanelTime;
   out[kHdop] = GeneralText(n.Hdop);
+
+  // A value that is not current (never received, its field left empty, or of a source that
+  // stopped or went silent) reads "--", and so does what is made from it, not a 0 or the
+  // last reading that reads as one of now.
+  const auto none = [&](std::initializer_list<int> fields) {
+    for (int f : fields) out[f] = iw.noValue;
+  };
+  if (!ValueIsCurrent(n.DepthPace)) none({kDepthFeet, kDepthMetres});
+  if (!ValueIsCurrent(n.WaterTempPace)) none({kWaterTemp});
+  if (!ValueIsCurrent(n.HeadingTruePace)) none({kHeadingTrue});
+  if (!ValueIsCurrent(n.HeadingMagPace)) none({kHeadingMag});
+  const bool speedWater = ValueIsCurrent(n.SpeedWaterPace);
+  if (!speedWater) none({kSpeedWater, kWindVmg});
+  // The true wind takes the apparent wind less the boat's own motion through the water.
+  if (!speedWater) none({kTrueDirection, kTrueForce, kTrueKnots, kTrueKmh});
+  if (!ValueIsCurrent(n.WindPace))
+    none({kWindDirection, kWindForce, kWindKnots, kWindKmh, kTrueDirection, kTrueForce, kTrueKnots, kTrueKmh, kWindVmg,
+          kTackCourse});
   return out;
 }
 
@@ -173,6 +190,14 @@ WindWindowValues WindWindowRefresh(bool trueWind) {
   v.vmg = PatternText(double(WindVmg(direction, n.HeadingMag, n.SpeedWater)) * s.settings.UnitFactor, 1) +
           QStringLiteral(" ") + UnitWordsFor(s.settings.Units).speed;
   v.tack = PatternText(TackCourse(direction, n.HeadingMag), 0) + iw.degree;
+  // Without a current wind (or, for the true wind and VMG, speed through water) the window
+  // shows no arrow and "--", not the last reading.
+  const bool speedWater = ValueIsCurrent(n.SpeedWaterPace);
+  if (!speedWater) v.vmg = iw.noValue;
+  if (!ValueIsCurrent(n.WindPace) || (trueWind && !speedWater)) {
+    v.arrowAngle.reset();
+    v.force = v.speed = v.vmg = v.tack = iw.noValue;
+  }
   return v;
 }
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "geodesy/windcalc.h"
@@ -108,9 +109,10 @@ float PanelArrowAngle(bool relative);
 
 struct WindWindowValues {
   QString force, speed, vmg, tack;
-  float arrowAngle = 0;  // degrees clockwise from the bow
+  std::optional<float> arrowAngle = 0.0f;  // degrees clockwise from the bow; none: no arrow
 };
-// One refresh of the wind window for the apparent or the true wind.
+// One refresh of the wind window for the apparent or the true wind; "--" and no arrow for
+// what no current value stands behind.
 WindWindowValues WindWindowRefresh(bool trueWind);
 
 // Where the wind window opens: the stored top left corner (pixels) when the window stands

@@ -83,6 +83,10 @@ bool sameEpoch(const InputSource& s, const ValuePace& v, const QDateTime& now) {
     // A receiver that repeats one time over seconds (its clock stuck) still sends new epochs.
     return s.Replay || gap <= 2 * 1000;
   }
+  // A recording whose clock moved since the epoch began (a timed sentence came between) is in
+  // its next second: its instruments' lines of that second are not this epoch's, however few
+  // lines it plays a second.
+  if (s.Replay && s.ClockMs >= 0 && v.EpochClockMs >= 0 && s.ClockMs != v.EpochClockMs) return false;
   return s.Replay ? lines <= kBurstLines : gap <= kBurstMs;
 }
 
@@ -119,6 +123,13 @@ bool ValueIsCurrent(const ValuePace& value) { return ValueIsCurrent(shared().nav
 bool FixIsCurrent(const NavigationState& nav, const QDateTime& now) { return ValueIsCurrent(nav, nav.Fix, now); }
 
 bool FixIsCurrent() { return FixIsCurrent(shared().nav, FixCurrencyNow()); }
+
+bool PositionIsCurrent(const NavigationState& nav, const QDateTime& now) {
+  if (nav.Fix.Stamp.isValid()) return FixIsCurrent(nav, now);
+  return nav.PositionKnown();
+}
+
+bool PositionIsCurrent() { return PositionIsCurrent(shared().nav, FixCurrencyNow()); }
 
 void RecordValue(NavigationState& nav, ValuePace& v, const QDateTime& now) {
   const InputSource& s = nav.Source;

@@ -36,6 +36,12 @@ bool ValueIsCurrent(const ValuePace& value);
 // The vessel's fix, on a state or the shared one now.
 bool FixIsCurrent(const NavigationState& nav, const QDateTime& now);
 bool FixIsCurrent();
+// Whether the vessel's position says where it is now: a current fix's, or, while no fix has
+// come since start-up or since the user placed the vessel by hand, the position kept from the
+// last run or placed (0, 0 is none). The last fix of a source that stopped or went silent,
+// or of the source before a new one, only says where the vessel was.
+bool PositionIsCurrent(const NavigationState& nav, const QDateTime& now);
+bool PositionIsCurrent();
 
 // The PC clock the rule reads (UTC). Tests put their own in its place; nullptr restores
 // the PC's.

@@ -240,7 +240,7 @@ void gpssimul::Load() {
   }
   position1_->InitGrid();
 
-  course_->setText(nmea::ShortFieldText(s.nav.SentenceCount[SlotVHW] > 0 ? s.nav.HeadingTrue : s.nav.Cog));
+  course_->setText(nmea::ShortFieldText(ValueIsCurrent(s.nav.HeadingTruePace) ? s.nav.HeadingTrue : s.nav.Cog));
   speedDisplay_ = s.settings.PlanSpeed * s.settings.UnitFactor;
   speed_->setText(nmea::FixedFieldText(speedDisplay_, 1));
 }

@@ -41,6 +41,7 @@ QString SpeedUnitWord();  // "Kts", "M/h", "Km/h" by the Units setting; empty fo
 // Writes PanelSpeed and PanelCourse from Sog and Cog.
 void SpeedPanel();
 void CoursePanel();
+// Writes PanelDepth from DepthFeet; empty while no depth is current.
 void DepthPanel();
 
 struct UtcTime {

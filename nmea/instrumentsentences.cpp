@@ -21,6 +21,15 @@ constexpr float kMaxLogStep = 10.0f;
 // Deeper than any ocean, in metres.
 constexpr double kMaxDepth = 12000;
 
+// A value of the line being handled was stored: it is current at its source's pace. A field
+// left empty is no reading, and the value is not current until one comes.
+void stampValue(ValuePace& pace, bool stored) {
+  if (stored)
+    RecordValue(nav(), pace, FixCurrencyNow());
+  else
+    pace = ValuePace{};
+}
+
 // DBS, DBK and DBT share their layout: 1 feet, 2 "f", 3 metres, 4 "M", 5 fathoms, 6 "F".
 bool depthBelow() {
   NavigationState& n = nav();
@@ -34,6 +43,8 @@ bool depthBelow() {
     n.Depth = float(NumIn(3, -kMaxDepth, kMaxDepth));
     if (!feet) n.DepthFeet = float(n.Depth / kFoot);
   }
+  // Both fields empty: the sounder lost the bottom, and the last depth is none of now.
+  stampValue(n.DepthPace, feet || metres);
   DepthPanel();
   return true;
 }
@@ -79,6 +90,7 @@ bool processdpt() {
   NavigationState& n = nav();
   n.Depth = float(NumIn(1, -kMaxDepth, kMaxDepth) + NumIn(2, -kMaxDepth, kMaxDepth));
   n.DepthFeet = float(n.Depth / kFoot);
+  stampValue(n.DepthPace, !FieldEmpty(1));
   DepthPanel();
   return true;
 }
@@ -88,6 +100,7 @@ bool processhdm() {
   //  1 heading, degrees magnetic
   nav().HeadingMag = Course(1);
   nav().HeadingMagEmpty = FieldEmpty(1);
+  stampValue(nav().HeadingMagPace, !FieldEmpty(1));
   shared().mainwin.PanelCourseWater = headingPanel();
   return true;
 }
@@ -97,6 +110,7 @@ bool processhdt() {
   //  1 heading, degrees true
   nav().HeadingTrue = Course(1);
   nav().HeadingTrueEmpty = FieldEmpty(1);
+  stampValue(nav().HeadingTruePace, !FieldEmpty(1));
   return true;
 }
 
@@ -129,6 +143,7 @@ bool processmmb() {
   if (p < 10) p *= 1000;
   nav().Pressure = float(p);
   nav().PressureEmpty = FieldEmpty(3);
+  stampValue(nav().PressurePace, !FieldEmpty(3));
   shared().mainwin.PanelPressure = nav().PressureEmpty ? QString() : Fixed(nav().Pressure, 0) + QStringLiteral("Mb");
   return true;
 }
@@ -138,6 +153,7 @@ bool processmtw() {
   //  1 water temperature, degrees Celsius
   nav().WaterTemp = float(Num(1));
   nav().WaterTempEmpty = FieldEmpty(1);
+  stampValue(nav().WaterTempPace, !FieldEmpty(1));
   shared().mainwin.PanelTemp = nav().WaterTempEmpty ? QString() : Fixed(nav().WaterTemp, 1) + QStringLiteral("°C");
   return true;
 }
@@ -187,8 +203,12 @@ bool processvhw() {
   n.HeadingTrue = heading;
   n.HeadingTrueEmpty = FieldEmpty(1) && FieldEmpty(3);
   if (knots || kmh) n.SpeedWater = speed;
+  stampValue(n.HeadingMagPace, !n.HeadingMagEmpty);
+  stampValue(n.HeadingTruePace, !n.HeadingTrueEmpty);
+  // A VHW without a speed leaves the speed log's last one to its own currency.
+  if (knots || kmh) stampValue(n.SpeedWaterPace, true);
   shared().mainwin.PanelCourseWater = headingPanel();
-  shared().mainwin.PanelSpeedWater = speedWithUnit(n.SpeedWater);
+  shared().mainwin.PanelSpeedWater = ValueIsCurrent(n.SpeedWaterPace) ? speedWithUnit(n.SpeedWater) : QString();
   return true;
 }
 
@@ -201,7 +221,10 @@ bool processvlw() {
   NavigationState& n = nav();
   const int reading = FieldEmpty(1) && HasField(3) && !FieldEmpty(3) ? 3 : 1;
   const float t = float(NumIn(reading, 0, kMaxLogTotal));
-  if (n.SentenceCount[SlotVLW] == 1) n.LastVlwTotal = t;
+  // The first total of a log, or of one that comes back after a silence, is where it counts
+  // from: the distance meanwhile ran on from the speed over ground.
+  if (!ValueIsCurrent(n.LogPace)) n.LastVlwTotal = t;
+  RecordValue(n, n.LogPace, FixCurrencyNow());
   // A log whose total falls was reset: count again from its new total. So does one whose
   // total leaps further than a vessel sails between two sentences (a replaced log, a
   // damaged digit), or one wrong total would inflate the trip for good.
@@ -225,6 +248,7 @@ bool processvwr() {
   float dir =
       n.WindSide.trimmed().toUpper() == QLatin1String("L") ? n.HeadingMag - n.WindAngle : n.HeadingMag + n.WindAngle;
   n.WindDirection = float(NormaliseDegrees(dir));
+  stampValue(n.WindPace, !FieldEmpty(1));
   shared().mainwin.PanelWind = Fixed(n.WindSpeed, 1) + QStringLiteral("Kts");
   shared().mainwin.PanelWindDir = Fixed(n.WindDirection, 0) + QStringLiteral("°");
   return true;
@@ -256,6 +280,7 @@ bool processmwv() {
     else
       return false;
   }
+  stampValue(n.WindPace, true);
   n.WindAngle = angle > 180 ? 360 - angle : angle;
   n.WindSide = angle > 180 ? QStringLiteral("L") : QStringLiteral("R");
   n.WindDirection = float(NormaliseDegrees(double(n.HeadingMag) + angle));

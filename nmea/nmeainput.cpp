@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "nmea/fixcurrency.h"
 #include "nmea/nmeafields.h"
 #include "nmea/sentences.h"
 #include "platform/ui/messagebox.h"
@@ -164,12 +165,17 @@ void NmeaInput::Comm1_DeviceLost(int index, bool lost) {
 void NmeaInput::DispatcherPass() {
   // The pass yields before each line; a tick that comes due meanwhile is skipped.
   if (passRunning_) return;
-  passRunning_ = true;
   NavigationState& n = shared().nav;
   if (++n.HscTicks > 10) {
     n.HscHeading = -1;
     n.HscTicks = 0;
   }
+  HandleWaitingLines();
+}
+
+void NmeaInput::HandleWaitingLines() {
+  if (passRunning_) return;
+  passRunning_ = true;
   const int channels = portCount();
   for (int j = 0; j < channels; ++j) {
     if (shared().nav.PortBuffer[size_t(j)].isEmpty()) continue;
@@ -545,8 +551,22 @@ void IntegrateLogDistance() {
     hours = n.LogRecordingMs >= 0 && recorded >= n.LogRecordingMs ? (recorded - n.LogRecordingMs) / 3.6e6 : 0.0;
   n.LogRecordingMs = recorded;
   // The speed is the fixes' own: with none current the vessel is not known to move, and
-  // a frozen speed must not run a distance up.
-  if (n.SentenceCount[SlotVLW] == 0 && FixIsCurrent()) n.LogDistance += float(n.Sog * hours);
+  // a frozen speed must not run a distance up. A log that stopped reporting no longer
+  // counts the distance, so the fixes do.
+  if (!ValueIsCurrent(n.LogPace) && FixIsCurrent()) n.LogDistance += float(n.Sog * hours);
+}
+
+void ClearStaleInstrumentPanels() {
+  const NavigationState& n = shared().nav;
+  MainWindowState& w = shared().mainwin;
+  const std::pair<QString*, const ValuePace*> panels[] = {
+      {&w.PanelDepth, &n.DepthPace},           {&w.PanelTemp, &n.WaterTempPace},
+      {&w.PanelWindDir, &n.WindPace},          {&w.PanelWind, &n.WindPace},
+      {&w.PanelPressure, &n.PressurePace},     {&w.PanelCourseWater, &n.HeadingMagPace},
+      {&w.PanelSpeedWater, &n.SpeedWaterPace},
+  };
+  for (const auto& [panel, pace] : panels)
+    if (!panel->isEmpty() && !ValueIsCurrent(*pace)) panel->clear();
 }
 
 void InputWatchdogTick() {

@@ -54,6 +54,9 @@ class NmeaInput : public QObject {
   void Comm1_DeviceLost(int index, bool lost);
   // One dispatcher pass; a pass that falls due while another is yielding is skipped.
   void DispatcherPass();
+  // The whole lines waiting in the receive buffers handled now, as a pass handles them
+  // (without counting a pass): what reads the state at once sees all received by then.
+  void HandleWaitingLines();
   // One line without its line ending, as the pass hands it on.
   void HandleLine(const QString& line);
 
@@ -114,6 +117,9 @@ void EndTelephoneCall();
 // Steps of the main window's one-second housekeeping that keep the navigation state.
 // The distance run from Sog while no distance log reports.
 void IntegrateLogDistance();
+// The status bar's instrument panels whose values are no longer current empty: a depth,
+// wind or heading of a source that stopped or went silent is not shown as one of now.
+void ClearStaleInstrumentPanels();
 // The input watchdog: every tenth tick, when nothing arrived since the last look, the
 // input label empties, the distance log counts as gone, the clock panels return to the
 // PC clock and the panels of the input's figures empty.

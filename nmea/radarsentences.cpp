@@ -107,7 +107,7 @@ bool processttm() {
   // winding round a pole) is not plotted at the vessel's own position instead.
   float bearing = targetBearing;
   if (bearingRef == QLatin1String("R")) {
-    const bool headingKnown = n.SentenceCount[SlotVHW] > 0 || n.SentenceCount[SlotHDT] > 0;
+    const bool headingKnown = ValueIsCurrent(n.HeadingTruePace);
     bearing += headingKnown ? n.HeadingTrue : n.Cog;
   }
   bearing = float(NormaliseDegrees(bearing));

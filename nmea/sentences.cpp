@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 
+#include "nmea/fixcurrency.h"
 #include "nmea/handlersupport.h"
 #include "nmea/nmeafields.h"
 #include "store/numbers.h"
@@ -137,6 +138,10 @@ void SpeedPanel() {
 void CoursePanel() { shared().mainwin.PanelCourse = Fixed(nav().Cog, 1) + QStringLiteral("° T"); }
 
 void DepthPanel() {
+  if (!ValueIsCurrent(nav().DepthPace)) {
+    shared().mainwin.PanelDepth.clear();
+    return;
+  }
   if (shared().settings.Units == QLatin1String("Nm"))
     shared().mainwin.PanelDepth = Fixed(nav().DepthFeet, 1) + QStringLiteral("Ft");
   else

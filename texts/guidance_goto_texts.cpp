@@ -12,6 +12,14 @@ QString GotoWaitingForFixCaption(const QString& caption) {
   return caption + QStringLiteral(" - ") + WaitingForFixText();
 }
 
+QString AutopilotHeadingLostText() { return QStringLiteral("Heading lost"); }
+
+QString AutopilotWindLostText() { return QStringLiteral("Wind lost"); }
+
+QString AutopilotLostCaption(const QString& caption, const QString& lost) {
+  return caption + QStringLiteral(" - ") + lost;
+}
+
 void SetTexts_gpsgoto(QWidget* window) {
   const auto& t = texts::Tables();
   texts::ApplyTexts(window, {

@@ -14,5 +14,10 @@ void SetTexts_gpsmob(QWidget* window);
 // window in place of the MOB position, the go-to window in its caption.
 QString WaitingForFixText();
 QString GotoWaitingForFixCaption(const QString& caption);
+// What the autopilot window shows while a lock is on and the heading (or the wind) it steers
+// by is no longer current: in the value's place and in its caption.
+QString AutopilotHeadingLostText();
+QString AutopilotWindLostText();
+QString AutopilotLostCaption(const QString& caption, const QString& lost);
 
 }  // namespace bw

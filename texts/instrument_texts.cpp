@@ -83,6 +83,7 @@ const InstrumentWords& InstrumentTexts() {
       QStringLiteral("Automatic "),
       QStringLiteral("2D"),
       QStringLiteral("3D"),
+      QStringLiteral("--"),
   };
   return words;
 }

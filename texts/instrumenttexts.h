@@ -16,6 +16,7 @@ void SetTexts_gpsmess(QWidget* window);
 struct InstrumentWords {
   QString feet, metres, celsius, degree, beaufort, noAutopilot;
   QString noInformation, noFix, manual, automatic, fix2d, fix3d;
+  QString noValue;  // a value not current: never received, or of a source that stopped
 };
 const InstrumentWords& InstrumentTexts();
 

@@ -126,7 +126,7 @@ struct NavigationState {
   float WaterTemp = 0;  // degrees Celsius
   float Pressure = 0;   // millibars
   // The last sentence left the value's field empty: the number stays 0 for whatever
-  // computes with it, but windows and panels show nothing rather than a false 0.
+  // computes with it, and the value is not current (its pace below).
   bool HeadingTrueEmpty = false, HeadingMagEmpty = false, WaterTempEmpty = false, PressureEmpty = false;
 
   // Relative wind.
@@ -177,6 +177,18 @@ struct NavigationState {
   InputSource Source;                 // the source of the input: its start, its clock, its lines
   int InputWatchdogTicks = 0;         // housekeeping ticks since the watchdog looked
   bool TestOutputOn = false;          // recording into the test file
+
+  // The same as Fix for each instrument value: what shows or writes one asks whether it is
+  // current (never received, a field left empty, or of a source that stopped or went silent:
+  // not).
+  ValuePace DepthPace;        // Depth, DepthFeet
+  ValuePace SpeedWaterPace;   // SpeedWater
+  ValuePace WaterTempPace;    // WaterTemp
+  ValuePace HeadingMagPace;   // HeadingMag
+  ValuePace HeadingTruePace;  // HeadingTrue
+  ValuePace WindPace;         // WindAngle, WindSide, WindSpeed, WindDirection
+  ValuePace PressurePace;     // Pressure
+  ValuePace LogPace;          // the distance log's total (VLW)
 
   // GGA speed fallback and the distance log.
   double LastFixLat = 0, LastFixLon = 0;  // previous GGA fix as the receiver sent it; both 0 = none yet

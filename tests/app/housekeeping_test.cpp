@@ -8,6 +8,7 @@
 
 #include "../nmea/nmeatestsupport.h"
 #include "app/commands.h"
+#include "fixclock.h"
 #include "guidance/instrumentvalues.h"
 #include "store/state.h"
 
@@ -85,7 +86,7 @@ TEST(Housekeeping, DistanceRadarAndRsd) {
   nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // from a current fix
   hk.tick(kNow);
   EXPECT_FLOAT_EQ(nav.LogDistance, 1.0f);
-  nav.SentenceCount[SlotVLW] = 1;  // a distance log reports: no integration
+  RecordValue(nav, nav.LogPace, FixCurrencyNow());  // a distance log reports: no integration
   hk.tick(kNow);
   EXPECT_FLOAT_EQ(nav.LogDistance, 1.0f);
 
@@ -262,11 +263,18 @@ TEST(Graphs, SamplerShiftsWhenTheIntervalIsReached) {
   SizeGraphArrays();
   ASSERT_EQ(w.GraphDepth.size(), 13u);
 
+  test::ScopedFixClock clock;
+  // A sounder that sends every few seconds; the sampler's minutes pass in between.
+  const auto sounder = [&] {
+    RecordValue(nav, nav.DepthPace, clock.now);
+    clock.advance(2);
+    RecordValue(nav, nav.DepthPace, clock.now);
+  };
   nav.Depth = 7;
   GraphSamplerTick();  // no depth sentence yet: no minutes counted
   EXPECT_EQ(w.GraphTicks[2], 0);
 
-  nav.SentenceCount[SlotDPT] = 1;
+  sounder();
   for (int minute = 1; minute <= 4; ++minute) GraphSamplerTick();
   EXPECT_EQ(w.GraphDepth.back(), 0);
   GraphSamplerTick();  // the fifth minute
@@ -277,7 +285,15 @@ TEST(Graphs, SamplerShiftsWhenTheIntervalIsReached) {
   EXPECT_EQ(w.GraphDepth[w.GraphDepth.size() - 2], 7);
   EXPECT_EQ(w.GraphTemperature.back(), 0);  // no MTW: the temperature graph waits
 
-  nav.SentenceCount[SlotMTW] = 1;
+  // The sounder falls silent: past its pace and ten seconds its last depth is no sample, and
+  // the graph counts no minutes until it sends again.
+  clock.advance(13);
+  for (int minute = 1; minute <= 10; ++minute) GraphSamplerTick();
+  EXPECT_EQ(w.GraphTicks[2], 0);
+  EXPECT_EQ(w.GraphDepth[w.GraphDepth.size() - 1], 9);
+  EXPECT_EQ(w.GraphDepth[w.GraphDepth.size() - 2], 7);
+
+  RecordValue(nav, nav.WaterTempPace, clock.now);
   nav.WaterTemp = 14.5f;
   GraphSamplerTick();
   EXPECT_EQ(w.GraphTemperature.back(), 14.5f);

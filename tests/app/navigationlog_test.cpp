@@ -11,6 +11,7 @@
 
 #include "appdb.h"
 #include "filesizelimit.h"
+#include "fixclock.h"
 
 namespace bw {
 namespace {
@@ -46,6 +47,7 @@ TEST(NavigationLog, OnePeriodicRowPerIntervalWithTheInputType) {
   nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // a current fix
   nav.Depth = 12.5f;
   nav.WindSpeed = 14;
+  test::InstrumentsReceivedNow();
   ticks(59);
   EXPECT_EQ(logRows(t), 0);
   ticks(1);
@@ -63,6 +65,50 @@ TEST(NavigationLog, OnePeriodicRowPerIntervalWithTheInputType) {
   ticks(60);
   EXPECT_EQ(rowTypes(t), (QStringList{"Gps", "Gps"}));
   EXPECT_EQ(typeRows(t), 1);  // made on first use only
+}
+
+// Each instrument's value goes into a row only while it is current: one never received (a
+// boat without a speed log or wind instrument), sent with its field empty, or of a source
+// that stopped leaves its fields empty, and the others are written as they are.
+TEST(NavigationLog, EachInstrumentValueIsWrittenOnlyWhileCurrent) {
+  test::AppDatabase t;
+  auto& nav = shared().nav;
+  shared().settings.LogInterval = 1;
+  shared().mainwin.InputLabel = QStringLiteral("Gps");
+  nav.SpeedWater = 6.5f;
+  nav.HeadingMag = 42;
+  nav.WaterTemp = 17.5f;
+  nav.Depth = 5.4f;
+  nav.Pressure = 1013;
+  nav.WindDirection = 100;
+  nav.WindSpeed = 13;
+  const QStringList fields{"speed", "course", "temperature", "depth", "pressure", "wind direction", "wind speed"};
+  const struct {
+    ValuePace NavigationState::*pace;
+    QStringList empty;
+  } cases[] = {
+      {nullptr, {}},
+      {&NavigationState::SpeedWaterPace, {"speed"}},
+      {&NavigationState::HeadingMagPace, {"course"}},
+      {&NavigationState::WaterTempPace, {"temperature"}},
+      {&NavigationState::DepthPace, {"depth"}},
+      {&NavigationState::PressurePace, {"pressure"}},
+      {&NavigationState::WindPace, {"wind direction", "wind speed"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.empty.join(QLatin1Char(' ')).toStdString());
+    test::InstrumentsReceivedNow();
+    if (c.pace) nav.*c.pace = ValuePace{};
+    ticks(1);
+    const auto row =
+        t.db->QueryNative(QStringLiteral("SELECT speed, course, temperature, depth, pressure, "
+                                         "\"wind direction\", \"wind speed\" FROM Log "
+                                         "ORDER BY rowid DESC LIMIT 1"));
+    ASSERT_EQ(row.size(), 1);
+    for (int i = 0; i < fields.size(); ++i)
+      EXPECT_EQ(row[0][i].isNull(), c.empty.contains(fields[i])) << fields[i].toStdString();
+  }
+  EXPECT_EQ(logRows(t), 7);
 }
 
 TEST(NavigationLog, TypeIsTakenAfreshAndNoRowWithoutInput) {
@@ -168,8 +214,13 @@ TEST(NavigationLog, StartRowWaitsForInputAndTakesItsLabel) {
   w.InputLabel = QStringLiteral("Dgps ");
   WritePendingLogEntry(kNow);
   EXPECT_EQ(rowTypes(t), (QStringList{"Dgps"}));
-  EXPECT_EQ(t.db->QueryNative(QStringLiteral("SELECT memo FROM \"Log\""))[0][0].toString(),
-            QStringLiteral("Start logging"));
+  const auto row =
+      t.db->QueryNative(QStringLiteral("SELECT memo, \"position lat\", \"position lon\", latitude FROM \"Log\""));
+  EXPECT_EQ(row[0][0].toString(), QStringLiteral("Start logging"));
+  // The start of the log has no place of its own, and the vessel none before a fix.
+  EXPECT_TRUE(row[0][1].isNull());
+  EXPECT_TRUE(row[0][2].isNull());
+  EXPECT_TRUE(row[0][3].isNull());
   EXPECT_FALSE(w.LogEntryPending);
 }
 

@@ -7,6 +7,7 @@
 
 #include "chartview/overlaylogic.h"
 #include "geodesy/sailing.h"
+#include "nmea/fixcurrency.h"
 #include "overlay_support.h"
 #include "platform/jet/recordset.h"
 #include "store/numbers.h"
@@ -295,7 +296,7 @@ TEST_F(Layers, VesselWindAndTackLinesPictureAndGotoLine) {
 
   // Wind without a heading sentence: the heading becomes the course, the tack line is the
   // course mirrored about the wind (90 - (30 - 90) = 150).
-  nav.SentenceCount[SlotVWR] = 1;
+  RecordValue(nav, nav.WindPace, FixCurrencyNow());
   w.window->DrawVesselVectors(static_cast<float>(v.x()), static_cast<float>(v.y()));
   EXPECT_FALSE(c.m_line.visible);
   EXPECT_FLOAT_EQ(nav.HeadingTrue, 30);
@@ -306,9 +307,14 @@ TEST_F(Layers, VesselWindAndTackLinesPictureAndGotoLine) {
   EXPECT_NEAR(std::fmod(std::atan2(wl.dx(), -wl.dy()) * 180 / M_PI + 360, 360), 90, 0.1);
   EXPECT_EQ(c.t_line.style, Qt::DashLine);
   // With a true heading the heading line shows.
-  nav.SentenceCount[SlotHDT] = 1;
+  RecordValue(nav, nav.HeadingTruePace, FixCurrencyNow());
   w.window->DrawVesselVectors(static_cast<float>(v.x()), static_cast<float>(v.y()));
   EXPECT_TRUE(c.m_line.visible);
+  // A heading and wind whose instruments stopped point nowhere now.
+  nav.HeadingTruePace = nav.WindPace = ValuePace{};
+  w.window->DrawVesselVectors(static_cast<float>(v.x()), static_cast<float>(v.y()));
+  EXPECT_FALSE(c.m_line.visible || c.t_line.visible || c.w_line.visible);
+  EXPECT_TRUE(c.c_line.visible);
 
   // The picture style: centred on the vessel; no picture where it would cross the edge.
   s.CursorSetting = -1;

@@ -119,11 +119,30 @@ TEST_F(AutopilotWindow, WindLockNeedsHeadingAndWindAndTacksThroughTheWind) {
   EXPECT_FLOAT_EQ(w.LockedWind(), 20);
   w.Timer1_Timer();
   EXPECT_EQ(test::ParseNmea(received(1).value(0)).field(13), QStringLiteral("360.0"));
-  // The heading counters start again with the input: no heading, nothing sent.
+  // The input starts again: the heading is the last source's, not one of now. The autopilot
+  // is told the sentence is not valid, towards the target it last had, and the window says
+  // what the lock lost.
   nmea::NmeaInput::ResetInputData();
   wind(30, "R");
   w.Timer1_Timer();
-  EXPECT_TRUE(received(1).isEmpty());
+  p = test::ParseNmea(received(1).value(0));
+  ASSERT_TRUE(p.ok);
+  EXPECT_EQ(p.field(1) + p.field(2) + p.field(15), QStringLiteral("VVN"));
+  EXPECT_EQ(p.field(13), QStringLiteral("360.0"));
+  EXPECT_EQ(label(w, "Label1"), AutopilotHeadingLostText());
+  EXPECT_EQ(w.windowTitle(), AutopilotLostCaption(QStringLiteral("Autopilot"), AutopilotHeadingLostText()));
+  // The heading back and the wind gone: still not valid, and the window says so.
+  heading(350);
+  nmea::NmeaInput::ResetInputData();
+  heading(350);
+  w.Timer1_Timer();
+  EXPECT_EQ(test::ParseNmea(received(1).value(0)).field(1), QStringLiteral("V"));
+  EXPECT_EQ(label(w, "Label6"), AutopilotWindLostText());
+  EXPECT_EQ(w.windowTitle(), AutopilotLostCaption(QStringLiteral("Autopilot"), AutopilotWindLostText()));
+  wind(30, "R");
+  w.Timer1_Timer();
+  EXPECT_EQ(test::ParseNmea(received(1).value(0)).field(1), QStringLiteral("A"));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Autopilot"));
 }
 
 TEST_F(AutopilotWindow, NoAutopilotPortOpensNothingAndAPortThatFailsIsReported) {

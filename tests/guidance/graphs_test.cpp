@@ -68,9 +68,9 @@ class GraphWindows : public ::testing::Test {
   // One sample a minute, as the main window's sampler takes them.
   static void sampleTemperatures(std::initializer_list<float> values) {
     auto& nav = shared().nav;
-    nav.SentenceCount[SlotMTW] = 1;
     for (float v : values) {
       nav.WaterTemp = v;
+      RecordValue(nav, nav.WaterTempPace, FixCurrencyNow());
       GraphSamplerTick();
     }
   }

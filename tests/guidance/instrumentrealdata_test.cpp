@@ -147,9 +147,9 @@ TEST(InstrumentRealData, ChartPlotterLogOnThePanelWindWindowAndSatelliteStatus) 
         EXPECT_NEAR(shown(&panel, "Label2(2)"), Val(field(vhw, 1)), 1e-4);
         EXPECT_NEAR(heading, hm, 1e-4);
         EXPECT_NEAR(shown(&panel, "Label2(4)"), stw, 1e-4);
-        // The plotter sends its water temperature empty: nothing is shown, not 0.0 °C.
+        // The plotter sends its water temperature empty: no value is shown, not 0.0 °C.
         if (field(mtw, 1).isEmpty())
-          EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("Label2(1)"))->text(), QString());
+          EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("Label2(1)"))->text(), QStringLiteral("--"));
         else
           EXPECT_NEAR(shown(&panel, "Label2(1)"), Val(field(mtw, 1)), 0.051);
         // The trip distance is what the log ran since the first VLW.

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 
+#include "fixclock.h"
 #include "instrumenttestsupport.h"
 
 namespace bw {
@@ -29,6 +31,8 @@ double angleGap(double a, double b) { return std::fabs(std::remainder(a - b, 360
 
 class InstrumentValues : public ::testing::Test {
  protected:
+  // The values each test sets stand as received now.
+  void SetUp() override { test::InstrumentsReceivedNow(); }
   test::FreshInstrumentState fresh_;
   NavigationState& n = shared().nav;
   MainWindowState& m = shared().mainwin;
@@ -150,14 +154,30 @@ TEST_F(InstrumentValues, PanelInstrumentAndWindTexts) {
   EXPECT_EQ(t[kHdop], QStringLiteral("0.6"));
   n.HscHeading = 0;
   EXPECT_EQ(InstrumentPanelTexts(QDateTime::currentDateTime())[kAutopilot], QStringLiteral("0°"));
-  // Fields that came empty show nothing; the others stay.
-  n.WaterTempEmpty = n.HeadingTrueEmpty = n.HeadingMagEmpty = true;
-  t = InstrumentPanelTexts(QDateTime::currentDateTime());
-  EXPECT_EQ(t[kWaterTemp], QString());
-  EXPECT_EQ(t[kHeadingTrue], QString());
-  EXPECT_EQ(t[kHeadingMag], QString());
-  EXPECT_EQ(t[kDepthFeet], QStringLiteral("18.0 Ft"));
-  n.WaterTempEmpty = n.HeadingTrueEmpty = n.HeadingMagEmpty = false;
+  // A value that is not current (never received, sent with its field empty, or of a source
+  // that stopped) reads "--", and so does what is made from it; the others stay.
+  const auto noneOf = [&](std::initializer_list<int> fields) {
+    t = InstrumentPanelTexts(QDateTime::currentDateTime());
+    for (int f :
+         {kDepthFeet, kDepthMetres, kWaterTemp, kHeadingTrue, kHeadingMag, kSpeedWater, kWindDirection, kWindForce,
+          kWindKnots, kWindKmh, kTrueDirection, kTrueForce, kTrueKnots, kTrueKmh, kWindVmg, kTackCourse})
+      EXPECT_EQ(t[f] == QStringLiteral("--"), std::find(fields.begin(), fields.end(), f) != fields.end())
+          << f << " " << t[f].toStdString();
+    EXPECT_EQ(t[kHdop], QStringLiteral("0.6"));
+  };
+  n.WaterTempPace = n.HeadingTruePace = n.HeadingMagPace = ValuePace{};
+  noneOf({kWaterTemp, kHeadingTrue, kHeadingMag});
+  n.DepthPace = ValuePace{};
+  noneOf({kWaterTemp, kHeadingTrue, kHeadingMag, kDepthFeet, kDepthMetres});
+  test::InstrumentsReceivedNow();
+  // Without speed through water no true wind: it is the apparent wind less the boat's motion.
+  n.SpeedWaterPace = ValuePace{};
+  noneOf({kSpeedWater, kTrueDirection, kTrueForce, kTrueKnots, kTrueKmh, kWindVmg});
+  test::InstrumentsReceivedNow();
+  n.WindPace = ValuePace{};
+  noneOf({kWindDirection, kWindForce, kWindKnots, kWindKmh, kTrueDirection, kTrueForce, kTrueKnots, kTrueKmh, kWindVmg,
+          kTackCourse});
+  test::InstrumentsReceivedNow();
 
   // A true wind of 12.4 knots: whole knots with a blank, km/h without one.
   n.SpeedWater = 0;
@@ -181,7 +201,7 @@ TEST_F(InstrumentValues, WindWindowApparentAndTrue) {
   EXPECT_EQ(v.vmg, QStringLiteral("4.2 Kts"));
   EXPECT_EQ(v.tack, QStringLiteral("90°"));
   EXPECT_EQ(v.speed, QStringLiteral("10 Kts"));
-  EXPECT_FLOAT_EQ(v.arrowAngle, 45);
+  EXPECT_FLOAT_EQ(v.arrowAngle.value_or(-1), 45);
 
   n.HeadingMag = 250;
   n.SpeedWater = 2;
@@ -192,7 +212,7 @@ TEST_F(InstrumentValues, WindWindowApparentAndTrue) {
   EXPECT_EQ(v.force, QStringLiteral("3 Bf"));
   EXPECT_EQ(v.vmg, QStringLiteral("1.7 Kts"));
   EXPECT_EQ(v.tack, QStringLiteral("310°"));
-  EXPECT_NEAR(v.arrowAngle, 30, 0.02);
+  EXPECT_NEAR(v.arrowAngle.value_or(-1), 30, 0.02);
 
   shared().settings.Units = QStringLiteral("Km");
   shared().settings.UnitFactor = 1.852f;
@@ -207,6 +227,26 @@ TEST_F(InstrumentValues, WindWindowApparentAndTrue) {
   EXPECT_EQ(a.force, t.force);
   EXPECT_EQ(a.vmg, t.vmg);
   EXPECT_EQ(a.tack, t.tack);
+
+  // A speed log that stopped leaves the apparent wind but no VMG, and no true wind at all;
+  // without a current wind there is no arrow and nothing to show.
+  n.SpeedWater = 6;
+  n.SpeedWaterPace = ValuePace{};
+  v = WindWindowRefresh(false);
+  EXPECT_TRUE(v.arrowAngle.has_value());
+  EXPECT_EQ(v.speed, QStringLiteral("12 Kts"));
+  EXPECT_EQ(v.vmg, QStringLiteral("--"));
+  v = WindWindowRefresh(true);
+  EXPECT_FALSE(v.arrowAngle.has_value());
+  EXPECT_EQ(v.speed, QStringLiteral("--"));
+  EXPECT_EQ(v.tack, QStringLiteral("--"));
+  test::InstrumentsReceivedNow();
+  n.WindPace = ValuePace{};
+  for (bool trueWind : {false, true}) {
+    v = WindWindowRefresh(trueWind);
+    EXPECT_FALSE(v.arrowAngle.has_value());
+    for (const QString& shown : {v.force, v.speed, v.vmg, v.tack}) EXPECT_EQ(shown, QStringLiteral("--"));
+  }
 }
 
 TEST_F(InstrumentValues, WindWindowPlaceComesBackOntoAScreen) {

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "../app/appwindow.h"
+#include "fixclock.h"
 #include "guidance/gpsinstr.h"
 #include "guidance/gpsmess.h"
 #include "guidance/gpsstatus.h"
@@ -62,6 +63,7 @@ TEST_F(InstrumentWindows, PanelShowsItsTextsTabsAndValues) {
   n.WindSpeed = 10;
   n.HeadingMag = 0;
   n.SpeedWater = 4;
+  test::InstrumentsReceivedNow();
   w.Timer1_Timer();
   EXPECT_EQ(text(&w, QStringLiteral("Label2(12)")), QStringLiteral("6 Kts"));
   EXPECT_EQ(text(&w, QStringLiteral("Label2(10)")), QStringLiteral("0°"));
@@ -96,6 +98,7 @@ TEST_F(InstrumentWindows, PanelDialArrowFollowsTheOption) {
   EXPECT_EQ(dial->arrowEndX(), -1);
   n.WindDirection = 90;
   n.HeadingMag = 90;
+  test::InstrumentsReceivedNow();
   w.Timer1_Timer();
   // Absolute: the arrow points east of the centre.
   EXPECT_GT(dial->arrowEndX(), dial->width() * 15 / 2.0 + 100);
@@ -106,6 +109,10 @@ TEST_F(InstrumentWindows, PanelDialArrowFollowsTheOption) {
   // Relative: wind on the bow, the arrow points up.
   EXPECT_NEAR(dial->arrowEndX(), dial->width() * 15 / 2.0, 1);
   EXPECT_LT(dial->arrowEndY(), dial->height() * 15 / 2.0 - 100);
+  // A wind instrument that stopped points nowhere.
+  n.WindPace = ValuePace{};
+  w.Timer1_Timer();
+  EXPECT_EQ(dial->arrowEndX(), -1);
 }
 
 TEST_F(InstrumentWindows, PanelScalesWithItsHeight) {
@@ -148,6 +155,7 @@ TEST_F(InstrumentWindows, WindWindowSwitchesBetweenApparentAndTrue) {
   n.SpeedWater = 2;
   n.WindDirection = 275.13f;
   n.WindSpeed = 11.77f;
+  test::InstrumentsReceivedNow();
   w.Timer1_Timer();
   EXPECT_EQ(text(&w, QStringLiteral("w(1)")), QStringLiteral("12 Kts"));
   const double appX = w.dial()->arrowEndX();
@@ -159,6 +167,11 @@ TEST_F(InstrumentWindows, WindWindowSwitchesBetweenApparentAndTrue) {
   EXPECT_EQ(text(&w, QStringLiteral("w(3)")), QStringLiteral("310°"));
   EXPECT_NE(w.dial()->arrowEndX(), appX);
   EXPECT_EQ(text(&w, QStringLiteral("Label1(2)")), QStringLiteral("Force"));
+  // The wind instrument stops: no arrow and no values, not its last reading.
+  n.WindPace = ValuePace{};
+  w.Timer1_Timer();
+  EXPECT_EQ(w.dial()->arrowEndX(), -1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(text(&w, QStringLiteral("w(%1)").arg(i)), QStringLiteral("--")) << i;
 }
 
 TEST_F(InstrumentWindows, SatelliteStatusBarsAndNumbers) {

@@ -271,6 +271,11 @@ TEST_F(Sentences, LockApbTellsTheSideOfTheLockedHeading) {
     EXPECT_EQ(p.field(13), QLatin1String(c.t));
     EXPECT_EQ(p.fields.mid(13), (QStringList{"M", "A"}));
   }
+  // Steering by a heading or wind that is lost: the same sentence, not valid.
+  const auto p = ParseNmea(guidance::BuildLockApb(40, 350, false));
+  ASSERT_TRUE(p.ok);
+  EXPECT_EQ(p.fields,
+            (QStringList{"V", "V", "0.1", "R", "N", "V", "V", "40.0", "M", "", "40.0", "M", "40.0", "M", "N"}));
 }
 
 TEST(CommaLocale, SentencesKeepTheirDecimalPoint) {

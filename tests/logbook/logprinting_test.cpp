@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "app/navigationlog.h"
+#include "fixclock.h"
 #include "logbook/gpsplog.h"
 #include "logbook/gpsvwpr.h"
 #include "logbook/logselection.h"
@@ -60,6 +61,7 @@ class LogPrinting : public test::PrintFixture {
     m.LogEntryMemo = memo;
     m.LogEntryPosition = position;
     shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
+    test::InstrumentsReceivedNow();                            // and the instruments' values
     ASSERT_TRUE(WriteLogRow(type, true, QDateTime(kDay, at)));
     m.LogEntryMemo.clear();
     m.LogEntryPosition.clear();
@@ -151,6 +153,22 @@ TEST_F(LogPrinting, RowsWithoutSogAndCogLeaveThoseColumnsEmpty) {
   // After the position comes the speed, under its heading.
   ASSERT_EQ(pages_[0][4].xs.size(), 10u);
   EXPECT_EQ(pages_[0][4].xs[4], pages_[0][2].xs[5]);
+}
+
+// A boat with a GPS and a depth sounder only: the speed through water, the heading and the
+// wind it never received print as nothing, not "0.0Kts 0.0°".
+TEST_F(LogPrinting, InstrumentsTheBoatHasNotPrintNothing) {
+  auto& n = shared().nav;
+  n.Fix.Stamp = QDateTime::currentDateTimeUtc();
+  RecordValue(n, n.DepthPace, FixCurrencyNow());
+  ASSERT_TRUE(WriteLogRow(QStringLiteral("Anchored"), true, QDateTime(kDay, QTime(9, 0))));
+  gpsplog w;
+  print(w, {"Anchored"});
+  ASSERT_EQ(pages_.size(), 1u);
+  ASSERT_GE(pages_[0].size(), 5u);
+  const QStringList block = pages_[0][4].text.split(QStringLiteral(" | "));
+  ASSERT_EQ(block.size(), 12) << pages_[0][4].text.toStdString();
+  EXPECT_EQ(block.mid(4), (QStringList{"18.5Km/h", QStringLiteral("245.0\u00B0"), "", "", "22.8Km", "3.4m", "", ""}));
 }
 
 TEST_F(LogPrinting, PagesBreakOnlyBeforeABlock) {

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "app/navigationlog.h"
+#include "fixclock.h"
 #include "logbook/gpscal.h"
 #include "logbook/gpseentr.h"
 #include "logbook/gpsentr.h"
@@ -80,6 +81,7 @@ class LogWindows : public test::PrintFixture {
   // A row of the periodic log.
   void logRow(const QString& type, const QDateTime& when) {
     shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
+    test::InstrumentsReceivedNow();                            // and the instruments' values
     ASSERT_TRUE(WriteLogRow(type, false, when));
   }
   long count(const QString& sql) { return long(db_->QueryNative(sql).first().first().toLong()); }
@@ -118,6 +120,7 @@ TEST_F(LogWindows, LogWindowShowsHeadingsAnEmptyRowAndTheRows) {
   shared().mainwin.LogEntryPosition = QStringLiteral("Off the pier");
   shared().mainwin.LogEntryMemo = QStringLiteral("Anchored\nin 4 m");
   shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
+  test::InstrumentsReceivedNow();                            // and the instruments' values
   ASSERT_TRUE(WriteLogRow("Anchored", true, QDateTime(today, QTime(9, 0))));
   exec(QStringLiteral("UPDATE Log SET SOG = NULL, COG = NULL WHERE date = (SELECT min(date) FROM Log)"));
   shared().settings.Units = QStringLiteral("M");
@@ -173,6 +176,27 @@ TEST_F(LogWindows, LogWindowShowsHeadingsAnEmptyRowAndTheRows) {
   EXPECT_TRUE(lines[4].isEmpty());
   w.close();
   EXPECT_TRUE(shared().mainwin.menuEnabled("l_show"));
+}
+
+// A boat with a GPS and a depth sounder only (no speed log, no wind instrument): what it
+// never received is shown as nothing, not as 0.0 Kts from 0.0°.
+TEST_F(LogWindows, LogWindowShowsNothingForAnInstrumentTheBoatHasNot) {
+  auto& n = shared().nav;
+  n.Fix.Stamp = QDateTime::currentDateTimeUtc();
+  RecordValue(n, n.DepthPace, FixCurrencyNow());
+  n.WindDirection = n.WindSpeed = 0;
+  const QDate today = QDate::currentDate();
+  ASSERT_TRUE(WriteLogRow("GPS", false, QDateTime(today, QTime(10, 0))));
+  selectToday({"GPS"});
+  gpslshow w;
+  QTableWidget* g = control<QTableWidget>(&w, "Grid1");
+  ASSERT_EQ(g->rowCount(), 2);
+  const QStringList row = rowTexts(g, 1);
+  EXPECT_EQ(row[4], "10.0 Kts");
+  EXPECT_EQ(row[7], "3.4 m");
+  EXPECT_EQ(row[8], "");
+  EXPECT_EQ(row[9], "");
+  w.close();
 }
 
 TEST_F(LogWindows, LogWindowShowsTheNewest1988RowsAndSaysSo) {

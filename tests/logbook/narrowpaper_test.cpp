@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "app/navigationlog.h"
+#include "fixclock.h"
 #include "geodesy/position.h"
 #include "geodesy/positionsetup.h"
 #include "logbook/gpsplog.h"
@@ -190,6 +191,7 @@ TEST_P(NarrowPaper, LogKeepsEveryColumn) {
   n.WindDirection = 270;
   n.WindSpeed = 15;
   shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
+  test::InstrumentsReceivedNow();                            // and the instruments' values
   ASSERT_TRUE(WriteLogRow(QStringLiteral("Anchored"), true, QDateTime(QDate(2024, 2, 29), QTime(9, 0))));
   gpsplog w;
   auto* list = w.findChild<QListWidget*>(QStringLiteral("List1"));

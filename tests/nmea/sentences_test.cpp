@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "fixclock.h"
 #include "nmea/fixcurrency.h"
+#include "nmea/nmeafields.h"
 #include "nmeatestsupport.h"
 
 namespace bw::nmea {
@@ -325,36 +327,99 @@ TEST_F(Sentences, AnEmptyFieldShowsNothingButStaysZeroForTheSums) {
     QString MainWindowState::*panel;
     bool NavigationState::*isEmpty;
     float NavigationState::*value;
+    ValuePace NavigationState::*pace;
     const char* shown;
   } cases[] = {
       {"$SDMTW,17.5,C", "$SDMTW,,C", &MainWindowState::PanelTemp, &NavigationState::WaterTempEmpty,
-       &NavigationState::WaterTemp, "17.5°C"},
+       &NavigationState::WaterTemp, &NavigationState::WaterTempPace, "17.5°C"},
       {"$WIMMB,,I,1013,B", "$WIMMB,,I,,B", &MainWindowState::PanelPressure, &NavigationState::PressureEmpty,
-       &NavigationState::Pressure, "1013Mb"},
+       &NavigationState::Pressure, &NavigationState::PressurePace, "1013Mb"},
       {"$HCHDM,229.9,M", "$HCHDM,,M", &MainWindowState::PanelCourseWater, &NavigationState::HeadingMagEmpty,
-       &NavigationState::HeadingMag, "229.9°"},
+       &NavigationState::HeadingMag, &NavigationState::HeadingMagPace, "229.9°"},
       {"$SDVHW,231.3,T,229.9,M,6.6,N,,K", "$SDVHW,231.3,T,,M,6.6,N,,K", &MainWindowState::PanelCourseWater,
-       &NavigationState::HeadingMagEmpty, &NavigationState::HeadingMag, "229.9°"},
+       &NavigationState::HeadingMagEmpty, &NavigationState::HeadingMag, &NavigationState::HeadingMagPace, "229.9°"},
       {"$GPHDT,231.3,T", "$GPHDT,,T", nullptr, &NavigationState::HeadingTrueEmpty, &NavigationState::HeadingTrue,
-       nullptr},
+       &NavigationState::HeadingTruePace, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.empty);
     Handle(QString::fromUtf8(c.filled));
     EXPECT_FALSE(n.*c.isEmpty);
+    EXPECT_TRUE(ValueIsCurrent(n.*c.pace));
     if (c.panel) EXPECT_EQ(w.*c.panel, QString::fromUtf8(c.shown));
+    // An empty field is no reading: the value is not current, whatever came before it.
     Handle(QString::fromUtf8(c.empty));
     EXPECT_TRUE(n.*c.isEmpty);
+    EXPECT_FALSE(ValueIsCurrent(n.*c.pace));
     EXPECT_EQ(n.*c.value, 0.0f);
     if (c.panel) EXPECT_EQ(w.*c.panel, QString());
     Handle(QString::fromUtf8(c.filled));
     EXPECT_FALSE(n.*c.isEmpty);
+    EXPECT_TRUE(ValueIsCurrent(n.*c.pace));
   }
   // A true heading computed from the magnetic one has a value.
   Handle(QStringLiteral("$SDVHW,,T,229.9,M,6.6,N,,K"));
   EXPECT_FALSE(n.HeadingTrueEmpty);
   Handle(QStringLiteral("$SDVHW,,T,,M,6.6,N,,K"));
   EXPECT_TRUE(n.HeadingTrueEmpty);
+}
+
+// Each instrument value is current at the pace its source sends it, through its own sentence
+// kind: an instrument every two seconds is current for two and ten more, then no longer (its
+// status-bar panel empties), until it sends again; nothing of a source that stopped, or of the
+// source before a new one, is current.
+TEST_F(Sentences, EachInstrumentValueIsCurrentAtItsSourcesOwnPace) {
+  const struct {
+    const char* line;
+    ValuePace NavigationState::*pace;
+    QString MainWindowState::*panel;
+  } cases[] = {
+      {"$SDDBT,18.0,f,5.4,M,3.0,F", &NavigationState::DepthPace, &MainWindowState::PanelDepth},
+      {"$SDDBK,18.0,f,5.4,M,3.0,F", &NavigationState::DepthPace, &MainWindowState::PanelDepth},
+      {"$SDDPT,5.3,0.4,", &NavigationState::DepthPace, &MainWindowState::PanelDepth},
+      {"$SDMTW,17.5,C", &NavigationState::WaterTempPace, &MainWindowState::PanelTemp},
+      {"$WIMMB,29.9870,I,1.0154,B", &NavigationState::PressurePace, &MainWindowState::PanelPressure},
+      {"$HCHDM,229.9,M", &NavigationState::HeadingMagPace, &MainWindowState::PanelCourseWater},
+      {"$GPHDT,231.3,T", &NavigationState::HeadingTruePace, nullptr},
+      {"$SDVHW,231.3,T,229.9,M,6.6,N,12.2,K", &NavigationState::SpeedWaterPace, &MainWindowState::PanelSpeedWater},
+      {"$SDVHW,231.3,T,229.9,M,6.6,N,12.2,K", &NavigationState::HeadingTruePace, &MainWindowState::PanelCourseWater},
+      {"$IIVWR,57.5,R,13.0,N,6.7,M,24.1,K", &NavigationState::WindPace, &MainWindowState::PanelWind},
+      {"$WIMWV,57.5,R,13.0,N,A", &NavigationState::WindPace, &MainWindowState::PanelWindDir},
+      {"$SDVLW,1109.4,N,393.6,N", &NavigationState::LogPace, nullptr},
+  };
+  test::ScopedFixClock clock;
+  NmeaInput input;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    test::ResetNmeaState();
+    QString line = QLatin1String(c.line);
+    const QString sent = AppendNmeaChecksum(line) + QStringLiteral("\r\n");
+    const auto current = [&] { return ValueIsCurrent(shared().nav.*c.pace); };
+    const auto panel = [&] { return c.panel ? shared().mainwin.*c.panel : QStringLiteral("none"); };
+    EXPECT_FALSE(current());  // never received
+    for (int i = 0; i < 4; ++i) {
+      if (i > 0) clock.advance(2);
+      test::Feed(input, sent);
+      EXPECT_TRUE(current());
+    }
+    EXPECT_FALSE(panel().isEmpty());
+    clock.advance(11.9);
+    ClearStaleInstrumentPanels();
+    EXPECT_TRUE(current());
+    EXPECT_FALSE(panel().isEmpty());
+    clock.advance(0.2);
+    EXPECT_FALSE(current());
+    ClearStaleInstrumentPanels();
+    if (c.panel) EXPECT_TRUE(panel().isEmpty());
+    test::Feed(input, sent);
+    EXPECT_TRUE(current());
+    // The input stops: its last values are no longer current, nor are they the next source's.
+    EndFixSource(shared().nav, clock.now);
+    clock.advance(0.1);
+    EXPECT_FALSE(current());
+    StartFixSource(shared().nav, false, clock.now);
+    EXPECT_FALSE(current());
+  }
 }
 
 TEST_F(Sentences, RelativeWindGivesDirection) {
@@ -461,7 +526,7 @@ TEST_F(Sentences, TtmPlacesTargetsFromTheVessel) {
   const double lat100 = 2 * std::cos(100 * M_PI / 180) / 60, lon100 = 2 * std::sin(100 * M_PI / 180) / 60;
   n.HeadingTrue = 10;
   n.Cog = 40;
-  n.SentenceCount[SlotVHW] = 1;
+  RecordValue(n, n.HeadingTruePace, FixCurrencyNow());
   Handle(QStringLiteral("$RATTM,05,2.0,90.0,R,12.5,180.0,T,0.5,4.0,N,TANKER,T,,094736,A"));
   ASSERT_EQ(n.RadarTargetCount, 2);
   const RadarTarget& t = n.RadarTargets[1];
@@ -477,8 +542,8 @@ TEST_F(Sentences, TtmPlacesTargetsFromTheVessel) {
   EXPECT_FALSE(shared().chart.RequestPlotRadar);
   EXPECT_EQ(n.RadarTargetCount, 2);
 
-  // Without a heading sentence the relative bearing is taken from the course: 40 + 60.
-  n.SentenceCount[SlotVHW] = 0;
+  // Without a current heading the relative bearing is taken from the course: 40 + 60.
+  n.HeadingTruePace = ValuePace{};
   Handle(QStringLiteral("$RATTM,06,3.704,60.0,R,0,0,T,0,0,K,,T,,,A"));
   ASSERT_EQ(n.RadarTargetCount, 3);
   EXPECT_NEAR(n.RadarTargets[2].TargetLat, lat100, 1e-4);

@@ -231,7 +231,7 @@ TEST(Housekeeping, RadarTargetsAgeAndLogDistanceRuns) {
   IntegrateLogDistance();
   EXPECT_FLOAT_EQ(n.LogDistance, 0.001f);
   n.Fix.Stamp = QDateTime::currentDateTimeUtc();
-  n.SentenceCount[SlotVLW] = 1;
+  RecordValue(n, n.LogPace, FixCurrencyNow());  // a distance log reports
   IntegrateLogDistance();
   EXPECT_FLOAT_EQ(n.LogDistance, 0.001f);
 

@@ -21,6 +21,7 @@
 #include <map>
 
 #include "geodesy/position.h"
+#include "nmea/fixcurrency.h"
 #include "nmea/gpssimul.h"
 #include "nmeatestsupport.h"
 #include "platform/comm/commcontrol.h"
@@ -82,8 +83,8 @@ TEST_F(SimulatorWindow, OpensAtTheDesignedPositionWithTheCourseItKnows) {
     EXPECT_FALSE(shared().mainwin.menuEnabled(QLatin1String(item))) << item;
   EXPECT_FALSE(w->Timer1()->isActive());
   w.reset();
-  // With VHW seen, the heading is the better course; a known position is the start.
-  shared().nav.SentenceCount[SlotVHW] = 3;
+  // With a current heading, it is the better course; a known position is the start.
+  RecordValue(shared().nav, shared().nav.HeadingTruePace, FixCurrencyNow());
   shared().nav.CurrentLat = 52.25f;
   shared().nav.CurrentLon = -4.5f;
   w = open();

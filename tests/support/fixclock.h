@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include "nmea/fixcurrency.h"
+#include "store/state.h"
 
 namespace bw::test {
 
@@ -17,5 +18,15 @@ struct ScopedFixClock {
   ScopedFixClock& operator=(const ScopedFixClock&) = delete;
   void advance(double seconds) { now = now.addMSecs(qint64(seconds * 1000)); }
 };
+
+// The instrument values a test set itself stand as received now, as a receiver's sentences
+// would have left them: current for their pace and ten seconds more.
+inline void InstrumentsReceivedNow() {
+  NavigationState& n = shared().nav;
+  const QDateTime now = FixCurrencyNow();
+  for (ValuePace* pace : {&n.DepthPace, &n.SpeedWaterPace, &n.WaterTempPace, &n.HeadingMagPace, &n.HeadingTruePace,
+                          &n.WindPace, &n.PressurePace})
+    RecordValue(n, *pace, now);
+}
 
 }  // namespace bw::test
