@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include "geodesy/compass.h"
+#include "geodesy/vesselheading.h"
 #include "nmea/handlersupport.h"
 #include "nmea/sentences.h"
 #include "store/numbers.h"
@@ -221,8 +222,8 @@ bool processvwr() {
   n.WindAngle = angle;
   n.WindSide = Field(2);
   if (knots || ms || kmh) n.WindSpeed = speed;
-  float dir =
-      n.WindSide.trimmed().toUpper() == QLatin1String("L") ? n.HeadingMag - n.WindAngle : n.HeadingMag + n.WindAngle;
+  const float heading = HeadingForWind().magnetic;
+  float dir = n.WindSide.trimmed().toUpper() == QLatin1String("L") ? heading - n.WindAngle : heading + n.WindAngle;
   n.WindDirection = float(NormaliseDegrees(dir));
   shared().mainwin.PanelWind = Fixed(n.WindSpeed, 1) + QStringLiteral("Kts");
   shared().mainwin.PanelWindDir = Fixed(n.WindDirection, 0) + QStringLiteral("°");
@@ -257,7 +258,7 @@ bool processmwv() {
   }
   n.WindAngle = angle > 180 ? 360 - angle : angle;
   n.WindSide = angle > 180 ? QStringLiteral("L") : QStringLiteral("R");
-  n.WindDirection = float(NormaliseDegrees(double(n.HeadingMag) + angle));
+  n.WindDirection = float(NormaliseDegrees(double(HeadingForWind().magnetic) + angle));
   shared().mainwin.PanelWind = Fixed(n.WindSpeed, 1) + QStringLiteral("Kts");
   shared().mainwin.PanelWindDir = Fixed(n.WindDirection, 0) + QStringLiteral("°");
   return true;

@@ -5,6 +5,7 @@
 
 #include "geodesy/datum.h"
 #include "geodesy/sailing.h"
+#include "geodesy/vesselheading.h"
 #include "nmea/fixcurrency.h"
 #include "nmea/handlersupport.h"
 #include "nmea/sentences.h"
@@ -106,10 +107,7 @@ bool processttm() {
   // The target's place first: one that cannot be reached from the vessel (a rhumb line
   // winding round a pole) is not plotted at the vessel's own position instead.
   float bearing = targetBearing;
-  if (bearingRef == QLatin1String("R")) {
-    const bool headingKnown = n.SentenceCount[SlotVHW] > 0 || n.SentenceCount[SlotHDT] > 0;
-    bearing += headingKnown ? n.HeadingTrue : n.Cog;
-  }
+  if (bearingRef == QLatin1String("R")) bearing += TrueHeadingForBearings();
   bearing = float(NormaliseDegrees(bearing));
   double distance = targetDistance;
   if (units == QLatin1String("S"))

@@ -96,6 +96,7 @@ TEST_F(InstrumentWindows, PanelDialArrowFollowsTheOption) {
   EXPECT_EQ(dial->arrowEndX(), -1);
   n.WindDirection = 90;
   n.HeadingMag = 90;
+  n.SentenceCount[SlotHDM] = 1;  // a compass gave the heading
   w.Timer1_Timer();
   // Absolute: the arrow points east of the centre.
   EXPECT_GT(dial->arrowEndX(), dial->width() * 15 / 2.0 + 100);
@@ -145,6 +146,7 @@ TEST_F(InstrumentWindows, WindWindowSwitchesBetweenApparentAndTrue) {
   w.show();
   EXPECT_TRUE(w.findChild<QRadioButton*>(QStringLiteral("wa"))->isChecked());
   n.HeadingMag = 250;
+  n.SentenceCount[SlotHDM] = 1;  // a compass gave the heading
   n.SpeedWater = 2;
   n.WindDirection = 275.13f;
   n.WindSpeed = 11.77f;
