@@ -23,6 +23,7 @@
 #include "geodesy/compass.h"
 #include "geodesy/sailing.h"
 #include "nmea/fixcurrency.h"
+#include "nmea/vesselheading.h"
 #include "platform/jet/error.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/captionflash.h"
@@ -606,8 +607,8 @@ void gpschart::DrawVesselVectors(float x, float y) {
   const double L = rho;
   const double angle = c.ChartCal.Angle;
   chart_->c_line = {QLineF(QPointF(x, y), Towards(x, y, nav.Cog + angle, L)), colour, width, Qt::SolidLine, true};
-  // Only current values draw a line: a heading or wind that stopped points nowhere now.
-  const bool heading = ValueIsCurrent(nav.HeadingTruePace);
+  // Only a current heading draws a line: one that stopped points nowhere now.
+  const bool heading = TrueHeadingReceived();
   if (heading) {
     chart_->m_line = {QLineF(QPointF(x, y), Towards(x, y, nav.HeadingTrue + angle, L)), colour, width, Qt::DotLine,
                       true};
@@ -618,8 +619,10 @@ void gpschart::DrawVesselVectors(float x, float y) {
     const double windTrue = CompassToTrue(nav.WindDirection);
     const QColor blue(0, 0, 255);
     // The tack line is the heading mirrored about the wind: the heading on the other tack.
-    chart_->t_line = {QLineF(QPointF(x, y), Towards(x, y, nav.WindDirection - (nav.HeadingTrue - windTrue) + angle, L)),
-                      blue, 1, Qt::DashLine, true};
+    // It mirrors the heading the wind was reckoned from, both true, so that neither a
+    // heading sensor of another kind nor the variation turns it.
+    const double tack = windTrue - (HeadingForWind().trueHeading - windTrue);
+    chart_->t_line = {QLineF(QPointF(x, y), Towards(x, y, tack + angle, L)), blue, 1, Qt::DashLine, true};
     chart_->w_line = {QLineF(QPointF(x, y), Towards(x, y, windTrue + angle, L)), blue, 1, Qt::SolidLine, true};
   }
   chart_->update();

@@ -7,6 +7,7 @@
 #include "geodesy/sailing.h"
 #include "geodesy/windowfields.h"
 #include "nmea/fixcurrency.h"
+#include "nmea/vesselheading.h"
 #include "store/fieldtext.h"
 #include "store/numbers.h"
 #include "store/settings/settingsformat.h"
@@ -128,15 +129,16 @@ std::map<int, QString> InstrumentPanelTexts(const QDateTime& now) {
   out[kWindKnots] = GeneralText(n.WindSpeed) + blank + t.WordKts;
   out[kWindKmh] = PatternText(double(n.WindSpeed) * 1.852, 1) + blank + t.WordKmH;
 
-  // True wind, VMG to it and the course on the other tack.
-  const WindVector tw = TrueWind(n.WindDirection, n.WindSpeed, n.HeadingMag, n.SpeedWater);
+  // True wind, VMG to it and the course on the other tack, from the heading the apparent
+  // wind was reckoned from.
+  const float heading = HeadingForWind().magnetic;
+  const WindVector tw = TrueWind(n.WindDirection, n.WindSpeed, heading, n.SpeedWater);
   out[kTrueDirection] = PatternText(tw.direction, 0) + iw.degree;
   out[kTrueForce] = GeneralText(float(BeaufortForce(tw.speed))) + iw.beaufort;
   out[kTrueKnots] = PatternText(tw.speed, 0) + blank + t.WordKts;
   out[kTrueKmh] = PatternText(double(tw.speed) * 1.852, 0) + t.WordKmH;
-  out[kWindVmg] =
-      PatternText(double(WindVmg(tw.direction, n.HeadingMag, n.SpeedWater)) * factor, 1) + blank + words.speed;
-  out[kTackCourse] = PatternText(TackCourse(n.WindDirection, n.HeadingMag), 0) + iw.degree;
+  out[kWindVmg] = PatternText(double(WindVmg(tw.direction, heading, n.SpeedWater)) * factor, 1) + blank + words.speed;
+  out[kTackCourse] = PatternText(TackCourse(n.WindDirection, heading), 0) + iw.degree;
 
   // What the main window's status bar shows.
   out[kPosition] = m.PanelPosition;
@@ -168,7 +170,7 @@ std::map<int, QString> InstrumentPanelTexts(const QDateTime& now) {
 
 float PanelArrowAngle(bool relative) {
   const NavigationState& n = shared().nav;
-  return relative ? n.WindDirection - n.HeadingMag : n.WindDirection;
+  return relative ? n.WindDirection - HeadingForWind().magnetic : n.WindDirection;
 }
 
 // ---- Wind window --------------------------------------------------------------------
@@ -177,19 +179,20 @@ WindWindowValues WindWindowRefresh(bool trueWind) {
   const SharedState& s = shared();
   const NavigationState& n = s.nav;
   const InstrumentWords& iw = InstrumentTexts();
+  const float heading = HeadingForWind().magnetic;
   float direction = n.WindDirection, speed = n.WindSpeed;
   if (trueWind) {
-    const WindVector tw = TrueWind(n.WindDirection, n.WindSpeed, n.HeadingMag, n.SpeedWater);
+    const WindVector tw = TrueWind(n.WindDirection, n.WindSpeed, heading, n.SpeedWater);
     direction = tw.direction;
     speed = tw.speed;
   }
   WindWindowValues v;
-  v.arrowAngle = direction - n.HeadingMag;
+  v.arrowAngle = direction - heading;
   v.force = GeneralText(float(BeaufortForce(speed))) + iw.beaufort;
   v.speed = PatternText(speed, 0) + QStringLiteral(" ") + s.texts.WordKts;
-  v.vmg = PatternText(double(WindVmg(direction, n.HeadingMag, n.SpeedWater)) * s.settings.UnitFactor, 1) +
+  v.vmg = PatternText(double(WindVmg(direction, heading, n.SpeedWater)) * s.settings.UnitFactor, 1) +
           QStringLiteral(" ") + UnitWordsFor(s.settings.Units).speed;
-  v.tack = PatternText(TackCourse(direction, n.HeadingMag), 0) + iw.degree;
+  v.tack = PatternText(TackCourse(direction, heading), 0) + iw.degree;
   // Without a current wind (or, for the true wind and VMG, speed through water) the window
   // shows no arrow and "--", not the last reading.
   const bool speedWater = ValueIsCurrent(n.SpeedWaterPace);

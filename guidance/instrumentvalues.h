@@ -102,7 +102,7 @@ enum PanelField : int {
 // were.
 std::map<int, QString> InstrumentPanelTexts(const QDateTime& now);
 // The wind arrow's angle on the panel's dial: the apparent wind direction, less the
-// magnetic heading on the relative dial.
+// heading it was reckoned from (HeadingForWind) on the relative dial.
 float PanelArrowAngle(bool relative);
 
 // ---- Wind window --------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "nmea/fixcurrency.h"
 #include "nmea/handlersupport.h"
 #include "nmea/sentences.h"
+#include "nmea/vesselheading.h"
 #include "store/numbers.h"
 
 namespace bw::nmea {
@@ -65,9 +66,7 @@ bool positionTextOk(const QString& text, int degreeDigits, int maxDegrees) {
 }
 
 // The course-through-water panel: the magnetic heading, empty when its field was.
-QString headingPanel() {
-  return nav().HeadingMagEmpty ? QString() : Fixed(nav().HeadingMag, 1) + QStringLiteral("°");
-}
+QString headingPanel() { return nav().HeadingMagEmpty ? QString() : Fixed(nav().HeadingMag, 1) + QStringLiteral("°"); }
 
 }  // namespace
 
@@ -245,8 +244,8 @@ bool processvwr() {
   n.WindAngle = angle;
   n.WindSide = Field(2);
   if (knots || ms || kmh) n.WindSpeed = speed;
-  float dir =
-      n.WindSide.trimmed().toUpper() == QLatin1String("L") ? n.HeadingMag - n.WindAngle : n.HeadingMag + n.WindAngle;
+  const float heading = HeadingForWind().magnetic;
+  float dir = n.WindSide.trimmed().toUpper() == QLatin1String("L") ? heading - n.WindAngle : heading + n.WindAngle;
   n.WindDirection = float(NormaliseDegrees(dir));
   stampValue(n.WindPace, !FieldEmpty(1));
   shared().mainwin.PanelWind = Fixed(n.WindSpeed, 1) + QStringLiteral("Kts");
@@ -283,7 +282,7 @@ bool processmwv() {
   stampValue(n.WindPace, true);
   n.WindAngle = angle > 180 ? 360 - angle : angle;
   n.WindSide = angle > 180 ? QStringLiteral("L") : QStringLiteral("R");
-  n.WindDirection = float(NormaliseDegrees(double(n.HeadingMag) + angle));
+  n.WindDirection = float(NormaliseDegrees(double(HeadingForWind().magnetic) + angle));
   shared().mainwin.PanelWind = Fixed(n.WindSpeed, 1) + QStringLiteral("Kts");
   shared().mainwin.PanelWindDir = Fixed(n.WindDirection, 0) + QStringLiteral("°");
   return true;

@@ -8,6 +8,7 @@
 #include "nmea/fixcurrency.h"
 #include "nmea/handlersupport.h"
 #include "nmea/sentences.h"
+#include "nmea/vesselheading.h"
 #include "platform/jet/database.h"
 #include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
@@ -106,10 +107,7 @@ bool processttm() {
   // The target's place first: one that cannot be reached from the vessel (a rhumb line
   // winding round a pole) is not plotted at the vessel's own position instead.
   float bearing = targetBearing;
-  if (bearingRef == QLatin1String("R")) {
-    const bool headingKnown = ValueIsCurrent(n.HeadingTruePace);
-    bearing += headingKnown ? n.HeadingTrue : n.Cog;
-  }
+  if (bearingRef == QLatin1String("R")) bearing += TrueHeadingForBearings();
   bearing = float(NormaliseDegrees(bearing));
   double distance = targetDistance;
   if (units == QLatin1String("S"))

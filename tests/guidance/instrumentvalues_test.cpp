@@ -85,6 +85,47 @@ TEST_F(InstrumentValues, TackCourseMirrorsTheHeading) {
   EXPECT_FLOAT_EQ(TackCourse(45, 0), 90);
 }
 
+// The wind values take the heading the apparent wind was reckoned from: the compass's,
+// else the true heading less the variation, else the course over ground.
+TEST_F(InstrumentValues, WindValuesTakeTheHeadingThereIs) {
+  struct Case {
+    const char* what;
+    SentenceSlot received;  // SentenceSlotCount: no heading sentence
+    float heading;          // what the sentence gave
+    float variation;        // the receiver's
+    float magnetic;         // the heading the values turn on, degrees magnetic
+  };
+  const Case cases[] = {
+      {"course only", SentenceSlotCount, 0, 0, 90},
+      {"course only, variation 10 E", SentenceSlotCount, 0, 10, 80},
+      {"true heading alone, variation 10 E", SlotHDT, 100, 10, 90},
+      {"compass heading", SlotHDM, 60, 10, 60},
+  };
+  for (const Case& c : cases) {
+    test::ResetInstrumentState();  // a boat of its own: the fixture's references are gone
+    NavigationState& n = shared().nav;
+    n.Cog = 90;
+    n.NmeaVariation = c.variation;
+    if (c.received == SlotHDT) n.HeadingTrue = c.heading;
+    if (c.received == SlotHDM) n.HeadingMag = c.heading;
+    const QDateTime now = FixCurrencyNow();
+    if (c.received == SlotHDT) RecordValue(n, n.HeadingTruePace, now);
+    if (c.received == SlotHDM) RecordValue(n, n.HeadingMagPace, now);
+    n.WindDirection = 135;
+    n.WindSpeed = 10;
+    n.SpeedWater = 6;
+    RecordValue(n, n.WindPace, now);
+    RecordValue(n, n.SpeedWaterPace, now);
+    const auto [dir, speed] = independentTrueWind(135, 10, c.magnetic, 6);
+    const WindWindowValues apparent = WindWindowRefresh(false), t = WindWindowRefresh(true);
+    EXPECT_NEAR(apparent.arrowAngle, 135 - c.magnetic, 1e-3) << c.what;
+    EXPECT_NEAR(PanelArrowAngle(true), 135 - c.magnetic, 1e-3) << c.what;
+    EXPECT_LT(angleGap(t.arrowAngle + c.magnetic, dir), 0.01) << c.what;
+    EXPECT_EQ(t.speed, PatternText(speed, 0) + QStringLiteral(" Kts")) << c.what;
+    EXPECT_EQ(apparent.tack, PatternText(270 - c.magnetic, 0) + QStringLiteral("°")) << c.what;
+  }
+}
+
 TEST_F(InstrumentValues, ElapsedTimeCountsPastNineHours) {
   const QDateTime start(QDate(2026, 6, 1), QTime(8, 0, 0));
   EXPECT_EQ(ElapsedText(ElapsedSeconds(start, start)), QStringLiteral("0:00:00"));
@@ -204,6 +245,7 @@ TEST_F(InstrumentValues, WindWindowApparentAndTrue) {
   EXPECT_FLOAT_EQ(v.arrowAngle.value_or(-1), 45);
 
   n.HeadingMag = 250;
+  RecordValue(n, n.HeadingMagPace, FixCurrencyNow());  // a compass gave the heading
   n.SpeedWater = 2;
   n.WindDirection = 275.13f;
   n.WindSpeed = 11.77f;

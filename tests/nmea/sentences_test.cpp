@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "fixclock.h"
 #include "nmea/fixcurrency.h"
@@ -424,18 +425,18 @@ TEST_F(Sentences, EachInstrumentValueIsCurrentAtItsSourcesOwnPace) {
 
 TEST_F(Sentences, RelativeWindGivesDirection) {
   struct Case {
-    float headingMag;
+    const char* heading;
     const char* line;
     float direction;
     float speed;
   };
   const Case cases[] = {
-      {10, "$IIVWR,30,L,12.0,N,,M,,K", 340, 12.0f},
-      {270, "$IIVWR,170,R,,N,10,M,,K", 80, 19.4384f},
-      {0, "$IIVWR,45,r,,N,,M,37.04,K", 45, 20.0f},
+      {"$HCHDM,10,M", "$IIVWR,30,L,12.0,N,,M,,K", 340, 12.0f},
+      {"$HCHDM,270,M", "$IIVWR,170,R,,N,10,M,,K", 80, 19.4384f},
+      {"$HCHDM,0,M", "$IIVWR,45,r,,N,,M,37.04,K", 45, 20.0f},
   };
   for (const Case& c : cases) {
-    n.HeadingMag = c.headingMag;
+    Handle(QLatin1String(c.heading));
     Handle(QLatin1String(c.line));
     EXPECT_NEAR(n.WindDirection, c.direction, 1e-3) << c.line;
     EXPECT_NEAR(n.WindSpeed, c.speed, 1e-3) << c.line;
@@ -444,19 +445,19 @@ TEST_F(Sentences, RelativeWindGivesDirection) {
 
 TEST_F(Sentences, MwvRelativeWindFillsTheApparentWindAndTheTheoreticalOneIsLeft) {
   struct Case {
-    float headingMag;
+    const char* heading;
     const char* line;
     float direction, speed, angle;
     const char* side;
   };
   // Angles clockwise from the bow; units N, M (m/s) and K (km/h).
   const Case cases[] = {
-      {229.9f, "$WIMWV,57.5,R,13.0,N,A", 287.4f, 13.0f, 57.5f, "R"},
-      {10, "$WIMWV,330,R,10,M,A", 340, 19.4384f, 30, "L"},
-      {0, "$WIMWV,45,R,37.04,K,A", 45, 20.0f, 45, "R"},
+      {"$HCHDM,229.9,M", "$WIMWV,57.5,R,13.0,N,A", 287.4f, 13.0f, 57.5f, "R"},
+      {"$HCHDM,10,M", "$WIMWV,330,R,10,M,A", 340, 19.4384f, 30, "L"},
+      {"$HCHDM,0,M", "$WIMWV,45,R,37.04,K,A", 45, 20.0f, 45, "R"},
   };
   for (const Case& c : cases) {
-    n.HeadingMag = c.headingMag;
+    Handle(QLatin1String(c.heading));
     Handle(QLatin1String(c.line));
     EXPECT_NEAR(n.WindDirection, c.direction, 1e-3) << c.line;
     EXPECT_NEAR(n.WindSpeed, c.speed, 1e-3) << c.line;
@@ -469,6 +470,43 @@ TEST_F(Sentences, MwvRelativeWindFillsTheApparentWindAndTheTheoreticalOneIsLeft)
   EXPECT_NEAR(n.WindSpeed, 20.0f, 1e-3);
   EXPECT_NEAR(n.WindDirection, 45.0f, 1e-3);
   EXPECT_EQ(Bad(SlotVWR), 0);
+}
+
+// A wind instrument measures off the bow; the direction needs the heading there is: the
+// magnetic one, else the true one less the variation, else the course over ground.
+TEST_F(Sentences, WindIsReckonedFromTheHeadingThereIs) {
+  struct Case {
+    const char* what;
+    float variationSetting;
+    std::vector<const char*> lines;  // the last one is the wind
+    float direction;                 // degrees magnetic
+  };
+  const char* rmc = "$GPRMC,120000,A,5200.000,N,00430.000,E,6.0,90.0,150724,,,A";
+  const char* rmcEast10 = "$GPRMC,120000,A,5200.000,N,00430.000,E,6.0,90.0,150724,10.0,E,A";
+  const char* rmcWest10 = "$GPRMC,120000,A,5200.000,N,00430.000,E,6.0,90.0,150724,10.0,W,A";
+  const char* vwr = "$IIVWR,45.0,R,10.0,N,5.1,M,18.5,K";
+  const Case cases[] = {
+      {"course only", 0, {rmc, vwr}, 135},
+      {"course, variation 10 E", 0, {rmcEast10, vwr}, 125},
+      {"course, variation 10 W", 0, {rmcWest10, vwr}, 145},
+      {"course, variation set to 4 E over the receiver's", 4, {rmcEast10, vwr}, 131},
+      {"course only, MWV", 0, {rmc, "$WIMWV,315.0,R,10.0,N,A"}, 45},
+      {"course only, wind on the port bow", 0, {rmc, "$IIVWR,100.0,L,10.0,N,,M,,K"}, 350},
+      {"true heading alone", 0, {rmc, "$HEHDT,100.0,T", vwr}, 145},
+      {"true heading, variation 10 E", 0, {rmcEast10, "$HEHDT,100.0,T", vwr}, 135},
+      {"log's true heading alone", 0, {rmc, "$VWVHW,100.0,T,,M,6.0,N,11.1,K", vwr}, 145},
+      {"log without headings", 0, {rmc, "$VWVHW,,T,,M,6.0,N,11.1,K", vwr}, 135},
+      {"empty magnetic heading", 0, {rmc, "$HCHDM,,M", vwr}, 135},
+      {"magnetic heading over the true one and the course", 0, {rmcEast10, "$HEHDT,100.0,T", "$HCHDM,30.0,M", vwr}, 75},
+      {"log's magnetic heading", 0, {rmcEast10, "$VWVHW,,T,30.0,M,6.0,N,11.1,K", vwr}, 75},
+  };
+  for (const Case& c : cases) {
+    test::ResetNmeaState();  // a boat of its own: the fixture's references are gone
+    shared().settings.Variation = c.variationSetting;
+    for (const char* line : c.lines) Handle(QLatin1String(line));
+    EXPECT_NEAR(shared().nav.WindDirection, c.direction, 1e-3) << c.what;
+    EXPECT_EQ(Bad(SlotVWR) + Bad(SlotRMC) + Bad(SlotHDT) + Bad(SlotHDM) + Bad(SlotVHW), 0) << c.what;
+  }
 }
 
 TEST_F(Sentences, DistanceLogCountsIncrementsAndSurvivesAReset) {
@@ -549,9 +587,17 @@ TEST_F(Sentences, TtmPlacesTargetsFromTheVessel) {
   EXPECT_NEAR(n.RadarTargets[2].TargetLat, lat100, 1e-4);
   EXPECT_NEAR(n.RadarTargets[2].TargetLon, lon100, 1e-4);
   EXPECT_FLOAT_EQ(n.RadarTargets[2].TargetDistance, 3.704f);
+  // A compass's magnetic heading alone is turned true: 45 + 5 east, then 50 off the bow.
+  shared().settings.Variation = 5;
+  Handle(QStringLiteral("$HCHDM,45.0,M"));
+  Handle(QStringLiteral("$RATTM,09,2.0,50.0,R,0,0,T,0,0,N,,T,,,A"));
+  ASSERT_EQ(n.RadarTargetCount, 4);
+  EXPECT_NEAR(n.RadarTargets[3].TargetLat, lat100, 1e-4);
+  EXPECT_NEAR(n.RadarTargets[3].TargetLon, lon100, 1e-4);
+  shared().settings.Variation = 0;
 
   Handle(QStringLiteral("$RATTM,05,2.0,90.0,T,12.5,180.0,T,0.5,4.0,N,TANKER,L,,094736,A"));
-  EXPECT_EQ(n.RadarTargetCount, 3);
+  EXPECT_EQ(n.RadarTargetCount, 4);
   EXPECT_EQ(n.RadarTargets[1].TargetCondition, QStringLiteral("L"));
 
   // A target that no rhumb line from the vessel reaches (north-east past the pole) is not
@@ -562,7 +608,7 @@ TEST_F(Sentences, TtmPlacesTargetsFromTheVessel) {
   Handle(QStringLiteral("$RATTM,07,10.0,45.0,T,0,0,T,0,0,N,ICE,T,,,A"));
   Handle(QStringLiteral("$RATTM,05,10.0,45.0,T,0,0,T,0,0,N,TANKER,T,,,A"));
   EXPECT_EQ(Bad(SlotTTM) - badBefore, 2);
-  EXPECT_EQ(n.RadarTargetCount, 3);
+  EXPECT_EQ(n.RadarTargetCount, 4);
   EXPECT_EQ(n.RadarTargets[1].TargetLat, lat5);
   EXPECT_EQ(n.RadarTargets[1].TargetLon, lon5);
   EXPECT_EQ(n.RadarTargets[1].TargetCondition, QStringLiteral("L"));
