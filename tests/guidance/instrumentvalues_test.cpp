@@ -118,9 +118,9 @@ TEST_F(InstrumentValues, WindValuesTakeTheHeadingThereIs) {
     RecordValue(n, n.SpeedWaterPace, now);
     const auto [dir, speed] = independentTrueWind(135, 10, c.magnetic, 6);
     const WindWindowValues apparent = WindWindowRefresh(false), t = WindWindowRefresh(true);
-    EXPECT_NEAR(apparent.arrowAngle, 135 - c.magnetic, 1e-3) << c.what;
+    EXPECT_NEAR(apparent.arrowAngle.value_or(-999), 135 - c.magnetic, 1e-3) << c.what;
     EXPECT_NEAR(PanelArrowAngle(true), 135 - c.magnetic, 1e-3) << c.what;
-    EXPECT_LT(angleGap(t.arrowAngle + c.magnetic, dir), 0.01) << c.what;
+    EXPECT_LT(angleGap(t.arrowAngle.value_or(-999) + c.magnetic, dir), 0.01) << c.what;
     EXPECT_EQ(t.speed, PatternText(speed, 0) + QStringLiteral(" Kts")) << c.what;
     EXPECT_EQ(apparent.tack, PatternText(270 - c.magnetic, 0) + QStringLiteral("°")) << c.what;
   }
