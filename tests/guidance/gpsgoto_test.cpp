@@ -61,6 +61,16 @@ struct GotoWindow : test::GuidanceFixture {
   T* child(QWidget& w, const char* name) {
     return w.findChild<T*>(QLatin1String(name));
   }
+  // A plotter on channel 1 and an autopilot on channel 2 that is sent every sentence.
+  void plotterAndAutopilot() {
+    SettingsMirrors& s = shared().settings;
+    s.NmeaOutputPort = 1;
+    s.AutopilotPort = 2;
+    s.GotoAutoPilot = true;
+    s.GotoSendAAM = s.GotoSendBWC = s.GotoSendAPA = s.GotoSendBOD = s.GotoSendVTG = true;
+    openChannel(0);
+    openChannel(1);
+  }
   // The active route A, B on the meridian, `a` and `b` minutes north of 50° N, with the
   // arrival alarm on at 0.1 nautical mile.
   void routeOnTheMeridianWithAlarm(double a, double b) {
@@ -94,12 +104,7 @@ TEST_F(GotoWindow, FollowsAThreePointRouteThroughARealLog) {
   s.GotoTurnDistance = 0.02f;
   s.GotoAlarmEnabled = true;
   s.SoundEnabled = -1;
-  s.NmeaOutputPort = 1;
-  s.AutopilotPort = 2;
-  s.GotoAutoPilot = true;
-  s.GotoSendAAM = s.GotoSendBWC = s.GotoSendAPA = s.GotoSendBOD = s.GotoSendVTG = true;
-  openChannel(0);
-  openChannel(1);
+  plotterAndAutopilot();
   openChannel(2);
 
   nmea::NmeaInput input;
@@ -343,13 +348,7 @@ TEST_F(GotoWindow, AChartPositionIsGuidedToAsChartAndClosingClearsEverything) {
 // own number, so origin and destination differ, and the same number in every sentence, on
 // every leg and in the next session; a Latin name stays as its six characters make it.
 TEST_F(GotoWindow, GreekNamesGoByTheirWaypointsNumbersInEverySentence) {
-  SettingsMirrors& s = shared().settings;
-  s.NmeaOutputPort = 1;
-  s.AutopilotPort = 2;
-  s.GotoAutoPilot = true;
-  s.GotoSendAAM = s.GotoSendBWC = s.GotoSendAPA = s.GotoSendBOD = s.GotoSendVTG = true;
-  openChannel(0);
-  openChannel(1);
+  plotterAndAutopilot();
   const long long a = waypoint(QString::fromUtf8("Λιμάνι"), 50.0, 0);
   const long long b = waypoint(QString::fromUtf8("Σημαδούρα 1"), 50.05, 0);
   const long long c = waypoint(QString::fromUtf8("Σημαδούρα 2"), 50.1, 0);
