@@ -26,6 +26,7 @@
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowcaption.h"
 #include "store/registry.h"
 #include "store/setup/setuplink.h"
 #include "store/state.h"
@@ -67,6 +68,9 @@ gps::gps(QWidget* parent)
   mdi_->setObjectName(QStringLiteral("MDIArea"));
   mdi_->setBackground(palette().brush(QPalette::Dark));  // the desktop's application-workspace colour
   setCentralWidget(mdi_);
+  // The caption is built from the program's own, the child maximised into the area and an
+  // alarm's flash; every writer goes through it.
+  ui::WindowCaption::of(this);
   resize(7080 / kTwipsPerPixel, 5190 / kTwipsPerPixel);
 
   timer1_->setObjectName(QStringLiteral("Timer1"));

@@ -26,8 +26,8 @@
 #include "nmea/vesselheading.h"
 #include "platform/jet/error.h"
 #include "platform/sound/sound.h"
-#include "platform/ui/captionflash.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowcaption.h"
 #include "store/numbers.h"
 #include "store/setup/setuplink.h"
 #include "store/state.h"
@@ -381,9 +381,9 @@ void gpschart::Timer2_Timer() {
     if (auto* a = main->findChild<QAction*>(QString::fromLatin1(name))) a->setVisible(VesselInZone);
   }
   // The caption flashes while the alarm lasts, on every desktop.
-  if (flashWindow_ && flashWindow_ != main) ui::CaptionFlasher::of(flashWindow_)->setFlashing(this, false);
+  if (flashWindow_ && flashWindow_ != main) ui::WindowCaption::of(flashWindow_)->setFlashing(this, false);
   flashWindow_ = main;
-  ui::CaptionFlasher::of(main)->setFlashing(this, VesselInZone);
+  ui::WindowCaption::of(main)->setFlashing(this, VesselInZone);
   if (VesselInZone) {
     if (shared().settings.SoundEnabled == 0) {
       ui::Beep();

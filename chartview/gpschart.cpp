@@ -27,8 +27,8 @@
 #include "guidance/alarmsound.h"
 #include "platform/paths/winpath.h"
 #include "platform/settings/settingsstore.h"
-#include "platform/ui/captionflash.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowcaption.h"
 #include "platform/ui/yield.h"
 #include "store/numbers.h"
 #include "store/setup/setuplink.h"
@@ -246,7 +246,7 @@ void gpschart::Unload() {
   timer2_->stop();
   timer5_->stop();
   timer4_->stop();
-  if (flashWindow_) ui::CaptionFlasher::of(flashWindow_)->setFlashing(this, false);
+  if (flashWindow_) ui::WindowCaption::of(flashWindow_)->setFlashing(this, false);
   unloaded_ = true;
   ui::YieldFor(this);
   if (!outer()->isMinimized()) {

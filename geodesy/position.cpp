@@ -433,11 +433,46 @@ void position::applyScale() {
   const double f = scaleFactor_ > 0 ? scaleFactor_ : 1;
   QFont font = baseFont_;
   font.setPointSizeF(std::max(1.0, baseFont_.pointSizeF() * f));
-  for (const Child& c : children_) {
+  for (const Child& c : children_)
     c.widget->setGeometry(toPixels(c.twips.left() * f), toPixels(c.twips.top() * f), toPixels(c.twips.width() * f),
                           toPixels(c.twips.height() * f));
-    c.widget->setFont(font);
+  // A field's frame and margins keep their pixels while its text scales: made smaller (a
+  // window in a Tile place), the widest text would no longer fit the field in proportion.
+  // The font comes down until it does.
+  for (int step = 0; step < 10 && font.pointSizeF() > 1; ++step) {
+    const double room = widestTextRoom(font);
+    if (room >= 1) break;
+    font.setPointSizeF(std::max(1.0, font.pointSizeF() * std::min(room, 0.99)));
   }
+  for (const Child& c : children_) c.widget->setFont(font);
+}
+
+// The share of their widest texts that the shown fields (or the display label) hold in the
+// font as they are now placed: 1 or more when each holds its own.
+double position::widestTextRoom(const QFont& font) const {
+  const QFontMetrics fm(font);
+  double share = 2;
+  if (display_) {
+    for (const Child& c : children_) {
+      if (c.widget != displaylabel_) continue;
+      const int overhead = displaylabel_->width() - LabelTextRoom(*displaylabel_);
+      const int needs = WidestPositionTextWidth(*this, font) + 1;
+      if (needs > 0) share = std::min(share, double(c.widget->width() - overhead) / needs);
+    }
+    return share;
+  }
+  const auto samples = posfields::WidestTextSamples(grid_, decimals_, hemi_);
+  for (const Child& c : children_) {
+    auto* f = qobject_cast<QLineEdit*>(c.widget);
+    if (!f || f->isHidden()) continue;
+    int widest = 0;
+    for (const posfields::GridTexts& t : samples)
+      widest = std::max(widest, fm.horizontalAdvance(posfields::FieldTextOf(t, f->objectName())));
+    if (widest <= 0) continue;
+    const int overhead = LineEditWidthFor(*f, font, 0);
+    share = std::min(share, double(f->width() - overhead) / widest);
+  }
+  return share;
 }
 
 void position::size(double factor) {

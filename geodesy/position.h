@@ -168,6 +168,7 @@ class position : public QWidget, public SelfScalingControl {
   void widenForWidestTexts();
   void setHemisphere(QString& letter, const QString& s);
   void applyScale();
+  double widestTextRoom(const QFont& font) const;
   void applyFieldState();
   void fillCurrentGrid();
   void refreshPositionText();

@@ -5,8 +5,8 @@
 #include <QTimer>
 
 #include "platform/sound/sound.h"
-#include "platform/ui/captionflash.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowcaption.h"
 #include "store/state.h"
 
 namespace bw {
@@ -77,11 +77,11 @@ void AlarmSignal::raise() {
 void AlarmSignal::clear() {
   flasher_->stop();
   soundTimer_->stop();
-  if (caption_) ui::CaptionFlasher::of(caption_)->setFlashing(this, false);
+  if (caption_) ui::WindowCaption::of(caption_)->setFlashing(this, false);
 }
 
 AlarmSignal::~AlarmSignal() {
-  if (caption_) ui::CaptionFlasher::of(caption_)->setFlashing(this, false);
+  if (caption_) ui::WindowCaption::of(caption_)->setFlashing(this, false);
 }
 
 bool AlarmSignal::active() const { return flasher_->isActive(); }
@@ -96,9 +96,9 @@ void AlarmSignal::flasherTick() {
   // The caption flashes on a timer of its own; each tick makes sure it does, on the main
   // window of the moment.
   QWidget* main = MainWindow();
-  if (caption_ && caption_ != main) ui::CaptionFlasher::of(caption_)->setFlashing(this, false);
+  if (caption_ && caption_ != main) ui::WindowCaption::of(caption_)->setFlashing(this, false);
   caption_ = main;
-  if (main) ui::CaptionFlasher::of(main)->setFlashing(this, true);
+  if (main) ui::WindowCaption::of(main)->setFlashing(this, true);
 }
 
 void AlarmSignal::soundTick() {

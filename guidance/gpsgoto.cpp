@@ -304,7 +304,7 @@ void gpsgoto::ok_Click() {
     position1_->setenabled(false);
     // The reference is the height the window has in its normal state: started while
     // maximised, it would otherwise shrink below its design when restored.
-    const bool maximised = FrameOf(this)->isMaximized();
+    const bool maximised = FrameIsMaximised(this);
     h = float((maximised ? normalHeight_ : height()) * kTwips);
     loading = false;
     if (maximised) RescaleFormControls(this, *this);
@@ -475,8 +475,7 @@ void gpsgoto::closeEvent(QCloseEvent* event) {
 
 void gpsgoto::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  const QWidget* frame = FrameOf(this);
-  if (!frame->isMaximized() && !frame->isMinimized()) normalHeight_ = height();
+  if (!FrameIsMaximised(this) && !FrameOf(this)->isMinimized()) normalHeight_ = height();
   RescaleFormControls(this, *this);
 }
 

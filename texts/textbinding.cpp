@@ -22,6 +22,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "platform/ui/windowcaption.h"
+
 namespace bw::texts {
 
 namespace {
@@ -96,7 +98,7 @@ bool setCaption(QObject* control, const QString& text) {
   const int prop = control->metaObject()->indexOfProperty("text");
   if (prop >= 0 && control->metaObject()->property(prop).isWritable()) return control->setProperty("text", text);
   if (auto* w = qobject_cast<QWidget*>(control)) {
-    w->setWindowTitle(text);
+    ui::SetCaption(w, text);
     return true;
   }
   return false;
@@ -215,7 +217,7 @@ bool ApplyText(QWidget* window, const TextItem& item) {
   if (!window) return false;
   switch (item.kind) {
     case TextKind::Caption:
-      window->setWindowTitle(item.text);
+      ui::SetCaption(window, item.text);
       return true;
     case TextKind::PanelText:
     case TextKind::PanelToolTip: {

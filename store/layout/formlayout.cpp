@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStyleOptionTitleBar>
 #include <QTableView>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -134,7 +135,41 @@ class RestoreOnTitleDoubleClick : public QObject {
   QMdiSubWindow* frame_;
 };
 
+// The state the user gave a frame, kept from its state changes. A resize clears a widget's
+// maximised flag until the frame's own resize handler sets it again, and a child window's
+// resize handler runs in between: the area resizing a maximised window to its new size would
+// read it as a normal one.
+class FrameState : public QObject {
+ public:
+  explicit FrameState(QWidget* frame) : QObject(frame), frame_(frame) {
+    setObjectName(QStringLiteral("bwFrameState"));
+    maximised_ = frame->isMaximized();
+    frame->installEventFilter(this);
+  }
+  bool maximised() const { return maximised_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The state is set before its change event is sent.
+    if (watched == frame_ && event->type() == QEvent::WindowStateChange &&
+        !static_cast<QWindowStateChangeEvent*>(event)->isOverride())
+      maximised_ = frame_->windowState().testFlag(Qt::WindowMaximized);
+    return false;
+  }
+
+ private:
+  QWidget* frame_;
+  bool maximised_ = false;
+};
+
+FrameState* frameState(QWidget* frame) {
+  if (auto* s = frame->findChild<FrameState*>(QStringLiteral("bwFrameState"), Qt::FindDirectChildrenOnly)) return s;
+  return new FrameState(frame);
+}
+
 }  // namespace
+
+bool FrameIsMaximised(QWidget* window) { return frameState(FrameOf(window))->maximised(); }
 
 QWidget* FrameOf(QWidget* window) {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) return sub;
@@ -269,7 +304,7 @@ void RescaleFormControls(QWidget* window, ScaledForm& form) {
   // many decimals) keeps its right part in sight. The frame is left to the platform, so every
   // way back (restore button, system menu, a double-click on the title, minimise and restore)
   // brings back the size and place it had.
-  const bool maximised = frame->isMaximized();
+  const bool maximised = FrameIsMaximised(window);
   if (maximised && form.w > 0) ratio = std::min(ratio, float(toTwips(window->width())) / form.w);
 
   const std::vector<QWidget*> controls = ScaledForm::controlsOf(window);
@@ -301,6 +336,7 @@ void KeepOwnTitleBar(QMdiSubWindow* frame) {
   }
   frame->setStyle(style);
   frame->installEventFilter(new RestoreOnTitleDoubleClick(frame));
+  frameState(frame);
 }
 
 void PlaceChildWindow(QMdiSubWindow* frame, const QRect& box) {

@@ -17,6 +17,10 @@ namespace bw {
 // a child window of the main window's area, else the window itself.
 QWidget* FrameOf(QWidget* window);
 
+// Whether the user maximised the window (its frame): also while the area resizes it, when the
+// frame's own flag is briefly cleared.
+bool FrameIsMaximised(QWidget* window);
+
 // Places and sizes the list window from section <window objectName> of the settings store
 // and sets the column widths of its grid `Grid1`. Values that are not numbers count as
 // missing; the window is kept inside the area it opens in.

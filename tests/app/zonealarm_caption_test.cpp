@@ -8,7 +8,7 @@
 
 #include "mainwithchart.h"
 #include "platform/sound/sound.h"
-#include "platform/ui/captionflash.h"
+#include "platform/ui/windowcaption.h"
 
 namespace bw {
 namespace {
@@ -18,7 +18,7 @@ TEST(ZoneAlarmInTheMainWindow, TheCaptionFlashesWhileTheAlarmLasts) {
   test::MainWithChart m;
   ASSERT_NE(m.chartWin, nullptr);
   QWidget* main = m.f.w.get();
-  main->setWindowTitle(QStringLiteral("Brimwave - Harbour"));
+  ui::SetCaption(main, QStringLiteral("Brimwave - Harbour"));
   QStringList seen;
   QObject::connect(main, &QWidget::windowTitleChanged, main, [&](const QString& t) { seen << t; });
 
@@ -28,7 +28,7 @@ TEST(ZoneAlarmInTheMainWindow, TheCaptionFlashesWhileTheAlarmLasts) {
   m.chartWin->VesselInZone = true;
   m.chartWin->Timer2()->start();
   EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 3; }, 30000));
-  const QString marked = ui::CaptionFlasher::Marked(QStringLiteral("Brimwave - Harbour"));
+  const QString marked = ui::WindowCaption::Marked(QStringLiteral("Brimwave - Harbour"));
   ASSERT_GE(seen.size(), 3) << "the caption alternates";
   for (int i = 0; i < seen.size(); ++i)
     EXPECT_EQ(seen[i], i % 2 == 0 ? marked : QStringLiteral("Brimwave - Harbour")) << i;
@@ -36,17 +36,17 @@ TEST(ZoneAlarmInTheMainWindow, TheCaptionFlashesWhileTheAlarmLasts) {
   EXPECT_TRUE(m.chartWin->findChild<QTimer*>(QStringLiteral("Timer4"))->isActive()) << "its sound every 5 s";
 
   // A caption the program sets meanwhile flashes in its turn.
-  main->setWindowTitle(QStringLiteral("Brimwave - Approach"));
+  ui::SetCaption(main, QStringLiteral("Brimwave - Approach"));
   seen.clear();
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return seen.contains(ui::CaptionFlasher::Marked(QStringLiteral("Brimwave - Approach"))); }, 30000));
+      [&] { return seen.contains(ui::WindowCaption::Marked(QStringLiteral("Brimwave - Approach"))); }, 30000));
 
   // Acknowledged from the pop-up: the next tick puts the caption back, and it stays.
   m.f.click(QStringLiteral("p_alarm"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return main->windowTitle() == QStringLiteral("Brimwave - Approach"); }, 30000));
   EXPECT_FALSE(m.f.item(QStringLiteral("p_alarm"))->isVisible());
   seen.clear();
-  QTest::qWait(2 * ui::CaptionFlasher::kIntervalMs + 100);
+  QTest::qWait(2 * ui::WindowCaption::kIntervalMs + 100);
   EXPECT_TRUE(seen.isEmpty());
   m.chartWin->Timer2()->stop();
 }

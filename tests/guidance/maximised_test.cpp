@@ -57,6 +57,11 @@ QStringList faultsOf(QMdiSubWindow& sub, QWidget* area, const QString& positionL
     if (c->objectName().isEmpty() || !c->isVisible()) continue;
     const QRect inWindow(c->mapTo(sub.widget(), QPoint(0, 0)), c->size());
     if (inWindow.right() < 0 || inWindow.bottom() < 0) continue;  // a formatter parked outside
+    if (!sub.widget()->rect().contains(inWindow))
+      out << QStringLiteral("%1 cut at %2,%3 by its window")
+                 .arg(c->objectName())
+                 .arg(inWindow.right())
+                 .arg(inWindow.bottom());
     const QRect inArea(c->mapTo(area, QPoint(0, 0)), c->size());
     if (!area->rect().contains(inArea))
       out << QStringLiteral("%1 reaches to %2,%3").arg(c->objectName()).arg(inArea.right()).arg(inArea.bottom());
@@ -275,6 +280,56 @@ TEST(ScaledWindowsMaximised, EveryWayBackBringsBackTheSizeAndPlace) {
   }
 }
 
+// Maximised, then the main window made smaller and as large as before, and larger still:
+// at each size the window fills the area with its restore and close buttons and every
+// control inside it (the anchor watch's range circle whole), and restored it comes back at
+// the size and place it had, every control as it was.
+TEST(ScaledWindowsMaximised, FollowTheAreaWhenTheMainWindowIsResized) {
+  test::AppWindow f;
+  const QSize normal(1200, 860);
+  ShowMain(f, normal);
+  QWidget* area = f.w->mdiArea()->viewport();
+  shared().settings.PositionGrid = 0;
+  shared().settings.PositionDecimals = 8;
+  PutVessel(f, -(52 + 58 / 60.0 + 58.88888888 / 3600), -(4 + 28 / 60.0));
+  for (const Window& w : kWindows) {
+    SCOPED_TRACE(w.name);
+    f.w->resize(normal);
+    QCoreApplication::processEvents();
+    QMdiSubWindow* sub = Open(f, w);
+    ASSERT_NE(sub, nullptr);
+    sub->move(37, 29);
+    QCoreApplication::processEvents();
+    const QRect before = sub->geometry();
+    const std::string shown = controlsShown(*sub);
+    test::ClickWithoutMove(*sub, test::TitleBarButton(*sub, QStyle::SC_TitleBarMaxButton));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(sub->isMaximized());
+    for (const QSize size : {QSize(760, 560), normal, QSize(1500, 1000), QSize(900, 900), normal}) {
+      SCOPED_TRACE(QStringLiteral("main window %1x%2").arg(size.width()).arg(size.height()).toStdString());
+      f.w->resize(size);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(sub->isMaximized());
+      EXPECT_EQ(sub->geometry(), area->rect());
+      ExpectScaledToHold(*sub);
+      for (const QString& fault : faultsOf(*sub, area, QLatin1String(w.positionLabel)))
+        ADD_FAILURE() << fault.toStdString();
+      for (QStyle::SubControl button : {QStyle::SC_TitleBarNormalButton, QStyle::SC_TitleBarCloseButton}) {
+        const QPoint at = test::TitleBarButton(*sub, button);
+        ASSERT_FALSE(at.isNull()) << "button " << int(button);
+        EXPECT_TRUE(area->rect().contains(sub->mapTo(area, at))) << "button " << int(button) << " off the area";
+      }
+    }
+    test::ClickAfterMove(*sub, test::TitleBarButton(*sub, QStyle::SC_TitleBarNormalButton));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(sub->geometry(), before);
+    EXPECT_EQ(controlsShown(*sub), shown);
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 // Go to scales from its first start on. Started while maximised, under a grid whose
 // position widens it, it fills the area at once and, restored, comes back with every
 // control where it was before.
@@ -322,7 +377,8 @@ TEST(ScaledWindowsMaximised, GoToStartedWhileMaximisedComesBackAsItWas) {
 
 // Window > Cascade and Tile with the chart window and the four windows open, as wide as a
 // long position makes them: every window lies whole in the area, title-bar buttons included,
-// and shows its position whole; one that was maximised is arranged too.
+// and shows its position whole; one that was maximised is arranged too, also after the main
+// window was resized with it maximised.
 TEST(ScaledWindowsMaximised, CascadeAndTileKeepTheTitleBarButtonsInTheArea) {
   test::MainWithChart m;
   test::AppWindow& f = m.f;
@@ -336,22 +392,32 @@ TEST(ScaledWindowsMaximised, CascadeAndTileKeepTheTitleBarButtonsInTheArea) {
     subs.push_back(Open(f, w));
     ASSERT_NE(subs.back(), nullptr) << w.name;
   }
-  subs[1]->showMaximized();
-  for (const char* command : {"w_cascade", "w_tile", "w_cascade"}) {
-    f.click(QLatin1String(command));
+  // Arranged in the main window as it opened, then made smaller with the anchor watch
+  // maximised, then larger.
+  for (const QSize size : {QSize(1000, 800), QSize(700, 520), QSize(1300, 950)}) {
+    subs[1]->showMaximized();
+    f.w->resize(size);
     QCoreApplication::processEvents();
-    for (size_t i = 0; i < subs.size(); ++i) {
-      QMdiSubWindow* sub = subs[i];
-      SCOPED_TRACE(QStringLiteral("%1 after %2").arg(kWindows[i].name, command).toStdString());
-      EXPECT_FALSE(sub->isMaximized());
-      for (QStyle::SubControl button :
-           {QStyle::SC_TitleBarMinButton, QStyle::SC_TitleBarMaxButton, QStyle::SC_TitleBarCloseButton}) {
-        const QPoint at = test::TitleBarButton(*sub, button);
-        ASSERT_FALSE(at.isNull());
-        EXPECT_TRUE(area->rect().contains(sub->mapTo(area, at))) << "button " << int(button) << " off the area";
+    for (const char* command : {"w_cascade", "w_tile", "w_cascade"}) {
+      f.click(QLatin1String(command));
+      QCoreApplication::processEvents();
+      for (size_t i = 0; i < subs.size(); ++i) {
+        QMdiSubWindow* sub = subs[i];
+        SCOPED_TRACE(QStringLiteral("%1 after %2 in %3x%4")
+                         .arg(kWindows[i].name, command)
+                         .arg(size.width())
+                         .arg(size.height())
+                         .toStdString());
+        EXPECT_FALSE(sub->isMaximized());
+        for (QStyle::SubControl button :
+             {QStyle::SC_TitleBarMinButton, QStyle::SC_TitleBarMaxButton, QStyle::SC_TitleBarCloseButton}) {
+          const QPoint at = test::TitleBarButton(*sub, button);
+          ASSERT_FALSE(at.isNull());
+          EXPECT_TRUE(area->rect().contains(sub->mapTo(area, at))) << "button " << int(button) << " off the area";
+        }
+        for (const QString& fault : faultsOf(*sub, area, QLatin1String(kWindows[i].positionLabel)))
+          ADD_FAILURE() << fault.toStdString();
       }
-      for (const QString& fault : faultsOf(*sub, area, QLatin1String(kWindows[i].positionLabel)))
-        ADD_FAILURE() << fault.toStdString();
     }
   }
   // The close box of the MOB window closes it.

@@ -15,8 +15,8 @@
 
 #include "guidance/alarmsound.h"
 #include "guidance/gpssound.h"
-#include "platform/ui/captionflash.h"
 #include "guidancetestsupport.h"
+#include "platform/ui/windowcaption.h"
 
 namespace bw {
 namespace {
@@ -80,28 +80,28 @@ TEST(ProgramSounds, AlarmsFlashTheMainWindowsCaptionTogether) {
   QMainWindow main;
   main.setWindowTitle(QStringLiteral("Brimwave - Harbour"));
   main.show();
-  const QString marked = ui::CaptionFlasher::Marked(QStringLiteral("Brimwave - Harbour"));
+  const QString marked = ui::WindowCaption::Marked(QStringLiteral("Brimwave - Harbour"));
   AlarmSignal approach(ProgramSound::Approach), anchor(ProgramSound::Anchor);
   approach.raise();
   approach.flasherTick();
   EXPECT_EQ(main.windowTitle(), marked);
   const int zone = 0;  // a third alarm, as the chart window's zone alarm asks
-  ui::CaptionFlasher::of(&main)->setFlashing(&zone, true);
+  ui::WindowCaption::of(&main)->setFlashing(&zone, true);
   anchor.raise();
   anchor.flasherTick();
   QStringList seen;
   for (int i = 0; i < 4; ++i) {
-    QTest::qWait(ui::CaptionFlasher::kIntervalMs);
+    QTest::qWait(ui::WindowCaption::kIntervalMs);
     seen << main.windowTitle();
   }
   EXPECT_TRUE(seen.contains(marked));
   EXPECT_TRUE(seen.contains(QStringLiteral("Brimwave - Harbour")));
   for (const QString& t : seen) EXPECT_TRUE(t == marked || t == QStringLiteral("Brimwave - Harbour")) << t.toStdString();
   approach.clear();
-  ui::CaptionFlasher::of(&main)->setFlashing(&zone, false);
-  EXPECT_TRUE(ui::CaptionFlasher::of(&main)->flashing()) << "the anchor alarm still lasts";
+  ui::WindowCaption::of(&main)->setFlashing(&zone, false);
+  EXPECT_TRUE(ui::WindowCaption::of(&main)->flashing()) << "the anchor alarm still lasts";
   anchor.clear();
-  EXPECT_FALSE(ui::CaptionFlasher::of(&main)->flashing());
+  EXPECT_FALSE(ui::WindowCaption::of(&main)->flashing());
   EXPECT_EQ(main.windowTitle(), QStringLiteral("Brimwave - Harbour"));
 }
 
