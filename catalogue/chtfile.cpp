@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "store/ansitext.h"
+
 namespace bw {
 
 namespace {
@@ -30,8 +32,9 @@ QString WithoutFill(QString s) {
 }
 
 bool DecodeRecord(const QByteArray& slot, bool first, ChtRecord& r, ChtFile& f) {
-  // The names are single-byte text of the writing system's code page.
-  r.rawName = QString::fromLatin1(slot.constData(), kNameSize);
+  // The names are single-byte text of the code page they were written in, Windows-1252:
+  // read as Latin-1, its ’ – Œ Š would be control characters.
+  r.rawName = ansi::Decode(QByteArrayView(slot.constData(), kNameSize));
   r.name = WithoutFill(r.rawName);
   r.latitude = SingleAt(slot, 25);
   r.longitude = SingleAt(slot, 29);
@@ -45,7 +48,7 @@ bool DecodeRecord(const QByteArray& slot, bool first, ChtRecord& r, ChtFile& f) 
     f.errorText = QStringLiteral("Bad record number");
     return false;
   }
-  r.bitmapName = WithoutFill(QString::fromLatin1(slot.constData() + kFixedSize, n));
+  r.bitmapName = WithoutFill(ansi::Decode(QByteArrayView(slot.constData() + kFixedSize, n)));
   if (!std::isfinite(r.latitude) || !std::isfinite(r.longitude) || !std::isfinite(r.x) || !std::isfinite(r.y) ||
       !std::isfinite(r.projection) || std::abs(r.latitude) > 90 || std::abs(r.longitude) > 180 ||
       std::abs(r.x) > 1e7f || std::abs(r.y) > 1e7f) {

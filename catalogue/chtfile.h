@@ -12,7 +12,7 @@
 //       45    2  n, the length of the bitmap name (unsigned, little-endian)
 //       47    n  bitmap name: the picture's file name, with or without a folder
 //
-// Only read, never written.
+// Texts are Windows-1252, the code page the files were written in. Only read, never written.
 #include <QByteArray>
 #include <QString>
 

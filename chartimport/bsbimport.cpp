@@ -17,6 +17,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/names.h"
 #include "platform/paths/winpath.h"
+#include "store/ansitext.h"
 #include "store/files.h"
 
 namespace bw::bsbimport {
@@ -29,12 +30,20 @@ constexpr int kTextSlot = 255;
 
 int32_t readInt(const uint8_t* record, size_t offset) { return qFromLittleEndian<qint32>(record + offset); }
 
-// A text slot: 255 single-byte characters and a pad byte, its count at +256.
-QString readText(const uint8_t* record, size_t offset) {
+// The bytes of a text slot: 255 single-byte characters and a pad byte, its count at +256.
+QByteArrayView slotBytes(const uint8_t* record, size_t offset) {
   const int32_t n = readInt(record, offset + 256);
-  if (n < 1) return QString();
-  const int len = std::min(n, kTextSlot);
-  return QString::fromLatin1(reinterpret_cast<const char*>(record + offset), len);
+  if (n < 1) return {};
+  return QByteArrayView(record + offset, std::min(n, kTextSlot));
+}
+
+// A text of the chart's own header: Windows-1252, the code page charts were made in.
+QString readText(const uint8_t* record, size_t offset) { return ansi::Decode(slotBytes(record, offset)); }
+
+// The chart file's own name, as the file system spells it.
+QString readFileName(const uint8_t* record, size_t offset) {
+  const QByteArrayView bytes = slotBytes(record, offset);
+  return QString::fromLocal8Bit(bytes.data(), bytes.size());
 }
 
 // Texts of the record, their offsets. The depth units are read from the slot this
@@ -56,8 +65,8 @@ ChartHeader ParseFlatHeader(const uint8_t* record) {
   h.datumText = readText(record, kDatumText);
   h.title = readText(record, kTitleText);
   h.inset = readText(record, kInsetText);
-  h.fileName = readText(record, kFileNameText);
-  h.fileExt = readText(record, kFileExtText);
+  h.fileName = readFileName(record, kFileNameText);
+  h.fileExt = readFileName(record, kFileExtText);
   // The extension is meant without its dot; this program's bridge passes the dot along.
   if (h.fileExt.startsWith(QLatin1Char('.'))) h.fileExt.remove(0, 1);
   h.editionDate = readText(record, kEditionDateText);

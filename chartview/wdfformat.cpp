@@ -8,6 +8,7 @@
 
 #include "geodesy/lonrange.h"
 #include "platform/ui/messagebox.h"
+#include "store/ansitext.h"
 
 namespace bw {
 
@@ -26,7 +27,8 @@ class FieldReader {
   explicit FieldReader(const QByteArray& bytes) : data_(reinterpret_cast<const uchar*>(bytes.constData())) {}
   void skip(int n) { at_ += n; }
   QString text(int n) {
-    const QString s = QString::fromLatin1(reinterpret_cast<const char*>(data_ + at_), n);
+    // Windows-1252, the code page the headers were written in.
+    const QString s = ansi::Decode(QByteArrayView(data_ + at_, n));
     at_ += n;
     return s;
   }

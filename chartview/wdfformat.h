@@ -13,7 +13,7 @@ namespace bw {
 inline constexpr int kWdfHeaderSize = 512;
 
 // The header, field by field. Integers are little-endian, reals IEEE doubles, texts
-// fixed-length single-byte characters kept as stored (untrimmed).
+// fixed-length single-byte characters (Windows-1252) kept as stored (untrimmed).
 struct WdfHeader {
   QString ChartTitle;      // 80 characters
   QString Agency;          // 60

@@ -25,6 +25,7 @@
 
 #include "app/gps.h"
 #include "calib_support.h"
+#include "catalogue/chartinfoexport.h"
 #include "chartview/chartrow.h"
 #include "chartview/screenconvert.h"
 #include "geodesy/position.h"
@@ -802,6 +803,43 @@ TEST_F(Calib, OldCalibrationFileFillsTheWindow) {
   EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("Error:  53 / ")));
   EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/NONE.CHT")));
   EXPECT_TRUE(w.BitmapPath().isEmpty());
+}
+
+// A .CHT written on Windows holds its names in Windows-1252: ’ – Œ Š are single bytes
+// between 0x80 and 0x9F. They come into the window as those letters, the picture they name
+// is found, the chart is saved under the name, and the chart information export writes the
+// name back as the very bytes the old file held.
+TEST_F(Calib, OldCalibrationFileKeepsTheLettersOfItsCodePage) {
+  const QString folder = d.home.programFolder() + QStringLiteral("/import");
+  QDir().mkpath(folder);
+  QImage image(400, 300, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const QString picture = folder + QStringLiteral("/\u0152UVRE.BMP");  // ŒUVRE.BMP as the files were copied
+  ASSERT_TRUE(image.save(picture, "BMP"));
+  const QByteArray name("Baie d\x92Ouessant \x96 \x8C\x8A");  // Baie d’Ouessant – ŒŠ
+  const QString cht = folder + QStringLiteral("/OUESSANT.CHT");
+  QFile f(cht);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(ChtSlot(name, 48.5f, -5.2f, 20, 20, 0, "D:\\OLD\\\x8CUVRE.BMP") +
+          ChtSlot("Extra", 48.4f, -5.0f, 380, 280, 0, ""));
+  f.close();
+
+  gpscalib w;
+  w.show();
+  load(w, cht);
+  ASSERT_TRUE(messages.messages.empty()) << messages.lastText().toStdString();
+  EXPECT_EQ(w.BitmapPath(), picture);
+  const QString expected = QStringLiteral("Baie d\u2019Ouessant \u2013 \u0152\u0160");
+  EXPECT_EQ(text(w, "desc"), expected);
+  w.save_Click();
+  ASSERT_TRUE(messages.messages.empty()) << messages.lastText().toStdString();
+  const auto row = d.row(QStringLiteral("SELECT chart, description FROM Charts"));
+  ASSERT_EQ(row.size(), 2);
+  EXPECT_EQ(row[1].toString(), expected);
+
+  const catalogue::ChiExport out = catalogue::ChartInfoV3(*d.db, {int(row[0].toLong())}, false);
+  EXPECT_TRUE(out.unwritable.isEmpty()) << out.unwritable.first().text.toStdString();
+  EXPECT_TRUE(out.text.contains("\r\nDescription = " + name + "\r\n")) << out.text.toStdString();
 }
 
 }  // namespace

@@ -145,6 +145,8 @@ TEST(BsbRules, FlatHeaderTextsTakeTheirCounts) {
   qToBigEndian<quint32>(kUndefinedDatumCode, r.data() + 608);
   text(1816, "LAKE VERMILION", 4);  // the count rules, not the terminator
   text(2336, "INSET", 0);
+  text(612, "Carte d\x92\x8Cuvre \x96 C\xF4te", 20);  // the chart's own texts are Windows-1252
+  text(2864, "C\xC3\xB4te", 5);                       // the file's name as the file system spells it
   text(3644, "05/2009", 7);
   text(1148, "FEET", 4);
   text(3124, ".KAP", 4);
@@ -154,6 +156,8 @@ TEST(BsbRules, FlatHeaderTextsTakeTheirCounts) {
   EXPECT_EQ(h.scale, 42240);
   EXPECT_EQ(h.title, QStringLiteral("LAKE"));
   EXPECT_TRUE(h.inset.isEmpty());
+  EXPECT_EQ(h.datumText, QStringLiteral("Carte d\u2019\u0152uvre \u2013 C\u00f4te"));
+  EXPECT_EQ(h.fileName, QStringLiteral("C\u00f4te"));
   EXPECT_EQ(h.editionDate, QStringLiteral("05/2009"));
   EXPECT_EQ(h.depth, QStringLiteral("FEET"));
   EXPECT_EQ(h.fileExt, QStringLiteral("KAP"));

@@ -86,11 +86,12 @@ TEST(MarvessaHeader, TextsKeepTheirSingleByteCharacters) {
   f.title = QByteArray(
       "K\xF8"
       "benhavn \xC5"
-      "lborg");  // ø and Å in the single-byte code page
+      "lborg \x96 Baie d\x92"
+      "Ouessant");  // ø, Å, – and ’ in Windows-1252, the headers' code page
   test::WriteBytes(path, WdfHeaderBytes(f));
   WdfHeader h;
   ASSERT_EQ(ReadWdfHeader(path, 1, h), 1);
-  EXPECT_EQ(h.ChartTitle.trimmed(), QString::fromUtf8("København Ålborg"));
+  EXPECT_EQ(h.ChartTitle.trimmed(), QString::fromUtf8("København Ålborg – Baie d’Ouessant"));
 }
 
 TEST(MarvessaHeader, TheCheckByteIsTheXorOfTheFirst511Bytes) {
