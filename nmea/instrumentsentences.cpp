@@ -6,6 +6,7 @@
 #include "geodesy/compass.h"
 #include "nmea/handlersupport.h"
 #include "nmea/sentences.h"
+#include "store/logentrytypes.h"
 #include "store/numbers.h"
 
 namespace bw::nmea {
@@ -107,7 +108,7 @@ bool processhsc() {
   n.HscHeading = x;
   if (x != n.LastHscHeading) {
     MainWindowState& w = shared().mainwin;
-    w.LogEntryType = QStringLiteral("Autopilot");
+    w.LogEntryType = AutopilotEntryType();
     w.LogEntryPosition.clear();
     w.LogEntryLat = n.CurrentLat;
     w.LogEntryLon = n.CurrentLon;
