@@ -83,7 +83,9 @@ void Housekeeping::tick(const QDateTime& now) {
   nmea::AgeRadarTargets(now);
   nmea::ExpireRsd(now);
 
-  if (hooks_.positionText) win.PanelPosition = hooks_.positionText(nav.CurrentLat, nav.CurrentLon);
+  // Before any fix 0, 0 is no position but a real-looking place off Africa: none is shown.
+  if (hooks_.positionText)
+    win.PanelPosition = nav.PositionKnown() ? hooks_.positionText(nav.CurrentLat, nav.CurrentLon) : QString();
 
   if (win.LogEntryPending && hooks_.writePendingLogEntry) hooks_.writePendingLogEntry();
 

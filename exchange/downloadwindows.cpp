@@ -381,7 +381,7 @@ void DownloadWindow::c_ok_Click() {
     timer1_->stop();
     if (link.setAbortSend) link.setAbortSend(true);
     if (port->PortOpen()) port->setPortOpen(false);
-    ui::ShowMessage(isGarmin ? texts.MsgNoGarminFoundOrNot : texts.MsgNoMagellanFound, ui::Icon::Exclamation);
+    ui::ShowMessage(ReceiverNotFoundText(isGarmin), ui::Icon::Exclamation);
     returnToIdle(true);
     return;
   }
@@ -457,8 +457,7 @@ void DownloadWindow::Timer1_Timer() {
   if (link.setAbortSend) link.setAbortSend(true);
   if (comm::CommControl* port = link.garminPort ? link.garminPort() : nullptr)
     if (port->PortOpen()) port->setPortOpen(false);
-  const auto& texts = shared().texts;
-  ui::ShowMessage(garmin() ? texts.MsgNoGarminFoundOrNot : texts.MsgNoMagellanFound, ui::Icon::Exclamation);
+  ui::ShowMessage(ReceiverNotFoundText(garmin()), ui::Icon::Exclamation);
   if (!self) return;
   timedOut_ = true;
   returnToIdle(true);

@@ -16,6 +16,7 @@
 #include "exchange/magellanlink.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/ui/messagebox.h"
+#include "store/numbers.h"
 #include "store/state.h"
 #include "texts/garmin_texts.h"
 
@@ -94,6 +95,18 @@ ReceiverLinkHooks& receiverLinkHooks() {
 
 void SetReceiverPort(ReceiverPort* port) { currentPort() = port; }
 ReceiverPort* receiverPort() { return currentPort(); }
+
+int ReceiverPortNumber() {
+  const QString first = shared().settings.PortNumber[0].section(QLatin1Char(','), 0, 0).trimmed();
+  return WholeVal(first, -1);
+}
+
+QString ReceiverNotFoundText(bool garmin) {
+  const auto& t = shared().texts;
+  const int port = ReceiverPortNumber();
+  return TextReceiverNotFound(garmin ? t.MsgNoGarminFoundOrNot : t.MsgNoMagellanFound, garmin, port,
+                              comm::DevicePathForPort(port));
+}
 
 void ConnectReceiverPort(comm::CommControl* control) {
   commPort() = std::make_unique<CommReceiverPort>(control);

@@ -64,6 +64,11 @@ void SetReceiverPort(ReceiverPort* port);
 ReceiverPort* receiverPort();
 // Binds the main window's receiver control: its receive event runs Garmin_OnComm.
 void ConnectReceiverPort(comm::CommControl* control);
+// The number of the port the transfers open: the first entry of the receiver's port setting
+// ("1" or "1,2"); -1 when it holds no number.
+int ReceiverPortNumber();
+// The message of a receiver that did not answer, naming the port tried (its device included).
+QString ReceiverNotFoundText(bool garmin);
 
 // A receiver that has sent nothing readable for this long (nothing at all, or only bytes
 // that make no packet or sentence) has gone: whatever waits on it ends with a message.

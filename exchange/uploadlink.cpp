@@ -64,9 +64,7 @@ bool OpenMainReceiverPort(const QString& device) {
   comm::CommControl* port = main ? main->Garmin() : nullptr;
   if (!port) return false;
   if (port->PortOpen()) port->setPortOpen(false);
-  // "1" or "1,2": the first entry names the receiver's port.
-  const QString first = shared().settings.PortNumber[0].section(QLatin1Char(','), 0, 0).trimmed();
-  const int number = WholeVal(first, -1);
+  const int number = ReceiverPortNumber();
   const bool magellan = device == QLatin1String("Magellan");
   port->setCommPort(number);
   port->setSettings(magellan ? QStringLiteral("4800,n,8,1") : QStringLiteral("9600,n,8,1"));

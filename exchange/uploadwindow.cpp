@@ -144,8 +144,7 @@ bool ReceiverUploadWindow::identify() {
     request = magellan::CommandSentence(magellan::Command::Version).toLatin1();
   }
   const auto notFound = [this, isGarmin] {
-    ui::ShowMessage(isGarmin ? shared().texts.MsgNoGarminFoundOrNot : shared().texts.MsgNoMagellanFound,
-                    ui::Icon::Exclamation);
+    ui::ShowMessage(ReceiverNotFoundText(isGarmin), ui::Icon::Exclamation);
     stop_ = Stop::NotFound;  // told: no other reason to give
     closingSteps(doneSuffix_);
   };

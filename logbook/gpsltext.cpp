@@ -21,6 +21,7 @@
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "store/logentrytypes.h"
 #include "store/state.h"
 #include "texts/logbook_texts.h"
 
@@ -80,6 +81,7 @@ gpsltext::gpsltext(QWidget* parent)
 
   // The user's own types, sorted; the program's own are not offered.
   QList<QPair<QString, int>> types;
+  QStringList callNames;  // a call's rows are filed under the called entry's name
   if (const auto db = shared().db.MainDb; db && db->IsOpen()) {
     try {
       std::unique_ptr<jet::Recordset> rs = db->OpenRecordset(QStringLiteral("Log entry types"));
@@ -88,6 +90,8 @@ gpsltext::gpsltext(QWidget* parent)
         if (!IsAutomaticEntryType(d)) types.append({d, int(rs->Field(QStringLiteral("Entry type")).toLong())});
         rs->MoveNext();
       }
+      for (const auto& row : db->QueryNative(QStringLiteral("SELECT Name FROM Telephone WHERE Name IS NOT NULL")))
+        callNames << row.first().toString();
     } catch (const jet::Error&) {
       // A table that cannot be read offers what was read.
     }
@@ -96,12 +100,12 @@ gpsltext::gpsltext(QWidget* parent)
     return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
   });
   for (const auto& [d, key] : types) Combo1_->addItem(d, key);
-  // The first of the user's own types: a type the program files its own rows under (such
-  // as the receiver's "Gps") stays in the list but is never chosen for the user, and
-  // without a type of the user's nothing is chosen.
+  // The first of the user's own types: a type the program files its own rows under (the
+  // receiver's "Gps", a "MOB" after a man overboard) stays in the list but is never chosen
+  // for the user, and without a type of the user's nothing is chosen.
   int first = -1;
   for (int i = 0; i < Combo1_->count() && first < 0; ++i)
-    if (!IsProgramEntryType(Combo1_->itemText(i))) first = i;
+    if (!IsProgramEntryType(Combo1_->itemText(i), callNames)) first = i;
   Combo1_->setCurrentIndex(first);
 
   auto& w = shared().mainwin;

@@ -6,7 +6,6 @@
 #include "logbook/listprinting.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
-#include "platform/jet/names.h"
 #include "store/state.h"
 
 namespace bw::logbook {
@@ -174,21 +173,6 @@ bool IsAutomaticPlotType(const QString& description) {
         QStringLiteral("TEST"), QStringLiteral("SIMUL"), QStringLiteral("GPS"), QStringLiteral("DGPS")})
     if (!name.isEmpty() && d == name) return true;
   return false;
-}
-
-bool IsProgramEntryType(const QString& description) {
-  const QString d = description.trimmed();
-  if (d.isEmpty() || IsAutomaticPlotType(d)) return true;
-  // The input-source labels the periodic log files its rows under, in any case: a
-  // receiver's "Gps", "Dgps" or "Nofix", alone or followed by the calling telephone entry,
-  // and whatever source feeds the program now (a device or telephone entry name).
-  const QString key = jet::NameKey(d);
-  for (const QString& word : {QStringLiteral("Nofix"), QStringLiteral("Gps"), QStringLiteral("Dgps")}) {
-    const QString w = jet::NameKey(word);
-    if (key == w || key.startsWith(w + QLatin1Char(' '))) return true;
-  }
-  const QString input = shared().mainwin.InputLabel.trimmed();
-  return !input.isEmpty() && jet::SameName(d, input);
 }
 
 QString EntryTypesListSql() {

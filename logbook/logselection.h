@@ -70,11 +70,6 @@ long long DeleteLogPeriod(jet::Database& db, const QString& typesText, const Per
 bool IsAutomaticEntryType(const QString& description);
 // Types left out of the plot selection: compared in capitals, "DGPS" among them.
 bool IsAutomaticPlotType(const QString& description);
-// Types the program files rows under by itself, compared without regard to case: the
-// plot's automatic types, the receiver labels ("Gps", "Dgps", "Nofix", also followed by a
-// telephone entry's name) and the current input-source label. A manual entry never starts
-// on one of them (it could never be plotted), though it may still be chosen.
-bool IsProgramEntryType(const QString& description);
 // The list query of the entry types window: every type but the automatic ones ("DGPS"
 // is listed), by description.
 QString EntryTypesListSql();

@@ -15,6 +15,13 @@
 
 namespace bw::navobjects {
 
+namespace {
+
+// The rows a window shows when it first opens (the log's empty first row among them).
+constexpr int kFirstRows = 12;
+
+}  // namespace
+
 SnapshotTableWindow::SnapshotTableWindow(const QString& name, const QString& menuItem, int helpTopic, int columns,
                                          QWidget* parent)
     : QWidget(parent), menuItem_(menuItem) {
@@ -77,6 +84,7 @@ void SnapshotTableWindow::showEvent(QShowEvent* e) {
     // The restore sets every column to its stored width, or a default for one never
     // stored: those are fitted to their texts again.
     FitUnstoredColumns(this);
+    FitUnstoredSizeToGrid(this, kFirstRows);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "nmea/handlersupport.h"
 #include "nmea/sentences.h"
 #include "nmea/vesselheading.h"
+#include "store/logentrytypes.h"
 #include "store/numbers.h"
 
 namespace bw::nmea {
@@ -121,7 +122,7 @@ bool processhsc() {
   n.HscHeading = x;
   if (x != n.LastHscHeading) {
     MainWindowState& w = shared().mainwin;
-    w.LogEntryType = QStringLiteral("Autopilot");
+    w.LogEntryType = AutopilotEntryType();
     w.LogEntryPosition.clear();
     w.LogEntryLat = n.CurrentLat;
     w.LogEntryLon = n.CurrentLon;

@@ -386,11 +386,14 @@ void NmeaInput::StopCommunication() {
 QString NmeaInput::chooseTestFile(bool save) {
   if (chooseFile_) return chooseFile_(save);
   const QString dir = shared().settings.TestDir;
-  const QString filter = QStringLiteral("Testfiles (*.TST)");
-  QFileDialog dialog(nullptr, QString(), dir, filter);
+  QFileDialog dialog(nullptr, QString(), dir);
+  // Test files first; a replay also takes a receiver's log, which is seldom named *.TST.
+  dialog.setNameFilters(TestfileFilters(save));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setDefaultSuffix(QStringLiteral("TST"));
+  // A typed name without a dot is a test file when saving; when opening it is the file of
+  // that name (receivers' logs often have no extension).
+  if (save) dialog.setDefaultSuffix(QStringLiteral("TST"));
   // The question about an existing file is our own.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();

@@ -126,6 +126,12 @@ QString TestfileNotWrittenText(const QString& file, const QString& reason) {
       .arg(file, reason);
 }
 
+QStringList TestfileFilters(bool save) {
+  QStringList filters{QStringLiteral("Testfiles (*.TST)")};
+  if (!save) filters << QStringLiteral("NMEA logs (*.log *.nmea *.txt)") << QStringLiteral("All files (*)");
+  return filters;
+}
+
 QString ReceiverGoneText(int port, const QString& device) {
   return QStringLiteral(
              "The receiver on COM%1 (%2) is gone: no input arrives from it. Input resumes by itself when it is "

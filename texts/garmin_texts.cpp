@@ -29,4 +29,14 @@ QString TextGarminStoppedAnswering() {
 
 QString TextGarminUploadFailedSuffix() { return QStringLiteral(" - Transfer failed"); }
 
+QString TextReceiverNotFound(const QString& message, bool garmin, int port, const QString& device) {
+  QString text = message + QStringLiteral(
+                               "\n\nPort tried: COM%1 (%2), the first port of File \u25B8 Setup \u25B8 "
+                               "Communication...")
+                               .arg(port)
+                               .arg(device);
+  if (garmin) text += QStringLiteral("\nGRMN/GRMN is set on the receiver itself, in its own interface set-up.");
+  return text;
+}
+
 }  // namespace bw

@@ -21,5 +21,9 @@ QString TextGarminUnnamedWaypoint(int number);
 QString TextGarminStoppedAnswering();
 // Appended to the record label of an upload that failed; of our own.
 QString TextGarminUploadFailedSuffix();
+// A receiver that did not answer: `message` ("No Garmin found, or not GRMN/GRMN protocol
+// selected" or "No Magellan found"), then, of our own, the port tried and where its number is
+// set, and for a Garmin that GRMN/GRMN is set on the receiver itself.
+QString TextReceiverNotFound(const QString& message, bool garmin, int port, const QString& device);
 
 }  // namespace bw

@@ -7,11 +7,13 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTableView>
 #include <QWindowStateChangeEvent>
@@ -232,6 +234,43 @@ void FitUnstoredColumns(QWidget* window) {
     // A long remark would push every other column out of sight.
     grid->setColumnWidth(c, std::clamp(grid->columnWidth(c), before, std::max(before, toPixels(kWidestFitted))));
   }
+}
+
+void FitUnstoredSizeToGrid(QWidget* window, int rows) {
+  QTableView* grid = gridOf(window);
+  if (!grid || !grid->model()) return;
+  const QString section = window->objectName();
+  const bool storedWidth = storedNumber(section, QStringLiteral("FormW"), 0) > 0;
+  const bool storedHeight = storedNumber(section, QStringLiteral("FormH"), 0) > 0;
+  if (storedWidth && storedHeight) return;
+  QWidget* frame = FrameOf(window);
+  if (frame->isMaximized() || frame->isMinimized()) return;
+  if (window->layout()) window->layout()->activate();
+  const QAbstractItemModel* model = grid->model();
+  int columns = 0;
+  for (int c = 0; c < model->columnCount(); ++c)
+    if (!grid->isColumnHidden(c)) columns += grid->columnWidth(c);
+  const int shown = std::min(rows, model->rowCount());
+  int rowsHeight = 0;
+  for (int r = 0; r < shown; ++r) rowsHeight += grid->rowHeight(r);
+  const int bar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+  const int border = 2 * grid->frameWidth();
+  const int left = grid->verticalHeader()->isVisible() ? grid->verticalHeader()->width() : 0;
+  const int top = grid->horizontalHeader()->isVisible() ? grid->horizontalHeader()->height() : 0;
+  // More rows than shown: the vertical scroll bar takes its width from the columns.
+  const QSize gridNeed(left + columns + border + (model->rowCount() > shown ? bar : 0), top + rowsHeight + border);
+  QSize want = (gridNeed + (frame->size() - grid->size())).expandedTo(frame->size());
+  if (storedWidth) want.setWidth(frame->width());
+  if (storedHeight) want.setHeight(frame->height());
+  const QRect area = areaOf(frame);
+  if (area.isValid()) {
+    // Narrower than its columns, the grid needs room for its horizontal scroll bar as well.
+    if (want.width() > area.width() && !storedHeight) want.rheight() += bar;
+    want = want.boundedTo(area.size()).expandedTo(frame->size().boundedTo(area.size()));
+  }
+  if (want == frame->size()) return;
+  frame->resize(want);
+  frame->move(insideArea(frame, frame->pos()));
 }
 
 QString CopyGridToClipboard(QTableView* grid) {

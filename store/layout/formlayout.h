@@ -31,6 +31,10 @@ void SaveFormLayout(QWidget* window);
 // need, once the grid is filled: the default width cuts headings such as "Wind direction".
 // A width the user stored (narrower on purpose) stays.
 void FitUnstoredColumns(QWidget* window);
+// A list window without a stored size opens as wide as every column of `Grid1` and as high
+// as its first `rows` rows, within the area it opens in; never smaller than it is. The
+// designed size shows four rows and a few columns of a wide table such as the log.
+void FitUnstoredSizeToGrid(QWidget* window, int rows);
 
 // Every cell of the grid, heading row included, each followed by a tab, every row ended by
 // CR LF; put on the clipboard and returned.

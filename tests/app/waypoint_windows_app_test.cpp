@@ -20,6 +20,7 @@
 #include "geodesy/lonrange.h"
 #include "mainwithchart.h"
 #include "navobjects/gpsmark.h"
+#include "nmea/fixcurrency.h"
 #include "nmea/nmeafields.h"
 #include "platform/jet/recordset.h"
 
@@ -350,6 +351,57 @@ TEST(LogEntryFromTheMenu, NeedsAPositionOfAnyAgeAsMarkDoes) {
     EXPECT_NEAR(rows.first()[0].toDouble(), 52.25, 1e-5);
     EXPECT_NEAR(rows.first()[1].toDouble(), -4.5, 1e-5);
     EXPECT_EQ(rows.first()[2].toString(), QStringLiteral("Anchored"));
+  }
+}
+
+// Edit > MOB... files a "MOB" row, which sorts before most of the user's types; Log > Log
+// entry... afterwards starts on the user's own type, so the skipper's remark is stored as a
+// remark and not as a second man overboard. Without a type of the user's nothing is chosen
+// and Ok asks for one.
+TEST(LogEntryFromTheMenu, AfterAManOverboardStartsOnTheUsersOwnType) {
+  for (const bool userType : {true, false}) {
+    SCOPED_TRACE(userType ? "a type of the user's" : "none of the user's");
+    WaypointChart m;
+    if (userType) m.db->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Remark')"));
+    auto& nav = shared().nav;
+    nav.CurrentLat = 52.5f;
+    nav.CurrentLon = 4.5f;
+    nav.FixTime = FixCurrencyNow();
+    m.f.click(QStringLiteral("e_mob"));
+    QMdiSubWindow* mob = childWindow(*m.f.w, QStringLiteral("gpsmob"));
+    ASSERT_NE(mob, nullptr);
+    ASSERT_TRUE(shared().mainwin.LogEntryPending);
+    WritePendingLogEntry();  // as the main window's next tick does
+    mob->close();
+
+    QString chosen;
+    int offered = 0;
+    ModalAction entry(QStringLiteral("gpsltext"), [&](QDialog* d) {
+      auto* combo = d->findChild<QComboBox*>(QStringLiteral("Combo1"));
+      chosen = combo->currentText();
+      offered = combo->count();
+      QTest::keyClicks(d->findChild<QPlainTextEdit*>(QStringLiteral("ltext")), QStringLiteral("Lifebuoy recovered"));
+      QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+      if (d->isVisible()) QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton);
+    });
+    m.f.click(QStringLiteral("l_text"));
+    ASSERT_TRUE(entry.done);
+    EXPECT_EQ(offered, userType ? 2 : 1) << "MOB stays in the list";
+    WritePendingLogEntry();
+    const auto rows = m.db->QueryNative(QStringLiteral(
+        "SELECT t.description, l.memo FROM Log l JOIN [Log entry types] t ON t.[Entry type] = l.[Entry type] "
+        "ORDER BY l.rowid"));
+    if (!userType) {
+      EXPECT_EQ(chosen, QString());
+      EXPECT_EQ(m.f.sink.lastText(), "No log entry type selected");
+      ASSERT_EQ(rows.size(), 1) << "only the MOB row";
+      continue;
+    }
+    EXPECT_EQ(chosen, QStringLiteral("Remark"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][0].toString(), QStringLiteral("MOB"));
+    EXPECT_EQ(rows[1][0].toString(), QStringLiteral("Remark"));
+    EXPECT_EQ(rows[1][1].toString(), QStringLiteral("Lifebuoy recovered"));
   }
 }
 

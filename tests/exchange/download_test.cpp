@@ -87,6 +87,14 @@ class DownloadTest : public ::testing::Test {
     receiver.install(&port, &lines);
   }
   void TearDown() override { port.setPortOpen(false); }
+  // The table's text, the port tried (the pty of port 1) and where each setting is made.
+  QString notFound() const {
+    return QStringLiteral("No Garmin found, or not GRMN/GRMN protocol selected\n\nPort tried: COM1 (") +
+           pty.slavePath() +
+           QStringLiteral(
+               "), the first port of File \u25B8 Setup \u25B8 Communication...\nGRMN/GRMN is set on "
+               "the receiver itself, in its own interface set-up.");
+  }
 
   template <typename T>
   static T* child(QWidget* w, const char* name) {
@@ -225,7 +233,8 @@ TEST_F(DownloadTest, ReceiverSwitchedOffTimesOutAndASecondOkTriesAgain) {
   gpsdtrk w;
   w.Timer1()->setInterval(50);
   clickOk(&w);  // returns once the time-out has ended the wait
-  EXPECT_EQ(messages(), QStringList{QStringLiteral("No Garmin found, or not GRMN/GRMN protocol selected")});
+  ASSERT_EQ(messages().size(), 1);
+  EXPECT_EQ(messages().first(), notFound());
   EXPECT_FALSE(port.PortOpen());
   EXPECT_TRUE(idle(&w));
   EXPECT_TRUE(child<QLineEdit>(&w, "EditTrack")->isEnabled());
@@ -248,7 +257,7 @@ TEST_F(DownloadTest, ReceiverThatNeverSettlesItsCapabilitiesDoesNotHangTheWindow
     return true;
   };
   clickOk(&w);
-  EXPECT_EQ(messages(), QStringList{QStringLiteral("No Garmin found, or not GRMN/GRMN protocol selected")});
+  EXPECT_EQ(messages(), QStringList{notFound()});
   EXPECT_TRUE(receiver.requests.isEmpty());
   EXPECT_FALSE(port.PortOpen());
   EXPECT_TRUE(idle(&w));

@@ -677,7 +677,11 @@ TEST_F(EndToEnd, MagellanUploadAfterOneThatFoundNoReceiverWorks) {
   receiver.silent = true;  // switched off
   ASSERT_NE(upload(), nullptr);
   ASSERT_TRUE(test::waitUntil([&] { return !d.sink.messages.empty(); }, 20000));
-  EXPECT_EQ(messages(), QStringList{shared().texts.MsgNoMagellanFound});
+  ASSERT_EQ(messages().size(), 1);
+  // The table's text, then the port tried.
+  EXPECT_EQ(messages().first(), shared().texts.MsgNoMagellanFound + QStringLiteral("\n\nPort tried: COM1 (") +
+                                    pty.slavePath() +
+                                    QStringLiteral("), the first port of File \u25B8 Setup \u25B8 Communication..."));
   closeAll();
 
   receiver.silent = false;  // switched on

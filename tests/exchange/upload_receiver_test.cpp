@@ -17,6 +17,7 @@
 
 #include "exchange/gpsgrts.h"
 #include "exchange/gpsgwps.h"
+#include "platform/comm/commcontrol.h"
 #include "tests/exchange/upload_support.h"
 
 namespace bw {
@@ -321,9 +322,15 @@ TEST_F(WaypointUpload, PositionsReachTheReceiverInWgs84) {
 TEST_F(WaypointUpload, MissingReceiverOrPort) {
   d.waypoint(QStringLiteral("Buoy"), 52.5, 4.25, buoys);
   d.receiver->answers = false;
+  shared().settings.PortNumber[0] = QStringLiteral("3,4");
+  comm::SetDevicePathForPort(3, QStringLiteral("/dev/ttyUSB0"));
   open("Garmin");
   click("Command3");
-  EXPECT_EQ(d.sink.lastText(), "No Garmin found, or not GRMN/GRMN protocol selected");
+  // The table's text, then the port tried and where each setting is made.
+  EXPECT_EQ(d.sink.lastText(),
+            "No Garmin found, or not GRMN/GRMN protocol selected\n\nPort tried: COM3 (/dev/ttyUSB0), the first port "
+            "of File \u25B8 Setup \u25B8 Communication...\nGRMN/GRMN is set on the receiver itself, in its own "
+            "interface set-up.");
   EXPECT_EQ(d.sink.messages.back().icon, ui::Icon::Exclamation);
   EXPECT_FALSE(d.receiver->portOpen);
   EXPECT_TRUE(find<QPushButton>("Command2")->isEnabled());
@@ -334,7 +341,9 @@ TEST_F(WaypointUpload, MissingReceiverOrPort) {
   open("Magellan");
   d.receiver->onRequest = [this] { QTimer::singleShot(0, w.get(), [this] { w->Timer1_Timer(); }); };
   click("Command3");
-  EXPECT_EQ(d.sink.lastText(), "No Magellan found");
+  EXPECT_EQ(d.sink.lastText(),
+            "No Magellan found\n\nPort tried: COM3 (/dev/ttyUSB0), the first port of File \u25B8 Setup \u25B8 "
+            "Communication...");
   // Nothing went: the upload failed, and the one message says why.
   EXPECT_EQ(find<QLabel>("LabelWP")->text(), " - Transfer failed");
   EXPECT_EQ(d.sink.messages.size(), 2u);

@@ -28,6 +28,7 @@
 #include "logbook/gpspllog.h"
 #include "logbook/logselection.h"
 #include "printfixture.h"
+#include "store/logentrytypes.h"
 
 namespace bw {
 namespace {
@@ -264,16 +265,25 @@ TEST_F(LogWindows, ManualEntryOffersTheUsersTypesSortedAndHandsInARow) {
 }
 
 // After the log ran with a receiver, its "Gps" type (and a "Dgps" or "Nofix" one, and the
-// current source's) sorts before the user's own types. The entry starts on the user's
-// first type, never on a type the program files its own rows under, so that Plot log
-// offers what was entered; the program's types stay in the list for a user who wants one.
+// current source's) sorts before the user's own types, and so do the types of the commands
+// that file rows by themselves ("Autopilot", "MOB"; a call's entry "Albatros"). The entry
+// starts on the user's first type, never on a type the program files its own rows under,
+// so that the remark is neither filed as a man overboard nor left out of Plot log; the
+// program's types stay in the list for a user who wants one.
 TEST_F(LogWindows, ManualEntryStartsOnAUsersTypeNeverOnTheProgramsOwn) {
   auto& m = shared().mainwin;
   shared().settings.LogInterval = 1;
   const QDateTime now = QDateTime::currentDateTime();
-  for (const char* label : {"Nofix ", "Dgps Nordwind", "Gps ", "ttyUSB0"}) {
+  exec(QStringLiteral("INSERT INTO Telephone (Name) VALUES ('Albatros')"));
+  for (const char* label : {"Nofix ", "Dgps Nordwind", "Gps ", "Albatros", "ttyUSB0"}) {
     m.InputLabel = QLatin1String(label);
     LogTimerTick(now.addSecs(-60));  // the periodic log files a row under the input's label
+  }
+  // The commands' own rows, each handed in as its command does.
+  for (const QString& type : {shared().texts.WordMOB, AutopilotEntryType(), shared().texts.WordFix}) {
+    m.LogEntryType = type;
+    m.LogEntryPending = true;
+    WritePendingLogEntry(now.addSecs(-30));
   }
   addType("Reefed");
   addType("Watch change");
@@ -282,7 +292,9 @@ TEST_F(LogWindows, ManualEntryStartsOnAUsersTypeNeverOnTheProgramsOwn) {
     auto* combo = control<QComboBox>(&w, "Combo1");
     QStringList offered;
     for (int i = 0; i < combo->count(); ++i) offered << combo->itemText(i);
-    EXPECT_EQ(offered, (QStringList{"Dgps Nordwind", "Gps", "Nofix", "Reefed", "ttyUSB0", "Watch change"}));
+    EXPECT_EQ(offered, (QStringList{"Albatros", "Autopilot", "Dgps Nordwind", "Gps", "MOB", "Nofix", "Reefed",
+                                    "ttyUSB0", "Watch change"}))
+        << "Fix is one of the types never offered";
     EXPECT_EQ(combo->currentText(), "Reefed");
     QTest::keyClicks(control<QPlainTextEdit>(&w, "ltext"), "Second reef");
     click(&w, "ok");
