@@ -3,18 +3,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <algorithm>
-#include <cmath>
+
+#include "store/nightcues.h"
 
 namespace bw {
 
 int32_t ColorNumber(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
-int32_t NightColor(int32_t color) {
-  const int r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
-  const double level = std::min(255.0, (183.0 * r + 54.0 * g + 18.0 * b) / 255.0);
-  return static_cast<int32_t>(std::floor(level));
-}
+int32_t NightColor(int32_t color) { return NightLevel(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
 QPalette NightPalette(const QPalette& day) {
   QPalette night = day;
@@ -42,12 +38,15 @@ void ScreenColors::save() {
 
 void ScreenColors::setNight(bool on) {
   if (!saved) return;
+  // Known before the palette changes: the windows redraw their own colours on that change.
+  SetNightColoursShown(on);
   QApplication::setPalette(on ? NightSysColors : SavedSysColors);
   night = on;
 }
 
 void ScreenColors::restore() {
   if (!saved) return;
+  SetNightColoursShown(false);
   QApplication::setPalette(SavedSysColors);
   night = false;
 }

@@ -41,6 +41,7 @@
 #include "store/files.h"
 #include "store/keypads/keypads.h"
 #include "store/mainwinservices.h"
+#include "store/nightcues.h"
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/chartfolders_texts.h"
@@ -238,7 +239,7 @@ void gpscalib::buildControls() {
       l->setMinimumWidth(60);
       l->setFrameShape(QFrame::Panel);
       l->setFrameShadow(QFrame::Sunken);
-      l->setStyleSheet(QStringLiteral("color: %1").arg(kMarkerColours[i].name()));
+      KeepCueColour(l, kMarkerColours[i]);  // the marker's colour, legible by night too
     }
     grid->addWidget(wplist_[i], 0, 0, 1, 3);
     grid->addWidget(Position_[i], 1, 0, 1, 4);

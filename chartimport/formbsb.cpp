@@ -34,6 +34,7 @@
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/messagebox.h"
 #include "store/files.h"
+#include "store/nightcues.h"
 #include "store/state.h"
 #include "texts/bsbimport_texts.h"
 #include "texts/commontexts.h"
@@ -362,7 +363,8 @@ void FormBSB::FillChartList(bool checkAll) {
       item->setToolTip(c, cols[c]);
     }
     if (e.Status < 0) {
-      for (int c : {0, 2, 3}) item->setForeground(c, kErrorColour);
+      for (int c : {0, 2, 3})
+        item->setForeground(c, CueColour(kErrorColour, ListView_->palette().color(QPalette::Base)));
       if (checkAll) e.Checked = false;
       item->setCheckState(0, Qt::Unchecked);
     } else {

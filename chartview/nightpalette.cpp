@@ -1,14 +1,10 @@
 #include "chartview/nightpalette.h"
 
-#include <algorithm>
-#include <cmath>
+#include "store/nightcues.h"
 
 namespace bw {
 
-long GetIntensity(int aR, int aG, int ab) {
-  const double level = (183.0 * aR + 54.0 * aG + 18.0 * ab) / 255.0;
-  return static_cast<long>(std::floor(std::min(level, 255.0)));
-}
+long GetIntensity(int aR, int aG, int ab) { return NightLevel(aR, aG, ab); }
 
 QList<QRgb> NightPaletteOf(const QList<QRgb>& day) {
   QList<QRgb> night;

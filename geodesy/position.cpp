@@ -16,6 +16,7 @@
 #include "geodesy/grids.h"
 #include "geodesy/positionlabel.h"
 #include "platform/ui/messagebox.h"
+#include "store/nightcues.h"
 #include "store/numbers.h"
 #include "texts/geodesy_texts.h"
 
@@ -83,10 +84,9 @@ position::position(QWidget* parent) : QWidget(parent) {
   displaylabel_->setObjectName(QStringLiteral("displaylabel"));
   displaylabel_->setFrameShape(QFrame::Box);
   displaylabel_->setAutoFillBackground(true);
-  QPalette p = displaylabel_->palette();
-  p.setColor(QPalette::Window, QApplication::palette().color(QPalette::ToolTipBase));
-  p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::ToolTipText));
-  displaylabel_->setPalette(p);
+  // By role, not a copy of the colours, so that it follows the night screen.
+  displaylabel_->setBackgroundRole(QPalette::ToolTipBase);
+  displaylabel_->setForegroundRole(QPalette::ToolTipText);
   children_.push_back({displaylabel_, 0, QRect(1008, 0, 2784, 264), 2784});
 
   for (const Child& c : children_)
@@ -287,6 +287,12 @@ QRect position::childTwips(const QString& name) const {
 }
 
 // ---- layout --------------------------------------------------------------------------
+
+void position::changeEvent(QEvent* e) {
+  // The night screen switched: the fields take the colours of the new palette.
+  if (e->type() == QEvent::PaletteChange) applyFieldState();
+  QWidget::changeEvent(e);
+}
 
 void position::applyFieldState() {
   const QColor base = QApplication::palette().color(locked_ ? QPalette::ToolTipBase : QPalette::Base);
@@ -503,7 +509,7 @@ std::vector<position::BevelLine> position::bevelLines() const {
 void position::paintEvent(QPaintEvent*) {
   QPainter p(this);
   for (const BevelLine& b : bevelLines()) {
-    p.setPen(b.colour);
+    p.setPen(ShownColour(b.colour));
     const QLineF l = b.line;
     p.drawLine(
         QLineF(l.x1() / kTwipsPerPixel, l.y1() / kTwipsPerPixel, l.x2() / kTwipsPerPixel, l.y2() / kTwipsPerPixel));

@@ -149,6 +149,7 @@ class position : public QWidget, public SelfScalingControl {
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   struct Child {

@@ -15,6 +15,7 @@
 #include "platform/help/help.h"
 #include "platform/ui/messagebox.h"
 #include "store/fieldtext.h"
+#include "store/nightcues.h"
 #include "store/state.h"
 
 namespace bw {
@@ -49,7 +50,7 @@ gpsauto::gpsauto(QWidget* parent)
     buttons_[i]->setAutoDefault(false);
   }
   QLabel* warning = makeLabel(this, "Label2");
-  warning->setStyleSheet(QStringLiteral("color: red"));
+  KeepCueColour(warning, Qt::red);  // stays legible on the red panels of the night screen
 
   auto* g = new QGridLayout(this);
   g->addWidget(warning, 0, 0, 1, 4);

@@ -24,6 +24,7 @@
 #include "platform/help/help.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
+#include "store/nightcues.h"
 #include "store/state.h"
 
 namespace bw {
@@ -56,7 +57,8 @@ QTimer* makeTimer(QObject* parent, const char* name, int interval) {
 
 }  // namespace
 
-QPixmap SteerPixmap(const QString& name) {
+QPixmap SteerPixmap(const QString& name, const QLabel& shownOn) {
+  const QColor panel = shownOn.palette().color(shownOn.backgroundRole());
   QPixmap pm(36, 20);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
@@ -65,18 +67,43 @@ QPixmap SteerPixmap(const QString& name) {
   const bool port = name == QLatin1String("pt") || name == QLatin1String("both");
   const bool starboard = name == QLatin1String("sb") || name == QLatin1String("both");
   if (port) {
-    p.setBrush(Qt::red);
+    p.setBrush(CueColour(Qt::red, panel));
     p.drawPolygon(QPolygon({QPoint(2, 10), QPoint(16, 2), QPoint(16, 18)}));
   }
   if (starboard) {
-    p.setBrush(QColor(0, 160, 0));
+    p.setBrush(CueColour(QColor(0, 160, 0), panel));
     p.drawPolygon(QPolygon({QPoint(34, 10), QPoint(20, 2), QPoint(20, 18)}));
   }
   if (!port && !starboard) {
-    p.setBrush(Qt::darkGray);
+    p.setBrush(CueColour(Qt::darkGray, panel));
     p.drawEllipse(QPoint(18, 10), 5, 5);
   }
   return pm;
+}
+
+namespace {
+
+const char* const kSteerPicture = "steerPicture";
+
+// Draws a steer label's picture again for its new palette.
+class SteerRedraw : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::PaletteChange) {
+      auto* label = static_cast<QLabel*>(watched);
+      label->setPixmap(SteerPixmap(label->property(kSteerPicture).toString(), *label));
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void ShowSteerPicture(QLabel* label, const QString& name) {
+  if (!label->property(kSteerPicture).isValid()) label->installEventFilter(new SteerRedraw(label));
+  label->setProperty(kSteerPicture, name);
+  label->setPixmap(SteerPixmap(name, *label));
 }
 
 gpsgoto::gpsgoto(QWidget* parent)
@@ -116,7 +143,7 @@ gpsgoto::gpsgoto(QWidget* parent)
   // The four pictures the steer field chooses from; held, never shown themselves.
   for (const char* name : {"pt", "sb", "both", "none"}) {
     QLabel* pic = makeLabel(this, QLatin1String(name), {x2, y, 36, 22});
-    pic->setPixmap(SteerPixmap(QLatin1String(name)));
+    ShowSteerPicture(pic, QLatin1String(name));
     pic->hide();
   }
   y += 26;
@@ -157,7 +184,7 @@ gpsgoto::gpsgoto(QWidget* parent)
   }
   normalHeight_ = height();
   savedCaption_ = windowTitle();
-  steer_->setPixmap(SteerPixmap(steerPicture_));
+  ShowSteerPicture(steer_, steerPicture_);
   cnext_->setEnabled(false);
 
   entries_ = guidance::LoadGotoEntries();
@@ -424,7 +451,7 @@ void gpsgoto::Timer1_Timer() {
   ete_->setText(t.ete);
   g.GotoResultEte = float(f.eteResult);
   steerPicture_ = guidance::SteerPictureName(f.picture);
-  steer_->setPixmap(SteerPixmap(steerPicture_));
+  ShowSteerPicture(steer_, steerPicture_);
   g.GotoResultSteer = f.steer;
   xte_->setText(t.xte);
   g.GotoResultXte = float(f.xte);

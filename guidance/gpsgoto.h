@@ -74,7 +74,11 @@ class gpsgoto : public QWidget, public ScaledForm {
   int normalHeight_ = 0;  // the height in the normal state, which a maximised window returns to
 };
 
-// The four steer pictures, drawn once: "pt", "sb", "both", "none".
-QPixmap SteerPixmap(const QString& name);
+// The four steer pictures, "pt", "sb", "both", "none", for the label they are shown on: by
+// night the arrow keeps standing out from the label's panel.
+QPixmap SteerPixmap(const QString& name, const QLabel& shownOn);
+// Shows the steer picture `name` on the label, and draws it again whenever the label's
+// palette changes (the night screen switched).
+void ShowSteerPicture(QLabel* label, const QString& name);
 
 }  // namespace bw

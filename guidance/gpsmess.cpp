@@ -7,6 +7,7 @@
 
 #include "geodesy/windowfields.h"
 #include "guidance/instrumentvalues.h"
+#include "store/nightcues.h"
 #include "store/setup/setupwidgets.h"
 #include "store/state.h"
 #include "texts/instrumenttexts.h"
@@ -21,10 +22,8 @@ gpsmess::gpsmess(QWidget* parent) : QWidget(parent), text1_(new QPlainTextEdit(t
   text1_->setUndoRedoEnabled(false);
   text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
   text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QPalette p = text1_->palette();
-  p.setColor(QPalette::Base, Qt::black);
-  p.setColor(QPalette::Text, Qt::white);
-  text1_->setPalette(p);
+  KeepShownColour(text1_, Qt::black, QPalette::Base);
+  KeepShownColour(text1_, Qt::white, QPalette::Text);
   QFont f(QStringLiteral("monospace"));
   f.setStyleHint(QFont::TypeWriter);
   text1_->setFont(f);

@@ -12,9 +12,9 @@
 #include "geodesy/positionsetup.h"
 #include "geodesy/windowfields.h"
 #include "guidance/anchorwatch.h"
-#include "nmea/nmeafields.h"
 #include "guidance/gotologic.h"
 #include "guidance/gpsgoto.h"
+#include "nmea/nmeafields.h"
 #include "platform/help/help.h"
 #include "store/state.h"
 
@@ -60,7 +60,7 @@ gpsmob::gpsmob(QWidget* parent) : QWidget(parent), position1_(new position(this)
   steer_ = makeLabel(this, QStringLiteral("steer"), {x1, 116, 36, 22});
   for (const char* name : {"none", "sb", "pt", "both"}) {
     QLabel* pic = makeLabel(this, QLatin1String(name), {x2, 116, 36, 22});
-    pic->setPixmap(SteerPixmap(QLatin1String(name)));
+    ShowSteerPicture(pic, QLatin1String(name));
     pic->hide();
   }
   connect(timer1_, &QTimer::timeout, this, &gpsmob::Timer1_Timer);
@@ -86,7 +86,7 @@ gpsmob::gpsmob(QWidget* parent) : QWidget(parent), position1_(new position(this)
       sub->raise();
     }
   });
-  steer_->setPixmap(SteerPixmap(steerPicture_));
+  ShowSteerPicture(steer_, steerPicture_);
   mobLegCourse_ = -1;
   // The command kept where the vessel was; that is the MOB position when it was a fix.
   if (FixIsCurrent())
@@ -161,7 +161,7 @@ void gpsmob::Timer1_Timer() {
   vmg_->setText(t.vmg);
   ete_->setText(t.ete);
   steerPicture_ = guidance::SteerPictureName(f.picture);
-  steer_->setPixmap(SteerPixmap(steerPicture_));
+  ShowSteerPicture(steer_, steerPicture_);
   xte_->setText(t.xte);
 }
 

@@ -9,6 +9,7 @@
 
 #include "geodesy/windowfields.h"
 #include "guidance/instrumentvalues.h"
+#include "store/nightcues.h"
 #include "store/setup/setupwidgets.h"
 #include "store/state.h"
 #include "texts/instrumenttexts.h"
@@ -24,9 +25,8 @@ constexpr int kBarLeft = 8, kBarStep = 22, kBarWidth = 16;  // pixels
 SkyPlot::SkyPlot(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Picture1"));
   setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, p.color(QPalette::ToolTipBase));
-  setPalette(p);
+  // By role, not a copy of the colour, so that it follows the night screen.
+  setBackgroundRole(QPalette::ToolTipBase);
 }
 
 void SkyPlot::setMarkers(std::vector<Marker> markers) {
@@ -92,9 +92,7 @@ gpsstatus::gpsstatus(QWidget* parent)
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line%1").arg(k));
     line->setAutoFillBackground(true);
-    QPalette pl = line->palette();
-    pl.setColor(QPalette::Window, Qt::white);
-    line->setPalette(pl);
+    KeepShownColour(line, Qt::white);
     line->setGeometry(kBarLeft - 2, int((kBarBase - k * 120) / kTwips), areaWidth - kBarLeft, 1);
   }
   for (int i = 0; i < kBars; ++i) {
@@ -102,9 +100,7 @@ gpsstatus::gpsstatus(QWidget* parent)
     bar->setObjectName(QStringLiteral("svbar(%1)").arg(i));
     bar->setFrameShape(QFrame::Box);
     bar->setAutoFillBackground(true);
-    QPalette pb = bar->palette();
-    pb.setColor(QPalette::Window, QColor(0, 0, 160));
-    bar->setPalette(pb);
+    KeepShownColour(bar, QColor(0, 0, 160));
     bar->setGeometry(kBarLeft + i * kBarStep, base, kBarWidth, 0);
     bar->hide();
     bars_[size_t(i)] = bar;

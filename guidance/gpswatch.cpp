@@ -21,6 +21,7 @@
 #include "nmea/nmeafields.h"
 #include "platform/help/help.h"
 #include "platform/ui/messagebox.h"
+#include "store/nightcues.h"
 #include "store/state.h"
 
 namespace bw {
@@ -32,6 +33,8 @@ const QString kMenuItem = QStringLiteral("c_anchor");
 // Design size of the window in twips (15 to a pixel): wide enough for the anchor position in
 // the widest form it takes (three-digit longitude, seconds or four decimals) beside the circle.
 constexpr int kDesignHeight = 2748, kDesignWidth = 6150;
+// The range circle, and the vessel's mark over it.
+const QColor kRangeDisc(170, 210, 240), kVesselMark(200, 30, 30);
 
 QLabel* label(QWidget* parent, const char* name, QRect g, bool framed = false) {
   auto* l = new QLabel(parent);
@@ -57,7 +60,8 @@ void ShapeCircle::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const QColor ink = palette().color(QPalette::WindowText);
   p.setPen(QPen(ink, 1));
-  if (filled_) p.setBrush(objectName() == QLatin1String("Shape1") ? QColor(170, 210, 240) : QColor(200, 30, 30));
+  const QColor disc = ShownColour(kRangeDisc);
+  if (filled_) p.setBrush(objectName() == QLatin1String("Shape1") ? disc : CueColour(kVesselMark, disc));
   p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "store/nightcues.h"
 #include "store/numbers.h"
 
 namespace bw {
@@ -15,10 +16,9 @@ constexpr int kMaxRows = 1'000'000;  // the settings allow a year of one-minute 
 
 GraphControl::GraphControl(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, Qt::white);
-  p.setColor(QPalette::WindowText, Qt::black);
-  setPalette(p);
+  // Black on white by day, in the night colours by night.
+  KeepShownColour(this, Qt::white, QPalette::Window);
+  KeepShownColour(this, Qt::black, QPalette::WindowText);
 }
 
 void GraphControl::setRowCount(int rows) {
@@ -65,7 +65,8 @@ void GraphControl::paintEvent(QPaintEvent*) {
   };
 
   // Divisions: a grid line and a label at each major one, short ticks at the minor ones.
-  const QColor grid(215, 215, 215);
+  const QColor paper = palette().color(QPalette::Window);
+  const QColor grid = ShownColour(QColor(215, 215, 215));
   for (int i = 0; i <= major_; ++i) {
     const double v = min_ + span * i / major_;
     const double y = yOf(v);
@@ -95,7 +96,7 @@ void GraphControl::paintEvent(QPaintEvent*) {
     else
       line.lineTo(pt);
   }
-  p.setPen(QPen(QColor(20, 80, 180), 2));
+  p.setPen(QPen(CueColour(QColor(20, 80, 180), paper), 2));
   p.drawPath(line);
 }
 

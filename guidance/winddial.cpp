@@ -1,9 +1,11 @@
 #include "guidance/winddial.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
 #include "guidance/instrumentvalues.h"
+#include "store/nightcues.h"
 
 namespace bw {
 
@@ -45,6 +47,15 @@ void WindDial::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
 }
 
+void WindDial::changeEvent(QEvent* event) {
+  // The night screen switched: the dial is drawn again in the colours of the moment.
+  if (event->type() == QEvent::PaletteChange) {
+    dial_ = QImage();
+    update();
+  }
+  QWidget::changeEvent(event);
+}
+
 void WindDial::drawDial() {
   dial_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   dial_.fill(palette().color(QPalette::Window));
@@ -55,7 +66,8 @@ void WindDial::drawDial() {
   if (r <= 0) return;
   const QColor ink = palette().color(QPalette::WindowText);
   p.setPen(QPen(ink, kTwips));
-  p.setBrush(Qt::white);
+  const QColor disc = ShownColour(Qt::white);
+  p.setBrush(disc);
   p.drawEllipse(QPointF(cx, cy), r, r);
   auto line = [&](float angle, double from, double to) {
     const DialPoint a = DialPointAt(cx, cy, angle, from), b = DialPointAt(cx, cy, angle, to);
@@ -63,10 +75,10 @@ void WindDial::drawDial() {
   };
   if (relative_) {
     // Close-hauled sectors: starboard green, port red.
-    p.setPen(QPen(QColor(0, 255, 0), kTwips));
+    p.setPen(QPen(CueColour(QColor(0, 255, 0), disc), kTwips));
     line(30, 0, r - 100);
     line(60, 0, r - 100);
-    p.setPen(QPen(QColor(255, 0, 0), kTwips));
+    p.setPen(QPen(CueColour(QColor(255, 0, 0), disc), kTwips));
     line(300, 0, r - 100);
     line(330, 0, r - 100);
   }
@@ -89,10 +101,11 @@ void WindDial::paintEvent(QPaintEvent*) {
   if (dial_.size() != size()) drawDial();
   QImage shown = dial_;
   if (arrowX_ != -1 || arrowY_ != -1) {
-    // White in exclusive-or: the inverse of whatever lies under the arrow.
+    // White in exclusive-or: the inverse of whatever lies under the arrow; by night the
+    // red of white, which inverts the red the dial is drawn in and adds no other colour.
     QPainter a(&shown);
     a.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    a.setPen(QPen(Qt::white, 2));
+    a.setPen(QPen(ShownColour(Qt::white), 2));
     a.drawLine(QPointF(width() / 2.0, height() / 2.0), QPointF(arrowX_ / kTwips, arrowY_ / kTwips));
   }
   QPainter p(this);

@@ -4,7 +4,8 @@
 // sectors at 30-60 degrees either side of the bow, and one wind arrow from the centre.
 // Geometry in twips (15 to a pixel) as the dial was designed: centre at half the size,
 // radius the centre's x less 350. The dial is drawn once per size and kind; a new arrow
-// only redraws the arrow, in exclusive-or, so it shows as the inverse of the dial.
+// only redraws the arrow, in exclusive-or, so it shows as the inverse of the dial. By night
+// the dial is drawn again in the night colours.
 #include <QImage>
 #include <QWidget>
 
@@ -32,6 +33,7 @@ class WindDial : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void drawDial();

@@ -10,6 +10,7 @@
 
 #include "logbook/logcalendar.h"
 #include "logbook/logselection.h"
+#include "store/nightcues.h"
 
 namespace bw::logbook {
 
@@ -102,7 +103,7 @@ void gpscal::Redraw() {
     const char* colour = d.month() != chosen_.month() || d.year() != chosen_.year() ? "black"
                          : d == chosen_                                             ? "red"
                                                                                     : "blue";
-    dag_[i]->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(colour)));
+    KeepCueColour(dag_[i], QColor(QLatin1String(colour)));
     dag_[i]->setProperty("dayColour", QLatin1String(colour));
   }
   const auto labels = CalendarWeekLabels(chosen_);

@@ -34,7 +34,8 @@ gpsmark::gpsmark(QWidget* parent) : QDialog(parent), timer_(new QTimer(this)) {
   auto* posLabel = ui::control<QLabel>(this, "position", 100, 8, 190, 36);
   posLabel->setFrameShape(QFrame::Box);
   posLabel->setAutoFillBackground(true);
-  posLabel->setPalette(QPalette(QPalette().color(QPalette::ToolTipText), QPalette().color(QPalette::ToolTipBase)));
+  posLabel->setBackgroundRole(QPalette::ToolTipBase);
+  posLabel->setForegroundRole(QPalette::ToolTipText);
   ui::control<QLabel>(this, "Label1", 8, 52, 90, 22);
   auto* desc = ui::control<QLineEdit>(this, "desc", 100, 52, 190, 22);
   desc->setMaxLength(kDescriptionLength);

@@ -41,10 +41,9 @@ QLabel* label(QWidget* parent, const char* name, const QRect& at, bool boxed) {
   if (boxed) {
     l->setFrameShape(QFrame::Box);
     l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, p.color(QPalette::ToolTipBase));
-    p.setColor(QPalette::WindowText, p.color(QPalette::ToolTipText));
-    l->setPalette(p);
+    // By role, not a copy of the colours, so that it follows the night screen.
+    l->setBackgroundRole(QPalette::ToolTipBase);
+    l->setForegroundRole(QPalette::ToolTipText);
   }
   return l;
 }

@@ -37,10 +37,8 @@ gpsinf::gpsinf(QWidget* parent) : QDialog(parent) {
     value->setGeometry(2340 / kTwips, (120 + 420 * i) / kTwips, 3000 / kTwips, 300 / kTwips);
     value->setFrameShape(QFrame::Box);
     value->setAutoFillBackground(true);
-    QPalette p = value->palette();
-    p.setColor(QPalette::Window, p.color(QPalette::ToolTipBase));
-    p.setColor(QPalette::WindowText, p.color(QPalette::ToolTipText));
-    value->setPalette(p);
+    value->setBackgroundRole(QPalette::ToolTipBase);
+    value->setForegroundRole(QPalette::ToolTipText);
   }
 
   showinfo_ = new QCheckBox(QStringLiteral("Show info"), this);

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include "store/nightcues.h"
+
 namespace bw {
 namespace {
 
@@ -34,12 +36,14 @@ TEST(NightColors, SwitchesOnlyTheProgramsPaletteAndRestoresIt) {
 
   colors.save();
   colors.setNight(true);
+  EXPECT_TRUE(NightColoursShown());  // the windows' own colours follow
   const QColor window = QApplication::palette().color(QPalette::Window);
   EXPECT_EQ(window.green(), 0);
   EXPECT_EQ(window.blue(), 0);
   EXPECT_EQ(window.red(), NightColor(ColorNumber(day.color(QPalette::Window))));
 
   colors.restore();
+  EXPECT_FALSE(NightColoursShown());
   EXPECT_EQ(QApplication::palette().color(QPalette::Window), day.color(QPalette::Window));
   EXPECT_EQ(QApplication::palette().color(QPalette::Text), day.color(QPalette::Text));
 }
