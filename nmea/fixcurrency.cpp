@@ -15,6 +15,8 @@ constexpr qint64 kClockJitterMs = 60'000;
 // A recording's sentences that tell no time belong to the epoch begun at most this many lines
 // before them (RMC, GGA, GLL of one fix with the satellites' lines between).
 constexpr qint64 kBurstLines = 8;
+// A receiver that tells one time for longer than this sends new epochs with its clock stuck.
+constexpr qint64 kStuckClockMs = 2'000;
 // While a recording's own line rate is not known yet: the lines a value may wait beyond its
 // pace (a recording's AIS or satellite bursts put up to 40 lines between two fixes), and the
 // longest first interval that is still a pace.
@@ -80,8 +82,7 @@ bool sameEpoch(const InputSource& s, const ValuePace& v, const QDateTime& now) {
   if (gap < 0 || lines < 0) return false;
   if (s.LineTimeMs >= 0 && v.EpochTimeMs >= 0) {
     if (s.LineTimeMs != v.EpochTimeMs) return false;
-    // A receiver that repeats one time over seconds (its clock stuck) still sends new epochs.
-    return s.Replay || gap <= 2 * 1000;
+    return s.Replay || gap <= kStuckClockMs;
   }
   // A recording whose clock moved since the epoch began (a timed sentence came between) is in
   // its next second: its instruments' lines of that second are not this epoch's, however few
@@ -133,10 +134,13 @@ bool PositionIsCurrent() { return PositionIsCurrent(shared().nav, FixCurrencyNow
 
 void RecordValue(NavigationState& nav, ValuePace& v, const QDateTime& now) {
   const InputSource& s = nav.Source;
+  bool newEpoch = true;
   if (!ownValue(s, v)) {
     // The first of this source: nothing of the one before is its pace.
     v = ValuePace{};
-  } else if (!sameEpoch(s, v, now)) {
+  } else if (sameEpoch(s, v, now)) {
+    newEpoch = false;
+  } else {
     learn(v.Pc, v.EpochStart.msecsTo(now), kFixGraceMs, kLongestPaceMs);
     if (s.Replay) {
       learn(v.Lines, s.Lines - v.EpochLine, graceLines(s), longestLines(s));
@@ -145,16 +149,13 @@ void RecordValue(NavigationState& nav, ValuePace& v, const QDateTime& now) {
         if (ran <= kMsPerDay / 2) learn(v.Recorded, ran, kFixGraceMs, kLongestPaceMs);
       }
     }
-  } else {
-    v.Stamp = now;
-    v.ClockMs = s.ClockMs;
-    v.Line = s.Lines;
-    return;
   }
-  v.EpochStart = now;
-  v.EpochTimeMs = s.LineTimeMs;
-  v.EpochLine = s.Lines;
-  v.EpochClockMs = s.ClockMs;
+  if (newEpoch) {
+    v.EpochStart = now;
+    v.EpochTimeMs = s.LineTimeMs;
+    v.EpochLine = s.Lines;
+    v.EpochClockMs = s.ClockMs;
+  }
   v.Stamp = now;
   v.ClockMs = s.ClockMs;
   v.Line = s.Lines;

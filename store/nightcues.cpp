@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "store/state.h"
+
 namespace bw {
 
 int NightLevel(int r, int g, int b) {
@@ -13,15 +15,8 @@ int NightLevel(int r, int g, int b) {
   return static_cast<int>(std::floor(std::min(level, 255.0)));
 }
 
-namespace {
-bool& NightShown() {
-  static bool shown = false;
-  return shown;
-}
-}  // namespace
-
-bool NightColoursShown() { return NightShown(); }
-void SetNightColoursShown(bool on) { NightShown() = on; }
+bool NightColoursShown() { return shared().mainwin.NightColoursShown; }
+void SetNightColoursShown(bool on) { shared().mainwin.NightColoursShown = on; }
 
 QColor ShownColour(const QColor& day) {
   if (!NightColoursShown()) return day;

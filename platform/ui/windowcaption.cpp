@@ -115,7 +115,7 @@ bool WindowCaption::eventFilter(QObject* watched, QEvent* event) {
     if (t == QEvent::ChildAdded || t == QEvent::ChildRemoved) refreshLater();
     return false;
   }
-  if (watched == window_ && event->type() == QEvent::WindowTitleChange && !writing_) {
+  if (event->type() == QEvent::WindowTitleChange && !writing_) {
     // Someone else wrote the caption (the area does, also while it deletes a child): it is
     // built again once the writer is done.
     refreshLater();

@@ -16,6 +16,10 @@ class Recordset;
 }  // namespace jet
 
 struct MainWindowState {
+  // Our windows show the night colours now: set by the night screen just before it switches
+  // the palette (the menu check alone, as the automation sets it, changes no colour).
+  bool NightColoursShown = false;
+
   bool CommOn = false;
   QString InputLabel;  // "" no input; "Gps", "Dgps", "Nofix", "Test", "Simul", a device, ...
 

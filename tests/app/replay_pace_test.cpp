@@ -48,6 +48,19 @@ QStringList rmbStatuses(const QByteArray& wire) {
   return out;
 }
 
+// The input settings of a new installation: every talker and sentence taken, one channel,
+// nautical miles.
+void NewInstallationInput(SettingsMirrors& st) {
+  const char* talkers[] = {"$GP", "$AP", "$RA", "$DE", "$LC", "$II"};
+  for (int t = 0; t < kTalkers; ++t) {
+    st.TalkerIn[size_t(t)] = QLatin1String(talkers[t]);
+    for (auto& slot : st.NmeaInMatrix) slot[size_t(t)] = 1;
+  }
+  st.PortCount = 1;
+  st.Units = QStringLiteral("Nm");
+  st.UnitFactor = 1;
+}
+
 struct Recording {
   const char* path;  // under ../shared/realdata
   int lines;         // the slice replayed
@@ -70,15 +83,7 @@ TEST(ReplayAtItsPace, RealRecordingsKeepTheirFixesCurrentAtEveryRate) {
   auto& st = shared().settings;
   auto& nav = shared().nav;
 
-  // The input settings of a new installation.
-  const char* talkers[] = {"$GP", "$AP", "$RA", "$DE", "$LC", "$II"};
-  for (int t = 0; t < kTalkers; ++t) {
-    st.TalkerIn[size_t(t)] = QLatin1String(talkers[t]);
-    for (auto& slot : st.NmeaInMatrix) slot[size_t(t)] = 1;
-  }
-  st.PortCount = 1;
-  st.Units = QStringLiteral("Nm");
-  st.UnitFactor = 1;
+  NewInstallationInput(st);
   st.PositionDecimals = 3;
   st.GotoTalkerID = QStringLiteral("GP");
 
@@ -209,7 +214,7 @@ TEST(ReplayAtItsPace, RealRecordingsKeepTheirFixesCurrentAtEveryRate) {
 // back. At every rate a user sets, the fix is current while positions come, is no longer
 // current within 10 s of the recording's own time (plus its pace) into the gap, whether the
 // recording tells its time there or not, and is current again with the first position after
-// it; Go to's RMB says V in the gap and the log rows there have no speed. The trip's time and
+// it; the log rows there have no speed (Go to and the watches read the same rule). The trip's time and
 // distance run on the recording's clock: its average speed is the vessel's 6 knots at any rate.
 TEST(ReplayAtItsPace, ARecordingWhoseGpsStopsIsToldByItsOwnClockAtEveryRate) {
   test::MainWithChart m(true);
@@ -219,14 +224,7 @@ TEST(ReplayAtItsPace, ARecordingWhoseGpsStopsIsToldByItsOwnClockAtEveryRate) {
   nmea::NmeaInput& input = *main.input();
   auto& st = shared().settings;
   auto& nav = shared().nav;
-  const char* talkers[] = {"$GP", "$AP", "$RA", "$DE", "$LC", "$II"};
-  for (int t = 0; t < kTalkers; ++t) {
-    st.TalkerIn[size_t(t)] = QLatin1String(talkers[t]);
-    for (auto& slot : st.NmeaInMatrix) slot[size_t(t)] = 1;
-  }
-  st.PortCount = 1;
-  st.Units = QStringLiteral("Nm");
-  st.UnitFactor = 1;
+  NewInstallationInput(st);
   st.NmeaOutputPort = 0;
   st.LogInterval = 1;
   main.menuItem(QStringLiteral("l_start"))->trigger();

@@ -389,6 +389,16 @@ TEST(AnchorWatchFromTheMenu, TakesTheAnchorAtTheFirstFixAfterOpening) {
   }
 }
 
+// Channel 1 set to port 41 at 4800 baud, 8N1: the receiver's pseudo-terminal.
+void ReceiverOnPort41() {
+  auto& st = shared().settings;
+  st.PortNumber[0] = QStringLiteral("41");
+  st.PortBaudrate[0] = QStringLiteral("4800");
+  st.PortParity[0] = QStringLiteral("N");
+  st.PortBits[0] = QStringLiteral("8");
+  st.PortParitybits[0] = QStringLiteral("1");
+}
+
 // A receiver at 1 Hz on a serial port whose cable is cut while the skipper sleeps at anchor:
 // the port stays open and nothing arrives. Once the fix is no longer current the watch
 // wakes him as for a drag and says the position is lost; fixes coming back end it.
@@ -404,11 +414,7 @@ TEST(AnchorWatchFromTheMenu, ASilentReceiverRaisesTheAlarmUntilItsFixesComeBack)
   auto& st = shared().settings;
   st.SoundEnabled = -1;
   st.SoundAnchor = QStringLiteral("ANCHOR.WAV");
-  st.PortNumber[0] = QStringLiteral("41");
-  st.PortBaudrate[0] = QStringLiteral("4800");
-  st.PortParity[0] = QStringLiteral("N");
-  st.PortBits[0] = QStringLiteral("8");
-  st.PortParitybits[0] = QStringLiteral("1");
+  ReceiverOnPort41();
   nmea::NmeaInput& input = *f.w->input();
   ASSERT_TRUE(input.StartCommunication()) << f.sink.lastText().toStdString();
   auto& nav = shared().nav;
@@ -508,11 +514,7 @@ TEST(AnchorWatchFromTheMenu, ReceiversAtTheirOwnPaceAreLostOnlyOnceTheyStop) {
   st.SoundEnabled = 0;
   st.NmeaInMatrix[size_t(SlotGGA)][0] = 1;
   st.NmeaInMatrix[size_t(SlotGLL)][0] = 1;
-  st.PortNumber[0] = QStringLiteral("41");
-  st.PortBaudrate[0] = QStringLiteral("4800");
-  st.PortParity[0] = QStringLiteral("N");
-  st.PortBits[0] = QStringLiteral("8");
-  st.PortParitybits[0] = QStringLiteral("1");
+  ReceiverOnPort41();
   nmea::NmeaInput& input = *f.w->input();
   auto& nav = shared().nav;
 
