@@ -117,7 +117,7 @@ TEST(FirstSteps, ShowLogOpensShowingItsColumns) {
     auto& nav = shared().nav;
     nav.CurrentLat = 52.5f;
     nav.CurrentLon = 4.5f;
-    nav.FixTime = FixCurrencyNow();
+    nav.Fix.Stamp = FixCurrencyNow();
     nav.Sog = 5.5f;
     nav.Cog = 245;
     auto& w = shared().mainwin;
@@ -179,7 +179,7 @@ TEST(FirstSteps, TheStatusBarShowsNoPositionBeforeThereIsOne) {
 
   shared().nav.CurrentLat = 0;  // a fix on the equator and the prime meridian is a position
   shared().nav.CurrentLon = 0;
-  shared().nav.FixTime = FixCurrencyNow();
+  shared().nav.Fix.Stamp = FixCurrencyNow();
   m.f.w->Timer1_Timer();
   EXPECT_TRUE(position->text().startsWith(QStringLiteral("00\u00b0 00"))) << position->text().toStdString();
 }

@@ -46,7 +46,7 @@ struct MainCaption {
     s.GotoAlarmDistance = 0.1f;
     shared().nav.CurrentLat = 52.5f;
     shared().nav.CurrentLon = 4.5f;
-    shared().nav.FixTime = QDateTime::currentDateTimeUtc();
+    shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
     // Show log's selection window stands in for the user's choice of the whole log.
     f.w->setWindowOpener(QStringLiteral("gpspllog"), [](const gps::WindowRequest&) {
       shared().mainwin.LogSql = QStringLiteral("SELECT * FROM Log");
@@ -83,7 +83,7 @@ void Close(MainCaption& m, const char* name) { frameOf(*m.f.w, name)->close(); }
 void Arrive(MainCaption& m) {
   // The vessel reaches the target; Go to sees it at its next tick.
   shared().nav.CurrentLat = shared().guidance.GotoTargetLat;
-  shared().nav.FixTime = QDateTime::currentDateTimeUtc();
+  shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
   auto* w = dynamic_cast<gpsgoto*>(frameOf(*m.f.w, "gpsgoto")->widget());
   w->Timer1_Timer();
   // The alarm's first flasher tick starts the caption's flashing.

@@ -109,7 +109,7 @@ struct NightMain {
     n.CurrentLon = float(lon);
     n.Cog = cog;
     n.Sog = sog;
-    n.FixTime = QDateTime::currentDateTimeUtc();
+    n.Fix.Stamp = QDateTime::currentDateTimeUtc();
   }
   // Chooses the command; go to is handed the MOB spot of the test as its target, as the
   // chart's pop-up hands one over.

@@ -366,7 +366,7 @@ TEST(LogEntryFromTheMenu, AfterAManOverboardStartsOnTheUsersOwnType) {
     auto& nav = shared().nav;
     nav.CurrentLat = 52.5f;
     nav.CurrentLon = 4.5f;
-    nav.FixTime = FixCurrencyNow();
+    nav.Fix.Stamp = FixCurrencyNow();
     m.f.click(QStringLiteral("e_mob"));
     QMdiSubWindow* mob = childWindow(*m.f.w, QStringLiteral("gpsmob"));
     ASSERT_NE(mob, nullptr);
