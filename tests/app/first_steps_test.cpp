@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,6 +22,7 @@
 #include "app/navigationlog.h"
 #include "exchange/downloadwindows.h"
 #include "mainwithchart.h"
+#include "modalaction.h"
 #include "nmea/fixcurrency.h"
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
@@ -30,27 +32,21 @@
 namespace bw {
 namespace {
 
-// Runs `act` on the first visible modal dialog of class D from the event loop that shows it.
-template <typename D>
-struct OnModal {
-  QTimer poll;
-  bool done = false;
-  explicit OnModal(std::function<void(D*)> act) {
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [this, act] {
-      auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-      if (done || !d || !d->isVisible()) return;
-      done = true;
-      act(d);
-    });
-    poll.start();
-  }
-};
+using test::childWindow;
+using test::OnModal;
 
-QMdiSubWindow* childWindow(gps& main, const QString& name) {
-  for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
-    if (sub->widget() && sub->widget()->objectName() == name) return sub;
-  return nullptr;
+// The user types the whole path into the file name box and presses Enter. (Choosing a file in
+// another folder through the dialog's own calls races its listing of that folder, which can
+// leave the name box empty and the dialog open.)
+void TypeFileName(QFileDialog* d, const QString& path) {
+  auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (!name) {
+    ADD_FAILURE() << "the file dialog has no file name box";
+    d->reject();
+    return;
+  }
+  name->setText(path);
+  QTest::keyClick(name, Qt::Key_Return);
 }
 
 // Communication > Input from testfile... offers the program's test files first and a
@@ -69,8 +65,7 @@ TEST(FirstSteps, TheReplayWindowOffersAReceiversLog) {
     filters = d->nameFilters();
     EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptOpen);
     d->selectNameFilter(filters.value(1));
-    d->selectFile(log);
-    static_cast<QDialog*>(d)->accept();  // the dialog's own Open/Save
+    TypeFileName(d, log);
   });
   m.f.click(QStringLiteral("t_input"));
   ASSERT_TRUE(open.done);
@@ -83,8 +78,7 @@ TEST(FirstSteps, TheReplayWindowOffersAReceiversLog) {
   OnModal<QFileDialog> save([&](QFileDialog* d) {
     filters = d->nameFilters();
     EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
-    d->selectFile(m.f.home.programFolder() + QStringLiteral("/trip"));
-    static_cast<QDialog*>(d)->accept();  // the dialog's own Open/Save
+    TypeFileName(d, m.f.home.programFolder() + QStringLiteral("/trip"));
   });
   m.f.click(QStringLiteral("t_output"));
   ASSERT_TRUE(save.done);

@@ -28,6 +28,7 @@
 #include "platform/jet/database.h"
 #include "store/database/schema.h"
 #include "tests/platform/comm_pty.h"
+#include "tests/platform/receiverport.h"
 #include "texts/guidance_goto_texts.h"
 
 namespace bw {
@@ -46,11 +47,7 @@ struct LoggingMain {
     database::InsertDeliveredRows(*db);
     shared().db.MainDb = db;
     auto& st = shared().settings;
-    const char* talkers[] = {"$GP", "$AP", "$RA", "$DE", "$LC", "$II"};
-    for (int t = 0; t < kTalkers; ++t) {
-      st.TalkerIn[size_t(t)] = QLatin1String(talkers[t]);
-      for (auto& slot : st.NmeaInMatrix) slot[size_t(t)] = 1;
-    }
+    test::AcceptEverySentence(st);
     for (auto& row : st.NmeaOutMatrix) row.fill(0);
     st.AllNmeaFlags.fill(0);
     st.PortCount = 1;
@@ -122,13 +119,7 @@ TEST(InstrumentsAfterACut, ShowNoValueAndLogNoneOnceTheirReceiverFallsSilent) {
   gps& main = t.main();
   test::PtyPair pty;
   ASSERT_TRUE(pty.isOpen());
-  comm::SetDevicePathForPort(43, pty.slavePath());
-  auto& st = shared().settings;
-  st.PortNumber[0] = QStringLiteral("43");
-  st.PortBaudrate[0] = QStringLiteral("4800");
-  st.PortParity[0] = QStringLiteral("N");
-  st.PortBits[0] = QStringLiteral("8");
-  st.PortParitybits[0] = QStringLiteral("1");
+  test::ReceiverOnPort(shared().settings, 43, pty);
   // Logging started before any input: its first row waits for a source.
   main.menuItem(QStringLiteral("l_start"))->trigger();
   main.logtimer()->stop();

@@ -25,6 +25,7 @@
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
 #include "tests/platform/comm_pty.h"
+#include "tests/platform/receiverport.h"
 #include "texts/guidance_goto_texts.h"
 
 namespace bw {
@@ -51,15 +52,25 @@ QStringList rmbStatuses(const QByteArray& wire) {
 // The input settings of a new installation: every talker and sentence taken, one channel,
 // nautical miles.
 void NewInstallationInput(SettingsMirrors& st) {
-  const char* talkers[] = {"$GP", "$AP", "$RA", "$DE", "$LC", "$II"};
-  for (int t = 0; t < kTalkers; ++t) {
-    st.TalkerIn[size_t(t)] = QLatin1String(talkers[t]);
-    for (auto& slot : st.NmeaInMatrix) slot[size_t(t)] = 1;
-  }
+  test::AcceptEverySentence(st);
   st.PortCount = 1;
   st.Units = QStringLiteral("Nm");
   st.UnitFactor = 1;
 }
+
+// Communication > Input from testfile... at `rate` lines a second; the test plays the lines
+// and passes the dispatcher itself, on its own clock.
+bool StartReplay(gps& main, nmea::NmeaInput& input, int rate) {
+  shared().settings.TestInterval = int16_t(rate);
+  main.menuItem(QStringLiteral("t_input"))->trigger();
+  if (!input.TestInputRunning()) return false;
+  input.testtimer()->stop();
+  input.rectimer()->stop();
+  return true;
+}
+
+// The replay runs until the end of its file stops it.
+bool replaying() { return shared().mainwin.menu(QStringLiteral("t_input")).checked; }
 
 struct Recording {
   const char* path;  // under ../shared/realdata
@@ -122,13 +133,7 @@ TEST(ReplayAtItsPace, RealRecordingsKeepTheirFixesCurrentAtEveryRate) {
 
     for (int rate : rates) {
       SCOPED_TRACE(QStringLiteral("%1 at %2 lines a second").arg(QLatin1String(rec.path)).arg(rate).toStdString());
-      st.TestInterval = int16_t(rate);
-      main.menuItem(QStringLiteral("t_input"))->trigger();
-      ASSERT_TRUE(input.TestInputRunning());
-      input.testtimer()->stop();
-      input.rectimer()->stop();
-      // The replay runs until the end of the file stops it.
-      const auto replaying = [] { return shared().mainwin.menu(QStringLiteral("t_input")).checked; };
+      ASSERT_TRUE(StartReplay(main, input, rate));
 
       const qint64 step = 1000 / rate;
       qint64 elapsed = 0, nextPass = 500, nextGoto = 2000, nextLog = 1000;
@@ -271,12 +276,7 @@ TEST(ReplayAtItsPace, ARecordingWhoseGpsStopsIsToldByItsOwnClockAtEveryRate) {
     for (int rate : {1, 2, 5, 10, 20}) {
       SCOPED_TRACE(
           QStringLiteral("%1 ZDA in the gap, %2 lines a second").arg(zda ? "with" : "without").arg(rate).toStdString());
-      st.TestInterval = int16_t(rate);
-      main.menuItem(QStringLiteral("t_input"))->trigger();
-      ASSERT_TRUE(input.TestInputRunning());
-      input.testtimer()->stop();
-      input.rectimer()->stop();
-      const auto replaying = [] { return shared().mainwin.menu(QStringLiteral("t_input")).checked; };
+      ASSERT_TRUE(StartReplay(main, input, rate));
       const qint64 firstRow =
           m.db->QueryNative(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM Log")).first().first().toLong();
 

@@ -19,6 +19,7 @@
 #include "app/navigationlog.h"
 #include "geodesy/lonrange.h"
 #include "mainwithchart.h"
+#include "modalaction.h"
 #include "navobjects/gpsmark.h"
 #include "nmea/fixcurrency.h"
 #include "nmea/nmeafields.h"
@@ -29,27 +30,8 @@ namespace {
 
 constexpr int kType = 901, kGroup = 902;
 
-// Runs `act` on the first visible modal dialog called `name` from the event loop that shows it.
-struct ModalAction {
-  QTimer poll;
-  bool done = false;
-  ModalAction(const QString& name, std::function<void(QDialog*)> act) {
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [this, name, act] {
-      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (done || !d || !d->isVisible() || d->objectName() != name) return;
-      done = true;
-      act(d);
-    });
-    poll.start();
-  }
-};
-
-QMdiSubWindow* childWindow(gps& main, const QString& name) {
-  for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
-    if (sub->widget() && sub->widget()->objectName() == name) return sub;
-  return nullptr;
-}
+using test::childWindow;
+using ModalAction = test::OnModal<QDialog>;
 
 struct WaypointChart : test::MainWithChart {
   WaypointChart() : test::MainWithChart(true) {

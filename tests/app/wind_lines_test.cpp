@@ -13,6 +13,7 @@
 #include "nmea/nmeafields.h"
 #include "platform/comm/commcontrol.h"
 #include "tests/platform/comm_pty.h"
+#include "tests/platform/receiverport.h"
 
 namespace bw {
 namespace {
@@ -33,18 +34,9 @@ class WindLines : public ::testing::Test {
  protected:
   WindLines() {
     auto& st = shared().settings;
-    const char* talkers[] = {"$GP", "$AP", "$RA", "$DE", "$LC", "$II"};
-    for (int t = 0; t < kTalkers; ++t) {
-      st.TalkerIn[size_t(t)] = QLatin1String(talkers[t]);
-      for (auto& slot : st.NmeaInMatrix) slot[size_t(t)] = 1;
-    }
+    test::AcceptEverySentence(st);
     st.PortCount = 1;
-    st.PortNumber[0] = QStringLiteral("61");
-    st.PortBaudrate[0] = QStringLiteral("4800");
-    st.PortParity[0] = QStringLiteral("N");
-    st.PortBits[0] = QStringLiteral("8");
-    st.PortParitybits[0] = QStringLiteral("1");
-    comm::SetDevicePathForPort(61, pty.slavePath());
+    test::ReceiverOnPort(st, 61, pty);
     m.f.w->Timer1()->stop();  // the housekeeping: its steps are not this test's
   }
 

@@ -23,6 +23,7 @@
 #include "nmea/nmeainput.h"
 #include "platform/ui/messagebox.h"
 #include "tests/platform/comm_pty.h"
+#include "tests/platform/receiverport.h"
 
 namespace bw {
 namespace {
@@ -325,17 +326,8 @@ TEST(ChartWindowRealData, LogThroughASerialPortMovesTheVesselAndFillsTheScratchF
   resetShared();
   test::ChartSettings();
   auto& s = shared().settings;
-  const char* talkers[] = {"$GP", "$AP", "$RA", "$DE", "$LC", "$II"};
-  for (int t = 0; t < kTalkers; ++t) {
-    s.TalkerIn[size_t(t)] = QLatin1String(talkers[t]);
-    for (int k = 0; k < kSentenceSlots; ++k) s.NmeaInMatrix[size_t(k)][size_t(t)] = 1;
-  }
+  test::AcceptEverySentence(s);
   s.PortCount = 1;
-  s.PortBaudrate[0] = QStringLiteral("4800");
-  s.PortBits[0] = QStringLiteral("8");
-  s.PortParity[0] = QStringLiteral("N");
-  s.PortParitybits[0] = QStringLiteral("1");
-  s.PortNumber[0] = QStringLiteral("1");
 
   double lastLat = 0, lastLon = 0;
   int fixes = 0;
@@ -343,7 +335,7 @@ TEST(ChartWindowRealData, LogThroughASerialPortMovesTheVesselAndFillsTheScratchF
 
   test::PtyPair pty;
   ASSERT_TRUE(pty.isOpen());
-  comm::SetDevicePathForPort(1, pty.slavePath());
+  test::ReceiverOnPort(s, 1, pty);
   nmea::NmeaInput input;
   ASSERT_TRUE(input.StartCommunication()) << messages.lastText().toStdString();
 

@@ -27,6 +27,7 @@
 #include "platform/ui/messagebox.h"
 #include "tests/app/appwindow.h"
 #include "tests/platform/comm_pty.h"
+#include "tests/platform/receiverport.h"
 #include "texts/alarm_texts.h"
 
 namespace bw {
@@ -389,16 +390,6 @@ TEST(AnchorWatchFromTheMenu, TakesTheAnchorAtTheFirstFixAfterOpening) {
   }
 }
 
-// Channel 1 set to port 41 at 4800 baud, 8N1: the receiver's pseudo-terminal.
-void ReceiverOnPort41() {
-  auto& st = shared().settings;
-  st.PortNumber[0] = QStringLiteral("41");
-  st.PortBaudrate[0] = QStringLiteral("4800");
-  st.PortParity[0] = QStringLiteral("N");
-  st.PortBits[0] = QStringLiteral("8");
-  st.PortParitybits[0] = QStringLiteral("1");
-}
-
 // A receiver at 1 Hz on a serial port whose cable is cut while the skipper sleeps at anchor:
 // the port stays open and nothing arrives. Once the fix is no longer current the watch
 // wakes him as for a drag and says the position is lost; fixes coming back end it.
@@ -409,12 +400,11 @@ TEST(AnchorWatchFromTheMenu, ASilentReceiverRaisesTheAlarmUntilItsFixesComeBack)
   sound::ScopedRecordingSound sounds;
   test::PtyPair pty;
   ASSERT_TRUE(pty.isOpen());
-  comm::SetDevicePathForPort(41, pty.slavePath());
   test::ListenForRmc();
   auto& st = shared().settings;
   st.SoundEnabled = -1;
   st.SoundAnchor = QStringLiteral("ANCHOR.WAV");
-  ReceiverOnPort41();
+  test::ReceiverOnPort(st, 41, pty);
   nmea::NmeaInput& input = *f.w->input();
   ASSERT_TRUE(input.StartCommunication()) << f.sink.lastText().toStdString();
   auto& nav = shared().nav;
@@ -508,13 +498,12 @@ TEST(AnchorWatchFromTheMenu, ReceiversAtTheirOwnPaceAreLostOnlyOnceTheyStop) {
   sound::ScopedRecordingSound sounds;
   test::PtyPair pty;
   ASSERT_TRUE(pty.isOpen());
-  comm::SetDevicePathForPort(41, pty.slavePath());
   test::ListenForRmc();
   auto& st = shared().settings;
   st.SoundEnabled = 0;
   st.NmeaInMatrix[size_t(SlotGGA)][0] = 1;
   st.NmeaInMatrix[size_t(SlotGLL)][0] = 1;
-  ReceiverOnPort41();
+  test::ReceiverOnPort(st, 41, pty);
   nmea::NmeaInput& input = *f.w->input();
   auto& nav = shared().nav;
 

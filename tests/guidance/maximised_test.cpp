@@ -143,6 +143,23 @@ QMdiSubWindow* Open(test::AppWindow& f, const Window& w) {
   return sub;
 }
 
+// Opened, then moved where the user put it: its frame and controls as they stand there.
+struct Placed {
+  QMdiSubWindow* sub = nullptr;
+  QRect geometry;
+  std::string shown;
+};
+Placed OpenWhereTheUserPutsIt(test::AppWindow& f, const Window& w) {
+  Placed p;
+  p.sub = Open(f, w);
+  if (!p.sub) return p;
+  p.sub->move(37, 29);
+  QCoreApplication::processEvents();
+  p.geometry = p.sub->geometry();
+  p.shown = controlsShown(*p.sub);
+  return p;
+}
+
 // The main window as after start-up, its menus shown.
 void ShowMain(test::AppWindow& f, QSize size) {
   for (QAction* menu : f.w->menuBar()->actions()) menu->setVisible(true);
@@ -241,13 +258,11 @@ TEST(ScaledWindowsMaximised, EveryWayBackBringsBackTheSizeAndPlace) {
 
   for (const Window& w : kWindows) {
     SCOPED_TRACE(w.name);
-    QMdiSubWindow* sub = Open(f, w);
+    const Placed placed = OpenWhereTheUserPutsIt(f, w);
+    QMdiSubWindow* sub = placed.sub;
     ASSERT_NE(sub, nullptr);
-    // Where the user put it.
-    sub->move(37, 29);
-    QCoreApplication::processEvents();
-    const QRect before = sub->geometry();
-    const std::string shown = controlsShown(*sub);
+    const QRect before = placed.geometry;
+    const std::string& shown = placed.shown;
     const float mobLat = shared().mainwin.MobLat, targetLat = shared().guidance.GotoTargetLat;
     for (const auto& way : ways) {
       for (const auto& by : maximisers) {
@@ -296,12 +311,11 @@ TEST(ScaledWindowsMaximised, FollowTheAreaWhenTheMainWindowIsResized) {
     SCOPED_TRACE(w.name);
     f.w->resize(normal);
     QCoreApplication::processEvents();
-    QMdiSubWindow* sub = Open(f, w);
+    const Placed placed = OpenWhereTheUserPutsIt(f, w);
+    QMdiSubWindow* sub = placed.sub;
     ASSERT_NE(sub, nullptr);
-    sub->move(37, 29);
-    QCoreApplication::processEvents();
-    const QRect before = sub->geometry();
-    const std::string shown = controlsShown(*sub);
+    const QRect before = placed.geometry;
+    const std::string& shown = placed.shown;
     test::ClickWithoutMove(*sub, test::TitleBarButton(*sub, QStyle::SC_TitleBarMaxButton));
     QCoreApplication::processEvents();
     ASSERT_TRUE(sub->isMaximized());
