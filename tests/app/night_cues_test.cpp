@@ -30,6 +30,7 @@
 #include "guidance/gpsstatus.h"
 #include "guidance/gpsswind.h"
 #include "guidance/gpswatch.h"
+#include "nmea/fixcurrency.h"
 #include "screencontrast.h"
 #include "store/state.h"
 
@@ -205,6 +206,9 @@ void WindAhead() {
   n.WindDirection = 0;
   n.WindSpeed = 12;
   n.HeadingMag = 0;
+  // Both as just received: a wind that is not current has no arrow.
+  RecordValue(n, n.WindPace, FixCurrencyNow());
+  RecordValue(n, n.HeadingMagPace, FixCurrencyNow());
 }
 
 // The middle part of the wind arrow, from the centre of the dial straight up, over the dial.

@@ -83,8 +83,11 @@ TEST_F(SimulatorWindow, OpensAtTheDesignedPositionWithTheCourseItKnows) {
     EXPECT_FALSE(shared().mainwin.menuEnabled(QLatin1String(item))) << item;
   EXPECT_FALSE(w->Timer1()->isActive());
   w.reset();
-  // With a current heading, it is the better course; a known position is the start.
-  RecordValue(shared().nav, shared().nav.HeadingTruePace, FixCurrencyNow());
+  // With a current heading, it is the better course; a known position is the start. The
+  // heading comes from a receiver started after the simulator closed.
+  const QDateTime received = FixCurrencyNow();
+  StartFixSource(shared().nav, false, received);
+  RecordValue(shared().nav, shared().nav.HeadingTruePace, received);
   shared().nav.CurrentLat = 52.25f;
   shared().nav.CurrentLon = -4.5f;
   w = open();
