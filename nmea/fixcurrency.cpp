@@ -37,7 +37,9 @@ qint64 clockRun(qint64 from, qint64 to) {
 
 // One interval between epochs towards a pace. The first interval of a source is its pace
 // unless it is longer than any; after that an interval beyond the pace and its grace is a
-// silence, and what follows it is learned afresh.
+// silence, and what follows it is learned afresh. Until it is, the pace from before the
+// silence stands: a receiver back from one sends at its old pace, and its first fix back is
+// not taken for lost before its second is due.
 void learn(PaceLearner& p, qint64 interval, qint64 grace, qint64 longest) {
   if (interval < 0) return;
   if (p.Count == 0 ? interval <= longest : interval <= p.Pace + grace) {
@@ -45,7 +47,10 @@ void learn(PaceLearner& p, qint64 interval, qint64 grace, qint64 longest) {
     p.Next = (p.Next + 1) % PaceLearner::kIntervals;
     p.Count = std::min(p.Count + 1, PaceLearner::kIntervals);
   } else {
+    const qint64 before = p.Pace;
     p = PaceLearner{};
+    p.Pace = before;
+    return;
   }
   p.Pace = 0;
   for (int i = 0; i < p.Count; ++i) p.Pace = std::max(p.Pace, p.Intervals[size_t(i)]);

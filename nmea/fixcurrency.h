@@ -51,7 +51,7 @@ void SetFixCurrencyClock(std::function<QDateTime()> clock);
 // A value was stored at `now` from the line being handled: its stamp, and the interval since
 // its previous epoch towards its pace when this sentence begins a new epoch. An interval far
 // beyond the pace (the source went silent and came back) is not learned; the pace is learned
-// afresh from the intervals after it.
+// afresh from the intervals after it, the pace before the silence standing until then.
 void RecordValue(NavigationState& nav, ValuePace& value, const QDateTime& now);
 // A valid position was stored at `now`.
 void RecordFix(NavigationState& nav, const QDateTime& now);

@@ -73,6 +73,10 @@ TEST(FixCurrency, ASourceIsCurrentAtItsOwnPaceAndSilentOnlyWhenItStops) {
       {"a receiver silent for 40 s: the silence is not its pace", start + bursts(0, 10, 1) + at(Step::Stale, 30) +
                                                                       bursts(50, 51, 1, 3, 0.05, 1050) +
                                                                       at(Step::Current, 61.9) + at(Step::Stale, 62.2)},
+      {"RMC+GGA every 15 s back from a silence keeps its pace from its first fix back",
+       start + bursts(0, 45, 15, 2) + at(Step::Stale, 71) + bursts(120, 120, 15, 2, 0.05, 1120) +
+           at(Step::Current, 134.9) + bursts(135, 165, 15, 2, 0.05, 1135) +
+           at(Step::Current, 189.9) + at(Step::Stale, 190.2)},
       {"a receiver that slowed to one fix every 15 s learns its new pace",
        start + bursts(0, 10, 1) + bursts(25, 25, 1, 2, 0.05, 1025) + at(Step::Stale, 38) +
            bursts(40, 55, 15, 2, 0.05, 1040) + at(Step::Current, 79.9) + at(Step::Stale, 80.2)},
