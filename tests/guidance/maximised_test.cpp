@@ -104,6 +104,14 @@ void ExpectScaledToHold(QMdiSubWindow& sub) {
   ADD_FAILURE() << "no control with a width";
 }
 
+// Maximised, the window fills the area, its controls scaled to hold and every one of them whole.
+void ExpectFillsTheArea(QMdiSubWindow& sub, QWidget* area, const char* positionLabel) {
+  EXPECT_TRUE(sub.isMaximized());
+  EXPECT_EQ(sub.geometry(), area->rect());
+  ExpectScaledToHold(sub);
+  for (const QString& fault : faultsOf(sub, area, QLatin1String(positionLabel))) ADD_FAILURE() << fault.toStdString();
+}
+
 // The place, size and font of every named control, to compare before and after.
 std::string controlsShown(QMdiSubWindow& sub) {
   QStringList out;
@@ -191,11 +199,7 @@ TEST(ScaledWindowsMaximised, LieWholeInTheAreaUnderEveryGridAndDecimals) {
         ASSERT_FALSE(maximise.isNull());
         test::ClickWithoutMove(*sub, maximise);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(sub->isMaximized());
-        EXPECT_EQ(sub->geometry(), area->rect());
-        ExpectScaledToHold(*sub);
-        for (const QString& fault : faultsOf(*sub, area, QLatin1String(w.positionLabel)))
-          ADD_FAILURE() << fault.toStdString();
+        ExpectFillsTheArea(*sub, area, w.positionLabel);
         // Its own title bar, at the top of the area, holds the restore button and the close box.
         EXPECT_FALSE(test::TitleBarButton(*sub, QStyle::SC_TitleBarNormalButton).isNull());
         const QPoint close = test::TitleBarButton(*sub, QStyle::SC_TitleBarCloseButton);
@@ -270,13 +274,10 @@ TEST(ScaledWindowsMaximised, EveryWayBackBringsBackTheSizeAndPlace) {
         ASSERT_TRUE(by.maximise(*sub));
         QCoreApplication::processEvents();
         ASSERT_TRUE(sub->isMaximized());
-        EXPECT_EQ(sub->geometry(), area->rect());
+        ExpectFillsTheArea(*sub, area, w.positionLabel);
         EXPECT_FALSE(test::TitleBarButton(*sub, QStyle::SC_TitleBarNormalButton).isNull()) << "no restore button";
         EXPECT_EQ(f.w->windowTitle(), caption);
         EXPECT_EQ(f.w->menuBar()->cornerWidget(Qt::TopRightCorner), nullptr) << "buttons in the menu bar";
-        ExpectScaledToHold(*sub);
-        for (const QString& fault : faultsOf(*sub, area, QLatin1String(w.positionLabel)))
-          ADD_FAILURE() << fault.toStdString();
 
         ASSERT_TRUE(way.back(*sub));
         QCoreApplication::processEvents();
@@ -323,11 +324,7 @@ TEST(ScaledWindowsMaximised, FollowTheAreaWhenTheMainWindowIsResized) {
       SCOPED_TRACE(QStringLiteral("main window %1x%2").arg(size.width()).arg(size.height()).toStdString());
       f.w->resize(size);
       QCoreApplication::processEvents();
-      EXPECT_TRUE(sub->isMaximized());
-      EXPECT_EQ(sub->geometry(), area->rect());
-      ExpectScaledToHold(*sub);
-      for (const QString& fault : faultsOf(*sub, area, QLatin1String(w.positionLabel)))
-        ADD_FAILURE() << fault.toStdString();
+      ExpectFillsTheArea(*sub, area, w.positionLabel);
       for (QStyle::SubControl button : {QStyle::SC_TitleBarNormalButton, QStyle::SC_TitleBarCloseButton}) {
         const QPoint at = test::TitleBarButton(*sub, button);
         ASSERT_FALSE(at.isNull()) << "button " << int(button);
