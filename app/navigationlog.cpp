@@ -59,11 +59,12 @@ bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now
     log->AddNew();
     log->SetField(QStringLiteral("Entry type"), key);
     log->SetField(QStringLiteral("date"), jet::Value::Date(now));
-    // Speed and course over ground come from the fixes: without a current fix the last
-    // ones are no measurement of now, and the row leaves them empty.
-    const bool fixCurrent = FixIsCurrent();
-    log->SetField(QStringLiteral("SOG"), fixCurrent ? jet::Value(n.Sog) : jet::Value::Null());
-    log->SetField(QStringLiteral("COG"), fixCurrent ? jet::Value(n.Cog) : jet::Value::Null());
+    // Speed and course over ground as the current source sent them: a fix without them (a
+    // GGA before its first RMC) or one that stopped is no measurement of now, and the row
+    // leaves them empty.
+    const bool motionCurrent = FixIsCurrent() && MotionIsCurrent();
+    log->SetField(QStringLiteral("SOG"), motionCurrent ? jet::Value(n.Sog) : jet::Value::Null());
+    log->SetField(QStringLiteral("COG"), motionCurrent ? jet::Value(n.Cog) : jet::Value::Null());
     // So does each instrument's value: one never received, sent with its field empty, or of a
     // source that stopped or went silent is no reading of now (a boat without a speed log or
     // a wind instrument has none at all).

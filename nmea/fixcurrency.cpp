@@ -130,6 +130,12 @@ bool FixIsCurrent(const NavigationState& nav, const QDateTime& now) { return Val
 
 bool FixIsCurrent() { return FixIsCurrent(shared().nav, FixCurrencyNow()); }
 
+bool MotionIsCurrent(const NavigationState& nav, const QDateTime& now) {
+  return ValueIsCurrent(nav, nav.MotionPace, now);
+}
+
+bool MotionIsCurrent() { return MotionIsCurrent(shared().nav, FixCurrencyNow()); }
+
 bool PositionIsCurrent(const NavigationState& nav, const QDateTime& now) {
   if (nav.Fix.Stamp.isValid()) return FixIsCurrent(nav, now);
   return nav.PositionKnown();

@@ -36,6 +36,10 @@ bool ValueIsCurrent(const ValuePace& value);
 // The vessel's fix, on a state or the shared one now.
 bool FixIsCurrent(const NavigationState& nav, const QDateTime& now);
 bool FixIsCurrent();
+// Whether speed and course over ground are the current source's own and current: a fix
+// without them (GGA before its first RMC, or before the GGA after it) has none yet.
+bool MotionIsCurrent(const NavigationState& nav, const QDateTime& now);
+bool MotionIsCurrent();
 // Whether the vessel's position says where it is now: a current fix's, or, while no fix has
 // come since start-up or since the user placed the vessel by hand, the position kept from the
 // last run or placed (0, 0 is none). The last fix of a source that stopped or went silent,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geodesy/sailing.h"
+#include "nmea/fixcurrency.h"
 #include "nmea/handlersupport.h"
 #include "nmea/nmeafields.h"
 #include "nmea/sentences.h"
@@ -86,6 +87,7 @@ bool processgga() {
         int dt = seconds - int(n.LastFixSeconds);
         if (dt < 0) dt += 86400;
         if (dt != 0) n.Sog = float(nc.Distance / (dt / 3600.0));
+        RecordValue(n, n.MotionPace, FixCurrencyNow());
       } else {
         n.Cog = 0;
         n.Sog = 0;
@@ -140,6 +142,7 @@ bool processrmc() {
     if (!positionOk) return false;
     n.Sog = sog;
     n.Cog = cog;
+    RecordValue(n, n.MotionPace, FixCurrencyNow());
     n.ReceiverDate = Field(9);
   }
   SpeedPanel();
@@ -170,6 +173,7 @@ bool processrma() {
   if (!storePosition(2)) return false;
   n.Sog = sog;
   n.Cog = cog;
+  RecordValue(n, n.MotionPace, FixCurrencyNow());
   SpeedPanel();
   CoursePanel();
   return true;
@@ -186,6 +190,7 @@ bool processvtg() {
   const float sog = knots ? Speed(5) : kmh ? float(Speed(7) / 1.852) : 0.0f;
   if (course) n.Cog = cog;
   if (knots || kmh) n.Sog = sog;
+  if (course || knots || kmh) RecordValue(n, n.MotionPace, FixCurrencyNow());
   SpeedPanel();
   CoursePanel();
   return true;

@@ -189,6 +189,7 @@ struct NavigationState {
   ValuePace WindPace;         // WindAngle, WindSide, WindSpeed, WindDirection
   ValuePace PressurePace;     // Pressure
   ValuePace LogPace;          // the distance log's total (VLW)
+  ValuePace MotionPace;       // Sog, Cog: of RMC, RMA, VTG, or the run between two GGA fixes
 
   // GGA speed fallback and the distance log.
   double LastFixLat = 0, LastFixLon = 0;  // previous GGA fix as the receiver sent it; both 0 = none yet
