@@ -24,7 +24,10 @@ constexpr float kMaxLogStep = 10.0f;
 constexpr double kMaxDepth = 12000;
 
 // A value of the line being handled was stored: it is current at its source's pace. A field
-// left empty is no reading, and the value is not current until one comes.
+// left empty in the instrument's own sentence (a sounder that lost the bottom, a compass
+// that sends no heading) is no reading, and the value is not current until one comes. An
+// optional field of another instrument's sentence (a speed log's headings) is not this: a
+// handler leaves such a value alone when the field is empty, and it ages at its own pace.
 void stampValue(ValuePace& pace, bool stored) {
   if (stored)
     RecordValue(nav(), pace, FixCurrencyNow());
@@ -66,8 +69,29 @@ bool positionTextOk(const QString& text, int degreeDigits, int maxDegrees) {
   return degrees <= maxDegrees && minutes <= 60 && degrees >= 0 && minutes >= 0;
 }
 
-// The course-through-water panel: the magnetic heading, empty when its field was.
-QString headingPanel() { return nav().HeadingMagEmpty ? QString() : Fixed(nav().HeadingMag, 1) + QStringLiteral("°"); }
+// The course-through-water panel: the magnetic heading, empty while none is current.
+QString headingPanel() {
+  return ValueIsCurrent(nav().HeadingMagPace) ? Fixed(nav().HeadingMag, 1) + QStringLiteral("°") : QString();
+}
+
+// The wind instrument's own sentence without a wind angle: it has no wind to give. The last
+// wind is no longer current (read as 0 the angle would put the wind on the bow), and its
+// values stay for what computes with them.
+bool noWindReading() {
+  stampValue(nav().WindPace, false);
+  shared().mainwin.PanelWind.clear();
+  shared().mainwin.PanelWindDir.clear();
+  return true;
+}
+
+// A true heading of a sensor that measures one (HDT, a VHW's true field).
+void storeTrueHeading(float heading) {
+  NavigationState& n = nav();
+  n.HeadingTrue = heading;
+  n.HeadingTrueEmpty = false;
+  n.HeadingTrueDerived = false;
+  stampValue(n.HeadingTruePace, true);
+}
 
 }  // namespace
 
@@ -87,10 +111,16 @@ bool processdpt() {
   // $SDDPT,5.3,0.4,*79
   //  1 depth below the transducer, metres  2 offset of the transducer, metres
   //    (positive: to the waterline)  3 maximum range (not used)
+  // An empty depth is the sounder's own word that it lost the bottom; an empty offset is
+  // none set, the depth then counting from the transducer.
   NavigationState& n = nav();
-  n.Depth = float(NumIn(1, -kMaxDepth, kMaxDepth) + NumIn(2, -kMaxDepth, kMaxDepth));
-  n.DepthFeet = float(n.Depth / kFoot);
-  stampValue(n.DepthPace, !FieldEmpty(1));
+  const double below = NumIn(1, -kMaxDepth, kMaxDepth), offset = NumIn(2, -kMaxDepth, kMaxDepth);
+  const bool depth = !FieldEmpty(1);
+  if (depth) {
+    n.Depth = float(below + offset);
+    n.DepthFeet = float(n.Depth / kFoot);
+  }
+  stampValue(n.DepthPace, depth);
   DepthPanel();
   return true;
 }
@@ -98,6 +128,7 @@ bool processdpt() {
 bool processhdm() {
   // $HCHDM,229.9,M*hh
   //  1 heading, degrees magnetic
+  // The compass's own sentence: an empty heading is the compass saying it has none.
   nav().HeadingMag = Course(1);
   nav().HeadingMagEmpty = FieldEmpty(1);
   stampValue(nav().HeadingMagPace, !FieldEmpty(1));
@@ -108,17 +139,27 @@ bool processhdm() {
 bool processhdt() {
   // $GPHDT,231.3,T*hh
   //  1 heading, degrees true
-  nav().HeadingTrue = Course(1);
-  nav().HeadingTrueEmpty = FieldEmpty(1);
-  stampValue(nav().HeadingTruePace, !FieldEmpty(1));
+  // The true heading sensor's own sentence: an empty heading is the sensor saying it has none.
+  const float heading = Course(1);
+  if (!FieldEmpty(1)) {
+    storeTrueHeading(heading);
+    return true;
+  }
+  nav().HeadingTrue = 0;
+  nav().HeadingTrueEmpty = true;
+  nav().HeadingTrueDerived = false;
+  stampValue(nav().HeadingTruePace, false);
   return true;
 }
 
 bool processhsc() {
   // $APHSC,231.3,T,229.9,M*hh
-  //  1 heading to steer, degrees true (not used)  3 heading to steer, degrees magnetic
+  //  1 heading to steer, degrees true  3 heading to steer, degrees magnetic
   NavigationState& n = nav();
-  const float x = float(Num(3));
+  // A navigator that steers by true headings leaves the magnetic field empty: its true one
+  // turned compass is what the autopilot steers; with both empty it has no heading to steer
+  // (an empty field read as 0 would log a lock on north).
+  const float x = !FieldEmpty(3) ? float(Num(3)) : !FieldEmpty(1) ? TrueToCompass(Course(1)) : -1.0f;
   n.HscHeading = x;
   if (x != n.LastHscHeading) {
     MainWindowState& w = shared().mainwin;
@@ -193,21 +234,38 @@ bool processvhw() {
   // $SDVHW,231.3,T,229.9,M,6.6,N,12.3,K*71
   //  1 heading, degrees true  3 heading, degrees magnetic  5 speed through water, knots
   //  7 speed through water, km/h
+  // The speed log's sentence: the speed is its own, the headings are optional and most logs
+  // leave them empty ($IIVHW,,T,,M,06.11,N,11.31,K). An empty heading says this log measures
+  // none, not that the compass stopped: the compass's heading and its currency stay as its
+  // own sentences left them. Only a heading the sentence carries is stored.
   NavigationState& n = nav();
-  const float mag = FieldEmpty(3) ? 0.0f : Course(3);
+  const bool mag = !FieldEmpty(3), trueHeading = !FieldEmpty(1);
   const bool knots = !FieldEmpty(5), kmh = !knots && HasField(7) && !FieldEmpty(7);
+  // Every field is read before any is kept, so a refused sentence changes nothing.
+  const float magnetic = mag ? Course(3) : 0.0f;
+  const float heading = trueHeading ? Course(1) : 0.0f;
   const float speed = knots ? Speed(5) : kmh ? float(Speed(7) / 1.852) : 0.0f;
-  const float heading = FieldEmpty(1) ? CompassToTrue(mag) : Course(1);
-  n.HeadingMag = mag;
-  n.HeadingMagEmpty = FieldEmpty(3);
-  n.HeadingTrue = heading;
-  n.HeadingTrueEmpty = FieldEmpty(1) && FieldEmpty(3);
-  if (knots || kmh) n.SpeedWater = speed;
-  stampValue(n.HeadingMagPace, !n.HeadingMagEmpty);
-  stampValue(n.HeadingTruePace, !n.HeadingTrueEmpty);
+  if (mag) {
+    n.HeadingMag = magnetic;
+    n.HeadingMagEmpty = false;
+    stampValue(n.HeadingMagPace, true);
+    shared().mainwin.PanelCourseWater = headingPanel();
+  }
+  if (trueHeading) {
+    storeTrueHeading(heading);
+  } else if (mag && (n.HeadingTrueDerived || !ValueIsCurrent(n.HeadingTruePace))) {
+    // Without a true heading the compass's one turned true stands for it, but never over a
+    // true heading sensor's own while that is current.
+    n.HeadingTrue = CompassToTrue(magnetic);
+    n.HeadingTrueEmpty = false;
+    n.HeadingTrueDerived = true;
+    stampValue(n.HeadingTruePace, true);
+  }
   // A VHW without a speed leaves the speed log's last one to its own currency.
-  if (knots || kmh) stampValue(n.SpeedWaterPace, true);
-  shared().mainwin.PanelCourseWater = headingPanel();
+  if (knots || kmh) {
+    n.SpeedWater = speed;
+    stampValue(n.SpeedWaterPace, true);
+  }
   shared().mainwin.PanelSpeedWater = ValueIsCurrent(n.SpeedWaterPace) ? speedWithUnit(n.SpeedWater) : QString();
   return true;
 }
@@ -220,6 +278,9 @@ bool processvlw() {
   // ($SDVLW,,N,545.6,N,1109.4,N,393.6,N from a chart plotter): that count runs on as well.
   NavigationState& n = nav();
   const int reading = FieldEmpty(1) && HasField(3) && !FieldEmpty(3) ? 3 : 1;
+  // No total at all is no reading: read as 0 it would restart the count and stamp the log
+  // as counting, stopping the distance run from the speed over ground.
+  if (FieldEmpty(reading)) return true;
   const float t = float(NumIn(reading, 0, kMaxLogTotal));
   // The first total of a log, or of one that comes back after a silence, is where it counts
   // from: the distance meanwhile ran on from the speed over ground.
@@ -238,6 +299,7 @@ bool processvwr() {
   // $IIVWR,57.5,R,13.0,N,6.7,M,24.1,K*hh
   //  1 wind angle off the bow, 0-180 degrees  2 L/R  3 knots  5 m/s  7 km/h
   NavigationState& n = nav();
+  if (FieldEmpty(1)) return noWindReading();
   const float angle = float(NumIn(1, -360, 360));
   const bool knots = !FieldEmpty(3), ms = !knots && HasField(5) && !FieldEmpty(5),
              kmh = !knots && !ms && HasField(7) && !FieldEmpty(7);
@@ -248,7 +310,7 @@ bool processvwr() {
   const float heading = HeadingForWind().magnetic;
   float dir = n.WindSide.trimmed().toUpper() == QLatin1String("L") ? heading - n.WindAngle : heading + n.WindAngle;
   n.WindDirection = float(NormaliseDegrees(dir));
-  stampValue(n.WindPace, !FieldEmpty(1));
+  stampValue(n.WindPace, true);
   shared().mainwin.PanelWind = Fixed(n.WindSpeed, 1) + QStringLiteral("Kts");
   shared().mainwin.PanelWindDir = Fixed(n.WindDirection, 0) + QStringLiteral("°");
   return true;
@@ -265,6 +327,7 @@ bool processmwv() {
   if (Field(2).trimmed().toUpper() != QLatin1String("R")) return true;
   if (HasField(5) && Field(5).trimmed().toUpper() == QLatin1String("V")) return true;
   NavigationState& n = nav();
+  if (FieldEmpty(1)) return noWindReading();
   const float angle = float(NumIn(1, 0, 360));
   const QString unit = HasField(4) ? Field(4).trimmed().toUpper() : QString();
   if (!FieldEmpty(3)) {

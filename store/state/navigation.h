@@ -125,9 +125,13 @@ struct NavigationState {
   float DepthFeet = 0;  // feet
   float WaterTemp = 0;  // degrees Celsius
   float Pressure = 0;   // millibars
-  // The last sentence left the value's field empty: the number stays 0 for whatever
-  // computes with it, and the value is not current (its pace below).
+  // The value's own instrument sent its field empty (a compass's HDM, not a speed log's VHW):
+  // the number stays 0 for whatever computes with it, and the value is not current (its pace
+  // below).
   bool HeadingTrueEmpty = false, HeadingMagEmpty = false, WaterTempEmpty = false, PressureEmpty = false;
+  // HeadingTrue is a magnetic heading turned true (a speed log's VHW without a true heading),
+  // which gives way to a true heading sensor's own.
+  bool HeadingTrueDerived = false;
 
   // Relative wind.
   float WindAngle = 0;      // off the bow, 0..180 degrees

@@ -337,8 +337,6 @@ TEST_F(Sentences, AnEmptyFieldShowsNothingButStaysZeroForTheSums) {
        &NavigationState::Pressure, &NavigationState::PressurePace, "1013Mb"},
       {"$HCHDM,229.9,M", "$HCHDM,,M", &MainWindowState::PanelCourseWater, &NavigationState::HeadingMagEmpty,
        &NavigationState::HeadingMag, &NavigationState::HeadingMagPace, "229.9°"},
-      {"$SDVHW,231.3,T,229.9,M,6.6,N,,K", "$SDVHW,231.3,T,,M,6.6,N,,K", &MainWindowState::PanelCourseWater,
-       &NavigationState::HeadingMagEmpty, &NavigationState::HeadingMag, &NavigationState::HeadingMagPace, "229.9°"},
       {"$GPHDT,231.3,T", "$GPHDT,,T", nullptr, &NavigationState::HeadingTrueEmpty, &NavigationState::HeadingTrue,
        &NavigationState::HeadingTruePace, nullptr},
   };
@@ -358,11 +356,14 @@ TEST_F(Sentences, AnEmptyFieldShowsNothingButStaysZeroForTheSums) {
     EXPECT_FALSE(n.*c.isEmpty);
     EXPECT_TRUE(ValueIsCurrent(n.*c.pace));
   }
-  // A true heading computed from the magnetic one has a value.
+  // A true heading computed from the magnetic one has a value; a speed log's VHW without
+  // headings leaves it so (its headings are the compass's, not the log's).
   Handle(QStringLiteral("$SDVHW,,T,229.9,M,6.6,N,,K"));
   EXPECT_FALSE(n.HeadingTrueEmpty);
   Handle(QStringLiteral("$SDVHW,,T,,M,6.6,N,,K"));
-  EXPECT_TRUE(n.HeadingTrueEmpty);
+  EXPECT_FALSE(n.HeadingTrueEmpty);
+  EXPECT_TRUE(ValueIsCurrent(n.HeadingTruePace));
+  EXPECT_FLOAT_EQ(n.HeadingMag, 229.9f);
 }
 
 // Each instrument value is current at the pace its source sends it, through its own sentence
