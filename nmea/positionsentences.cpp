@@ -18,10 +18,36 @@ bool storePosition(int first) {
   return ParseNmeaPosition(Field(first), Field(first + 1), Field(first + 2), Field(first + 3));
 }
 
+// Many receivers compute no variation and leave its field empty: that is none given, not a
+// variation of 0, and the one an earlier sentence gave stays in force.
 void setVariation(int value, int side) {
   float v = float(NumIn(value, -180, 180));
+  if (FieldEmpty(value)) return;
   if (Field(side) == QLatin1String("W")) v = -v;
   nav().NmeaVariation = v;
+}
+
+// Speed and course over ground of RMC, RMA and VTG, read before anything is kept. A receiver
+// that barely moves leaves the course empty (it has none to give): an empty field keeps the
+// value as it was, and only what the sentence carries is stored. The motion is current by its
+// speed: a course alone would make a speed of some earlier sentence look measured now.
+struct Motion {
+  bool hasSog = false, hasCog = false;
+  float sog = 0, cog = 0;
+};
+Motion readMotion(int sogField, int cogField) {
+  Motion m;
+  m.hasSog = !FieldEmpty(sogField);
+  m.hasCog = !FieldEmpty(cogField);
+  if (m.hasSog) m.sog = Speed(sogField);
+  if (m.hasCog) m.cog = Course(cogField);
+  return m;
+}
+void storeMotion(const Motion& m) {
+  NavigationState& n = nav();
+  if (m.hasSog) n.Sog = m.sog;
+  if (m.hasCog) n.Cog = m.cog;
+  if (m.hasSog) RecordValue(n, n.MotionPace, FixCurrencyNow());
 }
 
 // Time of day from a time field; an empty field (no fix yet) leaves the clock alone and
@@ -53,6 +79,18 @@ void noteSourceClock(int n) {
   if (HasField(n) && ReadUtcTime(Field(n), t)) NoteSourceClock(nav(), t.msOfDay());
 }
 
+// Milliseconds from one GGA time of day to the next, across midnight too. A time that went
+// back (a late sentence, a second talker) is -1, and so is a gap far beyond any receiver's
+// pace (a receiver back from a silence, the last fix of an earlier run): the run over it is
+// no speed of now.
+qint64 ggaInterval(int fromMs, int toMs) {
+  constexpr qint64 kDay = 86'400'000;
+  qint64 dt = (qint64(toMs) - fromMs) % kDay;
+  if (dt < 0) dt += kDay;
+  if (dt > kDay / 2) return -1;
+  return dt > kLongestPaceMs ? -1 : dt;
+}
+
 }  // namespace
 
 bool processgga() {
@@ -69,30 +107,38 @@ bool processgga() {
   if (quality != QLatin1String("0")) {
     if (!storePosition(2)) return false;
     const auto& c = n.SentenceCount;
-    if (c[SlotRMC] == 0 && c[SlotRMA] == 0 && c[SlotGLL] == 0 && c[SlotVTG] == 0) {
-      const int seconds = UtcTimeField(1).secondsOfDay();
+    UtcTime time;
+    // A fix without a time cannot be measured from or to: the last timed fix stays the one
+    // the next is measured from.
+    if (c[SlotRMC] == 0 && c[SlotRMA] == 0 && c[SlotGLL] == 0 && c[SlotVTG] == 0 && ReadUtcTime(Field(1), time)) {
+      const int ms = time.msOfDay();
       // The sentence's own degrees: the vessel's position is kept in single precision, whose
       // steps of a metre far from Greenwich would make a second's run 30 % off.
       const double lat = exactDegrees(2, Field(3) == QLatin1String("S"));
       const double lon = exactDegrees(4, Field(5) == QLatin1String("W"));
-      if (n.LastFixLat != 0 || n.LastFixLon != 0) {
+      if (n.LastFixMs >= 0) {
+        // The time between the fixes with its fraction: a receiver at 5 fixes a second sends
+        // them 0.2 s apart, all in one whole second.
+        const qint64 dt = ggaInterval(n.LastFixMs, ms);
         NavCalcRecord& nc = shared().navcalc;
         nc.FromLat = n.LastFixLat;
         nc.FromLon = n.LastFixLon;
         nc.ToLat = lat;
         nc.ToLon = lon;
         RhumbLineCourseDistance(nc);
-        n.Cog = float(nc.Course);
-        // Across midnight the time of day starts again from 0.
-        int dt = seconds - int(n.LastFixSeconds);
-        if (dt < 0) dt += 86400;
-        if (dt != 0) n.Sog = float(nc.Distance / (dt / 3600.0));
-        RecordValue(n, n.MotionPace, FixCurrencyNow());
+        if (dt > 0) {
+          n.Cog = float(nc.Course);
+          n.Sog = float(nc.Distance / (double(dt) / 3.6e6));
+          RecordValue(n, n.MotionPace, FixCurrencyNow());
+        } else if (dt == 0 && nc.Distance > 0) {
+          // A second fix of the same time (another talker's) still shows which way it went.
+          n.Cog = float(nc.Course);
+        }
       } else {
         n.Cog = 0;
         n.Sog = 0;
       }
-      n.LastFixSeconds = float(seconds);
+      n.LastFixMs = ms;
       n.LastFixLat = lat;
       n.LastFixLon = lon;
     }
@@ -136,13 +182,11 @@ bool processrmc() {
   bool positionOk = true;
   if (valid) {
     // Read before anything is kept: a refused field leaves speed and course as they were.
-    const float sog = Speed(7), cog = Course(8);
+    const Motion motion = readMotion(7, 8);
     setVariation(10, 11);
     positionOk = storePosition(3);
     if (!positionOk) return false;
-    n.Sog = sog;
-    n.Cog = cog;
-    RecordValue(n, n.MotionPace, FixCurrencyNow());
+    storeMotion(motion);
     n.ReceiverDate = Field(9);
   }
   SpeedPanel();
@@ -167,13 +211,10 @@ bool processrma() {
   //  6, 7 Loran time differences (not used)  8 speed over ground, knots
   //  9 course over ground, degrees true  10 variation, degrees  11 E/W of the variation
   if (Field(1) == QLatin1String("V")) return true;
-  NavigationState& n = nav();
-  const float sog = Speed(8), cog = Course(9);
+  const Motion motion = readMotion(8, 9);
   setVariation(10, 11);
   if (!storePosition(2)) return false;
-  n.Sog = sog;
-  n.Cog = cog;
-  RecordValue(n, n.MotionPace, FixCurrencyNow());
+  storeMotion(motion);
   SpeedPanel();
   CoursePanel();
   return true;
@@ -181,16 +222,21 @@ bool processrma() {
 
 bool processvtg() {
   // $GPVTG,230.5,T,229.1,M,5.6,N,10.4,K,A*19
-  //  1 course over ground, degrees true  2 "T"  3 course magnetic  4 "M"
-  //  5 speed, knots  6 "N"  7 speed, km/h  8 "K"  9 mode (not used)
-  NavigationState& n = nav();
+  //  1 course over ground, degrees true  2 "T"  3 course magnetic (not used: the true one
+  //  and the variation give it)  4 "M"  5 speed, knots  6 "N"  7 speed, km/h  8 "K"
+  //  9 mode (not used)
   // Each field is checked before any is kept, so a refused sentence changes nothing.
-  const bool course = !FieldEmpty(1), knots = !FieldEmpty(5), kmh = !knots && HasField(7) && !FieldEmpty(7);
-  const float cog = course ? Course(1) : 0.0f;
-  const float sog = knots ? Speed(5) : kmh ? float(Speed(7) / 1.852) : 0.0f;
-  if (course) n.Cog = cog;
-  if (knots || kmh) n.Sog = sog;
-  if (course || knots || kmh) RecordValue(n, n.MotionPace, FixCurrencyNow());
+  Motion m;
+  m.hasCog = !FieldEmpty(1);
+  if (m.hasCog) m.cog = Course(1);
+  if (!FieldEmpty(5)) {
+    m.hasSog = true;
+    m.sog = Speed(5);
+  } else if (HasField(7) && !FieldEmpty(7)) {
+    m.hasSog = true;
+    m.sog = float(Speed(7) / 1.852);
+  }
+  storeMotion(m);
   SpeedPanel();
   CoursePanel();
   return true;

@@ -196,8 +196,8 @@ struct NavigationState {
   ValuePace MotionPace;       // Sog, Cog: of RMC, RMA, VTG, or the run between two GGA fixes
 
   // GGA speed fallback and the distance log.
-  double LastFixLat = 0, LastFixLon = 0;  // previous GGA fix as the receiver sent it; both 0 = none yet
-  float LastFixSeconds = 0;               // its UTC time of day in seconds
+  double LastFixLat = 0, LastFixLon = 0;  // previous GGA fix as the receiver sent it
+  int LastFixMs = -1;                     // its UTC time of day in ms, fraction included; -1 none yet
   float LastVlwTotal = 0;                 // log total of the previous VLW
   qint64 LogRecordingMs = -1;             // a replay's own time at the last step of the distance log
 
