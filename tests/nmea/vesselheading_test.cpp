@@ -32,7 +32,7 @@ TEST(HeadingForWind, ACourseOverGroundStandsForTheHeadingOnlyWhileItIsCurrent) {
     QString before;    // three seconds of it, then
     QString after;     // twelve of this
     bool known;        // a heading after those twelve
-    float magnetic;    // degrees, with variation and deviation 0
+    float magnetic;    // degrees, with variation and deviation 0, when known
     const char* wind;  // the wind direction panel then
   };
   const Case cases[] = {
@@ -53,7 +53,9 @@ TEST(HeadingForWind, ACourseOverGroundStandsForTheHeadingOnlyWhileItIsCurrent) {
     const WindHeading h = HeadingForWind();
     EXPECT_EQ(h.known, c.known);
     EXPECT_EQ(VesselHeadingKnown(), c.known);
-    EXPECT_FLOAT_EQ(h.magnetic, c.magnetic);
+    if (c.known) {
+      EXPECT_FLOAT_EQ(h.magnetic, c.magnetic);
+    }
     EXPECT_EQ(shared().mainwin.PanelWindDir, QString::fromUtf8(c.wind));
     EXPECT_EQ(shared().mainwin.PanelWind, QStringLiteral("10.0Kts"));  // the instrument's own
   }
