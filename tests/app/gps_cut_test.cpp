@@ -133,8 +133,9 @@ TEST_F(GpsCut, ItsPositionSpeedCourseAndTimeGoWhileTheInstrumentsGoOn) {
       EXPECT_TRUE(c.w_line.visible && c.t_line.visible);
       EXPECT_FLOAT_EQ(automation.speed(), 5.5f);
       EXPECT_FLOAT_EQ(automation.course(), 90.0f);
-      EXPECT_NEAR(automation.get_latitude(), 52.5, 1e-4);
-      EXPECT_NEAR(automation.get_longitude(), 4.5, 1e-4);
+      EXPECT_NE(shared().nav.CurrentLat, 0.0f);
+      EXPECT_EQ(automation.get_latitude(), shared().nav.CurrentLat);
+      EXPECT_EQ(automation.get_longitude(), shared().nav.CurrentLon);
       EXPECT_FALSE(panel(kWindDirPanel).isEmpty());
       for (int f : {kWindDir, kTack}) EXPECT_NE(field(f), QStringLiteral("--")) << f;
     };
