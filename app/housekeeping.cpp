@@ -39,7 +39,10 @@ QString ShipPositionReply(float lat, float lon, float cog, float sog, float wind
 
 QString ShipPositionReply() {
   const auto& n = shared().nav;
-  return ShipPositionReply(n.CurrentLat, n.CurrentLon, n.Cog, n.Sog, n.WindAngle, n.WindSpeed);
+  // Sent only with a current fix; its course and speed may still be unknown (a first GGA).
+  const bool motion = MotionIsCurrent();
+  return ShipPositionReply(n.CurrentLat, n.CurrentLon, motion ? n.Cog : 0.0f, motion ? n.Sog : 0.0f, n.WindAngle,
+                           n.WindSpeed);
 }
 
 void AppendModemText(const QString& received) {
@@ -71,6 +74,8 @@ void Housekeeping::tick(const QDateTime& now) {
 
   if ((win.GotoLat != 0 || win.GotoLon != 0) && hooks_.reopenGoto) hooks_.reopenGoto();
 
+  // Before the clock step: a receiver's time no longer told gives way to the PC clock at once.
+  nmea::ClearStaleFixPanels();
   if (!win.InputLabel.isEmpty()) {
     if (nav.UsePcTime) win.PanelTime = nmea::FormatLongTime(now.time());
     if (nav.UsePcDate) win.PanelDate = nmea::FormatReceiverDate(now.date());
@@ -83,9 +88,10 @@ void Housekeeping::tick(const QDateTime& now) {
   nmea::AgeRadarTargets(now);
   nmea::ExpireRsd(now);
 
-  // Before any fix 0, 0 is no position but a real-looking place off Africa: none is shown.
+  // Before any fix 0, 0 is no position but a real-looking place off Africa: none is shown;
+  // nor is the last fix of a GPS that stopped while the port goes on with the instruments.
   if (hooks_.positionText)
-    win.PanelPosition = nav.PositionKnown() ? hooks_.positionText(nav.CurrentLat, nav.CurrentLon) : QString();
+    win.PanelPosition = PositionIsCurrent() ? hooks_.positionText(nav.CurrentLat, nav.CurrentLon) : QString();
 
   if (win.LogEntryPending && hooks_.writePendingLogEntry) hooks_.writePendingLogEntry();
 

@@ -73,6 +73,7 @@
 #include "navobjects/gpswps.h"
 #include "navobjects/gpswshow.h"
 #include "navobjects/gpszn.h"
+#include "nmea/fixcurrency.h"
 #include "nmea/gpscauto.h"
 #include "nmea/gpscnmea.h"
 #include "nmea/gpscomm.h"
@@ -354,7 +355,11 @@ void gps::fillWindowOpeners() {
     showChild<gpsdconv>(this, QStringLiteral("gpsdconv"), [] { return new gpsdconv; });
   };
   openers_[QStringLiteral("gpswind")] = [this](const WindowRequest&) {
-    showChild<gpswind>(this, QStringLiteral("gpswind"), [] { return new gpswind; });
+    showChild<gpswind>(this, QStringLiteral("gpswind"), [] {
+      auto* w = new gpswind;
+      if (!MotionIsCurrent()) w->ClearBoatMotion();
+      return w;
+    });
   };
   openers_[QStringLiteral("gpsdatum")] = [this](const WindowRequest&) {
     showChild<gpsdatum>(this, QStringLiteral("gpsdatum"), [] { return new gpsdatum; });

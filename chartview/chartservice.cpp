@@ -186,7 +186,9 @@ void gpschart::drawradarcursor() {
   const auto& s = shared().settings;
   const bool wasShown = chart_->cursor.visible || chart_->range.visible || chart_->cursorline.visible;
   chart_->cursor.visible = chart_->range.visible = chart_->cursorline.visible = false;
-  if (nav.SentenceCount[SlotRSD] == 0) {
+  // A course-up or head-up picture's bearings are the course's: with no current course
+  // (a GPS that stopped) its cursor points nowhere known.
+  if (nav.SentenceCount[SlotRSD] == 0 || (nav.RsdDisplayRotation != QLatin1String("N") && !MotionIsCurrent())) {
     if (wasShown) chart_->update();
     return;
   }
@@ -506,7 +508,10 @@ void gpschart::Timer1_Timer() {
     DrawVesselSymbol(ScreenPointX, ScreenPointY);
     if (c.RequestDrawGoto) drawgoto();
     drawradarcursor();
-    if (s.Tracking != 0) write(TrackDateNow(), static_cast<float>(TrackLat), static_cast<float>(TrackLon));
+    // A GPS that stopped while the port goes on leaves no position of now to record: the
+    // track takes up again from its next fix.
+    if (s.Tracking != 0 && PositionIsCurrent())
+      write(TrackDateNow(), static_cast<float>(TrackLat), static_cast<float>(TrackLon));
     CheckVesselInZones();
     // The chart follows the vessel through the current folder.
     if (!shared().mainwin.FolderChartSql.isEmpty() && s.Positioning != 0) SearchChartInFolder();
@@ -606,22 +611,29 @@ void gpschart::DrawVesselVectors(float x, float y) {
   }
   const double L = rho;
   const double angle = c.ChartCal.Angle;
-  chart_->c_line = {QLineF(QPointF(x, y), Towards(x, y, nav.Cog + angle, L)), colour, width, Qt::SolidLine, true};
+  // A course over ground of a GPS that stopped (the port going on with the instruments)
+  // points nowhere now, as a heading that stopped does not.
+  const bool course = MotionIsCurrent();
+  if (course)
+    chart_->c_line = {QLineF(QPointF(x, y), Towards(x, y, nav.Cog + angle, L)), colour, width, Qt::SolidLine, true};
   // Only a current heading draws a line: one that stopped points nowhere now.
   const bool heading = TrueHeadingReceived();
   if (heading) {
     chart_->m_line = {QLineF(QPointF(x, y), Towards(x, y, nav.HeadingTrue + angle, L)), colour, width, Qt::DotLine,
                       true};
   }
-  if (ValueIsCurrent(nav.WindPace)) {
+  // The wind's direction is reckoned from the heading, or without one from the course: with
+  // neither current it is not known, nor is the other tack.
+  const WindHeading windHeading = HeadingForWind();
+  if (ValueIsCurrent(nav.WindPace) && windHeading.known) {
     // Without a heading of its own the boat heads its course over ground.
-    if (!heading) nav.HeadingTrue = nav.Cog;
+    if (!heading && course) nav.HeadingTrue = nav.Cog;
     const double windTrue = CompassToTrue(nav.WindDirection);
     const QColor blue(0, 0, 255);
     // The tack line is the heading mirrored about the wind: the heading on the other tack.
     // It mirrors the heading the wind was reckoned from, both true, so that neither a
     // heading sensor of another kind nor the variation turns it.
-    const double tack = windTrue - (HeadingForWind().trueHeading - windTrue);
+    const double tack = windTrue - (windHeading.trueHeading - windTrue);
     chart_->t_line = {QLineF(QPointF(x, y), Towards(x, y, tack + angle, L)), blue, 1, Qt::DashLine, true};
     chart_->w_line = {QLineF(QPointF(x, y), Towards(x, y, windTrue + angle, L)), blue, 1, Qt::SolidLine, true};
   }

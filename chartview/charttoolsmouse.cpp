@@ -22,6 +22,7 @@
 #include "geodesy/positionsetup.h"
 #include "geodesy/sailing.h"
 #include "guidance/gpsradar.h"
+#include "nmea/fixcurrency.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
 #include "store/files.h"
@@ -166,7 +167,9 @@ void gpschart::chartMouseMove(const QPointF& pixel) {
     words.unit = t.WordM;
   else if (s.Units == QLatin1String("Km"))
     words.unit = t.WordKm;
-  const double speed = s.PlanSpeed != 0 ? s.PlanSpeed : shared().nav.Sog;
+  // Without a planned speed the time to go runs at the speed over ground of now; a GPS that
+  // stopped gives none, and no time is told.
+  const double speed = s.PlanSpeed != 0 ? s.PlanSpeed : MotionIsCurrent() ? shared().nav.Sog : 0.0;
   direction_->setText(DirectionReadout(compass, nc.Course, nc.Distance, speed, tools.ToolFix, c.ClickTag, c.ClickCount,
                                        s.UnitFactor, words));
   direction_->adjustSize();

@@ -97,6 +97,11 @@ gpswind::gpswind(QWidget* parent)
   s_->setText(FixedNumberText(nav.Sog, 0));
 }
 
+void gpswind::ClearBoatMotion() {
+  h_->clear();
+  s_->clear();
+}
+
 gpswind::~gpswind() {
   if (!unloaded_) Unload();
 }

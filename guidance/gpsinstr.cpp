@@ -17,6 +17,7 @@
 #include "guidance/autopilotlogic.h"
 #include "guidance/instrumentvalues.h"
 #include "guidance/winddial.h"
+#include "nmea/vesselheading.h"
 #include "store/setup/setupwidgets.h"
 #include "store/state.h"
 #include "texts/instrumenttexts.h"
@@ -187,8 +188,9 @@ void gpsinstr::Timer1_Timer() {
   for (const auto& [element, text] : InstrumentPanelTexts(QDateTime::currentDateTime()))
     if (element >= 0 && element < int(values_.size()) && values_[size_t(element)])
       values_[size_t(element)]->setText(text);
-  // No arrow for a wind that is not current.
-  if (guidance::WindKnown())
+  // No arrow for a wind that is not current, nor on the compass dial for a direction
+  // reckoned from no current heading or course.
+  if (guidance::WindKnown() && (dial_->relative() || HeadingForWind().known))
     dial_->setArrow(PanelArrowAngle(dial_->relative()));
   else
     dial_->clearArrow();

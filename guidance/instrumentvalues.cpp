@@ -165,6 +165,20 @@ std::map<int, QString> InstrumentPanelTexts(const QDateTime& now) {
   if (!ValueIsCurrent(n.WindPace))
     none({kWindDirection, kWindForce, kWindKnots, kWindKmh, kTrueDirection, kTrueForce, kTrueKnots, kTrueKmh, kWindVmg,
           kTackCourse});
+  // The directions are reckoned from the heading, or without one from the course: a course
+  // over ground of a GPS that stopped gives none. Force, speed and VMG are the bow's own.
+  if (!HeadingForWind().known) none({kWindDirection, kTrueDirection, kTackCourse});
+  // The status bar's copies: a GPS that stopped while the port goes on leaves no position,
+  // course or speed of now, whatever the panels held when this refresh came.
+  if (!PositionIsCurrent()) none({kPosition});
+  if (!MotionIsCurrent()) none({kCog, kSog});
+  // The trip's made good and its average speeds run to the vessel of now: with no current
+  // position (a GPS that stopped while the port goes on) they are not known; the distance
+  // run and the time stand as they are.
+  if (m.TripStartTime.isValid()) {
+    if (!PositionIsCurrent()) none({kDmg, kCmg, kTripVmg});
+    if (!PositionIsCurrent() && !ValueIsCurrent(n.LogPace)) none({kAverageSpeed});
+  }
   return out;
 }
 
@@ -197,6 +211,8 @@ WindWindowValues WindWindowRefresh(bool trueWind) {
   // shows no arrow and "--", not the last reading.
   const bool speedWater = ValueIsCurrent(n.SpeedWaterPace);
   if (!speedWater) v.vmg = iw.noValue;
+  // The other tack is a compass course: with no current heading or course it is not known.
+  if (!HeadingForWind().known) v.tack = iw.noValue;
   if (!ValueIsCurrent(n.WindPace) || (trueWind && !speedWater)) {
     v.arrowAngle.reset();
     v.force = v.speed = v.vmg = v.tack = iw.noValue;

@@ -240,7 +240,10 @@ void gpssimul::Load() {
   }
   position1_->InitGrid();
 
-  course_->setText(nmea::ShortFieldText(ValueIsCurrent(s.nav.HeadingTruePace) ? s.nav.HeadingTrue : s.nav.Cog));
+  // The course sailed now: a current true heading, else a current course over ground; a
+  // course of a GPS that stopped is not, and the simulation starts from north.
+  const float course = ValueIsCurrent(s.nav.HeadingTruePace) ? s.nav.HeadingTrue : MotionIsCurrent() ? s.nav.Cog : 0.0f;
+  course_->setText(nmea::ShortFieldText(course));
   speedDisplay_ = s.settings.PlanSpeed * s.settings.UnitFactor;
   speed_->setText(nmea::FixedFieldText(speedDisplay_, 1));
 }

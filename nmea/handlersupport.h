@@ -38,9 +38,13 @@ int32_t Whole32(double v);
 // "#0.0" and friends: a fixed number of decimals.
 QString Fixed(double v, int decimals);
 QString SpeedUnitWord();  // "Kts", "M/h", "Km/h" by the Units setting; empty for others
-// Writes PanelSpeed and PanelCourse from Sog and Cog.
+// Writes PanelSpeed and PanelCourse from Sog and Cog; empty while they are not current.
 void SpeedPanel();
 void CoursePanel();
+// Empties the speed and course panels once they are no longer current, and puts the time
+// and date panels back on the PC clock once the receiver's time is no longer told: the
+// housekeeping's step for what the handlers wrote last.
+void ClearStaleFixPanels();
 // Writes PanelDepth from DepthFeet; empty while no depth is current.
 void DepthPanel();
 
@@ -55,7 +59,8 @@ struct UtcTime {
 bool ReadUtcTime(const QString& field, UtcTime& out);
 // The same for a field that must hold a time: throws BadSentence when it does not.
 UtcTime UtcTimeField(int n);
-// ReceiverTime and PanelTime from a UTC time, shifted by the local-time setting.
+// ReceiverTime and PanelTime from a UTC time, shifted by the local-time setting; the time
+// is current at the pace the source tells it (ReceiverTimePace).
 void SetReceiverTime(const UtcTime& utc);
 // A date moved by the local-time shift of a UTC hour; invalid when the parts are.
 QDate LocalDate(int day, int month, int year, int utcHours);

@@ -307,12 +307,14 @@ bool processvwr() {
   n.WindAngle = angle;
   n.WindSide = Field(2);
   if (knots || ms || kmh) n.WindSpeed = speed;
-  const float heading = HeadingForWind().magnetic;
-  float dir = n.WindSide.trimmed().toUpper() == QLatin1String("L") ? heading - n.WindAngle : heading + n.WindAngle;
+  const WindHeading heading = HeadingForWind();
+  float dir = n.WindSide.trimmed().toUpper() == QLatin1String("L") ? heading.magnetic - n.WindAngle
+                                                                   : heading.magnetic + n.WindAngle;
   n.WindDirection = float(NormaliseDegrees(dir));
   stampValue(n.WindPace, true);
   shared().mainwin.PanelWind = Fixed(n.WindSpeed, 1) + QStringLiteral("Kts");
-  shared().mainwin.PanelWindDir = Fixed(n.WindDirection, 0) + QStringLiteral("°");
+  // Reckoned from no current heading or course, the direction is not known.
+  shared().mainwin.PanelWindDir = heading.known ? Fixed(n.WindDirection, 0) + QStringLiteral("°") : QString();
   return true;
 }
 
@@ -346,9 +348,10 @@ bool processmwv() {
   stampValue(n.WindPace, true);
   n.WindAngle = angle > 180 ? 360 - angle : angle;
   n.WindSide = angle > 180 ? QStringLiteral("L") : QStringLiteral("R");
-  n.WindDirection = float(NormaliseDegrees(double(HeadingForWind().magnetic) + angle));
+  const WindHeading heading = HeadingForWind();
+  n.WindDirection = float(NormaliseDegrees(double(heading.magnetic) + angle));
   shared().mainwin.PanelWind = Fixed(n.WindSpeed, 1) + QStringLiteral("Kts");
-  shared().mainwin.PanelWindDir = Fixed(n.WindDirection, 0) + QStringLiteral("°");
+  shared().mainwin.PanelWindDir = heading.known ? Fixed(n.WindDirection, 0) + QStringLiteral("°") : QString();
   return true;
 }
 

@@ -129,13 +129,40 @@ QString SpeedUnitWord() {
 }
 
 void SpeedPanel() {
+  if (!MotionIsCurrent()) {
+    shared().mainwin.PanelSpeed.clear();
+    return;
+  }
   const QString& units = shared().settings.Units;
   if (units != QLatin1String("Nm") && units != QLatin1String("M") && units != QLatin1String("Km")) return;
   shared().mainwin.PanelSpeed =
       Fixed(double(nav().Sog) * shared().settings.UnitFactor, 1) + QLatin1Char(' ') + SpeedUnitWord();
 }
 
-void CoursePanel() { shared().mainwin.PanelCourse = Fixed(nav().Cog, 1) + QStringLiteral("° T"); }
+void CoursePanel() {
+  if (!MotionIsCurrent()) {
+    shared().mainwin.PanelCourse.clear();
+    return;
+  }
+  shared().mainwin.PanelCourse = Fixed(nav().Cog, 1) + QStringLiteral("° T");
+}
+
+void ClearStaleFixPanels() {
+  NavigationState& n = nav();
+  MainWindowState& w = shared().mainwin;
+  // The port may go on with the instruments long after its GPS stopped: what the GPS said
+  // last is not shown as if it were now.
+  if (!MotionIsCurrent()) {
+    w.PanelSpeed.clear();
+    w.PanelCourse.clear();
+  }
+  // A receiver's time that is no longer told gives way to the PC clock, as when the input
+  // stops; its date goes with it.
+  if ((!n.UsePcTime || !n.UsePcDate) && !ValueIsCurrent(n.ReceiverTimePace)) {
+    n.UsePcTime = true;
+    n.UsePcDate = true;
+  }
+}
 
 void DepthPanel() {
   if (!ValueIsCurrent(nav().DepthPace)) {
@@ -187,6 +214,7 @@ void SetReceiverTime(const UtcTime& utc) {
   s %= 86400;
   if (s < 0) s += 86400;
   nav().ReceiverTime = QTime(0, 0).addSecs(int(s));
+  RecordValue(nav(), nav().ReceiverTimePace, FixCurrencyNow());
   shared().mainwin.PanelTime = FormatLongTime(nav().ReceiverTime);
 }
 

@@ -10,11 +10,14 @@ bool MagneticHeadingReceived() { return ValueIsCurrent(shared().nav.HeadingMagPa
 
 bool TrueHeadingReceived() { return ValueIsCurrent(shared().nav.HeadingTruePace); }
 
+bool VesselHeadingKnown() { return MagneticHeadingReceived() || TrueHeadingReceived() || MotionIsCurrent(); }
+
 WindHeading HeadingForWind() {
   const NavigationState& n = shared().nav;
-  if (MagneticHeadingReceived()) return {n.HeadingMag, CompassToTrue(n.HeadingMag)};
-  const float t = TrueHeadingReceived() ? n.HeadingTrue : n.Cog;
-  return {TrueToCompass(t), t};
+  if (MagneticHeadingReceived()) return {n.HeadingMag, CompassToTrue(n.HeadingMag), true};
+  if (TrueHeadingReceived()) return {TrueToCompass(n.HeadingTrue), n.HeadingTrue, true};
+  // A course over ground of a GPS that stopped says nothing of where the bow points now.
+  return {TrueToCompass(n.Cog), n.Cog, MotionIsCurrent()};
 }
 
 float TrueHeadingForBearings() {

@@ -11,9 +11,17 @@ namespace bw {
 bool MagneticHeadingReceived();
 bool TrueHeadingReceived();
 
+// Whether the vessel's heading is known now: a current heading of either kind, or a
+// current course over ground to stand for it.
+bool VesselHeadingKnown();
+
 struct WindHeading {
   float magnetic = 0;     // degrees magnetic: the reference of the apparent wind direction
   float trueHeading = 0;  // the same heading, degrees true
+  // False: no current heading and no current course over ground. The numbers are then
+  // the last course's, and nothing reckoned from them (the wind's direction, the true
+  // wind's, the other tack) is known.
+  bool known = false;
 };
 
 // The heading the wind values are reckoned from: the magnetic heading when one has been
@@ -23,7 +31,8 @@ struct WindHeading {
 WindHeading HeadingForWind();
 
 // The true heading for relative bearings: the true heading when one has been received,
-// else the magnetic one turned true, else the course over ground.
+// else the magnetic one turned true, else the course over ground; the last course when
+// none of them is current (VesselHeadingKnown() says whether it is).
 float TrueHeadingForBearings();
 
 }  // namespace bw

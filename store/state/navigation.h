@@ -149,6 +149,10 @@ struct NavigationState {
   QString ReceiverDate;   // "mm-dd-yyyy" (the raw RMC date after an RMC with a bad position)
   bool UsePcTime = true;  // the time panel shows the PC clock
   bool UsePcDate = true;
+  // When ReceiverTime was last told (RMC, GGA, GLL or ZDA, with a fix or without) and the
+  // pace at which its source tells it: a receiver's time that is no longer told gives way
+  // to the PC clock.
+  ValuePace ReceiverTimePace;
 
   // Satellites.
   QString FixMode;  // "A" automatic, "M" manual

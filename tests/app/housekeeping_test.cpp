@@ -72,10 +72,27 @@ TEST(Housekeeping, ClockPanelsOnlyWhileInputRuns) {
   hk.tick(kNow);
   EXPECT_EQ(w.PanelTime, QStringLiteral("12:00:00"));
   EXPECT_EQ(w.PanelDate, QStringLiteral("06-01-2024"));
-  shared().nav.UsePcTime = false;  // the receiver's time is shown instead
+  // The receiver tells its time every second and it is shown instead, with its date; once
+  // it no longer tells it (its GPS stopped, the port going on with the instruments) the PC
+  // clock is back at once.
+  test::ScopedFixClock clock;
+  auto& nav = shared().nav;
+  for (int i = 0; i < 3; ++i) {
+    clock.advance(1);
+    RecordValue(nav, nav.ReceiverTimePace, FixCurrencyNow());
+  }
+  nav.UsePcTime = nav.UsePcDate = false;
   w.PanelTime = QStringLiteral("receiver");
+  w.PanelDate = QStringLiteral("06-02-2024");
+  clock.advance(11);
   hk.tick(kNow.addSecs(5));
   EXPECT_EQ(w.PanelTime, QStringLiteral("receiver"));
+  EXPECT_EQ(w.PanelDate, QStringLiteral("06-02-2024"));
+  clock.advance(0.1);
+  hk.tick(kNow.addSecs(6));
+  EXPECT_TRUE(nav.UsePcTime && nav.UsePcDate);
+  EXPECT_EQ(w.PanelTime, QStringLiteral("12:00:06"));
+  EXPECT_EQ(w.PanelDate, QStringLiteral("06-01-2024"));
 }
 
 TEST(Housekeeping, DistanceRadarAndRsd) {

@@ -297,6 +297,7 @@ TEST_F(Layers, VesselWindAndTackLinesPictureAndGotoLine) {
   // Wind without a heading sentence: the heading becomes the course, the tack line is the
   // course mirrored about the wind (90 - (30 - 90) = 150).
   RecordValue(nav, nav.WindPace, FixCurrencyNow());
+  RecordValue(nav, nav.MotionPace, FixCurrencyNow());  // a current course over ground
   w.window->DrawVesselVectors(static_cast<float>(v.x()), static_cast<float>(v.y()));
   EXPECT_FALSE(c.m_line.visible);
   EXPECT_FLOAT_EQ(nav.HeadingTrue, 30);
@@ -315,6 +316,12 @@ TEST_F(Layers, VesselWindAndTackLinesPictureAndGotoLine) {
   w.window->DrawVesselVectors(static_cast<float>(v.x()), static_cast<float>(v.y()));
   EXPECT_FALSE(c.m_line.visible || c.t_line.visible || c.w_line.visible);
   EXPECT_TRUE(c.c_line.visible);
+  // Nor does a course over ground whose GPS stopped; a wind going on is then reckoned from
+  // no heading at all.
+  nav.MotionPace = ValuePace{};
+  RecordValue(nav, nav.WindPace, FixCurrencyNow());
+  w.window->DrawVesselVectors(static_cast<float>(v.x()), static_cast<float>(v.y()));
+  EXPECT_FALSE(c.c_line.visible || c.t_line.visible || c.w_line.visible);
 
   // The picture style: centred on the vessel; no picture where it would cross the edge.
   s.CursorSetting = -1;

@@ -20,6 +20,7 @@
 #include "chartview/trackfile.h"
 #include "chartwindow_support.h"
 #include "librarychart_support.h"
+#include "nmea/fixcurrency.h"
 #include "nmea/nmeainput.h"
 #include "platform/ui/messagebox.h"
 #include "tests/platform/comm_pty.h"
@@ -190,6 +191,7 @@ TEST(ChartWindowRealData, RotatedLibraryChartPointsTheVesselTrue) {
   shared().nav.CurrentLat = static_cast<float>(mid->y());
   shared().nav.CurrentLon = static_cast<float>(mid->x());
   shared().nav.Cog = 0;
+  RecordValue(shared().nav, shared().nav.MotionPace, FixCurrencyNow());  // of a current fix
   shared().chart.ChartName = QStringLiteral("Little River");
   test::ChartWindow w(1024, 768);
   w.window->Load();

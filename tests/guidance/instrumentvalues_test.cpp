@@ -207,6 +207,10 @@ TEST_F(InstrumentValues, PanelInstrumentAndWindTexts) {
     EXPECT_EQ(t[kHdop], QStringLiteral("0.6"));
   };
   n.WaterTempPace = n.HeadingTruePace = n.HeadingMagPace = ValuePace{};
+  // Without a heading the wind's directions are reckoned from the course over ground: none
+  // while no course is current either, and back with one.
+  noneOf({kWaterTemp, kHeadingTrue, kHeadingMag, kWindDirection, kTrueDirection, kTackCourse});
+  RecordValue(n, n.MotionPace, FixCurrencyNow());
   noneOf({kWaterTemp, kHeadingTrue, kHeadingMag});
   n.DepthPace = ValuePace{};
   noneOf({kWaterTemp, kHeadingTrue, kHeadingMag, kDepthFeet, kDepthMetres});

@@ -386,7 +386,7 @@ TEST_F(Sentences, EachInstrumentValueIsCurrentAtItsSourcesOwnPace) {
       {"$SDVHW,231.3,T,229.9,M,6.6,N,12.2,K", &NavigationState::SpeedWaterPace, &MainWindowState::PanelSpeedWater},
       {"$SDVHW,231.3,T,229.9,M,6.6,N,12.2,K", &NavigationState::HeadingTruePace, &MainWindowState::PanelCourseWater},
       {"$IIVWR,57.5,R,13.0,N,6.7,M,24.1,K", &NavigationState::WindPace, &MainWindowState::PanelWind},
-      {"$WIMWV,57.5,R,13.0,N,A", &NavigationState::WindPace, &MainWindowState::PanelWindDir},
+      {"$WIMWV,57.5,R,13.0,N,A", &NavigationState::WindPace, &MainWindowState::PanelWind},
       {"$SDVLW,1109.4,N,393.6,N", &NavigationState::LogPace, nullptr},
   };
   test::ScopedFixClock clock;
