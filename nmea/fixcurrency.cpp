@@ -1,6 +1,7 @@
 #include "nmea/fixcurrency.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "store/state.h"
 
@@ -96,6 +97,40 @@ bool sameEpoch(const InputSource& s, const ValuePace& v, const QDateTime& now) {
   return s.Replay ? lines <= kBurstLines : gap <= kBurstMs;
 }
 
+// The pace of the source's own value on the recording's clock, and its grace: a step of the
+// clock beyond it leaves the value stale.
+qint64 recordedLimit(const InputSource& s, const ValuePace& v) {
+  return (ownValue(s, v) ? v.Recorded.Pace : 0) + kFixGraceMs;
+}
+
+// How much of a step of the recording's clock, `run` ms on from where it stands, the value
+// stays current: none of a gap beyond its pace and grace (nothing is known of it), else up
+// to where its age passes them.
+qint64 currentPart(const InputSource& s, const ValuePace& v, qint64 run) {
+  if (!ownValue(s, v)) return 0;
+  const qint64 limit = recordedLimit(s, v);
+  if (run > limit) return 0;
+  if (v.Line >= 0 && s.Lines - v.Line > v.Lines.Pace + graceLines(s)) return 0;
+  if (v.ClockMs < 0) return run;
+  const qint64 ran = clockRun(v.ClockMs, s.ClockMs);
+  // Stored "ahead" of the clock (a recording that went back in time): the latest it has.
+  if (ran > kMsPerDay / 2) return run;
+  return std::clamp<qint64>(limit - ran, 0, run);
+}
+
+// The recording's clock runs `run` ms on: its time, and what it sailed while its fix and its
+// speed were current, at the speed that held over the step (sent at its start).
+void clockRuns(NavigationState& nav, qint64 run) {
+  InputSource& s = nav.Source;
+  // A step longer than any pace is a gap: no lines played in it, so it is no part of the
+  // recording's line rate.
+  if (run <= kLongestPaceMs) s.ElapsedMs += run;
+  const qint64 fixPart = currentPart(s, nav.Fix, run);
+  s.SailedMs += fixPart;
+  const qint64 moving = std::min(fixPart, currentPart(s, nav.MotionPace, run));
+  if (moving > 0 && std::isfinite(nav.Sog) && nav.Sog > 0) s.SailedNm += double(nav.Sog) * double(moving) / 3.6e6;
+}
+
 }  // namespace
 
 QDateTime FixCurrencyNow() {
@@ -137,7 +172,7 @@ bool MotionIsCurrent(const NavigationState& nav, const QDateTime& now) {
 bool MotionIsCurrent() { return MotionIsCurrent(shared().nav, FixCurrencyNow()); }
 
 bool PositionIsCurrent(const NavigationState& nav, const QDateTime& now) {
-  if (nav.Fix.Stamp.isValid()) return FixIsCurrent(nav, now);
+  if (nav.Fix.Stamp.isValid() || nav.Source.Running) return FixIsCurrent(nav, now);
   return nav.PositionKnown();
 }
 
@@ -177,22 +212,31 @@ void RecordFix(NavigationState& nav, const QDateTime& now) { RecordValue(nav, na
 void BeginSourceLine(NavigationState& nav) {
   ++nav.Source.Lines;
   nav.Source.LineTimeMs = -1;
+  nav.Source.Running = true;
 }
 
-void NoteSourceClock(NavigationState& nav, int msOfDay) {
+void NoteSourceClock(NavigationState& nav, int msOfDay, ClockOf teller) {
   if (msOfDay < 0 || msOfDay >= kMsPerDay + 1000) return;  // a leap second reads 86400 s
   const int ms = int(msOfDay % kMsPerDay);
   InputSource& s = nav.Source;
   s.LineTimeMs = ms;
+  const bool position = teller == ClockOf::Position;
   if (s.ClockMs < 0) {
     s.ClockMs = ms;
     s.FirstClockLine = s.ClockLine = s.Lines;
+    s.PositionClockTold = position;
     return;
   }
   const qint64 run = clockRun(s.ClockMs, ms);
+  // Once the position sentences tell their time, another sentence's time runs the clock only
+  // a little on from theirs, as a clock running on while the GPS is silent does. One further
+  // ahead or behind keeps a clock of its own (an instrument on local time): it would age the
+  // fix at once and run the trip by the hour.
+  if (!position && s.PositionClockTold && (run > kMsPerDay / 2 || run > recordedLimit(s, nav.Fix))) return;
+  if (position) s.PositionClockTold = true;
   if (run == 0) return;
   if (run <= kMsPerDay / 2) {
-    s.ElapsedMs += run;
+    clockRuns(nav, run);
     s.ClockMs = ms;
     s.ClockLine = s.Lines;
   } else if (kMsPerDay - run > kClockJitterMs) {
@@ -206,6 +250,9 @@ void StartFixSource(NavigationState& nav, bool replay, const QDateTime& now) {
   nav.Source = InputSource{};
   nav.Source.Replay = replay;
   nav.Source.Started = now;
+  nav.Source.Running = true;
+  // The distance log counts what this source sails from nothing.
+  nav.LogRecordingNm = 0;
 }
 
 void EndFixSource(NavigationState& nav, const QDateTime& now) {
@@ -213,11 +260,17 @@ void EndFixSource(NavigationState& nav, const QDateTime& now) {
   // A value stamped in this very millisecond is the stopped source's too: the last lines of
   // a file are handled in the tick that ends it.
   nav.Source.Started = now.addMSecs(1);
+  nav.Source.Running = false;
 }
 
 qint64 RecordingElapsedMs(const NavigationState& nav) {
   const InputSource& s = nav.Source;
-  return s.Replay && s.ClockMs >= 0 ? s.ElapsedMs : -1;
+  return s.Replay && s.ClockMs >= 0 ? s.SailedMs : -1;
+}
+
+double RecordingSailedNm(const NavigationState& nav) {
+  const InputSource& s = nav.Source;
+  return s.Replay && s.ClockMs >= 0 ? s.SailedNm : -1;
 }
 
 }  // namespace bw

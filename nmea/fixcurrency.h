@@ -40,10 +40,12 @@ bool FixIsCurrent();
 // without them (GGA before its first RMC, or before the GGA after it) has none yet.
 bool MotionIsCurrent(const NavigationState& nav, const QDateTime& now);
 bool MotionIsCurrent();
-// Whether the vessel's position says where it is now: a current fix's, or, while no fix has
-// come since start-up or since the user placed the vessel by hand, the position kept from the
-// last run or placed (0, 0 is none). The last fix of a source that stopped or went silent,
-// or of the source before a new one, only says where the vessel was.
+// Whether the vessel's position says where it is now: a current fix's, or, while no source
+// runs and no fix has come since start-up or since the user placed the vessel by hand, the
+// position kept from the last run or placed (0, 0 is none). Once a source runs only its own
+// fix is where the vessel is: before it (a receiver still searching, a replay's first lines)
+// the vessel may be anywhere. The last fix of a source that stopped or went silent, or of
+// the source before a new one, only says where the vessel was.
 bool PositionIsCurrent(const NavigationState& nav, const QDateTime& now);
 bool PositionIsCurrent();
 
@@ -59,12 +61,20 @@ void SetFixCurrencyClock(std::function<QDateTime()> clock);
 void RecordValue(NavigationState& nav, ValuePace& value, const QDateTime& now);
 // A valid position was stored at `now`.
 void RecordFix(NavigationState& nav, const QDateTime& now);
-// The dispatcher begins a line of the source: its lines run on, and the line tells no time
-// until its handler notes one.
+// The dispatcher begins a line of the source: its lines run on (a source whose device came
+// back runs again), and the line tells no time until its handler notes one.
 void BeginSourceLine(NavigationState& nav);
-// A sentence told its time of day (ms since midnight, UTC), with a fix or without one: the
-// source's own clock. A replay's values are aged by it.
-void NoteSourceClock(NavigationState& nav, int msOfDay);
+// Which sentence tells a time: a position sentence (RMC, GGA, GLL, with a fix or without
+// one), or another (ZDA, whose clock may be an instrument's on another time).
+enum class ClockOf { Position, Other };
+// A sentence told its time of day (ms since midnight, UTC): the source's own clock. A replay's
+// values are aged by it, and its trip's time and distance run with it. The position sentences'
+// times are the clock: another sentence's time moves it only where it runs on from them (a
+// GPS that stopped while ZDA goes on), not where it keeps a clock of its own (an instrument on
+// local time, an hour apart), which would age the fix and run the trip by the hour. A step of
+// the clock beyond the fix's pace and its grace is a gap in the recording (the plotter was
+// off, two sessions in one file): nothing was sailed in it.
+void NoteSourceClock(NavigationState& nav, int msOfDay, ClockOf teller = ClockOf::Position);
 // A source starts (communication, a replay, the simulator, a call, an automation client):
 // the last values are not its own, and its pace is learned from its own epochs.
 void StartFixSource(NavigationState& nav, bool replay, const QDateTime& now);
@@ -72,9 +82,13 @@ void StartFixSource(NavigationState& nav, bool replay, const QDateTime& now);
 // no longer current. The values themselves are kept: the position is where the vessel was last.
 void EndFixSource(NavigationState& nav, const QDateTime& now);
 
-// The time a replayed recording has run by its own clock since it started playing, ms: what
-// its trip lasted (a replay plays at the rate the user chose, not in real time). -1 for a
-// receiver, or a recording that has told no time yet.
+// The time a replayed recording has run by its own clock since it started playing while its
+// fix was current, ms: what its trip lasted (a replay plays at the rate the user chose, not in
+// real time; a gap in the recording, or a stretch without a fix, is no time sailed). -1 for
+// a receiver, or a recording that has told no time yet.
 qint64 RecordingElapsedMs(const NavigationState& nav);
+// The distance, nautical miles, that the recording's speed over ground ran over that time,
+// while the speed was its own and current. -1 as above.
+double RecordingSailedNm(const NavigationState& nav);
 
 }  // namespace bw

@@ -361,8 +361,9 @@ bool processzda() {
   NavigationState& n = nav();
   if (FieldEmpty(1)) return true;
   const UtcTime utc = UtcTimeField(1);
-  // The recording's clock runs on while its GPS is silent: a replay's fix ages by it.
-  NoteSourceClock(n, utc.msOfDay());
+  // The recording's clock runs on while its GPS is silent (a replay's fix ages by it), as far
+  // as it keeps the position sentences' clock.
+  NoteSourceClock(n, utc.msOfDay(), ClockOf::Other);
   // Empty date fields read 0 and give no date; the bounds keep the casts defined.
   const int day = int(NumIn(2, 0, 31)), month = int(NumIn(3, 0, 12)), year = int(NumIn(4, 0, 9999));
   SetReceiverTime(utc);

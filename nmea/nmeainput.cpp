@@ -546,17 +546,24 @@ void RestartTrip() {
 
 void IntegrateLogDistance() {
   NavigationState& n = shared().nav;
-  // One second of the PC clock, or what a replay's recording ran meanwhile: it plays at the
-  // rate the user chose, and its distance runs with its own time as its trip's does.
-  double hours = 1.0 / 3600.0;
-  const qint64 recorded = RecordingElapsedMs(n);
-  if (recorded >= 0)
-    hours = n.LogRecordingMs >= 0 && recorded >= n.LogRecordingMs ? (recorded - n.LogRecordingMs) / 3.6e6 : 0.0;
-  n.LogRecordingMs = recorded;
-  // The speed is the fixes' own: with none current the vessel is not known to move, and
-  // a frozen speed must not run a distance up. A log that stopped reporting no longer
-  // counts the distance, so the fixes do.
-  if (!ValueIsCurrent(n.LogPace) && FixIsCurrent()) n.LogDistance += float(n.Sog * hours);
+  // A log that stopped reporting no longer counts the distance, so the fixes do.
+  const bool logReports = ValueIsCurrent(n.LogPace);
+  // A replay plays at the rate the user chose: its distance is what its speed ran by its own
+  // clock while its fix and speed were current, whatever the rate. A gap in the recording (the
+  // plotter off at lunch) or a clock that jumps back adds nothing.
+  const double sailed = RecordingSailedNm(n);
+  if (sailed >= 0) {
+    const double run = n.LogRecordingNm >= 0 && sailed >= n.LogRecordingNm ? sailed - n.LogRecordingNm : 0.0;
+    n.LogRecordingNm = sailed;
+    if (!logReports) n.LogDistance += float(run);
+    return;
+  }
+  n.LogRecordingNm = -1;
+  // One second of the PC clock. The speed is the current source's own: with none current
+  // (no fix, or a fix whose sentences carry no speed) the vessel is not known to move, and a
+  // frozen speed must not run a distance up.
+  if (!logReports && FixIsCurrent() && MotionIsCurrent() && std::isfinite(n.Sog) && n.Sog > 0)
+    n.LogDistance += float(n.Sog / 3600.0);
 }
 
 void ClearStaleInstrumentPanels() {

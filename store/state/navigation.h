@@ -103,9 +103,15 @@ struct InputSource {
   int ClockMs = -1;            // the latest time of day any of its timed sentences told, ms; -1 none
   int LineTimeMs = -1;         // the time of day the line being handled told, ms; -1 none
   qint64 Lines = 0;            // lines handled since it started
-  qint64 ElapsedMs = 0;        // the recording's own time run since its clock was first told
+  qint64 ElapsedMs = 0;        // the recording's own time run since its clock was first told, gaps left out
   qint64 FirstClockLine = -1;  // the line at which its clock was first told
   qint64 ClockLine = -1;       // the line at which its clock last moved
+  bool Running = false;        // started and not stopped: only its own fix says where the vessel is
+  // A position sentence told its time: its clock ages the fix, another sentence's only as
+  // far as it runs on from it.
+  bool PositionClockTold = false;
+  qint64 SailedMs = 0;  // the recording's own time run while its fix was current
+  double SailedNm = 0;  // nautical miles its speed ran over that time
 };
 
 struct NavigationState {
@@ -203,7 +209,7 @@ struct NavigationState {
   double LastFixLat = 0, LastFixLon = 0;  // previous GGA fix as the receiver sent it
   int LastFixMs = -1;                     // its UTC time of day in ms, fraction included; -1 none yet
   float LastVlwTotal = 0;                 // log total of the previous VLW
-  qint64 LogRecordingMs = -1;             // a replay's own time at the last step of the distance log
+  double LogRecordingNm = -1;             // what a replay had sailed at the last step of the distance log
 
   // Telephone link: the chosen telephone entry (empty when there is no call).
   QString CallName;

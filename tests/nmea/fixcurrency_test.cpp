@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <cmath>
 #include <vector>
 
 #include "store/state/navigation.h"
@@ -132,7 +133,10 @@ TEST(FixCurrency, ASourceIsCurrentAtItsOwnPaceAndSilentOnlyWhenItStops) {
         case Step::Fix:
         case Step::Line:
           BeginSourceLine(nav);
-          if (e.clock >= 0) NoteSourceClock(nav, int(e.clock * 1000) % 86'400'000);
+          // A line without a fix that tells a time is another sentence's (ZDA).
+          if (e.clock >= 0)
+            NoteSourceClock(nav, int(e.clock * 1000) % 86'400'000,
+                            e.kind == Step::Fix ? ClockOf::Position : ClockOf::Other);
           if (e.kind == Step::Fix) RecordFix(nav, pc(e.at));
           break;
         case Step::Start:
@@ -155,15 +159,133 @@ TEST(FixCurrency, ASourceIsCurrentAtItsOwnPaceAndSilentOnlyWhenItStops) {
 
 TEST(FixCurrency, AReplayTellsTheTimeItsRecordingRan) {
   NavigationState nav;
-  StartFixSource(nav, true, QDateTime::currentDateTimeUtc());
+  const QDateTime pc = QDateTime::currentDateTimeUtc();
+  StartFixSource(nav, true, pc);
   EXPECT_EQ(RecordingElapsedMs(nav), -1);  // no time told yet
   for (int s = 0; s < 120; s += 2) {
     BeginSourceLine(nav);
     NoteSourceClock(nav, (86'340 + s) * 1000 % 86'400'000);  // across midnight
+    nav.Sog = 6;
+    RecordFix(nav, pc);
+    RecordValue(nav, nav.MotionPace, pc);
   }
   EXPECT_EQ(RecordingElapsedMs(nav), 118'000);
-  StartFixSource(nav, false, QDateTime::currentDateTimeUtc());
+  EXPECT_NEAR(RecordingSailedNm(nav), 6.0 * 118 / 3600, 1e-9);
+  StartFixSource(nav, false, pc);
   EXPECT_EQ(RecordingElapsedMs(nav), -1);  // a receiver runs on the PC clock
+  EXPECT_EQ(RecordingSailedNm(nav), -1);
+}
+
+// What a replay sailed, by its own clock, while its fix was current: a table of recordings of
+// one RMC (a fix with 6 kn) and one other line a second, whose clocks jump, go back, or whose
+// ZDA keeps another clock, with what their trip lasted and whether the fix is current at the end.
+TEST(FixCurrency, AReplaySailsOnlyWhileItsFixIsCurrent) {
+  struct Line {
+    double clock;  // time of day, seconds; -1: none
+    bool fix;      // a position sentence (RMC) with a fix, else a line of another kind (ZDA)
+  };
+  using Lines = std::vector<Line>;
+  // `count` seconds of RMC and `other` from `from`: `other` is ZDA at `offset` from the RMC's
+  // time, or a line without a time (offset NaN).
+  const auto seconds = [](double from, int count, double offset = std::nan("")) {
+    Lines l;
+    for (int i = 0; i < count; ++i) {
+      l.push_back({from + i, true});
+      l.push_back({std::isnan(offset) ? -1 : from + i + offset, false});
+    }
+    return l;
+  };
+  const auto join = [](Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const double noon = 12 * 3600.0, two = 14 * 3600.0;
+  const struct {
+    const char* what;
+    Lines lines;
+    double sailedS;  // seconds of the trip
+    bool current;    // the fix at the end
+  } cases[] = {
+      {"40 s at noon and 40 s from two: the lunch adds nothing", join(seconds(noon, 40), seconds(two, 40)), 78, true},
+      {"ZDA in the same clock goes on with it", seconds(noon, 80, 0.5), 79.5, true},
+      {"ZDA an hour ahead keeps its own clock", seconds(noon, 80, 3600), 79, true},
+      {"ZDA an hour behind keeps its own clock", seconds(noon, 80, -3600), 79, true},
+      {"ZDA 30 s ahead keeps its own clock", seconds(noon, 80, 30), 79, true},
+      {"ZDA first an hour ahead, then the position sentences' clock", seconds(noon, 80, 3600), 79, true},
+      {"ZDA with the lunch: the jump adds nothing", join(seconds(noon, 40, 0), seconds(two, 40, 0)), 78, true},
+      {"two sessions joined the later first: back in time adds nothing", join(seconds(two, 40), seconds(noon, 40)), 78,
+       true},
+      {"a clock 30 s back: the seconds told twice count once", join(seconds(noon, 40), seconds(noon + 10, 40)), 49,
+       true},
+      {"across midnight", seconds(86'380, 40), 39, true},
+      {"the GPS silent for 30 s while ZDA goes on: current for its pace and 10 s of it",
+       join(seconds(noon, 20),
+            [&] {
+              Lines l;
+              for (int i = 0; i < 30; ++i) l.push_back({noon + 20 + i, false});
+              return join(l, seconds(noon + 50, 20));
+            }()),
+       19 + 11 + 19, true},
+      {"a lone RMC every 15 s",
+       [&] {
+         Lines l;
+         for (int i = 0; i < 6; ++i) l.push_back({noon + 15 * i, true});
+         return l;
+       }(),
+       4 * 15, true},  // the first interval, beyond the grace of a pace not known yet, is a gap
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lines lines = c.lines;
+    // ZDA before the first RMC for the case that asks for it.
+    if (QByteArray(c.what).startsWith("ZDA first")) std::swap(lines[0], lines[1]);
+    NavigationState nav;
+    const QDateTime pc = QDateTime::currentDateTimeUtc();
+    StartFixSource(nav, true, pc);
+    for (const Line& l : lines) {
+      BeginSourceLine(nav);
+      if (l.clock >= 0)
+        NoteSourceClock(nav, int(std::lround(l.clock * 1000)) % 86'400'000, l.fix ? ClockOf::Position : ClockOf::Other);
+      if (l.fix) {
+        nav.Sog = 6;
+        RecordFix(nav, pc);
+        RecordValue(nav, nav.MotionPace, pc);
+      }
+    }
+    EXPECT_EQ(RecordingElapsedMs(nav), qint64(c.sailedS * 1000));
+    EXPECT_NEAR(RecordingSailedNm(nav), 6.0 * c.sailedS / 3600, 1e-9);
+    EXPECT_EQ(FixIsCurrent(nav, pc), c.current);
+  }
+}
+
+// Before a source's first fix the vessel may be anywhere: the position kept from the last
+// run or placed by hand says where it is only while no source runs.
+TEST(FixCurrency, AKeptPositionIsWhereTheVesselIsOnlyWhileNoSourceRuns) {
+  const QDateTime pc = QDateTime::currentDateTimeUtc();
+  for (bool replay : {false, true}) {
+    SCOPED_TRACE(replay ? "a replay" : "a receiver");
+    NavigationState nav;
+    nav.CurrentLat = 52.5f;  // kept from the last run
+    nav.CurrentLon = 4.25f;
+    EXPECT_TRUE(PositionIsCurrent(nav, pc));
+    StartFixSource(nav, replay, pc);
+    BeginSourceLine(nav);  // the receiver still searching
+    EXPECT_FALSE(PositionIsCurrent(nav, pc));
+    EndFixSource(nav, pc.addSecs(5));  // stopped before any fix: nothing else was where it is
+    EXPECT_TRUE(PositionIsCurrent(nav, pc.addSecs(6)));
+    StartFixSource(nav, replay, pc.addSecs(7));
+    EXPECT_FALSE(PositionIsCurrent(nav, pc.addSecs(7)));
+    BeginSourceLine(nav);
+    if (replay) NoteSourceClock(nav, 43'200'000);
+    RecordFix(nav, pc.addSecs(8));
+    EXPECT_TRUE(PositionIsCurrent(nav, pc.addSecs(8)));
+    EndFixSource(nav, pc.addSecs(9));
+    EXPECT_FALSE(PositionIsCurrent(nav, pc.addSecs(10)));  // where it was
+    nav.Fix = ValuePace{};                                 // placed by hand with no source running
+    EXPECT_TRUE(PositionIsCurrent(nav, pc.addSecs(10)));
+    BeginSourceLine(nav);  // its device came back
+    EXPECT_FALSE(PositionIsCurrent(nav, pc.addSecs(11)));
+  }
 }
 
 }  // namespace

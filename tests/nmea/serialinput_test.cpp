@@ -225,6 +225,9 @@ TEST(Housekeeping, RadarTargetsAgeAndLogDistanceRuns) {
   IntegrateLogDistance();  // no fix yet: the speed runs nothing
   EXPECT_FLOAT_EQ(n.LogDistance, 0);
   n.Fix.Stamp = QDateTime::currentDateTimeUtc();
+  IntegrateLogDistance();  // a fix without a speed of its source's: none either
+  EXPECT_FLOAT_EQ(n.LogDistance, 0);
+  n.MotionPace.Stamp = n.Fix.Stamp;
   IntegrateLogDistance();
   EXPECT_FLOAT_EQ(n.LogDistance, 0.001f);
   n.Fix.Stamp = n.Fix.Stamp.addSecs(-11);  // the fix is no longer current
