@@ -530,6 +530,42 @@ TEST_F(EndToEnd, MagellanWaypointDownloadStoresWhatTheReceiverSent) {
   expectWaypoints(GpxWaypoints(dir + "/wpt_down_meridian.gpx"), 6);
 }
 
+// A port that waits for its receiver to come back (pulled out, or left so by another
+// program) looks for it under the name it had. The next receiver's line, opened anywhere on
+// the machine, is never found under that name: the download has its receiver to itself.
+TEST_F(EndToEnd, APortWaitingForAGoneReceiverLeavesTheNextOneAlone) {
+  const QString dir = CaptureDir("magellan");
+  BW_REQUIRE_REALDATA(dir);
+  const auto port9 = [](comm::CommControl& c) {
+    c.setCommPort(9);
+    c.setSettings(QStringLiteral("4800,n,8,1"));
+    return c.setPortOpen(true);
+  };
+  auto gone = std::make_unique<test::PtyPair>();
+  ASSERT_TRUE(gone->isOpen());
+  comm::SetDevicePathForPort(9, gone->slavePath());
+  comm::CommControl waiting;
+  waiting.setReopenInterval(1);
+  ASSERT_TRUE(port9(waiting));
+  gone.reset();  // its line is free for the next one
+  ASSERT_TRUE(test::waitUntil([&] { return !waiting.DeviceConnected(); }));
+  ASSERT_TRUE(waiting.PortOpen());
+
+  test::PtyPair next;
+  ASSERT_TRUE(next.isOpen());
+  comm::SetDevicePathForPort(1, next.slavePath());
+  // What the waiting port finds each time it looks.
+  comm::CommControl look;
+  EXPECT_FALSE(port9(look));
+  EXPECT_EQ(look.failure(), comm::OpenFailure::NoDevice);
+
+  PlayedReceiver receiver(next, ReadLog(dir + "/wpt_down_meridian.log.jsonl", false), false);
+  ASSERT_TRUE(download("m_imp_wp", "gpsdwps"));
+  EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+  expectWaypoints(GpxWaypoints(dir + "/wpt_down_meridian.gpx"), 6);
+  EXPECT_FALSE(waiting.DeviceConnected());
+}
+
 // The captured track log as the receiver sends it to this program: each point without its
 // date field, since the program asks without ",2".
 QList<Exchange> MagellanTrackScript(const QString& dir) {
