@@ -92,6 +92,15 @@ class PtyPair {
   QByteArray readAsLong(const QByteArray& expected, int ms = 30000) { return readAtLeast(expected.size(), ms); }
   // Everything that arrives from the program within the wait (to show that nothing does).
   QByteArray readFor(int ms) { return readAtLeast(std::numeric_limits<qsizetype>::max(), ms); }
+  // What the program wrote that the line still holds, without waiting: after a transfer
+  // has ended, all it sent (a read first takes what the kernel still passes on).
+  QByteArray takeWaiting() {
+    QByteArray out;
+    char buf[512];
+    ssize_t n;
+    while (master_ >= 0 && (n = ::read(master_, buf, sizeof buf)) > 0) out.append(buf, n);
+    return out;
+  }
 
  private:
   // A link to the slave end in a folder of its own, on a short path as ShortTempDir
