@@ -397,7 +397,7 @@ TEST_F(EndToEnd, GarminWaypointDownloadStoresWhatTheReceiverSent) {
   for (const auto& [capture, nameLength] : {std::pair{"wpt_down_D100", 6}, std::pair{"wpt_down_D108", 51}}) {
     SCOPED_TRACE(capture);
     d.db->ExecuteNative(QStringLiteral("DELETE FROM Waypoints"));
-    pty.readFor(100);  // the last acknowledgement of the transfer before
+    pty.takeWaiting();  // the last acknowledgement of the transfer before
     PlayedReceiver receiver(pty, ReadLog(dir + "/" + capture + ".log.jsonl", true), true);
     ASSERT_TRUE(download("g_imp_wp", "gpsdwps"));
     EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
@@ -426,7 +426,7 @@ TEST_F(EndToEnd, GarminRecordsInAFormatNotReadAreCountedAndTold) {
     EXPECT_EQ(w->LabelWP()->text(), QStringLiteral("DATELINE (7/7) - Transfer completed"));
   }
   d.db->ExecuteNative(QStringLiteral("DELETE FROM Waypoints"));
-  pty.readFor(100);
+  pty.takeWaiting();
 
   // The receiver identifies itself as in the capture, but names its waypoint format D111,
   // a number no format of ours has; then it sends GPSBabel's D110 records, each after the
@@ -530,6 +530,42 @@ TEST_F(EndToEnd, MagellanWaypointDownloadStoresWhatTheReceiverSent) {
   expectWaypoints(GpxWaypoints(dir + "/wpt_down_meridian.gpx"), 6);
 }
 
+// A port that waits for its receiver to come back (pulled out, or left so by another
+// program) looks for it under the name it had. The next receiver's line, opened anywhere on
+// the machine, is never found under that name: the download has its receiver to itself.
+TEST_F(EndToEnd, APortWaitingForAGoneReceiverLeavesTheNextOneAlone) {
+  const QString dir = CaptureDir("magellan");
+  BW_REQUIRE_REALDATA(dir);
+  const auto port9 = [](comm::CommControl& c) {
+    c.setCommPort(9);
+    c.setSettings(QStringLiteral("4800,n,8,1"));
+    return c.setPortOpen(true);
+  };
+  auto gone = std::make_unique<test::PtyPair>();
+  ASSERT_TRUE(gone->isOpen());
+  comm::SetDevicePathForPort(9, gone->slavePath());
+  comm::CommControl waiting;
+  waiting.setReopenInterval(1);
+  ASSERT_TRUE(port9(waiting));
+  gone.reset();  // its line is free for the next one
+  ASSERT_TRUE(test::waitUntil([&] { return !waiting.DeviceConnected(); }));
+  ASSERT_TRUE(waiting.PortOpen());
+
+  test::PtyPair next;
+  ASSERT_TRUE(next.isOpen());
+  comm::SetDevicePathForPort(1, next.slavePath());
+  // What the waiting port finds each time it looks.
+  comm::CommControl look;
+  EXPECT_FALSE(port9(look));
+  EXPECT_EQ(look.failure(), comm::OpenFailure::NoDevice);
+
+  PlayedReceiver receiver(next, ReadLog(dir + "/wpt_down_meridian.log.jsonl", false), false);
+  ASSERT_TRUE(download("m_imp_wp", "gpsdwps"));
+  EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+  expectWaypoints(GpxWaypoints(dir + "/wpt_down_meridian.gpx"), 6);
+  EXPECT_FALSE(waiting.DeviceConnected());
+}
+
 // The captured track log as the receiver sends it to this program: each point without its
 // date field, since the program asks without ",2".
 QList<Exchange> MagellanTrackScript(const QString& dir) {
@@ -576,7 +612,7 @@ TEST_F(EndToEnd, MagellanDownloadsThatCannotStoreAreToldOnceAndTheNextWorks) {
         c.points > 0 ? MagellanTrackScript(dir) : ReadLog(dir + "/" + c.capture + ".log.jsonl", false);
     test::FillDatabase(*d.db);
     {
-      pty.readFor(100);
+      pty.takeWaiting();
       PlayedReceiver receiver(pty, script, false);
       ASSERT_TRUE(download(c.item, c.window));
     }
@@ -607,7 +643,7 @@ TEST_F(EndToEnd, MagellanDownloadsThatCannotStoreAreToldOnceAndTheNextWorks) {
     test::EmptyDatabase(*d.db);
     d.sink.messages.clear();
     {
-      pty.readFor(100);
+      pty.takeWaiting();
       PlayedReceiver receiver(pty, script, false);
       ASSERT_TRUE(download(c.item, c.window));
     }
@@ -652,7 +688,7 @@ TEST_F(EndToEnd, MagellanHalfLineOfABrokenTransferIsNotGluedToTheNext) {
   EXPECT_EQ(messages(), QStringList{"The Magellan receiver stopped answering; the transfer was ended"});
   closeAll();
   d.sink.messages.clear();
-  pty.readFor(100);
+  pty.takeWaiting();
   PlayedReceiver receiver(pty, script, false);
   ASSERT_TRUE(download("m_imp_wp", "gpsdwps"));
   EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
@@ -1005,7 +1041,7 @@ TEST_F(EndToEnd, GarminTrackDownloadKeepsTheReceiversTracksWhileTheUserWorksElse
     SCOPED_TRACE(combine);
     d.db->ExecuteNative(QStringLiteral("DELETE FROM \"Track data\""));
     d.db->ExecuteNative(QStringLiteral("DELETE FROM Tracks"));
-    pty.readFor(100);
+    pty.takeWaiting();
     PlayedReceiver receiver(pty, script, true);
     exchange::DownloadWindow* w = open("g_imp_tr", "gpsdtrk");
     ASSERT_NE(w, nullptr);
@@ -1108,7 +1144,7 @@ TEST_F(EndToEnd, GarminReceiverThatFallsSilentEndsTheDownload) {
   // Back again, the receiver gives its tracks to a second Import.
   receiver.reset();
   d.sink.clear();
-  pty.readFor(100);
+  pty.takeWaiting();
   PlayedReceiver again(pty, script, true);
   click(w, "c_ok");
   ASSERT_TRUE(test::waitUntil([&] { return idle(w); }, 10000));
@@ -1180,7 +1216,7 @@ TEST_F(EndToEnd, GarminRouteCutOffIsNotStoredAndAWholeOneIs) {
   EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Waypoints")), 0);
 
   // Played whole, the route arrives whole.
-  pty.readFor(100);
+  pty.takeWaiting();
   PlayedReceiver receiver(pty, script, true);
   ASSERT_TRUE(download("g_imp_rt", "gpsdrts"));
   EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
@@ -1256,7 +1292,7 @@ TEST_F(EndToEnd, MagellanRoutesDownloadedAgainKeepTheirPoints) {
   d.addGroup(QStringLiteral("Route points"));
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
-    pty.readFor(100);
+    pty.takeWaiting();
     PlayedReceiver receiver(pty, script, false);
     ASSERT_TRUE(download("m_imp_rt", "gpsdrts"));
     EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
@@ -1299,7 +1335,7 @@ TEST_F(EndToEnd, MagellanNamesCutAlikeStayApartAndTheirRoutesFindThem) {
   // Downloaded twice: the second time finds every waypoint under the same ident again.
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
-    pty.readFor(100);
+    pty.takeWaiting();
     PlayedReceiver receiver(pty, {version, waypoints, routes}, false);
     ASSERT_TRUE(download("m_imp_rt", "gpsdrts"));
     EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
@@ -1322,7 +1358,7 @@ TEST_F(EndToEnd, MagellanNamesCutAlikeStayApartAndTheirRoutesFindThem) {
   // another waypoint's position; it finds its own row again and HARBOR01's stays.
   waypoints.replies.removeFirst();
   routes.replies = {magellan::WireBytes(QStringLiteral("$PMGNRTE,1,1,c,1,HARBOR02,a,DENHELDR,a")), end};
-  pty.readFor(100);
+  pty.takeWaiting();
   PlayedReceiver receiver(pty, {version, waypoints, routes}, false);
   ASSERT_TRUE(download("m_imp_rt", "gpsdrts"));
   EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
@@ -1379,7 +1415,7 @@ class EndToEndNames : public EndToEnd {
   }
   // One Garmin download from the menu item: the receiver identifies itself and sends `frames`.
   void play(const char* item, const char* window, const Exchange& identification, const QList<QByteArray>& frames) {
-    pty.readFor(100);
+    pty.takeWaiting();
     PlayedReceiver receiver(pty, ReceiverSends(identification, frames), true);
     ASSERT_TRUE(download(item, window));
     EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
@@ -1559,7 +1595,7 @@ TEST_F(EndToEndNames, GarminTransferEndedBeforeItsAnnouncedRecordsIsIncomplete) 
   const Exchange receiver = Identification(dir, {"A100", "D108", "A200", "D201", "D108"});
   QList<QByteArray> frames = Records({{35, D108("NORTH", 52.9, 4.7)}, {35, D108("SOUTH", 52.8, 4.6)}});
   frames[0] = Frame(27, exchange::IntegerToBytes(int16_t(3)));
-  pty.readFor(100);
+  pty.takeWaiting();
   PlayedReceiver played(pty, ReceiverSends(receiver, frames), true);
   exchange::DownloadWindow* w = open("g_imp_wp", "gpsdwps");
   ASSERT_NE(w, nullptr);
@@ -1596,7 +1632,7 @@ TEST_F(EndToEndNames, GarminRouteNotWholeNeverReplacesAWholeOne) {
   long long key = 0;
   for (int round = 1; round <= 3; ++round) {
     SCOPED_TRACE(round);
-    pty.readFor(100);
+    pty.takeWaiting();
     PlayedReceiver receiver(pty, whole, true);
     ASSERT_TRUE(download("g_imp_rt", "gpsdrts"));
     EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
@@ -1618,7 +1654,7 @@ TEST_F(EndToEndNames, GarminRouteNotWholeNeverReplacesAWholeOne) {
   ASSERT_EQ(FramePid(lost[first + 1].replies.value(0)), 30);
   lost[first + 1].replies = lost[first + 2].replies;
   lost.removeAt(first + 2);
-  pty.readFor(100);
+  pty.takeWaiting();
   PlayedReceiver receiver(pty, lost, true);
   exchange::DownloadWindow* w = open("g_imp_rt", "gpsdrts");
   ASSERT_NE(w, nullptr);
@@ -1774,7 +1810,7 @@ TEST_F(EndToEnd, GarminUploadThatStopsEarlyIsNotCompleted) {
     SCOPED_TRACE(c.how);
     d.sink.clear();
     d.sink.answers = {c.answer};
-    pty.readFor(100);
+    pty.takeWaiting();
     PlayedReceiver receiver(pty, script, true);
     const bool unplug = c.bravoSends < 0;
     if (unplug)
@@ -1838,7 +1874,7 @@ TEST_F(EndToEnd, GarminRouteUploadNeedsARouteProtocol) {
     SCOPED_TRACE(capture);
     const bool routes = QLatin1String(capture).startsWith(QLatin1String("rte"));
     d.sink.clear();
-    pty.readFor(100);
+    pty.takeWaiting();
     PlayedReceiver receiver(pty, ReadLog(dir + "/" + capture + ".log.jsonl", true), true);
     main->menuItem(QStringLiteral("g_exp_rt"))->trigger();
     QWidget* w = child("gpsgrts");

@@ -39,14 +39,14 @@ TEST(MagellanPort, WaypointDownloadOverASerialPort) {
   auto send = [&](const QString& sentence) { ASSERT_TRUE(port.Output(WireBytes(sentence))); };
 
   send(CommandSentence(Command::Version));
-  written += pty.readFor(200);
+  written += pty.readAsLong(WireBytes(CommandSentence(Command::Version)));
   ASSERT_TRUE(pty.write((device.first() + "\r\n").toLatin1()));  // $PMGNVER
   ASSERT_TRUE(test::waitUntil([&] {
     tick();
     return !target.identities.empty();
   }));
   send(CommandSentence(Command::Waypoint));
-  written += pty.readFor(200);
+  written += pty.readAsLong(WireBytes(CommandSentence(Command::Waypoint)));
   for (int i = 1; i < device.size(); ++i) ASSERT_TRUE(pty.write((device[i] + "\r\n").toLatin1()));
   ASSERT_TRUE(test::waitUntil([&] {
     tick();
