@@ -214,7 +214,7 @@ TEST_F(NmeaUpload, TheNumberLimitsAndWidensTheIdentifier) {
 // Names in other alphabets go as their waypoint's own number in the name's place: an upload
 // of another group gives its waypoints other identifiers, never numbering from 1 again over
 // the first upload's, and the same waypoint keeps its own. The user is told which went so.
-// Behind the running number the user chose, the name stays as the layout makes it.
+// Behind the running number of the default layout too, never as blanks.
 TEST_F(NmeaUpload, NamesWithoutLettersAZGoAsTheirWaypointsNumberAndAreTold) {
   add(QStringLiteral("Buoy 7"), 52.5, 4.25, buoys, north);
   const long long a = add(QString::fromUtf8("Σημαδούρα"), 52.6, 4.25, buoys, north);
@@ -233,6 +233,7 @@ TEST_F(NmeaUpload, NamesWithoutLettersAZGoAsTheirWaypointsNumberAndAreTold) {
     QString told;
   } cases[] = {
       {"0", north, 5, {"BUOY 7", na, nb}, twoNorth},
+      {"-1", north, 6, {"BUOY 7", na, nb}, twoNorth},
       {"0",
        south,
        5,
