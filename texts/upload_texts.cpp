@@ -55,7 +55,8 @@ QString namedList(const QList<SentAsNumber>& numbered) {
   constexpr int kNamed = 5;
   QStringList named;
   for (const SentAsNumber& n : numbered.mid(0, kNamed))
-    named << QStringLiteral("%1 as %2").arg(n.name.trimmed(), n.identifier.trimmed());
+    named << QStringLiteral("%1 as %2")
+                 .arg(n.name.trimmed().isEmpty() ? QStringLiteral("(no name)") : n.name.trimmed(), n.identifier.trimmed());
   QString text = named.join(QStringLiteral(", "));
   if (numbered.size() > kNamed) text += QStringLiteral(" and %1 more").arg(numbered.size() - kNamed);
   return text + QLatin1Char('.');

@@ -100,7 +100,8 @@ TEST_F(NmeaUpload, DefaultSettingsSendWplSentencesOfEveryGroup) {
   add(QStringLiteral("Harbour"), -33.5, -0.25, buoys, south);
   add(QStringLiteral("Buoy 7"), 52.5, 4.25, buoys, north);
   add(QStringLiteral("Tower"), 51.0, 3.0, marks, north);
-  add(QStringLiteral(""), 50.0, 2.0, buoys, 0);
+  const long long unnamed = add(QStringLiteral(""), 50.0, 2.0, buoys, 0);
+  const QByteArray unnamedAs = "W" + QByteArray::number(unnamed);
   open();
   list("List2")->clearSelection();
   for (int i = 0; i < list("List2")->count(); ++i)
@@ -114,7 +115,8 @@ TEST_F(NmeaUpload, DefaultSettingsSendWplSentencesOfEveryGroup) {
   struct Expect {
     const char *lat, *ns, *lon, *ew, *number, *name;
   } expect[] = {
-      {"5000.00", "N", "00200.00", "E", "01 ", ""},
+      // A waypoint without a name goes by its own number, never as blanks.
+      {"5000.00", "N", "00200.00", "E", "01 ", unnamedAs.constData()},
       {"5230.00", "N", "00415.00", "E", "02 ", "BUOY 7"},
       {"3330.00", "S", "00015.00", "W", "03 ", "HARBOUR"},
   };
