@@ -90,21 +90,24 @@ void BM_FindWaypointByNameAmong100000(benchmark::State& state) {
 }
 BENCHMARK(BM_FindWaypointByNameAmong100000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The first number an upload or a go-to session gives a waypoint named in Greek among
-// 100,000 others: one pass over every name, so that none of them makes the same identifier.
-void BM_NumberAWaypointNamedInGreekAmong100000(benchmark::State& state) {
+// The first identifier an upload or a go-to session gives a waypoint among 100,000 others,
+// named in Greek (it goes by its number) or in Latin letters: one pass over every name, so
+// that no other waypoint's name makes the same identifier.
+void BM_FirstIdentifierAmong100000(benchmark::State& state) {
   QTemporaryDir dir;
   auto db = FreshDatabase(dir, 0);
   InsertWaypoints(*db);
   db->ExecuteNative(
       QStringLiteral("UPDATE Waypoints SET description = 'Σημαδούρα ' || Waypoint WHERE Waypoint = 54321"));
+  const long long key = state.range(0) == 0 ? 54321 : 54322;
+  const QString name = state.range(0) == 0 ? QStringLiteral("Σημαδούρα 54321") : QStringLiteral("wp054322");
   for (auto _ : state) {
     guidance::WaypointNumbers numbers(db.get());
-    benchmark::DoNotOptimize(numbers.of(54321));
+    benchmark::DoNotOptimize(numbers.identifier(key, name, guidance::ReceiverRule()));
   }
   db->Close();
 }
-BENCHMARK(BM_NumberAWaypointNamedInGreekAmong100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstIdentifierAmong100000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

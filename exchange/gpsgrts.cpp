@@ -282,15 +282,13 @@ void gpsgrts::Command3_Click() {
         const bool custom = CheckDescription->isChecked();
         const bool autoNumber = CheckBoxAutoNumber->isChecked();
         const QString name = description;
-        QString identifier =
-            UploadIdentifier(custom ? customBase_ : FormatIdent(description, 6, 0).left(6), running, autoNumber);
-        // A name without identifier characters goes by the waypoint's own number, whatever
-        // the numbering: the one it has in the waypoint upload, never the digits further in
-        // its name with the running number glued to them.
-        QString numberedAs;
-        if (!custom)
-          identifier = numbers.identifier(points->Field(QStringLiteral("Waypoint")).toLong(), name, identifier, 6,
-                                          QLatin1Char(' '), &numberedAs);
+        // Each point as the waypoint upload names its waypoint, and no other waypoint's: a
+        // name that gives no identifier goes by the waypoint's own number whatever the
+        // numbering, never as a stray digit of it with the running number glued to it.
+        const guidance::PeerIdentifier id =
+            ReceiverUploadIdentifier(numbers, points->Field(QStringLiteral("Waypoint")).toLong(), name,
+                                     custom ? std::optional<QString>(customBase_) : std::nullopt, running, autoNumber);
+        const QString identifier = id.text;
         const jet::Value memoField = points->Field(QStringLiteral("Memo"));
         QString comment =
             UploadComment(memoField.isNull() ? std::nullopt : std::optional<QString>(memoField.toString()));
@@ -306,24 +304,21 @@ void gpsgrts::Command3_Click() {
           // Route points carry no proximity distance of their own.
           // A link joins two route waypoints: none before the first or after the last.
           if (links && running > 1 && !send(RouteLinkPacket(ids))) break;
-          if (!send(r.GarminEncodeWaypoint(ids.PidRouteWaypoint, identifier, *latSemi, *lonSemi, comment, 0),
+          QString sent = identifier;
+          if (!send(r.GarminEncodeWaypoint(ids.PidRouteWaypoint, sent, *latSemi, *lonSemi, comment, 0),
                     LabelWP->text()))
             break;
-          if (!numberedAs.isEmpty()) recordNumbered(name, numberedAs);
+          if (!id.number.isEmpty())
+            recordNumbered(name, id.number, id.because == guidance::NumberedBecause::SameAsAnother);
         } else {
-          QString ident = numberedAs;
-          if (ident.isEmpty()) {
-            QString base = custom ? customBase_ : FormatIdent(description, 6, 0).left(6);
-            if (custom) base = FormatIdent(base, 6, 0);
-            QString withNumber = UploadIdentifier(base, running, autoNumber);
-            ident = FormatIdent(withNumber, 6, 0).trimmed();
-          }
+          const QString ident = identifier.trimmed();
           if (!send(r.MagellanWaypointSentence(float(latitude), float(longitude), ident, comment.trimmed()).toLatin1(),
                     LabelWP->text())) {
             stopAll = true;
             break;
           }
-          if (!numberedAs.isEmpty()) recordNumbered(name, numberedAs);
+          if (!id.number.isEmpty())
+            recordNumbered(name, id.number, id.because == guidance::NumberedBecause::SameAsAnother);
           if (first.isEmpty()) {
             first = ident;
           } else {

@@ -240,13 +240,11 @@ void gpsgwps::Command3_Click() {
       if (!memo.isNull()) row.memo = memo.toString();
       row.proximity = rs->Field(QStringLiteral("proximity")).toFiniteDouble();
 
-      QString identifier = UploadIdentifier(useCustom ? customBase_ : row.description.left(6), running, autoNumber);
-      // A name without identifier characters goes by the waypoint's own number, whatever
-      // the numbering: the same in every upload, and no other waypoint's.
-      QString numberedAs;
-      if (!useCustom)
-        identifier = numbers.identifier(rs->Field(QStringLiteral("Waypoint")).toLong(), row.description, identifier, 6,
-                                        QLatin1Char(' '), &numberedAs);
+      // The same identifier as the route upload gives the waypoint, and no other waypoint's.
+      const guidance::PeerIdentifier id = ReceiverUploadIdentifier(
+          numbers, rs->Field(QStringLiteral("Waypoint")).toLong(), row.description,
+          useCustom ? std::optional<QString>(customBase_) : std::nullopt, running, autoNumber);
+      QString identifier = id.text;
       QString comment = UploadComment(row.memo);
       bool ok = false;
       if (isGarmin) {
@@ -265,7 +263,8 @@ void gpsgwps::Command3_Click() {
                   LabelWP->text());
       }
       if (!ok) break;
-      if (!numberedAs.isEmpty()) recordNumbered(row.description, numberedAs);
+      if (!id.number.isEmpty())
+        recordNumbered(row.description, id.number, id.because == guidance::NumberedBecause::SameAsAnother);
       ProgressBar1->setValue(ProgressBar1->value() + 1);
     }
   } catch (const jet::Error&) {

@@ -147,10 +147,11 @@ void gpsuwps::reject() {
   QDialog::reject();
 }
 
-QList<std::pair<QString, QString>> gpsuwps::numberedSoFar() const {
-  QList<std::pair<QString, QString>> out;
+QList<uploadtexts::SentAsNumber> gpsuwps::numberedSoFar() const {
+  QList<uploadtexts::SentAsNumber> out;
   for (qsizetype i = 0; i < next_ && i < queue_.size(); ++i)
-    if (!queue_[i].numberedAs.isEmpty()) out.append({queue_[i].name, queue_[i].numberedAs});
+    if (!queue_[i].numberedAs.isEmpty())
+      out.append({queue_[i].name, queue_[i].numberedAs, queue_[i].sameAsAnother});
   return out;
 }
 
@@ -200,19 +201,20 @@ void gpsuwps::Command3_Click() {
       const jet::Value memo = rs->Field(QStringLiteral("memo"));
       const QString description = rs->Field(QStringLiteral("description")).toString();
       std::optional<QString> sentence;
-      QString numberedAs;
+      guidance::PeerIdentifier sentAs;
       if (!lat.isNull() && !lon.isNull())
         sentence =
             BuildWaypointSentence(s, running + 1, double(float(lat.toDouble())), double(float(lon.toDouble())),
                                   description, memo.isNull() ? std::nullopt : std::optional<QString>(memo.toString()),
-                                  &numberedAs, &numbers, rs->Field(QStringLiteral("Waypoint")).toLong());
+                                  &sentAs, &numbers, rs->Field(QStringLiteral("Waypoint")).toLong());
       // A waypoint without a usable position is passed over and takes no number.
       if (!sentence) {
         ++withoutPosition;
         continue;
       }
       ++running;
-      queue << Outgoing{withoutLineEnd(*sentence), pause, true, description, numberedAs};
+      queue << Outgoing{withoutLineEnd(*sentence), pause, true, description, sentAs.number,
+                        sentAs.because == guidance::NumberedBecause::SameAsAnother};
     }
     rs->Close();
   } catch (const jet::Error& e) {
@@ -220,7 +222,7 @@ void gpsuwps::Command3_Click() {
     return;
   }
   const QString trailer = WaypointSentenceTrailer(s);
-  if (!trailer.isEmpty()) queue << Outgoing{withoutLineEnd(trailer), 1000, false};
+  if (!trailer.isEmpty()) queue << Outgoing{withoutLineEnd(trailer), 1000, false, {}, {}, false};
   rows_ = rows;
   withoutPosition_ = withoutPosition;
   beyondLimit_ = beyondLimit;

@@ -11,6 +11,8 @@
 #include <QString>
 #include <utility>
 
+#include "texts/upload_texts.h"
+
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -53,9 +55,10 @@ class gpsuwps : public QDialog {
     int pauseMs = 0;   // after it
     bool waypoint = true;
     QString name, numberedAs;  // a waypoint whose name went as its number, and that number
+    bool sameAsAnother = false;  // ... for its name makes another waypoint's identifier
   };
   // The waypoints sent so far whose names went as numbers, with the numbers.
-  QList<std::pair<QString, QString>> numberedSoFar() const;
+  QList<uploadtexts::SentAsNumber> numberedSoFar() const;
 
   QListWidget* List1;
   QListWidget* List2;

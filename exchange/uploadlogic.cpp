@@ -57,6 +57,20 @@ QString UploadIdentifier(const QString& base, int running, bool autoNumber) {
   return padded.left(6 - d.size()) + d;
 }
 
+guidance::PeerIdentifier ReceiverUploadIdentifier(guidance::WaypointNumbers& numbers, long long key,
+                                                  const QString& name, const std::optional<QString>& customBase,
+                                                  int running, bool autoNumber) {
+  const guidance::IdentifierRule rule = guidance::ReceiverRule();
+  if (customBase) {
+    QString base = *customBase;
+    return numbers.numbered(key, UploadIdentifier(FormatIdent(base, 6, 0), running, autoNumber), rule);
+  }
+  const QString made = rule.make(name);
+  if (autoNumber && !guidance::GoesByNumber(name, made))
+    return numbers.numbered(key, UploadIdentifier(made, running, true), rule);
+  return numbers.identifier(key, name, rule);
+}
+
 QString UploadComment(const std::optional<QString>& memo) {
   QString text = memo && !memo->isEmpty() ? *memo : QStringLiteral(" ");
   // A memo received before comments were cut at their 0 byte may still hold what followed it.
@@ -92,16 +106,19 @@ QByteArray RouteHeaderData(const UploadReceiver& receiver, int routeNumber, cons
                            bool* numbered) {
   if (numbered) *numbered = false;
   QString text = description;
-  const QByteArray name = FormatIdent(text, 20, 2).toLatin1();
+  QByteArray name = FormatIdent(text, 20, 2).toLatin1();
   const char number = char(uint8_t(routeNumber & 0xFF));
   if (receiver.Capability("D200")) return QByteArray(1, number);
-  if (receiver.Capability("D201")) return QByteArray(1, number) + name;
-  if (receiver.Capability("D202")) {
-    if (HasIdentifierCharacters(name)) return name + QByteArray(1, '\0');
+  const bool withName = receiver.Capability("D201") || receiver.Capability("D202");
+  // A name in another alphabet would show as blanks or a stray digit of it: the route goes
+  // by its number there, as its points go by theirs.
+  if (withName && guidance::GoesByNumber(description, QString::fromLatin1(name))) {
     if (numbered) *numbered = true;
     QString digits = QString::number(routeNumber);
-    return FormatIdent(digits, 20, 2).toLatin1() + QByteArray(1, '\0');
+    name = FormatIdent(digits, 20, 2).toLatin1();
   }
+  if (receiver.Capability("D201")) return QByteArray(1, number) + name;
+  if (receiver.Capability("D202")) return name + QByteArray(1, '\0');
   return QByteArray(1, number);
 }
 

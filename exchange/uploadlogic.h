@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "guidance/waypointidentifiers.h"
+
 namespace bw::jet {
 class Database;
 }
@@ -39,6 +41,18 @@ QString ReceiverUploadSql(const QList<int>& groups, const QList<int>& types, boo
 // (A waypoint's name of that kind goes by the waypoint's own number instead, through
 // guidance::WaypointNumbers; this is for a custom base.)
 QString UploadIdentifier(const QString& base, int running, bool autoNumber);
+
+// What the waypoint and route uploads send a receiver for waypoint `key` named `name`, the
+// `running`th of the upload, 6 characters: the identifier its name makes
+// (guidance::ReceiverRule), the same in both uploads; with automatic numbering that
+// identifier with the running number at its end; with a custom base (`customBase`) the base
+// so numbered for every waypoint. A name that gives no identifier of its own goes by the
+// waypoint's number whatever the numbering, and so does a numbered identifier that another
+// waypoint's name makes, that another waypoint goes by, or that another waypoint of this
+// upload went by.
+guidance::PeerIdentifier ReceiverUploadIdentifier(guidance::WaypointNumbers& numbers, long long key,
+                                                  const QString& name, const std::optional<QString>& customBase,
+                                                  int running, bool autoNumber);
 // The 40-character comment: the memo up to a 0 byte through FormatIdent mode 2, or 40
 // blanks.
 QString UploadComment(const std::optional<QString>& memo);
@@ -60,9 +74,10 @@ QByteArray RouteLinkPacket(const ReceiverIds& ids);
 
 // The route header record's data in the first format the receiver has of D200, D201,
 // D202 (D200 when it names none): route number as one byte and/or the description through
-// FormatIdent(20, mode 2). D202 names the route by that text alone: a description of which
-// FormatIdent keeps nothing goes as the route number instead, and `numbered` (when given)
-// says so.
+// FormatIdent(20, mode 2), which D201 shows as the route's comment and by which alone D202
+// names the route. A description that gives no text of its own (another alphabet, no
+// letter A-Z or digit) goes as the route number instead, and `numbered` (when given) says
+// so.
 QByteArray RouteHeaderData(const UploadReceiver& receiver, int routeNumber, const QString& description,
                            bool* numbered = nullptr);
 

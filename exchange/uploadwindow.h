@@ -11,6 +11,8 @@
 #include <optional>
 #include <utility>
 
+#include "texts/upload_texts.h"
+
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -62,9 +64,12 @@ class ReceiverUploadWindow : public QWidget {
   // Records the upload leaves out before sending (`note` says which and why): the upload is
   // not whole, and its message ends with the note.
   void recordsLeftOut(const QString& note) { leftOut_ = note; }
-  // A waypoint, or the route (Garmin route header), whose name had nothing a receiver's
-  // identifier can hold went as `identifier`, a number: the end of the upload says so.
-  void recordNumbered(const QString& name, const QString& identifier) { numbered_.append({name, identifier}); }
+  // A waypoint whose name gave no identifier of its own (`sameAsAnother`: it, or the user's
+  // numbering, would have made another waypoint's), or the route (Garmin route header) whose
+  // name gave none, went as `identifier`, a number: the end of the upload says so.
+  void recordNumbered(const QString& name, const QString& identifier, bool sameAsAnother = false) {
+    numbered_.append({name, identifier, sameAsAnother});
+  }
   void routeNumbered(const QString& name, const QString& identifier) { routeNumbered_ = {name, identifier}; }
   // The end of every upload: port closed, the label's suffix, Close enabled, arrow pointer.
   // The suffix only when every record went and was taken; else the label says the
@@ -103,7 +108,7 @@ class ReceiverUploadWindow : public QWidget {
   QStringList notTaken_;     // records refused that the user let go
   bool packetSkipped_ = false;  // a count or end packet refused and let go
   QString leftOut_;             // what the upload left out before sending
-  QList<std::pair<QString, QString>> numbered_;       // waypoints sent numbered, with their identifiers
+  QList<uploadtexts::SentAsNumber> numbered_;         // waypoints sent numbered, with their identifiers
   std::optional<std::pair<QString, QString>> routeNumbered_;  // the route sent under its number
   bool closeAfterUpload_ = false;
 };

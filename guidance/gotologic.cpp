@@ -146,7 +146,7 @@ std::vector<GotoEntry> LoadGotoEntries() {
     e.latitude = lat;
     e.longitude = lon;
     e.approachable = rs->Field(QStringLiteral("approachable")).toLong() != 0;
-    e.identifier = numbers.identifier(e.id, e.description, WaypointIdentifier(e.description), 6, QLatin1Char('-'));
+    e.identifier = numbers.identifier(e.id, e.description, SentenceRule()).text;
     out.push_back(e);
   }
   rs->Close();

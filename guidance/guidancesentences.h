@@ -20,8 +20,9 @@ struct NmeaPositionFields {
 };
 NmeaPositionFields NmeaPosition(double lat, double lon, int decimals);
 
-// "HARBOU": six characters, upper case, other characters and padding "-". A name that
-// keeps no letter or digit so goes by its waypoint's number instead (WaypointNumbers).
+// "HARBOU": six characters, upper case, other characters and padding "-". A go-to names its
+// waypoints through WaypointNumbers (SentenceRule), which numbers a name that gives no
+// identifier of its own.
 QString WaypointIdentifier(const QString& name);
 
 // What one guidance tick hands to the sentences.

@@ -117,16 +117,25 @@ QString WaypointSentenceExample(const QString& nmea, int decimals, bool number, 
 
 std::optional<QString> BuildWaypointSentence(const WaypointSentenceSettings& settingsIn, int n, double lat, double lon,
                                              const QString& description, const std::optional<QString>& memo,
-                                             QString* numberedAs, guidance::WaypointNumbers* numbers, long long key) {
-  if (numberedAs) numberedAs->clear();
+                                             guidance::PeerIdentifier* sentAs, guidance::WaypointNumbers* numbers,
+                                             long long key) {
+  if (sentAs) *sentAs = {};
   if (!std::isfinite(lat) || !std::isfinite(lon) || std::fabs(lat) > 90 || std::fabs(lon) > 180) return std::nullopt;
   // The name as the layout makes it, or the waypoint's own number when the name gives no
-  // identifier. Failing both, a name of fill characters only would be an empty identifier
-  // once the blanks are trimmed: it goes as the running number `number` instead.
-  const auto nameField = [&](const QString& made, int width, const QString& fill, const QString& number) {
-    const QString name = numbers ? numbers->identifier(key, description, made, width, fill.at(0), numberedAs) : made;
-    if (HasIdentifierCharacters(name)) return name;
-    if (numberedAs) *numberedAs = number.trimmed();
+  // identifier of its own. Without the numbers, such a name goes as the running number
+  // `number` instead, unless that number stands in front of it already (`numberInFront`).
+  const auto nameField = [&](const guidance::IdentifierRule& rule, const QString& number, bool numberInFront) {
+    if (numbers) {
+      const guidance::PeerIdentifier id = numbers->identifier(key, description, rule);
+      if (!id.number.isEmpty()) {
+        if (sentAs) *sentAs = id;
+        return id.text;
+      }
+      // A key without a number is left to what follows.
+    }
+    const QString made = rule.make(description);
+    if (numberInFront || !guidance::GoesByNumber(description, made)) return made;
+    if (sentAs) *sentAs = {number, number.trimmed(), guidance::NumberedBecause::NoIdentifier};
     return number;
   };
   WaypointSentenceSettings s = settingsIn;
@@ -136,11 +145,10 @@ std::optional<QString> BuildWaypointSentence(const WaypointSentenceSettings& set
   if (s.WPLFormat == kWplFormatFuruno) {
     // $PFEC,GPwpl,5224.120,N,00523.120,E,HARBOU,,@qWAYPOINT,A,,,,
     QString blank = QStringLiteral(" ");
-    QString text =
-        QStringLiteral("$PFEC,GPwpl,") + MinutesPositionText(lat, 2, 3) + QLatin1Char(',') + ns + QLatin1Char(',') +
-        MinutesPositionText(lon, 3, 3) + QLatin1Char(',') + ew + QLatin1Char(',') +
-        nameField(FormatNmeaName(description, 6, blank), 6, blank, QString::number(n).right(6).rightJustified(6)) +
-        QStringLiteral(",,@q");
+    QString text = QStringLiteral("$PFEC,GPwpl,") + MinutesPositionText(lat, 2, 3) + QLatin1Char(',') + ns +
+                   QLatin1Char(',') + MinutesPositionText(lon, 3, 3) + QLatin1Char(',') + ew + QLatin1Char(',') +
+                   nameField({6, QLatin1Char(' '), false}, QString::number(n).right(6).rightJustified(6), false) +
+                   QStringLiteral(",,@q");
     if (memo)
       text += FormatNmeaName(*memo, 16, blank).trimmed();
     else
@@ -155,11 +163,8 @@ std::optional<QString> BuildWaypointSentence(const WaypointSentenceSettings& set
   if (s.WPLNumber) text += number + QLatin1Char(' ');
   if (s.WPLNumber && s.WPLName) text += QLatin1Char(',');
   if (s.WPLName) {
-    QString filler = s.WPLFillchar;
-    const QString made = FormatNmeaName(description, s.WPLMaxname, filler);
-    // Behind the running number the user chose, the name stays as the layout makes it: the
-    // number tells the waypoints apart.
-    text += s.WPLNumber ? made : nameField(made, s.WPLMaxname, filler, number);
+    const QString fill = s.WPLFillchar.isEmpty() ? QStringLiteral(" ") : s.WPLFillchar;
+    text += nameField({s.WPLMaxname, fill.at(0), false}, number, s.WPLNumber != 0);
   }
   return AppendNmeaChecksum(text) + QStringLiteral("\r\n");
 }

@@ -12,6 +12,7 @@ namespace bw {
 
 namespace guidance {
 class WaypointNumbers;
+struct PeerIdentifier;
 }
 
 // Limits of the settings: the dialog does not check what is typed, but the sentences need
@@ -44,17 +45,18 @@ QString WaypointSentenceExample(const QString& nmea, int decimals, bool number, 
 
 // One waypoint's sentence with its line end, by the layout the settings choose. n is the
 // waypoint's 1-based place in the upload's order. Empty when the position is not finite or
-// lies beyond a pole or the date line; memo is nullopt when the waypoint has none. Unless
-// the running number goes in front of it (the numbering the user chose), a name whose first
-// six characters hold no letter A-Z or digit (another alphabet, signs only) goes as the
-// waypoint's own number, which `numbers` gives for its key `key`, in the name's place and
-// padded as a name is; so does a name the width the user set leaves nothing of. Without
-// `numbers`, or for a key without a number, such a name goes as the running number n, as the
-// number setting writes it (Furuno: right-aligned in the name's 6 characters). `numberedAs`
-// (when given) receives the number it went as, else it is cleared.
+// lies beyond a pole or the date line; memo is nullopt when the waypoint has none. The name
+// goes as `numbers` names waypoint `key` at a peer of the layout's width and fill: as the
+// layout makes it, or as the waypoint's own number, in the name's place and padded as a
+// name is, when the name gives no identifier of its own (another alphabet, signs only, a
+// width that leaves nothing, the same as another waypoint's name), also behind the running
+// number. Without `numbers`, a name that gives no identifier goes as the running number n,
+// as the number setting writes it (Furuno: right-aligned in the name's 6 characters),
+// unless that stands in front of it already. `sentAs` (when given) receives the number it
+// went as and why, else it is cleared.
 std::optional<QString> BuildWaypointSentence(const WaypointSentenceSettings& s, int n, double lat, double lon,
                                              const QString& description, const std::optional<QString>& memo,
-                                             QString* numberedAs = nullptr,
+                                             guidance::PeerIdentifier* sentAs = nullptr,
                                              guidance::WaypointNumbers* numbers = nullptr, long long key = 0);
 
 // Milliseconds the upload waits after each sentence.

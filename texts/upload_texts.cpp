@@ -1,6 +1,7 @@
 // English texts of the upload windows.
 #include "texts/upload_texts.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include "texts/tables.h"
@@ -47,21 +48,50 @@ QString UploadNotTaken(const QStringList& records) {
   return text + QLatin1Char('.');
 }
 
-QString SentNumbered(const QList<std::pair<QString, QString>>& numbered) {
+namespace {
+
+QString namedList(const QList<SentAsNumber>& numbered) {
   // A long list would hide the message's buttons; the first few say enough.
   constexpr int kNamed = 5;
   QStringList named;
-  for (const auto& [name, identifier] : numbered.mid(0, kNamed))
-    named << QStringLiteral("%1 as %2").arg(name.trimmed(), identifier.trimmed());
-  QString text = numbered.size() == 1
-                     ? QStringLiteral("One waypoint name has no letter A-Z or digit for the receiver's identifier; it "
-                                      "was sent numbered: ")
-                     : QStringLiteral("%1 waypoint names have no letter A-Z or digit for the receiver's identifier; "
-                                      "they were sent numbered: ")
-                           .arg(numbered.size());
-  text += named.join(QStringLiteral(", "));
+  for (const SentAsNumber& n : numbered.mid(0, kNamed))
+    named << QStringLiteral("%1 as %2")
+                 .arg(n.name.trimmed().isEmpty() ? QStringLiteral("(no name)") : n.name.trimmed(), n.identifier.trimmed());
+  QString text = named.join(QStringLiteral(", "));
   if (numbered.size() > kNamed) text += QStringLiteral(" and %1 more").arg(numbered.size() - kNamed);
   return text + QLatin1Char('.');
+}
+
+}  // namespace
+
+QString SentNumbered(const QList<SentAsNumber>& numbered) {
+  QList<SentAsNumber> none, same;
+  // A route may pass a waypoint more than once: it is named once.
+  QSet<QString> named;
+  for (const SentAsNumber& n : numbered)
+    if (!named.contains(n.name + QChar(0) + n.identifier)) {
+      named.insert(n.name + QChar(0) + n.identifier);
+      (n.sameAsAnother ? same : none) << n;
+    }
+  QStringList told;
+  if (none.size() == 1)
+    told << QStringLiteral(
+                "One waypoint name has no letter A-Z or digit for the receiver's identifier; it was sent numbered: ") +
+                namedList(none);
+  else if (!none.isEmpty())
+    told << QStringLiteral(
+                "%1 waypoint names have no letter A-Z or digit for the receiver's identifier; they were sent "
+                "numbered: ")
+                    .arg(none.size()) +
+                namedList(none);
+  if (same.size() == 1)
+    told << QStringLiteral("One waypoint would have gone under another waypoint's identifier; it was sent numbered: ") +
+                namedList(same);
+  else if (!same.isEmpty())
+    told << QStringLiteral("%1 waypoints would have gone under another waypoint's identifier; they were sent numbered: ")
+                    .arg(same.size()) +
+                namedList(same);
+  return told.join(QLatin1Char(' '));
 }
 
 QString RouteSentNumbered(const QString& route, const QString& identifier) {

@@ -36,10 +36,16 @@ QString UploadStopped();                          // "The upload was stopped."
 // "It took 1 of 3 records; the last was Alpha (1/3)." (Magellan: "were sent")
 QString UploadTaken(bool garmin, int taken, int records, const QString& last);
 QString UploadNotTaken(const QStringList& records);  // "It did not take Bravo (2/3)."
-// Of our own. Names with no letter A-Z or digit went as numbers, never as an empty
-// identifier: each entry is the name and the identifier it went as ("Жёлтый буй" as "2").
-// `route`: the route's own name (the Garmin route header).
-QString SentNumbered(const QList<std::pair<QString, QString>>& numbered);
+// A waypoint that went under its number: its name, the number, and why: its name would
+// have made another waypoint's identifier (or the user's numbering would have), rather
+// than no identifier at all (another alphabet, no letter A-Z or digit).
+struct SentAsNumber {
+  QString name, identifier;
+  bool sameAsAnother = false;
+};
+// Of our own. Every waypoint that went under its number, by why ("Жёлтый буй as W2"); empty
+// when none did. `route`: the route's own name (the Garmin route header).
+QString SentNumbered(const QList<SentAsNumber>& numbered);
 QString RouteSentNumbered(const QString& route, const QString& identifier);
 // The receiver's protocols have no route transfer; of our own.
 QString CannotExchangeRoutes();

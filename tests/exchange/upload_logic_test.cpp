@@ -91,18 +91,22 @@ TEST(UploadLogic, RouteHeaderByTheReceiversFormat) {
   r.capabilities = {"D202"};
   EXPECT_EQ(RouteHeaderData(r, 5, QStringLiteral("a.b")),
             QByteArray("A B") + QByteArray(17, ' ') + QByteArray(1, '\0'));
-  // A D202 route is named by its text alone: a name with nothing of an identifier goes as
-  // the route number, and says so.
+  // A D202 route is named by its text alone: a name that gives none of its own (another
+  // alphabet, of which a stray digit would be left) goes as the route number, and says so.
   bool numbered = false;
-  EXPECT_EQ(RouteHeaderData(r, 5, QString::fromUtf8("Маршрут"), &numbered),
-            QByteArray("5") + QByteArray(19, ' ') + QByteArray(1, '\0'));
-  EXPECT_TRUE(numbered);
-  EXPECT_EQ(RouteHeaderData(r, 5, QString::fromUtf8("Маршрут 7"), &numbered),
-            QByteArray("        7") + QByteArray(11, ' ') + QByteArray(1, '\0'));
-  EXPECT_FALSE(numbered);
+  for (const char* name : {"Маршрут", "Маршрут 7", "Διαδρομή 7", "-- --"}) {
+    EXPECT_EQ(RouteHeaderData(r, 5, QString::fromUtf8(name), &numbered),
+              QByteArray("5") + QByteArray(19, ' ') + QByteArray(1, '\0'))
+        << name;
+    EXPECT_TRUE(numbered) << name;
+  }
+  // D201 shows the text as the route's comment: the number rather than blanks.
   r.capabilities = {"D201"};
-  EXPECT_EQ(RouteHeaderData(r, 5, QString::fromUtf8("Маршрут"), &numbered), QByteArray("\x05") + QByteArray(20, ' '));
-  EXPECT_FALSE(numbered);  // the number in front names it
+  EXPECT_EQ(RouteHeaderData(r, 5, QString::fromUtf8("Маршрут"), &numbered),
+            QByteArray("\x05") + "5" + QByteArray(19, ' '));
+  EXPECT_TRUE(numbered);
+  EXPECT_EQ(RouteHeaderData(r, 5, QStringLiteral("Texel 7"), &numbered), QByteArray("\x05") + "TEXEL 7" + QByteArray(13, ' '));
+  EXPECT_FALSE(numbered);
   r.capabilities = {"D200", "D201"};
   EXPECT_EQ(RouteHeaderData(r, 7, longName), QByteArray("\x07"));
   r.capabilities = {};

@@ -100,7 +100,8 @@ TEST_F(NmeaUpload, DefaultSettingsSendWplSentencesOfEveryGroup) {
   add(QStringLiteral("Harbour"), -33.5, -0.25, buoys, south);
   add(QStringLiteral("Buoy 7"), 52.5, 4.25, buoys, north);
   add(QStringLiteral("Tower"), 51.0, 3.0, marks, north);
-  add(QStringLiteral(""), 50.0, 2.0, buoys, 0);
+  const long long unnamed = add(QStringLiteral(""), 50.0, 2.0, buoys, 0);
+  const QByteArray unnamedAs = "W" + QByteArray::number(unnamed);
   open();
   list("List2")->clearSelection();
   for (int i = 0; i < list("List2")->count(); ++i)
@@ -114,7 +115,8 @@ TEST_F(NmeaUpload, DefaultSettingsSendWplSentencesOfEveryGroup) {
   struct Expect {
     const char *lat, *ns, *lon, *ew, *number, *name;
   } expect[] = {
-      {"5000.00", "N", "00200.00", "E", "01 ", ""},
+      // A waypoint without a name goes by its own number, never as blanks.
+      {"5000.00", "N", "00200.00", "E", "01 ", unnamedAs.constData()},
       {"5230.00", "N", "00415.00", "E", "02 ", "BUOY 7"},
       {"3330.00", "S", "00015.00", "W", "03 ", "HARBOUR"},
   };
@@ -214,7 +216,7 @@ TEST_F(NmeaUpload, TheNumberLimitsAndWidensTheIdentifier) {
 // Names in other alphabets go as their waypoint's own number in the name's place: an upload
 // of another group gives its waypoints other identifiers, never numbering from 1 again over
 // the first upload's, and the same waypoint keeps its own. The user is told which went so.
-// Behind the running number the user chose, the name stays as the layout makes it.
+// Behind the running number of the default layout too, never as blanks.
 TEST_F(NmeaUpload, NamesWithoutLettersAZGoAsTheirWaypointsNumberAndAreTold) {
   add(QStringLiteral("Buoy 7"), 52.5, 4.25, buoys, north);
   const long long a = add(QString::fromUtf8("Σημαδούρα"), 52.6, 4.25, buoys, north);
@@ -233,6 +235,7 @@ TEST_F(NmeaUpload, NamesWithoutLettersAZGoAsTheirWaypointsNumberAndAreTold) {
     QString told;
   } cases[] = {
       {"0", north, 5, {"BUOY 7", na, nb}, twoNorth},
+      {"-1", north, 6, {"BUOY 7", na, nb}, twoNorth},
       {"0",
        south,
        5,

@@ -134,8 +134,9 @@ TEST_F(WaypointUpload, GarminSendsCountRecordsAndEndInOrder) {
   EXPECT_EQ(sent[5], bytes({12, 2, 7, 0}));
   const auto& e = d.receiver->encoded;
   ASSERT_EQ(e.size(), 3);
-  EXPECT_EQ(e[0].identifier, "Buoy  ");
-  EXPECT_EQ(e[1].identifier, "Harbou");
+  // As the receiver keeps them, and as the route upload names these waypoints too.
+  EXPECT_EQ(e[0].identifier, "BUOY  ");
+  EXPECT_EQ(e[1].identifier, "HARBOU");
   EXPECT_EQ(e[1].comment, QStringLiteral("KEEP 50 M OFF").leftJustified(40));
   EXPECT_EQ(e[0].comment, QString(40, QLatin1Char(' ')));
   EXPECT_EQ(e[1].latitude, semicircles(52.5));
@@ -297,7 +298,8 @@ TEST_F(WaypointUpload, MagellanSendsVersionRequestAndOneSentencePerRow) {
   const auto& m = d.receiver->magellan;
   ASSERT_EQ(m.size(), 5);
   EXPECT_EQ(m[0].identifier, "ALPHA1");
-  EXPECT_EQ(m[4].identifier, "N2B5  ");
+  // The letters and digits of the whole name, as the route upload takes them.
+  EXPECT_EQ(m[4].identifier, "N2BUO5");
   EXPECT_EQ(m[4].comment, QString(40, QLatin1Char(' ')));
   EXPECT_FLOAT_EQ(m[0].latitude, 52.5f);
   EXPECT_EQ(find<QLabel>("LabelWP")->text(), "N-2 buoy (5/5) - Transfers completed");
@@ -530,9 +532,9 @@ TEST_F(WaypointUpload, GreekNamesKeepTheirWaypointsNumberFromUploadToUpload) {
     bool autoNumber;
     QStringList identifiers;  // by description: Latin first, then Greek
   } cases[] = {
-      {"Garmin", north, false, {"Buoy  ", n(a).leftJustified(6), n(b).leftJustified(6)}},
+      {"Garmin", north, false, {"BUOY  ", n(a).leftJustified(6), n(b).leftJustified(6)}},
       {"Garmin", south, false, {n(e).leftJustified(6), n(c).leftJustified(6)}},
-      {"Garmin", north, true, {"Buoy 1", n(a).leftJustified(6), n(b).leftJustified(6)}},
+      {"Garmin", north, true, {"BUOY1 ", n(a).leftJustified(6), n(b).leftJustified(6)}},
       {"Magellan", north, false, {"BUOY", n(a), n(b)}},
       {"Magellan", south, true, {n(e), n(c)}},
   };
@@ -723,7 +725,7 @@ TEST_F(RouteUpload, GreekNamesGoByTheirWaypointsNumberAsInTheWaypointUpload) {
   click("Command3");
   QStringList garmin;
   for (const auto& x : d.receiver->encoded) garmin << x.identifier;
-  EXPECT_EQ(garmin, QStringList({na.leftJustified(6), nb.leftJustified(6), "BUOY 3"}));
+  EXPECT_EQ(garmin, QStringList({na.leftJustified(6), nb.leftJustified(6), "BUOY3 "}));
   ASSERT_EQ(d.sink.messages.size(), 1u);
   EXPECT_TRUE(d.sink.lastText().endsWith(told)) << d.sink.lastText().toStdString();
 

@@ -25,22 +25,39 @@ TEST(WaypointNumbers, WhoGoesByItsNumber) {
     bool byNumber;
   } cases[] = {
       {"Buoy 7", 6, false},
-      {"Ærø harbour", 6, false},  // "R" is kept
-      {"Σ 1", 6, false},          // the digit is within the six characters
+      {"Ærø harbour", 6, false},  // most of its letters are A-Z
+      {"Café", 6, false},
+      {"12", 6, false},          // digits only: no letter is lost
+      {"......Marina", 47, false},
+      {"Αγία Marina", 6, false},  // more Latin letters than Greek
+      {"Σ 1", 6, true},           // a stray digit of a Greek name
+      {"Ω1", 6, true},
+      {"Ж1", 6, true},
+      {"Буй 1", 6, true},
+      {"Ίος 1", 6, true},
+      {"Ærø", 6, true},            // "R" is all a peer keeps
+      {"Λιμάνι Pylos", 6, true},   // mostly Greek
+      {"Σημαδούρα A", 6, true},
       {"Σημαδούρα", 6, true},
-      {"Σημαδούρα 4000", 6, true},   // the digits lie beyond the six characters every peer takes
       {"Σημαδούρα 4000", 47, true},  // however wide the peer's field
       {"Жёлтый буй", 6, true},
       {"-- . -", 6, true},
       {"", 6, true},
-      {"  Σημ AB", 6, true},  // "AB" comes after the sixth character
-      {"ΣΣAB", 2, true},      // the width the user set leaves nothing of the name
+      {"  Σημ AB", 6, true},
+      {"ABΣΣ", 2, false},
+      {"ΣΣAB", 2, true},  // the width the user set leaves nothing of the name
   };
   for (const Case& c : cases) {
     const QString name = QString::fromUtf8(c.name);
     QString fill = QStringLiteral("-");
     EXPECT_EQ(GoesByNumber(name, FormatNmeaName(name, c.width, fill)), c.byNumber) << c.name << " " << c.width;
   }
+  // A receiver keeps the letters and digits of the whole name; the sentences keep places.
+  EXPECT_EQ(guidance::ReceiverRule().make(QStringLiteral("......Marina")), "MARINA");
+  EXPECT_EQ(guidance::ReceiverRule().make(QStringLiteral("N-2 buoy")), "N2BUOY");
+  EXPECT_EQ(guidance::ReceiverRule().make(QStringLiteral("Buoy")), "BUOY  ");
+  EXPECT_EQ(guidance::SentenceRule().make(QStringLiteral("N-2 buoy")), "N-2-BU");
+  EXPECT_EQ(guidance::SentenceRule().make(QStringLiteral("Buoy 7/A")), "BUOY-7");
 }
 
 TEST(WaypointNumbers, ChoicesFitSixCharactersAndNoTwoKeysShareOne) {
@@ -81,8 +98,8 @@ TEST(WaypointNumbers, ChoicesFitSixCharactersAndNoTwoKeysShareOne) {
 }
 
 // Latin names of the database that make a number's first choices keep them; the waypoint
-// whose name gives none takes its next choice. Names too are looked at as the route upload
-// makes them (the first six characters it keeps of the whole name).
+// whose name gives none takes its next choice. Names too are looked at as the waypoint
+// upload once made them (the first six characters).
 TEST(WaypointNumbers, NoOtherWaypointGetsTheNumber) {
   test::NavDatabase d;
   const auto add = [&](const QString& name) {
@@ -95,11 +112,11 @@ TEST(WaypointNumbers, NoOtherWaypointGetsTheNumber) {
   const long long e = add(QString::fromUtf8("Ξέρα"));
   const long long f = add(QString::fromUtf8("Όρμος"));
   const auto k = [](long long key) { return QString::number(key); };
-  add(QStringLiteral("w") + k(a) + QStringLiteral("!"));                  // W<a> by its first six
-  add(QStringLiteral("W") + k(b));                                        // W<b> ...
-  add(QStringLiteral("x-") + k(b));                                       // ... and X<b>
-  add(QString::fromUtf8("Σημ W") + k(c) + QString::fromUtf8(" βόρεια"));  // W<c> as the route upload makes it
-  add(QString::fromUtf8("Σημαδούρα W") + k(e));                           // gives no identifier itself: makes none
+  add(QStringLiteral("w") + k(a) + QStringLiteral("!"));                   // W<a> by its first six
+  add(QStringLiteral("W") + k(b));                                         // W<b> ...
+  add(QStringLiteral("x-") + k(b));                                        // ... and X<b>
+  add(QStringLiteral("-- W") + k(c) + QStringLiteral(" --"));             // W<c> by its letters and digits
+  add(QString::fromUtf8("Σημαδούρα W") + k(e));                            // in another alphabet: makes none
   for (const char* letter : {"W", "X", "Y", "Z"}) add(QLatin1String(letter) + k(f));
 
   WaypointNumbers numbers(d.db.get());
@@ -117,18 +134,16 @@ TEST(WaypointNumbers, NoOtherWaypointGetsTheNumber) {
   for (const QList<jet::Value>& row :
        d.db->QueryNative(QStringLiteral("SELECT Waypoint, description FROM Waypoints WHERE Waypoint <> ?1"), {f})) {
     const QString name = row[1].toString();
-    QString first = name.left(6);
-    QString asNumber;
-    const QString sent = numbers.identifier(row[0].toLong(), name, FormatIdent(first, 6, 0), 6, u' ', &asNumber);
-    const QString rmb = numbers.identifier(row[0].toLong(), name, guidance::WaypointIdentifier(name), 6, u'-');
-    if (asNumber.isEmpty()) {
-      named << sent.trimmed();
-      EXPECT_EQ(rmb, guidance::WaypointIdentifier(name));
+    const guidance::PeerIdentifier sent = numbers.identifier(row[0].toLong(), name, guidance::ReceiverRule());
+    const guidance::PeerIdentifier rmb = numbers.identifier(row[0].toLong(), name, guidance::SentenceRule());
+    if (sent.number.isEmpty()) {
+      named << sent.text.trimmed();
+      EXPECT_EQ(rmb.text, guidance::WaypointIdentifier(name));
     } else {
-      EXPECT_FALSE(numbered.contains(asNumber)) << asNumber.toStdString();
-      numbered << asNumber;
-      EXPECT_EQ(sent, asNumber.leftJustified(6, u' '));
-      EXPECT_EQ(rmb, asNumber.leftJustified(6, u'-'));
+      EXPECT_FALSE(numbered.contains(sent.number)) << sent.number.toStdString();
+      numbered << sent.number;
+      EXPECT_EQ(sent.text, sent.number.leftJustified(6, u' '));
+      EXPECT_EQ(rmb.text, sent.number.leftJustified(6, u'-'));
     }
   }
   EXPECT_EQ(numbered.size(), 5);
@@ -137,17 +152,38 @@ TEST(WaypointNumbers, NoOtherWaypointGetsTheNumber) {
 
 TEST(WaypointNumbers, TheNumberIsPaddedAsANameNeverCut) {
   WaypointNumbers numbers;
-  QString as = QStringLiteral("stale");
-  EXPECT_EQ(numbers.identifier(17, QStringLiteral("Buoy 7"), QStringLiteral("BUOY-7"), 6, u'-', &as), "BUOY-7");
-  EXPECT_TRUE(as.isEmpty());
+  const guidance::IdentifierRule dashes = guidance::SentenceRule();
+  guidance::PeerIdentifier id = numbers.identifier(16, QStringLiteral("Buoy 7"), dashes);
+  EXPECT_EQ(id.text, "BUOY-7");
+  EXPECT_TRUE(id.number.isEmpty());
   const QString greek = QString::fromUtf8("Σημαδούρα");
-  EXPECT_EQ(numbers.identifier(17, greek, QStringLiteral("------"), 6, u'-', &as), "W17---");
-  EXPECT_EQ(as, "W17");
-  EXPECT_EQ(numbers.identifier(123456, greek, QString(), 0, u' ', &as), "A2N9C");
-  EXPECT_EQ(numbers.identifier(17, greek, QStringLiteral("--"), 2, u'-'), "W17");
+  id = numbers.identifier(17, greek, dashes);
+  EXPECT_EQ(id.text, "W17---");
+  EXPECT_EQ(id.number, "W17");
+  EXPECT_EQ(id.because, guidance::NumberedBecause::NoIdentifier);
+  EXPECT_EQ(numbers.identifier(123456, greek, {0, u' ', false}).text, "A2N9C");
+  EXPECT_EQ(numbers.identifier(17, greek, {2, u'-', false}).text, "W17");
   // A key without a number leaves what the peer's rule made.
-  EXPECT_EQ(numbers.identifier(0, greek, QStringLiteral("------"), 6, u'-', &as), "------");
-  EXPECT_TRUE(as.isEmpty());
+  id = numbers.identifier(0, greek, dashes);
+  EXPECT_EQ(id.text, "------");
+  EXPECT_TRUE(id.number.isEmpty());
+}
+
+// Without the database the waypoints of one session are still kept apart: the second name
+// that makes an identifier already sent goes by its number, and so does an identifier the
+// user's numbering made that another waypoint went by.
+TEST(WaypointNumbers, OneSessionNeverSendsAnIdentifierTwice) {
+  WaypointNumbers numbers;
+  const guidance::IdentifierRule receiver = guidance::ReceiverRule();
+  EXPECT_EQ(numbers.identifier(1, QStringLiteral("Harbour A"), receiver).text, "HARBOU");
+  EXPECT_EQ(numbers.identifier(1, QStringLiteral("Harbour A"), receiver).text, "HARBOU") << "the same waypoint";
+  const guidance::PeerIdentifier second = numbers.identifier(2, QStringLiteral("Harbour B"), receiver);
+  EXPECT_EQ(second.text, "W2    ");
+  EXPECT_EQ(second.because, guidance::NumberedBecause::SameAsAnother);
+  EXPECT_EQ(numbers.numbered(3, QStringLiteral("HARBOU"), receiver).text, "W3    ");
+  EXPECT_EQ(numbers.numbered(4, QStringLiteral("BUOY 3"), receiver).text, "BUOY3 ") << "as the receiver keeps it";
+  EXPECT_EQ(numbers.numbered(5, QStringLiteral("W2"), receiver).text, "W5    ") << "waypoint 2's number";
+  EXPECT_EQ(numbers.numbered(6, QStringLiteral("   "), receiver).text, "W6    ") << "nothing left";
 }
 
 }  // namespace

@@ -90,36 +90,37 @@ TEST(WaypointSentence, CustomLayout) {
   EXPECT_FALSE(BuildWaypointSentence(s, 1, 0, NAN, QStringLiteral("x"), std::nullopt));
 }
 
-// A name that would leave only fill characters goes as its running number, never as an
-// empty identifier; with the number in front it stays as the layout makes it.
+// A name that gives no identifier of its own goes as its running number, never as an empty
+// identifier or a stray digit of it; with the number in front it stays as the layout makes
+// it.
 TEST(WaypointSentence, NamesWithoutLettersAZGoAsTheirNumber) {
   WaypointSentenceSettings s;
   s.WPLNumber = 0;
   s.WPLMaxnumber = 999;
-  QString numbered;
-  auto greek = BuildWaypointSentence(s, 7, 0, 0, QString::fromUtf8("Σημαδούρα"), std::nullopt, &numbered);
+  guidance::PeerIdentifier sent;
+  auto greek = BuildWaypointSentence(s, 7, 0, 0, QString::fromUtf8("Σημαδούρα"), std::nullopt, &sent);
   EXPECT_TRUE(greek->startsWith(QStringLiteral("$GPWPL,0000.00,N,00000.00,E,007*"))) << greek->toStdString();
-  EXPECT_EQ(numbered, "007");
-  // The digits of a name stay its identifier.
-  auto digits = BuildWaypointSentence(s, 8, 0, 0, QString::fromUtf8("Σημαδούρα 4000"), std::nullopt, &numbered);
-  EXPECT_TRUE(digits->startsWith(QStringLiteral("$GPWPL,0000.00,N,00000.00,E,          4000*")));
-  EXPECT_EQ(numbered, "");
+  EXPECT_EQ(sent.number, "007");
+  // The digits of a Greek name are not its identifier: "Σημαδούρα 1" would meet "Ίος 1".
+  auto digits = BuildWaypointSentence(s, 8, 0, 0, QString::fromUtf8("Σημαδούρα 4000"), std::nullopt, &sent);
+  EXPECT_TRUE(digits->startsWith(QStringLiteral("$GPWPL,0000.00,N,00000.00,E,008*"))) << digits->toStdString();
+  EXPECT_EQ(sent.number, "008");
   s.WPLFillchar = QStringLiteral("-");
-  auto filled = BuildWaypointSentence(s, 9, 0, 0, QString::fromUtf8("Жёлтый буй"), std::nullopt, &numbered);
+  auto filled = BuildWaypointSentence(s, 9, 0, 0, QString::fromUtf8("Жёлтый буй"), std::nullopt, &sent);
   EXPECT_TRUE(filled->startsWith(QStringLiteral("$GPWPL,0000.00,N,00000.00,E,009*"))) << filled->toStdString();
-  EXPECT_EQ(numbered, "009");
+  EXPECT_EQ(sent.number, "009");
   s.WPLNumber = -1;
-  auto both = BuildWaypointSentence(s, 9, 0, 0, QString::fromUtf8("Жёлтый буй"), std::nullopt, &numbered);
+  auto both = BuildWaypointSentence(s, 9, 0, 0, QString::fromUtf8("Жёлтый буй"), std::nullopt, &sent);
   EXPECT_TRUE(both->startsWith(QStringLiteral("$GPWPL,0000.00,N,00000.00,E,009 ,-----"))) << both->toStdString();
-  EXPECT_EQ(numbered, "");
+  EXPECT_EQ(sent.number, "");
   s.WPLFormat = kWplFormatFuruno;
-  EXPECT_EQ(*BuildWaypointSentence(s, 12, 0, 0, QString::fromUtf8("Жёлтый буй"), std::nullopt, &numbered),
+  EXPECT_EQ(*BuildWaypointSentence(s, 12, 0, 0, QString::fromUtf8("Жёлтый буй"), std::nullopt, &sent),
             "$PFEC,GPwpl,0000.000,N,00000.000,E,    12,,@qWAYPOINT,A,,,,\r\n");
-  EXPECT_EQ(numbered, "12");
+  EXPECT_EQ(sent.number, "12");
 }
 
 // Given the waypoints' numbers, such a name goes as its waypoint's own number in the name's
-// place, padded as a name is, in every layout but behind the running number; a name that
+// place, padded as a name is, in every layout, behind the running number too; a name that
 // gives an identifier stays as the layout makes it.
 TEST(WaypointSentence, NamesWithoutLettersAZGoAsTheirWaypointsNumber) {
   guidance::WaypointNumbers numbers;
@@ -133,8 +134,8 @@ TEST(WaypointSentence, NamesWithoutLettersAZGoAsTheirWaypointsNumber) {
     const char* numberedAs;
   } cases[] = {
       {"name only", kWplFormatCustom, 0, "", 47, "Σημαδούρα 4000", ",E,W42*", "W42"},
-      // Behind the running number the user chose, as the layout makes it.
-      {"number and name", kWplFormatCustom, -1, "-", 8, "Σημαδούρα 4000", ",E,07 ,--------*", ""},
+      {"number and name", kWplFormatCustom, -1, "-", 8, "Σημαδούρα 4000", ",E,07 ,W42-----*", "W42"},
+      {"number and name, blank", kWplFormatCustom, -1, "", 47, "Ω1", ",E,07 ,W42*", "W42"},
       {"fill character", kWplFormatCustom, 0, "-", 8, "Σημαδούρα 4000", ",E,W42-----*", "W42"},
       {"a name cut to nothing", kWplFormatCustom, 0, "", 2, "ΣΣAB", ",E,W42*", "W42"},
       {"Latin", kWplFormatCustom, 0, "-", 8, "Buoy 7", ",E,BUOY-7--*", ""},
@@ -146,12 +147,12 @@ TEST(WaypointSentence, NamesWithoutLettersAZGoAsTheirWaypointsNumber) {
     s.WPLNumber = int16_t(c.number);
     s.WPLFillchar = QLatin1String(c.fill);
     s.WPLMaxname = int16_t(c.maxname);
-    QString numbered = QStringLiteral("stale");
+    guidance::PeerIdentifier sent{QStringLiteral("stale"), QStringLiteral("stale")};
     const auto sentence =
-        BuildWaypointSentence(s, 7, 0, 0, QString::fromUtf8(c.name), std::nullopt, &numbered, &numbers, 42);
+        BuildWaypointSentence(s, 7, 0, 0, QString::fromUtf8(c.name), std::nullopt, &sent, &numbers, 42);
     ASSERT_TRUE(sentence) << c.layout;
     EXPECT_TRUE(sentence->contains(QLatin1String(c.field))) << c.layout << ": " << sentence->toStdString();
-    EXPECT_EQ(numbered, QLatin1String(c.numberedAs)) << c.layout;
+    EXPECT_EQ(sent.number, QLatin1String(c.numberedAs)) << c.layout;
   }
 }
 
