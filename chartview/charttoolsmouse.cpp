@@ -13,6 +13,7 @@
 
 #include "chartview/chartlayout.h"
 #include "chartview/chartpicture.h"
+#include "chartview/fromvessel.h"
 #include "chartview/gpschart.h"
 #include "chartview/gpsdescr.h"
 #include "chartview/rulers.h"
@@ -166,7 +167,7 @@ void gpschart::chartMouseMove(const QPointF& pixel) {
     words.unit = t.WordM;
   else if (s.Units == QLatin1String("Km"))
     words.unit = t.WordKm;
-  const double speed = s.PlanSpeed != 0 ? s.PlanSpeed : shared().nav.Sog;
+  const double speed = SpeedForTimeToGo();
   direction_->setText(DirectionReadout(compass, nc.Course, nc.Distance, speed, tools.ToolFix, c.ClickTag, c.ClickCount,
                                        s.UnitFactor, words));
   direction_->adjustSize();
