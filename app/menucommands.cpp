@@ -293,8 +293,8 @@ void gps::buildCommands() {
     showWindow(QStringLiteral("gpsswps"), modal());
   });
   add(QStringLiteral("wp_clear"), {}, [] { ClearWaypointSelection(); });
-  // Before the first fix the vessel's position is an invented 0, 0: nothing to mark or to
-  // log there. A position kept from the last run or set by hand is the vessel's.
+  // Before the first fix the vessel's position is an invented 0, 0: nothing to mark there.
+  // A position kept from the last run or set by hand is the vessel's.
   const auto positionRefused = [] {
     if (shared().nav.PositionKnown()) return false;
     ui::ShowMessage(navobjects::NoPositionYetText(), ui::Icon::Information);
@@ -328,8 +328,9 @@ void gps::buildCommands() {
     showWindow(QStringLiteral("gpspllog"), modal(1085));
     if (!shared().mainwin.LogSql.isEmpty()) shared().chart.RequestPlotLog = true;
   });
-  auto logEntry = [this, positionRefused] {
-    if (positionRefused()) return;
+  // A remark needs no position ("Engine started"): before the first fix the entry is made
+  // without one, and the window says so.
+  auto logEntry = [this] {
     MarkVesselPosition(false);
     showWindow(QStringLiteral("gpsltext"), modal());
   };

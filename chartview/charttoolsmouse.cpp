@@ -13,6 +13,7 @@
 
 #include "chartview/chartlayout.h"
 #include "chartview/chartpicture.h"
+#include "chartview/fromvessel.h"
 #include "chartview/gpschart.h"
 #include "chartview/gpsdescr.h"
 #include "chartview/rulers.h"
@@ -22,7 +23,6 @@
 #include "geodesy/positionsetup.h"
 #include "geodesy/sailing.h"
 #include "guidance/gpsradar.h"
-#include "nmea/fixcurrency.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
 #include "store/files.h"
@@ -167,9 +167,7 @@ void gpschart::chartMouseMove(const QPointF& pixel) {
     words.unit = t.WordM;
   else if (s.Units == QLatin1String("Km"))
     words.unit = t.WordKm;
-  // Without a planned speed the time to go runs at the speed over ground of now; a GPS that
-  // stopped gives none, and no time is told.
-  const double speed = s.PlanSpeed != 0 ? s.PlanSpeed : MotionIsCurrent() ? shared().nav.Sog : 0.0;
+  const double speed = SpeedForTimeToGo();
   direction_->setText(DirectionReadout(compass, nc.Course, nc.Distance, speed, tools.ToolFix, c.ClickTag, c.ClickCount,
                                        s.UnitFactor, words));
   direction_->adjustSize();

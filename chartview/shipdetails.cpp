@@ -34,4 +34,11 @@ QString ShipDetailsText(const jet::Value& lastUpdated, const jet::Value& speed, 
          number(windDirection, degrees);
 }
 
+std::optional<GlobePlace> ReportedShipPosition(const jet::Value& latitude, const jet::Value& longitude) {
+  if (latitude.isNull() || longitude.isNull()) return std::nullopt;
+  const double lat = latitude.toDouble(), lon = longitude.toDouble();
+  if (!(std::fabs(lat) <= 90) || !(std::fabs(lon) <= 180) || (lat == 0 && lon == 0)) return std::nullopt;
+  return GlobePlace{lat, lon};
+}
+
 }  // namespace bw

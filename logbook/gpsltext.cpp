@@ -109,21 +109,32 @@ gpsltext::gpsltext(QWidget* parent)
   Combo1_->setCurrentIndex(first);
 
   auto& w = shared().mainwin;
-  if (w.MarkLat == 0 && w.MarkLon == 0) {
+  if (w.MarkLat == 0 && w.MarkLon == 0 && shared().nav.PositionKnown()) {
     w.MarkLat = shared().nav.CurrentLat;
     w.MarkLon = shared().nav.CurrentLon;
   }
   // The pending entry is not touched before Ok: a MOB, go-to or autopilot row may be
   // waiting in it for the log writer.
-  Position1_->setLatitude(w.MarkLat);
-  Position1_->setLongitude(w.MarkLon);
-  Position1_->InitGrid();
-  position_->setText(Position1_->positionText());
+  if (hasPosition()) {
+    Position1_->setLatitude(w.MarkLat);
+    Position1_->setLongitude(w.MarkLon);
+    Position1_->InitGrid();
+    position_->setText(Position1_->positionText());
+  } else {
+    // Before the first fix: a remark needs no position, and the row is stored without one
+    // rather than at 0° N 0° E.
+    position_->setText(LogEntryWithoutPositionText());
+  }
   adjustSize();
   setFixedSize(sizeHint());
 }
 
 gpsltext::~gpsltext() { Unload(); }
+
+bool gpsltext::hasPosition() const {
+  const auto& w = shared().mainwin;
+  return w.MarkLat != 0 || w.MarkLon != 0;
+}
 
 bool gpsltext::typeChosen() {
   if (Combo1_->currentIndex() >= 0) return true;
@@ -137,9 +148,11 @@ void gpsltext::ok_Click() {
   if (!typeChosen()) return;
   auto& w = shared().mainwin;
   w.LogEntryType = Combo1_->currentText();
-  w.LogEntryPosition = position_->text();
-  w.LogEntryLat = w.MarkLat;
-  w.LogEntryLon = w.MarkLon;
+  // Without a position the row's position fields stay empty: 0, 0 tells the log writer so.
+  const bool placed = hasPosition();
+  w.LogEntryPosition = placed ? position_->text() : QString();
+  w.LogEntryLat = placed ? w.MarkLat : 0;
+  w.LogEntryLon = placed ? w.MarkLon : 0;
   w.LogEntryMemo = ltext_->toPlainText();
   w.LogEntryPending = true;
   accept();

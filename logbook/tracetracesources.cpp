@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "chartview/chartrow.h"
+#include "chartview/shipdetails.h"
 #include "chartview/trackfile.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -105,7 +106,10 @@ std::vector<SourcePoint> ReadShips() {
   if (!db) return out;
   auto rs = db->OpenRecordset(QStringLiteral("Ships"));
   while (!rs->Eof()) {
-    TakePoint(*rs, "name", out);
+    // A ship that has not reported yet stands at 0, 0: no place to draw it or to widen the
+    // drawing to.
+    if (ReportedShipPosition(rs->Field(QStringLiteral("latitude")), rs->Field(QStringLiteral("longitude"))))
+      TakePoint(*rs, "name", out);
     rs->MoveNext();
   }
   rs->Close();

@@ -13,7 +13,7 @@ std::vector<SourcePoint> ReadTrack();               // records 1..TrackPointCoun
 std::vector<SourcePoint> ReadWaypoints();           // WaypointSql, labelled by description
 std::vector<SourcePoint> ReadRoute();               // RouteSql, in route order
 std::vector<SourceRect> ReadFolderCharts();         // FolderChartSql, labelled by description
-std::vector<SourcePoint> ReadShips();               // table Ships, labelled by name
+std::vector<SourcePoint> ReadShips();               // table Ships that reported, labelled by name
 std::vector<std::vector<SourcePoint>> ReadZones();  // each zone's points, in the order added
 std::vector<SourceRect> ReadCurrentChart();         // the chart on screen, none on the track sheet
 

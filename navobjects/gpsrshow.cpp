@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "chartview/fromvessel.h"
 #include "geodesy/position.h"
 #include "geodesy/positionsetup.h"
 #include "navobjects/routelegs.h"
@@ -32,7 +33,7 @@ void gpsrshow::fill() {
   const auto& s = shared();
   const auto& t = s.texts;
   // Taken once: the table does not follow later changes.
-  const double speed = s.settings.PlanSpeed != 0 ? s.settings.PlanSpeed : s.nav.Sog;
+  const double speed = SpeedForTimeToGo();
   grid_->setRowCount(1);
   const QString headers[kColumns] = {QString(), t.WordPosition, t.WordMagnetic, t.WordTrue, UnitWord(), t.WordTime};
   grid_->setHorizontalHeaderLabels(QStringList(std::begin(headers), std::end(headers)));

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "chartview/fromvessel.h"
 #include "geodesy/position.h"
 #include "geodesy/positionsetup.h"
 #include "navobjects/tablelist.h"
@@ -31,7 +32,7 @@ gpswshow::gpswshow(QWidget* parent)
 void gpswshow::fill() {
   const auto& s = shared();
   const auto& t = s.texts;
-  const double speed = s.settings.PlanSpeed != 0 ? s.settings.PlanSpeed : s.nav.Sog;
+  const double speed = SpeedForTimeToGo();
   grid_->setRowCount(1);
   const QString headers[kColumns] = {QString(),  t.WordPosition, t.WordMagnetic, t.WordTrue,
                                      UnitWord(), t.WordTime,     t.WordRange};
@@ -40,15 +41,28 @@ void gpswshow::fill() {
   if (s.db.WaypointSql.isEmpty() || !rs || !rs->IsOpen()) return;
 
   const auto text = [this](double lat, double lon) { return positionText(lat, lon); };
-  const double lat0 = s.nav.CurrentLat, lon0 = s.nav.CurrentLon;
+  // Before the first fix there is nothing to reckon from: the waypoints are listed with
+  // their positions alone.
+  const auto vessel = VesselPositionForBearings();
   std::vector<WaypointBearing> rows;
   try {
     if (rs->RecordCount() == 0) return;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-      rows.push_back(BearingFromVessel(lat0, lon0, rs->Field(QStringLiteral("description")).toString(),
-                                       rs->Field(QStringLiteral("latitude")).toDouble(),
-                                       rs->Field(QStringLiteral("longitude")).toDouble(),
-                                       rs->Field(QStringLiteral("proximity")).toDouble(), speed));
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+      const QString description = rs->Field(QStringLiteral("description")).toString();
+      const double lat = rs->Field(QStringLiteral("latitude")).toDouble();
+      const double lon = rs->Field(QStringLiteral("longitude")).toDouble();
+      const double proximity = rs->Field(QStringLiteral("proximity")).toDouble();
+      if (vessel) {
+        rows.push_back(BearingFromVessel(vessel->latitude, vessel->longitude, description, lat, lon, proximity, speed));
+      } else {
+        WaypointBearing b;
+        b.description = description;
+        b.latitude = lat;
+        b.longitude = lon;
+        b.proximity = proximity;
+        rows.push_back(b);
+      }
+    }
   } catch (const jet::Error&) {
     // A selection that cannot be read shows what was read so far.
   }
@@ -56,17 +70,19 @@ void gpswshow::fill() {
   // The vessel's own row comes first, the rows without a time last.
   grid_->setRowCount(int(rows.size()) + 1);
   grid_->setItem(0, 0, cell(CurrentPositionRowText(), Qt::AlignLeft));
-  grid_->setItem(0, 1, cell(text(lat0, lon0), Qt::AlignLeft));
+  if (vessel) grid_->setItem(0, 1, cell(text(vessel->latitude, vessel->longitude), Qt::AlignLeft));
   const float factor = s.settings.UnitFactor;
   for (size_t i = 0; i < rows.size(); ++i) {
     const auto& b = rows[i];
     const int r = int(i) + 1;
     grid_->setItem(r, 0, cell(b.description, Qt::AlignLeft));
     grid_->setItem(r, 1, cell(text(b.latitude, b.longitude), Qt::AlignLeft));
-    grid_->setItem(r, 2, cell(FormatFixed(b.compassCourse, 1) + QChar(0xB0), Qt::AlignRight));
-    grid_->setItem(r, 3, cell(FormatFixed(b.trueCourse, 1) + QChar(0xB0), Qt::AlignRight));
-    grid_->setItem(r, 4, cell(FormatFixed(b.distance * factor, 1), Qt::AlignRight));
-    grid_->setItem(r, 5, cell(TimeToGoText(b.hours), Qt::AlignRight));
+    if (vessel) {
+      grid_->setItem(r, 2, cell(FormatFixed(b.compassCourse, 1) + QChar(0xB0), Qt::AlignRight));
+      grid_->setItem(r, 3, cell(FormatFixed(b.trueCourse, 1) + QChar(0xB0), Qt::AlignRight));
+      grid_->setItem(r, 4, cell(FormatFixed(b.distance * factor, 1), Qt::AlignRight));
+      grid_->setItem(r, 5, cell(TimeToGoText(b.hours), Qt::AlignRight));
+    }
     grid_->setItem(r, 6, cell(FormatFixed(b.proximity, 1), Qt::AlignRight));
   }
 }

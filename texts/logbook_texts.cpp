@@ -64,6 +64,8 @@ void SetTexts_gpspllog(QWidget* window) { setPeriodTexts(window, QStringLiteral(
 
 void SetTexts_gpsplog(QWidget* window) { setPeriodTexts(window, QStringLiteral("Print log")); }
 
+QString LogEntryWithoutPositionText() { return QStringLiteral("No position yet: the entry is made without one"); }
+
 QString LogEntryTypeInUseText(const QString& type, long long rows) {
   return KeptInUseText(QStringLiteral("The log entry type \"%1\"").arg(type), rows, QStringLiteral("log entry"),
                        QStringLiteral("log entries"), QStringLiteral("Delete that entry first (File, Delete, Log)."),

@@ -15,6 +15,8 @@ void SetTexts_gpsltext(QWidget* window);
 void SetTexts_gpspllog(QWidget* window);
 void SetTexts_gpsplog(QWidget* window);
 
+// What the log entry window shows in place of the position before the first fix.
+QString LogEntryWithoutPositionText();
 // Why a log entry type that log rows still carry is not deleted.
 QString LogEntryTypeInUseText(const QString& type, long long rows);
 // Show log holds only the newest rows of a larger selection: what was left out.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QMdiArea>
@@ -302,9 +303,10 @@ TEST(MarkCurrentPosition, NeedsAPositionOfAnyAge) {
   }
 }
 
-// Log > Log entry... in a new database, no input: refused as Ctrl+M is, and nothing is
-// stored at 0° N 0° E; with the position kept from the last run the entry is made there.
-TEST(LogEntryFromTheMenu, NeedsAPositionOfAnyAgeAsMarkDoes) {
+// Log > Log entry... in a new database, no input: a remark needs no position, so the window
+// opens saying it has none, and the row is stored without one (never at 0° N 0° E); with the
+// position kept from the last run the entry is made there.
+TEST(LogEntryFromTheMenu, TakesAPositionOfAnyAgeAndNoneBeforeTheFirstFix) {
   for (const bool lastRun : {false, true}) {
     SCOPED_TRACE(lastRun ? "the last run's position" : "never a fix");
     WaypointChart m;
@@ -313,26 +315,32 @@ TEST(LogEntryFromTheMenu, NeedsAPositionOfAnyAgeAsMarkDoes) {
       shared().nav.CurrentLat = 52.25f;
       shared().nav.CurrentLon = -4.5f;
     }
-    ModalAction ok(QStringLiteral("gpsltext"), [](QDialog* d) {
-      QTest::keyClicks(d->findChild<QPlainTextEdit*>(QStringLiteral("ltext")), QStringLiteral("Anchored"));
+    QString shown;
+    ModalAction ok(QStringLiteral("gpsltext"), [&](QDialog* d) {
+      shown = d->findChild<QLabel*>(QStringLiteral("position"))->text();
+      QTest::keyClicks(d->findChild<QPlainTextEdit*>(QStringLiteral("ltext")), QStringLiteral("Engine started"));
       QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
     });
     m.f.click(QStringLiteral("l_text"));
+    ASSERT_TRUE(ok.done) << "the log entry window did not open";
+    EXPECT_TRUE(m.f.sink.messages.empty()) << m.f.sink.lastText().toStdString();
     auto& w = shared().mainwin;
-    if (!lastRun) {
-      EXPECT_FALSE(ok.done) << "the log entry window opened";
-      EXPECT_EQ(m.f.sink.lastText(), "No position yet: wait for the first fix");
-      EXPECT_FALSE(w.LogEntryPending);
-      continue;
-    }
-    ASSERT_TRUE(ok.done);
     ASSERT_TRUE(w.LogEntryPending);
     WritePendingLogEntry();  // as the main window's next tick does
-    const auto rows = m.db->QueryNative(QStringLiteral("SELECT latitude, longitude, memo FROM Log"));
+    const auto rows = m.db->QueryNative(
+        QStringLiteral("SELECT latitude, longitude, position, [position lat], [position lon], memo FROM Log"));
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_NEAR(rows.first()[0].toDouble(), 52.25, 1e-5);
-    EXPECT_NEAR(rows.first()[1].toDouble(), -4.5, 1e-5);
-    EXPECT_EQ(rows.first()[2].toString(), QStringLiteral("Anchored"));
+    const auto& row = rows.first();
+    EXPECT_EQ(row[5].toString(), QStringLiteral("Engine started"));
+    if (!lastRun) {
+      EXPECT_EQ(shown, QStringLiteral("No position yet: the entry is made without one"));
+      for (int i = 0; i < 5; ++i) EXPECT_TRUE(row[i].isNull()) << i << ": " << row[i].toString().toStdString();
+      continue;
+    }
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(row[2].toString(), shown);
+    for (const int i : {0, 3}) EXPECT_NEAR(row[i].toDouble(), 52.25, 1e-5) << i;
+    for (const int i : {1, 4}) EXPECT_NEAR(row[i].toDouble(), -4.5, 1e-5) << i;
   }
 }
 
@@ -403,7 +411,8 @@ TEST(MarkMousePosition, RefusesAWaypointThatNoListCouldShow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::MainWithChart m(true);
-    if (c.type) m.db->ExecuteNative(QStringLiteral("INSERT INTO [Waypoint types] (description, Icon) VALUES ('Buoy', ' ')"));
+    if (c.type)
+      m.db->ExecuteNative(QStringLiteral("INSERT INTO [Waypoint types] (description, Icon) VALUES ('Buoy', ' ')"));
     if (c.group) m.db->ExecuteNative(QStringLiteral("INSERT INTO [Waypoint groups] (description) VALUES ('Harbour')"));
     QWidget* chart = m.chartWin->chart();
     QMenu* popup = m.f.w->w_popup();

@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "fixclock.h"
+#include "nmea/fixcurrency.h"
 #include "ships/gpstel.h"
 #include "tests/navobjects/navdb.h"
 
@@ -100,7 +102,12 @@ TEST_F(FromVessel, KilometresConvertDistanceAndSpeedButNotTheWind) {
   s.Units = QStringLiteral("Km");
   s.UnitFactor = 1.852f;
   s.PlanSpeed = 0;
-  shared().nav.Sog = 6;  // no planned speed: the speed over ground
+  // No planned speed: the speed over ground of a current fix.
+  test::ScopedFixClock clock;
+  auto& nav = shared().nav;
+  nav.Sog = 6;
+  RecordFix(nav, clock.now);
+  RecordValue(nav, nav.MotionPace, clock.now);
   // 10 nautical miles north: 10 minutes of latitude.
   d.db->ExecuteNative(
       "INSERT INTO Ships (name, latitude, longitude, speed, course, [wind speed], [wind direction]) VALUES "
