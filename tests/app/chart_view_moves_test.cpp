@@ -286,6 +286,48 @@ TEST_F(ChartViewMoves, AViewMovedUnderWayStaysUntilCenterOnPosition) {
   test::SailSouth(*window, endLat);
 }
 
+// A picture chart larger than the window: at its left edge Left looks for the chart to the
+// west. With none in the catalogue the user is told and the bar keeps its value; with one,
+// it is named to open and the view starts at the other end of the bar.
+TEST_F(ChartViewMoves, AtAPictureChartsEdgeTheBarMovesOnlyForTheNeighbouringChart) {
+  f = std::make_unique<test::AppWindow>();
+  test::ChartSettings();
+  db = test::ChartDatabase(f->home.programFolder());
+  shared().db.MainDb = db;
+  // 3000 x 2400 pixels, north-up, a minute 1000 pixels, its west edge at 117° W.
+  QImage image(3000, 2400, QImage::Format_Grayscale8);
+  image.fill(200);
+  const QString path = f->home.programFolder() + QStringLiteral("/wide.png");
+  ASSERT_TRUE(image.save(path));
+  const test::RefPoint p[3] = {{33, -117, 0, 0}, {33, -117 + 1 / 60.0, 1000, 0}, {33 - 1 / 60.0, -117, 0, 1000}};
+  test::AddChart(*db, 7, QStringLiteral("Wide"), path, false, 0, p, 1000, 1000);
+  db->ExecuteNative(QStringLiteral("UPDATE Charts SET latmin = 32.96, latmax = 33, lonmin = -117, lonmax = -116.95"));
+  window = test::ShowChartWindow(*f, QStringLiteral("Wide"), 0, 0, QSize(1400, 1100));
+  ASSERT_NE(window, nullptr);
+  ASSERT_FALSE(shared().chart.TracksheetShown) << f->sink.lastText().toStdString();
+  f->w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f->w.get()));
+  QScrollBar* h = window->HScroll1();
+  h->setValue(0);
+  QTest::mouseMove(window->chart(), {300, 300});
+  QTest::mouseClick(window->chart(), Qt::LeftButton, {}, {300, 300});
+  ASSERT_EQ(QApplication::focusWidget(), window->chart());
+  ASSERT_GT(h->maximum(), 100);
+
+  press(Qt::Key_Left);
+  EXPECT_EQ(f->sink.lastText(), shared().texts.MsgNoChartFoundInDatabase);
+  EXPECT_EQ(h->value(), 0) << "no chart to the west: the view stays";
+  EXPECT_FALSE(shared().chart.RequestLoadChart);
+
+  test::AddChart(*db, 8, QStringLiteral("West"), path, false, 0, p, 1000, 1000);
+  db->ExecuteNative(QStringLiteral(
+      "UPDATE Charts SET latmin = 32.96, latmax = 33, lonmin = -117.05, lonmax = -117 WHERE chart = 8"));
+  press(Qt::Key_Left);
+  EXPECT_TRUE(shared().chart.RequestLoadChart);
+  EXPECT_EQ(shared().chart.ChartName, QStringLiteral("West"));
+  EXPECT_EQ(h->value(), h->maximum()) << "the chart to the west is seen from its east side";
+}
+
 // With automatic positioning the view goes back to the vessel, also after the user moved it.
 TEST_F(ChartViewMoves, AutomaticPositioningBringsAMovedViewBack) {
   Show("charts/noaa/SanDiego_2.KAP", 0.5, 0.5);
