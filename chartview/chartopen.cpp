@@ -104,6 +104,8 @@ void gpschart::OpenCurrentChart() {
   auto& c = shared().chart;
   const auto& t = shared().texts;
   c.RequestLoadChart = false;
+  // A chart opened shows the vessel again, whatever view the user had on the last one.
+  viewMovedByUser_ = false;
   showBusy(true);
   timer1_->stop();
   timer2_->stop();
@@ -258,6 +260,7 @@ void gpschart::MoveMarvessa() {
   const bool ok = marvessa_.Redraw(*chart_, paths::resolveExisting(chartPath_), PointerLat, PointerLon);
   showBusy(false);
   if (!ok) return;
+  viewMovedByUser_ = true;
   afterMarvessaDrawing();
   const auto& nav = shared().nav;
   LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
@@ -318,12 +321,16 @@ void gpschart::KrPanBSB(const QString& d) {
   c.SdkOriginY = block_.originY;
 }
 
-void gpschart::movebsb(const QString& d) {
+bool gpschart::movebsb(const QString& d) {
   const SdkTileBlock before = block_;
   KrPanBSB(d);
   const bool moved = before.firstCol != block_.firstCol || before.firstRow != block_.firstRow ||
                      before.shownCols != block_.shownCols || before.shownRows != block_.shownRows;
+  if (moved && (d == QLatin1String("U") || d == QLatin1String("D") || d == QLatin1String("L") ||
+                d == QLatin1String("R")))
+    viewMovedByUser_ = true;
   KrUpdateBSB(d == QLatin1String("Z") || moved);
+  return moved;
 }
 
 void gpschart::KrUpdateBSB(bool ReloadTiles) {
@@ -480,10 +487,13 @@ void gpschart::ZoomChart() {
   if (request == 0) return;
   const float previous = c.ZoomFactor;
   const bool fit = request == -1;
+  // The picture drawn again at the scale it has (a redraw of a zoomed chart): a view the
+  // user moved stays where it is, centred where it was.
+  const bool keepView = !fit && keepsUsersView() && ZoomFactorOfRequest(request) == previous;
   const PaintingHeldBack held(outer());
   holdTilePainting(true);
   double centreLat = 0, centreLon = 0;
-  switch (shared().settings.ZoomMode) {
+  switch (keepView ? 1 : shared().settings.ZoomMode) {
     case 0:
       centreLat = nav.CurrentLat, centreLon = nav.CurrentLon;
       break;
@@ -523,8 +533,10 @@ void gpschart::ZoomChart() {
       double x = 0, y = 0;
       sdk::LatLonToXY(centreLat, centreLon, fhdr_, x, y);
       KrZoomBSB();
-      block_.firstCol = static_cast<int>(x / block_.tileWidth) + 1 - block_.shownCols / 2;
-      block_.firstRow = static_cast<int>(y / block_.tileHeight) + 1 - block_.shownRows / 2;
+      if (!keepView) {
+        block_.firstCol = static_cast<int>(x / block_.tileWidth) + 1 - block_.shownCols / 2;
+        block_.firstRow = static_cast<int>(y / block_.tileHeight) + 1 - block_.shownRows / 2;
+      }
       PanTileBlock(block_, QString(), 0, 0, c.ZoomFactor);  // clamps and sets the origin
       c.SdkOriginX = block_.originX;
       c.SdkOriginY = block_.originY;
@@ -552,7 +564,7 @@ void gpschart::ZoomChart() {
     TrackPenUp = true;
     drawrulers();
     if (!c.TracksheetShown) RedrawOverlays();
-    currentposition(true);
+    currentposition(!keepView);
   } catch (const LoadError& e) {
     if (e.number != 0) ShowErrorMessage(e.number, QString::fromStdString(e.what()));
     // The picture on screen stays, with the zoom and calibration it was drawn at.

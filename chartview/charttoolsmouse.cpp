@@ -139,7 +139,9 @@ void gpschart::chartMouseMove(const QPointF& pixel) {
     int v = bar->value();
     if (start + 300 > pos) v = std::max(0, bar->value() - s.AutoScrollSpeed);
     if ((bar->value() + bar->pageStep()) * kTpp - 300 - other < pos) v = bar->value() + s.AutoScrollSpeed;
-    bar->setValue(std::min(v, bar->maximum()));
+    v = std::min(v, bar->maximum());
+    if (v != bar->value()) viewMovedByUser_ = true;  // the user draws there: the view stays
+    bar->setValue(v);
   };
   autoScroll(vscroll_, top, y, hscroll_->isVisible() ? hscroll_->height() * kTpp : 0);
   autoScroll(hscroll_, left, x, vscroll_->isVisible() ? vscroll_->width() * kTpp : 0);

@@ -91,6 +91,12 @@ gpschart::gpschart(QWidget* frameArea, QWidget* parent) : QWidget(parent), frame
   blok_->setFocusPolicy(Qt::NoFocus);
   connect(hscroll_, &QScrollBar::valueChanged, this, &gpschart::onHScroll);
   connect(vscroll_, &QScrollBar::valueChanged, this, &gpschart::onVScroll);
+  // A drag, a click or the wheel on a bar that moves it (never a value the program sets).
+  for (QScrollBar* bar : {hscroll_, vscroll_}) {
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar](int) {
+      if (bar->sliderPosition() != bar->value()) viewMovedByUser_ = true;
+    });
+  }
 
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -330,14 +336,24 @@ void gpschart::keyPressEvent(QKeyEvent* e) {
   const QPoint mouse = QCursor::pos();
   const bool keypad = mods & Qt::KeypadModifier;
 
+  // At the end of the bar a library chart's block moves on, or the neighbouring chart is
+  // named; the view then starts at the other end of the bar. At the chart's own end nothing
+  // moves and the bar keeps its value: jumping it would show the far side of the picture.
   auto edge = [&](QScrollBar* bar, bool low, const char* pan, const char* search) {
-    bar->setValue(low ? bar->maximum() : bar->minimum());
+    const int otherEnd = low ? bar->maximum() : bar->minimum();
     if (c.ChartBySdk) {
-      movebsb(QString::fromLatin1(pan));
+      if (movebsb(QString::fromLatin1(pan))) bar->setValue(otherEnd);
     } else {
+      const auto shown = std::make_pair(c.ChartId, c.ChartName);
       SearchDirection = QString::fromLatin1(search);
       serveStep("search", [this] { searchnext(); });
+      if (c.RequestLoadChart && std::make_pair(c.ChartId, c.ChartName) != shown) bar->setValue(otherEnd);
     }
+  };
+  // Within the bar the view moves by the step: the user's own view from now on.
+  auto scroll = [&](QScrollBar* bar, int value) {
+    if (value != bar->value()) viewMovedByUser_ = true;
+    bar->setValue(value);
   };
 
   switch (e->key()) {
@@ -356,7 +372,7 @@ void gpschart::keyPressEvent(QKeyEvent* e) {
       } else if (hscroll_->value() < 1) {
         edge(hscroll_, true, "L", "W");
       } else {
-        hscroll_->setValue(std::max(0, hscroll_->value() - step));
+        scroll(hscroll_, std::max(0, hscroll_->value() - step));
       }
       break;
     case Qt::Key_Up:
@@ -365,14 +381,14 @@ void gpschart::keyPressEvent(QKeyEvent* e) {
       } else if (vscroll_->value() < 1) {
         edge(vscroll_, true, "U", "N");
       } else {
-        vscroll_->setValue(std::max(0, vscroll_->value() - step));
+        scroll(vscroll_, std::max(0, vscroll_->value() - step));
       }
       break;
     case Qt::Key_Right:
       if (shift) {
         QCursor::setPos(mouse + QPoint(step, 0));
       } else if (hscroll_->value() < hscroll_->maximum()) {
-        hscroll_->setValue(std::min(hscroll_->maximum(), hscroll_->value() + step));
+        scroll(hscroll_, std::min(hscroll_->maximum(), hscroll_->value() + step));
       } else {
         edge(hscroll_, false, "R", "E");
       }
@@ -381,7 +397,7 @@ void gpschart::keyPressEvent(QKeyEvent* e) {
       if (shift) {
         QCursor::setPos(mouse + QPoint(0, step));
       } else if (vscroll_->value() < vscroll_->maximum()) {
-        vscroll_->setValue(std::min(vscroll_->maximum(), vscroll_->value() + step));
+        scroll(vscroll_, std::min(vscroll_->maximum(), vscroll_->value() + step));
       } else {
         edge(vscroll_, false, "D", "S");
       }
@@ -501,6 +517,19 @@ void gpschart::currentposition(bool ForceCenter) {
   const auto& s = shared().settings;
   if (outer()->height() == 0 || outer()->width() == 0 || minimized()) return;
 
+  if (!ForceCenter && !c.RequestCenter && keepsUsersView()) {
+    // The view stays where the user put it (the track sheet too stays put): only the
+    // vessel is drawn, in view or not.
+    if (nav.CurrentLat != 0 || nav.CurrentLon != 0) {
+      LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+      DrawVesselSymbol(ScreenPointX, ScreenPointY);
+    }
+    DrawVesselVectors(ScreenPointX, ScreenPointY);
+    return;
+  }
+  // From here the view goes to the vessel: it follows the vessel again.
+  viewMovedByUser_ = false;
+
   if (c.TracksheetShown) {
     // The sheet follows the vessel: its position is the sheet's centre, and the area the
     // sheet covers goes with it.
@@ -577,10 +606,12 @@ bool gpschart::onWholeChart(float x, float y) const {
   return x > 0 && x < chart_->widthTwips() && y > 0 && y < chart_->heightTwips();
 }
 
+bool gpschart::keepsUsersView() const { return viewMovedByUser_ && shared().settings.Positioning == 0; }
+
 bool gpschart::vesselLeavesView() {
   const auto& c = shared().chart;
   const auto& nav = shared().nav;
-  if ((nav.CurrentLat == 0 && nav.CurrentLon == 0) || minimized()) return false;
+  if ((nav.CurrentLat == 0 && nav.CurrentLon == 0) || minimized() || keepsUsersView()) return false;
   float x = 0, y = 0;
   LatLonToPicture(nav.CurrentLat, nav.CurrentLon, x, y);
   if (!onWholeChart(x, y)) return false;  // the automatic chart choice takes over

@@ -63,6 +63,10 @@ class gpschart : public QWidget {
   // of filling it, until the frame changes its size.
   void setArrangedArea(const QRect& area);
   void currentposition(bool ForceCenter);
+  // The user moved the view (arrow keys, scroll bars, edge clicks) since the view last
+  // went to the vessel. Under manual positioning such a view stays where the user put it
+  // until the user asks for the vessel: Center on position, a zoom, a chart opened.
+  bool viewMovedByUser() const { return viewMovedByUser_; }
   void ZoomChart();
   void RedrawOverlays();
   void DrawTracks(const QColor& color, int width, bool visible);
@@ -151,7 +155,8 @@ class gpschart : public QWidget {
   void loadbsbchart(const QString& filename);
   void KrZoomBSB();
   void KrPanBSB(const QString& d);
-  void movebsb(const QString& d);
+  // True when the block moved. "U", "D", "L" and "R" are the user's pans (keys, edge clicks).
+  bool movebsb(const QString& d);
   void KrUpdateBSB(bool ReloadTiles);
   void KrDrawBSB();
   void KrDrawPCX();
@@ -234,8 +239,11 @@ class gpschart : public QWidget {
   // library or tiled chart; the track sheet has no edge.
   bool onWholeChart(float x, float y) const;
   // The vessel, still on the chart, left the view's margin band (or the painted block)
-  // and scrolling or a new block would bring it back.
+  // and scrolling or a new block would bring it back; never while the user's own view is
+  // kept.
   bool vesselLeavesView();
+  // The view the user moved is kept: it was moved and positioning is manual.
+  bool keepsUsersView() const;
   void chartMouseMove(const QPointF& pixel);
   void chartLeftRelease(const QPointF& pixel);
   void chartClick(float pointerX, float pointerY, double pointerLat, double pointerLon, float rubberX, float rubberY);
@@ -304,6 +312,7 @@ class gpschart : public QWidget {
   int tilePaintHeld_ = 0;      // a zoom or opening is moving the block: paint it at the end
   bool tilesPending_ = false;  // the block moved while painting was held
   bool pictureHadFocus_ = false;  // the picture had the keyboard when it was hidden to be drawn
+  bool viewMovedByUser_ = false;  // see viewMovedByUser()
 
   MarvessaChart marvessa_;
   ZoneRegions zoneRegions_;
