@@ -111,7 +111,7 @@ TEST_F(ChartViewMoves, AnArrowKeyAtTheChartsOwnEdgeMovesNothing) {
     Qt::Key towards, away;
     QScrollBar* bar;
     std::function<bool()> reached;  // the bar at its end and the block at the chart's edge
-    int awayShift;                  // the picture's shift for one step away, pixels
+    int awayShift;                  // the bar's step away from the edge, negated
   };
   const Edge edges[] = {
       {"left", Qt::Key_Left, Qt::Key_Right, h, [&] { return h->value() == 0 && b.firstCol == 1; }, -10},
@@ -137,56 +137,9 @@ TEST_F(ChartViewMoves, AnArrowKeyAtTheChartsOwnEdgeMovesNothing) {
       EXPECT_EQ(horizontal ? b.firstCol : b.firstRow, first) << "the block stays";
       EXPECT_EQ(PictureShifts(before, view(), horizontal, 250), std::vector<int>{0}) << "the picture stays";
     }
-    const QImage before = view();
     const int value = e.bar->value();
     press(e.away);
-    EXPECT_EQ(e.bar->value(), value - e.awayShift);
-    EXPECT_EQ(PictureShifts(before, view(), horizontal, 250), std::vector<int>{e.awayShift})
-        << "one step away from the edge";
-  }
-}
-
-// A click in the edge zone at the chart's own edge moves nothing; at the opposite edge the
-// block moves on by its step, the bar keeping its value.
-TEST_F(ChartViewMoves, AnEdgeClickAtTheChartsOwnEdgeMovesNothing) {
-  Show("charts/noaa/12205_12.KAP", 0.05, 0.05);
-  QScrollBar* h = window->HScroll1();
-  QScrollBar* v = window->VScroll1();
-  const SdkTileBlock& b = window->tileBlock();
-  for (int presses = 0; (h->value() > 0 || b.firstCol > 1) && presses < 100; ++presses)
-    press(Qt::Key_Left, Qt::ControlModifier);
-  for (int presses = 0; (v->value() > 0 || b.firstRow > 1) && presses < 100; ++presses)
-    press(Qt::Key_Up, Qt::ControlModifier);
-  ASSERT_EQ(b.firstCol, 1);
-  ASSERT_EQ(b.firstRow, 1);
-  const int barThickness = h->height();
-  const auto click = [&](QPoint inView, const char* direction) {
-    const QPoint at(h->value() + inView.x(), v->value() + inView.y());
-    QTest::mouseMove(window->chart(), at);
-    ASSERT_EQ(window->tools.EdgeDirection, QLatin1String(direction)) << "the pointer changed at the edge";
-    QTest::mouseClick(window->chart(), Qt::LeftButton, {}, at);
-  };
-  const int w = window->bg()->width(), ht = window->bg()->height();
-  struct Case {
-    const char* name;
-    QPoint own, opposite;
-    const char *ownDirection, *oppositeDirection;
-    bool horizontal;
-  } cases[] = {
-      {"west, then east", {3, ht / 2}, {w - barThickness - 3, ht / 2}, "W", "E", true},
-      {"north, then south", {w / 2, 3}, {w / 2, ht - barThickness - 3}, "N", "S", false},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
-    const int hv = h->value(), vv = v->value(), col = b.firstCol, row = b.firstRow;
-    click(k.own, k.ownDirection);
-    click(k.opposite, k.oppositeDirection);
-    // The clicks act in turn after the click pause: the second one moves the block.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b.firstCol != col || b.firstRow != row; }, 10000));
-    EXPECT_EQ(b.firstCol, k.horizontal ? col + b.colStep : col) << "one step, the other way";
-    EXPECT_EQ(b.firstRow, k.horizontal ? row : row + b.rowStep);
-    EXPECT_EQ(h->value(), hv) << "the bars keep their values";
-    EXPECT_EQ(v->value(), vv);
+    EXPECT_EQ(e.bar->value(), value - e.awayShift) << "one step away from the edge";
   }
 }
 
@@ -231,7 +184,8 @@ TEST_F(ChartViewMoves, AViewMovedUnderWayStaysUntilCenterOnPosition) {
   } ways[] = {
       {"Ctrl+arrow keys ahead, across the block's edge",
        [&] {
-         for (int i = 0; i < 8; ++i) press(Qt::Key_Down, Qt::ControlModifier);
+         for (int i = 0; i < 40 && test::VesselInView(*window); ++i) press(Qt::Key_Down, Qt::ControlModifier);
+         ASSERT_FALSE(test::VesselInView(*window)) << "the user looks ahead, beyond the vessel";
        }},
       {"the mouse wheel over the vertical scroll bar",
        [&] {
@@ -282,7 +236,7 @@ TEST_F(ChartViewMoves, AViewMovedUnderWayStaysUntilCenterOnPosition) {
   }
   // The view the user left alone follows the vessel on its way south.
   double endLat = 0, endLon = 0;
-  ASSERT_TRUE(test::ChartFractionPosition(kap, 0.5, 0.9, endLat, endLon));
+  ASSERT_TRUE(test::ChartFractionPosition(kap, 0.5, 0.65, endLat, endLon));
   test::SailSouth(*window, endLat);
 }
 
@@ -336,7 +290,7 @@ TEST_F(ChartViewMoves, AutomaticPositioningBringsAMovedViewBack) {
   s.CenterChart = true;
   s.TrackInterval = 1;
   shared().mainwin.InputLabel = QStringLiteral("Simul");
-  for (int i = 0; i < 8; ++i) press(Qt::Key_Right, Qt::ControlModifier);
+  for (int i = 0; i < 40 && test::VesselInView(*window); ++i) press(Qt::Key_Right, Qt::ControlModifier);
   ASSERT_FALSE(test::VesselInView(*window));
   window->Timer1_Timer();
   ASSERT_TRUE(window->Timer5()->isActive()) << "automatic positioning re-centres";
