@@ -76,11 +76,11 @@ QString SentNumbered(const QList<SentAsNumber>& numbered) {
   QStringList told;
   if (none.size() == 1)
     told << QStringLiteral(
-                "One waypoint name has no letter A-Z or digit for the receiver's identifier; it was sent numbered: ") +
+                "One waypoint name has too few letters A-Z for the receiver's identifier; it was sent numbered: ") +
                 namedList(none);
   else if (!none.isEmpty())
     told << QStringLiteral(
-                "%1 waypoint names have no letter A-Z or digit for the receiver's identifier; they were sent "
+                "%1 waypoint names have too few letters A-Z for the receiver's identifier; they were sent "
                 "numbered: ")
                     .arg(none.size()) +
                 namedList(none);
@@ -95,7 +95,7 @@ QString SentNumbered(const QList<SentAsNumber>& numbered) {
 }
 
 QString RouteSentNumbered(const QString& route, const QString& identifier) {
-  return QStringLiteral("The route name %1 has no letter A-Z or digit for the receiver; the route was sent as %2.")
+  return QStringLiteral("The route name %1 has too few letters A-Z for the receiver; the route was sent as %2.")
       .arg(route.trimmed(), identifier.trimmed());
 }
 

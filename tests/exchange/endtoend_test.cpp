@@ -951,7 +951,7 @@ TEST_F(EndToEnd, WaypointNamesInOtherAlphabetsGoByTheirOwnNumbers) {
   {
     SCOPED_TRACE("Garmin D108");
     // By description: Latin, then Greek, then Cyrillic.
-    EXPECT_EQ(garmin(3, QString::fromUtf8("2 waypoint names have no letter A-Z or digit for the receiver's "
+    EXPECT_EQ(garmin(3, QString::fromUtf8("2 waypoint names have too few letters A-Z for the receiver's "
                                           "identifier; they were sent numbered: Σημαδούρα 4000 as %1, Жёлтый буй "
                                           "0000 as %2.")
                             .arg(na, nb)),
@@ -960,7 +960,7 @@ TEST_F(EndToEnd, WaypointNamesInOtherAlphabetsGoByTheirOwnNumbers) {
   const long long f = d.waypoint(QString::fromUtf8("Φάρος"), 52.8, 4.55, type, 0, {}, 0, 116);
   const QString nf = QStringLiteral("W%1").arg(f);
   const QString three = QString::fromUtf8(
-                            "3 waypoint names have no letter A-Z or digit for the receiver's "
+                            "3 waypoint names have too few letters A-Z for the receiver's "
                             "identifier; they were sent numbered: Σημαδούρα 4000 as %1, Φάρος as %2, "
                             "Жёлтый буй 0000 as %3.")
                             .arg(na, nf, nb);
@@ -1022,7 +1022,7 @@ TEST_F(EndToEnd, RouteNamesInOtherAlphabetsGoByTheirWaypointsNumbers) {
   EXPECT_EQ(identifiers, QStringList({na, nb}));
   EXPECT_EQ(header, QByteArray("0") + QByteArray(19, ' ') + QByteArray(1, '\0')) << "route number 0";
   EXPECT_EQ(messages(), QStringList{QString::fromUtf8(
-                                        "The route name Маршрут has no letter A-Z or digit for the receiver; the route "
+                                        "The route name Маршрут has too few letters A-Z for the receiver; the route "
                                         "was sent as 0. 2 waypoint names have no letter A-Z or digit for the "
                                         "receiver's identifier; they were sent numbered: Σημαδούρα 4000 as %1, Жёлтый "
                                         "буй as %2.")

@@ -224,7 +224,7 @@ TEST_F(NmeaUpload, NamesWithoutLettersAZGoAsTheirWaypointsNumberAndAreTold) {
   const long long c = add(QString::fromUtf8("Φάρος"), 52.8, 4.25, buoys, south);
   const QString na = QStringLiteral("W%1").arg(a), nb = QStringLiteral("W%1").arg(b), nc = QStringLiteral("W%1").arg(c);
   const QString twoNorth = QString::fromUtf8(
-                               "2 waypoint names have no letter A-Z or digit for the receiver's identifier; they were "
+                               "2 waypoint names have too few letters A-Z for the receiver's identifier; they were "
                                "sent numbered: Σημαδούρα as %1, Жёлтый буй as %2.")
                                .arg(na, nb);
   struct Case {
@@ -240,7 +240,7 @@ TEST_F(NmeaUpload, NamesWithoutLettersAZGoAsTheirWaypointsNumberAndAreTold) {
        south,
        5,
        {nc},
-       QString::fromUtf8("One waypoint name has no letter A-Z or digit for the receiver's identifier; it was sent "
+       QString::fromUtf8("One waypoint name has too few letters A-Z for the receiver's identifier; it was sent "
                          "numbered: Φάρος as %1.")
            .arg(nc)},
   };

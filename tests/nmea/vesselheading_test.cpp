@@ -77,8 +77,10 @@ TEST(FixPanels, SpeedCourseAndTimeLeaveOnceTheGpsIsNoLongerCurrent) {
   EXPECT_FALSE(n.UsePcDate);
   // The GPS loses its fix but keeps telling the time: its course and speed are not of now
   // once their pace and ten seconds have run, while its time is.
-  for (int s = 0; s < 12; ++s, clock.advance(1))
-    test::Feed(input, Lines({"$GPGGA,191630,,,,,0,00,,,M,,M,,", "$SDDBT,18.0,f,5.4,M,3.0,F"}));
+  for (int s = 0; s < 12; ++s, clock.advance(1)) {
+    const QString gga = QStringLiteral("$GPGGA,1916%1,,,,,0,00,,,M,,M,,").arg(30 + s);
+    test::Feed(input, Lines({gga.toStdString().c_str(), "$SDDBT,18.0,f,5.4,M,3.0,F"}));
+  }
   EXPECT_TRUE(w.PanelSpeed.isEmpty());
   EXPECT_TRUE(w.PanelCourse.isEmpty());
   nmea::ClearStaleFixPanels();
