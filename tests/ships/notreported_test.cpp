@@ -120,7 +120,9 @@ TEST_F(Unknowns, BeforeTheFirstFixNothingIsReckonedFromTheVessel) {
       if (lastRun) expected << 2 << 3 << 4 << 5;
       std::sort(expected.begin(), expected.end());
       EXPECT_EQ(filled(g, 1), expected);
-      if (lastRun) EXPECT_EQ(cell(g, 1, 3), QString::fromUtf8("31.5\u00b0"));
+      if (lastRun) {
+        EXPECT_EQ(cell(g, 1, 3), Shown("31.5") + QChar(0xB0));
+      }
     }
   }
   shared().db.TelephoneRs->Close();
