@@ -185,8 +185,7 @@ void chart::SetupNavigation() { showWindow(QStringLiteral("gpssetup")); }
 
 // A client cannot be told "not known" in a Single: without a current speed and course (a GPS
 // that stopped while the port goes on, none since the source started) both read 0, as the
-// speed does once the input stops, and a position not of now reads 0, 0: the program's own
-// "no position".
+// speed does once the input stops.
 float chart::course() const { return MotionIsCurrent() ? shared().nav.Cog : 0.0f; }
 float chart::speed() const { return MotionIsCurrent() ? shared().nav.Sog : 0.0f; }
 float chart::ClickX() const { return shared().chart.ChartClickX; }
@@ -206,14 +205,14 @@ bool chart::GotoAlarm() const { return shared().guidance.GotoResultAlarm; }
 
 // ---------------------------------------------------------------- own position
 
-float chart::get_latitude() const { return PositionIsCurrent() ? shared().nav.CurrentLat : 0.0f; }
+float chart::get_latitude() const { return shared().nav.CurrentLat; }
 void chart::let_latitude(float value) {
   checkDegrees(value, 90, false, "A latitude");
   shared().nav.CurrentLat = value;
   // A position the client feeds is the vessel's fix, as a receiver's would be.
   RecordFix(shared().nav, FixCurrencyNow());
 }
-float chart::get_longitude() const { return PositionIsCurrent() ? shared().nav.CurrentLon : 0.0f; }
+float chart::get_longitude() const { return shared().nav.CurrentLon; }
 void chart::let_longitude(float value) {
   checkDegrees(value, 180, false, "A longitude");
   shared().nav.CurrentLon = value;

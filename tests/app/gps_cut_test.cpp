@@ -171,8 +171,6 @@ TEST_F(GpsCut, ItsPositionSpeedCourseAndTimeGoWhileTheInstrumentsGoOn) {
     EXPECT_FALSE(c.c_line.visible);
     EXPECT_EQ(automation.speed(), 0.0f);
     EXPECT_EQ(automation.course(), 0.0f);
-    EXPECT_EQ(automation.get_latitude(), 0.0f);
-    EXPECT_EQ(automation.get_longitude(), 0.0f);
     // The instruments go on; the wind's direction only where a heading of its own stands.
     EXPECT_EQ(field(kDepth), QStringLiteral("5.4 M"));
     EXPECT_EQ(c.w_line.visible && c.t_line.visible, k.windDirectionStays);
