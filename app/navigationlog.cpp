@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "nmea/nmeafields.h"
+#include "nmea/vesselheading.h"
 #include "platform/jet/database.h"
 #include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
@@ -77,7 +78,10 @@ bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now
     log->SetField(QStringLiteral("temperature"), reading(n.WaterTempPace, n.WaterTemp));
     log->SetField(QStringLiteral("depth"), reading(n.DepthPace, n.Depth));
     log->SetField(QStringLiteral("pressure"), reading(n.PressurePace, n.Pressure));
-    log->SetField(QStringLiteral("wind direction"), reading(n.WindPace, n.WindDirection));
+    // The wind's direction is reckoned from the heading, or without one from the course: with
+    // neither current it is not known, though the wind's speed is.
+    log->SetField(QStringLiteral("wind direction"),
+                  HeadingForWind().known ? reading(n.WindPace, n.WindDirection) : jet::Value::Null());
     log->SetField(QStringLiteral("wind speed"), reading(n.WindPace, n.WindSpeed));
     if (pendingRow) {
       if (!w.LogEntryPosition.isEmpty()) log->SetField(QStringLiteral("position"), w.LogEntryPosition);
