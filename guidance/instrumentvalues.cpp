@@ -172,13 +172,10 @@ std::map<int, QString> InstrumentPanelTexts(const QDateTime& now) {
   // course or speed of now, whatever the panels held when this refresh came.
   if (!PositionIsCurrent()) none({kPosition});
   if (!MotionIsCurrent()) none({kCog, kSog});
-  // The trip's made good and its average speeds run to the vessel of now: with no current
-  // position (a GPS that stopped while the port goes on) they are not known; the distance
-  // run and the time stand as they are.
-  if (m.TripStartTime.isValid()) {
-    if (!PositionIsCurrent()) none({kDmg, kCmg, kTripVmg});
-    if (!PositionIsCurrent() && !ValueIsCurrent(n.LogPace)) none({kAverageSpeed});
-  }
+  // The trip's made good runs to the vessel of now: with no current position (a GPS that
+  // stopped while the port goes on) it is not known; the distance run, the time and their
+  // average speed stand as they are.
+  if (m.TripStartTime.isValid() && !PositionIsCurrent()) none({kDmg, kCmg, kTripVmg});
   return out;
 }
 
