@@ -1,5 +1,6 @@
 // The one-second housekeeping and the graph sampler, on the shared state alone.
 #include "app/housekeeping.h"
+#include "nmea/fixcurrency.h"
 
 #include <gtest/gtest.h>
 
@@ -197,8 +198,10 @@ TEST(Housekeeping, ATripStartedAgainStartsItsDistanceAgainToo) {
   };
 
   // Thirty seconds at 36 kn from the first fix: 0.3 Nm.
-  fix("$GPRMC,094700,A,5251.0000,N,00518.0000,E,36.0,0.0,010624,,,A", 0);
+  fix("$GPGLL,5251.0000,N,00518.0000,E,094700,A", 0);
   ASSERT_EQ(w.TripStartTime, kNow);
+  nav.Sog = 36;
+  RecordValue(nav, nav.MotionPace, FixCurrencyNow());  // as the receiver's own speed
   for (int at = 1; at <= 30; ++at) {
     nav.InputSeen = true;  // the receiver goes on talking
     hk.tick(kNow.addSecs(at));
@@ -206,12 +209,12 @@ TEST(Housekeeping, ATripStartedAgainStartsItsDistanceAgainToo) {
   EXPECT_NEAR(nav.LogDistance, 0.3, 1e-4);
 
   // Communication starts again (the simulation stopped, the speed left as it was): the
-  // seconds before the new source's first fix run no trip distance either, nor does the
-  // speed left after it, which the new source (GLL alone) never sent.
+  // seconds before the new source's first fix run no trip distance either.
   nmea::NmeaInput::ResetInputData();
   EXPECT_EQ(nav.LogDistance, 0.0f);
   for (int at = 31; at <= 35; ++at) hk.tick(kNow.addSecs(at));
   EXPECT_FALSE(w.TripStartTime.isValid());
+  nav.Sog = 0;
   fix("$GPGLL,5251.0000,N,00518.0000,E,094740,A", 40);
   ASSERT_EQ(w.TripStartTime, kNow.addSecs(40));
   for (int at = 41; at <= 69; ++at) hk.tick(kNow.addSecs(at));

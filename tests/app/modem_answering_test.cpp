@@ -50,6 +50,7 @@ TEST(ModemAnswering, AnswersTheRingAndRepliesToTheKeyword) {
   nav.WindAngle = 30;
   nav.WindSpeed = 12;
   RecordFix(nav, clock.now);  // a receiver's fix of now
+  RecordValue(nav, nav.MotionPace, clock.now);  // with its speed and course
 
   comm::CommControl port;
   Housekeeping hk(modemHooks(&port));
@@ -98,6 +99,7 @@ TEST(ModemAnswering, AnswersTheRingAndRepliesToTheKeyword) {
   for (int i = 0; i < 3; ++i) hk.tick(kNow);
   EXPECT_EQ(caller.readFor(200), QByteArray());
   RecordFix(nav, clock.now);
+  RecordValue(nav, nav.MotionPace, clock.now);
   hk.tick(kNow);
   EXPECT_EQ(caller.readFor(200), QByteArray());  // the earlier call was not kept for later
   ASSERT_TRUE(caller.write("BRIMWAVE\r"));

@@ -45,6 +45,7 @@ TEST(NavigationLog, OnePeriodicRowPerIntervalWithTheInputType) {
   nav.CurrentLat = 52.5f;
   nav.CurrentLon = -4.25f;
   nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // a current fix
+  nav.MotionPace.Stamp = nav.Fix.Stamp;  // its speed and course too
   nav.Depth = 12.5f;
   nav.WindSpeed = 14;
   test::InstrumentsReceivedNow();

@@ -196,7 +196,11 @@ TEST(ReplayAtItsPace, RealRecordingsKeepTheirFixesCurrentAtEveryRate) {
       EXPECT_FALSE(mobPosition.isEmpty());
       EXPECT_NE(mobPosition, WaitingForFixText());
       const auto empty = m.db->QueryNative(
-          QStringLiteral("SELECT COUNT(*), SUM(SOG IS NULL OR COG IS NULL) FROM Log WHERE rowid > ?1"), {firstRow});
+          // From the first speed the recording sent on (a row between its first GGA and its
+          // first RMC has none yet).
+          QStringLiteral("SELECT COUNT(*), SUM(SOG IS NULL OR COG IS NULL) FROM Log WHERE rowid >= "
+                         "(SELECT min(rowid) FROM Log WHERE rowid > ?1 AND SOG IS NOT NULL)"),
+          {firstRow});
       EXPECT_GT(empty.first()[0].toLong(), 0);
       EXPECT_EQ(empty.first()[1].toLong(), 0);
       if (rate == 1) EXPECT_GT(longestWait, 10.0);  // where the PC clock alone would have called it stale

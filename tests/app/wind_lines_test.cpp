@@ -59,7 +59,7 @@ class WindLines : public ::testing::Test {
 
 // A receiver's fix at the chart's reference point, course 90 at 6 knots, with the
 // variation it reports; the wind instrument's 45 degrees off the starboard bow.
-const char* const kFix = "$GPRMC,120000,A,5230.000,N,00430.000,E,6.0,90.0,150724,,,A";
+const char* const kFix = "$GPRMC,120000,A,5230.000,N,00430.000,E,6.0,90.0,150724,0.0,E,A";
 const char* const kFixEast10 = "$GPRMC,120000,A,5230.000,N,00430.000,E,6.0,90.0,150724,10.0,E,A";
 const char* const kGga = "$GPGGA,120000,5230.000,N,00430.000,E,1,08,0.9,2.0,M,46.0,M,,";
 const char* const kWind = "$WIVWR,45.0,R,10.0,N,5.1,M,18.5,K";

@@ -1023,7 +1023,7 @@ TEST_F(EndToEnd, RouteNamesInOtherAlphabetsGoByTheirWaypointsNumbers) {
   EXPECT_EQ(header, QByteArray("0") + QByteArray(19, ' ') + QByteArray(1, '\0')) << "route number 0";
   EXPECT_EQ(messages(), QStringList{QString::fromUtf8(
                                         "The route name Маршрут has too few letters A-Z for the receiver; the route "
-                                        "was sent as 0. 2 waypoint names have no letter A-Z or digit for the "
+                                        "was sent as 0. 2 waypoint names have too few letters A-Z for the "
                                         "receiver's identifier; they were sent numbered: Σημαδούρα 4000 as %1, Жёлтый "
                                         "буй as %2.")
                                         .arg(na, nb)});

@@ -174,6 +174,10 @@ struct IdentifierInvariant : ::testing::Test {
     QList<Waypoint> out;
     double lat = 50;
     for (const QString& n : names) {
+      // The table holds no two names equal but for case: the second is refused as a duplicate.
+      bool twice = false;
+      for (const Waypoint& w : out) twice = twice || w.name.compare(n, Qt::CaseInsensitive) == 0;
+      if (twice) continue;
       d.addWaypoint(n, lat += 0.01, 0);
       out << Waypoint{d.count(QStringLiteral("SELECT max(Waypoint) FROM Waypoints")), n};
     }
@@ -220,6 +224,7 @@ TEST_F(IdentifierInvariant, EveryPairOfNamesReachesEveryPeerApartAndAlike) {
   const QList<Peer> peers = Peers();
   for (qsizetype i = 0; i < names.size(); ++i) {
     for (qsizetype j = i + 1; j < names.size(); ++j) {
+      if (names[i].compare(names[j], Qt::CaseInsensitive) == 0) continue;  // never both in one table
       SCOPED_TRACE((names[i] + QStringLiteral(" / ") + names[j]).toStdString());
       const QList<Waypoint> wps = store({names[i], names[j]});
       const QList<Waypoint> reversed = {wps[1], wps[0]};

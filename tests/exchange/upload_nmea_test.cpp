@@ -268,8 +268,20 @@ TEST_F(NmeaUpload, NamesWithoutLettersAZGoAsTheirWaypointsNumberAndAreTold) {
   open();
   QStringList identifiers;
   for (const QString& line : send()) identifiers << test::ParseNmea(line).field(5) + test::ParseNmea(line).field(6);
-  EXPECT_EQ(identifiers, QStringList({"01 BUOY-7", "02 ------", "03 ------", "04 ------"}));
-  EXPECT_TRUE(d->sink.messages.empty());
+  // Behind the running number the name's place holds the waypoint's own number, never fill.
+  ASSERT_EQ(identifiers.size(), 4);
+  EXPECT_EQ(identifiers[0], "01 BUOY-7");
+  QStringList numbered;
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_TRUE(identifiers[i].startsWith(QStringLiteral("0%1 ").arg(i + 1))) << identifiers[i].toStdString();
+    numbered << identifiers[i].mid(3);
+  }
+  numbered.sort();
+  QStringList expected{na.leftJustified(6, u'-'), nb.leftJustified(6, u'-'), nc.leftJustified(6, u'-')};
+  expected.sort();
+  EXPECT_EQ(numbered, expected);
+  ASSERT_EQ(d->sink.messages.size(), 1u);
+  for (const QString& n : {na, nb, nc}) EXPECT_TRUE(d->sink.lastText().contains(n)) << d->sink.lastText().toStdString();
 }
 
 TEST_F(NmeaUpload, DecimalsFillCharacterAndPauses) {

@@ -109,6 +109,7 @@ TEST_F(InstrumentValues, WindValuesTakeTheHeadingThereIs) {
     if (c.received == SlotHDT) n.HeadingTrue = c.heading;
     if (c.received == SlotHDM) n.HeadingMag = c.heading;
     const QDateTime now = FixCurrencyNow();
+    RecordValue(n, n.MotionPace, now);  // the course over ground is one of now
     if (c.received == SlotHDT) RecordValue(n, n.HeadingTruePace, now);
     if (c.received == SlotHDM) RecordValue(n, n.HeadingMagPace, now);
     n.WindDirection = 135;

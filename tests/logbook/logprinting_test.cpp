@@ -61,6 +61,7 @@ class LogPrinting : public test::PrintFixture {
     m.LogEntryMemo = memo;
     m.LogEntryPosition = position;
     shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
+    shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;  // its speed and course too
     test::InstrumentsReceivedNow();                            // and the instruments' values
     ASSERT_TRUE(WriteLogRow(type, true, QDateTime(kDay, at)));
     m.LogEntryMemo.clear();
@@ -160,6 +161,7 @@ TEST_F(LogPrinting, RowsWithoutSogAndCogLeaveThoseColumnsEmpty) {
 TEST_F(LogPrinting, InstrumentsTheBoatHasNotPrintNothing) {
   auto& n = shared().nav;
   n.Fix.Stamp = QDateTime::currentDateTimeUtc();
+  n.MotionPace.Stamp = n.Fix.Stamp;  // its speed and course too
   RecordValue(n, n.DepthPace, FixCurrencyNow());
   ASSERT_TRUE(WriteLogRow(QStringLiteral("Anchored"), true, QDateTime(kDay, QTime(9, 0))));
   gpsplog w;

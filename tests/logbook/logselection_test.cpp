@@ -166,6 +166,7 @@ class LogPeriodDb : public test::PrintFixture {
   void write(const QString& type, const QDateTime& when, const QString& memo = QString()) {
     shared().mainwin.LogEntryMemo = memo;
     shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
+    shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;  // its speed and course too
     ASSERT_TRUE(WriteLogRow(type, !memo.isEmpty(), when));
     shared().mainwin.LogEntryMemo.clear();
   }

@@ -82,6 +82,7 @@ class LogWindows : public test::PrintFixture {
   // A row of the periodic log.
   void logRow(const QString& type, const QDateTime& when) {
     shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
+    shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;  // its speed and course too
     test::InstrumentsReceivedNow();                            // and the instruments' values
     ASSERT_TRUE(WriteLogRow(type, false, when));
   }
@@ -121,6 +122,7 @@ TEST_F(LogWindows, LogWindowShowsHeadingsAnEmptyRowAndTheRows) {
   shared().mainwin.LogEntryPosition = QStringLiteral("Off the pier");
   shared().mainwin.LogEntryMemo = QStringLiteral("Anchored\nin 4 m");
   shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
+  shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;  // its speed and course too
   test::InstrumentsReceivedNow();                            // and the instruments' values
   ASSERT_TRUE(WriteLogRow("Anchored", true, QDateTime(today, QTime(9, 0))));
   exec(QStringLiteral("UPDATE Log SET SOG = NULL, COG = NULL WHERE date = (SELECT min(date) FROM Log)"));
@@ -184,6 +186,7 @@ TEST_F(LogWindows, LogWindowShowsHeadingsAnEmptyRowAndTheRows) {
 TEST_F(LogWindows, LogWindowShowsNothingForAnInstrumentTheBoatHasNot) {
   auto& n = shared().nav;
   n.Fix.Stamp = QDateTime::currentDateTimeUtc();
+  n.MotionPace.Stamp = n.Fix.Stamp;  // its speed and course too
   RecordValue(n, n.DepthPace, FixCurrencyNow());
   n.WindDirection = n.WindSpeed = 0;
   const QDate today = QDate::currentDate();

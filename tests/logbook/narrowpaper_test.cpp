@@ -191,6 +191,7 @@ TEST_P(NarrowPaper, LogKeepsEveryColumn) {
   n.WindDirection = 270;
   n.WindSpeed = 15;
   shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
+  shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;  // its speed and course too
   test::InstrumentsReceivedNow();                            // and the instruments' values
   ASSERT_TRUE(WriteLogRow(QStringLiteral("Anchored"), true, QDateTime(QDate(2024, 2, 29), QTime(9, 0))));
   gpsplog w;

@@ -311,9 +311,10 @@ TEST(WaypointsFromPosition, KilometresAndNoSpeed) {
   NavDatabase d;
   shared().settings.Units = "Km";
   shared().settings.UnitFactor = 1.852f;
-  shared().nav.CurrentLat = 0;
+  // 0, 0 is no position; the vessel lies ten miles south of the waypoint.
+  shared().nav.CurrentLat = 50;
   shared().nav.CurrentLon = 0;
-  d.addWaypoint("Ten", 10.0 / 60, 0, 0, 0, 2);
+  d.addWaypoint("Ten", 50 + 10.0 / 60, 0, 0, 0, 2);
   shared().db.WaypointSql = "SELECT * FROM Waypoints";
   shared().db.WaypointRs = d.db->OpenRecordset(shared().db.WaypointSql);
   gpswshow w;

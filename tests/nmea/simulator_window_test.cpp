@@ -69,7 +69,9 @@ class SimulatorWindow : public ::testing::Test {
 };
 
 TEST_F(SimulatorWindow, OpensAtTheDesignedPositionWithTheCourseItKnows) {
+  // A course over ground of now: the receiver's last one would not be.
   shared().nav.Cog = 123.5f;
+  RecordValue(shared().nav, shared().nav.MotionPace, FixCurrencyNow());
   shared().nav.HeadingTrue = 200;
   auto w = open();
   auto* pos = child<position>(w.get(), "Position1");
