@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "app/navigationlog.h"
+#include "clockjumprecordings.h"
 #include "fixclock.h"
 #include "guidance/instrumentvalues.h"
 #include "mainwithchart.h"
@@ -101,57 +102,11 @@ struct Replayer {
   }
 };
 
-// `seconds` of RMC and depth at 5 kn due north from `start`, each second also a ZDA
-// `zdaOffset` seconds from the RMC's time (none when 0), from the latitude `lat` on.
-QStringList sailing(QTime start, int seconds, double& lat, int zdaOffset = 0) {
-  QStringList lines;
-  for (int s = 0; s < seconds; ++s) {
-    const QTime t = start.addSecs(s);
-    const QString pos = QStringLiteral("50%1,N,00430.0000,W").arg((lat - 50) * 60, 7, 'f', 4, QLatin1Char('0'));
-    lines << sentence(
-        QStringLiteral("$GPRMC,%1,A,%2,5.0,0.0,010624,,,A").arg(t.toString(QStringLiteral("hhmmss")), pos));
-    if (zdaOffset != 0)
-      lines << sentence(
-          QStringLiteral("$IIZDA,%1,01,06,2024,,").arg(t.addSecs(zdaOffset).toString(QStringLiteral("hhmmss"))));
-    lines << sentence(QStringLiteral("$SDDBT,39.4,f,12.0,M,6.5,F"));
-    lat += 5.0 / 3600 / 60;
-  }
-  return lines;
-}
 
 TEST(ReplayTrip, AClockThatJumpsOrKeepsAnotherTimeSailsOnlyWhileTheFixIsCurrent) {
   Replayer r;
   auto& nav = shared().nav;
-  const struct {
-    const char* what;
-    QStringList lines;
-    double sailedS;  // the recording's seconds with a current fix
-  } recordings[] = {
-      {"40 s at noon and 40 s from two (the plotter off at lunch)",
-       [] {
-         double lat = 50.1;
-         return sailing(QTime(12, 0), 40, lat) + sailing(QTime(14, 0), 40, lat);
-       }(),
-       78},
-      {"the session from two before the one at noon",
-       [] {
-         double lat = 50.1;
-         return sailing(QTime(14, 0), 40, lat) + sailing(QTime(12, 0), 40, lat);
-       }(),
-       78},
-      {"ZDA an hour ahead of RMC",
-       [] {
-         double lat = 50.1;
-         return sailing(QTime(12, 0), 60, lat, 3600);
-       }(),
-       59},
-      {"ZDA an hour behind RMC",
-       [] {
-         double lat = 50.1;
-         return sailing(QTime(12, 0), 60, lat, -3600);
-       }(),
-       59},
-  };
+  const std::vector<test::ClockJumpRecording> recordings = test::ClockJumpRecordings(60);
   for (const auto& rec : recordings) {
     const QString path = writeFile(r.m.f.home.path() + QStringLiteral("/day.TST"), rec.lines);
     ASSERT_FALSE(path.isEmpty());

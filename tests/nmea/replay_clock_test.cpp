@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "clockjumprecordings.h"
 #include "fixclock.h"
 #include "lookingsink.h"
 #include "nmea/fixcurrency.h"
@@ -17,26 +18,6 @@
 namespace bw::nmea {
 namespace {
 
-QString sentence(QString body) { return AppendNmeaChecksum(body); }
-
-// `seconds` of RMC and depth at 5 kn due north from `start`, each second with a ZDA
-// `zdaOffset` seconds from the RMC's time when not 0.
-QStringList sailing(QTime start, int seconds, double& lat, int zdaOffset = 0) {
-  QStringList lines;
-  for (int s = 0; s < seconds; ++s) {
-    const QTime t = start.addSecs(s);
-    const QString pos = QStringLiteral("50%1,N,00430.0000,W").arg((lat - 50) * 60, 7, 'f', 4, QLatin1Char('0'));
-    lines << sentence(
-        QStringLiteral("$GPRMC,%1,A,%2,5.0,0.0,010624,,,A").arg(t.toString(QStringLiteral("hhmmss")), pos));
-    if (zdaOffset != 0)
-      lines << sentence(
-          QStringLiteral("$IIZDA,%1,01,06,2024,,").arg(t.addSecs(zdaOffset).toString(QStringLiteral("hhmmss"))));
-    lines << sentence(QStringLiteral("$SDDBT,39.4,f,12.0,M,6.5,F"));
-    lat += 5.0 / 3600 / 60;
-  }
-  return lines;
-}
-
 TEST(ReplayClock, AJumpOrAnotherClockAddsNothingAtEveryRate) {
   test::ScopedHome home;
   test::FreshNmeaState fresh;
@@ -45,36 +26,7 @@ TEST(ReplayClock, AJumpOrAnotherClockAddsNothingAtEveryRate) {
   QTemporaryDir dir;
   NmeaInput input;
   NavigationState& n = shared().nav;
-  const struct {
-    const char* what;
-    QStringList lines;
-    double sailedS;
-  } recordings[] = {
-      {"40 s at noon and 40 s from two",
-       [] {
-         double lat = 50.1;
-         return sailing(QTime(12, 0), 40, lat) + sailing(QTime(14, 0), 40, lat);
-       }(),
-       78},
-      {"40 s from two and 40 s at noon",
-       [] {
-         double lat = 50.1;
-         return sailing(QTime(14, 0), 40, lat) + sailing(QTime(12, 0), 40, lat);
-       }(),
-       78},
-      {"ZDA an hour ahead",
-       [] {
-         double lat = 50.1;
-         return sailing(QTime(12, 0), 40, lat, 3600);
-       }(),
-       39},
-      {"ZDA an hour behind",
-       [] {
-         double lat = 50.1;
-         return sailing(QTime(12, 0), 40, lat, -3600);
-       }(),
-       39},
-  };
+  const std::vector<test::ClockJumpRecording> recordings = test::ClockJumpRecordings(40);
   for (const auto& rec : recordings) {
     const QString path = dir.filePath(QStringLiteral("day.TST"));
     {
