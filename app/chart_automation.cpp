@@ -21,11 +21,13 @@
 #include "geodesy/sailing.h"
 #include "nmea/fixcurrency.h"
 #include "nmea/nmeainput.h"
+#include "nmea/readings.h"
 #include "platform/jet/database.h"
 #include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "store/numbers.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 
@@ -186,8 +188,8 @@ void chart::SetupNavigation() { showWindow(QStringLiteral("gpssetup")); }
 // A client cannot be told "not known" in a Single: without a current speed and course (a GPS
 // that stopped while the port goes on, none since the source started) both read 0, as the
 // speed does once the input stops.
-float chart::course() const { return MotionIsCurrent() ? shared().nav.Cog : 0.0f; }
-float chart::speed() const { return MotionIsCurrent() ? shared().nav.Sog : 0.0f; }
+float chart::course() const { return Readings().Cog().value_or(0.0f); }
+float chart::speed() const { return Readings().Sog().value_or(0.0f); }
 float chart::ClickX() const { return shared().chart.ChartClickX; }
 float chart::ClickY() const { return shared().chart.ChartClickY; }
 float chart::ClickLat() const { return shared().chart.ChartClickLat; }
@@ -205,17 +207,19 @@ bool chart::GotoAlarm() const { return shared().guidance.GotoResultAlarm; }
 
 // ---------------------------------------------------------------- own position
 
-float chart::get_latitude() const { return shared().nav.CurrentLat; }
+// A client reads back the position it fed, or the last one the program had, of any age: the
+// member has no "not known" either.
+float chart::get_latitude() const { return Readings().LastPosition().value_or(VesselPoint{}).lat; }
 void chart::let_latitude(float value) {
   checkDegrees(value, 90, false, "A latitude");
-  shared().nav.CurrentLat = value;
+  Measured(shared().nav).CurrentLat = value;
   // A position the client feeds is the vessel's fix, as a receiver's would be.
   RecordFix(shared().nav, FixCurrencyNow());
 }
-float chart::get_longitude() const { return shared().nav.CurrentLon; }
+float chart::get_longitude() const { return Readings().LastPosition().value_or(VesselPoint{}).lon; }
 void chart::let_longitude(float value) {
   checkDegrees(value, 180, false, "A longitude");
-  shared().nav.CurrentLon = value;
+  Measured(shared().nav).CurrentLon = value;
   RecordFix(shared().nav, FixCurrencyNow());
 }
 
@@ -504,8 +508,9 @@ void chart::let_DrawDistance(float value) {
 void chart::DrawCourseDistance() {
   auto& c = shared().chart;
   NavCalcRecord nc;
-  nc.FromLat = shared().nav.CurrentLat;
-  nc.FromLon = shared().nav.CurrentLon;
+  const VesselPoint from = Readings().LastPosition().value_or(VesselPoint{});
+  nc.FromLat = from.lat;
+  nc.FromLon = from.lon;
   nc.Course = c.OleLineCourse;
   nc.Distance = c.OleLineDistance;
   RhumbLineDestination(nc);
@@ -517,8 +522,9 @@ void chart::DrawCourseDistance() {
 void chart::DrawToPosition() {
   auto& c = shared().chart;
   NavCalcRecord nc;
-  nc.FromLat = shared().nav.CurrentLat;
-  nc.FromLon = shared().nav.CurrentLon;
+  const VesselPoint from = Readings().LastPosition().value_or(VesselPoint{});
+  nc.FromLat = from.lat;
+  nc.FromLon = from.lon;
   nc.ToLat = c.OleLineLat;
   nc.ToLon = c.OleLineLon;
   RhumbLineCourseDistance(nc);

@@ -2,9 +2,11 @@
 
 #include "chartview/trackfile.h"
 #include "nmea/nmeainput.h"
+#include "nmea/readings.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 
@@ -94,8 +96,8 @@ void GotoMarkedPosition() {
 
 void SetActualPosition() {
   auto& w = shared().mainwin;
-  shared().nav.CurrentLat = w.MarkLat;
-  shared().nav.CurrentLon = w.MarkLon;
+  Measured(shared().nav).CurrentLat = w.MarkLat;
+  Measured(shared().nav).CurrentLon = w.MarkLon;
   // The vessel is where the user placed it, not where the last fix put it: that fix no
   // longer stands for its position (the next one does again).
   shared().nav.Fix = ValuePace{};
@@ -123,8 +125,10 @@ void DeleteZone(int32_t zoneId) {
 
 void MarkVesselPosition(bool forMarkWindow) {
   auto& w = shared().mainwin;
-  w.MarkLat = shared().nav.CurrentLat;
-  w.MarkLon = shared().nav.CurrentLon;
+  // Where the vessel is now; without a current fix there is no place to mark (0, 0).
+  const VesselPoint at = Readings().Position().value_or(VesselPoint{});
+  w.MarkLat = at.lat;
+  w.MarkLon = at.lon;
   if (forMarkWindow) w.MarkCurrentPosition = true;
 }
 

@@ -5,6 +5,7 @@
 #include "nmea/fixcurrency.h"
 #include "nmea/handlersupport.h"
 #include "nmea/nmeainput.h"
+#include "nmea/readings.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
@@ -37,12 +38,15 @@ QString ShipPositionReply(float lat, float lon, float cog, float sog, float wind
   return fields.join(QLatin1Char(',')) + QLatin1Char('\r');
 }
 
-QString ShipPositionReply() {
-  const auto& n = shared().nav;
-  // Sent only with a current fix; its course and speed may still be unknown (a first GGA).
-  const bool motion = MotionIsCurrent();
-  return ShipPositionReply(n.CurrentLat, n.CurrentLon, motion ? n.Cog : 0.0f, motion ? n.Sog : 0.0f, n.WindAngle,
-                           n.WindSpeed);
+std::optional<QString> ShipPositionReply() {
+  const Readings now;
+  // A reply says where the vessel is now: without a current fix of the running source (no
+  // input, a receiver gone silent) there is nothing to say.
+  const std::optional<VesselPoint> at = FixIsCurrent() ? now.Position() : std::nullopt;
+  if (!at) return std::nullopt;
+  const std::optional<RelativeWind> wind = now.WindAngle();
+  return ShipPositionReply(at->lat, at->lon, now.Cog().value_or(0.0f), now.Sog().value_or(0.0f),
+                           wind ? wind->angle : 0.0f, now.WindSpeed().value_or(0.0f));
 }
 
 void AppendModemText(const QString& received) {
@@ -61,9 +65,10 @@ void Housekeeping::tick(const QDateTime& now) {
 
   // Only a fix of the running source starts the trip: before it the position is whatever
   // was left (0, 0 or the last run's), and the trip's distance and speed would be nonsense.
-  if (!win.TripStartTime.isValid() && nav.InputSeen && nav.NewFix) {
-    win.TripStartLat = nav.CurrentLat;
-    win.TripStartLon = nav.CurrentLon;
+  const std::optional<VesselPoint> at = Readings().Position();
+  if (!win.TripStartTime.isValid() && nav.InputSeen && nav.NewFix && at) {
+    win.TripStartLat = at->lat;
+    win.TripStartLon = at->lon;
     win.TripStartTime = now;
     win.TripStartRecordingMs = RecordingElapsedMs(nav);
     // What the log ran while no trip was running (a stale speed after the source
@@ -85,13 +90,20 @@ void Housekeeping::tick(const QDateTime& now) {
   // The go-to and clock steps before it do not read the count, so it may count here.
   nmea::InputWatchdogTick();
   nmea::ClearStaleInstrumentPanels();
-  nmea::AgeRadarTargets(now);
-  nmea::ExpireRsd(now);
+  // Radar reports are aged on the currency clock, which a step of the PC clock leaves alone.
+  nmea::AgeRadarTargets(FixCurrencyNow());
+  nmea::ExpireRsd(FixCurrencyNow());
 
-  // Before any fix 0, 0 is no position but a real-looking place off Africa: none is shown;
-  // nor is the last fix of a GPS that stopped while the port goes on with the instruments.
-  if (hooks_.positionText)
-    win.PanelPosition = PositionIsCurrent() ? hooks_.positionText(nav.CurrentLat, nav.CurrentLon) : QString();
+  // Where the vessel is now. While a source runs without a current fix (a GPS that stopped
+  // among the instruments, a receiver still searching) none is shown; with no input at all
+  // the panel shows where it was last, and the empty input label tells there is no input.
+  // Before any fix 0, 0 is no position but a real-looking place off Africa: none is shown.
+  if (hooks_.positionText) {
+    const Readings positions;
+    std::optional<VesselPoint> shown = positions.Position();
+    if (!shown && !nav.Source.Running) shown = positions.LastPosition();
+    win.PanelPosition = shown ? hooks_.positionText(shown->lat, shown->lon) : QString();
+  }
 
   if (win.LogEntryPending && hooks_.writePendingLogEntry) hooks_.writePendingLogEntry();
 
@@ -148,13 +160,12 @@ void Housekeeping::answerShipCalls() {
 
   const QString keyword = QStringLiteral("BRIMWAVE");
   if (const qsizetype at = win.ModemText.lastIndexOf(keyword); at >= 0) {
-    // A reply says where the vessel is now. Without a current fix (no input, a receiver
-    // gone silent) there is nothing to say: the call stays unanswered, the caller asks again
-    // while it waits, and the first current fix answers it.
-    const bool answer = FixIsCurrent();
-    // The values are taken before the yield, so a sentence handled meanwhile does not
-    // mix two moments in one reply.
-    if (answer && !port->Output(ShipPositionReply())) {
+    // Without a current fix the call stays unanswered: the caller asks again while it
+    // waits, and the first current fix answers it. The values are taken before the yield,
+    // so a sentence handled meanwhile does not mix two moments in one reply.
+    const std::optional<QString> reply = ShipPositionReply();
+    const bool answer = reply.has_value();
+    if (answer && !port->Output(*reply)) {
       modemFailure(*port, port->failureText());
       return;
     }
@@ -186,26 +197,21 @@ void SizeGraphArrays() {
 }
 
 void GraphSamplerTick() {
-  const auto& nav = shared().nav;
   const auto& s = shared().settings;
   auto& win = shared().mainwin;
   // Only a current value is a sample: a graph whose instrument stopped (or never sent) does
   // not count minutes, as one whose sentence never came, rather than draw a frozen value.
-  const bool sampling[3] = {
-      ValueIsCurrent(nav.WaterTempPace),
-      ValueIsCurrent(nav.PressurePace),
-      ValueIsCurrent(nav.DepthPace),
-  };
+  const Readings now;
+  const std::optional<float> values[3] = {now.WaterTemp(), now.Pressure(), now.Depth()};
   std::vector<float>* arrays[3] = {&win.GraphTemperature, &win.GraphPressure, &win.GraphDepth};
-  const float values[3] = {nav.WaterTemp, nav.Pressure, nav.Depth};
   for (int g = 0; g < 3; ++g) {
-    if (!sampling[g]) continue;
+    if (!values[g]) continue;
     win.GraphTicks[g] += 1;
     if (win.GraphTicks[g] < s.GraphInterval[g]) continue;
     std::vector<float>& a = *arrays[g];
     if (!a.empty()) {
       std::move(a.begin() + 1, a.end(), a.begin());
-      a.back() = values[g];
+      a.back() = *values[g];
     }
     win.GraphTicks[g] = 0;
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The main window's one-second housekeeping and its one-minute graph sampler. Both work
 // on the shared state only; the window hands them what it owns (the hidden position
 // control, the go-to window, the modem port) through Hooks, so they run and are tested
@@ -17,8 +18,9 @@ class CommControl;
 // written "000000" (rounded, at least six digits, a leading "-" when negative), joined by
 // "," and ended by a carriage return.
 QString ShipPositionReply(float lat, float lon, float cog, float sog, float windAngle, float windSpeed);
-// The reply from the present navigation state.
-QString ShipPositionReply();
+// The reply from the values of now: none without a current fix; a value that is not current
+// (speed and course of a fix without them, the wind of an instrument that stopped) goes as 0.
+std::optional<QString> ShipPositionReply();
 
 // Appends received modem text, keeping only the newest ModemTextLimit characters.
 void AppendModemText(const QString& received);

@@ -15,6 +15,7 @@
 #include "app/navigationlog.h"
 #include "chartview/windowarrange.h"
 #include "nmea/nmeainput.h"
+#include "nmea/readings.h"
 #include "nmea/telephone.h"
 #include "platform/help/help.h"
 #include "platform/jet/error.h"
@@ -293,10 +294,11 @@ void gps::buildCommands() {
     showWindow(QStringLiteral("gpsswps"), modal());
   });
   add(QStringLiteral("wp_clear"), {}, [] { ClearWaypointSelection(); });
-  // Before the first fix the vessel's position is an invented 0, 0: nothing to mark there.
-  // A position kept from the last run or set by hand is the vessel's.
+  // Only where the vessel is now is marked: before the first fix (0, 0), while a receiver
+  // still searches or after its GPS stopped there is no place to mark. A position kept from
+  // the last run or set by hand is the vessel's while no source runs.
   const auto positionRefused = [] {
-    if (shared().nav.PositionKnown()) return false;
+    if (Readings().Position()) return false;
     ui::ShowMessage(navobjects::NoPositionYetText(), ui::Icon::Information);
     return true;
   };
@@ -360,8 +362,10 @@ void gps::buildCommands() {
   add(QStringLiteral("e_night"), {}, night);
   add(QStringLiteral("but28"), {}, night);
   auto mob = [this] {
-    shared().mainwin.MobLat = shared().nav.CurrentLat;
-    shared().mainwin.MobLon = shared().nav.CurrentLon;
+    // Where the vessel is now; without a current fix the MOB window waits for the first one.
+    const VesselPoint at = Readings().Position().value_or(VesselPoint{});
+    shared().mainwin.MobLat = at.lat;
+    shared().mainwin.MobLon = at.lon;
     showWindow(QStringLiteral("gpsmob"));
   };
   add(QStringLiteral("e_mob"), {QStringLiteral("gpsmob")}, mob);

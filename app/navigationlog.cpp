@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "nmea/nmeafields.h"
-#include "nmea/vesselheading.h"
+#include "nmea/readings.h"
 #include "platform/jet/database.h"
 #include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
@@ -60,29 +60,26 @@ bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now
     log->AddNew();
     log->SetField(QStringLiteral("Entry type"), key);
     log->SetField(QStringLiteral("date"), jet::Value::Date(now));
-    // Speed and course over ground as the current source sent them: a fix without them (a
-    // GGA before its first RMC) or one that stopped is no measurement of now, and the row
-    // leaves them empty.
-    const bool motionCurrent = FixIsCurrent() && MotionIsCurrent();
-    log->SetField(QStringLiteral("SOG"), motionCurrent ? jet::Value(n.Sog) : jet::Value::Null());
-    log->SetField(QStringLiteral("COG"), motionCurrent ? jet::Value(n.Cog) : jet::Value::Null());
-    // So does each instrument's value: one never received, sent with its field empty, or of a
-    // source that stopped or went silent is no reading of now (a boat without a speed log or
-    // a wind instrument has none at all).
-    const auto reading = [](const ValuePace& pace, float value) {
-      return ValueIsCurrent(pace) ? jet::Value(value) : jet::Value::Null();
+    // Each value as its source sends it now: one never received, sent with its field empty,
+    // or of a source that stopped or went silent is no reading of now (a fix without speed
+    // and course, a boat without a speed log or a wind instrument), and the row leaves it
+    // empty.
+    const Readings r;
+    const auto reading = [](const std::optional<float>& value) {
+      return value ? jet::Value(*value) : jet::Value::Null();
     };
-    log->SetField(QStringLiteral("speed"), reading(n.SpeedWaterPace, n.SpeedWater));
-    log->SetField(QStringLiteral("course"), reading(n.HeadingMagPace, n.HeadingMag));
+    log->SetField(QStringLiteral("SOG"), reading(r.Sog()));
+    log->SetField(QStringLiteral("COG"), reading(r.Cog()));
+    log->SetField(QStringLiteral("speed"), reading(r.SpeedWater()));
+    log->SetField(QStringLiteral("course"), reading(r.HeadingMag()));
     log->SetField(QStringLiteral("distance"), n.LogDistance);
-    log->SetField(QStringLiteral("temperature"), reading(n.WaterTempPace, n.WaterTemp));
-    log->SetField(QStringLiteral("depth"), reading(n.DepthPace, n.Depth));
-    log->SetField(QStringLiteral("pressure"), reading(n.PressurePace, n.Pressure));
+    log->SetField(QStringLiteral("temperature"), reading(r.WaterTemp()));
+    log->SetField(QStringLiteral("depth"), reading(r.Depth()));
+    log->SetField(QStringLiteral("pressure"), reading(r.Pressure()));
     // The wind's direction is reckoned from the heading, or without one from the course: with
     // neither current it is not known, though the wind's speed is.
-    log->SetField(QStringLiteral("wind direction"),
-                  HeadingForWind().known ? reading(n.WindPace, n.WindDirection) : jet::Value::Null());
-    log->SetField(QStringLiteral("wind speed"), reading(n.WindPace, n.WindSpeed));
+    log->SetField(QStringLiteral("wind direction"), reading(r.WindDirection()));
+    log->SetField(QStringLiteral("wind speed"), reading(r.WindSpeed()));
     if (pendingRow) {
       if (!w.LogEntryPosition.isEmpty()) log->SetField(QStringLiteral("position"), w.LogEntryPosition);
       // 0, 0 is how a raise says it has no place of its own (the start of the log, an event
@@ -94,9 +91,9 @@ bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now
     // The vessel's position is where it is now, or the row has none: before any fix (a
     // receiver without one, a chart click's entry) it is not at 0, 0, and the last fix of a
     // source that stopped or went silent, or of the source before this one, is where it was.
-    const bool positionKnown = PositionIsCurrent();
-    log->SetField(QStringLiteral("latitude"), positionKnown ? jet::Value(n.CurrentLat) : jet::Value::Null());
-    log->SetField(QStringLiteral("longitude"), positionKnown ? jet::Value(n.CurrentLon) : jet::Value::Null());
+    const std::optional<VesselPoint> position = r.Position();
+    log->SetField(QStringLiteral("latitude"), position ? jet::Value(position->lat) : jet::Value::Null());
+    log->SetField(QStringLiteral("longitude"), position ? jet::Value(position->lon) : jet::Value::Null());
     if (pendingRow && !w.LogEntryMemo.isEmpty()) log->SetField(QStringLiteral("memo"), w.LogEntryMemo);
     log->Update();
     log.reset();

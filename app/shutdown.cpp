@@ -8,6 +8,7 @@
 #include "app/gps.h"
 #include "app/instancelock.h"
 #include "nmea/nmeainput.h"
+#include "nmea/readings.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -43,8 +44,10 @@ void gps::storeLastPosition() {
   system->FindFirst(QStringLiteral("Id = 1"));
   if (system->NoMatch()) return;
   system->Edit();
-  system->SetField(QStringLiteral("latitude"), shared().nav.CurrentLat);
-  system->SetField(QStringLiteral("longitude"), shared().nav.CurrentLon);
+  // Where the vessel was last, of any age: the next start begins there.
+  const VesselPoint last = Readings().LastPosition().value_or(VesselPoint{});
+  system->SetField(QStringLiteral("latitude"), last.lat);
+  system->SetField(QStringLiteral("longitude"), last.lon);
   system->Update();
 }
 

@@ -80,6 +80,7 @@
 #include "nmea/gpsnmea.h"
 #include "nmea/gpssimul.h"
 #include "nmea/gpstime.h"
+#include "nmea/readings.h"
 #include "platform/help/help.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
@@ -357,7 +358,8 @@ void gps::fillWindowOpeners() {
   openers_[QStringLiteral("gpswind")] = [this](const WindowRequest&) {
     showChild<gpswind>(this, QStringLiteral("gpswind"), [] {
       auto* w = new gpswind;
-      if (!MotionIsCurrent()) w->ClearBoatMotion();
+      const Readings now;
+      if (const auto cog = now.Cog(), sog = now.Sog(); cog && sog) w->SetBoatMotion(*cog, *sog);
       return w;
     });
   };

@@ -9,12 +9,27 @@ if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.25)
 endif()
 
+# The writers of the measured navigation values: the sentence handlers and the simulator
+# (nmea/), the automation class, the user placing the vessel by hand, and the start-up that
+# restores the position kept from the last run. Everything else reads them through
+# nmea/readings.h, which gives a value only while it is current.
+set(BW_MEASURED_WRITERS
+    "store/state/navwriter.h" "store/settings/systemsettings.cpp" "app/chart_automation.cpp" "app/commands.cpp")
+
 # Lists, as `out`, the include lines of <root>/<folder> that name a folder of `known` other
-# than itself and those of `allowed`.
+# than itself and those of `allowed`, and those that include the measured values' write
+# access outside their writers.
 function(bw_layer_scan folder root allowed known out)
   file(GLOB_RECURSE files "${root}/${folder}/*.cpp" "${root}/${folder}/*.h")
   set(bad)
   foreach(f IN LISTS files)
+    file(RELATIVE_PATH rel "${root}" "${f}")
+    if(NOT folder STREQUAL "nmea" AND NOT rel IN_LIST BW_MEASURED_WRITERS)
+      file(STRINGS "${f}" writes REGEX "^[ \t]*#[ \t]*include[ \t]*\"store/state/navwriter\\.h\"")
+      foreach(l IN LISTS writes)
+        list(APPEND bad "  ${rel}: ${l} (only the writers of the measured values may; read them through nmea/readings.h)")
+      endforeach()
+    endif()
     file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
     foreach(l IN LISTS lines)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*" "\\1" used "${l}")

@@ -92,14 +92,11 @@ gpswind::gpswind(QWidget* parent)
   SetHelpContext(this, kHelpTopic);
   SetMainMenuEnabled(QStringLiteral("w_wind"), false);
   SetTexts_gpswind(this);
-  const auto& nav = shared().nav;
-  h_->setText(FixedNumberText(nav.Cog, 0));
-  s_->setText(FixedNumberText(nav.Sog, 0));
 }
 
-void gpswind::ClearBoatMotion() {
-  h_->clear();
-  s_->clear();
+void gpswind::SetBoatMotion(float course, float speed) {
+  h_->setText(FixedNumberText(course, 0));
+  s_->setText(FixedNumberText(speed, 0));
 }
 
 gpswind::~gpswind() {

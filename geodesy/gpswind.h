@@ -19,9 +19,9 @@ class gpswind : public QWidget {
   explicit gpswind(QWidget* parent = nullptr);
   ~gpswind() override;
 
-  // The heading and speed fields start from the course and speed over ground; the opener
-  // empties them when those are not current (a GPS that stopped), for the user to type.
-  void ClearBoatMotion();
+  // The heading and speed fields start empty, for the user to type; the opener fills them
+  // with the course and speed over ground while those are current.
+  void SetBoatMotion(float course, float speed);
   void Command1_Click();  // "&True": the true wind from the apparent wind
   void Command2_Click();  // "&Apparent": the apparent wind from the true wind
 

@@ -1,9 +1,11 @@
 #include "nmea/fixcurrency.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
 
 #include "store/state.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 
@@ -78,7 +80,19 @@ qint64 longestLines(const InputSource& s) {
 }
 
 bool ownValue(const InputSource& s, const ValuePace& v) {
-  return v.EpochStart.isValid() && (!s.Started.isValid() || v.EpochStart >= s.Started);
+  return v.EpochStart.isValid() && v.Generation == s.Generation;
+}
+
+// The currency clock: the PC's time when the program started, run on by a clock that never
+// runs back. Setting the PC clock, or a time service's step, ages no value.
+QDateTime monotonicNow() {
+  static const QDateTime base = QDateTime::currentDateTimeUtc();
+  static const QElapsedTimer timer = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return base.addMSecs(timer.elapsed());
 }
 
 // Whether the sentence being handled continues the value's latest epoch.
@@ -128,14 +142,15 @@ void clockRuns(NavigationState& nav, qint64 run) {
   const qint64 fixPart = currentPart(s, nav.Fix, run);
   s.SailedMs += fixPart;
   const qint64 moving = std::min(fixPart, currentPart(s, nav.MotionPace, run));
-  if (moving > 0 && std::isfinite(nav.Sog) && nav.Sog > 0) s.SailedNm += double(nav.Sog) * double(moving) / 3.6e6;
+  const float sog = Measured(nav).Sog;
+  if (moving > 0 && std::isfinite(sog) && sog > 0) s.SailedNm += double(sog) * double(moving) / 3.6e6;
 }
 
 }  // namespace
 
 QDateTime FixCurrencyNow() {
   const auto& clock = clockOverride();
-  return clock ? clock() : QDateTime::currentDateTimeUtc();
+  return clock ? clock() : monotonicNow();
 }
 
 void SetFixCurrencyClock(std::function<QDateTime()> clock) { clockOverride() = std::move(clock); }
@@ -143,8 +158,8 @@ void SetFixCurrencyClock(std::function<QDateTime()> clock) { clockOverride() = s
 bool ValueIsCurrent(const NavigationState& nav, const ValuePace& v, const QDateTime& now) {
   const InputSource& s = nav.Source;
   if (!v.Stamp.isValid() || !now.isValid()) return false;
-  if (s.Started.isValid() && v.Stamp < s.Started) return false;
-  // Stamped ahead of the clock: the PC clock was put back since, and the age is unknown.
+  if (v.Generation != s.Generation) return false;
+  // Stamped ahead of the clock given (a test's clock put back): the age is unknown.
   if (v.Stamp.msecsTo(now) < 0) return false;
   if (!s.Replay) return v.Stamp.msecsTo(now) <= v.Pc.Pace + kFixGraceMs;
   // A replay plays at the rate the user chose: its own clock ages its values, and its lines
@@ -203,6 +218,7 @@ void RecordValue(NavigationState& nav, ValuePace& v, const QDateTime& now) {
     v.EpochClockMs = s.ClockMs;
   }
   v.Stamp = now;
+  v.Generation = s.Generation;
   v.ClockMs = s.ClockMs;
   v.Line = s.Lines;
 }
@@ -246,20 +262,21 @@ void NoteSourceClock(NavigationState& nav, int msOfDay, ClockOf teller) {
   }
 }
 
-void StartFixSource(NavigationState& nav, bool replay, const QDateTime& now) {
+void StartFixSource(NavigationState& nav, bool replay, const QDateTime&) {
+  const qint64 generation = nav.Source.Generation + 1;
   nav.Source = InputSource{};
+  nav.Source.Generation = generation;
   nav.Source.Replay = replay;
-  nav.Source.Started = now;
   nav.Source.Running = true;
   // The distance log counts what this source sails from nothing.
   nav.LogRecordingNm = 0;
 }
 
-void EndFixSource(NavigationState& nav, const QDateTime& now) {
+void EndFixSource(NavigationState& nav, const QDateTime&) {
   // The source's clock and lines stay: what a replay's trip ran is still told after its end.
-  // A value stamped in this very millisecond is the stopped source's too: the last lines of
-  // a file are handled in the tick that ends it.
-  nav.Source.Started = now.addMSecs(1);
+  // Its values are no longer current, nor the values of its last lines handled in the tick
+  // that ends it.
+  ++nav.Source.Generation;
   nav.Source.Running = false;
 }
 

@@ -8,7 +8,9 @@
 // time of day, or of one burst, are one epoch: a receiver sends RMC, GGA and GLL of one fix
 // together, and the few milliseconds between them are not its pace. A receiver's pace is the
 // longest of its last few intervals between epochs on the PC clock (a receiver may send one fix
-// a second or one every 15 s); its value is current until 10 s beyond that pace. A replayed
+// a second or one every 15 s); its value is current until 10 s beyond that pace. Ages are
+// measured on a clock that never runs back, and a value is the running source's own by the
+// source's generation, never by comparing PC times. A replayed
 // recording delivers at the rate the user chose, so it is aged by its own clock (the times any
 // of its sentences tell: RMC, GGA, GLL, ZDA, ...) and, while it tells no time, by the lines it
 // plays against its own pace in lines. A source that has stopped (input stopped, end of the
@@ -49,8 +51,9 @@ bool MotionIsCurrent();
 bool PositionIsCurrent(const NavigationState& nav, const QDateTime& now);
 bool PositionIsCurrent();
 
-// The PC clock the rule reads (UTC). Tests put their own in its place; nullptr restores
-// the PC's.
+// The clock the rule reads: the PC's time (UTC) when the program started, run on by a clock
+// that never runs back, so that a step of the PC clock ages nothing. Tests put their own in
+// its place; nullptr restores it.
 QDateTime FixCurrencyNow();
 void SetFixCurrencyClock(std::function<QDateTime()> clock);
 

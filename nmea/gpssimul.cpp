@@ -25,6 +25,7 @@
 #include "nmea/fixcurrency.h"
 #include "nmea/handlersupport.h"
 #include "nmea/nmeainput.h"
+#include "nmea/readings.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
@@ -34,6 +35,7 @@
 #include "store/keypads/keypads.h"
 #include "store/numbers.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 
@@ -234,15 +236,17 @@ void gpssimul::Load() {
 
   position1_->setLatitude(50);
   position1_->setLongitude(0);
-  if (s.nav.CurrentLat != 0 || s.nav.CurrentLon != 0) {
-    position1_->setLatitude(s.nav.CurrentLat);
-    position1_->setLongitude(s.nav.CurrentLon);
+  // The simulator sets out from where the vessel was last, of any age.
+  if (const auto at = Readings().LastPosition()) {
+    position1_->setLatitude(at->lat);
+    position1_->setLongitude(at->lon);
   }
   position1_->InitGrid();
 
   // The course sailed now: a current true heading, else a current course over ground; a
   // course of a GPS that stopped is not, and the simulation starts from north.
-  const float course = ValueIsCurrent(s.nav.HeadingTruePace) ? s.nav.HeadingTrue : MotionIsCurrent() ? s.nav.Cog : 0.0f;
+  const Readings now;
+  const float course = now.HeadingTrue().value_or(now.Cog().value_or(0.0f));
   course_->setText(nmea::ShortFieldText(course));
   speedDisplay_ = s.settings.PlanSpeed * s.settings.UnitFactor;
   speed_->setText(nmea::FixedFieldText(speedDisplay_, 1));
@@ -476,7 +480,7 @@ bool gpssimul::Unload(bool ask, bool yield) {
   w.PanelTime.clear();
   w.PanelCourse.clear();
   w.PanelSpeed.clear();
-  s.nav.Sog = 0;
+  Measured(s.nav).Sog = 0;
   s.nav.NmeaVariation = 0;
   EndFixSource(s.nav, FixCurrencyNow());
   // Its label goes with it: serial input started at once would be thrown away as the

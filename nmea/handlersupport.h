@@ -38,15 +38,13 @@ int32_t Whole32(double v);
 // "#0.0" and friends: a fixed number of decimals.
 QString Fixed(double v, int decimals);
 QString SpeedUnitWord();  // "Kts", "M/h", "Km/h" by the Units setting; empty for others
-// Writes PanelSpeed and PanelCourse from Sog and Cog; empty while they are not current.
-void SpeedPanel();
-void CoursePanel();
-// Empties the speed and course panels once they are no longer current, and puts the time
-// and date panels back on the PC clock once the receiver's time is no longer told: the
-// housekeeping's step for what the handlers wrote last.
+// Writes the status bar's instrument panels (speed, course, depth, heading, speed through
+// water, pressure, temperature, wind) from the values that are current, in the user's
+// locale; a panel whose value is not current is empty.
+void RefreshInstrumentPanels();
+// The housekeeping's step for what the handlers wrote last: the panels as above, and the
+// time and date panels back on the PC clock once the receiver's time is no longer told.
 void ClearStaleFixPanels();
-// Writes PanelDepth from DepthFeet; empty while no depth is current.
-void DepthPanel();
 
 struct UtcTime {
   int hours = 0, minutes = 0, seconds = 0;

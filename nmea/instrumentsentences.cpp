@@ -2,14 +2,17 @@
 // speed through water, relative wind, distance log, time and date, another navigator's
 // route sentence and radar system data.
 #include <QDateTime>
+#include <optional>
 
 #include "geodesy/compass.h"
 #include "nmea/fixcurrency.h"
 #include "nmea/handlersupport.h"
+#include "nmea/readings.h"
 #include "nmea/sentences.h"
 #include "nmea/vesselheading.h"
 #include "store/logentrytypes.h"
 #include "store/numbers.h"
+#include "store/state/navwriter.h"
 
 namespace bw::nmea {
 
@@ -41,25 +44,17 @@ bool depthBelow() {
   const bool feet = !FieldEmpty(1);
   const bool metres = !FieldEmpty(3);
   if (feet) {
-    n.DepthFeet = float(NumIn(1, -kMaxDepth / kFoot, kMaxDepth / kFoot));
-    if (!metres) n.Depth = float(n.DepthFeet * kFoot);
+    Measured(n).DepthFeet = float(NumIn(1, -kMaxDepth / kFoot, kMaxDepth / kFoot));
+    if (!metres) Measured(n).Depth = float(Measured(n).DepthFeet * kFoot);
   }
   if (metres) {
-    n.Depth = float(NumIn(3, -kMaxDepth, kMaxDepth));
-    if (!feet) n.DepthFeet = float(n.Depth / kFoot);
+    Measured(n).Depth = float(NumIn(3, -kMaxDepth, kMaxDepth));
+    if (!feet) Measured(n).DepthFeet = float(Measured(n).Depth / kFoot);
   }
   // Both fields empty: the sounder lost the bottom, and the last depth is none of now.
   stampValue(n.DepthPace, feet || metres);
-  DepthPanel();
+  RefreshInstrumentPanels();
   return true;
-}
-
-QString speedWithUnit(double knots) {
-  const QString& units = shared().settings.Units;
-  const QString number = Fixed(knots * shared().settings.UnitFactor, 1);
-  if (units == QLatin1String("Nm") || units == QLatin1String("M") || units == QLatin1String("Km"))
-    return number + SpeedUnitWord();
-  return number;
 }
 
 // Degrees and minutes of a destination field, within the bounds of a position.
@@ -69,27 +64,41 @@ bool positionTextOk(const QString& text, int degreeDigits, int maxDegrees) {
   return degrees <= maxDegrees && minutes <= 60 && degrees >= 0 && minutes >= 0;
 }
 
-// The course-through-water panel: the magnetic heading, empty while none is current.
-QString headingPanel() {
-  return ValueIsCurrent(nav().HeadingMagPace) ? Fixed(nav().HeadingMag, 1) + QStringLiteral("°") : QString();
-}
-
 // The wind instrument's own sentence without a wind angle: it has no wind to give. The last
-// wind is no longer current (read as 0 the angle would put the wind on the bow), and its
-// values stay for what computes with them.
+// wind is no longer current (read as 0 the angle would put the wind on the bow).
 bool noWindReading() {
   stampValue(nav().WindPace, false);
-  shared().mainwin.PanelWind.clear();
-  shared().mainwin.PanelWindDir.clear();
+  stampValue(nav().WindSpeedPace, false);
+  RefreshInstrumentPanels();
   return true;
+}
+
+// A wind angle off the bow was read, and the speed when the sentence carried one. Each ages
+// by the sentences that carry it: an instrument that sends its angle with the speed field
+// empty has no speed of now. The direction is reckoned from the heading of now, and is not
+// known without one.
+void storeWind(float angle, const QString& side, std::optional<float> speed) {
+  NavigationState& n = nav();
+  MeasuredValues& m = Measured(n);
+  m.WindAngle = angle;
+  m.WindSide = side;
+  const std::optional<WindHeading> heading = HeadingForWind();
+  const float magnetic = heading ? heading->magnetic : 0.0f;
+  const bool left = side.trimmed().toUpper() == QLatin1String("L");
+  m.WindDirection = float(NormaliseDegrees(left ? magnetic - angle : magnetic + angle));
+  m.WindDirectionKnown = heading.has_value();
+  stampValue(n.WindPace, true);
+  if (speed) m.WindSpeed = *speed;
+  stampValue(n.WindSpeedPace, speed.has_value());
+  RefreshInstrumentPanels();
 }
 
 // A true heading of a sensor that measures one (HDT, a VHW's true field).
 void storeTrueHeading(float heading) {
   NavigationState& n = nav();
-  n.HeadingTrue = heading;
-  n.HeadingTrueEmpty = false;
-  n.HeadingTrueDerived = false;
+  Measured(n).HeadingTrue = heading;
+  Measured(n).HeadingTrueEmpty = false;
+  Measured(n).HeadingTrueDerived = false;
   stampValue(n.HeadingTruePace, true);
 }
 
@@ -117,11 +126,11 @@ bool processdpt() {
   const double below = NumIn(1, -kMaxDepth, kMaxDepth), offset = NumIn(2, -kMaxDepth, kMaxDepth);
   const bool depth = !FieldEmpty(1);
   if (depth) {
-    n.Depth = float(below + offset);
-    n.DepthFeet = float(n.Depth / kFoot);
+    Measured(n).Depth = float(below + offset);
+    Measured(n).DepthFeet = float(Measured(n).Depth / kFoot);
   }
   stampValue(n.DepthPace, depth);
-  DepthPanel();
+  RefreshInstrumentPanels();
   return true;
 }
 
@@ -129,10 +138,10 @@ bool processhdm() {
   // $HCHDM,229.9,M*hh
   //  1 heading, degrees magnetic
   // The compass's own sentence: an empty heading is the compass saying it has none.
-  nav().HeadingMag = Course(1);
-  nav().HeadingMagEmpty = FieldEmpty(1);
+  Measured(nav()).HeadingMag = Course(1);
+  Measured(nav()).HeadingMagEmpty = FieldEmpty(1);
   stampValue(nav().HeadingMagPace, !FieldEmpty(1));
-  shared().mainwin.PanelCourseWater = headingPanel();
+  RefreshInstrumentPanels();
   return true;
 }
 
@@ -145,9 +154,9 @@ bool processhdt() {
     storeTrueHeading(heading);
     return true;
   }
-  nav().HeadingTrue = 0;
-  nav().HeadingTrueEmpty = true;
-  nav().HeadingTrueDerived = false;
+  Measured(nav()).HeadingTrue = 0;
+  Measured(nav()).HeadingTrueEmpty = true;
+  Measured(nav()).HeadingTrueDerived = false;
   stampValue(nav().HeadingTruePace, false);
   return true;
 }
@@ -165,8 +174,10 @@ bool processhsc() {
     MainWindowState& w = shared().mainwin;
     w.LogEntryType = AutopilotEntryType();
     w.LogEntryPosition.clear();
-    w.LogEntryLat = n.CurrentLat;
-    w.LogEntryLon = n.CurrentLon;
+    // Where the vessel is now, or none (0, 0): a stale fix is not where it locked.
+    const VesselPoint at = Readings().Position().value_or(VesselPoint{});
+    w.LogEntryLat = at.lat;
+    w.LogEntryLon = at.lon;
     w.LogEntryMemo =
         x == -1 ? QStringLiteral("Autopilot unlocked") : QStringLiteral("Autopilot locked on ") + Fixed(x, 1);
     w.LogEntryPending = true;
@@ -182,20 +193,20 @@ bool processmmb() {
   double p = Num(3);
   // Real barometers send bars; no barometric pressure in millibars lies below 10.
   if (p < 10) p *= 1000;
-  nav().Pressure = float(p);
-  nav().PressureEmpty = FieldEmpty(3);
+  Measured(nav()).Pressure = float(p);
+  Measured(nav()).PressureEmpty = FieldEmpty(3);
   stampValue(nav().PressurePace, !FieldEmpty(3));
-  shared().mainwin.PanelPressure = nav().PressureEmpty ? QString() : Fixed(nav().Pressure, 0) + QStringLiteral("Mb");
+  RefreshInstrumentPanels();
   return true;
 }
 
 bool processmtw() {
   // $SDMTW,17.5,C*hh
   //  1 water temperature, degrees Celsius
-  nav().WaterTemp = float(Num(1));
-  nav().WaterTempEmpty = FieldEmpty(1);
+  Measured(nav()).WaterTemp = float(Num(1));
+  Measured(nav()).WaterTempEmpty = FieldEmpty(1);
   stampValue(nav().WaterTempPace, !FieldEmpty(1));
-  shared().mainwin.PanelTemp = nav().WaterTempEmpty ? QString() : Fixed(nav().WaterTemp, 1) + QStringLiteral("°C");
+  RefreshInstrumentPanels();
   return true;
 }
 
@@ -224,9 +235,10 @@ bool processrsd() {
   n.RsdRangeScale = float(Num(11));
   n.RsdRangeUnits = Field(12);
   n.RsdDisplayRotation = Field(13);
-  n.RsdLat = n.CurrentLat;
-  n.RsdLon = n.CurrentLon;
-  n.RsdTime = QDateTime::currentDateTime();
+  const VesselPoint at = Readings().LastPosition().value_or(VesselPoint{});
+  n.RsdLat = at.lat;
+  n.RsdLon = at.lon;
+  n.RsdTime = FixCurrencyNow();
   return true;
 }
 
@@ -246,27 +258,26 @@ bool processvhw() {
   const float heading = trueHeading ? Course(1) : 0.0f;
   const float speed = knots ? Speed(5) : kmh ? float(Speed(7) / 1.852) : 0.0f;
   if (mag) {
-    n.HeadingMag = magnetic;
-    n.HeadingMagEmpty = false;
+    Measured(n).HeadingMag = magnetic;
+    Measured(n).HeadingMagEmpty = false;
     stampValue(n.HeadingMagPace, true);
-    shared().mainwin.PanelCourseWater = headingPanel();
   }
   if (trueHeading) {
     storeTrueHeading(heading);
-  } else if (mag && (n.HeadingTrueDerived || !ValueIsCurrent(n.HeadingTruePace))) {
+  } else if (mag && (Measured(n).HeadingTrueDerived || !ValueIsCurrent(n.HeadingTruePace))) {
     // Without a true heading the compass's one turned true stands for it, but never over a
     // true heading sensor's own while that is current.
-    n.HeadingTrue = CompassToTrue(magnetic);
-    n.HeadingTrueEmpty = false;
-    n.HeadingTrueDerived = true;
+    Measured(n).HeadingTrue = CompassToTrue(magnetic);
+    Measured(n).HeadingTrueEmpty = false;
+    Measured(n).HeadingTrueDerived = true;
     stampValue(n.HeadingTruePace, true);
   }
   // A VHW without a speed leaves the speed log's last one to its own currency.
   if (knots || kmh) {
-    n.SpeedWater = speed;
+    Measured(n).SpeedWater = speed;
     stampValue(n.SpeedWaterPace, true);
   }
-  shared().mainwin.PanelSpeedWater = ValueIsCurrent(n.SpeedWaterPace) ? speedWithUnit(n.SpeedWater) : QString();
+  RefreshInstrumentPanels();
   return true;
 }
 
@@ -298,23 +309,18 @@ bool processvlw() {
 bool processvwr() {
   // $IIVWR,57.5,R,13.0,N,6.7,M,24.1,K*hh
   //  1 wind angle off the bow, 0-180 degrees  2 L/R  3 knots  5 m/s  7 km/h
-  NavigationState& n = nav();
   if (FieldEmpty(1)) return noWindReading();
   const float angle = float(NumIn(1, -360, 360));
   const bool knots = !FieldEmpty(3), ms = !knots && HasField(5) && !FieldEmpty(5),
              kmh = !knots && !ms && HasField(7) && !FieldEmpty(7);
-  const float speed = knots ? Speed(3) : ms ? float(Speed(5) * 3.6 / 1.852) : kmh ? float(Speed(7) / 1.852) : 0.0f;
-  n.WindAngle = angle;
-  n.WindSide = Field(2);
-  if (knots || ms || kmh) n.WindSpeed = speed;
-  const WindHeading heading = HeadingForWind();
-  float dir = n.WindSide.trimmed().toUpper() == QLatin1String("L") ? heading.magnetic - n.WindAngle
-                                                                   : heading.magnetic + n.WindAngle;
-  n.WindDirection = float(NormaliseDegrees(dir));
-  stampValue(n.WindPace, true);
-  shared().mainwin.PanelWind = Fixed(n.WindSpeed, 1) + QStringLiteral("Kts");
-  // Reckoned from no current heading or course, the direction is not known.
-  shared().mainwin.PanelWindDir = heading.known ? Fixed(n.WindDirection, 0) + QStringLiteral("°") : QString();
+  std::optional<float> speed;
+  if (knots)
+    speed = Speed(3);
+  else if (ms)
+    speed = float(Speed(5) * 3.6 / 1.852);
+  else if (kmh)
+    speed = float(Speed(7) / 1.852);
+  storeWind(angle, Field(2), speed);
   return true;
 }
 
@@ -328,30 +334,25 @@ bool processmwv() {
   // the apparent one, and an invalid reading changes nothing.
   if (Field(2).trimmed().toUpper() != QLatin1String("R")) return true;
   if (HasField(5) && Field(5).trimmed().toUpper() == QLatin1String("V")) return true;
-  NavigationState& n = nav();
   if (FieldEmpty(1)) return noWindReading();
   const float angle = float(NumIn(1, 0, 360));
   const QString unit = HasField(4) ? Field(4).trimmed().toUpper() : QString();
+  std::optional<float> speed;
   if (!FieldEmpty(3)) {
     const double v = Speed(3);
     if (unit == QLatin1String("N") || unit.isEmpty())
-      n.WindSpeed = float(v);
+      speed = float(v);
     else if (unit == QLatin1String("M"))
-      n.WindSpeed = float(v * 3.6 / 1.852);
+      speed = float(v * 3.6 / 1.852);
     else if (unit == QLatin1String("K"))
-      n.WindSpeed = float(v / 1.852);
+      speed = float(v / 1.852);
     else if (unit == QLatin1String("S"))
-      n.WindSpeed = float(v * 1.609344 / 1.852);
+      speed = float(v * 1.609344 / 1.852);
     else
       return false;
   }
-  stampValue(n.WindPace, true);
-  n.WindAngle = angle > 180 ? 360 - angle : angle;
-  n.WindSide = angle > 180 ? QStringLiteral("L") : QStringLiteral("R");
-  const WindHeading heading = HeadingForWind();
-  n.WindDirection = float(NormaliseDegrees(double(heading.magnetic) + angle));
-  shared().mainwin.PanelWind = Fixed(n.WindSpeed, 1) + QStringLiteral("Kts");
-  shared().mainwin.PanelWindDir = heading.known ? Fixed(n.WindDirection, 0) + QStringLiteral("°") : QString();
+  // 0..360 clockwise is the angle off the bow on the side it lies.
+  storeWind(angle > 180 ? 360 - angle : angle, angle > 180 ? QStringLiteral("L") : QStringLiteral("R"), speed);
   return true;
 }
 
@@ -370,8 +371,8 @@ bool processzda() {
   n.UsePcTime = false;
   const QDate d = LocalDate(day, month, year, utc.hours);
   if (d.isValid()) {
-    n.ReceiverDate = FormatReceiverDate(d);
-    shared().mainwin.PanelDate = n.ReceiverDate;
+    Measured(n).ReceiverDate = FormatReceiverDate(d);
+    shared().mainwin.PanelDate = Measured(n).ReceiverDate;
     n.UsePcDate = false;
   }
   return true;

@@ -3,6 +3,7 @@
 #include "geodesy/datum.h"
 #include "store/numbers.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 
@@ -86,8 +87,8 @@ bool ParseNmeaPosition(QString lat, QString ns, QString lon, QString ew) {
   double latValue = 0, lonValue = 0;
   if (!ReadNmeaPositionFields(lat, ns, lon, ew, latValue, lonValue)) return false;
   SharedState& s = shared();
-  s.nav.CurrentLat = float(latValue);
-  s.nav.CurrentLon = float(lonValue);
+  Measured(s.nav).CurrentLat = float(latValue);
+  Measured(s.nav).CurrentLon = float(lonValue);
   s.nav.NewFix = true;
   RecordFix(s.nav, FixCurrencyNow());
 
@@ -95,13 +96,13 @@ bool ParseNmeaPosition(QString lat, QString ns, QString lon, QString ew) {
   const int32_t chart = s.chart.ChartDatum;
   if (receiver == chart) return true;
   NavCalcRecord& nc = s.navcalc;
-  nc.FromLat = s.nav.CurrentLat;
-  nc.FromLon = s.nav.CurrentLon;
+  nc.FromLat = Measured(s.nav).CurrentLat;
+  nc.FromLon = Measured(s.nav).CurrentLon;
   nc.FromDatum = receiver;
   nc.ToDatum = chart;
   ConvertDatum(nc);
-  s.nav.CurrentLat = float(nc.ToLat);
-  s.nav.CurrentLon = float(nc.ToLon);
+  Measured(s.nav).CurrentLat = float(nc.ToLat);
+  Measured(s.nav).CurrentLon = float(nc.ToLon);
   return true;
 }
 

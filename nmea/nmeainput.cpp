@@ -8,9 +8,11 @@
 
 #include "nmea/fixcurrency.h"
 #include "nmea/nmeafields.h"
+#include "nmea/readings.h"
 #include "nmea/sentences.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 #include "texts/comm_texts.h"
 
 namespace bw::nmea {
@@ -42,7 +44,7 @@ void rememberLine(const QString& line) {
 // The panels of the figures that only a running input keeps current.
 void clearFixPanels() {
   MainWindowState& w = shared().mainwin;
-  w.PanelPosition.clear();
+  // The position panel stays: with no input it shows where the vessel was last.
   w.PanelDate.clear();
   w.PanelTime.clear();
   w.PanelCourse.clear();
@@ -149,7 +151,7 @@ void NmeaInput::Comm1_DeviceLost(int index, bool lost) {
     clearInstrumentPanels();
     n.UsePcTime = true;
     n.UsePcDate = true;
-    n.Sog = 0;
+    Measured(n).Sog = 0;
   }
   // Told once: a device that comes and goes again while its message is up adds no other.
   if (lostMessageOpen_[size_t(index)]) return;
@@ -376,7 +378,7 @@ void NmeaInput::StopCommunication() {
   EndTelephoneCall();
   EndFixSource(s.nav, FixCurrencyNow());
   clearFixPanels();
-  s.nav.Sog = 0;
+  Measured(s.nav).Sog = 0;
   setCommMenus(false);
   QCoreApplication::processEvents();
 }
@@ -468,7 +470,7 @@ void NmeaInput::StopTestInput() {
   s.mainwin.InputLabel.clear();
   EndFixSource(s.nav, FixCurrencyNow());
   clearFixPanels();
-  s.nav.Sog = 0;
+  Measured(s.nav).Sog = 0;
   s.nav.NmeaVariation = 0;
   testFile_.close();
 }
@@ -562,8 +564,8 @@ void IntegrateLogDistance() {
   // One second of the PC clock. The speed is the current source's own: with none current
   // (no fix, or a fix whose sentences carry no speed) the vessel is not known to move, and a
   // frozen speed must not run a distance up.
-  if (!logReports && FixIsCurrent() && MotionIsCurrent() && std::isfinite(n.Sog) && n.Sog > 0)
-    n.LogDistance += float(n.Sog / 3600.0);
+  const std::optional<float> sog = FixIsCurrent() ? Readings().Sog() : std::nullopt;
+  if (!logReports && sog && std::isfinite(*sog) && *sog > 0) n.LogDistance += float(*sog / 3600.0);
 }
 
 void ClearStaleInstrumentPanels() {
@@ -594,13 +596,14 @@ void InputWatchdogTick() {
     n.UsePcTime = true;
     n.UsePcDate = true;
     // As when the input stops or its device goes: no speed is kept as if still measured.
-    n.Sog = 0;
+    Measured(n).Sog = 0;
   }
   n.InputSeen = false;
   n.InputWatchdogTicks = 0;
 }
 
 void AgeRadarTargets(const QDateTime& now) {
+  // `now` is on the currency clock, as the targets' times are.
   NavigationState& n = shared().nav;
   bool marked = false;
   const int count = std::min<int>(n.RadarTargetCount, int(n.RadarTargets.size()));

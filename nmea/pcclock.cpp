@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "nmea/fixcurrency.h"
+#include "nmea/readings.h"
+
 namespace bw::nmea {
 
 namespace {
@@ -15,22 +18,25 @@ const QString kStamp = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 PcClockPlan PlanPcClock(const NavigationState& nav, int localTimeHours, const QDateTime& pcNow) {
   PcClockPlan plan;
-  const bool timeKnown = !nav.UsePcTime && nav.ReceiverTime.isValid();
-  const bool dateStored = !nav.UsePcDate && !nav.ReceiverDate.isEmpty();
+  // Only what the receiver tells now: a time it told minutes ago would set the clock wrong.
+  const Readings now(nav, FixCurrencyNow());
+  const std::optional<QTime> receiverTime = now.ReceiverTime();
+  const std::optional<QString> receiverDate = now.ReceiverDate();
+  const bool timeKnown = receiverTime.has_value();
   QDate date;
-  if (dateStored) {
-    date = QDate::fromString(nav.ReceiverDate, QStringLiteral("MM-dd-yyyy"));
+  if (receiverDate) {
+    date = QDate::fromString(*receiverDate, QStringLiteral("MM-dd-yyyy"));
     if (!date.isValid()) plan.wrongDate = true;
   }
   const qint64 shift = qint64(localTimeHours) * 3600;
 
   if (timeKnown && date.isValid()) {
-    const QDateTime utc = QDateTime(date, nav.ReceiverTime, Qt::UTC).addSecs(-shift);
+    const QDateTime utc = QDateTime(date, *receiverTime, Qt::UTC).addSecs(-shift);
     plan.timestamp = utc.toString(kStamp) + QStringLiteral(" UTC");
   } else if (timeKnown) {
     // The receiver's UTC time of day on whichever day puts it nearest the PC clock.
     const QDateTime nowUtc = pcNow.toUTC();
-    const QTime utcTime = nav.ReceiverTime.addSecs(-int(shift % 86400));
+    const QTime utcTime = receiverTime->addSecs(-int(shift % 86400));
     QDateTime best;
     for (int day = -1; day <= 1; ++day) {
       const QDateTime candidate(nowUtc.date().addDays(day), utcTime, Qt::UTC);

@@ -9,6 +9,7 @@
 #include "nmea/nmeafields.h"
 #include "nmea/sentences.h"
 #include "store/numbers.h"
+#include "store/state/navwriter.h"
 
 namespace bw::nmea {
 
@@ -45,8 +46,8 @@ Motion readMotion(int sogField, int cogField) {
 }
 void storeMotion(const Motion& m) {
   NavigationState& n = nav();
-  if (m.hasSog) n.Sog = m.sog;
-  if (m.hasCog) n.Cog = m.cog;
+  if (m.hasSog) Measured(n).Sog = m.sog;
+  if (m.hasCog) Measured(n).Cog = m.cog;
   if (m.hasSog) RecordValue(n, n.MotionPace, FixCurrencyNow());
 }
 
@@ -127,24 +128,23 @@ bool processgga() {
         nc.ToLon = lon;
         RhumbLineCourseDistance(nc);
         if (dt > 0) {
-          n.Cog = float(nc.Course);
-          n.Sog = float(nc.Distance / (double(dt) / 3.6e6));
+          Measured(n).Cog = float(nc.Course);
+          Measured(n).Sog = float(nc.Distance / (double(dt) / 3.6e6));
           RecordValue(n, n.MotionPace, FixCurrencyNow());
         } else if (dt == 0 && nc.Distance > 0) {
           // A second fix of the same time (another talker's) still shows which way it went.
-          n.Cog = float(nc.Course);
+          Measured(n).Cog = float(nc.Course);
         }
       } else {
-        n.Cog = 0;
-        n.Sog = 0;
+        Measured(n).Cog = 0;
+        Measured(n).Sog = 0;
       }
       n.LastFixMs = ms;
       n.LastFixLat = lat;
       n.LastFixLon = lon;
     }
   }
-  CoursePanel();
-  SpeedPanel();
+  RefreshInstrumentPanels();
   timeOfDay(1);
   QString& label = shared().mainwin.InputLabel;
   if (label != QLatin1String("OLE") && label != QLatin1String("Test") && label != QLatin1String("Ole")) {
@@ -187,18 +187,17 @@ bool processrmc() {
     positionOk = storePosition(3);
     if (!positionOk) return false;
     storeMotion(motion);
-    n.ReceiverDate = Field(9);
+    Measured(n).ReceiverDate = Field(9);
   }
-  SpeedPanel();
-  CoursePanel();
+  RefreshInstrumentPanels();
   timeOfDay(1);
   const QString& date = Field(9);
   if (date.size() >= 6 && !FieldEmpty(1)) {
     const QDate d = LocalDate(int(Val(date.mid(0, 2))), int(Val(date.mid(2, 2))), FullYear(int(Val(date.mid(4, 2)))),
                               UtcTimeField(1).hours);
     if (d.isValid()) {
-      n.ReceiverDate = FormatReceiverDate(d);
-      shared().mainwin.PanelDate = n.ReceiverDate;
+      Measured(n).ReceiverDate = FormatReceiverDate(d);
+      shared().mainwin.PanelDate = Measured(n).ReceiverDate;
       n.UsePcDate = false;
     }
   }
@@ -215,8 +214,7 @@ bool processrma() {
   setVariation(10, 11);
   if (!storePosition(2)) return false;
   storeMotion(motion);
-  SpeedPanel();
-  CoursePanel();
+  RefreshInstrumentPanels();
   return true;
 }
 
@@ -237,8 +235,7 @@ bool processvtg() {
     m.sog = float(Speed(7) / 1.852);
   }
   storeMotion(m);
-  SpeedPanel();
-  CoursePanel();
+  RefreshInstrumentPanels();
   return true;
 }
 
@@ -247,11 +244,12 @@ bool processgsa() {
   //  1 mode: A automatic, M manual  2 fix type: 1 none, 2 2D, 3 3D
   //  3-14 satellites used (not kept)  15 PDOP  16 HDOP  17 VDOP
   NavigationState& n = nav();
-  n.FixMode = Field(1).left(1);
-  n.FixType = Whole16(Num(2));
-  n.Pdop = float(Num(15));
-  n.Hdop = float(Num(16));
-  n.Vdop = float(Num(17));
+  Measured(n).FixMode = Field(1).left(1);
+  Measured(n).FixType = Whole16(Num(2));
+  Measured(n).Pdop = float(Num(15));
+  Measured(n).Hdop = float(Num(16));
+  Measured(n).Vdop = float(Num(17));
+  RecordValue(n, n.SatellitePace, FixCurrencyNow());
   return true;
 }
 
@@ -264,8 +262,8 @@ bool processgsv() {
   if (m == 1) {
     // No sky holds more satellites than this; the count sizes the table.
     const int16_t inView = Whole16(NumIn(3, 0, 255));
-    n.SatellitesInView = inView;
-    n.Satellites.resize(size_t(inView) + 1);
+    Measured(n).SatellitesInView = inView;
+    Measured(n).Satellites.resize(size_t(inView) + 1);
   }
   for (int j = 0; j < 4; ++j) {
     const int first = 4 + 4 * j;
@@ -273,13 +271,14 @@ bool processgsv() {
     const int16_t prn = Whole16(Num(first));
     if (prn == 0) continue;
     const long index = 4L * (m - 1) + j;
-    if (index < 0 || index >= long(n.Satellites.size())) return false;
-    SatelliteRecord& s = n.Satellites[size_t(index)];
+    if (index < 0 || index >= long(Measured(n).Satellites.size())) return false;
+    SatelliteRecord& s = Measured(n).Satellites[size_t(index)];
     s.Prn = prn;
     s.Elevation = Whole16(NumIn(first + 1, -90, 90));
     s.Azimuth = Course(first + 2);
     s.Snr = Whole16(NumIn(first + 3, 0, 99));
   }
+  RecordValue(n, n.SatellitePace, FixCurrencyNow());
   return true;
 }
 

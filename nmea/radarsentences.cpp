@@ -7,6 +7,7 @@
 #include "geodesy/sailing.h"
 #include "nmea/fixcurrency.h"
 #include "nmea/handlersupport.h"
+#include "nmea/readings.h"
 #include "nmea/sentences.h"
 #include "nmea/vesselheading.h"
 #include "platform/jet/database.h"
@@ -62,8 +63,11 @@ bool processtll() {
   const float oldLat = t.TargetLat, oldLon = t.TargetLon;
   const QString oldCondition = t.TargetCondition;
 
-  nc.FromLat = s.nav.CurrentLat;
-  nc.FromLon = s.nav.CurrentLon;
+  // Range and bearing from where the vessel is now; from where it was last they say nothing.
+  const std::optional<VesselPoint> vessel = Readings().Position();
+  const VesselPoint from = vessel.value_or(Readings().LastPosition().value_or(VesselPoint{}));
+  nc.FromLat = from.lat;
+  nc.FromLon = from.lon;
   nc.FromDatum = nc.ToDatum = receiver;
   nc.ToLat = lat;
   nc.ToLon = lon;
@@ -74,7 +78,8 @@ bool processtll() {
   t.TargetNumber = number;
   t.TargetDistance = float(nc.Distance);
   t.TargetBearing = float(nc.Course);
-  t.TargetRangeKnown = FixIsCurrent();
+  t.TargetRangeKnown = vessel.has_value();
+  t.TargetPlaced = true;
   t.TargetBearingRef = QStringLiteral("T");
   t.TargetSpeed = 0;
   t.TargetCourse = 0;
@@ -85,7 +90,7 @@ bool processtll() {
   t.TargetName = Field(6);
   t.TargetCondition = Field(8);
   t.TargetReference = Field(9);
-  t.TargetReceived = QDateTime::currentDateTime();
+  t.TargetReceived = FixCurrencyNow();
   raisePlotRequest(t, oldLat, oldLon, oldCondition);
   return true;
 }
@@ -105,22 +110,31 @@ bool processttm() {
   const QString units = Field(10);
 
   // The target's place first: one that cannot be reached from the vessel (a rhumb line
-  // winding round a pole) is not plotted at the vessel's own position instead.
-  float bearing = targetBearing;
-  if (bearingRef == QLatin1String("R")) bearing += TrueHeadingForBearings();
-  bearing = float(NormaliseDegrees(bearing));
+  // winding round a pole) is not plotted at the vessel's own position instead. It is placed
+  // only from where the vessel is now and, for a bearing off the bow, the heading of now: a
+  // stale fix or course would put it where it is not. The radar's own range and bearing
+  // stand without them.
+  const std::optional<VesselPoint> vessel = Readings().Position();
+  std::optional<float> bearing = targetBearing;
+  if (bearingRef == QLatin1String("R")) {
+    const std::optional<float> heading = TrueHeadingForBearings();
+    bearing = heading ? std::optional<float>(float(NormaliseDegrees(targetBearing + *heading))) : std::nullopt;
+  }
   double distance = targetDistance;
   if (units == QLatin1String("S"))
     distance /= 1.15078;
   else if (units == QLatin1String("K"))
     distance /= 1.852;
   NavCalcRecord& nc = s.navcalc;
-  nc.FromLat = n.CurrentLat;
-  nc.FromLon = n.CurrentLon;
-  nc.FromDatum = nc.ToDatum = s.settings.ReceiverDatum;
-  nc.Course = bearing;
-  nc.Distance = distance;
-  if (!RhumbLineDestination(nc)) return false;
+  const bool placed = vessel && bearing;
+  if (placed) {
+    nc.FromLat = vessel->lat;
+    nc.FromLon = vessel->lon;
+    nc.FromDatum = nc.ToDatum = s.settings.ReceiverDatum;
+    nc.Course = *bearing;
+    nc.Distance = distance;
+    if (!RhumbLineDestination(nc)) return false;
+  }
 
   const int32_t number = Whole32(Num(1));
   RadarTarget& t = targetEntry(number, QString());
@@ -140,9 +154,12 @@ bool processttm() {
   t.TargetName = Field(11);
   t.TargetCondition = Field(12);
   t.TargetReference = Field(13);
-  t.TargetReceived = QDateTime::currentDateTime();
-  t.TargetLat = float(nc.ToLat);
-  t.TargetLon = float(nc.ToLon);
+  t.TargetReceived = FixCurrencyNow();
+  t.TargetPlaced = placed;
+  if (placed) {
+    t.TargetLat = float(nc.ToLat);
+    t.TargetLon = float(nc.ToLon);
+  }
   raisePlotRequest(t, oldLat, oldLon, oldCondition);
   return true;
 }

@@ -7,7 +7,9 @@
 #include "nmea/fixcurrency.h"
 #include "nmea/handlersupport.h"
 #include "nmea/nmeafields.h"
+#include "nmea/readings.h"
 #include "store/numbers.h"
+#include "store/state/navwriter.h"
 
 namespace bw::nmea {
 
@@ -128,51 +130,46 @@ QString SpeedUnitWord() {
   return QString();
 }
 
-void SpeedPanel() {
-  if (!MotionIsCurrent()) {
-    shared().mainwin.PanelSpeed.clear();
-    return;
-  }
+void RefreshInstrumentPanels() {
+  const Readings now;
+  MainWindowState& w = shared().mainwin;
   const QString& units = shared().settings.Units;
-  if (units != QLatin1String("Nm") && units != QLatin1String("M") && units != QLatin1String("Km")) return;
-  shared().mainwin.PanelSpeed =
-      Fixed(double(nav().Sog) * shared().settings.UnitFactor, 1) + QLatin1Char(' ') + SpeedUnitWord();
-}
-
-void CoursePanel() {
-  if (!MotionIsCurrent()) {
-    shared().mainwin.PanelCourse.clear();
-    return;
-  }
-  shared().mainwin.PanelCourse = Fixed(nav().Cog, 1) + QStringLiteral("° T");
+  const bool speedUnits = units == QLatin1String("Nm") || units == QLatin1String("M") || units == QLatin1String("Km");
+  // Every figure the user reads follows the locale; a value that is not current shows none.
+  const auto shown = [](const std::optional<float>& value, int decimals, const QString& unit) {
+    return value ? FixedNumberText(*value, decimals) + unit : QString();
+  };
+  const auto speed = [&](const std::optional<float>& knots, const QString& separator) {
+    if (!knots) return QString();
+    const QString number = FixedNumberText(double(*knots) * shared().settings.UnitFactor, 1);
+    return speedUnits ? number + separator + SpeedUnitWord() : number;
+  };
+  w.PanelSpeed = speed(now.Sog(), QStringLiteral(" "));
+  w.PanelCourse = shown(now.Cog(), 1, QStringLiteral("° T"));
+  if (const auto feet = now.DepthFeet())
+    w.PanelDepth = units == QLatin1String("Nm") ? FixedNumberText(*feet, 1) + QStringLiteral("Ft")
+                                                : FixedNumberText(double(*feet) * 0.3048, 1) + QStringLiteral("m");
+  else
+    w.PanelDepth.clear();
+  w.PanelCourseWater = shown(now.HeadingMag(), 1, QStringLiteral("°"));
+  w.PanelSpeedWater = speed(now.SpeedWater(), QString());
+  w.PanelPressure = shown(now.Pressure(), 0, QStringLiteral("Mb"));
+  w.PanelTemp = shown(now.WaterTemp(), 1, QStringLiteral("°C"));
+  w.PanelWind = shown(now.WindSpeed(), 1, QStringLiteral("Kts"));
+  w.PanelWindDir = shown(now.WindDirection(), 0, QStringLiteral("°"));
 }
 
 void ClearStaleFixPanels() {
   NavigationState& n = nav();
-  MainWindowState& w = shared().mainwin;
-  // The port may go on with the instruments long after its GPS stopped: what the GPS said
-  // last is not shown as if it were now.
-  if (!MotionIsCurrent()) {
-    w.PanelSpeed.clear();
-    w.PanelCourse.clear();
-  }
+  // The port may go on with the instruments long after its GPS stopped: what a value's
+  // instrument said last is not shown as if it were now.
+  RefreshInstrumentPanels();
   // A receiver's time that is no longer told gives way to the PC clock, as when the input
   // stops; its date goes with it.
   if ((!n.UsePcTime || !n.UsePcDate) && !ValueIsCurrent(n.ReceiverTimePace)) {
     n.UsePcTime = true;
     n.UsePcDate = true;
   }
-}
-
-void DepthPanel() {
-  if (!ValueIsCurrent(nav().DepthPace)) {
-    shared().mainwin.PanelDepth.clear();
-    return;
-  }
-  if (shared().settings.Units == QLatin1String("Nm"))
-    shared().mainwin.PanelDepth = Fixed(nav().DepthFeet, 1) + QStringLiteral("Ft");
-  else
-    shared().mainwin.PanelDepth = Fixed(double(nav().DepthFeet) * 0.3048, 1) + QStringLiteral("m");
 }
 
 bool ReadUtcTime(const QString& field, UtcTime& out) {
@@ -213,9 +210,9 @@ void SetReceiverTime(const UtcTime& utc) {
   long s = (long(utc.hours) + shift) * 3600 + long(utc.minutes) * 60 + utc.seconds;
   s %= 86400;
   if (s < 0) s += 86400;
-  nav().ReceiverTime = QTime(0, 0).addSecs(int(s));
+  Measured(nav()).ReceiverTime = QTime(0, 0).addSecs(int(s));
   RecordValue(nav(), nav().ReceiverTimePace, FixCurrencyNow());
-  shared().mainwin.PanelTime = FormatLongTime(nav().ReceiverTime);
+  shared().mainwin.PanelTime = FormatLongTime(Measured(nav()).ReceiverTime);
 }
 
 int FullYear(int year) {

@@ -1,30 +1,30 @@
 #include "nmea/vesselheading.h"
 
 #include "geodesy/compass.h"
-#include "nmea/fixcurrency.h"
-#include "store/state.h"
+#include "nmea/readings.h"
 
 namespace bw {
 
-bool MagneticHeadingReceived() { return ValueIsCurrent(shared().nav.HeadingMagPace); }
+bool MagneticHeadingReceived() { return Readings().HeadingMag().has_value(); }
 
-bool TrueHeadingReceived() { return ValueIsCurrent(shared().nav.HeadingTruePace); }
+bool TrueHeadingReceived() { return Readings().HeadingTrue().has_value(); }
 
-bool VesselHeadingKnown() { return MagneticHeadingReceived() || TrueHeadingReceived() || MotionIsCurrent(); }
+bool VesselHeadingKnown() { return TrueHeadingForBearings().has_value(); }
 
-WindHeading HeadingForWind() {
-  const NavigationState& n = shared().nav;
-  if (MagneticHeadingReceived()) return {n.HeadingMag, CompassToTrue(n.HeadingMag), true};
-  if (TrueHeadingReceived()) return {TrueToCompass(n.HeadingTrue), n.HeadingTrue, true};
+std::optional<WindHeading> HeadingForWind() {
+  const Readings now;
+  if (const auto mag = now.HeadingMag()) return WindHeading{*mag, CompassToTrue(*mag)};
+  if (const auto heading = now.HeadingTrue()) return WindHeading{TrueToCompass(*heading), *heading};
   // A course over ground of a GPS that stopped says nothing of where the bow points now.
-  return {TrueToCompass(n.Cog), n.Cog, MotionIsCurrent()};
+  if (const auto cog = now.Cog()) return WindHeading{TrueToCompass(*cog), *cog};
+  return std::nullopt;
 }
 
-float TrueHeadingForBearings() {
-  const NavigationState& n = shared().nav;
-  if (TrueHeadingReceived()) return n.HeadingTrue;
-  if (MagneticHeadingReceived()) return CompassToTrue(n.HeadingMag);
-  return n.Cog;
+std::optional<float> TrueHeadingForBearings() {
+  const Readings now;
+  if (const auto heading = now.HeadingTrue()) return heading;
+  if (const auto mag = now.HeadingMag()) return CompassToTrue(*mag);
+  return now.Cog();
 }
 
 }  // namespace bw

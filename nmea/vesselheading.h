@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 // The vessel's heading for what is measured off its bow. A wind instrument measures the
 // wind off the bow, a radar its targets' relative bearings, and only the heading turns
 // those into directions; yet many boats send no magnetic heading: a satellite compass
@@ -18,21 +20,18 @@ bool VesselHeadingKnown();
 struct WindHeading {
   float magnetic = 0;     // degrees magnetic: the reference of the apparent wind direction
   float trueHeading = 0;  // the same heading, degrees true
-  // False: no current heading and no current course over ground. The numbers are then
-  // the last course's, and nothing reckoned from them (the wind's direction, the true
-  // wind's, the other tack) is known.
-  bool known = false;
 };
 
-// The heading the wind values are reckoned from: the magnetic heading when one has been
-// received; else the true heading turned magnetic; else the course over ground turned
-// magnetic, as a boat without a heading sensor heads about its course. The conversions are
-// those of the compass: the variation in force and the deviation table.
-WindHeading HeadingForWind();
+// The heading the wind values are reckoned from: the magnetic heading when one is current;
+// else the true heading turned magnetic; else the course over ground turned magnetic, as a
+// boat without a heading sensor heads about its course. The conversions are those of the
+// compass: the variation in force and the deviation table. None without a current heading
+// or course: nothing reckoned from it (the wind's direction, the true wind's, the other
+// tack) is known then.
+std::optional<WindHeading> HeadingForWind();
 
-// The true heading for relative bearings: the true heading when one has been received,
-// else the magnetic one turned true, else the course over ground; the last course when
-// none of them is current (VesselHeadingKnown() says whether it is).
-float TrueHeadingForBearings();
+// The true heading for relative bearings: the true heading when one is current, else the
+// magnetic one turned true, else the course over ground; none without any of them.
+std::optional<float> TrueHeadingForBearings();
 
 }  // namespace bw

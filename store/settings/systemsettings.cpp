@@ -7,6 +7,7 @@
 #include "store/settings/loadsettings.h"
 #include "store/settings/settingsformat.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 #include "texts/commontexts.h"
 
 namespace bw::settings {
@@ -97,8 +98,9 @@ void readRow(jet::Recordset& rs, SettingsMirrors& s, NavigationState& nav) {
   readWholeColumn(rs, "Local time", s.LocalTime);
   readSingleColumn(rs, "Grid distance", s.GridDistance);
   readWholeColumn(rs, "GPS datum", s.ReceiverDatum);
-  readSingleColumn(rs, "latitude", nav.CurrentLat);
-  readSingleColumn(rs, "longitude", nav.CurrentLon);
+  // The position kept from the last run: where the vessel is until a source runs.
+  readSingleColumn(rs, "latitude", Measured(nav).CurrentLat);
+  readSingleColumn(rs, "longitude", Measured(nav).CurrentLon);
   readWholeColumn(rs, "cursor", s.CursorSetting);
   if (const jet::Value icon = rs.Field(QStringLiteral("Icon")); !icon.isNull()) s.VesselIcon = icon.toString();
   readWholeColumn(rs, "Positioning", s.Positioning);

@@ -500,8 +500,10 @@ void gpssetup::Command1_Click() {
       rs->SetField(QStringLiteral("folder"), int(folderId));
       rs->SetField(QStringLiteral("Folder name"), folderName);
       rs->SetField(QStringLiteral("GPS datum"), int(receiverDatum));
-      rs->SetField(QStringLiteral("latitude"), sh.nav.CurrentLat);
-      rs->SetField(QStringLiteral("longitude"), sh.nav.CurrentLon);
+      // The position kept for the next start: where the vessel was last.
+      const VesselPoint last = sh.nav.LastPosition().value_or(VesselPoint{});
+      rs->SetField(QStringLiteral("latitude"), last.lat);
+      rs->SetField(QStringLiteral("longitude"), last.lon);
       rs->SetField(QStringLiteral("cursor"), int(cursorSetting));
       if (!icon.isEmpty()) rs->SetField(QStringLiteral("Icon"), icon);
       rs->SetField(QStringLiteral("Positioning"), int(positioning));

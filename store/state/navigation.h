@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace bw {
@@ -54,6 +55,9 @@ struct RadarTarget {
   // Distance and bearing are the radar's own (TTM), or a TLL's from a current fix; a TLL
   // position measured from the last position of a source that stopped says neither.
   bool TargetRangeKnown = true;
+  // Its place (TargetLat, TargetLon) is known: a TTM's is reckoned from where the vessel is
+  // now and, for a bearing off the bow, the heading of now; without them it is not placed.
+  bool TargetPlaced = true;
   QString TargetBearingRef;            // "T" true, "R" relative
   float TargetSpeed = 0;               // TargetUnits per hour; 0 for TLL
   float TargetCourse = 0;              // degrees; 0 for TLL
@@ -65,7 +69,7 @@ struct RadarTarget {
   QString TargetName;
   QString TargetCondition;  // "L" lost, "Q" query, "T" tracking
   QString TargetReference;
-  QDateTime TargetReceived;  // PC time of the last report
+  QDateTime TargetReceived;  // the last report, on the currency clock (nmea/fixcurrency)
 };
 
 // How a source learns the pace of one kind of value it delivers: the longest of its latest
@@ -83,8 +87,11 @@ struct PaceLearner {
 // one time of day, or of one burst, are one epoch: a receiver sends RMC, GGA and GLL of one
 // fix together.
 struct ValuePace {
-  QDateTime Stamp;        // PC time the value was last stored; invalid: not since start-up
-  QDateTime EpochStart;   // PC time of the first sentence of its latest epoch
+  // Times here are on the currency clock (nmea/fixcurrency), which never runs back: a step of
+  // the PC clock changes no value's age.
+  QDateTime Stamp;        // when the value was last stored; invalid: not since start-up
+  QDateTime EpochStart;   // when the first sentence of its latest epoch came
+  qint64 Generation = 0;  // the source that stored it (InputSource::Generation)
   int EpochTimeMs = -1;   // time of day (ms) that epoch's sentences told; -1 none
   qint64 EpochLine = -1;  // the source's line of the epoch's first sentence
   int ClockMs = -1;       // the source's clock when the value was stored; -1 not told
@@ -98,7 +105,9 @@ struct ValuePace {
 // The source of the input as a whole: which values are its own, and the clock and lines of
 // a recording by which a replay's values age.
 struct InputSource {
-  QDateTime Started;           // PC time the source started or stopped; a value stored before is not its own
+  // Counts every start and stop of a source: a value stored under another count is not the
+  // running source's own. Kept from one source to the next.
+  qint64 Generation = 0;
   bool Replay = false;         // a recording played at the rate the user chose
   int ClockMs = -1;            // the latest time of day any of its timed sentences told, ms; -1 none
   int LineTimeMs = -1;         // the time of day the line being handled told, ms; -1 none
@@ -114,17 +123,18 @@ struct InputSource {
   double SailedNm = 0;  // nautical miles its speed ran over that time
 };
 
-struct NavigationState {
+// The values the instruments measure. They are written only by the sentence handlers, the
+// simulator and the automation class (store/state/navwriter.h) and read only through their currency
+// (nmea/readings.h): a value that is no longer current cannot be read as now by mistake.
+struct MeasuredValues {
   // Position and motion.
-  float CurrentLat = 0;     // degrees, north positive, in the datum of the chart on screen
-  float CurrentLon = 0;     // degrees, east positive
-  float Sog = 0;            // speed over ground, knots
-  float Cog = 0;            // course over ground, degrees true
-  float NmeaVariation = 0;  // degrees, east positive, from RMC/RMA
-  float HeadingTrue = 0;    // degrees true
-  float HeadingMag = 0;     // degrees magnetic
-  float SpeedWater = 0;     // speed through water, knots
-  float LogDistance = 0;    // nautical miles since start-up or the last reset
+  float CurrentLat = 0;   // degrees, north positive, in the datum of the chart on screen
+  float CurrentLon = 0;   // degrees, east positive
+  float Sog = 0;          // speed over ground, knots
+  float Cog = 0;          // course over ground, degrees true
+  float HeadingTrue = 0;  // degrees true
+  float HeadingMag = 0;   // degrees magnetic
+  float SpeedWater = 0;   // speed through water, knots
 
   // Depth and environment.
   float Depth = 0;      // metres
@@ -132,8 +142,7 @@ struct NavigationState {
   float WaterTemp = 0;  // degrees Celsius
   float Pressure = 0;   // millibars
   // The value's own instrument sent its field empty (a compass's HDM, not a speed log's VHW):
-  // the number stays 0 for whatever computes with it, and the value is not current (its pace
-  // below).
+  // the number stays 0, and the value is not current (its pace below).
   bool HeadingTrueEmpty = false, HeadingMagEmpty = false, WaterTempEmpty = false, PressureEmpty = false;
   // HeadingTrue is a magnetic heading turned true (a speed log's VHW without a true heading),
   // which gives way to a true heading sensor's own.
@@ -144,21 +153,12 @@ struct NavigationState {
   QString WindSide;         // "L" or "R" as received
   float WindSpeed = 0;      // apparent, knots
   float WindDirection = 0;  // apparent, degrees magnetic 0..360
-
-  // Steering: heading to steer of the last HSC; -1 none.
-  float HscHeading = -1;
-  float LastHscHeading = 0;
-  int HscTicks = 0;  // dispatcher ticks since the last HSC line
+  // The direction was reckoned from a current heading or course; without one it is not known.
+  bool WindDirectionKnown = false;
 
   // Receiver time and date.
-  QTime ReceiverTime;     // UTC time of day shifted by the local-time setting
-  QString ReceiverDate;   // "mm-dd-yyyy" (the raw RMC date after an RMC with a bad position)
-  bool UsePcTime = true;  // the time panel shows the PC clock
-  bool UsePcDate = true;
-  // When ReceiverTime was last told (RMC, GGA, GLL or ZDA, with a fix or without) and the
-  // pace at which its source tells it: a receiver's time that is no longer told gives way
-  // to the PC clock.
-  ValuePace ReceiverTimePace;
+  QTime ReceiverTime;    // UTC time of day shifted by the local-time setting
+  QString ReceiverDate;  // "mm-dd-yyyy" (the raw RMC date after an RMC with a bad position)
 
   // Satellites.
   QString FixMode;  // "A" automatic, "M" manual
@@ -166,6 +166,30 @@ struct NavigationState {
   float Pdop = 0, Hdop = 0, Vdop = 0;
   int16_t SatellitesInView = 0;
   std::vector<SatelliteRecord> Satellites;  // indices 0..SatellitesInView
+};
+
+class NavigationWriter;
+
+struct VesselPoint {
+  float lat = 0, lon = 0;  // degrees, north and east positive
+};
+
+struct NavigationState {
+  float NmeaVariation = 0;  // degrees, east positive, from RMC/RMA
+  float LogDistance = 0;    // nautical miles since start-up or the last reset
+
+  // Steering: heading to steer of the last HSC; -1 none.
+  float HscHeading = -1;
+  float LastHscHeading = 0;
+  int HscTicks = 0;  // dispatcher ticks since the last HSC line
+
+  // Receiver time and date.
+  bool UsePcTime = true;  // the time panel shows the PC clock
+  bool UsePcDate = true;
+  // When ReceiverTime was last told (RMC, GGA, GLL or ZDA, with a fix or without) and the
+  // pace at which its source tells it: a receiver's time that is no longer told gives way
+  // to the PC clock.
+  ValuePace ReceiverTimePace;
 
   // Radar.
   std::vector<RadarTarget> RadarTargets;  // RadarTargetCount entries in use
@@ -173,7 +197,7 @@ struct NavigationState {
   float RsdCursorRange = 0, RsdCursorBearing = 0, RsdRangeScale = 0;
   QString RsdRangeUnits, RsdDisplayRotation;
   float RsdLat = 0, RsdLon = 0;  // vessel position when the last RSD arrived
-  QDateTime RsdTime;
+  QDateTime RsdTime;             // on the currency clock (nmea/fixcurrency)
 
   // Sentence statistics: received and bad counts per slot (SentenceCount[SlotVLW] is
   // the VLW count), and the last line of each 6-character head in order of arrival.
@@ -200,10 +224,12 @@ struct NavigationState {
   ValuePace WaterTempPace;    // WaterTemp
   ValuePace HeadingMagPace;   // HeadingMag
   ValuePace HeadingTruePace;  // HeadingTrue
-  ValuePace WindPace;         // WindAngle, WindSide, WindSpeed, WindDirection
+  ValuePace WindPace;         // WindAngle, WindSide, WindDirection
+  ValuePace WindSpeedPace;    // WindSpeed: a wind sentence may carry the angle alone
   ValuePace PressurePace;     // Pressure
   ValuePace LogPace;          // the distance log's total (VLW)
   ValuePace MotionPace;       // Sog, Cog: of RMC, RMA, VTG, or the run between two GGA fixes
+  ValuePace SatellitePace;    // FixMode, FixType, the DOPs (GSA), the satellites in view (GSV)
 
   // GGA speed fallback and the distance log.
   double LastFixLat = 0, LastFixLon = 0;  // previous GGA fix as the receiver sent it
@@ -217,7 +243,17 @@ struct NavigationState {
 
   // The vessel has a position of some age: a fix since start-up, or one kept from an
   // earlier run or placed by hand. 0, 0 without any fix is no position, not a place.
-  bool PositionKnown() const { return Fix.Stamp.isValid() || CurrentLat != 0 || CurrentLon != 0; }
+  bool PositionKnown() const { return Fix.Stamp.isValid() || measured_.CurrentLat != 0 || measured_.CurrentLon != 0; }
+  // Where the vessel was last, of any age (the last fix, or the kept or placed position);
+  // none before any. Never where it is now: that is nmea/readings.h's Position().
+  std::optional<VesselPoint> LastPosition() const {
+    if (!PositionKnown()) return std::nullopt;
+    return VesselPoint{measured_.CurrentLat, measured_.CurrentLon};
+  }
+
+ private:
+  MeasuredValues measured_;
+  friend class NavigationWriter;
 };
 
 }  // namespace bw

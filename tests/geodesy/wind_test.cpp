@@ -55,9 +55,8 @@ class WindWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     resetShared();
-    shared().nav.Cog = 359.6f;
-    shared().nav.Sog = 5.4f;
     w = std::make_unique<gpswind>();
+    w->SetBoatMotion(359.6f, 5.4f);
     w->show();
   }
   void TearDown() override {

@@ -1,0 +1,69 @@
+#pragma once
+// The measured values as their readers may see them: each one only while it is current
+// (nmea/fixcurrency), and nothing otherwise. A value that is no longer current is not read
+// as now by mistake: there is no other way to read it. The few readers that want where the
+// vessel was, whatever the age, ask LastPosition().
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <optional>
+#include <vector>
+
+#include "store/state/navigation.h"
+
+namespace bw {
+
+struct RelativeWind {
+  float angle = 0;  // off the bow, 0..180 degrees
+  QString side;     // "L" or "R" as received
+};
+
+struct SatelliteStatus {
+  QString fixMode;  // "A" automatic, "M" manual
+  int16_t fixType = 0;
+  float pdop = 0, hdop = 0, vdop = 0;
+  int16_t inView = 0;
+  std::vector<SatelliteRecord> satellites;
+};
+
+class Readings {
+ public:
+  // The shared navigation state now.
+  Readings();
+  Readings(const NavigationState& nav, const QDateTime& now);
+
+  // Where the vessel is now: the running source's current fix; while no source runs, the
+  // position kept from the last run or placed by hand (0, 0 is none) until a fix comes.
+  std::optional<VesselPoint> Position() const;
+  // Where the vessel was last, of any age: the last fix, or the kept or placed position.
+  // For what shows where the vessel was once the input stopped, never as where it is now.
+  std::optional<VesselPoint> LastPosition() const;
+
+  // Speed and course over ground of the running source, while current.
+  std::optional<float> Sog() const;
+  std::optional<float> Cog() const;
+  std::optional<float> HeadingTrue() const;
+  std::optional<float> HeadingMag() const;
+  std::optional<float> SpeedWater() const;
+  std::optional<float> Depth() const;      // metres
+  std::optional<float> DepthFeet() const;  // feet
+  std::optional<float> WaterTemp() const;
+  std::optional<float> Pressure() const;
+  std::optional<RelativeWind> WindAngle() const;
+  std::optional<float> WindSpeed() const;
+  // Apparent wind direction, degrees magnetic: only while the angle is current and was
+  // reckoned from a current heading or course.
+  std::optional<float> WindDirection() const;
+  // The receiver's time and date while it tells them.
+  std::optional<QTime> ReceiverTime() const;
+  std::optional<QString> ReceiverDate() const;
+  // The satellites' status (GSA, GSV) while the receiver reports it.
+  std::optional<SatelliteStatus> Satellites() const;
+
+ private:
+  bool current(const ValuePace& pace) const;
+  const NavigationState& nav_;
+  QDateTime now_;
+};
+
+}  // namespace bw
