@@ -8,6 +8,7 @@
 #include "chartview/screenconvert.h"
 #include "geodesy/lonrange.h"
 #include "geodesy/sailing.h"
+#include "nmea/readings.h"
 #include "platform/jet/database.h"
 #include "platform/jet/dialect.h"
 #include "platform/ui/messagebox.h"
@@ -292,11 +293,12 @@ void SearchChartInDatabase() {
   const auto db = MainDb();
   if (!db || !CatalogueHasCharts(*db, {})) return;
   const auto& nav = shared().nav;
+  const VesselPoint vessel = VesselShown();
   const bool detail = DetailSetting();
   // No upper bound on the measure: a chart of any size can be the most detailed one.
   std::optional<CatalogueRow> chosen;
   double best = 0;
-  for (const auto& row : ContainingCharts(*db, {}, nav.CurrentLat, nav.CurrentLon)) {
+  for (const auto& row : ContainingCharts(*db, {}, vessel.lat, vessel.lon)) {
     if (ChartKnownToFail(row)) continue;
     const auto m = DetailMeasure(row);
     if (!m) continue;
@@ -327,8 +329,9 @@ void SearchFolder(bool& HoldChart, bool detail) {
   const QString& sql = shared().mainwin.FolderChartSql;
   if (!db || sql.isEmpty()) return;
   const auto& nav = shared().nav;
+  const VesselPoint vessel = VesselShown();
   auto& c = shared().chart;
-  const auto rows = ContainingCharts(*db, sql, nav.CurrentLat, nav.CurrentLon);
+  const auto rows = ContainingCharts(*db, sql, vessel.lat, vessel.lon);
   if (HoldChart) {
     // The held chart still holds the vessel: it stays.
     for (const auto& r : rows)
@@ -359,8 +362,9 @@ void FindAlternateChart(bool& HoldChart) {
   const auto db = MainDb();
   if (!db) return;
   const auto& nav = shared().nav;
+  const VesselPoint vessel = VesselShown();
   auto& c = shared().chart;
-  auto rows = ContainingCharts(*db, shared().mainwin.FolderChartSql, nav.CurrentLat, nav.CurrentLon);
+  auto rows = ContainingCharts(*db, shared().mainwin.FolderChartSql, vessel.lat, vessel.lon);
   // The chart on screen stays in the list so the walk knows where it stands.
   std::erase_if(rows, [&](const CatalogueRow& r) { return r.chart != c.ChartId && ChartKnownToFail(r); });
   const auto list = CandidateList(rows);
@@ -404,12 +408,13 @@ void SearchChartAhead() {
   const auto db = MainDb();
   if (!db) return;
   const auto& nav = shared().nav;
-  const QString direction = DirectionOfCourse(nav.Cog);
+  const VesselPoint vessel = VesselShown();
+  const QString direction = DirectionOfCourse(Readings().Cog().value_or(0.0f));
   std::optional<CatalogueRow> chosen;
   double best = 0;
-  for (const auto& row : ContainingCharts(*db, {}, nav.CurrentLat, nav.CurrentLon)) {
+  for (const auto& row : ContainingCharts(*db, {}, vessel.lat, vessel.lon)) {
     if (ChartKnownToFail(row)) continue;
-    const auto r = RoomAhead(row, direction, nav.CurrentLat, nav.CurrentLon);
+    const auto r = RoomAhead(row, direction, vessel.lat, vessel.lon);
     if (r && *r > best) {
       chosen = row;
       best = *r;

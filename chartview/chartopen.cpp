@@ -22,6 +22,7 @@
 #include "chartview/screenconvert.h"
 #include "chartview/sdkbridge.h"
 #include "chartview/zoomsteps.h"
+#include "nmea/readings.h"
 #include "platform/paths/winpath.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/yield.h"
@@ -190,7 +191,7 @@ void gpschart::OpenCurrentChart() {
             break;
           }
           case ChartKind::Marvessa:
-            if (const auto f = marvessa_.Draw(*chart_, local, shared().nav.CurrentLat, shared().nav.CurrentLon))
+            if (const auto f = marvessa_.Draw(*chart_, local, VesselShown().lat, VesselShown().lon))
               throw LoadError(f->number, f->description);  // number 0: the user has been told
             break;
         }
@@ -263,7 +264,8 @@ void gpschart::MoveMarvessa() {
   viewMovedByUser_ = true;
   afterMarvessaDrawing();
   const auto& nav = shared().nav;
-  LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+  const VesselPoint vessel = VesselShown();
+  LatLonToPicture(vessel.lat, vessel.lon, ScreenPointX, ScreenPointY);
   DrawVesselSymbol(ScreenPointX, ScreenPointY);
 }
 
@@ -336,6 +338,7 @@ bool gpschart::movebsb(const QString& d) {
 void gpschart::KrUpdateBSB(bool ReloadTiles) {
   auto& c = shared().chart;
   const auto& nav = shared().nav;
+  const VesselPoint vessel = VesselShown();
   const PaintingHeldBack held(outer());
   if (ReloadTiles) {
     hidePicture();
@@ -355,8 +358,8 @@ void gpschart::KrUpdateBSB(bool ReloadTiles) {
     drawrulers();
   }
   RedrawOverlays();
-  LatLonToScreen(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
-  if (nav.CurrentLat != 0 || nav.CurrentLon != 0) DrawVesselSymbol(ScreenPointX, ScreenPointY);
+  LatLonToScreen(vessel.lat, vessel.lon, ScreenPointX, ScreenPointY);
+  if (vessel.lat != 0 || vessel.lon != 0) DrawVesselSymbol(ScreenPointX, ScreenPointY);
   DrawVesselVectors(ScreenPointX, ScreenPointY);
   (void)c;
 }
@@ -482,6 +485,7 @@ void gpschart::scrollToCentre(double lat, double lon) {
 void gpschart::ZoomChart() {
   auto& c = shared().chart;
   const auto& nav = shared().nav;
+  const VesselPoint vessel = VesselShown();
   const int request = c.ZoomRequest;
   c.ZoomRequest = 0;
   if (request == 0) return;
@@ -495,7 +499,7 @@ void gpschart::ZoomChart() {
   double centreLat = 0, centreLon = 0;
   switch (keepView ? 1 : shared().settings.ZoomMode) {
     case 0:
-      centreLat = nav.CurrentLat, centreLon = nav.CurrentLon;
+      centreLat = vessel.lat, centreLon = vessel.lon;
       break;
     case 1: {
       // The middle of the view (on a tiled chart counted from the whole chart's corner).

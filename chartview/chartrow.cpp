@@ -93,6 +93,7 @@ void PlaceTracksheet(ChartCalibration& cal, float lat, float lon, double width, 
 bool LoadChartCalibration(const ChartRow* row) {
   auto& c = shared().chart;
   const auto& nav = shared().nav;
+  const VesselPoint vessel = VesselShown();
   ChartCalibration& cal = c.ChartCal;
   if (c.TracksheetShown || row == nullptr) {
     cal = ChartCalibration{};
@@ -100,7 +101,7 @@ bool LoadChartCalibration(const ChartRow* row) {
     cal.milelat = kTracksheetTwipsPerMinute;
     cal.milelon = kTracksheetTwipsPerMinute;
     cal.Angle = 0;
-    PlaceTracksheet(cal, nav.CurrentLat, nav.CurrentLon, c.ChartBaseWidth, c.ChartBaseHeight);
+    PlaceTracksheet(cal, vessel.lat, vessel.lon, c.ChartBaseWidth, c.ChartBaseHeight);
     c.ChartName = shared().texts.WordTracksheet;
     c.ChartId = -1;
     c.ChartScale = QStringLiteral("100000");

@@ -23,6 +23,7 @@
 #include "geodesy/compass.h"
 #include "geodesy/sailing.h"
 #include "nmea/fixcurrency.h"
+#include "nmea/readings.h"
 #include "nmea/vesselheading.h"
 #include "platform/jet/error.h"
 #include "platform/sound/sound.h"
@@ -146,16 +147,17 @@ void gpschart::vruler_Click() { vruler_->clear(); }
 
 double gpschart::TwipsPerMile() const {
   const auto& c = shared().chart;
-  const auto& nav = shared().nav;
+  // The scale where the vessel was last shown: it need not be where it is now.
+  const VesselPoint vessel = shared().nav.LastPosition().value_or(VesselPoint{});
   if (c.ChartCal.mercator != 0 && !c.ChartBySdk) {
-    if (nav.CurrentLat == 0) return c.ChartCal.milelat;
-    return (MeridionalParts(nav.CurrentLat + 1) - MeridionalParts(nav.CurrentLat)) / 60.0 * c.ChartCal.milelat;
+    if (vessel.lat == 0) return c.ChartCal.milelat;
+    return (MeridionalParts(vessel.lat + 1) - MeridionalParts(vessel.lat)) / 60.0 * c.ChartCal.milelat;
   }
   // One mile north of reference point 1, measured on the whole chart. A library chart
   // is measured through its own geo-reference where the vessel is (or in the middle of
   // the picture): its row need not hold reference points.
   if (c.ChartBySdk) {
-    double lat = nav.CurrentLat, lon = nav.CurrentLon;
+    double lat = vessel.lat, lon = vessel.lon;
     if (lat == 0 && lon == 0) ScreenToLatLon(chart_->widthTwips() / 2, chart_->heightTwips() / 2, lat, lon);
     NavCalcRecord nc;
     nc.FromLat = lat;
@@ -188,7 +190,8 @@ void gpschart::drawradarcursor() {
   chart_->cursor.visible = chart_->range.visible = chart_->cursorline.visible = false;
   // A course-up or head-up picture's bearings are the course's: with no current course
   // (a GPS that stopped) its cursor points nowhere known.
-  if (nav.SentenceCount[SlotRSD] == 0 || (nav.RsdDisplayRotation != QLatin1String("N") && !MotionIsCurrent())) {
+  const std::optional<float> cog = Readings().Cog();
+  if (nav.SentenceCount[SlotRSD] == 0 || (nav.RsdDisplayRotation != QLatin1String("N") && !cog)) {
     if (wasShown) chart_->update();
     return;
   }
@@ -198,7 +201,7 @@ void gpschart::drawradarcursor() {
   in.cursorBearing = nav.RsdCursorBearing;
   in.rangeUnits = nav.RsdRangeUnits;
   in.displayRotation = nav.RsdDisplayRotation;
-  in.cog = nav.Cog;
+  in.cog = cog.value_or(0.0f);
   in.chartAngle = shared().chart.ChartCal.Angle;
   in.twipsPerMile = TwipsPerMile();
   float cx = 0, cy = 0;
@@ -224,17 +227,18 @@ void gpschart::drawradarcursor() {
 
 void gpschart::drawoleline() {
   auto& c = shared().chart;
-  const auto& nav = shared().nav;
   const auto& s = shared().settings;
   c.RequestOleLine = false;
   auto& line = chart_->ole_line;
-  if ((nav.CurrentLat == 0 && nav.CurrentLon == 0) || (c.OleLineLat == 0 && c.OleLineLon == 0)) {
+  // From where the vessel is shown, as the client's line was reckoned.
+  const std::optional<VesselPoint> vessel = shared().nav.LastPosition();
+  if (!vessel || (c.OleLineLat == 0 && c.OleLineLon == 0)) {
     line.visible = false;
     chart_->update();
     return;
   }
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  LatLonToPicture(nav.CurrentLat, nav.CurrentLon, x1, y1);
+  LatLonToPicture(vessel->lat, vessel->lon, x1, y1);
   LatLonToPicture(c.OleLineLat, c.OleLineLon, x2, y2);
   line = OverlayLine{QLineF(x1, y1, x2, y2), ColorFromSetting(s.ColorDrawTrack), std::max<int32_t>(1, s.WidthDrawTrack),
                      Qt::DotLine, true};
@@ -344,10 +348,13 @@ void gpschart::Timer2_Timer() {
       (chart_->cursor.visible || chart_->range.visible || chart_->cursorline.visible))
     serveStep("radar cursor", [this] { drawradarcursor(); });
   if (c.ZoomRequest != 0) serveStep("zoom", [this] { ZoomChart(); });
+  // A line whose value stops being current goes, and comes back with the next one, at once,
+  // not at the next track tick: also while no input arrives and that tick does not act.
+  if (VectorLinesOf(Readings()) != VectorLinesShown) c.RequestDrawCircles = true;
   if (c.RequestDrawCircles) {
     serveStep("vectors", [this] {
-      const auto& nav = shared().nav;
-      LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+      const VesselPoint vessel = shared().nav.LastPosition().value_or(VesselPoint{});
+      LatLonToPicture(vessel.lat, vessel.lon, ScreenPointX, ScreenPointY);
       DrawVesselVectors(ScreenPointX, ScreenPointY);
     });
     c.RequestDrawCircles = false;
@@ -470,12 +477,15 @@ void gpschart::Timer1_Timer() {
       const auto recorded = RecordedTrack();
       if (!recorded.empty() && recorded.back().latitude == 0 && recorded.back().longitude == 0) TrackPenUp = true;
     }
+    // The vessel is drawn where it was last; a point is recorded only where it is now.
+    const VesselPoint vessel = nav.LastPosition().value_or(VesselPoint{});
+    const std::optional<VesselPoint> now = Readings().Position();
     if (TrackPenUp) {
-      LatLonToPicture(nav.CurrentLat, nav.CurrentLon, TrackLastX, TrackLastY);
+      LatLonToPicture(vessel.lat, vessel.lon, TrackLastX, TrackLastY);
       TrackPenUp = false;
     }
-    TrackLat = nav.CurrentLat;
-    TrackLon = nav.CurrentLon;
+    TrackLat = vessel.lat;
+    TrackLon = vessel.lon;
 
     QString unit;
     if (s.Units == QLatin1String("Nm")) {
@@ -491,7 +501,7 @@ void gpschart::Timer1_Timer() {
 
     DrawTracks(ColorFromSetting(s.ColorCurrentTrack), s.WidthCurrentTrack, s.Tracking == -1 && s.ShowTrack == -1);
 
-    LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+    LatLonToPicture(vessel.lat, vessel.lon, ScreenPointX, ScreenPointY);
     if (vesselLeavesView()) {
       // The vessel stays in view at every update, not only at the re-centring tick: the
       // view scrolls, a library chart's block or a tiled chart's block moves, the sheet
@@ -501,7 +511,7 @@ void gpschart::Timer1_Timer() {
       currentposition(false);
       TrackLat = lat;
       TrackLon = lon;
-      LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+      LatLonToPicture(vessel.lat, vessel.lon, ScreenPointX, ScreenPointY);
       LatLonToPicture(static_cast<float>(TrackLat), static_cast<float>(TrackLon), TrackLastX, TrackLastY);
     }
     DrawVesselVectors(ScreenPointX, ScreenPointY);
@@ -510,8 +520,7 @@ void gpschart::Timer1_Timer() {
     drawradarcursor();
     // A GPS that stopped while the port goes on leaves no position of now to record: the
     // track takes up again from its next fix.
-    if (s.Tracking != 0 && PositionIsCurrent())
-      write(TrackDateNow(), static_cast<float>(TrackLat), static_cast<float>(TrackLon));
+    if (s.Tracking != 0 && now) write(TrackDateNow(), now->lat, now->lon);
     CheckVesselInZones();
     // The chart follows the vessel through the current folder.
     if (!shared().mainwin.FolderChartSql.isEmpty() && s.Positioning != 0) SearchChartInFolder();
@@ -553,7 +562,9 @@ void gpschart::DrawVesselSymbol(float x, float y) {
     chart_->SymbolShown = true;
     VesselAnchorX = x;
     VesselAnchorY = y;
-    const double theta = Normalise(shared().nav.Cog + c.ChartCal.Angle) * kPi / 180.0;
+    // Pointing along the course while one is current, else as it was last drawn.
+    if (const std::optional<float> cog = Readings().Cog()) SymbolCourse = *cog;
+    const double theta = Normalise(SymbolCourse + c.ChartCal.Angle) * kPi / 180.0;
     const double u = kTpp * std::sqrt(2.0 * std::max<int32_t>(1, s.WidthPosition));
     // Corners: distance behind the tip and offset to port, in units u.
     static const double corners[7][2] = {{0, 0}, {10, 10}, {10, 2}, {20, 2}, {20, -2}, {10, -2}, {10, -10}};
@@ -579,10 +590,19 @@ void gpschart::DrawVesselSymbol(float x, float y) {
   if (!dirty.isNull()) chart_->updateTwips(dirty);
 }
 
+VectorLines VectorLinesOf(const Readings& now) {
+  VectorLines v;
+  v.course = now.Cog().has_value();
+  v.heading = now.HeadingTrue().has_value();
+  v.wind = now.WindDirection().has_value() && HeadingForWind().has_value();
+  return v;
+}
+
 void gpschart::DrawVesselVectors(float x, float y) {
   auto& c = shared().chart;
   const auto& s = shared().settings;
-  auto& nav = shared().nav;
+  const Readings now;
+  VectorLinesShown = VectorLinesOf(now);
   c.RequestDrawCircles = false;
   const bool hadAny = !chart_->circles.empty() || chart_->c_line.visible || chart_->m_line.visible;
   chart_->circles.clear();
@@ -611,29 +631,23 @@ void gpschart::DrawVesselVectors(float x, float y) {
   }
   const double L = rho;
   const double angle = c.ChartCal.Angle;
-  // A course over ground of a GPS that stopped (the port going on with the instruments)
-  // points nowhere now, as a heading that stopped does not.
-  const bool course = MotionIsCurrent();
-  if (course)
-    chart_->c_line = {QLineF(QPointF(x, y), Towards(x, y, nav.Cog + angle, L)), colour, width, Qt::SolidLine, true};
-  // Only a current heading draws a line: one that stopped points nowhere now.
-  const bool heading = TrueHeadingReceived();
-  if (heading) {
-    chart_->m_line = {QLineF(QPointF(x, y), Towards(x, y, nav.HeadingTrue + angle, L)), colour, width, Qt::DotLine,
-                      true};
-  }
+  // Each line only from a value of now: a course over ground of a GPS that stopped, or a
+  // heading that stopped, points nowhere now.
+  if (const std::optional<float> cog = now.Cog())
+    chart_->c_line = {QLineF(QPointF(x, y), Towards(x, y, *cog + angle, L)), colour, width, Qt::SolidLine, true};
+  if (const std::optional<float> heading = now.HeadingTrue())
+    chart_->m_line = {QLineF(QPointF(x, y), Towards(x, y, *heading + angle, L)), colour, width, Qt::DotLine, true};
   // The wind's direction is reckoned from the heading, or without one from the course: with
   // neither current it is not known, nor is the other tack.
-  const WindHeading windHeading = HeadingForWind();
-  if (ValueIsCurrent(nav.WindPace) && windHeading.known) {
-    // Without a heading of its own the boat heads its course over ground.
-    if (!heading && course) nav.HeadingTrue = nav.Cog;
-    const double windTrue = CompassToTrue(nav.WindDirection);
+  const std::optional<WindHeading> windHeading = HeadingForWind();
+  const std::optional<float> windDirection = now.WindDirection();
+  if (windDirection && windHeading) {
+    const double windTrue = CompassToTrue(*windDirection);
     const QColor blue(0, 0, 255);
     // The tack line is the heading mirrored about the wind: the heading on the other tack.
     // It mirrors the heading the wind was reckoned from, both true, so that neither a
     // heading sensor of another kind nor the variation turns it.
-    const double tack = windTrue - (windHeading.trueHeading - windTrue);
+    const double tack = windTrue - (windHeading->trueHeading - windTrue);
     chart_->t_line = {QLineF(QPointF(x, y), Towards(x, y, tack + angle, L)), blue, 1, Qt::DashLine, true};
     chart_->w_line = {QLineF(QPointF(x, y), Towards(x, y, windTrue + angle, L)), blue, 1, Qt::SolidLine, true};
   }

@@ -23,6 +23,7 @@
 #include "geodesy/positionsetup.h"
 #include "geodesy/sailing.h"
 #include "guidance/gpsradar.h"
+#include "nmea/readings.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
 #include "store/files.h"
@@ -418,8 +419,10 @@ void gpschart::SetChartTool() {
       w.LogEntryPosition = tools.FixPositionText;
       w.LogEntryType = shared().texts.WordFix;
       w.LogEntryMemo = direction_->text();
-      w.LogEntryLat = static_cast<float>(shared().nav.CurrentLat);
-      w.LogEntryLon = static_cast<float>(shared().nav.CurrentLon);
+      // The vessel's place of now beside the fix taken; none (0, 0) without a current fix.
+      const VesselPoint vessel = Readings().Position().value_or(VesselPoint{});
+      w.LogEntryLat = vessel.lat;
+      w.LogEntryLon = vessel.lon;
       w.LogEntryPending = true;
       // The fix's line stays on the chart; the next drawing's lines come after it.
       tools.FirstRubberLine = tools.LastRubberLine + 1;

@@ -3,14 +3,17 @@
 #include <cmath>
 
 #include "nmea/fixcurrency.h"
+#include "nmea/readings.h"
 #include "store/state.h"
 
 namespace bw {
 
 std::optional<GlobePlace> VesselPositionForBearings() {
-  const auto& nav = shared().nav;
-  if (!nav.PositionKnown()) return std::nullopt;
-  const double lat = nav.CurrentLat, lon = nav.CurrentLon;
+  // Where the vessel is now: the last run's position, or the fix of a GPS that stopped while
+  // a source runs, is no place to measure from.
+  const std::optional<VesselPoint> vessel = Readings().Position();
+  if (!vessel) return std::nullopt;
+  const double lat = vessel->lat, lon = vessel->lon;
   if (!(std::fabs(lat) <= 90) || !(std::fabs(lon) <= 180)) return std::nullopt;
   return GlobePlace{lat, lon};
 }
@@ -19,9 +22,8 @@ double SpeedForTimeToGo() {
   const auto& s = shared();
   const double plan = s.settings.PlanSpeed;
   if (plan != 0) return std::isfinite(plan) && plan > 0 ? plan : 0;
-  if (!FixIsCurrent() || !MotionIsCurrent()) return 0;
-  const double sog = s.nav.Sog;
-  return std::isfinite(sog) && sog > 0 ? sog : 0;
+  const std::optional<float> sog = FixIsCurrent() ? Readings().Sog() : std::nullopt;
+  return sog && std::isfinite(*sog) && *sog > 0 ? *sog : 0;
 }
 
 }  // namespace bw

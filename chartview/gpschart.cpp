@@ -25,6 +25,7 @@
 #include "chartview/trackfile.h"
 #include "chartview/zoomsteps.h"
 #include "guidance/alarmsound.h"
+#include "nmea/readings.h"
 #include "platform/paths/winpath.h"
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/messagebox.h"
@@ -514,14 +515,15 @@ void gpschart::LayoutChartWindow() {
 void gpschart::currentposition(bool ForceCenter) {
   auto& c = shared().chart;
   const auto& nav = shared().nav;
+  const VesselPoint vessel = VesselShown();
   const auto& s = shared().settings;
   if (outer()->height() == 0 || outer()->width() == 0 || minimized()) return;
 
   if (!ForceCenter && !c.RequestCenter && keepsUsersView()) {
     // The view stays where the user put it (the track sheet too stays put): only the
     // vessel is drawn, in view or not.
-    if (nav.CurrentLat != 0 || nav.CurrentLon != 0) {
-      LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+    if (vessel.lat != 0 || vessel.lon != 0) {
+      LatLonToPicture(vessel.lat, vessel.lon, ScreenPointX, ScreenPointY);
       DrawVesselSymbol(ScreenPointX, ScreenPointY);
     }
     DrawVesselVectors(ScreenPointX, ScreenPointY);
@@ -533,26 +535,26 @@ void gpschart::currentposition(bool ForceCenter) {
   if (c.TracksheetShown) {
     // The sheet follows the vessel: its position is the sheet's centre, and the area the
     // sheet covers goes with it.
-    PlaceTracksheet(c.ChartCal, nav.CurrentLat, nav.CurrentLon, c.ChartBaseWidth, c.ChartBaseHeight);
+    PlaceTracksheet(c.ChartCal, vessel.lat, vessel.lon, c.ChartBaseWidth, c.ChartBaseHeight);
     RedrawOverlays();
     drawrulers();
   }
-  if (nav.CurrentLat == 0 && nav.CurrentLon == 0) {
+  if (vessel.lat == 0 && vessel.lon == 0) {
     DrawVesselVectors(ScreenPointX, ScreenPointY);
     c.RequestCenter = false;
     return;
   }
-  LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+  LatLonToPicture(vessel.lat, vessel.lon, ScreenPointX, ScreenPointY);
   if (c.ChartBySdk) {
     c.RequestCenter = false;
     movebsb(QStringLiteral("C"));
-    LatLonToScreen(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+    LatLonToScreen(vessel.lat, vessel.lon, ScreenPointX, ScreenPointY);
   }
   const auto keepInView = [&](bool centre) {
     const double X = ScreenPointX, Y = ScreenPointY;
     if (!(X > 0 && X < chart_->widthTwips() && Y > 0 && Y < chart_->heightTwips())) return false;
     ViewState view = viewState();
-    KeepVesselInView(view, X, Y, centre, s.ViewMargin, c.ChartCal.Angle, nav.Cog);
+    KeepVesselInView(view, X, Y, centre, s.ViewMargin, c.ChartCal.Angle, Readings().Cog().value_or(0.0f));
     vscroll_->setValue(view.v.value);
     hscroll_->setValue(view.h.value);
     return true;
@@ -565,9 +567,9 @@ void gpschart::currentposition(bool ForceCenter) {
       (onPicture
            ? marvessa_.NeedsRetiling(hscroll_->value(), hscroll_->maximum(), vscroll_->value(), vscroll_->maximum())
            : onWholeChart(ScreenPointX, ScreenPointY))) {
-    if (marvessa_.Redraw(*chart_, paths::resolveExisting(chartPath_), nav.CurrentLat, nav.CurrentLon)) {
+    if (marvessa_.Redraw(*chart_, paths::resolveExisting(chartPath_), vessel.lat, vessel.lon)) {
       afterMarvessaDrawing();
-      LatLonToPicture(nav.CurrentLat, nav.CurrentLon, ScreenPointX, ScreenPointY);
+      LatLonToPicture(vessel.lat, vessel.lon, ScreenPointX, ScreenPointY);
       keepInView(true);
     }
   }
@@ -611,9 +613,10 @@ bool gpschart::keepsUsersView() const { return viewMovedByUser_ && shared().sett
 bool gpschart::vesselLeavesView() {
   const auto& c = shared().chart;
   const auto& nav = shared().nav;
-  if ((nav.CurrentLat == 0 && nav.CurrentLon == 0) || minimized() || keepsUsersView()) return false;
+  const VesselPoint vessel = VesselShown();
+  if ((vessel.lat == 0 && vessel.lon == 0) || minimized() || keepsUsersView()) return false;
   float x = 0, y = 0;
-  LatLonToPicture(nav.CurrentLat, nav.CurrentLon, x, y);
+  LatLonToPicture(vessel.lat, vessel.lon, x, y);
   if (!onWholeChart(x, y)) return false;  // the automatic chart choice takes over
   if (!(x > 0 && x < chart_->widthTwips() && y > 0 && y < chart_->heightTwips())) return true;
   const double margin = shared().settings.ViewMargin;
@@ -623,7 +626,7 @@ bool gpschart::vesselLeavesView() {
   // Outside the band: worth the work only when the view or the painted block would move
   // (at the chart's own edge neither can).
   ViewState after = now;
-  KeepVesselInView(after, x, y, false, margin, c.ChartCal.Angle, nav.Cog);
+  KeepVesselInView(after, x, y, false, margin, c.ChartCal.Angle, Readings().Cog().value_or(0.0f));
   if (after.h.value != now.h.value || after.v.value != now.v.value) return true;
   if (c.ChartBySdk) {
     SdkTileBlock moved = block_;

@@ -31,6 +31,16 @@ class QTimer;
 
 namespace bw {
 
+class Readings;
+
+// Which of the vessel's vector lines the values of now give: the course, the heading, and
+// the wind with its tack.
+struct VectorLines {
+  bool course = false, heading = false, wind = false;
+  bool operator==(const VectorLines&) const = default;
+};
+VectorLines VectorLinesOf(const Readings& now);
+
 class ChartPicture;
 class CrosshairLine;
 class OverlayItemList;
@@ -193,6 +203,9 @@ class gpschart : public QWidget {
   QString SearchDirection;
   float VesselAnchorX = 0, VesselAnchorY = 0;
   const QString& chartPath() const { return chartPath_; }
+  // The lines drawn last, and the course the vessel symbol points along.
+  VectorLines VectorLinesShown;
+  float SymbolCourse = 0;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

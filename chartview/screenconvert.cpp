@@ -6,6 +6,8 @@
 
 namespace bw {
 
+VesselPoint VesselShown() { return shared().nav.LastPosition().value_or(VesselPoint{}); }
+
 void LatLonToScreen(float lat, float lon, float& x, float& y) {
   const auto& c = shared().chart;
   if (!c.ChartBySdk) {

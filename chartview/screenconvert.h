@@ -10,6 +10,11 @@ namespace bw {
 
 inline constexpr int kTwipsPerPixel = 15;
 
+struct VesselPoint;
+// Where the chart shows the vessel: where it was last, of any age (0, 0 before any
+// position). What acts on where it is now reads nmea/readings.h instead.
+VesselPoint VesselShown();
+
 void LatLonToScreen(float lat, float lon, float& x, float& y);
 void ScreenToLatLon(float x, float y, double& lat, double& lon);
 

@@ -8,6 +8,7 @@
 #include "chartview/overlaylogic.h"
 #include "chartview/screenconvert.h"
 #include "nmea/fixcurrency.h"
+#include "nmea/readings.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "store/numbers.h"
@@ -96,12 +97,12 @@ void gpschart::zoneLayer() {
 }
 
 void gpschart::CheckVesselInZones() {
-  const auto& nav = shared().nav;
   // The last position of a source that stopped shows neither that the vessel left a zone nor
   // that it entered one: the alarm stays as the last fix left it.
-  if (!FixIsCurrent()) return;
+  const std::optional<VesselPoint> vessel = FixIsCurrent() ? Readings().Position() : std::nullopt;
+  if (!vessel) return;
   float x = 0, y = 0;
-  LatLonToPicture(nav.CurrentLat, nav.CurrentLon, x, y);
+  LatLonToPicture(vessel->lat, vessel->lon, x, y);
   if (std::isfinite(x) && std::isfinite(y) && std::abs(x) < 1.0e9f && std::abs(y) < 1.0e9f) {
     const QPoint p(static_cast<int>(RoundToWhole(x)), static_cast<int>(RoundToWhole(y)));
     if (zoneRegions_.find(p) >= 0) {
