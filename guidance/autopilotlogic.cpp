@@ -1,6 +1,6 @@
 #include "guidance/autopilotlogic.h"
 
-#include "nmea/fixcurrency.h"
+#include "nmea/readings.h"
 #include "store/state.h"
 
 namespace bw::guidance {
@@ -33,8 +33,8 @@ double WindLockHeading(double wind, double lockedWind, double headingMag) {
 
 double SignedWind(double angle, const QString& side) { return side == QLatin1String("L") ? -angle : angle; }
 
-bool HeadingKnown() { return ValueIsCurrent(shared().nav.HeadingMagPace); }
+bool HeadingKnown() { return Readings().HeadingMag().has_value(); }
 
-bool WindKnown() { return ValueIsCurrent(shared().nav.WindPace); }
+bool WindKnown() { return Readings().WindAngle().has_value(); }
 
 }  // namespace bw::guidance

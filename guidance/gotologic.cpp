@@ -46,8 +46,9 @@ GotoFigures ComputeGoto(const GotoInputs& in) {
   // fix, so 0, 0 here is a real position.)
   f.legCourse = in.legCourse >= 0 ? in.legCourse : (f.distance > 0 ? f.bearingT : -1);
 
-  f.vmgKnown = in.fixCurrent;
-  if (f.vmgKnown) f.vmg = in.sog * CosDeg(float(in.cog - f.bearingT));
+  const bool motion = in.fixCurrent && in.sog && in.cog;
+  f.vmgKnown = motion;
+  if (f.vmgKnown) f.vmg = *in.sog * CosDeg(float(*in.cog - f.bearingT));
   if (f.vmgKnown && f.vmg >= 0.1 && std::isfinite(f.distance / f.vmg)) {
     const double hours = f.distance / f.vmg;
     // Minutes rounded first and carried, so a time never reads "2:60".
@@ -61,14 +62,16 @@ GotoFigures ComputeGoto(const GotoInputs& in) {
     }
   }
 
-  double r = RoundDecimals(f.bearingT - in.cog, 1);
+  double r = motion ? RoundDecimals(f.bearingT - *in.cog, 1) : 0;
   if (r < 0) r += 360;
   if (r >= 360) r -= 360;
   f.steerAngle = r;
+  f.steerKnown = motion;
   f.xteKnown = in.fixCurrent;
-  if (!in.fixCurrent) {
+  if (!motion) {
     // The last course and the last position say nothing of where the vessel heads or lies
-    // now: no hint to steer and no cells, rather than "on the line".
+    // now, nor does a course never received: no hint to steer and no cells, rather than
+    // "on the line".
     f.picture = SteerPicture::None;
     f.steer = QStringLiteral(" ");
   } else if (r == 0) {
@@ -99,10 +102,10 @@ GotoFigures ComputeGoto(const GotoInputs& in) {
 
   const double x = std::fabs(f.xte);
   const double steps[] = {0.2, 0.4, 0.6, 0.8};
-  if (f.xteKnown && r > 180) {
+  if (f.xteKnown && f.steerKnown && r > 180) {
     f.cells[4] = true;
     for (int i = 0; i < 4; ++i) f.cells[size_t(3 - i)] = x >= steps[i];
-  } else if (f.xteKnown && r < 180) {
+  } else if (f.xteKnown && f.steerKnown && r < 180) {
     f.cells[5] = true;
     for (int i = 0; i < 4; ++i) f.cells[size_t(6 + i)] = x >= steps[i];
   }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -19,11 +20,12 @@ struct GotoInputs {
   double targetLat = 0, targetLon = 0;
   double legStartLat = 0, legStartLon = 0;
   double legCourse = -1;  // degrees true; -1: not taken yet
-  double sog = 0, cog = 0;
+  // Speed and course over ground of now; none from a GPS that sends none (GGA and GLL only)
+  // or one that stopped: no velocity made good, time en route or steer hint is made then.
+  std::optional<double> sog, cog;
   double unitFactor = 1;  // display units per nautical mile
-  // False while no fix is current: sog, cog and the position are the last fix's, not the
-  // vessel's now, and no velocity made good, time en route, steer hint or cross-track
-  // error is made from them.
+  // False while no fix is current: the position is the last fix's, not the vessel's now,
+  // and no velocity made good, time en route, steer hint or cross-track error is made.
   bool fixCurrent = true;
 };
 
@@ -38,6 +40,7 @@ struct GotoFigures {
   int eteHours = 0, eteMinutes = 0;  // minutes 0..59
   double eteResult = -1;             // hours, two decimals cut off; -1 unknown
   double steerAngle = 0;             // R, 0 <= R < 360, tenths
+  bool steerKnown = false;           // R is from a current course over ground
   SteerPicture picture = SteerPicture::None;
   QString steer = QStringLiteral(" ");  // "L", "R" or " "
   double xte = 0;                       // signed, display unit, + = starboard of the leg line

@@ -11,6 +11,7 @@
 #include "guidance/autopilotlogic.h"
 #include "guidance/guidanceports.h"
 #include "guidance/guidancesentences.h"
+#include "nmea/readings.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/help/help.h"
 #include "platform/ui/messagebox.h"
@@ -117,15 +118,17 @@ bool gpsauto::OpenAutopilotPort() {
 }
 
 void gpsauto::Lock(bool wind) {
-  if (!guidance::HeadingKnown() || (wind && !guidance::WindKnown())) return;
+  const Readings now;
+  const std::optional<float> heading = now.HeadingMag();
+  const std::optional<RelativeWind> angle = now.WindAngle();
+  if (!heading || (wind && !angle)) return;
   if (!OpenAutopilotPort()) return;
-  const NavigationState& n = shared().nav;
   if (wind) {
-    lockedWind_ = float(guidance::SignedWind(n.WindAngle, n.WindSide));
+    lockedWind_ = float(guidance::SignedWind(angle->angle, angle->side));
     courseLocked_ = false;
     windLocked_ = true;
   } else {
-    lockedHeading_ = n.HeadingMag;
+    lockedHeading_ = *heading;
     courseLocked_ = true;
     windLocked_ = false;
   }
@@ -158,15 +161,17 @@ void gpsauto::Command6_Click() {
 
 void gpsauto::Timer1_Timer() {
   const SharedState& s = shared();
-  const NavigationState& n = s.nav;
-  const float w = float(guidance::SignedWind(n.WindAngle, n.WindSide));
-  const bool heading = guidance::HeadingKnown();
-  const bool wind = guidance::WindKnown();
+  const Readings now;
+  const std::optional<float> headingMag = now.HeadingMag();
+  const std::optional<RelativeWind> angle = now.WindAngle();
+  const bool heading = headingMag.has_value();
+  const bool wind = angle.has_value();
+  const float w = wind ? float(guidance::SignedWind(angle->angle, angle->side)) : 0.0f;
   const bool locked = courseLocked_ || windLocked_;
   // A heading or wind that stopped is not shown as one of now: unlocked there is nothing to
   // lock on, and a lock that steers by it says it is lost.
   const QString& noInput = s.texts.WordNoInput;
-  label1_->setText(heading ? degrees(n.HeadingMag) : locked ? AutopilotHeadingLostText() : noInput);
+  label1_->setText(heading ? degrees(*headingMag) : locked ? AutopilotHeadingLostText() : noInput);
   label6_->setText(wind ? degrees(w) : windLocked_ ? AutopilotWindLostText() : noInput);
   if (!locked) {
     setWindowTitle(savedCaption_);
@@ -179,13 +184,14 @@ void gpsauto::Timer1_Timer() {
       valid ? savedCaption_
             : AutopilotLostCaption(savedCaption_, heading ? AutopilotWindLostText() : AutopilotHeadingLostText()));
   // The target of a wind lock is kept while what it is made from is lost.
-  if (windLocked_ && valid) lockedHeading_ = float(guidance::WindLockHeading(w, lockedWind_, n.HeadingMag));
+  if (windLocked_ && valid) lockedHeading_ = float(guidance::WindLockHeading(w, lockedWind_, *headingMag));
   label8_->setText(degrees(lockedHeading_));
   label5_->setText(degrees(courseLocked_ ? 0.0f : lockedWind_));
   if (s.settings.AutopilotPort == 0) return;
   // A heading that stopped (or never came from this source) is no heading: the autopilot is
   // told the sentence is not valid rather than to steer by a frozen one.
-  guidance::WriteSentence(autopilotChannel_, guidance::BuildLockApb(lockedHeading_, n.HeadingMag, valid));
+  guidance::WriteSentence(autopilotChannel_,
+                          guidance::BuildLockApb(lockedHeading_, headingMag.value_or(lockedHeading_), valid));
 }
 
 void gpsauto::closeEvent(QCloseEvent* event) {

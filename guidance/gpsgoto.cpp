@@ -21,6 +21,7 @@
 #include "guidance/guidanceports.h"
 #include "guidance/guidancesentences.h"
 #include "nmea/nmeafields.h"
+#include "nmea/readings.h"
 #include "platform/help/help.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
@@ -280,7 +281,8 @@ void gpsgoto::raiseLegRow() {
   if (!legRowWaiting_ || !vesselKnown()) return;
   legRowWaiting_ = false;
   const SharedState& s = shared();
-  guidance::RaiseLogRow({s.texts.WordGoTo, legRow_.position, legRow_.memo, s.nav.CurrentLat, s.nav.CurrentLon}, this);
+  const VesselPoint vessel = Readings().Position().value_or(VesselPoint{});
+  guidance::RaiseLogRow({s.texts.WordGoTo, legRow_.position, legRow_.memo, vessel.lat, vessel.lon}, this);
 }
 
 // The selected entry's point becomes the target of a new leg.
@@ -386,25 +388,27 @@ void gpsgoto::Timer1_Timer() {
   if (!vesselKnown()) return;
   raiseLegRow();
 
+  // The window goes on with where the vessel was last when the input drops, but makes
+  // nothing of the last speed and course and tells the autopilot the data are not valid.
+  const Readings now;
+  const VesselPoint vessel = s.nav.LastPosition().value_or(VesselPoint{});
+  const bool fixCurrent = FixIsCurrent();
   guidance::GotoInputs in;
-  in.vesselLat = s.nav.CurrentLat;
-  in.vesselLon = s.nav.CurrentLon;
+  in.vesselLat = vessel.lat;
+  in.vesselLon = vessel.lon;
   in.targetLat = g.GotoTargetLat;
   in.targetLon = g.GotoTargetLon;
   // Until the leg's course is taken the leg starts where the vessel is now.
   if (legCourse_ < 0) {
-    g.GotoLegStartLat = s.nav.CurrentLat;
-    g.GotoLegStartLon = s.nav.CurrentLon;
+    g.GotoLegStartLat = vessel.lat;
+    g.GotoLegStartLon = vessel.lon;
   }
   in.legStartLat = g.GotoLegStartLat;
   in.legStartLon = g.GotoLegStartLon;
   in.legCourse = legCourse_;
-  in.sog = s.nav.Sog;
-  in.cog = s.nav.Cog;
+  if (const auto sog = now.Sog()) in.sog = *sog;
+  if (const auto cog = now.Cog()) in.cog = *cog;
   in.unitFactor = st.UnitFactor;
-  // The window goes on with the last position when the input drops, but makes nothing of
-  // the last speed and tells the autopilot the data are not valid.
-  const bool fixCurrent = FixIsCurrent();
   in.fixCurrent = fixCurrent;
   const guidance::GotoFigures f = guidance::ComputeGoto(in);
   legCourse_ = f.legCourse;
@@ -459,23 +463,23 @@ void gpsgoto::Timer1_Timer() {
 
   // The sentences of this tick, written in one go.
   guidance::GuidanceFigures out;
-  out.vesselLat = s.nav.CurrentLat;
-  out.vesselLon = s.nav.CurrentLon;
+  out.vesselLat = vessel.lat;
+  out.vesselLon = vessel.lon;
   out.targetLat = g.GotoTargetLat;
   out.targetLon = g.GotoTargetLon;
   out.bearingT = f.bearingT;
   out.bearingM = f.bearingM;
   out.distance = f.distance;
-  out.vmg = f.vmg;
+  if (f.vmgKnown) out.vmg = f.vmg;
   out.xteNm = f.xteNm;
-  out.steerAngle = f.steerAngle;
+  if (f.steerKnown) out.steerAngle = f.steerAngle;
   // A leg whose course is not taken yet runs from here: its course is the bearing.
   out.legCourseM = legCourse_ >= 0 ? TrueToCompass(float(legCourse_)) : f.bearingM;
-  out.cog = s.nav.Cog;
-  out.cogM = TrueToCompass(s.nav.Cog);
-  out.sog = s.nav.Sog;
-  out.headingTrue = s.nav.HeadingTrue;
-  out.headingKnown = ValueIsCurrent(s.nav.HeadingTruePace);
+  out.cog = in.cog;
+  out.sog = in.sog;
+  const std::optional<float> heading = now.HeadingTrue();
+  out.headingTrue = heading.value_or(0.0f);
+  out.headingKnown = heading.has_value();
   out.units = st.Units;
   out.alarmDistance = st.GotoAlarmDistance;
   const int i = wplist_->currentIndex();

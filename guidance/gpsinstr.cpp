@@ -190,8 +190,8 @@ void gpsinstr::Timer1_Timer() {
       values_[size_t(element)]->setText(text);
   // No arrow for a wind that is not current, nor on the compass dial for a direction
   // reckoned from no current heading or course.
-  if (guidance::WindKnown() && (dial_->relative() || HeadingForWind().known))
-    dial_->setArrow(PanelArrowAngle(dial_->relative()));
+  if (const std::optional<float> arrow = PanelArrowAngle(dial_->relative()))
+    dial_->setArrow(*arrow);
   else
     dial_->clearArrow();
 }

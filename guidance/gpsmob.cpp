@@ -15,6 +15,7 @@
 #include "guidance/gotologic.h"
 #include "guidance/gpsgoto.h"
 #include "nmea/nmeafields.h"
+#include "nmea/readings.h"
 #include "platform/help/help.h"
 #include "store/state.h"
 
@@ -70,6 +71,7 @@ gpsmob::gpsmob(QWidget* parent) : QWidget(parent), position1_(new position(this)
   SetHelpContext(this, kHelpTopic);
   SetMainMenuEnabled(QStringLiteral("e_mob"), false);
   SetTexts_gpsmob(this);
+  savedCaption_ = windowTitle();
   SetupPositionControl(*position1_, 0);
   // Designed 4400 x 2316 twips, wider when the position needs it under the user's grid.
   const int extra = PositionLabelShortfall(*position_, *position1_);
@@ -109,38 +111,57 @@ void gpsmob::takeMobPosition(float lat, float lon) {
   position1_->setLongitude(mobLon_);
   position1_->InitGrid();
   position_->setText(position1_->positionText());
-  guidance::RaiseLogRow({s.texts.WordMOB, position_->text(), QString(), s.nav.CurrentLat, s.nav.CurrentLon}, this);
+  guidance::RaiseLogRow({s.texts.WordMOB, position_->text(), QString(), lat, lon}, this);
 }
 
 gpsmob::~gpsmob() {
   if (!unloaded_) Unload();
 }
 
+void gpsmob::showFixLost() {
+  for (QLabel* figure : {bearingT_, bearingM_, distance_, vmg_, ete_, xte_}) figure->setText(QStringLiteral("--"));
+  steerPicture_ = QStringLiteral("none");
+  ShowSteerPicture(steer_, steerPicture_);
+  setWindowTitle(MobFixLostCaption(savedCaption_));
+}
+
 void gpsmob::SecondAlarm() {
   SharedState& s = shared();
   s.mainwin.MobLat = mobLat_;
   s.mainwin.MobLon = mobLon_;
-  // Still waiting for the first fix: that fix is the MOB position and is logged once.
+  // Still waiting for the first fix: that fix is the MOB position and is logged once. The
+  // second press logs where the vessel is now; without a current fix there is no such place.
   if (!mobKnown_) return;
-  position1_->setLatitude(s.nav.CurrentLat);
-  position1_->setLongitude(s.nav.CurrentLon);
+  const std::optional<VesselPoint> vessel = FixIsCurrent() ? Readings().Position() : std::nullopt;
+  if (!vessel) return;
+  position1_->setLatitude(vessel->lat);
+  position1_->setLongitude(vessel->lon);
   position1_->InitGrid();
   const QString second = position1_->positionText();
   position1_->setLatitude(mobLat_);
   position1_->setLongitude(mobLon_);
   position1_->InitGrid();
-  guidance::RaiseLogRow({s.texts.WordMOB, second, QString(), s.nav.CurrentLat, s.nav.CurrentLon}, this);
+  guidance::RaiseLogRow({s.texts.WordMOB, second, QString(), vessel->lat, vessel->lon}, this);
 }
 
 void gpsmob::Timer1_Timer() {
   const SharedState& s = shared();
+  const Readings now;
+  const std::optional<VesselPoint> vessel = FixIsCurrent() ? now.Position() : std::nullopt;
   if (!mobKnown_) {
-    if (!FixIsCurrent()) return;
-    takeMobPosition(s.nav.CurrentLat, s.nav.CurrentLon);
+    if (!vessel) return;
+    takeMobPosition(vessel->lat, vessel->lon);
   }
+  // Once the fix is lost the window says so and shows no bearing or distance: from where
+  // the vessel was they would read as now while the boat sails on.
+  if (!vessel) {
+    showFixLost();
+    return;
+  }
+  setWindowTitle(savedCaption_);
   guidance::GotoInputs in;
-  in.vesselLat = s.nav.CurrentLat;
-  in.vesselLon = s.nav.CurrentLon;
+  in.vesselLat = vessel->lat;
+  in.vesselLon = vessel->lon;
   in.targetLat = mobLat_;
   in.targetLon = mobLon_;
   // The cross-track line runs through the MOB position along the bearing of the first tick
@@ -148,10 +169,10 @@ void gpsmob::Timer1_Timer() {
   in.legStartLat = mobLat_;
   in.legStartLon = mobLon_;
   in.legCourse = mobLegCourse_;
-  in.sog = s.nav.Sog;
-  in.cog = s.nav.Cog;
+  if (const auto sog = now.Sog()) in.sog = *sog;
+  if (const auto cog = now.Cog()) in.cog = *cog;
   in.unitFactor = s.settings.UnitFactor;
-  in.fixCurrent = FixIsCurrent();
+  in.fixCurrent = true;
   const guidance::GotoFigures f = guidance::ComputeGoto(in);
   mobLegCourse_ = f.legCourse;
   const guidance::GotoTexts t = guidance::FormatGotoTexts(f, in.unitFactor);

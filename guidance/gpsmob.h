@@ -40,6 +40,7 @@ class gpsmob : public QWidget, public ScaledForm {
  private:
   void Unload();
   void takeMobPosition(float lat, float lon);
+  void showFixLost();
 
   position* position1_;
   QLabel *position_, *bearingT_, *bearingM_, *distance_, *ete_, *vmg_, *xte_, *steer_;
@@ -48,6 +49,7 @@ class gpsmob : public QWidget, public ScaledForm {
   double mobLegCourse_ = -1;
   QString steerPicture_ = QStringLiteral("none");
   bool mobKnown_ = false;
+  QString savedCaption_;
   bool unloaded_ = false;
 };
 

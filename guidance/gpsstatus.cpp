@@ -9,6 +9,7 @@
 
 #include "geodesy/windowfields.h"
 #include "guidance/instrumentvalues.h"
+#include "nmea/readings.h"
 #include "store/nightcues.h"
 #include "store/setup/setupwidgets.h"
 #include "store/state.h"
@@ -133,16 +134,20 @@ void gpsstatus::showEvent(QShowEvent* event) {
 }
 
 void gpsstatus::Timer1_Timer() {
-  const NavigationState& n = shared().nav;
-  fixstatus_->setText(FixStatusText(n.FixMode, n.FixType));
-  hdop_->setText(InvariantText(n.Hdop));
-  pdop_->setText(InvariantText(n.Pdop));
-  vdop_->setText(InvariantText(n.Vdop));
+  // The receiver's report of now: once it stops (a GPS cut, the input stopped) the window
+  // empties rather than show the last sky as the present one.
+  const std::optional<SatelliteStatus> status = Readings().Satellites();
+  const SatelliteStatus none;
+  const SatelliteStatus& n = status ? *status : none;
+  fixstatus_->setText(status ? FixStatusText(n.fixMode, n.fixType) : QString());
+  hdop_->setText(status ? InvariantText(n.hdop) : QString());
+  pdop_->setText(status ? InvariantText(n.pdop) : QString());
+  vdop_->setText(status ? InvariantText(n.vdop) : QString());
 
   std::vector<SkyPlot::Marker> markers;
   const int shown = VisibleSatelliteSlots(n);
   for (int i = 0; i < shown; ++i) {
-    const SatelliteRecord& s = n.Satellites[size_t(i)];
+    const SatelliteRecord& s = n.satellites[size_t(i)];
     QFrame* bar = bars_[size_t(i)];
     if (s.Prn == 0) {
       bar->hide();  // its number box keeps its text

@@ -19,6 +19,7 @@
 #include "guidance/alarmsound.h"
 #include "guidance/anchorwatch.h"
 #include "nmea/nmeafields.h"
+#include "nmea/readings.h"
 #include "platform/help/help.h"
 #include "platform/ui/messagebox.h"
 #include "store/nightcues.h"
@@ -149,12 +150,13 @@ gpswatch::gpswatch(QWidget* parent)
 // The anchor is where the vessel lies by a current fix. Before the first one the position is
 // 0, 0 or one left from earlier, and the first real fix would lie far off it, in alarm.
 void gpswatch::takeAnchorAtFix() {
-  const auto& nav = shared().nav;
-  if (anchorKnown_ || unloaded_ || !FixIsCurrent()) return;
+  if (anchorKnown_ || unloaded_) return;
+  const std::optional<VesselPoint> vessel = FixIsCurrent() ? Readings().Position() : std::nullopt;
+  if (!vessel) return;
   anchorKnown_ = true;
   fixWait_->stop();
-  AnchorLat = nav.CurrentLat;
-  AnchorLon = nav.CurrentLon;
+  AnchorLat = vessel->lat;
+  AnchorLon = vessel->lon;
   position1_->setLatitude(AnchorLat);
   position1_->setLongitude(AnchorLon);
   position1_->InitGrid();
@@ -213,7 +215,6 @@ void gpswatch::cancel_Click() { CloseChildWindow(this); }
 
 void gpswatch::Timer1_Timer() {
   if (unloaded_) return;
-  const auto& nav = shared().nav;
   const auto& s = shared().settings;
   const double factor = std::isfinite(s.UnitFactor) && s.UnitFactor > 0 ? s.UnitFactor : 1.0;
   // The stored range is the one watched; the field follows the unit now shown.
@@ -228,7 +229,8 @@ void gpswatch::Timer1_Timer() {
     return;
   }
   const bool ticked = alarm_->checkState() == Qt::Checked;
-  if (!FixIsCurrent()) {
+  const std::optional<VesselPoint> vessel = FixIsCurrent() ? Readings().Position() : std::nullopt;
+  if (!vessel) {
     showPositionLost(ticked);
     return;
   }
@@ -237,7 +239,7 @@ void gpswatch::Timer1_Timer() {
     setWindowTitle(savedCaption_);
     shape2_->show();
   }
-  const AnchorCheck check = CheckAnchor(AnchorLat, AnchorLon, nav.CurrentLat, nav.CurrentLon, rangeNm, ticked);
+  const AnchorCheck check = CheckAnchor(AnchorLat, AnchorLon, vessel->lat, vessel->lon, rangeNm, ticked);
   const QString degree = QStringLiteral("° ");
   bearing_t_->setText(FixedNumberText(check.courseTrue, 1) + degree + QStringLiteral("T"));
   bearing_m_->setText(FixedNumberText(TrueToCompass(float(check.courseTrue)), 1) + degree + QStringLiteral("M"));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geodesy/compass.h"
 #include "geodesy/sailing.h"
 #include "nmea/nmeafields.h"
 #include "store/numbers.h"
@@ -84,7 +85,10 @@ QString WaypointIdentifier(const QString& name) {
   return FormatNmeaName(name, 6, filler);
 }
 
-QString SteerLetter(double steerAngle) { return steerAngle >= 180 ? QStringLiteral("L") : QStringLiteral("R"); }
+QString SteerLetter(std::optional<double> steerAngle) {
+  if (!steerAngle) return QString();
+  return *steerAngle >= 180 ? QStringLiteral("L") : QStringLiteral("R");
+}
 
 // $GPRMB,A,0.3,L,HARBOU,BUOY-7,5230.000,N,00430.000,E,2.40,45.0,5.2,V,A*hh
 // status; cross-track error in nautical miles; side to steer; origin and destination;
@@ -105,7 +109,7 @@ QString BuildRMB(const GuidanceFigures& f) {
                            pos.ew,
                            range,
                            NmeaFixed(f.bearingT, 1),
-                           NmeaFixed(f.vmg, 1),
+                           f.vmg ? NmeaFixed(*f.vmg, 1) : QString(),
                            arrived(f) ? QStringLiteral("A") : QStringLiteral("V"),
                            mode(f)};
   return finish(QStringLiteral("$GPRMB,") + fields.join(QLatin1Char(',')));
@@ -181,10 +185,12 @@ QString BuildBOD(const GuidanceFigures& f) {
 }
 
 // $GPVTG,90.0,T,88.2,M,5.2,N,9.6,K,A: track true and magnetic, speed in knots and km/h.
+// Only sent with a current course and speed (BuildAutopilotSentences).
 QString BuildVTG(const GuidanceFigures& f) {
-  return finish(head(f.talker, "VTG") + QLatin1Char(',') + NmeaFixed(f.cog, 1) + QStringLiteral(",T,") +
-                NmeaFixed(f.cogM, 1) + QStringLiteral(",M,") + NmeaFixed(f.sog, 1) + QStringLiteral(",N,") +
-                NmeaFixed(f.sog * 1.852, 1) + QStringLiteral(",K,A"));
+  const double cog = f.cog.value_or(0), sog = f.sog.value_or(0);
+  return finish(head(f.talker, "VTG") + QLatin1Char(',') + NmeaFixed(cog, 1) + QStringLiteral(",T,") +
+                NmeaFixed(TrueToCompass(float(cog)), 1) + QStringLiteral(",M,") + NmeaFixed(sog, 1) +
+                QStringLiteral(",N,") + NmeaFixed(sog * 1.852, 1) + QStringLiteral(",K,A"));
 }
 
 // $GPAPB,A,A,0.3,L,N,,,43.0,M,BUOY-7,43.2,M,41.0,M,A: as APA, then the bearing to the
@@ -193,9 +199,9 @@ QString BuildAPB(const GuidanceFigures& f) {
   QString value, unit;
   autopilotXte(f, value, unit);
   double h = f.bearingM;
-  if (f.headingKnown) {
+  if (f.headingKnown && f.cog) {
     // The bearing corrected by the present difference between heading and track.
-    h = f.headingTrue - f.cog + f.bearingM;
+    h = f.headingTrue - *f.cog + f.bearingM;
     if (h > 360) h -= 360;
     if (h < 0) h += 360;
   }
@@ -225,7 +231,7 @@ QStringList BuildAutopilotSentences(const GuidanceFigures& f, const AutopilotSwi
   if (on.bwc && valid) out << BuildBWC(f);
   if (on.apa) out << BuildAPA(f);
   if (on.bod && valid) out << BuildBOD(f);
-  if (on.vtg && valid) out << BuildVTG(f);
+  if (on.vtg && valid && f.cog && f.sog) out << BuildVTG(f);
   if (on.apb) out << BuildAPB(f);
   return out;
 }

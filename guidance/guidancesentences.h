@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <optional>
 
 namespace bw::guidance {
 
@@ -29,15 +30,19 @@ QString WaypointIdentifier(const QString& name);
 struct GuidanceFigures {
   double vesselLat = 0, vesselLon = 0;
   double targetLat = 0, targetLon = 0;
-  double bearingT = 0;        // C, degrees true, vessel to target
-  double bearingM = 0;        // M, compass
-  double distance = 0;        // D, rhumb line, nautical miles
-  double vmg = 0;             // V, knots
-  double xteNm = 0;           // signed cross-track error, nautical miles
-  double steerAngle = 0;      // R, 0..360
-  double legCourseM = 0;      // the leg's course converted to compass
-  double cog = 0, cogM = 0;   // course over ground, true and compass
-  double sog = 0;             // knots
+  double bearingT = 0;  // C, degrees true, vessel to target
+  double bearingM = 0;  // M, compass
+  double distance = 0;  // D, rhumb line, nautical miles
+  // Velocity made good (V, knots), the steer angle (R, 0..360) and the course and speed over
+  // ground: none without a current course and speed over ground (a GPS sending GGA and GLL
+  // only): the fields are then left empty, VTG is not sent, and the heading to steer is
+  // the bearing.
+  std::optional<double> vmg;
+  double xteNm = 0;  // signed cross-track error, nautical miles
+  std::optional<double> steerAngle;
+  double legCourseM = 0;  // the leg's course converted to compass
+  std::optional<double> cog;
+  std::optional<double> sog;
   double headingTrue = 0;     // degrees true
   bool headingKnown = false;  // the true heading is current (VHW, HDT)
   QString units;              // "Nm", "M", "Km"
@@ -53,8 +58,8 @@ struct GuidanceFigures {
   QString talker = QStringLiteral("GP");
 };
 
-// "L" when the target lies to port (R >= 180), else "R".
-QString SteerLetter(double steerAngle);
+// "L" when the target lies to port (R >= 180), else "R"; empty without a steer angle.
+QString SteerLetter(std::optional<double> steerAngle);
 
 QString BuildRMB(const GuidanceFigures& f);
 QString BuildXTE(const GuidanceFigures& f);

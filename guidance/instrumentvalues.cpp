@@ -7,6 +7,7 @@
 #include "geodesy/sailing.h"
 #include "geodesy/windowfields.h"
 #include "nmea/fixcurrency.h"
+#include "nmea/readings.h"
 #include "nmea/vesselheading.h"
 #include "store/fieldtext.h"
 #include "store/numbers.h"
@@ -86,134 +87,136 @@ std::map<int, QString> InstrumentPanelTexts(const QDateTime& now) {
   const SharedState& s = shared();
   const NavigationState& n = s.nav;
   const MainWindowState& m = s.mainwin;
+  const Readings r;
   const float factor = s.settings.UnitFactor;
   const UnitWords words = UnitWordsFor(s.settings.Units);
   const TextTables& t = s.texts;
   const InstrumentWords& iw = InstrumentTexts();
   const QString blank = QStringLiteral(" ");
   std::map<int, QString> out;
+  // A value that is not current (never received, its field left empty, or of a source that
+  // stopped or went silent) reads "--", and so does what is made from it, not a 0 or the
+  // last reading that reads as one of now.
+  const auto shown = [&](int field, const std::optional<float>& value, auto text) {
+    out[field] = value ? text(*value) : iw.noValue;
+  };
 
-  // Trip values, only while a trip runs.
+  // Trip values, only while a trip runs. The made good runs to the vessel of now: with no
+  // current position (a GPS that stopped while the port goes on) it is not known; the
+  // distance run, the time and their average speed stand as they are.
   if (m.TripStartTime.isValid()) {
     const int64_t elapsed = TripElapsedSeconds(now);
-    NavCalcRecord nc;
-    nc.FromLat = m.TripStartLat;
-    nc.FromLon = m.TripStartLon;
-    nc.ToLat = n.CurrentLat;
-    nc.ToLon = n.CurrentLon;
-    RhumbLineCourseDistance(nc);
     const double hours = double(elapsed) / 3600.0;
     out[kTripDistance] = PatternText(double(n.LogDistance) * factor, 2) + blank + words.distance;
     out[kElapsed] = ElapsedText(elapsed);
-    out[kDmg] = PatternText(nc.Distance * factor, 2) + blank + words.distance;
-    out[kCmg] = PatternText(nc.Course, 0) + iw.degree;
-    if (elapsed == 0) {
-      out[kAverageSpeed] = QStringLiteral("0") + blank + words.speed;
-      out[kTripVmg] = QStringLiteral("0") + blank + words.speed;
+    out[kAverageSpeed] = elapsed == 0 ? QStringLiteral("0") + blank + words.speed
+                                      : PatternText(double(n.LogDistance) / hours * factor, 1) + blank + words.speed;
+    if (const std::optional<VesselPoint> vessel = r.Position()) {
+      NavCalcRecord nc;
+      nc.FromLat = m.TripStartLat;
+      nc.FromLon = m.TripStartLon;
+      nc.ToLat = vessel->lat;
+      nc.ToLon = vessel->lon;
+      RhumbLineCourseDistance(nc);
+      out[kDmg] = PatternText(nc.Distance * factor, 2) + blank + words.distance;
+      out[kCmg] = PatternText(nc.Course, 0) + iw.degree;
+      out[kTripVmg] = elapsed == 0 ? QStringLiteral("0") + blank + words.speed
+                                   : PatternText(nc.Distance / hours * factor, 1) + blank + words.speed;
     } else {
-      out[kAverageSpeed] = PatternText(double(n.LogDistance) / hours * factor, 1) + blank + words.speed;
-      out[kTripVmg] = PatternText(nc.Distance / hours * factor, 1) + blank + words.speed;
+      out[kDmg] = out[kCmg] = out[kTripVmg] = iw.noValue;
     }
   }
 
   // Instruments and the apparent wind.
-  out[kDepthFeet] = PatternText(n.DepthFeet, 1) + iw.feet;
-  out[kDepthMetres] = PatternText(n.Depth, 1) + iw.metres;
-  out[kWaterTemp] = PatternText(n.WaterTemp, 1) + iw.celsius;
-  out[kHeadingTrue] = GeneralText(n.HeadingTrue) + iw.degree;
-  out[kHeadingMag] = GeneralText(n.HeadingMag) + iw.degree;
-  out[kSpeedWater] = GeneralText(n.SpeedWater * factor) + blank + words.speed;
+  shown(kDepthFeet, r.DepthFeet(), [&](float v) { return PatternText(v, 1) + iw.feet; });
+  shown(kDepthMetres, r.Depth(), [&](float v) { return PatternText(v, 1) + iw.metres; });
+  shown(kWaterTemp, r.WaterTemp(), [&](float v) { return PatternText(v, 1) + iw.celsius; });
+  shown(kHeadingTrue, r.HeadingTrue(), [&](float v) { return GeneralText(v) + iw.degree; });
+  shown(kHeadingMag, r.HeadingMag(), [&](float v) { return GeneralText(v) + iw.degree; });
+  const std::optional<float> speedWater = r.SpeedWater();
+  shown(kSpeedWater, speedWater, [&](float v) { return GeneralText(v * factor) + blank + words.speed; });
   out[kAutopilot] = n.HscHeading == -1.0f ? iw.noAutopilot : GeneralText(n.HscHeading) + iw.degree;
-  out[kWindDirection] = GeneralText(n.WindDirection) + iw.degree;
-  out[kWindForce] = GeneralText(float(BeaufortForce(n.WindSpeed))) + iw.beaufort;
-  out[kWindKnots] = GeneralText(n.WindSpeed) + blank + t.WordKts;
-  out[kWindKmh] = PatternText(double(n.WindSpeed) * 1.852, 1) + blank + t.WordKmH;
+  // The directions are reckoned from the heading, or without one from the course: a course
+  // over ground of a GPS that stopped gives none. Force and speed are the bow's own.
+  const std::optional<WindHeading> heading = HeadingForWind();
+  const std::optional<float> windDirection = heading ? r.WindDirection() : std::nullopt;
+  const std::optional<float> windSpeed = r.WindSpeed();
+  shown(kWindDirection, windDirection, [&](float v) { return GeneralText(v) + iw.degree; });
+  shown(kWindForce, windSpeed, [&](float v) { return GeneralText(float(BeaufortForce(v))) + iw.beaufort; });
+  shown(kWindKnots, windSpeed, [&](float v) { return GeneralText(v) + blank + t.WordKts; });
+  shown(kWindKmh, windSpeed, [&](float v) { return PatternText(double(v) * 1.852, 1) + blank + t.WordKmH; });
 
   // True wind, VMG to it and the course on the other tack, from the heading the apparent
-  // wind was reckoned from.
-  const float heading = HeadingForWind().magnetic;
-  const WindVector tw = TrueWind(n.WindDirection, n.WindSpeed, heading, n.SpeedWater);
-  out[kTrueDirection] = PatternText(tw.direction, 0) + iw.degree;
-  out[kTrueForce] = GeneralText(float(BeaufortForce(tw.speed))) + iw.beaufort;
-  out[kTrueKnots] = PatternText(tw.speed, 0) + blank + t.WordKts;
-  out[kTrueKmh] = PatternText(double(tw.speed) * 1.852, 0) + t.WordKmH;
-  out[kWindVmg] = PatternText(double(WindVmg(tw.direction, heading, n.SpeedWater)) * factor, 1) + blank + words.speed;
-  out[kTackCourse] = PatternText(TackCourse(n.WindDirection, heading), 0) + iw.degree;
+  // wind was reckoned from. The true wind takes the apparent wind less the boat's own motion
+  // through the water.
+  if (windDirection && windSpeed && speedWater) {
+    const WindVector tw = TrueWind(*windDirection, *windSpeed, heading->magnetic, *speedWater);
+    out[kTrueDirection] = PatternText(tw.direction, 0) + iw.degree;
+    out[kTrueForce] = GeneralText(float(BeaufortForce(tw.speed))) + iw.beaufort;
+    out[kTrueKnots] = PatternText(tw.speed, 0) + blank + t.WordKts;
+    out[kTrueKmh] = PatternText(double(tw.speed) * 1.852, 0) + t.WordKmH;
+    out[kWindVmg] =
+        PatternText(double(WindVmg(tw.direction, heading->magnetic, *speedWater)) * factor, 1) + blank + words.speed;
+  } else {
+    out[kTrueDirection] = out[kTrueForce] = out[kTrueKnots] = out[kTrueKmh] = out[kWindVmg] = iw.noValue;
+  }
+  shown(kTackCourse, windDirection,
+        [&](float v) { return PatternText(TackCourse(v, heading->magnetic), 0) + iw.degree; });
 
-  // What the main window's status bar shows.
-  out[kPosition] = m.PanelPosition;
-  out[kCog] = m.PanelCourse;
-  out[kSog] = m.PanelSpeed;
+  // What the main window's status bar shows: the panels, which hold only values of now;
+  // its position panel may hold where the vessel was once no source runs.
+  out[kPosition] = r.Position() ? m.PanelPosition : iw.noValue;
+  out[kCog] = r.Cog() ? m.PanelCourse : iw.noValue;
+  out[kSog] = r.Sog() ? m.PanelSpeed : iw.noValue;
   out[kDate] = m.PanelDate;
   out[kTime] = m.PanelTime;
-  out[kHdop] = GeneralText(n.Hdop);
-
-  // A value that is not current (never received, its field left empty, or of a source that
-  // stopped or went silent) reads "--", and so does what is made from it, not a 0 or the
-  // last reading that reads as one of now.
-  const auto none = [&](std::initializer_list<int> fields) {
-    for (int f : fields) out[f] = iw.noValue;
-  };
-  if (!ValueIsCurrent(n.DepthPace)) none({kDepthFeet, kDepthMetres});
-  if (!ValueIsCurrent(n.WaterTempPace)) none({kWaterTemp});
-  if (!ValueIsCurrent(n.HeadingTruePace)) none({kHeadingTrue});
-  if (!ValueIsCurrent(n.HeadingMagPace)) none({kHeadingMag});
-  const bool speedWater = ValueIsCurrent(n.SpeedWaterPace);
-  if (!speedWater) none({kSpeedWater, kWindVmg});
-  // The true wind takes the apparent wind less the boat's own motion through the water.
-  if (!speedWater) none({kTrueDirection, kTrueForce, kTrueKnots, kTrueKmh});
-  if (!ValueIsCurrent(n.WindPace))
-    none({kWindDirection, kWindForce, kWindKnots, kWindKmh, kTrueDirection, kTrueForce, kTrueKnots, kTrueKmh, kWindVmg,
-          kTackCourse});
-  // The directions are reckoned from the heading, or without one from the course: a course
-  // over ground of a GPS that stopped gives none. Force, speed and VMG are the bow's own.
-  if (!HeadingForWind().known) none({kWindDirection, kTrueDirection, kTackCourse});
-  // The status bar's copies: a GPS that stopped while the port goes on leaves no position,
-  // course or speed of now, whatever the panels held when this refresh came.
-  if (!PositionIsCurrent()) none({kPosition});
-  if (!MotionIsCurrent()) none({kCog, kSog});
-  // The trip's made good runs to the vessel of now: with no current position (a GPS that
-  // stopped while the port goes on) it is not known; the distance run, the time and their
-  // average speed stand as they are.
-  if (m.TripStartTime.isValid() && !PositionIsCurrent()) none({kDmg, kCmg, kTripVmg});
+  const std::optional<SatelliteStatus> satellites = r.Satellites();
+  out[kHdop] = satellites ? GeneralText(satellites->hdop) : iw.noValue;
   return out;
 }
 
-float PanelArrowAngle(bool relative) {
-  const NavigationState& n = shared().nav;
-  return relative ? n.WindDirection - HeadingForWind().magnetic : n.WindDirection;
+std::optional<float> PanelArrowAngle(bool relative) {
+  const Readings r;
+  const std::optional<RelativeWind> angle = r.WindAngle();
+  if (!angle) return std::nullopt;
+  if (relative) return angle->side.trimmed().toUpper() == QLatin1String("L") ? -angle->angle : angle->angle;
+  if (!HeadingForWind()) return std::nullopt;
+  return r.WindDirection();
 }
 
 // ---- Wind window --------------------------------------------------------------------
 
 WindWindowValues WindWindowRefresh(bool trueWind) {
   const SharedState& s = shared();
-  const NavigationState& n = s.nav;
   const InstrumentWords& iw = InstrumentTexts();
-  const float heading = HeadingForWind().magnetic;
-  float direction = n.WindDirection, speed = n.WindSpeed;
+  const Readings r;
+  WindWindowValues v;
+  // Without a current wind (or, for the true wind and VMG, speed through water) the window
+  // shows no arrow and "--", not the last reading; the other tack is a compass course, not
+  // known without a current heading or course.
+  v.force = v.speed = v.vmg = v.tack = iw.noValue;
+  const std::optional<RelativeWind> angle = r.WindAngle();
+  const std::optional<float> windSpeed = r.WindSpeed();
+  const std::optional<float> speedWater = r.SpeedWater();
+  const std::optional<WindHeading> heading = HeadingForWind();
+  if (!angle || !windSpeed || (trueWind && !speedWater)) return v;
+  // The apparent wind's angle off the bow stands without a heading; its direction needs one.
+  const float magnetic = heading ? heading->magnetic : 0.0f;
+  const float apparent = float(NormaliseDegrees(
+      angle->side.trimmed().toUpper() == QLatin1String("L") ? magnetic - angle->angle : magnetic + angle->angle));
+  float direction = apparent, speed = *windSpeed;
   if (trueWind) {
-    const WindVector tw = TrueWind(n.WindDirection, n.WindSpeed, heading, n.SpeedWater);
+    const WindVector tw = TrueWind(apparent, *windSpeed, magnetic, *speedWater);
     direction = tw.direction;
     speed = tw.speed;
   }
-  WindWindowValues v;
-  v.arrowAngle = direction - heading;
+  v.arrowAngle = direction - magnetic;
   v.force = GeneralText(float(BeaufortForce(speed))) + iw.beaufort;
   v.speed = PatternText(speed, 0) + QStringLiteral(" ") + s.texts.WordKts;
-  v.vmg = PatternText(double(WindVmg(direction, heading, n.SpeedWater)) * s.settings.UnitFactor, 1) +
-          QStringLiteral(" ") + UnitWordsFor(s.settings.Units).speed;
-  v.tack = PatternText(TackCourse(direction, heading), 0) + iw.degree;
-  // Without a current wind (or, for the true wind and VMG, speed through water) the window
-  // shows no arrow and "--", not the last reading.
-  const bool speedWater = ValueIsCurrent(n.SpeedWaterPace);
-  if (!speedWater) v.vmg = iw.noValue;
-  // The other tack is a compass course: with no current heading or course it is not known.
-  if (!HeadingForWind().known) v.tack = iw.noValue;
-  if (!ValueIsCurrent(n.WindPace) || (trueWind && !speedWater)) {
-    v.arrowAngle.reset();
-    v.force = v.speed = v.vmg = v.tack = iw.noValue;
-  }
+  if (speedWater)
+    v.vmg = PatternText(double(WindVmg(direction, magnetic, *speedWater)) * s.settings.UnitFactor, 1) +
+            QStringLiteral(" ") + UnitWordsFor(s.settings.Units).speed;
+  if (heading) v.tack = PatternText(TackCourse(direction, magnetic), 0) + iw.degree;
   return v;
 }
 
@@ -281,8 +284,8 @@ QString FixStatusText(const QString& mode, int16_t fixType) {
   return text;
 }
 
-int VisibleSatelliteSlots(const NavigationState& n) {
-  return std::max(0, std::min({int(n.SatellitesInView), 12, int(n.Satellites.size())}));
+int VisibleSatelliteSlots(const SatelliteStatus& s) {
+  return std::max(0, std::min({int(s.inView), 12, int(s.satellites.size())}));
 }
 
 DialPoint SkyPoint(float elevation, float azimuth, double cx, double cy, double radius) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "geodesy/windcalc.h"
+#include "nmea/readings.h"
 #include "store/state/navigation.h"
 
 namespace bw {
@@ -101,9 +102,10 @@ enum PanelField : int {
 // fields are present only while a trip runs; a refresh without them leaves them as they
 // were.
 std::map<int, QString> InstrumentPanelTexts(const QDateTime& now);
-// The wind arrow's angle on the panel's dial: the apparent wind direction, less the
-// heading it was reckoned from (HeadingForWind) on the relative dial.
-float PanelArrowAngle(bool relative);
+// The wind arrow's angle on the panel's dial: the apparent wind direction, or on the
+// relative dial its angle off the bow; none for a wind that is not current, nor on the
+// compass dial for a direction reckoned from no current heading or course.
+std::optional<float> PanelArrowAngle(bool relative);
 
 // ---- Wind window --------------------------------------------------------------------
 
@@ -139,7 +141,7 @@ QString DialLabel(int angle, bool relative);
 QString FixStatusText(const QString& mode, int16_t fixType);
 // How many satellite slots the window shows: the satellites in view, at most 12 and at
 // most the slots the table holds.
-int VisibleSatelliteSlots(const NavigationState& n);
+int VisibleSatelliteSlots(const SatelliteStatus& s);
 // A satellite's place on the sky plot: the zenith at the centre, the horizon on the circle
 // of `radius`, north up and east to the right.
 DialPoint SkyPoint(float elevation, float azimuth, double cx, double cy, double radius);

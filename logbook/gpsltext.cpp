@@ -16,6 +16,7 @@
 #include "geodesy/position.h"
 #include "geodesy/positionsetup.h"
 #include "logbook/logselection.h"
+#include "nmea/readings.h"
 #include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
@@ -109,9 +110,13 @@ gpsltext::gpsltext(QWidget* parent)
   Combo1_->setCurrentIndex(first);
 
   auto& w = shared().mainwin;
-  if (w.MarkLat == 0 && w.MarkLon == 0 && shared().nav.PositionKnown()) {
-    w.MarkLat = shared().nav.CurrentLat;
-    w.MarkLon = shared().nav.CurrentLon;
+  // Where the vessel is now: once a source runs only its current fix, never the last run's
+  // position nor the last fix of a GPS that stopped.
+  if (w.MarkLat == 0 && w.MarkLon == 0) {
+    if (const std::optional<VesselPoint> vessel = Readings().Position()) {
+      w.MarkLat = vessel->lat;
+      w.MarkLon = vessel->lon;
+    }
   }
   // The pending entry is not touched before Ok: a MOB, go-to or autopilot row may be
   // waiting in it for the log writer.

@@ -277,9 +277,9 @@ void gpstshow::filchart() {
   // shows, stretched over the whole, would put every place somewhere else. Its
   // catalogue corners still widen the drawing.
   wholeChart_ = pictureSource() ? pictureSource()() : std::nullopt;
-  const auto placed = wholeChart_ ? tracetrace::PlaceChartPicture(wholeChart_->position, wholeChart_->width,
-                                                                  wholeChart_->height)
-                                  : std::nullopt;
+  const auto placed =
+      wholeChart_ ? tracetrace::PlaceChartPicture(wholeChart_->position, wholeChart_->width, wholeChart_->height)
+                  : std::nullopt;
   if (!placed) {
     wholeChart_.reset();
     tracetrace::CollectRects(placer_, rects, layers_.chart);
@@ -317,7 +317,12 @@ void gpstshow::drawOn(QPainter& painter, double w, double h, double k) {
   ops_.clear();
   pic_->clear();
   wholeChart_.reset();
-  placer_.start(st.nav.CurrentLat, st.nav.CurrentLon);
+  // Around where the vessel was last; before any position, around what there is to show
+  // (0° N 0° E would shrink a harbour's waypoints to a corner).
+  if (const std::optional<VesselPoint> vessel = st.nav.LastPosition())
+    placer_.start(vessel->lat, vessel->lon);
+  else
+    placer_.startEmpty();
   failed_ = false;
   // The order matters: it is the order of placing.
   const std::pair<const char*, void (gpstshow::*)()> collectors[] = {

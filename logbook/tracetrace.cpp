@@ -15,11 +15,22 @@ void Placer::start(float lat, float lon) {
   minX = maxX = minY = maxY = 0;
   leftLon = lon;
   topLat = lat;
+  placedAny = true;
+}
+
+void Placer::startEmpty() {
+  start(0, 0);
+  placedAny = false;
 }
 
 QPointF Placer::place(float lat, float lon) { return placeEast(lat, lon, BearingDifference(prevLon, lon)); }
 
 QPointF Placer::placeEast(float lat, float lon, double eastDegrees) {
+  // The first position of all frames what follows, as the vessel's would.
+  if (!placedAny) {
+    start(lat, lon);
+    return {0, 0};
+  }
   const float y = curY - (MeridionalParts(lat) - MeridionalParts(prevLat));
   const float x = curX + static_cast<float>(60 * eastDegrees);
   curX = x;

@@ -30,9 +30,12 @@ struct Placer {
   float curX = 0, curY = 0;
   float minX = 0, maxX = 0, minY = 0, maxY = 0;
   float leftLon = 0, topLat = 0;
+  bool placedAny = false;  // the extent holds a position
 
   // The vessel at x = 0, y = 0; the extent holds only it.
   void start(float lat, float lon);
+  // Without a vessel position: the first position placed is at x = 0, y = 0.
+  void startEmpty();
   // Places a position: its drawing coordinates, the extent grown to hold it.
   QPointF place(float lat, float lon);
   // Places a position that lies `eastDegrees` east of the one placed before it, however

@@ -17,6 +17,7 @@
 #include "navobjects/gpswps.h"
 #include "navobjects/tablelist.h"
 #include "nmea/fixcurrency.h"
+#include "nmea/readings.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/formcontrols.h"
@@ -76,8 +77,9 @@ gpsmark::gpsmark(QWidget* parent) : QDialog(parent), timer_(new QTimer(this)) {
   average->setVisible(s.mainwin.MarkCurrentPosition);
   auto& m = s.mainwin;
   if (m.MarkLat == 0 && m.MarkLon == 0) {
-    m.MarkLat = s.nav.CurrentLat;
-    m.MarkLon = s.nav.CurrentLon;
+    const VesselPoint vessel = Readings().Position().value_or(VesselPoint{});
+    m.MarkLat = vessel.lat;
+    m.MarkLon = vessel.lon;
   }
   average_.start(m.MarkLat, m.MarkLon);
   showPosition(m.MarkLat, m.MarkLon);
@@ -128,13 +130,13 @@ void gpsmark::Timer1_Timer() {
   // Let the input dispatcher bring the navigation state up to date first.
   QCoreApplication::processEvents();
   auto& s = shared();
-  const double lat = s.nav.CurrentLat, lon = s.nav.CurrentLon;
   // Only fixes of now go into the mean: the last position of a source that stopped, taken
   // again each second, would pull the mark towards where the vessel was.
-  if (FixIsCurrent()) average_.add(lat, lon);
+  const std::optional<VesselPoint> fix = FixIsCurrent() ? Readings().Position() : std::nullopt;
+  if (fix) average_.add(fix->lat, fix->lon);
   s.mainwin.MarkLat = float(average_.latitude());
   s.mainwin.MarkLon = float(average_.longitude());
-  showPosition(lat, lon);  // the latest fix, not the mean
+  if (fix) showPosition(fix->lat, fix->lon);  // the latest fix, not the mean
   ticking_ = false;
 }
 

@@ -13,6 +13,7 @@
 #include "geodesy/position.h"
 #include "geodesy/positionlabel.h"
 #include "geodesy/positionsetup.h"
+#include "nmea/readings.h"
 #include "platform/help/help.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
@@ -148,9 +149,11 @@ void gpsainfo::Form_Load() {
   const QImage own = LoadPicture(st.db.InfoIconPath);
   image_->setPixmap(QPixmap::fromImage(own.isNull() ? OverlayPicture(OverlayPictureKind::Info) : own));
   icon_.clear();
+  // A new information point goes where the vessel is now, or is placed by the user.
   if (m.MarkLat == 0 && m.MarkLon == 0) {
-    m.MarkLat = st.nav.CurrentLat;
-    m.MarkLon = st.nav.CurrentLon;
+    const VesselPoint vessel = Readings().Position().value_or(VesselPoint{});
+    m.MarkLat = vessel.lat;
+    m.MarkLon = vessel.lon;
   }
   id_ = m.InfoPointId;
   if (id_ == 0) {
@@ -240,8 +243,7 @@ void gpsainfo::c_ok_Click() {
   p.icon = icon_;
   p.chart = check1_->isChecked() ? chart_->text() : QStringLiteral(" ");
   if (p.icon.size() > infodb::kPointIconLength) {
-    ui::ShowMessage(infodbtexts::IconPathTooLong(int(p.icon.size()), infodb::kPointIconLength),
-                    ui::Icon::Exclamation);
+    ui::ShowMessage(infodbtexts::IconPathTooLong(int(p.icon.size()), infodb::kPointIconLength), ui::Icon::Exclamation);
     return;
   }
   try {

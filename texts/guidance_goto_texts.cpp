@@ -12,6 +12,8 @@ QString GotoWaitingForFixCaption(const QString& caption) {
   return caption + QStringLiteral(" - ") + WaitingForFixText();
 }
 
+QString MobFixLostCaption(const QString& caption) { return caption + QStringLiteral(" - Position lost"); }
+
 QString AutopilotHeadingLostText() { return QStringLiteral("Heading lost"); }
 
 QString AutopilotWindLostText() { return QStringLiteral("Wind lost"); }

@@ -14,6 +14,8 @@ void SetTexts_gpsmob(QWidget* window);
 // window in place of the MOB position, the go-to window in its caption.
 QString WaitingForFixText();
 QString GotoWaitingForFixCaption(const QString& caption);
+// What the man-overboard window shows once the fix is lost, in its caption.
+QString MobFixLostCaption(const QString& caption);
 // What the autopilot window shows while a lock is on and the heading (or the wind) it steers
 // by is no longer current: in the value's place and in its caption.
 QString AutopilotHeadingLostText();
