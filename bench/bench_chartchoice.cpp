@@ -14,6 +14,7 @@
 #include "platform/ui/messagebox.h"
 #include "store/database/schema.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ struct Catalogue {
     db->Close();
   }
   void sailTo(size_t i) {
-    shared().nav.CurrentLat = static_cast<float>(positions[i % positions.size()].first);
-    shared().nav.CurrentLon = static_cast<float>(positions[i % positions.size()].second);
+    Measured(shared().nav).CurrentLat = static_cast<float>(positions[i % positions.size()].first);
+    Measured(shared().nav).CurrentLon = static_cast<float>(positions[i % positions.size()].second);
   }
 };
 

@@ -20,6 +20,7 @@
 #include "platform/jet/database.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 #include "texts/commontexts.h"
 
 namespace {
@@ -81,8 +82,8 @@ void BM_FullRedraw1920x1080(benchmark::State& state) {
     }
     double lat = 0, lon = 0;
     sdk::XYToLatLon(info.width / 2.0, info.height / 2.0, hdr, lat, lon);
-    shared().nav.CurrentLat = static_cast<float>(lat);
-    shared().nav.CurrentLon = static_cast<float>(lon);
+    Measured(shared().nav).CurrentLat = static_cast<float>(lat);
+    Measured(shared().nav).CurrentLon = static_cast<float>(lon);
     sdk::Close(h);
   }
   shared().chart.ChartName = QStringLiteral("NZ61401");
@@ -112,8 +113,8 @@ void BM_TrackTickWith10000Points(benchmark::State& state) {
   qputenv("BRIMWAVE_HOME", dir.path().toLocal8Bit());
   resetShared();
   Settings();
-  shared().nav.CurrentLat = 52.5f;
-  shared().nav.CurrentLon = 4.5f;
+  Measured(shared().nav).CurrentLat = 52.5f;
+  Measured(shared().nav).CurrentLon = 4.5f;
   QWidget frame;
   frame.resize(1920, 1080);
   auto* w = new gpschart(&frame, &frame);
@@ -123,14 +124,14 @@ void BM_TrackTickWith10000Points(benchmark::State& state) {
   shared().mainwin.InputLabel = QStringLiteral("Gps ");
   auto& nav = shared().nav;
   for (int i = 0; i < 10000; ++i) {
-    nav.CurrentLat = 52.5f + 0.0001f * (i % 500);
-    nav.CurrentLon = 4.5f + 0.0002f * (i / 500);
+    Measured(nav).CurrentLat = 52.5f + 0.0001f * (i % 500);
+    Measured(nav).CurrentLon = 4.5f + 0.0002f * (i / 500);
     w->Timer1_Timer();
   }
   int i = 0;
   for (auto _ : state) {
-    nav.CurrentLat = 52.5f + 0.0001f * (i % 500);
-    nav.CurrentLon = 4.5f + 0.0002f * (i / 500);
+    Measured(nav).CurrentLat = 52.5f + 0.0001f * (i % 500);
+    Measured(nav).CurrentLon = 4.5f + 0.0002f * (i / 500);
     ++i;
     w->Timer1_Timer();
   }
@@ -164,8 +165,8 @@ gpschart* OpenRealChart(QWidget& frame, const QString& folder, std::shared_ptr<j
   }
   double lat = 0, lon = 0;
   sdk::XYToLatLon(info.width / 2.0, info.height / 2.0, hdr, lat, lon);
-  shared().nav.CurrentLat = static_cast<float>(lat);
-  shared().nav.CurrentLon = static_cast<float>(lon);
+  Measured(shared().nav).CurrentLat = static_cast<float>(lat);
+  Measured(shared().nav).CurrentLon = static_cast<float>(lon);
   sdk::Close(h);
   shared().chart.ChartName = QStringLiteral("NZ61401");
   frame.resize(1920, 1080);
@@ -211,8 +212,8 @@ BENCHMARK(BM_ZoomStepNZ61401)->Unit(benchmark::kMillisecond);
 // 1,000), the vessel sailing a zigzag across the sheet.
 gpschart* TrackWindow(QWidget& frame, int points) {
   Settings();
-  shared().nav.CurrentLat = 52.5f;
-  shared().nav.CurrentLon = 4.5f;
+  Measured(shared().nav).CurrentLat = 52.5f;
+  Measured(shared().nav).CurrentLon = 4.5f;
   frame.resize(1920, 1080);
   auto* w = new gpschart(&frame, &frame);
   w->Load();

@@ -20,6 +20,7 @@
 #include "platform/jet/recordset.h"
 #include "store/database/schema.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 #include "texts/commontexts.h"
 
 namespace {
@@ -76,8 +77,8 @@ struct Scene {
       return QPointF(lat, lon);
     };
     const QPointF centre = at(0, 0);
-    shared().nav.CurrentLat = static_cast<float>(centre.x());
-    shared().nav.CurrentLon = static_cast<float>(centre.y());
+    Measured(shared().nav).CurrentLat = static_cast<float>(centre.x());
+    Measured(shared().nav).CurrentLon = static_cast<float>(centre.y());
 
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> ux(-1500, 1500), uy(-1000, 1000);

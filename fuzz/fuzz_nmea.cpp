@@ -12,6 +12,7 @@
 
 #include "nmea/nmeainput.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 
 namespace {
 
@@ -99,6 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   n.PortBuffer[1] += QStringLiteral("\r\n");
   rig.input->DispatcherPass();
   if (n.LastSentences.size() > bw::nmea::NmeaInput::kLastSentencesLimit) __builtin_trap();
-  if (n.Satellites.size() > 256) __builtin_trap();
+  if (Measured(n).Satellites.size() > 256) __builtin_trap();
   return 0;
 }

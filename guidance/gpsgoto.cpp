@@ -476,6 +476,7 @@ void gpsgoto::Timer1_Timer() {
   // A leg whose course is not taken yet runs from here: its course is the bearing.
   out.legCourseM = legCourse_ >= 0 ? TrueToCompass(float(legCourse_)) : f.bearingM;
   out.cog = in.cog;
+  if (in.cog) out.cogM = TrueToCompass(float(*in.cog));
   out.sog = in.sog;
   const std::optional<float> heading = now.HeadingTrue();
   out.headingTrue = heading.value_or(0.0f);

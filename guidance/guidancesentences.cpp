@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geodesy/compass.h"
 #include "geodesy/sailing.h"
 #include "nmea/nmeafields.h"
 #include "store/numbers.h"
@@ -189,8 +188,8 @@ QString BuildBOD(const GuidanceFigures& f) {
 QString BuildVTG(const GuidanceFigures& f) {
   const double cog = f.cog.value_or(0), sog = f.sog.value_or(0);
   return finish(head(f.talker, "VTG") + QLatin1Char(',') + NmeaFixed(cog, 1) + QStringLiteral(",T,") +
-                NmeaFixed(TrueToCompass(float(cog)), 1) + QStringLiteral(",M,") + NmeaFixed(sog, 1) +
-                QStringLiteral(",N,") + NmeaFixed(sog * 1.852, 1) + QStringLiteral(",K,A"));
+                NmeaFixed(f.cogM.value_or(0), 1) + QStringLiteral(",M,") + NmeaFixed(sog, 1) + QStringLiteral(",N,") +
+                NmeaFixed(sog * 1.852, 1) + QStringLiteral(",K,A"));
 }
 
 // $GPAPB,A,A,0.3,L,N,,,43.0,M,BUOY-7,43.2,M,41.0,M,A: as APA, then the bearing to the

@@ -41,7 +41,7 @@ struct GuidanceFigures {
   double xteNm = 0;  // signed cross-track error, nautical miles
   std::optional<double> steerAngle;
   double legCourseM = 0;  // the leg's course converted to compass
-  std::optional<double> cog;
+  std::optional<double> cog, cogM;  // course over ground, true and compass
   std::optional<double> sog;
   double headingTrue = 0;     // degrees true
   bool headingKnown = false;  // the true heading is current (VHW, HDT)

@@ -32,6 +32,7 @@
 #include "chartview/charttools.h"
 #include "platform/paths/programfolder.h"
 #include "store/database/gpslogo.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(AutomationBus, AClientReadsAndSetsPropertiesAndCallsMethods) {
 
   EXPECT_EQ(set(path, QStringLiteral("latitude"), 52.5).type(), QDBusMessage::ReplyMessage);
   EXPECT_DOUBLE_EQ(get(path, QStringLiteral("latitude")).toDouble(), 52.5);
-  EXPECT_FLOAT_EQ(shared().nav.CurrentLat, 52.5f);
+  EXPECT_FLOAT_EQ(Measured(shared().nav).CurrentLat, 52.5f);
   EXPECT_EQ(set(path, QStringLiteral("zoom"), QVariant::fromValue(short(-1))).type(), QDBusMessage::ReplyMessage);
   EXPECT_EQ(shared().chart.ZoomRequest, -1);
   EXPECT_EQ(set(path, QStringLiteral("circles"), true).type(), QDBusMessage::ReplyMessage);
@@ -152,7 +153,7 @@ TEST_F(AutomationBus, AClientReadsAndSetsPropertiesAndCallsMethods) {
 TEST_F(AutomationBus, ValuesOutsideTheirTypeOrRangeAreRefused) {
   const QString path = create();
   ASSERT_FALSE(path.isEmpty());
-  shared().nav.CurrentLat = 10;
+  Measured(shared().nav).CurrentLat = 10;
   struct Case {
     const char* property;
     QVariant value;
@@ -176,7 +177,7 @@ TEST_F(AutomationBus, ValuesOutsideTheirTypeOrRangeAreRefused) {
     EXPECT_EQ(r.type(), QDBusMessage::ErrorMessage) << k.property;
     EXPECT_EQ(r.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs")) << k.property;
   }
-  EXPECT_FLOAT_EQ(shared().nav.CurrentLat, 10);
+  EXPECT_FLOAT_EQ(Measured(shared().nav).CurrentLat, 10);
   EXPECT_TRUE(shared().nav.PortBuffer[0].isEmpty());
 
   // A course outside the compass: ignored without an error, as before.
@@ -257,7 +258,7 @@ TEST_F(AutomationBus, InstancesEndWithTheirClient) {
 TEST_F(AutomationBus, AnInstanceAnswersOnlyTheClientThatCreatedIt) {
   const QString mine = create();
   ASSERT_FALSE(mine.isEmpty());
-  shared().nav.CurrentLat = 10;
+  Measured(shared().nav).CurrentLat = 10;
   Client other(QStringLiteral("automation-other"));
   const QString denied = QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
   auto asOther = [&](const QString& interface, const QString& member, const QVariantList& args) {
@@ -284,12 +285,12 @@ TEST_F(AutomationBus, AnInstanceAnswersOnlyTheClientThatCreatedIt) {
        {kInterface, QStringLiteral("nmea"), QVariant::fromValue(QDBusVariant(QStringLiteral("$GPGLL,5230.000,N")))}},
   };
   for (const Case& c : calls) EXPECT_EQ(asOther(c.interface, c.member, c.args).errorName(), denied) << c.what;
-  EXPECT_FLOAT_EQ(shared().nav.CurrentLat, 10);
+  EXPECT_FLOAT_EQ(Measured(shared().nav).CurrentLat, 10);
   EXPECT_TRUE(shared().nav.PortBuffer[0].isEmpty());
   EXPECT_EQ(server->instanceCount(), 1);
   // Its creator still drives it.
   EXPECT_EQ(set(mine, QStringLiteral("latitude"), 52.5).type(), QDBusMessage::ReplyMessage);
-  EXPECT_FLOAT_EQ(shared().nav.CurrentLat, 52.5f);
+  EXPECT_FLOAT_EQ(Measured(shared().nav).CurrentLat, 52.5f);
 }
 
 TEST_F(AutomationBus, CallsThatComeWhileTheServerIsHeldAreAnsweredInOrderAfterwards) {

@@ -20,6 +20,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "store/database/schema.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -159,7 +160,7 @@ TEST_F(Automation, OutOfRangeValuesAreRefusedOrIgnored) {
       {"DrawDistance 0.1", &chart::let_DrawDistance, &chart::get_DrawDistance, 0.1f, kTaken},
   };
   for (const Case& k : cases) {
-    nav.CurrentLat = nav.CurrentLon = 1;
+    Measured(nav).CurrentLat = Measured(nav).CurrentLon = 1;
     ch.OleLineLat = ch.OleLineLon = ch.OleLineCourse = ch.OleLineDistance = 1;
     if (k.outcome == kRefused)
       EXPECT_THROW((c.*k.let)(k.value), automation::Refused) << k.what;
@@ -303,8 +304,8 @@ TEST_F(Automation, TheAutomationLineByCourseAndDistanceAndByPosition) {
   auto& nav = shared().nav;
   auto& ch = shared().chart;
   // One minute of latitude is one nautical mile: a degree north is 60 miles at course 0.
-  nav.CurrentLat = 52;
-  nav.CurrentLon = 4;
+  Measured(nav).CurrentLat = 52;
+  Measured(nav).CurrentLon = 4;
   c.let_DrawLat(53);
   c.let_DrawLon(4);
   c.DrawToPosition();
@@ -314,7 +315,7 @@ TEST_F(Automation, TheAutomationLineByCourseAndDistanceAndByPosition) {
 
   // On the equator a minute of longitude is a mile too.
   ch.RequestOleLine = false;
-  nav.CurrentLat = 0;
+  Measured(nav).CurrentLat = 0;
   c.let_DrawCourse(90);
   c.let_DrawDistance(60);
   c.DrawCourseDistance();

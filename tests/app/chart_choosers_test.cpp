@@ -20,6 +20,7 @@
 #include "chartview/sailing_support.h"
 #include "logbook/tracetracesources.h"
 #include "mainwithchart.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -44,8 +45,8 @@ class ChartChoosers : public ::testing::Test {
     for (const char* menu : {"m_chart", "m_folders"})
       m->f.w->findChild<QMenu*>(QLatin1String(menu))->menuAction()->setVisible(true);
     shared().mainwin.InputLabel = QStringLiteral("Test");
-    shared().nav.CurrentLat = 52.5f;
-    shared().nav.CurrentLon = 4.5f;
+    Measured(shared().nav).CurrentLat = 52.5f;
+    Measured(shared().nav).CurrentLon = 4.5f;
   }
   void TearDown() override { m.reset(); }
 
@@ -88,8 +89,7 @@ class ChartChoosers : public ::testing::Test {
   void AddFolder(int key, const QString& name, const QList<int>& charts) {
     m->db->ExecuteNative(QStringLiteral("INSERT INTO Folders (folder, description) VALUES (?1, ?2)"), {key, name});
     for (int chart : charts)
-      m->db->ExecuteNative(QStringLiteral("INSERT INTO [Folder charts] (folder, chart) VALUES (?1, ?2)"),
-                           {key, chart});
+      m->db->ExecuteNative(QStringLiteral("INSERT INTO [Folder charts] (folder, chart) VALUES (?1, ?2)"), {key, chart});
   }
 
   // A key as the user presses it in the main window, the chart having the keyboard; the

@@ -11,6 +11,7 @@
 
 #include "chartview/librarychart_support.h"
 #include "mainwithchart.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -38,8 +39,8 @@ class ChartKeyboard : public ::testing::Test {
 
     double lat = 0, lon = 0;
     ASSERT_TRUE(test::ChartFractionPosition(kap, 0.5, 0.5, lat, lon));
-    shared().nav.CurrentLat = static_cast<float>(lat);
-    shared().nav.CurrentLon = static_cast<float>(lon);
+    Measured(shared().nav).CurrentLat = static_cast<float>(lat);
+    Measured(shared().nav).CurrentLon = static_cast<float>(lon);
     open(QStringLiteral("Approaches to San Diego"));
     ASSERT_TRUE(shared().chart.ChartBySdk) << m->f.sink.lastText().toStdString();
 

@@ -28,6 +28,7 @@
 #include "navobjects/selections.h"
 #include "nmea/fixcurrency.h"
 #include "store/database/schema.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -302,8 +303,8 @@ TEST_P(MilesAtZoom, ProximityAlarmGoesOffAtTheWaypointsProximity) {
     double off = -1;
     for (int t = 0; t <= 60 && off < 0; ++t) {
       const double out = start - t * perSecond;
-      nav.CurrentLat = static_cast<float>(kWaypointLat + out / 0.1 * kTenthMileLat);
-      nav.CurrentLon = static_cast<float>(kWaypointLon);
+      Measured(nav).CurrentLat = static_cast<float>(kWaypointLat + out / 0.1 * kTenthMileLat);
+      Measured(nav).CurrentLon = static_cast<float>(kWaypointLon);
       RecordFix(nav, FixCurrencyNow());
       window->Timer1_Timer();
       if (window->VesselInZone) off = out;
@@ -312,7 +313,7 @@ TEST_P(MilesAtZoom, ProximityAlarmGoesOffAtTheWaypointsProximity) {
     EXPECT_LE(off, 0.1 + 0.002);
     EXPECT_GE(off, 0.1 - perSecond - 0.002);
     // Back to the start for the next zoom.
-    nav.CurrentLat = static_cast<float>(kWaypointLat + start / 0.1 * kTenthMileLat);
+    Measured(nav).CurrentLat = static_cast<float>(kWaypointLat + start / 0.1 * kTenthMileLat);
     window->currentposition(true);
   }
 }

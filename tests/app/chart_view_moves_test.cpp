@@ -20,6 +20,7 @@
 #include "chartview/sailing_support.h"
 #include "mainwithchart.h"
 #include "nmea/simulator.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -158,12 +159,12 @@ TEST_F(ChartViewMoves, AViewMovedUnderWayStaysUntilCenterOnPosition) {
   QScrollBar* h = window->HScroll1();
   QScrollBar* v = window->VScroll1();
   nmea::SimulatedVessel vessel;
-  vessel.latitude = nav.CurrentLat;
-  vessel.longitude = nav.CurrentLon;
+  vessel.latitude = Measured(nav).CurrentLat;
+  vessel.longitude = Measured(nav).CurrentLon;
   vessel.trueCourse = 180;
   vessel.speed = 12;
-  nav.Cog = 180;
-  nav.Sog = 12;
+  Measured(nav).Cog = 180;
+  Measured(nav).Sog = 12;
   shared().mainwin.InputLabel = QStringLiteral("Simul");
   // Zoomed in, so that a redraw rebuilds the picture as a zoom does.
   press(Qt::Key_Equal, Qt::ControlModifier);
@@ -173,8 +174,8 @@ TEST_F(ChartViewMoves, AViewMovedUnderWayStaysUntilCenterOnPosition) {
   const auto sailOneInterval = [&] {
     for (int second = 0; second < s.TrackInterval; ++second) {
       nmea::AdvanceOneSecond(vessel);
-      nav.CurrentLat = static_cast<float>(vessel.latitude);
-      nav.CurrentLon = static_cast<float>(vessel.longitude);
+      Measured(nav).CurrentLat = static_cast<float>(vessel.latitude);
+      Measured(nav).CurrentLon = static_cast<float>(vessel.longitude);
       window->Timer1_Timer();
     }
   };
@@ -200,8 +201,7 @@ TEST_F(ChartViewMoves, AViewMovedUnderWayStaysUntilCenterOnPosition) {
        }},
       {"a click at the south edge of the view",
        [&] {
-         const QPoint at(h->value() + window->bg()->width() / 2,
-                         v->value() + window->bg()->height() - h->height() - 3);
+         const QPoint at(h->value() + window->bg()->width() / 2, v->value() + window->bg()->height() - h->height() - 3);
          QTest::mouseMove(window->chart(), at);
          ASSERT_EQ(window->tools.EdgeDirection, QLatin1String("S"));
          const int row = window->tileBlock().firstRow;
@@ -274,8 +274,8 @@ TEST_F(ChartViewMoves, AtAPictureChartsEdgeTheBarMovesOnlyForTheNeighbouringChar
   EXPECT_FALSE(shared().chart.RequestLoadChart);
 
   test::AddChart(*db, 8, QStringLiteral("West"), path, false, 0, p, 1000, 1000);
-  db->ExecuteNative(QStringLiteral(
-      "UPDATE Charts SET latmin = 32.96, latmax = 33, lonmin = -117.05, lonmax = -117 WHERE chart = 8"));
+  db->ExecuteNative(
+      QStringLiteral("UPDATE Charts SET latmin = 32.96, latmax = 33, lonmin = -117.05, lonmax = -117 WHERE chart = 8"));
   press(Qt::Key_Left);
   EXPECT_TRUE(shared().chart.RequestLoadChart);
   EXPECT_EQ(shared().chart.ChartName, QStringLiteral("West"));

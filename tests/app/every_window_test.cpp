@@ -60,6 +60,7 @@
 #include "store/database/infodbfile.h"
 #include "store/files.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 #include "testsupport.h"
 #include "textroom.h"
 
@@ -638,8 +639,8 @@ void prepareProgram(gps& main) {
   main.RebuildToolbar();
   // A vessel at a place, so that the windows that show a position show one of full width:
   // 52°42.212' N 105°17.700' W, a three-digit western longitude.
-  shared().nav.CurrentLat = 52.70353f;
-  shared().nav.CurrentLon = -105.295f;
+  Measured(shared().nav).CurrentLat = 52.70353f;
+  Measured(shared().nav).CurrentLon = -105.295f;
   // One entry type of the user's, so that the log selection can be answered and the log
   // list behind it opens.
   shared().db.MainDb->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Watch')"));
@@ -736,8 +737,8 @@ TEST_F(EveryWindow, ShowsPositionsWholeUnderEveryGridAndDecimals) {
     auto& set = shared().settings;
     QSet<QString> commands;
     for (int16_t grid = 0; grid <= 4; ++grid) {
-      shared().nav.CurrentLat = float(vessel[grid].lat);
-      shared().nav.CurrentLon = float(vessel[grid].lon);
+      Measured(shared().nav).CurrentLat = float(vessel[grid].lat);
+      Measured(shared().nav).CurrentLon = float(vessel[grid].lon);
       for (int16_t decimals = 0; decimals <= 8; ++decimals) {
         set.PositionGrid = grid;
         set.PositionDecimals = decimals;

@@ -27,6 +27,7 @@
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/settings/settingsstore.h"
+#include "store/state/navwriter.h"
 #include "tests/platform/comm_pty.h"
 
 namespace bw {
@@ -109,11 +110,11 @@ TEST(FirstSteps, ShowLogOpensShowingItsColumns) {
                             QStringLiteral("3000"));
     }
     auto& nav = shared().nav;
-    nav.CurrentLat = 52.5f;
-    nav.CurrentLon = 4.5f;
+    Measured(nav).CurrentLat = 52.5f;
+    Measured(nav).CurrentLon = 4.5f;
     nav.Fix.Stamp = FixCurrencyNow();
-    nav.Sog = 5.5f;
-    nav.Cog = 245;
+    Measured(nav).Sog = 5.5f;
+    Measured(nav).Cog = 245;
     auto& w = shared().mainwin;
     for (int i = 0; i < 3; ++i) {
       w.LogEntryType = QStringLiteral("Remark");
@@ -166,13 +167,13 @@ TEST(FirstSteps, TheStatusBarShowsNoPositionBeforeThereIsOne) {
   EXPECT_EQ(position->text(), QString());
   EXPECT_EQ(shared().mainwin.PanelPosition, QString()) << "the instruments show the same";
 
-  shared().nav.CurrentLat = 52.25f;  // kept from the last run
-  shared().nav.CurrentLon = -4.5f;
+  Measured(shared().nav).CurrentLat = 52.25f;  // kept from the last run
+  Measured(shared().nav).CurrentLon = -4.5f;
   m.f.w->Timer1_Timer();
   EXPECT_TRUE(position->text().startsWith(QStringLiteral("52\u00b0 15"))) << position->text().toStdString();
 
-  shared().nav.CurrentLat = 0;  // a fix on the equator and the prime meridian is a position
-  shared().nav.CurrentLon = 0;
+  Measured(shared().nav).CurrentLat = 0;  // a fix on the equator and the prime meridian is a position
+  Measured(shared().nav).CurrentLon = 0;
   shared().nav.Fix.Stamp = FixCurrencyNow();
   m.f.w->Timer1_Timer();
   EXPECT_TRUE(position->text().startsWith(QStringLiteral("00\u00b0 00"))) << position->text().toStdString();

@@ -27,6 +27,7 @@
 #include "store/database/schema.h"
 #include "store/database/upgrades.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 #include "testsupport.h"
 
 namespace bw {
@@ -74,8 +75,8 @@ int runOnce(Seen& seen, const std::function<void()>& whileUp = {}) {
     seen.chartWindow = chart && chart->isVisible();
     seen.trackSheet = shared().chart.TracksheetShown;
     seen.schema = database::ReadSchemaVersion(*shared().db.MainDb);
-    seen.lat = shared().nav.CurrentLat;
-    seen.lon = shared().nav.CurrentLon;
+    seen.lat = Measured(shared().nav).CurrentLat;
+    seen.lon = Measured(shared().nav).CurrentLon;
     if (whileUp) whileUp();
     main->close();
   });
@@ -96,8 +97,8 @@ TEST(FirstStart, ReachesTheTrackSheetOnAnEmptyFolderAndKeepsItsStateForTheNextSt
   EXPECT_EQ(runOnce(first,
                     [] {
                       // Where the vessel was when the program ended.
-                      shared().nav.CurrentLat = 52.5f;
-                      shared().nav.CurrentLon = 4.25f;
+                      Measured(shared().nav).CurrentLat = 52.5f;
+                      Measured(shared().nav).CurrentLon = 4.25f;
                     }),
             0);
   EXPECT_TRUE(first.startWindow);

@@ -16,6 +16,7 @@
 #include "navobjects/selections.h"
 #include "nmea/nmeafields.h"
 #include "platform/comm/commcontrol.h"
+#include "store/state/navwriter.h"
 #include "tests/platform/comm_pty.h"
 #include "tests/platform/receiverport.h"
 
@@ -70,19 +71,17 @@ TEST(GotoFromTheMainWindow, NamesWithADigitInOtherAlphabetsKeepOriginAndDestinat
   const long long ios = add("Ίος 1", 36.72, 25.28), kea = add("Κέα 1", 37.65, 24.33);
   const long long buoy = add("Буй 1", 37.5, 24.5), cape = add("Мыс 1", 37.3, 24.7), omega = add("Ω1", 37.1, 24.9);
   const QList<long long> points = {ios, kea, buoy, cape, omega, ios};
-  m.db->ExecuteNative(QStringLiteral("INSERT INTO Routes (description) VALUES (?1)"),
-                      {QString::fromUtf8("Κυκλάδες")});
+  m.db->ExecuteNative(QStringLiteral("INSERT INTO Routes (description) VALUES (?1)"), {QString::fromUtf8("Κυκλάδες")});
   const long long route = m.db->QueryNative(QStringLiteral("SELECT max(Route) FROM Routes")).first().first().toLong();
   for (long long p : points)
-    m.db->ExecuteNative(QStringLiteral("INSERT INTO \"Route points\" (Route, Waypoint) VALUES (?1, ?2)"),
-                        {route, p});
+    m.db->ExecuteNative(QStringLiteral("INSERT INTO \"Route points\" (Route, Waypoint) VALUES (?1, ?2)"), {route, p});
   ActivateRoute(int32_t(route), RouteDirection::Forwards);
 
   main.menuItem(QStringLiteral("c_start"))->trigger();
   ASSERT_TRUE(shared().mainwin.CommOn) << m.f.sink.lastText().toStdString();
   QString fix = QStringLiteral("$GPRMC,120000,A,3630.000,N,02500.000,E,6.0,0.0,150724,,,A");
   ASSERT_TRUE(receiver.write((AppendNmeaChecksum(fix) + QStringLiteral("\r\n")).toLatin1()));
-  ASSERT_TRUE(test::waitUntil([] { return shared().nav.CurrentLat > 36; }));
+  ASSERT_TRUE(test::waitUntil([] { return Measured(shared().nav).CurrentLat > 36; }));
 
   main.menuItem(QStringLiteral("w_goto"))->trigger();
   gpsgoto* go = openChild<gpsgoto>(main);

@@ -23,6 +23,7 @@
 #include "nmea/handlersupport.h"
 #include "nmea/nmeafields.h"
 #include "platform/comm/commcontrol.h"
+#include "store/state/navwriter.h"
 #include "tests/platform/comm_pty.h"
 #include "tests/platform/receiverport.h"
 
@@ -133,9 +134,9 @@ TEST_F(GpsCut, ItsPositionSpeedCourseAndTimeGoWhileTheInstrumentsGoOn) {
       EXPECT_TRUE(c.w_line.visible && c.t_line.visible);
       EXPECT_FLOAT_EQ(automation.speed(), 5.5f);
       EXPECT_FLOAT_EQ(automation.course(), 90.0f);
-      EXPECT_NE(shared().nav.CurrentLat, 0.0f);
-      EXPECT_EQ(automation.get_latitude(), shared().nav.CurrentLat);
-      EXPECT_EQ(automation.get_longitude(), shared().nav.CurrentLon);
+      EXPECT_NE(Measured(shared().nav).CurrentLat, 0.0f);
+      EXPECT_EQ(automation.get_latitude(), Measured(shared().nav).CurrentLat);
+      EXPECT_EQ(automation.get_longitude(), Measured(shared().nav).CurrentLon);
       EXPECT_FALSE(panel(kWindDirPanel).isEmpty());
       for (int f : {kWindDir, kTack}) EXPECT_NE(field(f), QStringLiteral("--")) << f;
     };

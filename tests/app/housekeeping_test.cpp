@@ -1,6 +1,5 @@
 // The one-second housekeeping and the graph sampler, on the shared state alone.
 #include "app/housekeeping.h"
-#include "nmea/fixcurrency.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +10,9 @@
 #include "app/commands.h"
 #include "fixclock.h"
 #include "guidance/instrumentvalues.h"
+#include "nmea/fixcurrency.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -57,9 +58,9 @@ TEST(Housekeeping, WatchdogEmptiesTheInputLabelAfterTenQuietTicks) {
   EXPECT_TRUE(nav.UsePcTime);
   EXPECT_TRUE(nav.UsePcDate);
   // Nor is the last speed kept as if still measured.
-  nav.Sog = 6;
+  Measured(nav).Sog = 6;
   for (int i = 0; i < 10; ++i) hk.tick(kNow);
-  EXPECT_EQ(nav.Sog, 0);
+  EXPECT_EQ(Measured(nav).Sog, 0);
 }
 
 TEST(Housekeeping, ClockPanelsOnlyWhileInputRuns) {
@@ -100,7 +101,7 @@ TEST(Housekeeping, DistanceRadarAndRsd) {
   resetShared();
   auto& nav = shared().nav;
   Housekeeping hk({});
-  nav.Sog = 3600;  // one mile a second
+  Measured(nav).Sog = 3600;                         // one mile a second
   nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // from a current fix
   nav.MotionPace.Stamp = nav.Fix.Stamp;             // that sent its speed
   hk.tick(kNow);
@@ -200,7 +201,7 @@ TEST(Housekeeping, ATripStartedAgainStartsItsDistanceAgainToo) {
   // Thirty seconds at 36 kn from the first fix: 0.3 Nm.
   fix("$GPGLL,5251.0000,N,00518.0000,E,094700,A", 0);
   ASSERT_EQ(w.TripStartTime, kNow);
-  nav.Sog = 36;
+  Measured(nav).Sog = 36;
   RecordValue(nav, nav.MotionPace, FixCurrencyNow());  // as the receiver's own speed
   for (int at = 1; at <= 30; ++at) {
     nav.InputSeen = true;  // the receiver goes on talking
@@ -214,7 +215,7 @@ TEST(Housekeeping, ATripStartedAgainStartsItsDistanceAgainToo) {
   EXPECT_EQ(nav.LogDistance, 0.0f);
   for (int at = 31; at <= 35; ++at) hk.tick(kNow.addSecs(at));
   EXPECT_FALSE(w.TripStartTime.isValid());
-  nav.Sog = 0;
+  Measured(nav).Sog = 0;
   fix("$GPGLL,5251.0000,N,00518.0000,E,094740,A", 40);
   ASSERT_EQ(w.TripStartTime, kNow.addSecs(40));
   for (int at = 41; at <= 69; ++at) hk.tick(kNow.addSecs(at));
@@ -243,8 +244,8 @@ TEST(Housekeeping, ServesTheGotoRequestAndThePendingRowAndThePositionPanel) {
   };
   hooks.positionText = [](float lat, float lon) { return QStringLiteral("%1 %2").arg(lat).arg(lon); };
   Housekeeping hk(hooks);
-  shared().nav.CurrentLat = 52.5f;
-  shared().nav.CurrentLon = 4.25f;
+  Measured(shared().nav).CurrentLat = 52.5f;
+  Measured(shared().nav).CurrentLon = 4.25f;
   hk.tick(kNow);
   EXPECT_EQ(gotoOpened, 0);
   EXPECT_EQ(rowsWritten, 0);
@@ -290,7 +291,7 @@ TEST(Graphs, SamplerShiftsWhenTheIntervalIsReached) {
     clock.advance(2);
     RecordValue(nav, nav.DepthPace, clock.now);
   };
-  nav.Depth = 7;
+  Measured(nav).Depth = 7;
   GraphSamplerTick();  // no depth sentence yet: no minutes counted
   EXPECT_EQ(w.GraphTicks[2], 0);
 
@@ -299,7 +300,7 @@ TEST(Graphs, SamplerShiftsWhenTheIntervalIsReached) {
   EXPECT_EQ(w.GraphDepth.back(), 0);
   GraphSamplerTick();  // the fifth minute
   EXPECT_EQ(w.GraphDepth.back(), 7);
-  nav.Depth = 9;
+  Measured(nav).Depth = 9;
   for (int minute = 1; minute <= 5; ++minute) GraphSamplerTick();
   EXPECT_EQ(w.GraphDepth[w.GraphDepth.size() - 1], 9);
   EXPECT_EQ(w.GraphDepth[w.GraphDepth.size() - 2], 7);
@@ -314,7 +315,7 @@ TEST(Graphs, SamplerShiftsWhenTheIntervalIsReached) {
   EXPECT_EQ(w.GraphDepth[w.GraphDepth.size() - 2], 7);
 
   RecordValue(nav, nav.WaterTempPace, clock.now);
-  nav.WaterTemp = 14.5f;
+  Measured(nav).WaterTemp = 14.5f;
   GraphSamplerTick();
   EXPECT_EQ(w.GraphTemperature.back(), 14.5f);
 }

@@ -17,6 +17,7 @@
 #include "guidance/gpsgoto.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/windowcaption.h"
+#include "store/state/navwriter.h"
 #include "texts/mainwin_texts.h"
 
 namespace bw {
@@ -44,8 +45,8 @@ struct MainCaption {
     s.SoundEnabled = -1;
     s.GotoAlarmEnabled = true;
     s.GotoAlarmDistance = 0.1f;
-    shared().nav.CurrentLat = 52.5f;
-    shared().nav.CurrentLon = 4.5f;
+    Measured(shared().nav).CurrentLat = 52.5f;
+    Measured(shared().nav).CurrentLon = 4.5f;
     shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
     // Show log's selection window stands in for the user's choice of the whole log.
     f.w->setWindowOpener(QStringLiteral("gpspllog"), [](const gps::WindowRequest&) {
@@ -72,8 +73,8 @@ struct Step {
 void Open(MainCaption& m, const char* command) {
   if (QLatin1String(command) == QLatin1String("w_goto")) {
     // A target 30 miles north.
-    shared().mainwin.GotoLat = shared().nav.CurrentLat + 0.5f;
-    shared().mainwin.GotoLon = shared().nav.CurrentLon;
+    shared().mainwin.GotoLat = Measured(shared().nav).CurrentLat + 0.5f;
+    shared().mainwin.GotoLon = Measured(shared().nav).CurrentLon;
   }
   m.f.click(QLatin1String(command));
 }
@@ -82,7 +83,7 @@ void Restore(MainCaption& m, const char* name) { frameOf(*m.f.w, name)->showNorm
 void Close(MainCaption& m, const char* name) { frameOf(*m.f.w, name)->close(); }
 void Arrive(MainCaption& m) {
   // The vessel reaches the target; Go to sees it at its next tick.
-  shared().nav.CurrentLat = shared().guidance.GotoTargetLat;
+  Measured(shared().nav).CurrentLat = shared().guidance.GotoTargetLat;
   shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
   auto* w = dynamic_cast<gpsgoto*>(frameOf(*m.f.w, "gpsgoto")->widget());
   w->Timer1_Timer();

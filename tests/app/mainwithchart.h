@@ -13,6 +13,7 @@
 #include "chartview/chartwindow_support.h"
 #include "chartview/gpschart.h"
 #include "store/database/schema.h"
+#include "store/state/navwriter.h"
 
 namespace bw::test {
 
@@ -21,8 +22,8 @@ namespace bw::test {
 // test runs their steps itself. Null when no chart window came up.
 inline gpschart* ShowChartWindow(AppWindow& f, const QString& chartName, double lat, double lon,
                                  QSize size = QSize(1000, 800)) {
-  shared().nav.CurrentLat = static_cast<float>(lat);
-  shared().nav.CurrentLon = static_cast<float>(lon);
+  Measured(shared().nav).CurrentLat = static_cast<float>(lat);
+  Measured(shared().nav).CurrentLon = static_cast<float>(lon);
   shared().chart.ChartName = chartName;
   f.w->resize(size);
   f.w->show();

@@ -16,6 +16,7 @@
 #include "nmea/nmeainput.h"
 #include "platform/help/help.h"
 #include "platform/jet/error.h"
+#include "store/state/navwriter.h"
 #include "texts/textbinding.h"
 
 namespace bw {
@@ -529,8 +530,8 @@ TEST(MenuCommands, MenuAndToolbarTwinsDifferAsTheirTablesSay) {
   EXPECT_FALSE(w.WaypointSearchArea);
   f.click(QStringLiteral("rt_select"));
   f.w->Toolbar1_ButtonClick(QStringLiteral("but21"));
-  shared().nav.CurrentLat = 53.5f;
-  shared().nav.CurrentLon = -4.25f;
+  Measured(shared().nav).CurrentLat = 53.5f;
+  Measured(shared().nav).CurrentLon = -4.25f;
   f.click(QStringLiteral("w_mark"));
   EXPECT_EQ(w.MarkLat, 53.5f);
   EXPECT_EQ(w.MarkLon, -4.25f);

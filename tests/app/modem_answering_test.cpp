@@ -8,6 +8,7 @@
 #include "platform/comm/commcontrol.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 #include "tests/platform/comm_pty.h"
 #include "testsupport.h"
 
@@ -43,13 +44,13 @@ TEST(ModemAnswering, AnswersTheRingAndRepliesToTheKeyword) {
   comm::SetDevicePathForPort(3, caller.slavePath());
   modemSettings(QStringLiteral("3"));
   auto& nav = shared().nav;
-  nav.CurrentLat = 52.5f;
-  nav.CurrentLon = -4.25f;
-  nav.Cog = 90;
-  nav.Sog = 5.5f;
-  nav.WindAngle = 30;
-  nav.WindSpeed = 12;
-  RecordFix(nav, clock.now);  // a receiver's fix of now
+  Measured(nav).CurrentLat = 52.5f;
+  Measured(nav).CurrentLon = -4.25f;
+  Measured(nav).Cog = 90;
+  Measured(nav).Sog = 5.5f;
+  Measured(nav).WindAngle = 30;
+  Measured(nav).WindSpeed = 12;
+  RecordFix(nav, clock.now);                    // a receiver's fix of now
   RecordValue(nav, nav.MotionPace, clock.now);  // with its speed and course
 
   comm::CommControl port;

@@ -12,6 +12,7 @@
 #include "appdb.h"
 #include "filesizelimit.h"
 #include "fixclock.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -40,14 +41,14 @@ TEST(NavigationLog, OnePeriodicRowPerIntervalWithTheInputType) {
   auto& nav = shared().nav;
   shared().settings.LogInterval = 60;
   shared().mainwin.InputLabel = QStringLiteral("Gps ");  // a fix word with its trailing blank
-  nav.Sog = 6.5f;
-  nav.Cog = 181.25f;
-  nav.CurrentLat = 52.5f;
-  nav.CurrentLon = -4.25f;
+  Measured(nav).Sog = 6.5f;
+  Measured(nav).Cog = 181.25f;
+  Measured(nav).CurrentLat = 52.5f;
+  Measured(nav).CurrentLon = -4.25f;
   nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // a current fix
-  nav.MotionPace.Stamp = nav.Fix.Stamp;  // its speed and course too
-  nav.Depth = 12.5f;
-  nav.WindSpeed = 14;
+  nav.MotionPace.Stamp = nav.Fix.Stamp;             // its speed and course too
+  Measured(nav).Depth = 12.5f;
+  Measured(nav).WindSpeed = 14;
   test::InstrumentsReceivedNow();
   ticks(59);
   EXPECT_EQ(logRows(t), 0);
@@ -76,13 +77,13 @@ TEST(NavigationLog, EachInstrumentValueIsWrittenOnlyWhileCurrent) {
   auto& nav = shared().nav;
   shared().settings.LogInterval = 1;
   shared().mainwin.InputLabel = QStringLiteral("Gps");
-  nav.SpeedWater = 6.5f;
-  nav.HeadingMag = 42;
-  nav.WaterTemp = 17.5f;
-  nav.Depth = 5.4f;
-  nav.Pressure = 1013;
-  nav.WindDirection = 100;
-  nav.WindSpeed = 13;
+  Measured(nav).SpeedWater = 6.5f;
+  Measured(nav).HeadingMag = 42;
+  Measured(nav).WaterTemp = 17.5f;
+  Measured(nav).Depth = 5.4f;
+  Measured(nav).Pressure = 1013;
+  Measured(nav).WindDirection = 100;
+  Measured(nav).WindSpeed = 13;
   const QStringList fields{"speed", "course", "temperature", "depth", "pressure", "wind direction", "wind speed"};
   const struct {
     ValuePace NavigationState::*pace;
@@ -189,8 +190,8 @@ TEST(NavigationLog, ARowBeforeAnyFixHasNoVesselPosition) {
   w.LogEntryLon = -4.25f;
   w.LogEntryPending = true;
   WritePendingLogEntry(kNow);
-  shared().nav.CurrentLat = 52.25f;  // from table System
-  shared().nav.CurrentLon = -4.5f;
+  Measured(shared().nav).CurrentLat = 52.25f;  // from table System
+  Measured(shared().nav).CurrentLon = -4.5f;
   ticks(1);
   const auto rows =
       t.db->QueryNative(QStringLiteral("SELECT latitude, longitude, \"position lat\" FROM \"Log\" ORDER BY rowid"));

@@ -33,6 +33,7 @@
 #include "nmea/fixcurrency.h"
 #include "screencontrast.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -106,10 +107,10 @@ struct NightMain {
   }
   static void PutVessel(double lat, double lon, float cog, float sog) {
     auto& n = shared().nav;
-    n.CurrentLat = float(lat);
-    n.CurrentLon = float(lon);
-    n.Cog = cog;
-    n.Sog = sog;
+    Measured(n).CurrentLat = float(lat);
+    Measured(n).CurrentLon = float(lon);
+    Measured(n).Cog = cog;
+    Measured(n).Sog = sog;
     n.Fix.Stamp = QDateTime::currentDateTimeUtc();
   }
   // Chooses the command; go to is handed the MOB spot of the test as its target, as the
@@ -203,9 +204,9 @@ std::pair<QRect, QRect> Control(QWidget* w, const char* name, int margin = 0) {
 // Wind from dead ahead on the bow: the arrow stands straight up on either dial.
 void WindAhead() {
   auto& n = shared().nav;
-  n.WindDirection = 0;
-  n.WindSpeed = 12;
-  n.HeadingMag = 0;
+  Measured(n).WindDirection = 0;
+  Measured(n).WindSpeed = 12;
+  Measured(n).HeadingMag = 0;
   // Both as just received: a wind that is not current has no arrow.
   RecordValue(n, n.WindPace, FixCurrencyNow());
   RecordValue(n, n.HeadingMagPace, FixCurrencyNow());
@@ -267,8 +268,8 @@ std::vector<CueWindow> CueWindows() {
       {"w_status", "gpsstatus",
        [](QWidget* w) {
          auto& n = shared().nav;
-         n.SatellitesInView = 3;
-         n.Satellites = {{5, 40, 90, 40}, {12, 60, 200, 30}, {20, 10, 300, 45}};
+         Measured(n).SatellitesInView = 3;
+         Measured(n).Satellites = {{5, 40, 90, 40}, {12, 60, 200, 30}, {20, 10, 300, 45}};
          static_cast<gpsstatus*>(w)->Timer1_Timer();
        },
        [](QWidget* w) { return Control(w, "svbar(0)", 6); }, 40},

@@ -16,6 +16,7 @@
 #include "mainwithchart.h"
 #include "modalaction.h"
 #include "nmea/fixcurrency.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -56,9 +57,9 @@ QStringList ShipsOnTheChart(test::MainWithChart& m) {
 // A receiver's fix at the vessel's position with its speed over ground, received now.
 void FixWithSpeed(double lat, double lon, float sog) {
   auto& nav = shared().nav;
-  nav.CurrentLat = static_cast<float>(lat);
-  nav.CurrentLon = static_cast<float>(lon);
-  nav.Sog = sog;
+  Measured(nav).CurrentLat = static_cast<float>(lat);
+  Measured(nav).CurrentLon = static_cast<float>(lon);
+  Measured(nav).Sog = sog;
   RecordFix(nav, FixCurrencyNow());
   RecordValue(nav, nav.MotionPace, FixCurrencyNow());
 }
@@ -184,8 +185,7 @@ TEST(NotKnownYet, NoTimeFromTheSpeedOfAReceiverThatStopped) {
     if (stopped) clock.advance(30);
     QTest::mouseMove(chart, {200, 51});
     QTest::mouseMove(chart, {200, 50});
-    EXPECT_TRUE(readout->text().contains(QStringLiteral("1.0Nm")))
-        << readout->text().toStdString();
+    EXPECT_TRUE(readout->text().contains(QStringLiteral("1.0Nm"))) << readout->text().toStdString();
     EXPECT_EQ(readout->text().contains(QStringLiteral("0:10")), !stopped) << readout->text().toStdString();
 
     // The ships list's own tests take its time column through a receiver that stopped.

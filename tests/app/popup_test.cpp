@@ -7,6 +7,7 @@
 #include "appdb.h"
 #include "appwindow.h"
 #include "platform/jet/database.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -75,8 +76,8 @@ TEST(ChartPopup, SetActualPositionMovesTheVesselAndCentres) {
   shared().mainwin.MarkLat = 60.5f;
   shared().mainwin.MarkLon = 5.25f;
   f.click(QStringLiteral("p_setpos"));
-  EXPECT_EQ(shared().nav.CurrentLat, 60.5f);
-  EXPECT_EQ(shared().nav.CurrentLon, 5.25f);
+  EXPECT_EQ(Measured(shared().nav).CurrentLat, 60.5f);
+  EXPECT_EQ(Measured(shared().nav).CurrentLon, 5.25f);
   EXPECT_TRUE(shared().chart.RequestCenter);
   ASSERT_TRUE(shared().chart.ProximityAlarm);
   f.click(QStringLiteral("p_alarm"));

@@ -12,6 +12,7 @@
 #include "guidance/gpsradar.h"
 #include "guidance/radartarget.h"
 #include "mainwithchart.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -43,8 +44,8 @@ class RadarOnTheChart : public ::testing::Test {
   void SetUp() override {
     nmea::NmeaInput::ResetInputData();  // as starting the input does
     auto& nav = shared().nav;
-    nav.CurrentLat = 52.5f;  // the middle of the harbour chart
-    nav.CurrentLon = 4.5f;
+    Measured(nav).CurrentLat = 52.5f;  // the middle of the harbour chart
+    Measured(nav).CurrentLon = 4.5f;
     shared().mainwin.InputLabel = QStringLiteral("Gps");
   }
   test::MainWithChart m;

@@ -24,6 +24,7 @@
 #include "nmea/nmeafields.h"
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
+#include "store/state/navwriter.h"
 #include "tests/platform/comm_pty.h"
 #include "tests/platform/receiverport.h"
 #include "texts/guidance_goto_texts.h"
@@ -159,8 +160,8 @@ TEST(ReplayAtItsPace, RealRecordingsKeepTheirFixesCurrentAtEveryRate) {
         take();
         if (!go && FixIsCurrent()) {
           // Guidance starts at the first fix: a point 3 miles north of the vessel.
-          shared().mainwin.GotoLat = nav.CurrentLat + 0.05f;
-          shared().mainwin.GotoLon = nav.CurrentLon;
+          shared().mainwin.GotoLat = Measured(nav).CurrentLat + 0.05f;
+          shared().mainwin.GotoLon = Measured(nav).CurrentLon;
           main.menuItem(QStringLiteral("w_goto"))->trigger();
           go = openChild<gpsgoto>(main);
           ASSERT_NE(go, nullptr);

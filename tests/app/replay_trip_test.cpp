@@ -21,6 +21,7 @@
 #include "nmea/nmeafields.h"
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
+#include "store/state/navwriter.h"
 #include "tests/platform/comm_pty.h"
 #include "tests/platform/receiverport.h"
 
@@ -101,7 +102,6 @@ struct Replayer {
     if (afterSecond) afterSecond();
   }
 };
-
 
 TEST(ReplayTrip, AClockThatJumpsOrKeepsAnotherTimeSailsOnlyWhileTheFixIsCurrent) {
   Replayer r;
@@ -199,8 +199,8 @@ TEST(ReplayTrip, RealRecordingsSailTheSameAtEveryRate) {
         if (firstFixClock < 0) firstFixClock = nav.Fix.ClockMs;
         lastFixClock = nav.Fix.ClockMs;
         if (MotionIsCurrent()) {
-          slowest = std::min(slowest, nav.Sog);
-          fastest = std::max(fastest, nav.Sog);
+          slowest = std::min(slowest, Measured(nav).Sog);
+          fastest = std::max(fastest, Measured(nav).Sog);
         }
       });
       if (rate == kRates[0]) {
@@ -240,8 +240,8 @@ TEST(ReplayTrip, AReplayAfterAStartWritesNeitherTheKeptPositionNorASpeedNotSent)
     Replayer r;
     auto& nav = shared().nav;
     // What the start read from table System.
-    nav.CurrentLat = kKeptLat;
-    nav.CurrentLon = kKeptLon;
+    Measured(nav).CurrentLat = kKeptLat;
+    Measured(nav).CurrentLon = kKeptLon;
     const QString path = realSlice(r.m.f.home.path(), rec);
     ASSERT_FALSE(path.isEmpty());
     qint64 beforeGga = 0, ggaBeforeRmc = 0, afterRmc = 0;
@@ -291,8 +291,8 @@ QString line(const QString& body) { return sentence(body) + QStringLiteral("\r\n
 TEST(ReplayTrip, AReceiverStillSearchingAfterAStartWritesNoKeptPosition) {
   Replayer r;
   auto& nav = shared().nav;
-  nav.CurrentLat = kKeptLat;
-  nav.CurrentLon = kKeptLon;
+  Measured(nav).CurrentLat = kKeptLat;
+  Measured(nav).CurrentLon = kKeptLon;
   test::PtyPair pty;
   ASSERT_TRUE(pty.isOpen());
   test::ReceiverOnPort(shared().settings, 44, pty);

@@ -24,6 +24,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/settings/settingsstore.h"
 #include "store/database/schema.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -72,7 +73,7 @@ TEST(ShutdownDuringRedraw, ACloseInsideTheOverlayPassStoresPositionAndSettings) 
   ASSERT_TRUE(sim->running()) << f.sink.lastText().toStdString();
   QTest::qWait(1700);
   ASSERT_EQ(shared().mainwin.InputLabel, QStringLiteral("Simul"));
-  const float lat = shared().nav.CurrentLat, lon = shared().nav.CurrentLon;
+  const float lat = Measured(shared().nav).CurrentLat, lon = Measured(shared().nav).CurrentLon;
   ASSERT_NE(lat, 0.0f);
   s.CrosshairColor = 4242;  // a setting changed in this session
 

@@ -23,6 +23,7 @@
 #include "platform/ui/messagebox.h"
 #include "store/database/schema.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 #include "testsupport.h"
 
 namespace bw {
@@ -227,8 +228,8 @@ TEST(Shutdown, StoresTheLastPositionInTheSystemRow) {
     return true;
   };
   ASSERT_TRUE(f.w->Load());
-  shared().nav.CurrentLat = 52.375f;
-  shared().nav.CurrentLon = -4.8125f;
+  Measured(shared().nav).CurrentLat = 52.375f;
+  Measured(shared().nav).CurrentLon = -4.8125f;
   f.w->Unload();
   EXPECT_FALSE(db->IsOpen());  // closed by the shutdown
   auto reopened = jet::Database::Open(QDir(f.home.programFolder()).filePath(QStringLiteral("gps.mdb")));

@@ -29,6 +29,7 @@
 #include "platform/settings/settingsstore.h"
 #include "store/database/gpslogo.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 #include "testsupport.h"
 
 namespace bw {
@@ -72,8 +73,8 @@ TEST(SystemEndChild, RunsTheProgramUntilTheSystemEndsIt) {
           main->steps().last() != QStringLiteral("saved folder"))
         return;
       // What the session holds when it ends: a position, a changed setting, a track.
-      shared().nav.CurrentLat = 52.5f;
-      shared().nav.CurrentLon = 4.25f;
+      Measured(shared().nav).CurrentLat = 52.5f;
+      Measured(shared().nav).CurrentLon = 4.25f;
       shared().settings.AnchorWatch = 0.25f;
       shared().settings.TrackInterval = 1;
       shared().mainwin.InputLabel = QStringLiteral("Gps ");

@@ -26,14 +26,15 @@
 #include "chartview/librarychart_support.h"
 #include "chartview/screenconvert.h"
 #include "chartview/trackfile.h"
-#include "mainwithchart.h"
 #include "geodesy/lonrange.h"
 #include "geodesy/sailing.h"
 #include "logbook/gpstshow.h"
+#include "mainwithchart.h"
 #include "navobjects/gpstrack.h"
 #include "navobjects/gpstrrt.h"
 #include "platform/jet/database.h"
 #include "store/database/schema.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -67,8 +68,8 @@ class TracksOnCharts : public ::testing::Test {
     sdk::ChartInfo info;
     if (sdk::Open(kap, h, header, info) < 0) return false;
     double lat[4], lon[4];
-    const double px[4][2] = {{0, 0}, {double(info.width), 0}, {0, double(info.height)},
-                             {double(info.width), double(info.height)}};
+    const double px[4][2] = {
+        {0, 0}, {double(info.width), 0}, {0, double(info.height)}, {double(info.width), double(info.height)}};
     for (int i = 0; i < 4; ++i) sdk::XYToLatLon(px[i][0], px[i][1], header, lat[i], lon[i]);
     sdk::Close(h);
     db->ExecuteNative(
@@ -100,8 +101,8 @@ class TracksOnCharts : public ::testing::Test {
   // A stored track of the given positions; (0, 0) is a pen-up.
   int32_t storeTrack(const QString& name, const std::vector<std::pair<float, float>>& points) {
     db->ExecuteNative(QStringLiteral("INSERT INTO Tracks (description, created) VALUES (?1, 45000)"), {name});
-    const auto key = static_cast<int32_t>(
-        db->QueryNative(QStringLiteral("SELECT max(track) FROM Tracks")).first().first().toLong());
+    const auto key =
+        static_cast<int32_t>(db->QueryNative(QStringLiteral("SELECT max(track) FROM Tracks")).first().first().toLong());
     double date = 45000.5;
     for (const auto& [lat, lon] : points)
       db->ExecuteNative(QStringLiteral("INSERT INTO \"Track data\" (Track, date, latitude, longitude) "
@@ -216,8 +217,8 @@ TEST_F(TracksOnCharts, TrackToRouteStoresTheTracksOwnPositionsWhateverChartIsOpe
 // The overview's pixel for a position: the Mercator drawing around the vessel.
 QPoint OverviewPixel(const gpstshow& w, double lat, double lon) {
   const auto& nav = shared().nav;
-  const double x = 60 * LongitudeDifference(nav.CurrentLon, lon);
-  const double y = MeridionalPartsPrecise(nav.CurrentLat) - MeridionalPartsPrecise(lat);
+  const double x = 60 * LongitudeDifference(Measured(nav).CurrentLon, lon);
+  const double y = MeridionalPartsPrecise(Measured(nav).CurrentLat) - MeridionalPartsPrecise(lat);
   const QPointF at = w.scale().toScreen(x, y);
   return QPoint(int(std::floor(at.x() / kTwipsPerPixel)), int(std::floor(at.y() / kTwipsPerPixel)));
 }
@@ -253,7 +254,7 @@ TEST_F(TracksOnCharts, OverviewPaintsTheWholeChartWhereItsPositionsLie) {
     const QImage overview = w.surface()->image;
     // Places of the chart window's picture that lie in a patch of one colour wide enough
     // for the overview's scale: the overview shows that colour there too.
-    const QPoint vessel = OverviewPixel(w, shared().nav.CurrentLat, shared().nav.CurrentLon);
+    const QPoint vessel = OverviewPixel(w, Measured(shared().nav).CurrentLat, Measured(shared().nav).CurrentLon);
     for (int gy = 1; gy < 12; ++gy) {
       for (int gx = 1; gx < 12; ++gx) {
         const QPoint p(shown.width() * gx / 12, shown.height() * gy / 12);
@@ -311,7 +312,7 @@ TEST_F(TracksOnCharts, SelectTrackWhileTrackingJoinsTheLiveTrackToNeither) {
     shared().mainwin.InputLabel = QStringLiteral("Gps");
     const auto sail = [&](int seconds) {
       for (int i = 0; i < seconds; ++i) {
-        nav.CurrentLon += 0.005f;
+        Measured(nav).CurrentLon += 0.005f;
         window->Timer1_Timer();
       }
     };
@@ -348,9 +349,9 @@ TEST_F(TracksOnCharts, SelectTrackWhileTrackingJoinsTheLiveTrackToNeither) {
       w.findChild<QLineEdit*>(QStringLiteral("Track"))->setText(QStringLiteral("Today"));
       QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     });
-    const auto rows = db->QueryNative(QStringLiteral(
-        "SELECT latitude, longitude FROM \"Track data\" d JOIN Tracks t ON t.track = d.Track "
-        "WHERE t.description = 'Today' ORDER BY d.rowid"));
+    const auto rows = db->QueryNative(
+        QStringLiteral("SELECT latitude, longitude FROM \"Track data\" d JOIN Tracks t ON t.track = d.Track "
+                       "WHERE t.description = 'Today' ORDER BY d.rowid"));
     ASSERT_EQ(rows.size(), qsizetype(before + 1 + 3 + 1 + 4)) << "live, pen-up, loaded, pen-up, live";
     double worst = 0;
     for (qsizetype i = 1; i < rows.size(); ++i) {
@@ -369,7 +370,7 @@ TEST_F(TracksOnCharts, PlotLogAndPlotShipsDrawOnALibraryChartAtEveryZoom) {
   showRealChart(3, QStringLiteral("San Diego"), "noaa/SanDiego_2.KAP", 0.5, 0.5);
   if (HasFatalFailure() || IsSkipped()) return;
   // A remark and a ship a few tens of metres from the vessel.
-  const double lat = shared().nav.CurrentLat, lon = shared().nav.CurrentLon;
+  const double lat = Measured(shared().nav).CurrentLat, lon = Measured(shared().nav).CurrentLon;
   db->ExecuteNative(QStringLiteral("INSERT INTO \"Log entry types\" (description) VALUES ('Remark')"));
   db->ExecuteNative(QStringLiteral("INSERT INTO Log (\"Entry type\", date, \"position lat\", \"position lon\", memo) "
                                    "SELECT \"Entry type\", ?1, ?2, ?3, 'Buoy' FROM \"Log entry types\" "

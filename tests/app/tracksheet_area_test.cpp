@@ -23,6 +23,7 @@
 #include "nmea/fixcurrency.h"
 #include "platform/jet/recordset.h"
 #include "store/database/schema.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -55,8 +56,8 @@ class TracksheetArea : public ::testing::Test {
     shared().settings.ReceiverDatum = 116;  // WGS 84, the sheet's datum
     // The sheet opens where the vessel last was: 50°00.6'N 0°00.9'E.
     auto& nav = shared().nav;
-    nav.CurrentLat = static_cast<float>(50 + 0.6 / 60);
-    nav.CurrentLon = static_cast<float>(0.9 / 60);
+    Measured(nav).CurrentLat = static_cast<float>(50 + 0.6 / 60);
+    Measured(nav).CurrentLon = static_cast<float>(0.9 / 60);
     shared().chart.ChartName.clear();
     f.w->resize(1000, 800);
     f.w->show();
@@ -76,8 +77,8 @@ class TracksheetArea : public ::testing::Test {
 
   // The simulator sails from 52°N 4°E at speed 0, one fix a second; the track tick follows it.
   void SimulateAt52N4E() {
-    shared().nav.CurrentLat = 52.0f;
-    shared().nav.CurrentLon = 4.0f;
+    Measured(shared().nav).CurrentLat = 52.0f;
+    Measured(shared().nav).CurrentLon = 4.0f;
     RecordFix(shared().nav, FixCurrencyNow());
     shared().mainwin.InputLabel = QStringLiteral("Simul");
     win->Timer1_Timer();
@@ -117,8 +118,9 @@ TEST_F(TracksheetArea, AZoneDrawnRoundTheVesselIsDrawnAndAlarmsAfterTheSheetFoll
   PressInNextModal(QStringLiteral("Command1"), QStringLiteral("Anchorage"));
   QTest::keyClick(chart, Qt::Key_Return);
   QTest::qWait(gpschart::kClickPauseMs + 300);
-  const auto stored = db->QueryNative(QStringLiteral("SELECT COUNT(*) FROM [Zone points] p, Zones z "
-                                                     "WHERE p.zone = z.zone AND z.name = 'Anchorage'"));
+  const auto stored =
+      db->QueryNative(QStringLiteral("SELECT COUNT(*) FROM [Zone points] p, Zones z "
+                                     "WHERE p.zone = z.zone AND z.name = 'Anchorage'"));
   ASSERT_EQ(stored.first().first().toLong(), 4) << f.sink.lastText().toStdString();
 
   // The redraw the save asks for draws it, and the next track tick finds the vessel inside.

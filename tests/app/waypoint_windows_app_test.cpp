@@ -25,6 +25,7 @@
 #include "nmea/fixcurrency.h"
 #include "nmea/nmeafields.h"
 #include "platform/jet/recordset.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -267,8 +268,8 @@ TEST(MarkCurrentPosition, NeedsAPositionOfAnyAge) {
       {"never a fix", [] {}, false, 0, 0},
       {"the last run's position, no fix yet",
        [] {
-         shared().nav.CurrentLat = 52.25f;
-         shared().nav.CurrentLon = -4.5f;
+         Measured(shared().nav).CurrentLat = 52.25f;
+         Measured(shared().nav).CurrentLon = -4.5f;
        },
        true, 52.25, -4.5},
       {"a fix an hour old",
@@ -291,7 +292,8 @@ TEST(MarkCurrentPosition, NeedsAPositionOfAnyAge) {
     if (!c.opens) {
       EXPECT_FALSE(ok.done) << "the mark window opened";
       EXPECT_EQ(m.f.sink.lastText(), "No position yet: wait for the first fix");
-      EXPECT_TRUE(rows.isEmpty()) << "a waypoint at " << rows.first()[0].toDouble() << ", " << rows.first()[1].toDouble();
+      EXPECT_TRUE(rows.isEmpty()) << "a waypoint at " << rows.first()[0].toDouble() << ", "
+                                  << rows.first()[1].toDouble();
       EXPECT_TRUE(m.f.item(QStringLiteral("w_mark"))->isEnabled());
       continue;
     }
@@ -312,8 +314,8 @@ TEST(LogEntryFromTheMenu, TakesAPositionOfAnyAgeAndNoneBeforeTheFirstFix) {
     WaypointChart m;
     m.db->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Remark')"));
     if (lastRun) {
-      shared().nav.CurrentLat = 52.25f;
-      shared().nav.CurrentLon = -4.5f;
+      Measured(shared().nav).CurrentLat = 52.25f;
+      Measured(shared().nav).CurrentLon = -4.5f;
     }
     QString shown;
     ModalAction ok(QStringLiteral("gpsltext"), [&](QDialog* d) {
@@ -354,8 +356,8 @@ TEST(LogEntryFromTheMenu, AfterAManOverboardStartsOnTheUsersOwnType) {
     WaypointChart m;
     if (userType) m.db->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Remark')"));
     auto& nav = shared().nav;
-    nav.CurrentLat = 52.5f;
-    nav.CurrentLon = 4.5f;
+    Measured(nav).CurrentLat = 52.5f;
+    Measured(nav).CurrentLon = 4.5f;
     nav.Fix.Stamp = FixCurrencyNow();
     m.f.click(QStringLiteral("e_mob"));
     QMdiSubWindow* mob = childWindow(*m.f.w, QStringLiteral("gpsmob"));

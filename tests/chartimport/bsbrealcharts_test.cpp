@@ -24,6 +24,7 @@
 #include "chartview/chartchoice.h"
 #include "geodesy/sailing.h"
 #include "store/database/chartrowfix.h"
+#include "store/state/navwriter.h"
 #include "tests/chartview/chartwindow_support.h"
 
 namespace bw {
@@ -190,8 +191,8 @@ TEST_F(BsbRealCharts, WizardImportsEveryChartShowsItAndChoosesTheMostDetailed) {
   // The chart window opens each imported chart through the bridge.
   test::ChartSettings();
   for (const auto& [name, r] : got) {
-    shared().nav.CurrentLat = float((r.lat1 + r.lat2) / 2);
-    shared().nav.CurrentLon = float((r.lon1 + r.lon2) / 2);
+    Measured(shared().nav).CurrentLat = float((r.lat1 + r.lat2) / 2);
+    Measured(shared().nav).CurrentLon = float((r.lon1 + r.lon2) / 2);
     shared().chart.ChartName = r.description;
     shared().chart.TracksheetShown = false;
     shared().chart.ChartBySdk = false;
@@ -224,8 +225,8 @@ TEST_F(BsbRealCharts, WizardImportsEveryChartShowsItAndChoosesTheMostDetailed) {
     if (scale == best) mostDetailed << r.description;
   }
   EXPECT_EQ(mostDetailed.size(), 2) << "both panels hold the position, both at 1:" << best;
-  shared().nav.CurrentLat = float(lat);
-  shared().nav.CurrentLon = float(lon);
+  Measured(shared().nav).CurrentLat = float(lat);
+  Measured(shared().nav).CurrentLon = float(lon);
   shared().chart.ChartId = -1;
   shared().chart.ChartName.clear();
   SearchChartInDatabase();
@@ -238,8 +239,8 @@ TEST_F(BsbRealCharts, WizardImportsEveryChartShowsItAndChoosesTheMostDetailed) {
     int holders = 0;
     for (const auto& [other, o] : got) holders += o.latmin < la && la < o.latmax && o.lonmin < lo && lo < o.lonmax;
     ASSERT_EQ(holders, 1) << name;
-    shared().nav.CurrentLat = float(la);
-    shared().nav.CurrentLon = float(lo);
+    Measured(shared().nav).CurrentLat = float(la);
+    Measured(shared().nav).CurrentLon = float(lo);
     shared().chart.ChartId = -1;
     shared().chart.ChartName.clear();
     SearchChartInDatabase();
@@ -367,8 +368,8 @@ TEST_F(BsbRealCharts, ChartsDrawnTurnedGetTheirOwnScale) {
   shared().settings.SearchScale = -1;
   shared().mainwin.FolderChartSql.clear();
   auto chosen = [&] {
-    shared().nav.CurrentLat = float(kMiddleLat);
-    shared().nav.CurrentLon = float(kMiddleLon);
+    Measured(shared().nav).CurrentLat = float(kMiddleLat);
+    Measured(shared().nav).CurrentLon = float(kMiddleLon);
     shared().chart.ChartId = -1;
     shared().chart.ChartName.clear();
     SearchChartInDatabase();
@@ -425,7 +426,8 @@ TEST_F(BsbRealCharts, TheOpeningCorrectionLeavesFreshImportsAsTheyAre) {
     const auto imported = rows();
     ASSERT_EQ(imported.size(), size_t(noaa.size() + linz.size()));
     for (int run = 1; run <= 2; ++run) {
-      EXPECT_EQ(database::CorrectImportedChartRows(*db_), 0) << (wizard ? "wizard" : "folder importer") << ", run " << run;
+      EXPECT_EQ(database::CorrectImportedChartRows(*db_), 0)
+          << (wizard ? "wizard" : "folder importer") << ", run " << run;
       for (const auto& [name, r] : rows()) {
         const Row& was = imported.at(name);
         for (auto [now, before] : {std::pair{r.milelat, was.milelat},

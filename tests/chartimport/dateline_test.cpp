@@ -20,6 +20,7 @@
 #include "chartview/overlaylogic.h"
 #include "navobjects/selections.h"
 #include "platform/jet/recordset.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -144,8 +145,8 @@ class DateLine : public test::BsbFixture {
   }
 
   void sail(double lat, double lon) {
-    shared().nav.CurrentLat = float(lat);
-    shared().nav.CurrentLon = float(lon);
+    Measured(shared().nav).CurrentLat = float(lat);
+    Measured(shared().nav).CurrentLon = float(lon);
   }
 
   // A zone of four corners 0.3' round (lat, lon), across 180° where the vessel is there.

@@ -22,6 +22,7 @@
 #include "chartview/chartwindow_support.h"
 #include "chartview/marvessa_builder.h"
 #include "chartview/screenconvert.h"
+#include "store/state/navwriter.h"
 #include "systemerror.h"
 
 namespace bw {
@@ -99,11 +100,11 @@ TEST_F(MarvessaImportTest, TheWindowImportsTheChartAndTheChartWindowShowsIt) {
   const QString d = QStringLiteral("North Sea");
   EXPECT_EQ(column(d, QStringLiteral("bitmap")).toString(), chartDir_ + QStringLiteral("north.wdf"));
   const std::pair<const char*, double> expected[] = {
-      {"x1", 0},         {"y1", 0},           {"latitude1", 54}, {"longitude1", 0}, {"x2", 3000},
-      {"y2", 2400},      {"latitude2", 50},   {"longitude2", 5}, {"x3", 3000},      {"y3", 0},
-      {"latitude3", 54}, {"longitude3", 5},   {"maxx", 45000},   {"maxy", 36000},   {"latmin", 50},
-      {"latmax", 54},    {"lonmin", 0},       {"lonmax", 5},     {"top_margin", 0}, {"right_margin", 0},
-      {"bsb", 0},        {"datum", 116},      {"mercator", 0},   {"milelat", 0},    {"milelon", 0}};
+      {"x1", 0},         {"y1", 0},         {"latitude1", 54}, {"longitude1", 0}, {"x2", 3000},
+      {"y2", 2400},      {"latitude2", 50}, {"longitude2", 5}, {"x3", 3000},      {"y3", 0},
+      {"latitude3", 54}, {"longitude3", 5}, {"maxx", 45000},   {"maxy", 36000},   {"latmin", 50},
+      {"latmax", 54},    {"lonmin", 0},     {"lonmax", 5},     {"top_margin", 0}, {"right_margin", 0},
+      {"bsb", 0},        {"datum", 116},    {"mercator", 0},   {"milelat", 0},    {"milelon", 0}};
   for (auto [name, value] : expected) EXPECT_DOUBLE_EQ(column(d, QLatin1String(name)).toDouble(), value) << name;
   EXPECT_EQ(column(d, QStringLiteral("Scale")).toString(), QStringLiteral(" "));
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM \"Folder charts\" WHERE folder = ?1"), {coast}), 1);
@@ -115,8 +116,8 @@ TEST_F(MarvessaImportTest, TheWindowImportsTheChartAndTheChartWindowShowsIt) {
   // The chart window opens the copied chart and paints the tile under the vessel.
   test::ChartSettings();
   shared().chart.ChartName = d;
-  shared().nav.CurrentLat = 52;    // pixel row 1200: tile row 3
-  shared().nav.CurrentLon = 2.5f;  // pixel column 1500: tile column 3
+  Measured(shared().nav).CurrentLat = 52;    // pixel row 1200: tile row 3
+  Measured(shared().nav).CurrentLon = 2.5f;  // pixel column 1500: tile column 3
   test::ChartWindow cw(800, 600);
   cw.window->Load();
   EXPECT_TRUE(shared().chart.ChartIsMarvessa);
@@ -160,8 +161,8 @@ TEST_F(MarvessaImportTest, ChartsAcross180OpenWithTheVesselOnItsTile) {
         EXPECT_NEAR(column(name, QStringLiteral("lonmax")).toDouble(), -179.6, 1e-9);
 
         shared().chart.ChartName = name;
-        shared().nav.CurrentLat = -16.75f;  // 0.625 of the way down (Mercator: 0.624): row 2
-        shared().nav.CurrentLon = v.lon;
+        Measured(shared().nav).CurrentLat = -16.75f;  // 0.625 of the way down (Mercator: 0.624): row 2
+        Measured(shared().nav).CurrentLon = v.lon;
         messages_.clear();
         test::ChartWindow cw(800, 600);
         cw.window->Load();
@@ -239,14 +240,13 @@ TEST_F(MarvessaImportTest, TheChartChoiceMeasuresLinearAndMercatorChartsAlike) {
     f.columns = f.rows = 10;
     MarvessaImport in = request(build(f, {}, QStringLiteral("chart%1").arg(++n)), QLatin1String(c.name));
     in.copy = false;
-    in.folder = QLatin1String(c.name) == QLatin1String("Ocean") || QLatin1String(c.name) == QLatin1String("Pass")
-                    ? ocean
-                    : 0;
+    in.folder =
+        QLatin1String(c.name) == QLatin1String("Ocean") || QLatin1String(c.name) == QLatin1String("Pass") ? ocean : 0;
     ASSERT_NE(ImportMarvessaChart(*db_, in), 0) << c.name;
   }
   const float lat = -16.75f, lon = -179.9f;
-  shared().nav.CurrentLat = lat;
-  shared().nav.CurrentLon = lon;
+  Measured(shared().nav).CurrentLat = lat;
+  Measured(shared().nav).CurrentLon = lon;
 
   // A linear chart and a Mercator chart of the same picture and bounds measure the same.
   std::map<QString, double> measure;
@@ -274,7 +274,7 @@ TEST_F(MarvessaImportTest, TheChartChoiceMeasuresLinearAndMercatorChartsAlike) {
   // Eastwards the pass has most picture ahead: 0.3° at 10000 pixels to 0.8°, where the
   // ocean chart has 1.9° at 4000 pixels to 4° and the harbour 0.2° at 3000 to 0.6°.
   shared().mainwin.FolderChartSql.clear();
-  shared().nav.Cog = 90;
+  Measured(shared().nav).Cog = 90;
   db_->ExecuteNative(QStringLiteral("DELETE FROM Charts WHERE description = 'Pass, Mercator'"));
   shared().chart.ChartName.clear();
   SearchChartAhead();

@@ -9,6 +9,7 @@
 #include "chartimport_fixture.h"
 #include "chartview/chartlibs.h"
 #include "chartview/chartwindow_support.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -48,8 +49,8 @@ TEST_F(RealChart, IsImportedWithGdalsCornersAndShown) {
   chartlibs::setLibraryFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../../lib"));
   test::ChartSettings();
   shared().chart.ChartName = d;
-  shared().nav.CurrentLat = -41.0f;
-  shared().nav.CurrentLon = 173.3f;
+  Measured(shared().nav).CurrentLat = -41.0f;
+  Measured(shared().nav).CurrentLon = 173.3f;
   test::ChartWindow w(1024, 768);
   w.window->Load();
   EXPECT_TRUE(messages_.messages.empty()) << messages_.lastText().toStdString();

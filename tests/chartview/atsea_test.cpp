@@ -20,6 +20,7 @@
 #include "marvessa_builder.h"
 #include "platform/ui/messagebox.h"
 #include "sailing_support.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -56,8 +57,8 @@ class AtSea : public ::testing::Test {
 
   void Open(const QString& chart, double lat, double lon, int width = 900, int height = 700) {
     shared().chart.ChartName = chart;
-    shared().nav.CurrentLat = static_cast<float>(lat);
-    shared().nav.CurrentLon = static_cast<float>(lon);
+    Measured(shared().nav).CurrentLat = static_cast<float>(lat);
+    Measured(shared().nav).CurrentLon = static_cast<float>(lon);
     w = std::make_unique<test::ChartWindow>(width, height);
     w->window->Load();
     w->window->Timer1()->stop();
@@ -211,7 +212,7 @@ TEST_F(AtSea, AtEveryZoomBothEndsOfAWideLibraryChartCanBeScrolledTo) {
   QScrollBar* v = win()->VScroll1();
   struct End {
     Qt::Key key;
-    std::function<bool()> reached;  // the scroll bar and the block at this end
+    std::function<bool()> reached;                 // the scroll bar and the block at this end
     std::function<double(const QRectF&)> offView;  // how far the chart's edge lies beyond the view
   };
   const End ends[] = {
@@ -252,7 +253,7 @@ TEST_F(AtSea, APickedLibraryChartOpensAtTheVessel) {
   ASSERT_TRUE(test::VesselInView(*win()));
   // Centred (the default), within the tile rounding of the block's edge.
   float x = 0, y = 0;
-  LatLonToPicture(shared().nav.CurrentLat, shared().nav.CurrentLon, x, y);
+  LatLonToPicture(Measured(shared().nav).CurrentLat, Measured(shared().nav).CurrentLon, x, y);
   EXPECT_NEAR(x / kTpp - win()->HScroll1()->value(), win()->bg()->width() / 2.0, 40);
   EXPECT_NEAR(y / kTpp - win()->VScroll1()->value(), win()->bg()->height() / 2.0, 40);
 }
@@ -436,7 +437,8 @@ TEST_F(AtSea, TheWholePictureChartIsItsPictureAndALibraryChartAllItsTiles) {
   image.fill(Qt::yellow);
   const QString path = home.programFolder() + QStringLiteral("/harbour.png");
   ASSERT_TRUE(image.save(path));
-  const test::RefPoint p[3] = {{52.5, 4.5, 200, 150}, {52.5, 4.5 + 1 / 60.0, 300, 150}, {52.5 + 1 / 60.0, 4.5, 200, 50}};
+  const test::RefPoint p[3] = {
+      {52.5, 4.5, 200, 150}, {52.5, 4.5 + 1 / 60.0, 300, 150}, {52.5 + 1 / 60.0, 4.5, 200, 50}};
   test::AddChart(*db, 7, QStringLiteral("Harbour"), path, false, 0, p, 100, 100);
   Open(QStringLiteral("Harbour"), 52.5, 4.5, 500, 400);
   auto whole = win()->wholeChart();

@@ -13,6 +13,7 @@
 #include "platform/ui/messagebox.h"
 #include "store/database/schema.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 #include "testsupport.h"
 
 namespace bw {
@@ -31,8 +32,8 @@ class ChartChoice : public ::testing::Test {
     db->ExecuteNative(QStringLiteral("INSERT INTO Folders (folder, description) VALUES (1, 'Coast')"));
     shared().db.MainDb = db;
     shared().settings.SearchScale = -1;
-    shared().nav.CurrentLat = 52.5f;
-    shared().nav.CurrentLon = 4.5f;
+    Measured(shared().nav).CurrentLat = 52.5f;
+    Measured(shared().nav).CurrentLon = 4.5f;
     shared().chart.ChartId = -1;
   }
   ~ChartChoice() override { resetShared(); }
@@ -83,11 +84,9 @@ TEST(ChartChoiceRows, ContainmentAndMeasure) {
   };
   const Case cases[] = {
       {3000, 2000, 20, 30, 10000},  // (3000 / 30) x (2000 / 20)
-      {3000, 2000, 0, 30, unscaled, 1e-5},
-      {3000, 2000, std::nullopt, std::nullopt, unscaled, 1e-5},
+      {3000, 2000, 0, 30, unscaled, 1e-5}, {3000, 2000, std::nullopt, std::nullopt, unscaled, 1e-5},
       {0, 2000, 20, 30, std::nullopt},  // no extent: cannot be compared
-      {3000, 0, 0, 0, std::nullopt},
-      {std::nullopt, 2000, 20, 30, std::nullopt},
+      {3000, 0, 0, 0, std::nullopt},       {std::nullopt, 2000, 20, 30, std::nullopt},
       {-3000, 2000, 20, 30, std::nullopt},
   };
   for (const auto& c : cases) {
@@ -209,8 +208,8 @@ TEST_F(ChartChoice, AlternateChartsCycleAndHoldWhileTheVesselIsOnThem) {
   EXPECT_FALSE(shared().chart.RequestLoadChart);
   EXPECT_TRUE(hold);
   // ... and goes back to the preferred chart once the vessel left it.
-  shared().nav.CurrentLat = 45.5f;
-  shared().nav.CurrentLon = 3.5f;
+  Measured(shared().nav).CurrentLat = 45.5f;
+  Measured(shared().nav).CurrentLon = 3.5f;
   Add(4, "D", 45, 46, 3, 4, 5);
   SearchChartInFolder(hold);
   EXPECT_FALSE(hold);
@@ -225,7 +224,7 @@ TEST_F(ChartChoice, AlternateChartsCycleAndHoldWhileTheVesselIsOnThem) {
 }
 
 TEST_F(ChartChoice, NeighbourChartInADirection) {
-  shared().nav.CurrentLat = 0;
+  Measured(shared().nav).CurrentLat = 0;
   Add(1, "A", 49.5, 50.5, 3, 5, 10);
   Add(2, "B", 50.2, 51.0, 3, 5, 10);
   Add(3, "Current", 49, 50.1, 3, 5, 10);
@@ -258,7 +257,7 @@ TEST_F(ChartChoice, ChartAheadByTheCourse) {
   };
   for (const Case& c : {Case{45, "N"}, Case{45.1f, "E"}, Case{360, "N"}, Case{0, "N"}, Case{100, "E"}}) {
     Current(QStringLiteral("None"), -1);
-    shared().nav.Cog = c.cog;
+    Measured(shared().nav).Cog = c.cog;
     shared().chart.RequestChartChoice = true;
     SearchChartAhead();
     EXPECT_EQ(shared().chart.ChartName, c.chart) << c.cog;
@@ -268,7 +267,7 @@ TEST_F(ChartChoice, ChartAheadByTheCourse) {
   EXPECT_EQ(DirectionOfCourse(225), QStringLiteral("S"));
   EXPECT_EQ(DirectionOfCourse(315), QStringLiteral("W"));
   // Already on the best chart: nothing, silently.
-  shared().nav.Cog = 0;
+  Measured(shared().nav).Cog = 0;
   Current(QStringLiteral("N"), 1);
   SearchChartAhead();
   EXPECT_FALSE(shared().chart.RequestLoadChart);
@@ -286,9 +285,9 @@ TEST_F(ChartChoice, TheRowOfANameIsTheOneSpeltSoThenTheOneOfItsKey) {
     const char* asked;
     int preferKey, want;
   } cases[] = {
-      {"Ærø havn", -1, 1}, {"ÆRØ HAVN", -1, 2}, {" ÆRØ HAVN ", -1, 2}, {"ærø HAVN", -1, 1}, {"ærø HAVN", 2, 2},
-      {"ÆRØ HAVN", 1, 2},  {"Alpha", -1, 3},    {"ALPHA", 3, 4},       {"alpha", 4, 4},     {"Twin", -1, 5},
-      {"Twin", 6, 6},      {"Twin", 1, 5},
+      {"Ærø havn", -1, 1}, {"ÆRØ HAVN", -1, 2}, {" ÆRØ HAVN ", -1, 2}, {"ærø HAVN", -1, 1},
+      {"ærø HAVN", 2, 2},  {"ÆRØ HAVN", 1, 2},  {"Alpha", -1, 3},      {"ALPHA", 3, 4},
+      {"alpha", 4, 4},     {"Twin", -1, 5},     {"Twin", 6, 6},        {"Twin", 1, 5},
   };
   for (const auto& k : cases) {
     const auto row = FindChartRow(QString::fromUtf8(k.asked), k.preferKey);
@@ -316,7 +315,7 @@ TEST_F(ChartChoice, ChartsSpeltApartByCaseAreTwoCharts) {
   EXPECT_FALSE(c.RequestLoadChart);
 
   Current(QStringLiteral("ÆRØ HAVN"), 2);
-  shared().nav.Cog = 0;
+  Measured(shared().nav).Cog = 0;
   SearchChartAhead();
   EXPECT_EQ(c.ChartId, 1) << "more room to the north";
 
@@ -343,8 +342,8 @@ TEST_F(ChartChoice, ChartsAcross180TakePartInEveryChoice) {
       {179.998f, "East", "West", "East", "West"},
   };
   for (const auto& c : cases) {
-    shared().nav.CurrentLat = -17;
-    shared().nav.CurrentLon = c.lon;
+    Measured(shared().nav).CurrentLat = -17;
+    Measured(shared().nav).CurrentLon = c.lon;
     bool hold = false;
     Current(QStringLiteral("None"), -1);
     SearchDetailChartInFolder(hold);
@@ -356,7 +355,7 @@ TEST_F(ChartChoice, ChartsAcross180TakePartInEveryChoice) {
     EXPECT_TRUE(hold);
     for (const auto& [cog, chart] : {std::pair{90.0f, c.ahead90}, std::pair{270.0f, c.ahead270}}) {
       Current(QStringLiteral("None"), -1);
-      shared().nav.Cog = cog;
+      Measured(shared().nav).Cog = cog;
       SearchChartAhead();
       EXPECT_EQ(shared().chart.ChartName, chart) << c.lon << " " << cog;
     }
@@ -380,7 +379,7 @@ TEST_F(ChartChoice, ChartsAcross180TakePartInEveryChoice) {
   Add(4, "World", -80, 80, -180, 180, 1e9, false);
   shared().settings.SearchScale = 0;
   for (float lon : {-179.998f, 179.998f}) {
-    shared().nav.CurrentLon = lon;
+    Measured(shared().nav).CurrentLon = lon;
     Current(QStringLiteral("None"), -1);
     SearchChartInDatabase();
     EXPECT_EQ(shared().chart.ChartName.trimmed(), QStringLiteral("World")) << lon;

@@ -19,6 +19,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
 #include "store/files.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -102,8 +103,8 @@ class ChartMouse : public ::testing::Test {
   ChartMouse() {
     resetShared();
     test::ChartSettings();
-    shared().nav.CurrentLat = 52.5f;
-    shared().nav.CurrentLon = 4.5f;
+    Measured(shared().nav).CurrentLat = 52.5f;
+    Measured(shared().nav).CurrentLon = 4.5f;
     db = test::ChartDatabase(home.programFolder());
     shared().db.MainDb = db;
     QImage image(400, 300, QImage::Format_RGB32);

@@ -14,7 +14,6 @@
 #include <QtEndian>
 #include <cmath>
 
-#include "printanswers.h"
 #include "chartview/chartlayout.h"
 #include "chartview/chartlibs.h"
 #include "chartview/chartpicture.h"
@@ -26,6 +25,8 @@
 #include "chartwindow_support.h"
 #include "marvessa_builder.h"
 #include "platform/ui/messagebox.h"
+#include "printanswers.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -49,8 +50,8 @@ class ChartFeatures : public ::testing::Test {
         {52.5, 4.5, 200, 150}, {52.5, 4.5 + 1 / 60.0, 300, 150}, {52.5 + 1 / 60.0, 4.5, 200, 50}};
     test::AddChart(*db, 7, QStringLiteral("Harbour"), path, false, 0, p, 100, 100);
     shared().chart.ChartName = QStringLiteral("Harbour");
-    shared().nav.CurrentLat = 52.5f;
-    shared().nav.CurrentLon = 4.5f;
+    Measured(shared().nav).CurrentLat = 52.5f;
+    Measured(shared().nav).CurrentLon = 4.5f;
   }
 
   test::ScopedHome home;
@@ -83,8 +84,8 @@ class TiledChart : public ChartFeatures {
 
 TEST_F(TiledChart, OpensZoomsAndPansAroundTheVessel) {
   Make();
-  shared().nav.CurrentLat = static_cast<float>(Lat(1500));
-  shared().nav.CurrentLon = static_cast<float>(Lon(1500));
+  Measured(shared().nav).CurrentLat = static_cast<float>(Lat(1500));
+  Measured(shared().nav).CurrentLon = static_cast<float>(Lon(1500));
   test::ChartWindow w(800, 600);
   w.window->Load();
   auto& c = shared().chart;
@@ -103,7 +104,7 @@ TEST_F(TiledChart, OpensZoomsAndPansAroundTheVessel) {
   w.window->Timer2_Timer();
   EXPECT_FLOAT_EQ(c.ZoomFactor, 2.0f);
   float x = 0, y = 0;
-  LatLonToPicture(shared().nav.CurrentLat, shared().nav.CurrentLon, x, y);
+  LatLonToPicture(Measured(shared().nav).CurrentLat, Measured(shared().nav).CurrentLon, x, y);
   EXPECT_NEAR(x, (1500 * 2 - c.TileOriginTwipsX / 15.0) * 15, 40);
   EXPECT_NEAR(w.window->VesselAnchorX, x, 20);
   EXPECT_EQ(w.window->chart()->picture().pixelColor(qRound(x / 15), qRound(y / 15)), test::TileColour(3, 3));
@@ -151,8 +152,8 @@ TEST_F(TiledChart, PcxTilesArePainted) {
     for (int col = 1; col <= 5; ++col)
       test::WriteBytes(home.programFolder() + QStringLiteral("/north_%1%2.pcx").arg(QChar(64 + r)).arg(QChar(64 + col)),
                        PcxOf(16, test::TileColour(r, col)));
-  shared().nav.CurrentLat = static_cast<float>(Lat(1500));
-  shared().nav.CurrentLon = static_cast<float>(Lon(1500));
+  Measured(shared().nav).CurrentLat = static_cast<float>(Lat(1500));
+  Measured(shared().nav).CurrentLon = static_cast<float>(Lon(1500));
   test::ChartWindow w(800, 600);
   w.window->Load();
   ASSERT_TRUE(shared().chart.ChartIsMarvessa);
@@ -190,7 +191,7 @@ TEST_F(ChartFeatures, ZoomScalesPictureAndCalibrationAroundTheChosenCentre) {
   // Zoom mode 2: the position under the pointer stays in the middle of the view.
   shared().settings.ZoomMode = 2;
   shared().settings.CenterChart = false;
-  shared().nav.CurrentLat = shared().nav.CurrentLon = 0;  // no vessel to centre
+  Measured(shared().nav).CurrentLat = Measured(shared().nav).CurrentLon = 0;  // no vessel to centre
   w.window->PointerLat = 52.5 + 1.2 / 60;
   w.window->PointerLon = 4.5 - 1.5 / 60;
   c.ZoomRequest = 300;

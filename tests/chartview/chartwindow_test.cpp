@@ -13,6 +13,7 @@
 #include "chartview/trackfile.h"
 #include "chartwindow_support.h"
 #include "platform/ui/messagebox.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -22,8 +23,8 @@ class ChartWindowTest : public ::testing::Test {
   ChartWindowTest() {
     resetShared();
     test::ChartSettings();
-    shared().nav.CurrentLat = 52.5f;
-    shared().nav.CurrentLon = 4.5f;
+    Measured(shared().nav).CurrentLat = 52.5f;
+    Measured(shared().nav).CurrentLon = 4.5f;
   }
   ~ChartWindowTest() override { resetShared(); }
 
@@ -168,13 +169,13 @@ TEST_F(ChartWindowTest, TrackTimerRecordsActingTicksAndLiftsThePenOnce) {
   tick();
   ASSERT_EQ(shared().chart.TrackPointCount, 1);
   s.TrackInterval = 1;
-  nav.CurrentLat = 52.51f;
+  Measured(nav).CurrentLat = 52.51f;
   tick();
   shared().mainwin.InputLabel.clear();
   tick();
   tick();  // still no input: no second pen-up
   shared().mainwin.InputLabel = QStringLiteral("Gps ");
-  nav.CurrentLat = 52.52f;
+  Measured(nav).CurrentLat = 52.52f;
   tick();
 
   const auto r = Records();
@@ -229,12 +230,12 @@ TEST_F(ChartWindowTest, AChangeOfInputSourceLiftsThePen) {
   auto& nav = shared().nav;
   shared().mainwin.InputLabel = QStringLiteral("Gps ");
   w.window->Timer1_Timer();
-  nav.CurrentLat = 52.51f;
+  Measured(nav).CurrentLat = 52.51f;
   shared().mainwin.InputLabel = QStringLiteral("Dgps ");  // the same receiver, a better fix
   w.window->Timer1_Timer();
   // The simulator takes over far away within one tick.
-  nav.CurrentLat = 55.0f;
-  nav.CurrentLon = 2.0f;
+  Measured(nav).CurrentLat = 55.0f;
+  Measured(nav).CurrentLon = 2.0f;
   shared().mainwin.InputLabel = QStringLiteral("Simul");
   w.window->Timer1_Timer();
   const auto r = Records();

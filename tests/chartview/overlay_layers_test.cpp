@@ -11,6 +11,7 @@
 #include "overlay_support.h"
 #include "platform/jet/recordset.h"
 #include "store/numbers.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -284,11 +285,11 @@ TEST_F(Layers, VesselWindAndTackLinesPictureAndGotoLine) {
   auto& nav = shared().nav;
   auto& s = shared().settings;
   s.ShowCircles = -1;
-  nav.CurrentLat = 52.0f;
-  nav.CurrentLon = 4.5f;
-  nav.Cog = 30;
-  nav.HeadingTrue = 200;
-  nav.WindDirection = 90;
+  Measured(nav).CurrentLat = 52.0f;
+  Measured(nav).CurrentLon = 4.5f;
+  Measured(nav).Cog = 30;
+  Measured(nav).HeadingTrue = 200;
+  Measured(nav).WindDirection = 90;
   test::ChartWindow w;
   w.window->Load();
   ChartPicture& c = *w.window->chart();
@@ -300,7 +301,7 @@ TEST_F(Layers, VesselWindAndTackLinesPictureAndGotoLine) {
   RecordValue(nav, nav.MotionPace, FixCurrencyNow());  // a current course over ground
   w.window->DrawVesselVectors(static_cast<float>(v.x()), static_cast<float>(v.y()));
   EXPECT_FALSE(c.m_line.visible);
-  EXPECT_FLOAT_EQ(nav.HeadingTrue, 30);
+  EXPECT_FLOAT_EQ(Measured(nav).HeadingTrue, 30);
   ASSERT_TRUE(c.t_line.visible && c.w_line.visible);
   const QLineF t = c.t_line.line;
   EXPECT_NEAR(std::fmod(std::atan2(t.dx(), -t.dy()) * 180 / M_PI + 360, 360), 150, 0.1);

@@ -12,6 +12,7 @@
 #include "chartview/trackfile.h"
 #include "navobjects/selections.h"
 #include "overlay_support.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -98,9 +99,9 @@ TEST(OverlayScreenshot, RealChartWithEveryLayerAtItsPositions) {
   ActivateRoute(static_cast<int32_t>(route), RouteDirection::Forwards);
   chart.zone(QStringLiteral("Mussel farm"), {zone[0], zone[1], zone[2], zone[3]});
 
-  shared().nav.CurrentLat = static_cast<float>(vessel.x());
-  shared().nav.CurrentLon = static_cast<float>(vessel.y());
-  shared().nav.Cog = 60;
+  Measured(shared().nav).CurrentLat = static_cast<float>(vessel.x());
+  Measured(shared().nav).CurrentLon = static_cast<float>(vessel.y());
+  Measured(shared().nav).Cog = 60;
   shared().settings.ShowCircles = -1;
   shared().settings.GridDistance = 0.5f;
   test::ChartWindow w(1024, 700);

@@ -15,6 +15,7 @@
 #include "overlay_support.h"
 #include "platform/jet/recordset.h"
 #include "platform/sound/sound.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -292,7 +293,7 @@ class ZoneAlarm : public ::testing::Test {
                       .arg(field(lat, 2), lat < 0 ? "S" : "N", field(lon, 3), lon < 0 ? "W" : "E");
     shared().nav.PortBuffer[0] += AppendNmeaChecksum(gll) + QStringLiteral("\r\n");
     input.DispatcherPass();
-    ASSERT_NEAR(shared().nav.CurrentLat, lat, 1e-4);
+    ASSERT_NEAR(Measured(shared().nav).CurrentLat, lat, 1e-4);
     shared().mainwin.InputLabel = QStringLiteral("Gps");
     w.Timer1_Timer();
   }
@@ -389,8 +390,8 @@ TEST_F(ZoneAlarm, OnTheTrackSheetAcross180) {
   const double east = 180 - 0.1 / 60, west = -east;  // 179°59.9'E and W
   chart.zone("Reef", {{-16.795, 179.99}, {-16.795, -179.99}, {-16.805, -179.99}, {-16.805, 179.99}});
   shared().chart.ChartName.clear();
-  shared().nav.CurrentLat = -16.8f;
-  shared().nav.CurrentLon = float(east);
+  Measured(shared().nav).CurrentLat = -16.8f;
+  Measured(shared().nav).CurrentLon = float(east);
   test::ChartWindow w;
   w.window->Load();
   ASSERT_TRUE(shared().chart.TracksheetShown);

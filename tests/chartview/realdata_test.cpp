@@ -23,6 +23,7 @@
 #include "nmea/fixcurrency.h"
 #include "nmea/nmeainput.h"
 #include "platform/ui/messagebox.h"
+#include "store/state/navwriter.h"
 #include "tests/platform/comm_pty.h"
 #include "tests/platform/receiverport.h"
 
@@ -50,8 +51,8 @@ TEST(ChartWindowRealData, LibraryChartShowsTheVesselWhereTheBridgePutsIt) {
     ASSERT_GE(sdk::Open(kap, h, hdr, info), 0);
     double lat = 0, lon = 0;
     sdk::XYToLatLon(info.width / 2.0, info.height / 2.0, hdr, lat, lon);
-    shared().nav.CurrentLat = static_cast<float>(lat);
-    shared().nav.CurrentLon = static_cast<float>(lon);
+    Measured(shared().nav).CurrentLat = static_cast<float>(lat);
+    Measured(shared().nav).CurrentLon = static_cast<float>(lon);
     sdk::Close(h);
   }
   c.ChartName = QStringLiteral("Hauraki");
@@ -64,14 +65,14 @@ TEST(ChartWindowRealData, LibraryChartShowsTheVesselWhereTheBridgePutsIt) {
   EXPECT_GT(c.SdkOriginX, 0) << "the block is centred on the vessel, away from the first tile";
 
   float x = 0, y = 0;
-  LatLonToScreen(shared().nav.CurrentLat, shared().nav.CurrentLon, x, y);
+  LatLonToScreen(Measured(shared().nav).CurrentLat, Measured(shared().nav).CurrentLon, x, y);
   EXPECT_TRUE(w.window->chart()->SymbolShown);
   EXPECT_NEAR(w.window->VesselAnchorX, x, 1);
   EXPECT_NEAR(w.window->VesselAnchorY, y, 1);
   double lat = 0, lon = 0;
   ScreenToLatLon(x, y, lat, lon);
-  EXPECT_NEAR(lat, shared().nav.CurrentLat, 1e-5);
-  EXPECT_NEAR(lon, shared().nav.CurrentLon, 1e-5);
+  EXPECT_NEAR(lat, Measured(shared().nav).CurrentLat, 1e-5);
+  EXPECT_NEAR(lon, Measured(shared().nav).CurrentLon, 1e-5);
 
   // The block's last tile sits at its place in the picture, as the libraries draw it.
   const QImage& picture = w.window->chart()->picture();
@@ -115,8 +116,8 @@ struct BareLibraryChart {
     EXPECT_GE(sdk::Open(kap, h, hdr, info), 0);
     double lat = 0, lon = 0;
     sdk::XYToLatLon(info.width * fx, info.height * fy, hdr, lat, lon);
-    shared().nav.CurrentLat = static_cast<float>(lat);
-    shared().nav.CurrentLon = static_cast<float>(lon);
+    Measured(shared().nav).CurrentLat = static_cast<float>(lat);
+    Measured(shared().nav).CurrentLon = static_cast<float>(lon);
     sdk::Close(h);
     shared().chart.ChartName = name;
   }
@@ -188,9 +189,9 @@ TEST(ChartWindowRealData, RotatedLibraryChartPointsTheVesselTrue) {
   if (expected < 0) expected += 360;
   ASSERT_GT(std::abs(expected - 360 * std::round(expected / 360)), 10) << "the chart is drawn rotated";
 
-  shared().nav.CurrentLat = static_cast<float>(mid->y());
-  shared().nav.CurrentLon = static_cast<float>(mid->x());
-  shared().nav.Cog = 0;
+  Measured(shared().nav).CurrentLat = static_cast<float>(mid->y());
+  Measured(shared().nav).CurrentLon = static_cast<float>(mid->x());
+  Measured(shared().nav).Cog = 0;
   RecordValue(shared().nav, shared().nav.MotionPace, FixCurrencyNow());  // of a current fix
   shared().chart.ChartName = QStringLiteral("Little River");
   test::ChartWindow w(1024, 768);
@@ -365,8 +366,8 @@ TEST(ChartWindowRealData, LogThroughASerialPortMovesTheVesselAndFillsTheScratchF
     if (LastFixOf(lines.mid(start, piece), pieceLat, pieceLon, pieceFixes)) {
       ASSERT_TRUE(test::waitUntil(
           [&] {
-            return std::abs(shared().nav.CurrentLat - pieceLat) < 1e-5 &&
-                   std::abs(shared().nav.CurrentLon - pieceLon) < 1e-5;
+            return std::abs(Measured(shared().nav).CurrentLat - pieceLat) < 1e-5 &&
+                   std::abs(Measured(shared().nav).CurrentLon - pieceLon) < 1e-5;
           },
           10000))
           << "the piece from line " << start << " did not arrive";
@@ -384,12 +385,12 @@ TEST(ChartWindowRealData, LogThroughASerialPortMovesTheVesselAndFillsTheScratchF
         10000));
     if (shared().mainwin.InputLabel.isEmpty()) continue;
     w.window->Timer1_Timer();
-    expected.emplace_back(shared().nav.CurrentLat, shared().nav.CurrentLon);
+    expected.emplace_back(Measured(shared().nav).CurrentLat, Measured(shared().nav).CurrentLon);
   }
   input.StopCommunication();
 
-  EXPECT_NEAR(shared().nav.CurrentLat, lastLat, 1e-5);
-  EXPECT_NEAR(shared().nav.CurrentLon, lastLon, 1e-5);
+  EXPECT_NEAR(Measured(shared().nav).CurrentLat, lastLat, 1e-5);
+  EXPECT_NEAR(Measured(shared().nav).CurrentLon, lastLon, 1e-5);
   float x = 0, y = 0;
   LatLonToScreen(static_cast<float>(lastLat), static_cast<float>(lastLon), x, y);
   EXPECT_NEAR(w.window->VesselAnchorX, x, 1.0);

@@ -11,13 +11,14 @@
 #include "chartview/screenconvert.h"
 #include "nmea/simulator.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 
 namespace bw::test {
 
 // The vessel lies inside the part of the picture the view shows.
 inline bool VesselInView(const gpschart& w) {
   float x = 0, y = 0;
-  LatLonToPicture(shared().nav.CurrentLat, shared().nav.CurrentLon, x, y);
+  LatLonToPicture(Measured(shared().nav).CurrentLat, Measured(shared().nav).CurrentLon, x, y);
   const double tpp = kTwipsPerPixel;
   const double vx = x - w.HScroll1()->value() * tpp, vy = y - w.VScroll1()->value() * tpp;
   return x > 0 && x < w.chart()->widthTwips() && y > 0 && y < w.chart()->heightTwips() && vx > 0 &&
@@ -44,20 +45,20 @@ inline QString ViewKey(const gpschart& w) {
 inline void SailSouth(gpschart& w, double endLat) {
   auto& nav = shared().nav;
   nmea::SimulatedVessel v;
-  v.latitude = nav.CurrentLat;
-  v.longitude = nav.CurrentLon;
+  v.latitude = Measured(nav).CurrentLat;
+  v.longitude = Measured(nav).CurrentLon;
   v.trueCourse = 180;
   v.speed = 12;
-  nav.Cog = 180;
-  nav.Sog = 12;
+  Measured(nav).Cog = 180;
+  Measured(nav).Sog = 12;
   shared().mainwin.InputLabel = QStringLiteral("Simul");
   const int interval = std::max(1, static_cast<int>(shared().settings.TrackInterval));
   int updates = 0, moves = 0;
   QString key = ViewKey(w);
   for (int second = 1; second <= 4 * 3600 && v.latitude > endLat; ++second) {
     nmea::AdvanceOneSecond(v);
-    nav.CurrentLat = static_cast<float>(v.latitude);
-    nav.CurrentLon = static_cast<float>(v.longitude);
+    Measured(nav).CurrentLat = static_cast<float>(v.latitude);
+    Measured(nav).CurrentLon = static_cast<float>(v.longitude);
     w.Timer1_Timer();
     if (second % interval != 0) continue;
     ++updates;

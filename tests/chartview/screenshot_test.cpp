@@ -12,6 +12,7 @@
 #include "chartview/sdkbridge.h"
 #include "chartwindow_support.h"
 #include "platform/ui/messagebox.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -23,9 +24,9 @@ void Sail(gpschart& w, int ticks, double stepLat, double stepLon) {
   auto& nav = shared().nav;
   shared().mainwin.InputLabel = QStringLiteral("Simul");
   for (int i = 0; i < ticks; ++i) {
-    nav.CurrentLat = static_cast<float>(nav.CurrentLat + stepLat * std::cos(i / 15.0));
-    nav.CurrentLon = static_cast<float>(nav.CurrentLon + stepLon);
-    nav.Cog = static_cast<float>(
+    Measured(nav).CurrentLat = static_cast<float>(Measured(nav).CurrentLat + stepLat * std::cos(i / 15.0));
+    Measured(nav).CurrentLon = static_cast<float>(Measured(nav).CurrentLon + stepLon);
+    Measured(nav).Cog = static_cast<float>(
         std::fmod(90 - std::atan2(stepLat * std::cos(i / 15.0), stepLon * 0.6) * 180 / M_PI + 360, 360));
     w.Timer1_Timer();
   }
@@ -41,8 +42,8 @@ TEST(ChartWindowScreenshot, TracksheetAndLibraryChart) {
   test::ChartSettings();
   QDir().mkpath(ShotDir());
   {
-    shared().nav.CurrentLat = 52.85f;
-    shared().nav.CurrentLon = 5.31f;
+    Measured(shared().nav).CurrentLat = 52.85f;
+    Measured(shared().nav).CurrentLon = 5.31f;
     test::ChartWindow w(1024, 700);
     w.window->Load();
     Sail(*w.window, 120, 0.004, 0.006);
@@ -74,8 +75,8 @@ TEST(ChartWindowScreenshot, TracksheetAndLibraryChart) {
   sdk::Close(h);
   test::AddChart(*db, 1, QStringLiteral("NZ61401"), kap, true, 0, p);
   shared().chart.ChartName = QStringLiteral("NZ61401");
-  shared().nav.CurrentLat = static_cast<float>(lat);
-  shared().nav.CurrentLon = static_cast<float>(lon);
+  Measured(shared().nav).CurrentLat = static_cast<float>(lat);
+  Measured(shared().nav).CurrentLon = static_cast<float>(lon);
   test::ChartWindow w(1024, 700);
   w.window->Load();
   Sail(*w.window, 120, 0.0006, 0.0012);
@@ -123,8 +124,8 @@ TEST(ChartWindowScreenshot, RulersAndWaveChartWindow) {
   shared().settings.WidthRadar = 2;
   shared().settings.ColorRadar = 0x00a000;
   shared().settings.ShowCircles = 0;
-  shared().nav.CurrentLat = static_cast<float>(lat0 - 25 / 60.0);
-  shared().nav.CurrentLon = static_cast<float>(lon0 + 30 / 60.0);
+  Measured(shared().nav).CurrentLat = static_cast<float>(lat0 - 25 / 60.0);
+  Measured(shared().nav).CurrentLon = static_cast<float>(lon0 + 30 / 60.0);
   {
     test::ChartWindow w(1024, 700);
     w.window->Load();
@@ -136,8 +137,8 @@ TEST(ChartWindowScreenshot, RulersAndWaveChartWindow) {
     nav.RsdCursorBearing = 60;
     nav.RsdRangeUnits = QStringLiteral("N");
     nav.RsdDisplayRotation = QStringLiteral("N");
-    nav.RsdLat = nav.CurrentLat;
-    nav.RsdLon = nav.CurrentLon;
+    nav.RsdLat = Measured(nav).CurrentLat;
+    nav.RsdLon = Measured(nav).CurrentLon;
     w.window->drawradarcursor();
     QCoreApplication::processEvents();
     ASSERT_TRUE(w.frame->grab().save(ShotDir() + "/rulers.png"));

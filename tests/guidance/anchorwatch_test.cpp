@@ -25,6 +25,7 @@
 #include "platform/comm/commcontrol.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
+#include "store/state/navwriter.h"
 #include "tests/app/appwindow.h"
 #include "tests/platform/comm_pty.h"
 #include "tests/platform/receiverport.h"
@@ -97,8 +98,8 @@ class AnchorWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     test::FreshGuidanceState();
-    shared().nav.CurrentLat = 52.0f;
-    shared().nav.CurrentLon = 4.0f;
+    Measured(shared().nav).CurrentLat = 52.0f;
+    Measured(shared().nav).CurrentLon = 4.0f;
     shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
     w = std::make_unique<gpswatch>();
     w->show();
@@ -128,7 +129,7 @@ class AnchorWindow : public ::testing::Test {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
   }
   void clickOk() { QTest::mouseClick(c<QPushButton>("ok"), Qt::LeftButton); }
-  void vesselSouth(double minutes) { shared().nav.CurrentLat = float(52.0 - minutes * kMinute); }
+  void vesselSouth(double minutes) { Measured(shared().nav).CurrentLat = float(52.0 - minutes * kMinute); }
   QPointF markOffset() {
     const QPointF centre = QRectF(c("Shape1")->geometry()).center();
     return QRectF(c("Shape2")->geometry()).center() - centre;
@@ -323,8 +324,8 @@ TEST(AnchorWatchFromTheMenu, TakesTheAnchorAtTheFirstFixAfterOpening) {
     nmea::NmeaInput& input = *f.w->input();
     test::ListenForRmc();
     auto& nav = shared().nav;
-    nav.CurrentLat = c.lat;
-    nav.CurrentLon = c.lon;
+    Measured(nav).CurrentLat = c.lat;
+    Measured(nav).CurrentLon = c.lon;
     if (c.fixAgeSeconds >= 0) nav.Fix.Stamp = QDateTime::currentDateTimeUtc().addSecs(-c.fixAgeSeconds);
 
     nmea::SimulatedVessel v;

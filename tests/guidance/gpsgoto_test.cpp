@@ -32,6 +32,7 @@
 #include "nmea/simulator.h"
 #include "nmeacheck.h"
 #include "store/numbers.h"
+#include "store/state/navwriter.h"
 #include "support/commalocale.h"
 #include "tests/app/appwindow.h"
 #include "tests/geodesy/outsidetool.h"
@@ -148,11 +149,11 @@ TEST_F(GotoWindow, FollowsAThreePointRouteThroughARealLog) {
     child<QTimer>(w, "Timer1")->stop();
     // The first tick of a leg takes the leg start where the vessel is.
     if (newLeg) {
-      EXPECT_FLOAT_EQ(g.GotoLegStartLat, shared().nav.CurrentLat);
+      EXPECT_FLOAT_EQ(g.GotoLegStartLat, Measured(shared().nav).CurrentLat);
     }
     const bool advanced = list->currentIndex() != lastIndex;
-    ticks.push_back({shared().nav.CurrentLat, shared().nav.CurrentLon, tlat, tlon, g.GotoResultBearingT,
-                     g.GotoResultDistance, advanced});
+    ticks.push_back({Measured(shared().nav).CurrentLat, Measured(shared().nav).CurrentLon, tlat, tlon,
+                     g.GotoResultBearingT, g.GotoResultDistance, advanced});
     if (advanced) {
       // A new leg: the memo names the new target, and the alarm of the old one ends.
       EXPECT_TRUE(shared().mainwin.LogEntryPending);
@@ -271,8 +272,8 @@ TEST_F(GotoWindow, FollowsAThreePointRouteThroughARealLog) {
   const QRegularExpressionMatch speed = QRegularExpression(QStringLiteral("<speed>([0-9.]+)</speed>")).match(gpx);
   ASSERT_TRUE(course.hasMatch()) << gpx.toStdString();
   ASSERT_TRUE(speed.hasMatch()) << gpx.toStdString();
-  EXPECT_NEAR(course.captured(1).toDouble(), shared().nav.Cog, 0.05);
-  EXPECT_NEAR(speed.captured(1).toDouble(), shared().nav.Sog * 1852.0 / 3600.0, 0.03);
+  EXPECT_NEAR(course.captured(1).toDouble(), Measured(shared().nav).Cog, 0.05);
+  EXPECT_NEAR(speed.captured(1).toDouble(), Measured(shared().nav).Sog * 1852.0 / 3600.0, 0.03);
 }
 
 TEST_F(GotoWindow, AChartPositionIsGuidedToAsChartAndClosingClearsEverything) {
@@ -284,8 +285,8 @@ TEST_F(GotoWindow, AChartPositionIsGuidedToAsChartAndClosingClearsEverything) {
   SettingsMirrors& s = shared().settings;
   s.NmeaOutputPort = 1;
   openChannel(0);
-  shared().nav.CurrentLat = 52.4f;
-  shared().nav.CurrentLon = 4.4f;
+  Measured(shared().nav).CurrentLat = 52.4f;
+  Measured(shared().nav).CurrentLon = 4.4f;
   shared().mainwin.GotoLat = 52.45f;
   shared().mainwin.GotoLon = 4.55f;
   {
@@ -354,8 +355,8 @@ TEST_F(GotoWindow, GreekNamesGoByTheirWaypointsNumbersInEverySentence) {
   const long long c = waypoint(QString::fromUtf8("Σημαδούρα 2"), 50.1, 0);
   const long long e = waypoint(QStringLiteral("Buoy 7"), 50.15, 0);
   ActivateRoute(int32_t(route(QString::fromUtf8("Διαδρομή"), {a, b, c, e})), RouteDirection::Forwards);
-  shared().nav.CurrentLat = 49.9f;
-  shared().nav.CurrentLon = 0.01f;
+  Measured(shared().nav).CurrentLat = 49.9f;
+  Measured(shared().nav).CurrentLon = 0.01f;
   const auto number = [](long long key) { return QStringLiteral("W%1").arg(key).leftJustified(6, u'-'); };
   const QStringList expected = {number(a), number(b), number(c), QStringLiteral("BUOY-7")};
 
@@ -437,8 +438,8 @@ TEST_F(GotoWindow, NothingIsSteeredSentOrLoggedBeforeAFix) {
     EXPECT_FALSE(child<QTimer>(w, "Timer2")->isActive());
 
     // The fix: 3 nautical miles due south of the target.
-    nav.CurrentLat = 52.4f;
-    nav.CurrentLon = 4.55f;
+    Measured(nav).CurrentLat = 52.4f;
+    Measured(nav).CurrentLon = 4.55f;
     nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
     w.Timer1_Timer();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Go to"));
@@ -590,10 +591,10 @@ TEST_F(GotoWindow, ArrivalAdvanceAndCrossTrackWaitForACurrentFix) {
   routeOnTheMeridianWithAlarm(0.05, 2);
   SettingsMirrors& s = shared().settings;
   auto& nav = shared().nav;
-  nav.CurrentLat = 50 - 0.5f / 60;
-  nav.CurrentLon = 0.01f / 60;
-  nav.Sog = 5;
-  nav.Cog = 10;
+  Measured(nav).CurrentLat = 50 - 0.5f / 60;
+  Measured(nav).CurrentLon = 0.01f / 60;
+  Measured(nav).Sog = 5;
+  Measured(nav).Cog = 10;
   gpsgoto w;
   child<QTimer>(w, "Timer1")->stop();
   w.Timer1_Timer();  // the leg starts half a mile south of A
@@ -606,8 +607,8 @@ TEST_F(GotoWindow, ArrivalAdvanceAndCrossTrackWaitForACurrentFix) {
     shared().mainwin.StartedByAutomation = automation;
     s.GotoAutomatic = automation;
     // Within the alarm radius of A and the turn distance, by the last position only.
-    nav.CurrentLat = 50 + 0.02f / 60;
-    nav.CurrentLon = 0.05f / 60;
+    Measured(nav).CurrentLat = 50 + 0.02f / 60;
+    Measured(nav).CurrentLon = 0.05f / 60;
     clock.advance(12);
     w.Timer1_Timer();
     EXPECT_FALSE(child<QTimer>(w, "Timer2")->isActive());
@@ -720,8 +721,8 @@ TEST_F(GotoWindow, TheLegsRowWaitsForARowStillPending) {
   m.LogEntryLat = 50.5f;
   m.LogEntryLon = -1.25f;
   m.LogEntryPending = true;
-  shared().nav.CurrentLat = 52.4f;
-  shared().nav.CurrentLon = 4.55f;
+  Measured(shared().nav).CurrentLat = 52.4f;
+  Measured(shared().nav).CurrentLon = 4.55f;
   m.GotoLat = 52.45f;
   m.GotoLon = 4.55f;
   gpsgoto w;
@@ -740,10 +741,10 @@ TEST_F(GotoWindow, AlarmFiguresAndPreviousAtTheFirstPoint) {
   routeOnTheMeridianWithAlarm(0.099, 1.1);
   SettingsMirrors& s = shared().settings;
   s.SoundEnabled = 0;
-  shared().nav.CurrentLat = 50;
-  shared().nav.CurrentLon = 0;
-  shared().nav.Sog = 5;
-  shared().nav.Cog = 0;
+  Measured(shared().nav).CurrentLat = 50;
+  Measured(shared().nav).CurrentLon = 0;
+  Measured(shared().nav).Sog = 5;
+  Measured(shared().nav).Cog = 0;
   gpsgoto w;
   w.Timer1_Timer();
   // Within the radius: the alarm runs, without sound when sounds are off.
@@ -769,10 +770,10 @@ TEST_F(GotoWindow, AlarmFiguresAndPreviousAtTheFirstPoint) {
   w.Timer1_Timer();
   EXPECT_TRUE(shared().guidance.GotoResultAlarm);
   EXPECT_FALSE(child<QTimer>(w, "Timer2")->isActive());
-  shared().nav.CurrentLat = 50 - 0.05f / 60;
+  Measured(shared().nav).CurrentLat = 50 - 0.05f / 60;
   w.Timer1_Timer();
   EXPECT_FALSE(shared().guidance.GotoResultAlarm);
-  shared().nav.CurrentLat = 50;
+  Measured(shared().nav).CurrentLat = 50;
   w.Timer1_Timer();
   EXPECT_TRUE(shared().guidance.GotoResultAlarm);
   shared().mainwin.StartedByAutomation = false;
@@ -930,8 +931,8 @@ TEST(GotoTypedTarget, TheLogRowNamesThePositionTypedAndTheLegWaitsForAFix) {
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("distance"))->text(), QString());
     EXPECT_FALSE(m.LogEntryPending);
     // The first fix, due south of the target: the leg runs north from here.
-    shared().nav.CurrentLat = 52.4f;
-    shared().nav.CurrentLon = float(g.GotoTargetLon);
+    Measured(shared().nav).CurrentLat = 52.4f;
+    Measured(shared().nav).CurrentLon = float(g.GotoTargetLon);
     shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
     w->Timer1_Timer();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Go to"));
@@ -941,7 +942,7 @@ TEST(GotoTypedTarget, TheLogRowNamesThePositionTypedAndTheLegWaitsForAFix) {
     EXPECT_FLOAT_EQ(m.LogEntryLat, 52.4f);
     EXPECT_NEAR(w->legCourse(), 0, 1e-3);
     EXPECT_FLOAT_EQ(g.GotoLegStartLat, 52.4f);
-    shared().nav.CurrentLat = 52.45f;
+    Measured(shared().nav).CurrentLat = 52.45f;
     w->Timer1_Timer();
     EXPECT_NEAR(g.GotoResultXte, 0, 1e-6);
   }

@@ -21,6 +21,7 @@
 #include "platform/jet/database.h"
 #include "store/database/schema.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 #include "tests/app/appwindow.h"
 #include "texts/commontexts.h"
 #include "titlebar.h"
@@ -36,8 +37,8 @@ struct MobWindow : ::testing::Test {
     shared().settings.Units = QStringLiteral("Nm");
     shared().settings.UnitFactor = 1;
     shared().settings.PositionDecimals = 3;
-    shared().nav.CurrentLat = 50;
-    shared().nav.CurrentLon = 0;
+    Measured(shared().nav).CurrentLat = 50;
+    Measured(shared().nav).CurrentLon = 0;
     shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
     shared().mainwin.MobLat = 50 + 1.0f / 60;
     shared().mainwin.MobLon = 0;
@@ -47,8 +48,8 @@ struct MobWindow : ::testing::Test {
 };
 
 TEST_F(MobWindow, GuidesBackToTheKeptPositionAndLogsIt) {
-  shared().nav.Cog = 0;
-  shared().nav.Sog = 5;
+  Measured(shared().nav).Cog = 0;
+  Measured(shared().nav).Sog = 5;
   {
     gpsmob w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("MOB"));
@@ -66,16 +67,16 @@ TEST_F(MobWindow, GuidesBackToTheKeptPositionAndLogsIt) {
     EXPECT_EQ(text(w, "xte"), QStringLiteral("0.0 Nm"));
     EXPECT_EQ(w.steerPicture(), QStringLiteral("none"));
     // Drifted 0.3 nm to the east of the line of the first tick.
-    shared().nav.CurrentLon = float(0.3 / 60 / std::cos(50 * M_PI / 180));
+    Measured(shared().nav).CurrentLon = float(0.3 / 60 / std::cos(50 * M_PI / 180));
     w.Timer1_Timer();
     EXPECT_EQ(text(w, "xte"), QStringLiteral("0.3 Nm"));
     EXPECT_EQ(w.steerPicture(), QStringLiteral("pt"));
-    shared().nav.CurrentLon = -shared().nav.CurrentLon;
+    Measured(shared().nav).CurrentLon = -Measured(shared().nav).CurrentLon;
     w.Timer1_Timer();
     EXPECT_EQ(text(w, "xte"), QStringLiteral("0.3 Nm"));
     EXPECT_EQ(w.steerPicture(), QStringLiteral("sb"));
-    shared().nav.CurrentLon = 0;
-    shared().nav.Cog = 180;
+    Measured(shared().nav).CurrentLon = 0;
+    Measured(shared().nav).Cog = 180;
     w.Timer1_Timer();
     EXPECT_EQ(w.steerPicture(), QStringLiteral("both"));
     EXPECT_EQ(text(w, "ete"), QStringLiteral("--:--"));
@@ -87,7 +88,7 @@ TEST_F(MobWindow, GuidesBackToTheKeptPositionAndLogsIt) {
 TEST_F(MobWindow, KilometresAndAFirstTickOnThePosition) {
   shared().settings.Units = QStringLiteral("Km");
   shared().settings.UnitFactor = 1.852f;
-  shared().nav.Sog = 5;
+  Measured(shared().nav).Sog = 5;
   gpsmob w;
   w.Timer1_Timer();
   EXPECT_EQ(text(w, "distance"), QStringLiteral("1.9 Km"));
@@ -119,8 +120,8 @@ TEST(GuidanceCommands, MenuAndToolbarOpenTheWindowsAndASecondMobKeepsTheFirst) {
   test::AppWindow f;
   auto& nav = shared().nav;
   auto& m = shared().mainwin;
-  nav.CurrentLat = 53.5f;
-  nav.CurrentLon = -4.25f;
+  Measured(nav).CurrentLat = 53.5f;
+  Measured(nav).CurrentLon = -4.25f;
   nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
   f.click(QStringLiteral("e_mob"));
   gpsmob* mob = openWindow<gpsmob>(*f.w);
@@ -129,7 +130,7 @@ TEST(GuidanceCommands, MenuAndToolbarOpenTheWindowsAndASecondMobKeepsTheFirst) {
   EXPECT_TRUE(m.LogEntryPending);
   const QString first = m.LogEntryPosition;
   m.LogEntryPending = false;  // the log writer took it
-  nav.CurrentLat = 53.6f;
+  Measured(nav).CurrentLat = 53.6f;
   f.w->Toolbar1_ButtonClick(QStringLiteral("but12"));
   EXPECT_EQ(openCount(*f.w, "gpsmob"), 1);
   EXPECT_EQ(m.MobLat, 53.5f);
@@ -174,7 +175,7 @@ TEST(MobCrossTrack, ZeroOnTheLineToTheMobWhenTheFirstTickHasNoDistance) {
     clock.localNow = QDateTime(QDate(2024, 6, 1), QTime(12, 0, 0));
     auto receive = [&] { test::ReceiveRmc(input, v, clock); };
     receive();
-    ASSERT_NEAR(shared().nav.CurrentLat, 50.25, 1e-5);
+    ASSERT_NEAR(Measured(shared().nav).CurrentLat, 50.25, 1e-5);
     f.click(QStringLiteral("e_mob"));
     gpsmob* mob = openWindow<gpsmob>(*f.w);
     ASSERT_NE(mob, nullptr);
@@ -286,8 +287,8 @@ TEST(MobAfterAClose, EveryPressTakesTheVesselsPositionAndLogsOneRowThere) {
   QPoint pointer;  // in the area: where the first window's close box was
   for (int press = 0; press < 4; ++press) {
     SCOPED_TRACE(press + 1);
-    shared().nav.CurrentLat = vessel[press].lat;
-    shared().nav.CurrentLon = vessel[press].lon;
+    Measured(shared().nav).CurrentLat = vessel[press].lat;
+    Measured(shared().nav).CurrentLon = vessel[press].lon;
     shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
     ASSERT_TRUE(f.item(QStringLiteral("e_mob"))->isEnabled());
     QTest::keyClick(f.w.get(), Qt::Key_B, Qt::ControlModifier);

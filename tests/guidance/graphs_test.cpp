@@ -15,6 +15,7 @@
 #include "guidance/graphhistory.h"
 #include "guidancetestsupport.h"
 #include "store/setup/setupwindows.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -69,7 +70,7 @@ class GraphWindows : public ::testing::Test {
   static void sampleTemperatures(std::initializer_list<float> values) {
     auto& nav = shared().nav;
     for (float v : values) {
-      nav.WaterTemp = v;
+      Measured(nav).WaterTemp = v;
       RecordValue(nav, nav.WaterTempPace, FixCurrencyNow());
       GraphSamplerTick();
     }

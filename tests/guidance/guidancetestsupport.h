@@ -14,6 +14,7 @@
 #include "nmea/nmeainput.h"
 #include "nmea/simulator.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 #include "texts/commontexts.h"
 
 namespace bw::test {
@@ -60,8 +61,8 @@ struct BeforeFix {
 };
 inline void SetBeforeFix(const BeforeFix& c) {
   auto& nav = shared().nav;
-  nav.CurrentLat = c.lat;
-  nav.CurrentLon = c.lon;
+  Measured(nav).CurrentLat = c.lat;
+  Measured(nav).CurrentLon = c.lon;
   nav.Fix.Stamp = c.fixAgeSeconds < 0 ? QDateTime() : QDateTime::currentDateTimeUtc().addSecs(-c.fixAgeSeconds);
 }
 

@@ -10,6 +10,7 @@
 
 #include "fixclock.h"
 #include "instrumenttestsupport.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -104,23 +105,23 @@ TEST_F(InstrumentValues, WindValuesTakeTheHeadingThereIs) {
   for (const Case& c : cases) {
     test::ResetInstrumentState();  // a boat of its own: the fixture's references are gone
     NavigationState& n = shared().nav;
-    n.Cog = 90;
+    Measured(n).Cog = 90;
     n.NmeaVariation = c.variation;
-    if (c.received == SlotHDT) n.HeadingTrue = c.heading;
-    if (c.received == SlotHDM) n.HeadingMag = c.heading;
+    if (c.received == SlotHDT) Measured(n).HeadingTrue = c.heading;
+    if (c.received == SlotHDM) Measured(n).HeadingMag = c.heading;
     const QDateTime now = FixCurrencyNow();
     RecordValue(n, n.MotionPace, now);  // the course over ground is one of now
     if (c.received == SlotHDT) RecordValue(n, n.HeadingTruePace, now);
     if (c.received == SlotHDM) RecordValue(n, n.HeadingMagPace, now);
-    n.WindDirection = 135;
-    n.WindSpeed = 10;
-    n.SpeedWater = 6;
+    Measured(n).WindDirection = 135;
+    Measured(n).WindSpeed = 10;
+    Measured(n).SpeedWater = 6;
     RecordValue(n, n.WindPace, now);
     RecordValue(n, n.SpeedWaterPace, now);
     const auto [dir, speed] = independentTrueWind(135, 10, c.magnetic, 6);
     const WindWindowValues apparent = WindWindowRefresh(false), t = WindWindowRefresh(true);
     EXPECT_NEAR(apparent.arrowAngle.value_or(-999), 135 - c.magnetic, 1e-3) << c.what;
-    EXPECT_NEAR(PanelArrowAngle(true), 135 - c.magnetic, 1e-3) << c.what;
+    EXPECT_NEAR(PanelArrowAngle(true).value_or(-999), 135 - c.magnetic, 1e-3) << c.what;
     EXPECT_LT(angleGap(t.arrowAngle.value_or(-999) + c.magnetic, dir), 0.01) << c.what;
     EXPECT_EQ(t.speed, PatternText(speed, 0) + QStringLiteral(" Kts")) << c.what;
     EXPECT_EQ(apparent.tack, PatternText(270 - c.magnetic, 0) + QStringLiteral("°")) << c.what;
@@ -144,8 +145,8 @@ TEST_F(InstrumentValues, PanelTripFieldsOnlyWhileATripRuns) {
 
   const QDateTime start(QDate(2026, 6, 1), QTime(8, 0, 0));
   m.TripStartTime = start;
-  m.TripStartLat = n.CurrentLat = 52.85f;
-  m.TripStartLon = n.CurrentLon = 5.31f;
+  m.TripStartLat = Measured(n).CurrentLat = 52.85f;
+  m.TripStartLon = Measured(n).CurrentLon = 5.31f;
   auto t = InstrumentPanelTexts(start);
   EXPECT_EQ(t[kElapsed], QStringLiteral("0:00:00"));
   EXPECT_EQ(t[kTripVmg], QStringLiteral("0 Kts"));
@@ -157,8 +158,8 @@ TEST_F(InstrumentValues, PanelTripFieldsOnlyWhileATripRuns) {
   shared().settings.Units = QStringLiteral("M");
   shared().settings.UnitFactor = 1.15078f;
   n.LogDistance = 10;
-  n.CurrentLat = 52.85f + 10.0f / 60;
-  n.WindSpeed = 10;
+  Measured(n).CurrentLat = 52.85f + 10.0f / 60;
+  Measured(n).WindSpeed = 10;
   t = InstrumentPanelTexts(start.addSecs(7200));
   EXPECT_EQ(t[kTripDistance], QStringLiteral("11.51 M"));
   EXPECT_EQ(t[kElapsed], QStringLiteral("2:00:00"));
@@ -171,16 +172,16 @@ TEST_F(InstrumentValues, PanelTripFieldsOnlyWhileATripRuns) {
 }
 
 TEST_F(InstrumentValues, PanelInstrumentAndWindTexts) {
-  n.DepthFeet = 18;
-  n.Depth = 5.4f;
-  n.WaterTemp = 17.25f;
-  n.HeadingTrue = 231.3f;
-  n.HeadingMag = 0;
-  n.SpeedWater = 4;
-  n.WindDirection = 0;
-  n.WindSpeed = 10;
+  Measured(n).DepthFeet = 18;
+  Measured(n).Depth = 5.4f;
+  Measured(n).WaterTemp = 17.25f;
+  Measured(n).HeadingTrue = 231.3f;
+  Measured(n).HeadingMag = 0;
+  Measured(n).SpeedWater = 4;
+  Measured(n).WindDirection = 0;
+  Measured(n).WindSpeed = 10;
   n.HscHeading = -1;
-  n.Hdop = 0.6f;
+  Measured(n).Hdop = 0.6f;
   auto t = InstrumentPanelTexts(QDateTime::currentDateTime());
   EXPECT_EQ(t[kDepthFeet], QStringLiteral("18.0 Ft"));
   EXPECT_EQ(t[kDepthMetres], QStringLiteral("5.4 M"));
@@ -226,34 +227,34 @@ TEST_F(InstrumentValues, PanelInstrumentAndWindTexts) {
   test::InstrumentsReceivedNow();
 
   // A true wind of 12.4 knots: whole knots with a blank, km/h without one.
-  n.SpeedWater = 0;
-  n.WindSpeed = 12.4f;
+  Measured(n).SpeedWater = 0;
+  Measured(n).WindSpeed = 12.4f;
   t = InstrumentPanelTexts(QDateTime::currentDateTime());
   EXPECT_EQ(t[kTrueKnots], QStringLiteral("12 Kts"));
   EXPECT_EQ(t[kTrueKmh], QStringLiteral("23Km/h"));
 
   // An unknown unit leaves the words empty but keeps the blank.
   shared().settings.Units = QStringLiteral("Xx");
-  n.SpeedWater = 4;
+  Measured(n).SpeedWater = 4;
   EXPECT_EQ(InstrumentPanelTexts(QDateTime::currentDateTime())[kSpeedWater], QStringLiteral("4 "));
 }
 
 TEST_F(InstrumentValues, WindWindowApparentAndTrue) {
-  n.HeadingMag = 0;
-  n.SpeedWater = 6;
-  n.WindDirection = 45;
-  n.WindSpeed = 10;
+  Measured(n).HeadingMag = 0;
+  Measured(n).SpeedWater = 6;
+  Measured(n).WindDirection = 45;
+  Measured(n).WindSpeed = 10;
   WindWindowValues v = WindWindowRefresh(false);
   EXPECT_EQ(v.vmg, QStringLiteral("4.2 Kts"));
   EXPECT_EQ(v.tack, QStringLiteral("90°"));
   EXPECT_EQ(v.speed, QStringLiteral("10 Kts"));
   EXPECT_FLOAT_EQ(v.arrowAngle.value_or(-1), 45);
 
-  n.HeadingMag = 250;
+  Measured(n).HeadingMag = 250;
   RecordValue(n, n.HeadingMagPace, FixCurrencyNow());  // a compass gave the heading
-  n.SpeedWater = 2;
-  n.WindDirection = 275.13f;
-  n.WindSpeed = 11.77f;
+  Measured(n).SpeedWater = 2;
+  Measured(n).WindDirection = 275.13f;
+  Measured(n).WindSpeed = 11.77f;
   v = WindWindowRefresh(true);
   EXPECT_EQ(v.speed, QStringLiteral("10 Kts"));
   EXPECT_EQ(v.force, QStringLiteral("3 Bf"));
@@ -268,7 +269,7 @@ TEST_F(InstrumentValues, WindWindowApparentAndTrue) {
   EXPECT_EQ(v.speed, QStringLiteral("10 Kts"));
 
   // Without speed through water both choices agree.
-  n.SpeedWater = 0;
+  Measured(n).SpeedWater = 0;
   const WindWindowValues a = WindWindowRefresh(false), t = WindWindowRefresh(true);
   EXPECT_EQ(a.speed, t.speed);
   EXPECT_EQ(a.force, t.force);
@@ -277,7 +278,7 @@ TEST_F(InstrumentValues, WindWindowApparentAndTrue) {
 
   // A speed log that stopped leaves the apparent wind but no VMG, and no true wind at all;
   // without a current wind there is no arrow and nothing to show.
-  n.SpeedWater = 6;
+  Measured(n).SpeedWater = 6;
   n.SpeedWaterPace = ValuePace{};
   v = WindWindowRefresh(false);
   EXPECT_TRUE(v.arrowAngle.has_value());
@@ -345,13 +346,14 @@ TEST_F(InstrumentValues, SkyPlotPlaces) {
   EXPECT_NEAR(p.x, cx, 1e-3);
   EXPECT_NEAR(p.y, cy - r / 2, 1e-3);
 
-  n.SatellitesInView = 14;
-  n.Satellites.resize(15);
-  EXPECT_EQ(VisibleSatelliteSlots(n), 12);
-  n.SatellitesInView = 5;
-  EXPECT_EQ(VisibleSatelliteSlots(n), 5);
-  n.Satellites.resize(3);  // never beyond the table
-  EXPECT_EQ(VisibleSatelliteSlots(n), 3);
+  SatelliteStatus sky;
+  sky.inView = 14;
+  sky.satellites.resize(15);
+  EXPECT_EQ(VisibleSatelliteSlots(sky), 12);
+  sky.inView = 5;
+  EXPECT_EQ(VisibleSatelliteSlots(sky), 5);
+  sky.satellites.resize(3);  // never beyond the table
+  EXPECT_EQ(VisibleSatelliteSlots(sky), 3);
 }
 
 TEST_F(InstrumentValues, DialLabelsAndMessageText) {

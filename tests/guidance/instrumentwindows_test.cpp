@@ -20,6 +20,7 @@
 #include "guidance/gpsswind.h"
 #include "guidance/winddial.h"
 #include "instrumenttestsupport.h"
+#include "store/state/navwriter.h"
 #include "texts/textbinding.h"
 
 namespace bw {
@@ -59,10 +60,10 @@ TEST_F(InstrumentWindows, PanelShowsItsTextsTabsAndValues) {
   EXPECT_TRUE(frame(1)->isVisible());
   EXPECT_FALSE(frame(2)->isVisible());
 
-  n.WindDirection = 0;
-  n.WindSpeed = 10;
-  n.HeadingMag = 0;
-  n.SpeedWater = 4;
+  Measured(n).WindDirection = 0;
+  Measured(n).WindSpeed = 10;
+  Measured(n).HeadingMag = 0;
+  Measured(n).SpeedWater = 4;
   test::InstrumentsReceivedNow();
   w.Timer1_Timer();
   EXPECT_EQ(text(&w, QStringLiteral("Label2(12)")), QStringLiteral("6 Kts"));
@@ -96,8 +97,8 @@ TEST_F(InstrumentWindows, PanelDialArrowFollowsTheOption) {
   auto* dial = w.findChild<WindDial*>(QStringLiteral("Picture1"));
   ASSERT_NE(dial, nullptr);
   EXPECT_EQ(dial->arrowEndX(), -1);
-  n.WindDirection = 90;
-  n.HeadingMag = 90;
+  Measured(n).WindDirection = 90;
+  Measured(n).HeadingMag = 90;
   test::InstrumentsReceivedNow();
   w.Timer1_Timer();
   // Absolute: the arrow points east of the centre.
@@ -151,10 +152,10 @@ TEST_F(InstrumentWindows, WindWindowSwitchesBetweenApparentAndTrue) {
   gpsswind w;
   w.show();
   EXPECT_TRUE(w.findChild<QRadioButton*>(QStringLiteral("wa"))->isChecked());
-  n.HeadingMag = 250;
-  n.SpeedWater = 2;
-  n.WindDirection = 275.13f;
-  n.WindSpeed = 11.77f;
+  Measured(n).HeadingMag = 250;
+  Measured(n).SpeedWater = 2;
+  Measured(n).WindDirection = 275.13f;
+  Measured(n).WindSpeed = 11.77f;
   test::InstrumentsReceivedNow();
   w.Timer1_Timer();
   EXPECT_EQ(text(&w, QStringLiteral("w(1)")), QStringLiteral("12 Kts"));
@@ -183,11 +184,11 @@ TEST_F(InstrumentWindows, SatelliteStatusBarsAndNumbers) {
   EXPECT_EQ(text(&w, QStringLiteral("fixstatus")), QStringLiteral("No information"));
   EXPECT_EQ(text(&w, QStringLiteral("hdop")), QStringLiteral(" 0"));
 
-  n.FixMode = QStringLiteral("A");
-  n.FixType = 3;
-  n.Hdop = 1.2f;
-  n.SatellitesInView = 3;
-  n.Satellites = {{7, 10, 333, 39}, {8, 90, 0, 0}, {0, 0, 0, 0}, {}};
+  Measured(n).FixMode = QStringLiteral("A");
+  Measured(n).FixType = 3;
+  Measured(n).Hdop = 1.2f;
+  Measured(n).SatellitesInView = 3;
+  Measured(n).Satellites = {{7, 10, 333, 39}, {8, 90, 0, 0}, {0, 0, 0, 0}, {}};
   w.Timer1_Timer();
   EXPECT_EQ(text(&w, QStringLiteral("fixstatus")), QStringLiteral("Automatic 3D"));
   EXPECT_EQ(text(&w, QStringLiteral("hdop")), QStringLiteral(" 1.2"));
@@ -205,7 +206,7 @@ TEST_F(InstrumentWindows, SatelliteStatusBarsAndNumbers) {
   EXPECT_NEAR(markers[1].x, 1520, 1e-6);  // the zenith at the centre
 
   // Fewer in view: the bar goes, its number stays.
-  n.SatellitesInView = 1;
+  Measured(n).SatellitesInView = 1;
   w.Timer1_Timer();
   EXPECT_FALSE(bar(1)->isVisible());
   EXPECT_EQ(text(&w, QStringLiteral("svnr(1)")), QStringLiteral("8"));

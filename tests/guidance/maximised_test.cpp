@@ -23,6 +23,7 @@
 #include "geodesy/position.h"
 #include "store/layout/formlayout.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 #include "tests/app/appwindow.h"
 #include "tests/app/mainwithchart.h"
 #include "textroom.h"
@@ -98,7 +99,8 @@ void ExpectScaledToHold(QMdiSubWindow& sub) {
   for (int i = 0; i < int(controls.size()); ++i) {
     int top = 0, left = 0, width = 0, height = 0, font = 0;
     if (!form->GetControlState(i, top, left, width, height, font) || width <= 0) continue;
-    EXPECT_NEAR(controls[size_t(i)]->width(), width * ratio / 15, 1.5) << controls[size_t(i)]->objectName().toStdString();
+    EXPECT_NEAR(controls[size_t(i)]->width(), width * ratio / 15, 1.5)
+        << controls[size_t(i)]->objectName().toStdString();
     return;
   }
   ADD_FAILURE() << "no control with a width";
@@ -129,8 +131,8 @@ std::string controlsShown(QMdiSubWindow& sub) {
 // The vessel where the grid's texts are as long as they get, with a current fix, and the
 // status bar's position following it.
 void PutVessel(test::AppWindow& f, double lat, double lon) {
-  shared().nav.CurrentLat = float(lat);
-  shared().nav.CurrentLon = float(lon);
+  Measured(shared().nav).CurrentLat = float(lat);
+  Measured(shared().nav).CurrentLon = float(lon);
   shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
   f.w->housekeeping().tick(QDateTime::currentDateTime());
 }
@@ -139,8 +141,8 @@ void PutVessel(test::AppWindow& f, double lat, double lon) {
 // scales) at once.
 QMdiSubWindow* Open(test::AppWindow& f, const Window& w) {
   if (QLatin1String(w.name) == QLatin1String("gpsgoto")) {
-    shared().mainwin.GotoLat = shared().nav.CurrentLat + 0.1f;
-    shared().mainwin.GotoLon = shared().nav.CurrentLon;
+    shared().mainwin.GotoLat = Measured(shared().nav).CurrentLat + 0.1f;
+    shared().mainwin.GotoLon = Measured(shared().nav).CurrentLon;
   }
   f.click(QLatin1String(w.command));
   QCoreApplication::processEvents();
@@ -374,7 +376,8 @@ TEST(ScaledWindowsMaximised, GoToStartedWhileMaximisedComesBackAsItWas) {
   EXPECT_FALSE(pos->enabled());
   EXPECT_NE(shared().guidance.GotoTargetLat, 0);
   ExpectScaledToHold(*sub);
-  for (const QString& fault : faultsOf(*sub, f.w->mdiArea()->viewport(), QString())) ADD_FAILURE() << fault.toStdString();
+  for (const QString& fault : faultsOf(*sub, f.w->mdiArea()->viewport(), QString()))
+    ADD_FAILURE() << fault.toStdString();
 
   test::ClickWithoutMove(*sub, test::TitleBarButton(*sub, QStyle::SC_TitleBarNormalButton));
   QCoreApplication::processEvents();

@@ -10,6 +10,7 @@
 #include "guidance/radartarget.h"
 #include "guidancetestsupport.h"
 #include "nmea/fixcurrency.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -40,7 +41,7 @@ TEST_F(RadarRows, TtmInStatuteUnits) {
 // A TLL target's distance and bearing are measured from the vessel: from a current fix only.
 // The position kept from the last run, or a receiver gone silent, gives neither.
 TEST_F(RadarRows, TllShowsZerosInNauticalUnitsAndARangeFromACurrentFixOnly) {
-  shared().nav.CurrentLat = -52;
+  Measured(shared().nav).CurrentLat = -52;
   for (const bool fix : {false, true}) {
     SCOPED_TRACE(fix ? "a current fix" : "no fix");
     if (fix) RecordFix(shared().nav, FixCurrencyNow());

@@ -13,6 +13,7 @@
 #include "guidance/gpsradar.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -22,8 +23,8 @@ class RadarLabel : public ::testing::Test {
   RadarLabel() {
     resetShared();
     test::ChartSettings();
-    shared().nav.CurrentLat = 52.5f;
-    shared().nav.CurrentLon = 4.5f;
+    Measured(shared().nav).CurrentLat = 52.5f;
+    Measured(shared().nav).CurrentLon = 4.5f;
     db = test::ChartDatabase(home.programFolder());
     shared().db.MainDb = db;
     w = std::make_unique<test::ChartWindow>();

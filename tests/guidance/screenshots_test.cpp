@@ -11,6 +11,7 @@
 #include "guidance/gpssound.h"
 #include "guidance/gpswatch.h"
 #include "guidancetestsupport.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -18,8 +19,8 @@ namespace {
 TEST(Screenshots, AnchorWatchDuringAnAlarmAndSoundSetup) {
   test::FreshGuidanceState();
   test::ScopedFlashCount quiet;
-  shared().nav.CurrentLat = 52.1f;
-  shared().nav.CurrentLon = 4.3f;
+  Measured(shared().nav).CurrentLat = 52.1f;
+  Measured(shared().nav).CurrentLon = 4.3f;
   shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
   {
     gpswatch w;
@@ -30,8 +31,8 @@ TEST(Screenshots, AnchorWatchDuringAnAlarmAndSoundSetup) {
     range->selectAll();
     QTest::keyClicks(range, "0.05");
     QTest::mouseClick(w.findChild<QPushButton*>("ok"), Qt::LeftButton);
-    shared().nav.CurrentLat = 52.1f - 0.04f / 60;
-    shared().nav.CurrentLon = 4.3f + 0.06f / 60;
+    Measured(shared().nav).CurrentLat = 52.1f - 0.04f / 60;
+    Measured(shared().nav).CurrentLon = 4.3f + 0.06f / 60;
     w.Timer1_Timer();
     EXPECT_TRUE(test::SaveScreenshot(&w, QStringLiteral("gpswatch")));
   }

@@ -8,6 +8,7 @@
 
 #include "app/appwindow.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -36,8 +37,8 @@ QStringList children(test::AppWindow& app) {
 TEST(LogMenu, ItemsOpenTheLogbookWindows) {
   test::AppWindow app;
   // A log entry needs the vessel's position: here the one kept from the last run.
-  shared().nav.CurrentLat = 52.25f;
-  shared().nav.CurrentLon = -4.5f;
+  Measured(shared().nav).CurrentLat = 52.25f;
+  Measured(shared().nav).CurrentLon = -4.5f;
   struct Case {
     const char* item;
     const char* window;

@@ -7,13 +7,13 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <algorithm>
-#include <cmath>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 #include "app/navigationlog.h"
 #include "fixclock.h"
@@ -25,6 +25,7 @@
 #include "platform/print/printers.h"
 #include "printanswers.h"
 #include "printfixture.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -41,16 +42,16 @@ class LogPrinting : public test::PrintFixture {
     shared().settings.Units = QStringLiteral("Km");
     shared().settings.UnitFactor = 1.852f;
     auto& n = shared().nav;
-    n.CurrentLat = 51.5f;
-    n.CurrentLon = 3.25f;
-    n.Sog = 10;
-    n.Cog = 245;
-    n.SpeedWater = 6;
-    n.HeadingMag = 250;
+    Measured(n).CurrentLat = 51.5f;
+    Measured(n).CurrentLon = 3.25f;
+    Measured(n).Sog = 10;
+    Measured(n).Cog = 245;
+    Measured(n).SpeedWater = 6;
+    Measured(n).HeadingMag = 250;
     n.LogDistance = 12.3f;
-    n.Depth = 3.4f;
-    n.WindDirection = 270;
-    n.WindSpeed = 15;
+    Measured(n).Depth = 3.4f;
+    Measured(n).WindDirection = 270;
+    Measured(n).WindSpeed = 15;
   }
   void TearDown() override {
     QLocale::setDefault(QLocale::system());
@@ -61,7 +62,7 @@ class LogPrinting : public test::PrintFixture {
     m.LogEntryMemo = memo;
     m.LogEntryPosition = position;
     shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
-    shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;  // its speed and course too
+    shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;    // its speed and course too
     test::InstrumentsReceivedNow();                            // and the instruments' values
     ASSERT_TRUE(WriteLogRow(type, true, QDateTime(kDay, at)));
     m.LogEntryMemo.clear();
@@ -263,14 +264,16 @@ TEST_F(LogPrinting, PrintsToPdfWithItsTexts) {
   ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) is missing: scripts/setup installs it";
   ASSERT_GE(jobPages, 2);
   EXPECT_EQ(test::PdfPages(answers.file), jobPages);
-  for (const char* expected : {"Date time", "Distance", "Anchored", "18.5Km/h", "22.8Km", "15.0Kts", "Swell from the west"})
+  for (const char* expected :
+       {"Date time", "Distance", "Anchored", "18.5Km/h", "22.8Km", "15.0Kts", "Swell from the west"})
     EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
   // Every page opens with its header and number; every row is printed once.
   const QStringList pages = text.split(QChar(12), Qt::SkipEmptyParts);
   for (int p = 1; p <= jobPages; ++p) {
     const QString page = pages.value(p - 1).trimmed();
     EXPECT_TRUE(page.startsWith(QStringLiteral("Log (2/29/2024 - 2/29/2024)"))) << page.toStdString();
-    EXPECT_TRUE(page.section(QLatin1Char('\n'), 0, 0).contains(QRegularExpression(QStringLiteral("Page:\\s+%1$").arg(p))))
+    EXPECT_TRUE(
+        page.section(QLatin1Char('\n'), 0, 0).contains(QRegularExpression(QStringLiteral("Page:\\s+%1$").arg(p))))
         << page.section(QLatin1Char('\n'), 0, 0).toStdString();
   }
   EXPECT_EQ(text.count(QStringLiteral("9:00:00 AM")), 1);
@@ -299,7 +302,8 @@ TEST_F(LogPrinting, ALongShortDateAndTheLastColumnFitThePage) {
   ASSERT_EQ(job.size(), 1u);
   ASSERT_GE(job[0].size(), 5u);
   const test::JobLine& block = job[0][4];
-  EXPECT_TRUE(block.text.startsWith(QStringLiteral("Anchored | 29 Feb 2024 | 23:15:54 | "))) << block.text.toStdString();
+  EXPECT_TRUE(block.text.startsWith(QStringLiteral("Anchored | 29 Feb 2024 | 23:15:54 | ")))
+      << block.text.toStdString();
   ExpectNoOverrun(job[0][2], 190);
   ExpectNoOverrun(block, 190);
 
@@ -418,7 +422,8 @@ TEST_F(LogPrinting, AListTooWideForItsPaperIsToldInThePreview) {
   print(w, {"Anchored"});
   ASSERT_EQ(previews_, 1);
   EXPECT_TRUE(shown);
-  EXPECT_TRUE(told.startsWith(QStringLiteral("Not every column of this list fits the width of "))) << told.toStdString();
+  EXPECT_TRUE(told.startsWith(QStringLiteral("Not every column of this list fits the width of ")))
+      << told.toStdString();
 
   // Laid out for paper wide enough, the next job says nothing.
   shared().mainwin.PrintPageWidth = 190;

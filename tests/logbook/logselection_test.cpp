@@ -11,6 +11,7 @@
 #include "logbook/logrows.h"
 #include "platform/jet/error.h"
 #include "printfixture.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -161,12 +162,12 @@ class LogPeriodDb : public test::PrintFixture {
  protected:
   void SetUp() override {
     PrintFixture::SetUp();
-    shared().nav.Sog = 5;
+    Measured(shared().nav).Sog = 5;
   }
   void write(const QString& type, const QDateTime& when, const QString& memo = QString()) {
     shared().mainwin.LogEntryMemo = memo;
     shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
-    shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;  // its speed and course too
+    shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;    // its speed and course too
     ASSERT_TRUE(WriteLogRow(type, !memo.isEmpty(), when));
     shared().mainwin.LogEntryMemo.clear();
   }

@@ -29,6 +29,7 @@
 #include "logbook/logselection.h"
 #include "printfixture.h"
 #include "store/logentrytypes.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -62,14 +63,14 @@ class LogWindows : public test::PrintFixture {
     PrintFixture::SetUp();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     auto& n = shared().nav;
-    n.CurrentLat = 51.5f;
-    n.CurrentLon = 3.25f;
-    n.Sog = 10;
-    n.Cog = 245;
+    Measured(n).CurrentLat = 51.5f;
+    Measured(n).CurrentLon = 3.25f;
+    Measured(n).Sog = 10;
+    Measured(n).Cog = 245;
     n.LogDistance = 12.3f;
-    n.Depth = 3.4f;
-    n.WindDirection = 270;
-    n.WindSpeed = 15;
+    Measured(n).Depth = 3.4f;
+    Measured(n).WindDirection = 270;
+    Measured(n).WindSpeed = 15;
   }
   void TearDown() override {
     auto& d = shared().db;
@@ -82,7 +83,7 @@ class LogWindows : public test::PrintFixture {
   // A row of the periodic log.
   void logRow(const QString& type, const QDateTime& when) {
     shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
-    shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;  // its speed and course too
+    shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;    // its speed and course too
     test::InstrumentsReceivedNow();                            // and the instruments' values
     ASSERT_TRUE(WriteLogRow(type, false, when));
   }
@@ -122,7 +123,7 @@ TEST_F(LogWindows, LogWindowShowsHeadingsAnEmptyRowAndTheRows) {
   shared().mainwin.LogEntryPosition = QStringLiteral("Off the pier");
   shared().mainwin.LogEntryMemo = QStringLiteral("Anchored\nin 4 m");
   shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
-  shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;  // its speed and course too
+  shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;    // its speed and course too
   test::InstrumentsReceivedNow();                            // and the instruments' values
   ASSERT_TRUE(WriteLogRow("Anchored", true, QDateTime(today, QTime(9, 0))));
   exec(QStringLiteral("UPDATE Log SET SOG = NULL, COG = NULL WHERE date = (SELECT min(date) FROM Log)"));
@@ -188,7 +189,7 @@ TEST_F(LogWindows, LogWindowShowsNothingForAnInstrumentTheBoatHasNot) {
   n.Fix.Stamp = QDateTime::currentDateTimeUtc();
   n.MotionPace.Stamp = n.Fix.Stamp;  // its speed and course too
   RecordValue(n, n.DepthPace, FixCurrencyNow());
-  n.WindDirection = n.WindSpeed = 0;
+  Measured(n).WindDirection = Measured(n).WindSpeed = 0;
   const QDate today = QDate::currentDate();
   ASSERT_TRUE(WriteLogRow("GPS", false, QDateTime(today, QTime(10, 0))));
   selectToday({"GPS"});

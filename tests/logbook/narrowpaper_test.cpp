@@ -25,6 +25,7 @@
 #include "platform/print/printers.h"
 #include "printanswers.h"
 #include "printfixture.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -40,8 +41,9 @@ struct Cell {
 bool HasLine(const QStringList& lines, const std::vector<Cell>& cells) {
   QStringList parts;
   for (const Cell& c : cells)
-    parts << (c.kind == Cell::Whole ? QRegularExpression::escape(c.text)
-                                    : c.kind == Cell::Pattern ? c.text : QStringLiteral("(.+?)"));
+    parts << (c.kind == Cell::Whole     ? QRegularExpression::escape(c.text)
+              : c.kind == Cell::Pattern ? c.text
+                                        : QStringLiteral("(.+?)"));
   const QRegularExpression re(QStringLiteral("^") + parts.join(QLatin1Char(' ')) + QStringLiteral("$"));
   for (const QString& line : lines) {
     const auto m = re.match(line);
@@ -51,8 +53,8 @@ bool HasLine(const QStringList& lines, const std::vector<Cell>& cells) {
     for (const Cell& c : cells) {
       if (c.kind != Cell::Cuttable) continue;
       const QString printed = m.captured(capture++);
-      const bool cut = printed.endsWith(QStringLiteral("...")) && printed.size() > 3 &&
-                       c.text.startsWith(printed.chopped(3));
+      const bool cut =
+          printed.endsWith(QStringLiteral("...")) && printed.size() > 3 && c.text.startsWith(printed.chopped(3));
       whole = whole && (printed == c.text || cut);
     }
     if (whole) return true;
@@ -169,8 +171,9 @@ TEST_P(NarrowPaper, AZoneNameAndItsFirstPointStandApart) {
 }
 
 TEST_P(NarrowPaper, ChartListKeepsBothCornersOfTheRegion) {
-  exec(QStringLiteral("INSERT INTO Charts (description, bitmap, latmin, lonmin, latmax, lonmax) VALUES "
-                      "('Rainy Lake', '/charts/rainy.kap', 48.0, -93.0, 48.13155, -91.5803)"));
+  exec(
+      QStringLiteral("INSERT INTO Charts (description, bitmap, latmin, lonmin, latmax, lonmax) VALUES "
+                     "('Rainy Lake', '/charts/rainy.kap', 48.0, -93.0, 48.13155, -91.5803)"));
   gpsprtch w;
   const QStringList lines = print(w);
   EXPECT_TRUE(HasLine(lines, {{"Description"}, {"Rainy Lake"}})) << shown(lines);
@@ -180,18 +183,18 @@ TEST_P(NarrowPaper, ChartListKeepsBothCornersOfTheRegion) {
 TEST_P(NarrowPaper, LogKeepsEveryColumn) {
   shared().settings.Units = QStringLiteral("Nm");
   auto& n = shared().nav;
-  n.CurrentLat = -51.5f;
-  n.CurrentLon = -123.25f;
-  n.Sog = 10;
-  n.Cog = 245;
-  n.SpeedWater = 6;
-  n.HeadingMag = 250;
+  Measured(n).CurrentLat = -51.5f;
+  Measured(n).CurrentLon = -123.25f;
+  Measured(n).Sog = 10;
+  Measured(n).Cog = 245;
+  Measured(n).SpeedWater = 6;
+  Measured(n).HeadingMag = 250;
   n.LogDistance = 100;
-  n.Depth = 3.4f;
-  n.WindDirection = 270;
-  n.WindSpeed = 15;
+  Measured(n).Depth = 3.4f;
+  Measured(n).WindDirection = 270;
+  Measured(n).WindSpeed = 15;
   shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
-  shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;  // its speed and course too
+  shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;    // its speed and course too
   test::InstrumentsReceivedNow();                            // and the instruments' values
   ASSERT_TRUE(WriteLogRow(QStringLiteral("Anchored"), true, QDateTime(QDate(2024, 2, 29), QTime(9, 0))));
   gpsplog w;
@@ -211,14 +214,32 @@ TEST_P(NarrowPaper, LogKeepsEveryColumn) {
     return;
   }
   const QStringList lines = test::PdfLines(pdf_, 1, printable_);
-  EXPECT_TRUE(HasLine(lines, {{"Entry"}, {"Date time"}, {"Position"}, {"SOG"}, {"COG"}, {"Speed"}, {"Course"},
-                              {"Distance"}, {"Depth"}, {"Wind"}, {"Wind"}}))
+  EXPECT_TRUE(HasLine(lines, {{"Entry"},
+                              {"Date time"},
+                              {"Position"},
+                              {"SOG"},
+                              {"COG"},
+                              {"Speed"},
+                              {"Course"},
+                              {"Distance"},
+                              {"Depth"},
+                              {"Wind"},
+                              {"Wind"}}))
       << shown(lines);
   const QString deg = QString::fromUtf8("°");
   // On A5 the entry type is the one column that gives room: whole, or ended with "...".
   const Cell entry{QStringLiteral("Anchored"), isA4() ? Cell::Whole : Cell::Cuttable};
-  EXPECT_TRUE(HasLine(lines, {entry, {"2/29/2024"}, {"9:00:00 AM"}, {pos(-51.5, -123.25)}, {"10.0Kts"},
-                              {"245.0" + deg}, {"6.0Kts"}, {"250.0" + deg}, {"100.0Nm"}, {"3.4m"}, {"270.0" + deg},
+  EXPECT_TRUE(HasLine(lines, {entry,
+                              {"2/29/2024"},
+                              {"9:00:00 AM"},
+                              {pos(-51.5, -123.25)},
+                              {"10.0Kts"},
+                              {"245.0" + deg},
+                              {"6.0Kts"},
+                              {"250.0" + deg},
+                              {"100.0Nm"},
+                              {"3.4m"},
+                              {"270.0" + deg},
                               {"15.0Kts"}}))
       << shown(lines);
 }

@@ -19,8 +19,8 @@
 
 #include "chartview/trackfile.h"
 #include "chartview/wholechart.h"
-#include "geodesy/sailing.h"
 #include "filesizelimit.h"
+#include "geodesy/sailing.h"
 #include "logbook/gpstshow.h"
 #include "nmea/nmeainput.h"
 #include "platform/print/printers.h"
@@ -29,6 +29,7 @@
 #include "store/database/databaseui.h"
 #include "store/settings/settingskeys.h"
 #include "store/setup/setuplink.h"
+#include "store/state/navwriter.h"
 #include "tests/app/appwindow.h"
 
 namespace bw::test {
@@ -60,8 +61,8 @@ std::vector<TrackRecord> RecordYachtLog(const QString& path) {
     input.DispatcherPass();
     if (!line.startsWith(QLatin1String("$GPRMC"))) continue;
     const auto& n = shared().nav;
-    if (n.CurrentLat == 0 || n.CurrentLon == 0) continue;
-    const TrackRecord r{43332.4 + ++tick / 86400.0, float(n.CurrentLat), float(n.CurrentLon)};
+    if (Measured(n).CurrentLat == 0 || Measured(n).CurrentLon == 0) continue;
+    const TrackRecord r{43332.4 + ++tick / 86400.0, float(Measured(n).CurrentLat), float(Measured(n).CurrentLon)};
     if (!AppendTrackPoint(r.date, r.latitude, r.longitude)) return {};
     out.push_back(r);
   }
@@ -225,8 +226,8 @@ TEST_F(TraceWindow, RealTrackIsDrawnWhereTheMercatorFormulaPutsIt) {
 }
 
 TEST_F(TraceWindow, PrintsItsOwnScaleOnThePageAndLeavesTheScreenAlone) {
-  shared().nav.CurrentLat = 54.0f;
-  shared().nav.CurrentLon = 10.0f;
+  Measured(shared().nav).CurrentLat = 54.0f;
+  Measured(shared().nav).CurrentLon = 10.0f;
   ASSERT_TRUE(AppendTrackPoint(0, 54.2f, 10.1f));
   ASSERT_TRUE(AppendTrackPoint(0, 54.1f, 10.3f));
   const QString pdf = dir_.filePath(QStringLiteral("trace.pdf"));
@@ -277,8 +278,8 @@ TEST_F(TraceWindow, PrintsItsOwnScaleOnThePageAndLeavesTheScreenAlone) {
 
 // Waypoint, ship and folder chart names in other alphabets print as typed.
 TEST_F(TraceWindow, PrintsNamesInOtherAlphabetsAsTyped) {
-  shared().nav.CurrentLat = 37.0f;
-  shared().nav.CurrentLon = 24.5f;
+  Measured(shared().nav).CurrentLat = 37.0f;
+  Measured(shared().nav).CurrentLon = 24.5f;
   const QString waypoint = QString::fromUtf8("Σίφνος 00001"), ship = QString::fromUtf8("Жемчуг"),
                 chart = QString::fromUtf8("Χάρτης Κυκλάδων");
   exec(QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude) VALUES (?1, 37.3, 24.7)"), {waypoint});
@@ -311,8 +312,8 @@ TEST_F(TraceWindow, PrintsNamesInOtherAlphabetsAsTyped) {
 }
 
 TEST_F(TraceWindow, SavesTheWholePictureAsABitmapAndLeavesTheScreenAlone) {
-  shared().nav.CurrentLat = 54.0f;
-  shared().nav.CurrentLon = 10.0f;
+  Measured(shared().nav).CurrentLat = 54.0f;
+  Measured(shared().nav).CurrentLon = 10.0f;
   ASSERT_TRUE(AppendTrackPoint(0, 54.05f, 10.1f));
   ASSERT_TRUE(AppendTrackPoint(0, 54.1f, 10.3f));
   QString chosen;
@@ -396,8 +397,8 @@ TEST_F(TraceWindow, SavesTheWholePictureAsABitmapAndLeavesTheScreenAlone) {
 }
 
 TEST_F(TraceWindow, LayersReadTheSelectionsAndTablesAndLeaveTheSelectionsWhereTheyWere) {
-  shared().nav.CurrentLat = 54.0f;
-  shared().nav.CurrentLon = 10.0f;
+  Measured(shared().nav).CurrentLat = 54.0f;
+  Measured(shared().nav).CurrentLon = 10.0f;
   exec(
       QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude) VALUES ('Alpha', 54.1, 10.1), "
                      "('Bravo', 54.2, 10.2), ('Charlie', 54.3, 10.1)"));
@@ -478,8 +479,8 @@ WholeChart SyntheticChart(double latN, double lonW, double latS, double lonE, do
 }
 
 TEST_F(TraceWindow, ChartLayerPaintsTheWholeChartIntoItsOwnCornersOnlyWhereItCanBePlaced) {
-  shared().nav.CurrentLat = 54.2f;
-  shared().nav.CurrentLon = 10.0f;
+  Measured(shared().nav).CurrentLat = 54.2f;
+  Measured(shared().nav).CurrentLon = 10.0f;
   // The catalogue's corners lie inside the picture's own, as a chart's border does.
   exec(
       QStringLiteral("INSERT INTO Charts (description, latmin, latmax, lonmin, lonmax) VALUES "

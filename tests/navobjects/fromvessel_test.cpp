@@ -10,6 +10,7 @@
 #include "navobjects/gpsrshow.h"
 #include "navobjects/gpswshow.h"
 #include "nmea/fixcurrency.h"
+#include "store/state/navwriter.h"
 #include "tests/navobjects/navdb.h"
 
 namespace bw::navobjects {
@@ -53,8 +54,8 @@ TEST(WaypointsFromTheVessel, BeforeTheFirstFixOnlyTheWaypointsOwnValues) {
   SelectAll(d);
   for (const bool lastRun : {false, true}) {
     SCOPED_TRACE(lastRun ? "the last run's position" : "never a fix");
-    shared().nav.CurrentLat = lastRun ? 52 : 0;
-    shared().nav.CurrentLon = lastRun ? 4 : 0;
+    Measured(shared().nav).CurrentLat = lastRun ? 52 : 0;
+    Measured(shared().nav).CurrentLon = lastRun ? 4 : 0;
     gpswshow w;
     QTableWidget* g = w.Grid1();
     ASSERT_EQ(g->rowCount(), 2);
@@ -92,9 +93,9 @@ TEST(WaypointsFromTheVessel, TimesTakeTheSpeedOverGroundOnlyWhileItIsCurrent) {
     test::ScopedFixClock clock;
     auto& nav = shared().nav;
     nav = NavigationState{};
-    nav.CurrentLat = 52;
-    nav.CurrentLon = 4;
-    nav.Sog = 6;
+    Measured(nav).CurrentLat = 52;
+    Measured(nav).CurrentLon = 4;
+    Measured(nav).Sog = 6;
     RecordFix(nav, clock.now);
     if (c.motion) RecordValue(nav, nav.MotionPace, clock.now);
     clock.advance(c.silent);

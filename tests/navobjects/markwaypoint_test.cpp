@@ -18,6 +18,7 @@
 #include "navobjects/gpswshow.h"
 #include "nmea/nmeatestsupport.h"
 #include "store/numbers.h"
+#include "store/state/navwriter.h"
 #include "texts/commontexts.h"
 
 namespace bw::test {
@@ -38,14 +39,15 @@ TEST(MarkWaypoint, AveragesTheFixesOfARealLog) {
 
   // Feed until the first fix: that is the vessel position the window starts from.
   int i = 0;
-  for (; i < lines.size() && shared().nav.CurrentLat == 0; ++i) Feed(input, QString::fromLatin1(lines[i]) + "\r\n");
-  ASSERT_NE(shared().nav.CurrentLat, 0.f);
+  for (; i < lines.size() && Measured(shared().nav).CurrentLat == 0; ++i)
+    Feed(input, QString::fromLatin1(lines[i]) + "\r\n");
+  ASSERT_NE(Measured(shared().nav).CurrentLat, 0.f);
   shared().mainwin.MarkCurrentPosition = true;
   shared().mainwin.MarkLat = shared().mainwin.MarkLon = 0;  // no position handed over: the vessel's
   gpsmark w;
   EXPECT_FALSE(shared().mainwin.menuEnabled("w_mark"));
   EXPECT_TRUE(w.findChild<QPushButton*>("Command1")->isVisibleTo(&w));
-  double sumLat = shared().nav.CurrentLat, sumLon = shared().nav.CurrentLon;
+  double sumLat = Measured(shared().nav).CurrentLat, sumLon = Measured(shared().nav).CurrentLon;
   int n = 1;
   w.findChild<QPushButton*>("Command1")->click();
   EXPECT_TRUE(w.Timer1()->isActive());
@@ -55,8 +57,8 @@ TEST(MarkWaypoint, AveragesTheFixesOfARealLog) {
     Feed(input, line + "\r\n");
     if (line.startsWith("$GPRMC")) {  // one tick a second, as the receiver reports
       w.Timer1_Timer();
-      sumLat += shared().nav.CurrentLat;
-      sumLon += shared().nav.CurrentLon;
+      sumLat += Measured(shared().nav).CurrentLat;
+      sumLon += Measured(shared().nav).CurrentLon;
       ++n;
     }
   }
@@ -284,8 +286,8 @@ TEST(ChartWaypoint, MoveMakesTheWaypointTheSelectionsCurrentRow) {
 TEST(WaypointsFromPosition, TimesDistancesAndOrder) {
   NavDatabase d;
   shared().settings.PlanSpeed = 3.5f;
-  shared().nav.CurrentLat = 50;
-  shared().nav.CurrentLon = 0;
+  Measured(shared().nav).CurrentLat = 50;
+  Measured(shared().nav).CurrentLon = 0;
   d.addWaypoint("Far", 50 + 7.0 / 60, 0, 0, 0, 0.5);  // 7 miles north
   d.addWaypoint("Near", 50 + 1.75 / 60, 0);           // 1.75 miles north
   shared().db.WaypointSql = "SELECT * FROM Waypoints ORDER BY description";
@@ -312,8 +314,8 @@ TEST(WaypointsFromPosition, KilometresAndNoSpeed) {
   shared().settings.Units = "Km";
   shared().settings.UnitFactor = 1.852f;
   // 0, 0 is no position; the vessel lies ten miles south of the waypoint.
-  shared().nav.CurrentLat = 50;
-  shared().nav.CurrentLon = 0;
+  Measured(shared().nav).CurrentLat = 50;
+  Measured(shared().nav).CurrentLon = 0;
   d.addWaypoint("Ten", 50 + 10.0 / 60, 0, 0, 0, 2);
   shared().db.WaypointSql = "SELECT * FROM Waypoints";
   shared().db.WaypointRs = d.db->OpenRecordset(shared().db.WaypointSql);
@@ -328,8 +330,8 @@ TEST(WaypointsFromPosition, KilometresAndNoSpeed) {
 
 TEST(WaypointsFromPosition, ThousandsAreNotGrouped) {
   NavDatabase d;
-  shared().nav.CurrentLat = 50;
-  shared().nav.CurrentLon = 0;
+  Measured(shared().nav).CurrentLat = 50;
+  Measured(shared().nav).CurrentLon = 0;
   d.addWaypoint("Far", 50 + 1336.2 / 60, 0, 0, 0, 2500);  // 1336.2 miles north
   shared().db.WaypointSql = "SELECT * FROM Waypoints";
   shared().db.WaypointRs = d.db->OpenRecordset(shared().db.WaypointSql);

@@ -15,14 +15,15 @@
 #include <QTimer>
 #include <cmath>
 
-#include "fulldatabase.h"
 #include "chartview/trackfile.h"
+#include "fulldatabase.h"
 #include "navdb.h"
 #include "navobjects/gpstrack.h"
 #include "navobjects/gpstrrt.h"
 #include "navobjects/trackstore.h"
 #include "nmea/nmeainput.h"
 #include "nmea/sentences.h"
+#include "store/state/navwriter.h"
 #include "tests/app/appwindow.h"
 #include "texts/commontexts.h"
 
@@ -119,8 +120,9 @@ std::vector<TrackRecord> RecordYachtLog() {
     input.DispatcherPass();
     if (!line.startsWith(QLatin1String("$GPRMC"))) continue;
     const auto& n = shared().nav;
-    if (n.CurrentLat == 0 || n.CurrentLon == 0) continue;
-    const TrackRecord r{start + ++tick / 86400.0, static_cast<float>(n.CurrentLat), static_cast<float>(n.CurrentLon)};
+    if (Measured(n).CurrentLat == 0 || Measured(n).CurrentLon == 0) continue;
+    const TrackRecord r{start + ++tick / 86400.0, static_cast<float>(Measured(n).CurrentLat),
+                        static_cast<float>(Measured(n).CurrentLon)};
     if (!AppendTrackPoint(r.date, r.latitude, r.longitude)) return {};
     out.push_back(r);
   }

@@ -6,6 +6,7 @@
 
 #include "nmeatestsupport.h"
 #include "platform/comm/commcontrol.h"
+#include "store/state/navwriter.h"
 #include "tests/platform/comm_pty.h"
 #include "testsupport.h"
 
@@ -32,7 +33,7 @@ TEST_F(Dispatcher, CrLfLineReachesItsHandlerWithAllFields) {
   EXPECT_EQ(Bad(SlotRMC), 0);
   EXPECT_EQ(n.SentenceFields.first(), QStringLiteral("$GPRMC"));
   EXPECT_EQ(n.SentenceFields.last(), QStringLiteral("1F"));
-  EXPECT_NEAR(n.CurrentLat, 52 + 51.0093 / 60, 1e-5);
+  EXPECT_NEAR(Measured(n).CurrentLat, 52 + 51.0093 / 60, 1e-5);
   EXPECT_TRUE(n.InputSeen);
   EXPECT_TRUE(n.PortBuffer[0].isEmpty());
   EXPECT_TRUE(n.CurrentLine.isEmpty());
@@ -66,7 +67,7 @@ TEST_F(Dispatcher, TalkerAndSentenceFilters) {
   test::SetTalker(3, "$SD");
   Feed(input, QStringLiteral("$SDDBT,18.0,f,5.4,M,3.0,F*3D\r\n"));
   EXPECT_EQ(Count(SlotDBT), 1);
-  EXPECT_FLOAT_EQ(n.Depth, 5.4f);
+  EXPECT_FLOAT_EQ(Measured(n).Depth, 5.4f);
   st.NmeaInMatrix[SlotDBT][3] = 0;
   Feed(input, QStringLiteral("$SDDBT,18.0,f,5.4,M,3.0,F*3D\r\n"));
   EXPECT_EQ(Count(SlotDBT), 1);
@@ -80,7 +81,7 @@ TEST_F(Dispatcher, TalkerAndSentenceFilters) {
   // Numeric talker ids are prefixes like any other.
   test::SetTalker(4, "$02");
   Feed(input, QStringLiteral("$02HDT,123.4,T\r\n"));
-  EXPECT_FLOAT_EQ(n.HeadingTrue, 123.4f);
+  EXPECT_FLOAT_EQ(Measured(n).HeadingTrue, 123.4f);
 }
 
 TEST_F(Dispatcher, ChecksumMismatchIsCountedBadAndDropped) {
@@ -88,12 +89,12 @@ TEST_F(Dispatcher, ChecksumMismatchIsCountedBadAndDropped) {
   Feed(input, broken + QStringLiteral("\r\n"));
   EXPECT_EQ(Count(SlotRMC), 1);
   EXPECT_EQ(Bad(SlotRMC), 1);
-  EXPECT_EQ(n.CurrentLat, 0.0f);
-  EXPECT_EQ(n.Sog, 0.0f);
+  EXPECT_EQ(Measured(n).CurrentLat, 0.0f);
+  EXPECT_EQ(Measured(n).Sog, 0.0f);
   EXPECT_EQ(n.LastSentences, QStringList{QString()});
   // Without a checksum a line is taken as it is.
   Feed(input, QStringLiteral("$GPHDT,123.4,T\r\n"));
-  EXPECT_FLOAT_EQ(n.HeadingTrue, 123.4f);
+  EXPECT_FLOAT_EQ(Measured(n).HeadingTrue, 123.4f);
 }
 
 TEST_F(Dispatcher, LastSentencesKeepsOneLinePerHead) {
@@ -135,11 +136,11 @@ TEST_F(Dispatcher, TodaysTalkersGoWithTheirFamilysLead) {
 
   // A modern receiver moves the vessel; its filter row is that of "$GN".
   Feed(input, QStringLiteral("$GNRMC,094737,A,5251.0093,N,00518.8170,E,5.6,230.5,200818,1.4,E,A\r\n"));
-  EXPECT_NEAR(n.CurrentLat, 52 + 51.0093 / 60, 1e-5);
-  EXPECT_NEAR(n.Sog, 5.6, 1e-5);
+  EXPECT_NEAR(Measured(n).CurrentLat, 52 + 51.0093 / 60, 1e-5);
+  EXPECT_NEAR(Measured(n).Sog, 5.6, 1e-5);
   st.NmeaInMatrix[SlotDBT][5] = 0;
   Feed(input, QStringLiteral("$VWVHW,,T,,M,6.6,N,,K\r\n$WIDBT,18.0,f,5.4,M,3.0,F\r\n"));
-  EXPECT_NEAR(n.SpeedWater, 6.6, 1e-5);
+  EXPECT_NEAR(Measured(n).SpeedWater, 6.6, 1e-5);
   EXPECT_EQ(Count(SlotDBT), 0);
 
   // A list without the leads keeps to its own entries, and an entry of its own wins.

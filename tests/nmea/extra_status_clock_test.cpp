@@ -11,6 +11,7 @@
 #include "nmea/gpstime.h"
 #include "nmeatestsupport.h"
 #include "platform/ui/messagebox.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(ClockWindow, ARefusalOrABadDateIsReportedAndTheWindowStays) {
   messages.clear();
   ran.clear();
   allow = true;
-  shared().nav.ReceiverDate = QStringLiteral("200818");
+  Measured(shared().nav).ReceiverDate = QStringLiteral("200818");
   w->Command1_Click();
   ASSERT_EQ(ran.size(), 1);
   EXPECT_EQ(ran[0], QStringLiteral("timedatectl set-time 2018-08-20 09:47:37 UTC"));
@@ -177,7 +178,7 @@ TEST(PcClockRunner, ReturnsAtOnceAndAnswersWhenTheProgramEnds) {
 TEST(PcClockPlan, TimeWithoutADateTakesTheNearestDay) {
   NavigationState n;
   n.UsePcTime = false;
-  n.ReceiverTime = QTime(0, 0, 30);  // local, LocalTime 1: 23:00:30 UTC
+  Measured(n).ReceiverTime = QTime(0, 0, 30);  // local, LocalTime 1: 23:00:30 UTC
   struct Case {
     QDateTime pcUtc;
     const char* stamp;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/state/navigation.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -76,8 +77,8 @@ TEST(FixCurrency, ASourceIsCurrentAtItsOwnPaceAndSilentOnlyWhenItStops) {
                                                                       at(Step::Current, 61.9) + at(Step::Stale, 62.2)},
       {"RMC+GGA every 15 s back from a silence keeps its pace from its first fix back",
        start + bursts(0, 45, 15, 2) + at(Step::Stale, 71) + bursts(120, 120, 15, 2, 0.05, 1120) +
-           at(Step::Current, 134.9) + bursts(135, 165, 15, 2, 0.05, 1135) +
-           at(Step::Current, 189.9) + at(Step::Stale, 190.2)},
+           at(Step::Current, 134.9) + bursts(135, 165, 15, 2, 0.05, 1135) + at(Step::Current, 189.9) +
+           at(Step::Stale, 190.2)},
       {"a receiver that slowed to one fix every 15 s learns its new pace",
        start + bursts(0, 10, 1) + bursts(25, 25, 1, 2, 0.05, 1025) + at(Step::Stale, 38) +
            bursts(40, 55, 15, 2, 0.05, 1040) + at(Step::Current, 79.9) + at(Step::Stale, 80.2)},
@@ -165,7 +166,7 @@ TEST(FixCurrency, AReplayTellsTheTimeItsRecordingRan) {
   for (int s = 0; s < 120; s += 2) {
     BeginSourceLine(nav);
     NoteSourceClock(nav, (86'340 + s) * 1000 % 86'400'000);  // across midnight
-    nav.Sog = 6;
+    Measured(nav).Sog = 6;
     RecordFix(nav, pc);
     RecordValue(nav, nav.MotionPace, pc);
   }
@@ -247,7 +248,7 @@ TEST(FixCurrency, AReplaySailsOnlyWhileItsFixIsCurrent) {
       if (l.clock >= 0)
         NoteSourceClock(nav, int(std::lround(l.clock * 1000)) % 86'400'000, l.fix ? ClockOf::Position : ClockOf::Other);
       if (l.fix) {
-        nav.Sog = 6;
+        Measured(nav).Sog = 6;
         RecordFix(nav, pc);
         RecordValue(nav, nav.MotionPace, pc);
       }
@@ -265,8 +266,8 @@ TEST(FixCurrency, AKeptPositionIsWhereTheVesselIsOnlyWhileNoSourceRuns) {
   for (bool replay : {false, true}) {
     SCOPED_TRACE(replay ? "a replay" : "a receiver");
     NavigationState nav;
-    nav.CurrentLat = 52.5f;  // kept from the last run
-    nav.CurrentLon = 4.25f;
+    Measured(nav).CurrentLat = 52.5f;  // kept from the last run
+    Measured(nav).CurrentLon = 4.25f;
     EXPECT_TRUE(PositionIsCurrent(nav, pc));
     StartFixSource(nav, replay, pc);
     BeginSourceLine(nav);  // the receiver still searching

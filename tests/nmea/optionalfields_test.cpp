@@ -17,6 +17,7 @@
 #include "nmea/nmeafields.h"
 #include "nmea/vesselheading.h"
 #include "nmeatestsupport.h"
+#include "store/state/navwriter.h"
 
 namespace bw::nmea {
 namespace {
@@ -47,11 +48,10 @@ class OptionalFields : public ::testing::Test {
 QString muxSecond(int second, const std::vector<const char*>& instruments) {
   const QString t = QTime(12, 0).addSecs(second).toString(QStringLiteral("hhmmss"));
   QString out;
-  for (const QString& s :
-       {QStringLiteral("$GPRMC,%1,A,5200.000,N,00430.000,E,6.0,135.0,150724,,,A").arg(t),
-        QStringLiteral("$GPGGA,%1,5200.000,N,00430.000,E,1,08,0.9,1,M,46,M,,").arg(t),
-        QStringLiteral("$GPGSA,A,3,07,08,10,16,20,21,26,27,29,76,75,70,1.10,0.60,0.90"),
-        QStringLiteral("$GPGSV,1,1,04,07,10,333,39,08,12,279,35,10,16,158,33,16,74,249,37")})
+  for (const QString& s : {QStringLiteral("$GPRMC,%1,A,5200.000,N,00430.000,E,6.0,135.0,150724,,,A").arg(t),
+                           QStringLiteral("$GPGGA,%1,5200.000,N,00430.000,E,1,08,0.9,1,M,46,M,,").arg(t),
+                           QStringLiteral("$GPGSA,A,3,07,08,10,16,20,21,26,27,29,76,75,70,1.10,0.60,0.90"),
+                           QStringLiteral("$GPGSV,1,1,04,07,10,333,39,08,12,279,35,10,16,158,33,16,74,249,37")})
     out += withChecksum(s);
   return out + lines(instruments);
 }
@@ -82,17 +82,17 @@ TEST_F(OptionalFields, ASpeedLogWithoutHeadingLeavesTheCompassAloneInAMultiplexe
       ClearStaleInstrumentPanels();  // the housekeeping of that second
       EXPECT_TRUE(MagneticHeadingReceived());
       EXPECT_TRUE(guidance::HeadingKnown());  // Tools > Autopilot... can lock and steer
-      EXPECT_FLOAT_EQ(n.HeadingMag, 145.0f);
+      EXPECT_FLOAT_EQ(Measured(n).HeadingMag, 145.0f);
       EXPECT_EQ(w.PanelCourseWater, QStringLiteral("145.0°"));
-      EXPECT_FLOAT_EQ(HeadingForWind().magnetic, 145.0f);  // the chart's wind and tack lines
-      EXPECT_NEAR(n.WindDirection, 190.0, 1e-3);           // what the log stores
-      EXPECT_FLOAT_EQ(n.SpeedWater, 5.5f);
+      EXPECT_FLOAT_EQ(HeadingForWind().value_or(WindHeading{}).magnetic, 145.0f);   // the chart's wind and tack lines
+      EXPECT_NEAR(Measured(n).WindDirection, 190.0, 1e-3);  // what the log stores
+      EXPECT_FLOAT_EQ(Measured(n).SpeedWater, 5.5f);
       EXPECT_EQ(w.PanelSpeedWater, QStringLiteral("5.5Kts"));
       EXPECT_TRUE(ValueIsCurrent(n.DepthPace));
       EXPECT_TRUE(ValueIsCurrent(n.WindPace));
       EXPECT_TRUE(MotionIsCurrent());
-      EXPECT_FLOAT_EQ(n.Sog, 6.0f);
-      EXPECT_FLOAT_EQ(n.Cog, 135.0f);
+      EXPECT_FLOAT_EQ(Measured(n).Sog, 6.0f);
+      EXPECT_FLOAT_EQ(Measured(n).Cog, 135.0f);
       EXPECT_FALSE(TrueHeadingReceived());  // nothing here measures a true heading
       clock.advance(1);
     }
@@ -123,8 +123,8 @@ TEST_F(OptionalFields, TheCompassCutAgesAtItsOwnPaceWhileTheLogGoesOn) {
     EXPECT_EQ(MagneticHeadingReceived(), current);
     EXPECT_EQ(guidance::HeadingKnown(), current);
     EXPECT_EQ(w.PanelCourseWater, current ? QStringLiteral("145.0°") : QString());
-    EXPECT_NEAR(n.WindDirection, current ? 190.0 : 180.0, 1e-3);
-    EXPECT_FLOAT_EQ(n.SpeedWater, 5.5f);
+    EXPECT_NEAR(Measured(n).WindDirection, current ? 190.0 : 180.0, 1e-3);
+    EXPECT_FLOAT_EQ(Measured(n).SpeedWater, 5.5f);
     EXPECT_EQ(w.PanelSpeedWater, QStringLiteral("5.5Kts"));
     EXPECT_TRUE(ValueIsCurrent(n.DepthPace));
   }
@@ -132,7 +132,7 @@ TEST_F(OptionalFields, TheCompassCutAgesAtItsOwnPaceWhileTheLogGoesOn) {
   feed(lines({kHdm, kMwv}));
   EXPECT_TRUE(MagneticHeadingReceived());
   EXPECT_EQ(w.PanelCourseWater, QStringLiteral("145.0°"));
-  EXPECT_NEAR(n.WindDirection, 190.0, 1e-3);
+  EXPECT_NEAR(Measured(n).WindDirection, 190.0, 1e-3);
 }
 
 // ---- Which empty field clears what ----------------------------------------------------
@@ -151,8 +151,8 @@ TEST_F(OptionalFields, AnEmptyFieldClearsOnlyAValueItsOwnInstrumentMeasures) {
        {"$HCHDM,145.0,M", "$VWVHW,,T,,M,5.5,N,10.2,K"},
        [](const NavigationState& n, const MainWindowState& w) {
          EXPECT_TRUE(ValueIsCurrent(n.HeadingMagPace));
-         EXPECT_FLOAT_EQ(n.HeadingMag, 145.0f);
-         EXPECT_FALSE(n.HeadingMagEmpty);
+         EXPECT_FLOAT_EQ(Measured(n).HeadingMag, 145.0f);
+         EXPECT_FALSE(Measured(n).HeadingMagEmpty);
          EXPECT_EQ(w.PanelCourseWater, QStringLiteral("145.0°"));
          EXPECT_FALSE(ValueIsCurrent(n.HeadingTruePace));
        }},
@@ -160,36 +160,36 @@ TEST_F(OptionalFields, AnEmptyFieldClearsOnlyAValueItsOwnInstrumentMeasures) {
        {"$HEHDT,150.0,T", "$VWVHW,,T,,M,5.5,N,10.2,K"},
        [](const NavigationState& n, const MainWindowState&) {
          EXPECT_TRUE(ValueIsCurrent(n.HeadingTruePace));
-         EXPECT_FLOAT_EQ(n.HeadingTrue, 150.0f);
-         EXPECT_FALSE(n.HeadingTrueEmpty);
+         EXPECT_FLOAT_EQ(Measured(n).HeadingTrue, 150.0f);
+         EXPECT_FALSE(Measured(n).HeadingTrueEmpty);
          EXPECT_FALSE(ValueIsCurrent(n.HeadingMagPace));
        }},
       {"log with a true heading only after a compass",
        {"$HCHDM,145.0,M", "$VWVHW,150.0,T,,M,5.5,N,,K"},
        [](const NavigationState& n, const MainWindowState& w) {
-         EXPECT_FLOAT_EQ(n.HeadingMag, 145.0f);
+         EXPECT_FLOAT_EQ(Measured(n).HeadingMag, 145.0f);
          EXPECT_TRUE(ValueIsCurrent(n.HeadingMagPace));
          EXPECT_EQ(w.PanelCourseWater, QStringLiteral("145.0°"));
-         EXPECT_FLOAT_EQ(n.HeadingTrue, 150.0f);
+         EXPECT_FLOAT_EQ(Measured(n).HeadingTrue, 150.0f);
          EXPECT_TRUE(ValueIsCurrent(n.HeadingTruePace));
        }},
       {"log's compass heading turned true gives way to a satellite compass",
        {"$HEHDT,150.0,T", "$VWVHW,,T,140.0,M,5.5,N,,K"},
        [](const NavigationState& n, const MainWindowState& w) {
-         EXPECT_FLOAT_EQ(n.HeadingTrue, 150.0f);
-         EXPECT_FLOAT_EQ(n.HeadingMag, 140.0f);
+         EXPECT_FLOAT_EQ(Measured(n).HeadingTrue, 150.0f);
+         EXPECT_FLOAT_EQ(Measured(n).HeadingMag, 140.0f);
          EXPECT_EQ(w.PanelCourseWater, QStringLiteral("140.0°"));
        }},
       {"log's compass heading turned true stands for a true one while none is measured",
        {"$VWVHW,,T,140.0,M,5.5,N,,K", "$VWVHW,,T,141.0,M,5.5,N,,K"},
        [](const NavigationState& n, const MainWindowState&) {
-         EXPECT_FLOAT_EQ(n.HeadingTrue, 141.0f);
+         EXPECT_FLOAT_EQ(Measured(n).HeadingTrue, 141.0f);
          EXPECT_TRUE(ValueIsCurrent(n.HeadingTruePace));
        }},
       {"log without a speed keeps the log's last one",
        {"$VWVHW,,T,,M,5.5,N,10.2,K", "$VWVHW,,T,140.0,M,,N,,K"},
        [](const NavigationState& n, const MainWindowState& w) {
-         EXPECT_FLOAT_EQ(n.SpeedWater, 5.5f);
+         EXPECT_FLOAT_EQ(Measured(n).SpeedWater, 5.5f);
          EXPECT_TRUE(ValueIsCurrent(n.SpeedWaterPace));
          EXPECT_EQ(w.PanelSpeedWater, QStringLiteral("5.5Kts"));
        }},
@@ -197,14 +197,14 @@ TEST_F(OptionalFields, AnEmptyFieldClearsOnlyAValueItsOwnInstrumentMeasures) {
        {"$HCHDM,145.0,M", "$VWVHW,,T,,M,5.5,N,10.2,K", "$HCHDM,,M", "$VWVHW,,T,,M,5.5,N,10.2,K"},
        [](const NavigationState& n, const MainWindowState& w) {
          EXPECT_FALSE(ValueIsCurrent(n.HeadingMagPace));
-         EXPECT_TRUE(n.HeadingMagEmpty);
+         EXPECT_TRUE(Measured(n).HeadingMagEmpty);
          EXPECT_EQ(w.PanelCourseWater, QString());
        }},
       {"the satellite compass's own empty heading",
        {"$HEHDT,150.0,T", "$HEHDT,,T"},
        [](const NavigationState& n, const MainWindowState&) {
          EXPECT_FALSE(ValueIsCurrent(n.HeadingTruePace));
-         EXPECT_TRUE(n.HeadingTrueEmpty);
+         EXPECT_TRUE(Measured(n).HeadingTrueEmpty);
        }},
       {"the sounder lost the bottom",
        {"$SDDBT,18.0,f,5.4,M,3.0,F", "$SDDBT,,f,,M,,F"},
@@ -216,21 +216,21 @@ TEST_F(OptionalFields, AnEmptyFieldClearsOnlyAValueItsOwnInstrumentMeasures) {
        {"$SDDPT,5.3,0.4,", "$SDDPT,,0.4,"},
        [](const NavigationState& n, const MainWindowState& w) {
          EXPECT_FALSE(ValueIsCurrent(n.DepthPace));
-         EXPECT_NEAR(n.Depth, 5.7, 1e-4);  // not the offset alone
+         EXPECT_NEAR(Measured(n).Depth, 5.7, 1e-4);  // not the offset alone
          EXPECT_EQ(w.PanelDepth, QString());
        }},
       {"DPT without an offset",
        {"$SDDPT,5.3,,"},
        [](const NavigationState& n, const MainWindowState&) {
          EXPECT_TRUE(ValueIsCurrent(n.DepthPace));
-         EXPECT_NEAR(n.Depth, 5.3, 1e-4);
+         EXPECT_NEAR(Measured(n).Depth, 5.3, 1e-4);
        }},
       {"wind without an angle",
        {"$HCHDM,145.0,M", "$WIMWV,45.0,R,12.0,N,A", "$WIMWV,,R,12.5,N,A"},
        [](const NavigationState& n, const MainWindowState& w) {
          EXPECT_FALSE(ValueIsCurrent(n.WindPace));
-         EXPECT_FLOAT_EQ(n.WindAngle, 45.0f);
-         EXPECT_NEAR(n.WindDirection, 190.0, 1e-3);
+         EXPECT_FLOAT_EQ(Measured(n).WindAngle, 45.0f);
+         EXPECT_NEAR(Measured(n).WindDirection, 190.0, 1e-3);
          EXPECT_EQ(w.PanelWindDir, QString());
          EXPECT_EQ(w.PanelWind, QString());
        }},
@@ -238,15 +238,15 @@ TEST_F(OptionalFields, AnEmptyFieldClearsOnlyAValueItsOwnInstrumentMeasures) {
        {"$HCHDM,145.0,M", "$IIVWR,45.0,R,12.0,N,,M,,K", "$IIVWR,,,12.5,N,,M,,K"},
        [](const NavigationState& n, const MainWindowState& w) {
          EXPECT_FALSE(ValueIsCurrent(n.WindPace));
-         EXPECT_FLOAT_EQ(n.WindAngle, 45.0f);
+         EXPECT_FLOAT_EQ(Measured(n).WindAngle, 45.0f);
          EXPECT_EQ(w.PanelWindDir, QString());
        }},
       {"wind without a speed",
        {"$WIMWV,45.0,R,12.0,N,A", "$WIMWV,50.0,R,,N,A"},
        [](const NavigationState& n, const MainWindowState&) {
          EXPECT_TRUE(ValueIsCurrent(n.WindPace));
-         EXPECT_FLOAT_EQ(n.WindAngle, 50.0f);
-         EXPECT_FLOAT_EQ(n.WindSpeed, 12.0f);
+         EXPECT_FLOAT_EQ(Measured(n).WindAngle, 50.0f);
+         EXPECT_FLOAT_EQ(Measured(n).WindSpeed, 12.0f);
        }},
       {"RMC without a variation keeps the one in force",
        {"$GPRMC,120000,A,5200.000,N,00430.000,E,6.0,135.0,150724,1.4,W,A",
@@ -259,22 +259,22 @@ TEST_F(OptionalFields, AnEmptyFieldClearsOnlyAValueItsOwnInstrumentMeasures) {
        {"$GPRMC,120000,A,5200.000,N,00430.000,E,6.0,135.0,150724,,,A",
         "$GPRMC,120001,A,5200.000,N,00430.000,E,0.02,,150724,,,A"},
        [](const NavigationState& n, const MainWindowState& w) {
-         EXPECT_FLOAT_EQ(n.Cog, 135.0f);
-         EXPECT_FLOAT_EQ(n.Sog, 0.02f);
+         EXPECT_FLOAT_EQ(Measured(n).Cog, 135.0f);
+         EXPECT_FLOAT_EQ(Measured(n).Sog, 0.02f);
          EXPECT_EQ(w.PanelCourse, QStringLiteral("135.0° T"));
          EXPECT_TRUE(MotionIsCurrent());
        }},
       {"VTG with a course alone leaves the motion to its speed's sentence",
        {"$GPVTG,,T,,M,,N,,K,N", "$GPVTG,135.0,T,,M,,N,,K,A"},
        [](const NavigationState& n, const MainWindowState&) {
-         EXPECT_FLOAT_EQ(n.Cog, 135.0f);
+         EXPECT_FLOAT_EQ(Measured(n).Cog, 135.0f);
          EXPECT_FALSE(MotionIsCurrent());
        }},
       {"VTG without a course",
        {"$GPVTG,135.0,T,134.0,M,6.0,N,11.1,K,A", "$GPVTG,,T,,M,0.03,N,0.05,K,A"},
        [](const NavigationState& n, const MainWindowState&) {
-         EXPECT_FLOAT_EQ(n.Cog, 135.0f);
-         EXPECT_FLOAT_EQ(n.Sog, 0.03f);
+         EXPECT_FLOAT_EQ(Measured(n).Cog, 135.0f);
+         EXPECT_FLOAT_EQ(Measured(n).Sog, 0.03f);
          EXPECT_TRUE(MotionIsCurrent());
        }},
       {"a log without any total",
@@ -336,8 +336,8 @@ TEST_F(OptionalFields, GgaAloneGivesItsSpeedAtOneTwoAndFiveFixesASecond) {
         feed(eastGga(start, k, hz));
         clock.advance(1.0 / hz);
         if (k == 0) continue;
-        EXPECT_NEAR(shared().nav.Sog, 6.0, 0.01) << "fix " << k;
-        EXPECT_NEAR(shared().nav.Cog, 90.0, 0.1) << "fix " << k;
+        EXPECT_NEAR(Measured(shared().nav).Sog, 6.0, 0.01) << "fix " << k;
+        EXPECT_NEAR(Measured(shared().nav).Cog, 90.0, 0.1) << "fix " << k;
         EXPECT_EQ(shared().mainwin.PanelSpeed, QStringLiteral("6.0 Kts")) << "fix " << k;
         EXPECT_TRUE(MotionIsCurrent()) << "fix " << k;
       }
@@ -375,10 +375,10 @@ TEST_F(OptionalFields, GgaGivesNoSpeedWithoutAnIntervalToMeasureIt) {
     test::ResetNmeaState();
     feed(at("120000.00", 0));
     feed(at("120001.00", 1));
-    ASSERT_NEAR(shared().nav.Sog, 6.0, 0.01);
+    ASSERT_NEAR(Measured(shared().nav).Sog, 6.0, 0.01);
     clock.advance(1);
     feed(at(c.time, c.travel));
-    EXPECT_NEAR(shared().nav.Sog, c.sog, 0.01);
+    EXPECT_NEAR(Measured(shared().nav).Sog, c.sog, 0.01);
     EXPECT_EQ(test::Bad(SlotGGA), 0);
   }
   // The next timed fix after one without a time is measured from the last timed fix.
@@ -386,8 +386,8 @@ TEST_F(OptionalFields, GgaGivesNoSpeedWithoutAnIntervalToMeasureIt) {
   feed(at("120000.00", 0));
   feed(at("", 5));
   feed(at("120002.00", 2));
-  EXPECT_NEAR(shared().nav.Sog, 6.0, 0.01);
-  EXPECT_NEAR(shared().nav.Cog, 90.0, 0.1);
+  EXPECT_NEAR(Measured(shared().nav).Sog, 6.0, 0.01);
+  EXPECT_NEAR(Measured(shared().nav).Cog, 90.0, 0.1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "commalocale.h"
 #include "nmeatestsupport.h"
 #include "store/numbers.h"
+#include "store/state/navwriter.h"
 #include "testsupport.h"
 
 namespace bw::nmea {
@@ -76,25 +77,26 @@ Compared replayAgainstGpsd(const QString& chkPath, const QStringList& onlyTalker
     if (cls == QLatin1String("TPV")) {
       const bool positionLine = id == QLatin1String("GGA") || id == QLatin1String("GLL") || id == QLatin1String("RMC");
       if (positionLine && o.contains(QLatin1String("lat"))) {
-        EXPECT_NEAR(n.CurrentLat, o.value(QLatin1String("lat")).toDouble(), 2e-5) << last.toStdString();
-        EXPECT_NEAR(n.CurrentLon, o.value(QLatin1String("lon")).toDouble(), 2e-5) << last.toStdString();
+        EXPECT_NEAR(Measured(n).CurrentLat, o.value(QLatin1String("lat")).toDouble(), 2e-5) << last.toStdString();
+        EXPECT_NEAR(Measured(n).CurrentLon, o.value(QLatin1String("lon")).toDouble(), 2e-5) << last.toStdString();
         ++c.positions;
       }
       const bool motionLine = id == QLatin1String("RMC") || id == QLatin1String("VTG");
       if (motionLine && o.contains(QLatin1String("speed"))) {
-        EXPECT_NEAR(n.Sog * kKnot, o.value(QLatin1String("speed")).toDouble(), 2e-3) << last.toStdString();
+        EXPECT_NEAR(Measured(n).Sog * kKnot, o.value(QLatin1String("speed")).toDouble(), 2e-3) << last.toStdString();
         ++c.speeds;
       }
       if (motionLine && o.contains(QLatin1String("track"))) {
-        EXPECT_NEAR(n.Cog, o.value(QLatin1String("track")).toDouble(), 1e-3) << last.toStdString();
+        EXPECT_NEAR(Measured(n).Cog, o.value(QLatin1String("track")).toDouble(), 1e-3) << last.toStdString();
         ++c.tracks;
       }
       if (o.contains(QLatin1String("depth"))) {
-        EXPECT_NEAR(n.Depth - transducerOffset, o.value(QLatin1String("depth")).toDouble(), 1e-3) << last.toStdString();
+        EXPECT_NEAR(Measured(n).Depth - transducerOffset, o.value(QLatin1String("depth")).toDouble(), 1e-3)
+            << last.toStdString();
         ++c.depths;
       }
     } else if (cls == QLatin1String("ATT") && id == QLatin1String("HDT") && o.contains(QLatin1String("heading"))) {
-      EXPECT_NEAR(n.HeadingTrue, o.value(QLatin1String("heading")).toDouble(), 1e-3) << last.toStdString();
+      EXPECT_NEAR(Measured(n).HeadingTrue, o.value(QLatin1String("heading")).toDouble(), 1e-3) << last.toStdString();
       ++c.headings;
     }
   }
@@ -146,7 +148,7 @@ TEST(RealLogs, ChartPlotterLogAgreesWithGpsd) {
     EXPECT_EQ(test::Bad(s), 0) << s;
   EXPECT_GT(test::Count(SlotRMB), 10);
   EXPECT_GT(test::Count(SlotVLW), 10);
-  EXPECT_GT(shared().nav.SatellitesInView, 0);
+  EXPECT_GT(Measured(shared().nav).SatellitesInView, 0);
 }
 
 TEST(RealLogs, AReceiverTalkingGnAndGlMovesTheVesselWithTheNewTalkerList) {
@@ -156,7 +158,7 @@ TEST(RealLogs, AReceiverTalkingGnAndGlMovesTheVesselWithTheNewTalkerList) {
   const Compared c = replayAgainstGpsd(chk, {QStringLiteral("$GN"), QStringLiteral("$GL")});
   EXPECT_GT(c.positions, 5);
   EXPECT_GT(test::Count(SlotGSV), 0);  // the GLONASS satellites
-  EXPECT_NE(shared().nav.CurrentLat, 0.0f);
+  EXPECT_NE(Measured(shared().nav).CurrentLat, 0.0f);
 }
 
 TEST(RealLogs, DamagedLinesAreCountedBadAndChangeNothing) {
@@ -173,20 +175,21 @@ TEST(RealLogs, DamagedLinesAreCountedBadAndChangeNothing) {
         continue;
       }
       ++damaged;
-      const float lat = n.CurrentLat, lon = n.CurrentLon, sog = n.Sog, cog = n.Cog;
+      const float lat = Measured(n).CurrentLat, lon = Measured(n).CurrentLon, sog = Measured(n).Sog,
+                  cog = Measured(n).Cog;
       const QStringList last = n.LastSentences;
       input.HandleLine(line);
-      EXPECT_EQ(n.CurrentLat, lat) << line.toStdString();
-      EXPECT_EQ(n.CurrentLon, lon) << line.toStdString();
-      EXPECT_EQ(n.Sog, sog) << line.toStdString();
-      EXPECT_EQ(n.Cog, cog) << line.toStdString();
+      EXPECT_EQ(Measured(n).CurrentLat, lat) << line.toStdString();
+      EXPECT_EQ(Measured(n).CurrentLon, lon) << line.toStdString();
+      EXPECT_EQ(Measured(n).Sog, sog) << line.toStdString();
+      EXPECT_EQ(Measured(n).Cog, cog) << line.toStdString();
       EXPECT_EQ(n.LastSentences, last) << line.toStdString();
     }
     EXPECT_GT(damaged, 10) << name;
     int bad = 0;
     for (int b : n.SentenceErrors) bad += b;
     EXPECT_GT(bad, 0) << name;
-    EXPECT_NE(n.CurrentLat, 0.0f) << name;  // the good lines still got through
+    EXPECT_NE(Measured(n).CurrentLat, 0.0f) << name;  // the good lines still got through
   }
 }
 
@@ -197,9 +200,9 @@ TEST(RealLogs, LinesWithoutChecksumAreAccepted) {
   NmeaInput input;
   for (const QString& line : logLines(path)) input.HandleLine(line);
   // $GPGGA,222449,3349.0337,S,01843.9282,E,... and VTG 318.0 T 000.0 N
-  EXPECT_NEAR(shared().nav.CurrentLat, -(33 + 49.0337 / 60), 1e-5);
-  EXPECT_NEAR(shared().nav.CurrentLon, 18 + 43.9282 / 60, 1e-5);
-  EXPECT_FLOAT_EQ(shared().nav.Cog, 318.0f);
+  EXPECT_NEAR(Measured(shared().nav).CurrentLat, -(33 + 49.0337 / 60), 1e-5);
+  EXPECT_NEAR(Measured(shared().nav).CurrentLon, 18 + 43.9282 / 60, 1e-5);
+  EXPECT_FLOAT_EQ(Measured(shared().nav).Cog, 318.0f);
   EXPECT_GT(test::Count(SlotGSV), 2);
   for (int b : shared().nav.SentenceErrors) EXPECT_EQ(b, 0);
 }

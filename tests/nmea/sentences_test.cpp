@@ -9,6 +9,7 @@
 #include "nmea/fixcurrency.h"
 #include "nmea/nmeafields.h"
 #include "nmeatestsupport.h"
+#include "store/state/navwriter.h"
 
 namespace bw::nmea {
 namespace {
@@ -72,9 +73,9 @@ TEST(SentenceTable, SlotsAndMinimumParts) {
 
 TEST_F(Sentences, GgaStoresPositionTimeAndLabel) {
   Handle(QStringLiteral("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47"));
-  EXPECT_FLOAT_EQ(n.CurrentLat, float(48 + 7.038 / 60));
-  EXPECT_FLOAT_EQ(n.CurrentLon, float(11 + 31.0 / 60));
-  EXPECT_EQ(n.ReceiverTime, QTime(12, 35, 19));
+  EXPECT_FLOAT_EQ(Measured(n).CurrentLat, float(48 + 7.038 / 60));
+  EXPECT_FLOAT_EQ(Measured(n).CurrentLon, float(11 + 31.0 / 60));
+  EXPECT_EQ(Measured(n).ReceiverTime, QTime(12, 35, 19));
   EXPECT_FALSE(n.UsePcTime);
   EXPECT_EQ(w.InputLabel, QStringLiteral("Gps "));
   EXPECT_EQ(Count(SlotGGA), 1);
@@ -107,8 +108,8 @@ TEST_F(Sentences, GgaFixQualityDrivesTheInputLabel) {
 }
 
 TEST_F(Sentences, VoidFixesDoNotMoveTheVessel) {
-  n.CurrentLat = 10;
-  n.CurrentLon = 20;
+  Measured(n).CurrentLat = 10;
+  Measured(n).CurrentLon = 20;
   const char* lines[] = {
       "$GPGGA,123519,4807.038,N,01131.000,E,0,00,,,M,,M,,",
       "$GPGGA,,,,,,0,,,,M,,M,,*66",
@@ -118,41 +119,41 @@ TEST_F(Sentences, VoidFixesDoNotMoveTheVessel) {
   };
   for (const char* line : lines) {
     Handle(QLatin1String(line));
-    EXPECT_EQ(n.CurrentLat, 10.0f) << line;
-    EXPECT_EQ(n.CurrentLon, 20.0f) << line;
+    EXPECT_EQ(Measured(n).CurrentLat, 10.0f) << line;
+    EXPECT_EQ(Measured(n).CurrentLon, 20.0f) << line;
   }
-  EXPECT_EQ(n.Sog, 0.0f);
+  EXPECT_EQ(Measured(n).Sog, 0.0f);
   EXPECT_EQ(w.InputLabel, QStringLiteral("Nofix "));
   EXPECT_EQ(Bad(SlotGGA) + Bad(SlotRMC) + Bad(SlotGLL) + Bad(SlotRMA), 0);
   // The receiver's clock still counts.
-  EXPECT_EQ(n.ReceiverTime, QTime(12, 35, 20));
+  EXPECT_EQ(Measured(n).ReceiverTime, QTime(12, 35, 20));
 }
 
 TEST_F(Sentences, GgaAloneDerivesSpeedAndCourse) {
   // 0.01 minute of latitude is 0.01 nautical mile; one second apart that is 36 knots.
   Handle(QStringLiteral("$GPGGA,120000,0030.0000,N,00100.0000,E,1,08,0.9,1,M,1,M,,"));
-  EXPECT_EQ(n.Sog, 0.0f);
-  EXPECT_EQ(n.Cog, 0.0f);
+  EXPECT_EQ(Measured(n).Sog, 0.0f);
+  EXPECT_EQ(Measured(n).Cog, 0.0f);
   Handle(QStringLiteral("$GPGGA,120001,0030.0100,N,00100.0000,E,1,08,0.9,1,M,1,M,,"));
-  EXPECT_NEAR(n.Sog, 36.0, 0.1);
-  EXPECT_NEAR(std::fmod(double(n.Cog), 360.0), 0.0, 0.1);
+  EXPECT_NEAR(Measured(n).Sog, 36.0, 0.1);
+  EXPECT_NEAR(std::fmod(double(Measured(n).Cog), 360.0), 0.0, 0.1);
   EXPECT_EQ(w.PanelSpeed, QStringLiteral("36.0 Kts"));
 
   // The same time again: course follows the move, speed stays.
   Handle(QStringLiteral("$GPGGA,120001,0030.0100,N,00100.0100,E,1,08,0.9,1,M,1,M,,"));
-  EXPECT_NEAR(n.Cog, 90.0, 0.1);
-  EXPECT_NEAR(n.Sog, 36.0, 0.1);
+  EXPECT_NEAR(Measured(n).Cog, 90.0, 0.1);
+  EXPECT_NEAR(Measured(n).Sog, 36.0, 0.1);
 
   // Across midnight UTC the two fixes are 2 s apart, not a day.
   Handle(QStringLiteral("$GPGGA,235959,0030.0100,N,00100.0100,E,1,08,0.9,1,M,1,M,,"));
   Handle(QStringLiteral("$GPGGA,000001,0030.0300,N,00100.0100,E,1,08,0.9,1,M,1,M,,"));
-  EXPECT_NEAR(n.Sog, 36.0, 0.1);
+  EXPECT_NEAR(Measured(n).Sog, 36.0, 0.1);
 
   // Once VTG is counted, GGA leaves speed and course alone.
   Handle(QStringLiteral("$GPVTG,270.0,T,,M,4.5,N,,K"));
   Handle(QStringLiteral("$GPGGA,000002,0030.0400,N,00100.0100,E,1,08,0.9,1,M,1,M,,"));
-  EXPECT_FLOAT_EQ(n.Sog, 4.5f);
-  EXPECT_FLOAT_EQ(n.Cog, 270.0f);
+  EXPECT_FLOAT_EQ(Measured(n).Sog, 4.5f);
+  EXPECT_FLOAT_EQ(Measured(n).Cog, 270.0f);
 }
 
 // Far from Greenwich a degree of longitude in single precision moves in steps of a metre and a
@@ -175,22 +176,22 @@ TEST_F(Sentences, GgaAloneGivesTheSpeedFarFromGreenwichAndAcross180) {
                  .arg((a - d) * 60, 8, 'f', 5, QLatin1Char('0'))
                  .arg(lon < 0 ? QLatin1Char('W') : QLatin1Char('E')));
       if (k == 0) continue;
-      EXPECT_NEAR(shared().nav.Sog, 6.0, 0.06) << "fix " << k;
-      EXPECT_NEAR(shared().nav.Cog, 90.0, 0.5) << "fix " << k;
+      EXPECT_NEAR(Measured(shared().nav).Sog, 6.0, 0.06) << "fix " << k;
+      EXPECT_NEAR(Measured(shared().nav).Cog, 90.0, 0.5) << "fix " << k;
     }
   }
 }
 
 TEST_F(Sentences, PositionFieldsOutOfRangeCountBad) {
-  n.CurrentLat = 1;
+  Measured(n).CurrentLat = 1;
   Handle(QStringLiteral("$GPGGA,123519,9107.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
   Handle(QStringLiteral("$GPGLL,4807.038,n,01131.000,E,123519,A"));
   Handle(QStringLiteral("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394"));  // 10 data fields: too few
   EXPECT_EQ(Bad(SlotGGA), 1);
   EXPECT_EQ(Bad(SlotGLL), 1);
   EXPECT_EQ(Bad(SlotRMC), 1);
-  EXPECT_EQ(n.CurrentLat, 1.0f);
-  EXPECT_EQ(n.Sog, 0.0f);  // the short RMC changed nothing
+  EXPECT_EQ(Measured(n).CurrentLat, 1.0f);
+  EXPECT_EQ(Measured(n).Sog, 0.0f);  // the short RMC changed nothing
 }
 
 TEST_F(Sentences, RmcTimeAndDateMoveWithTheLocalTimeSetting) {
@@ -208,45 +209,45 @@ TEST_F(Sentences, RmcTimeAndDateMoveWithTheLocalTimeSetting) {
   for (const Case& c : cases) {
     shared().settings.LocalTime = int16_t(c.localTime);
     Handle(QLatin1String(c.line));
-    EXPECT_EQ(n.ReceiverTime, c.time) << c.line;
-    EXPECT_EQ(n.ReceiverDate, QLatin1String(c.date)) << c.line;
+    EXPECT_EQ(Measured(n).ReceiverTime, c.time) << c.line;
+    EXPECT_EQ(Measured(n).ReceiverDate, QLatin1String(c.date)) << c.line;
     EXPECT_EQ(w.PanelDate, QLatin1String(c.date)) << c.line;
   }
-  EXPECT_FLOAT_EQ(n.Sog, 22.4f);
-  EXPECT_FLOAT_EQ(n.Cog, 84.4f);
+  EXPECT_FLOAT_EQ(Measured(n).Sog, 22.4f);
+  EXPECT_FLOAT_EQ(Measured(n).Cog, 84.4f);
   EXPECT_FLOAT_EQ(n.NmeaVariation, -3.1f);
   EXPECT_FALSE(n.UsePcDate);
 }
 
 TEST_F(Sentences, VtgSpeedFromKnotsOrKilometres) {
   Handle(QStringLiteral("$GPVTG,054.7,T,034.4,M,,N,18.52,K"));
-  EXPECT_FLOAT_EQ(n.Sog, 10.0f);
-  EXPECT_FLOAT_EQ(n.Cog, 54.7f);
+  EXPECT_FLOAT_EQ(Measured(n).Sog, 10.0f);
+  EXPECT_FLOAT_EQ(Measured(n).Cog, 54.7f);
   EXPECT_EQ(w.PanelCourse, QStringLiteral("54.7° T"));
   Handle(QStringLiteral("$GPVTG,,T,,M,,N,,K,N*2C"));  // no-fix VTG keeps what was there
-  EXPECT_FLOAT_EQ(n.Sog, 10.0f);
-  EXPECT_FLOAT_EQ(n.Cog, 54.7f);
+  EXPECT_FLOAT_EQ(Measured(n).Sog, 10.0f);
+  EXPECT_FLOAT_EQ(Measured(n).Cog, 54.7f);
 }
 
 TEST_F(Sentences, GsaAndGsvDescribeTheSatellites) {
   Handle(QStringLiteral("$GPGSA,A,3,07,08,10,16,20,21,26,27,29,76,75,70,,0.60,0.90"));
-  EXPECT_EQ(n.FixMode, QStringLiteral("A"));
-  EXPECT_EQ(n.FixType, 3);
-  EXPECT_EQ(n.Pdop, 0.0f);
-  EXPECT_FLOAT_EQ(n.Hdop, 0.6f);
+  EXPECT_EQ(Measured(n).FixMode, QStringLiteral("A"));
+  EXPECT_EQ(Measured(n).FixType, 3);
+  EXPECT_EQ(Measured(n).Pdop, 0.0f);
+  EXPECT_FLOAT_EQ(Measured(n).Hdop, 0.6f);
 
   Handle(QStringLiteral("$GPGSV,3,1,11,07,10,333,39,08,12,279,35,10,16,158,33,16,74,249,37*7B"));
-  EXPECT_EQ(n.SatellitesInView, 11);
-  EXPECT_EQ(n.Satellites.size(), 12u);
+  EXPECT_EQ(Measured(n).SatellitesInView, 11);
+  EXPECT_EQ(Measured(n).Satellites.size(), 12u);
   Handle(QStringLiteral("$GPGSV,3,2,11,20,36,138,34,21,66,078,39,26,57,179,33,27,45,281,38"));
   // The last message of the cycle carries three satellites and no empty groups.
   Handle(QStringLiteral("$GPGSV,3,3,11,29,11,091,46,76,48,226,32,75,14,188,"));
   EXPECT_EQ(Bad(SlotGSV), 0);
-  EXPECT_EQ(n.Satellites[8].Prn, 29);
-  EXPECT_EQ(n.Satellites[10].Prn, 75);
-  EXPECT_EQ(n.Satellites[10].Snr, 0);
-  EXPECT_FLOAT_EQ(n.Satellites[9].Azimuth, 226.0f);
-  EXPECT_EQ(n.Satellites[3].Elevation, 74);
+  EXPECT_EQ(Measured(n).Satellites[8].Prn, 29);
+  EXPECT_EQ(Measured(n).Satellites[10].Prn, 75);
+  EXPECT_EQ(Measured(n).Satellites[10].Snr, 0);
+  EXPECT_FLOAT_EQ(Measured(n).Satellites[9].Azimuth, 226.0f);
+  EXPECT_EQ(Measured(n).Satellites[3].Elevation, 74);
 
   // A message number beyond the announced satellites is refused, not written past the end.
   Handle(QStringLiteral("$GPGSV,9,9,11,31,11,091,46"));
@@ -254,7 +255,7 @@ TEST_F(Sentences, GsaAndGsvDescribeTheSatellites) {
   // An absurd count is refused instead of sizing the table to it.
   Handle(QStringLiteral("$GPGSV,1,1,99999,31,11,091,46"));
   EXPECT_EQ(Bad(SlotGSV), 2);
-  EXPECT_EQ(n.Satellites.size(), 12u);
+  EXPECT_EQ(Measured(n).Satellites.size(), 12u);
 }
 
 // ---- Instruments -------------------------------------------------------------------
@@ -275,8 +276,8 @@ TEST_F(Sentences, DepthFromFeetMetresAndOffset) {
   for (const Case& c : cases) {
     shared().settings.Units = QLatin1String(c.units);
     Handle(QLatin1String(c.line));
-    EXPECT_NEAR(n.Depth, c.depth, 1e-3) << c.line;
-    EXPECT_NEAR(n.DepthFeet, c.feet, 1e-3) << c.line;
+    EXPECT_NEAR(Measured(n).Depth, c.depth, 1e-3) << c.line;
+    EXPECT_NEAR(Measured(n).DepthFeet, c.feet, 1e-3) << c.line;
     EXPECT_EQ(w.PanelDepth, QLatin1String(c.panel)) << c.line;
   }
 }
@@ -296,25 +297,25 @@ TEST_F(Sentences, HeadingToSteerRaisesALogRowOnChange) {
 
 TEST_F(Sentences, BarometerInMillibarsOrBars) {
   Handle(QStringLiteral("$WIMMB,,I,1013,B"));
-  EXPECT_FLOAT_EQ(n.Pressure, 1013.0f);
+  EXPECT_FLOAT_EQ(Measured(n).Pressure, 1013.0f);
   EXPECT_EQ(w.PanelPressure, QStringLiteral("1013Mb"));
   // Instruments following the standard give bars.
   Handle(QStringLiteral("$WIMMB,29.9870,I,1.0154,B*75"));
-  EXPECT_FLOAT_EQ(n.Pressure, 1015.4f);
+  EXPECT_FLOAT_EQ(Measured(n).Pressure, 1015.4f);
   Handle(QStringLiteral("$WIMMB,,I,,B"));
-  EXPECT_EQ(n.Pressure, 0.0f);
+  EXPECT_EQ(Measured(n).Pressure, 0.0f);
 }
 
 TEST_F(Sentences, WaterHeadingAndTemperature) {
   shared().settings.Variation = 2;
   Handle(QStringLiteral("$VWVHW,,T,100.0,M,6.5,N,,K"));
-  EXPECT_FLOAT_EQ(n.HeadingMag, 100.0f);
-  EXPECT_FLOAT_EQ(n.HeadingTrue, 102.0f);  // compass heading with 2 degrees east variation
-  EXPECT_FLOAT_EQ(n.SpeedWater, 6.5f);
+  EXPECT_FLOAT_EQ(Measured(n).HeadingMag, 100.0f);
+  EXPECT_FLOAT_EQ(Measured(n).HeadingTrue, 102.0f);  // compass heading with 2 degrees east variation
+  EXPECT_FLOAT_EQ(Measured(n).SpeedWater, 6.5f);
   EXPECT_EQ(w.PanelSpeedWater, QStringLiteral("6.5Kts"));
   Handle(QStringLiteral("$SDVHW,231.3,T,229.9,M,,N,12.964,K*71"));
-  EXPECT_FLOAT_EQ(n.HeadingTrue, 231.3f);
-  EXPECT_NEAR(n.SpeedWater, 7.0, 1e-4);
+  EXPECT_FLOAT_EQ(Measured(n).HeadingTrue, 231.3f);
+  EXPECT_NEAR(Measured(n).SpeedWater, 7.0, 1e-4);
   Handle(QStringLiteral("$HCHDM,229.9,M"));
   EXPECT_EQ(w.PanelCourseWater, QStringLiteral("229.9°"));
   Handle(QStringLiteral("$SDMTW,17.5,C"));
@@ -326,44 +327,44 @@ TEST_F(Sentences, AnEmptyFieldShowsNothingButStaysZeroForTheSums) {
   struct Case {
     const char *filled, *empty;
     QString MainWindowState::*panel;
-    bool NavigationState::*isEmpty;
-    float NavigationState::*value;
+    bool MeasuredValues::*isEmpty;
+    float MeasuredValues::*value;
     ValuePace NavigationState::*pace;
     const char* shown;
   } cases[] = {
-      {"$SDMTW,17.5,C", "$SDMTW,,C", &MainWindowState::PanelTemp, &NavigationState::WaterTempEmpty,
-       &NavigationState::WaterTemp, &NavigationState::WaterTempPace, "17.5°C"},
-      {"$WIMMB,,I,1013,B", "$WIMMB,,I,,B", &MainWindowState::PanelPressure, &NavigationState::PressureEmpty,
-       &NavigationState::Pressure, &NavigationState::PressurePace, "1013Mb"},
-      {"$HCHDM,229.9,M", "$HCHDM,,M", &MainWindowState::PanelCourseWater, &NavigationState::HeadingMagEmpty,
-       &NavigationState::HeadingMag, &NavigationState::HeadingMagPace, "229.9°"},
-      {"$GPHDT,231.3,T", "$GPHDT,,T", nullptr, &NavigationState::HeadingTrueEmpty, &NavigationState::HeadingTrue,
+      {"$SDMTW,17.5,C", "$SDMTW,,C", &MainWindowState::PanelTemp, &MeasuredValues::WaterTempEmpty,
+       &MeasuredValues::WaterTemp, &NavigationState::WaterTempPace, "17.5°C"},
+      {"$WIMMB,,I,1013,B", "$WIMMB,,I,,B", &MainWindowState::PanelPressure, &MeasuredValues::PressureEmpty,
+       &MeasuredValues::Pressure, &NavigationState::PressurePace, "1013Mb"},
+      {"$HCHDM,229.9,M", "$HCHDM,,M", &MainWindowState::PanelCourseWater, &MeasuredValues::HeadingMagEmpty,
+       &MeasuredValues::HeadingMag, &NavigationState::HeadingMagPace, "229.9°"},
+      {"$GPHDT,231.3,T", "$GPHDT,,T", nullptr, &MeasuredValues::HeadingTrueEmpty, &MeasuredValues::HeadingTrue,
        &NavigationState::HeadingTruePace, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.empty);
     Handle(QString::fromUtf8(c.filled));
-    EXPECT_FALSE(n.*c.isEmpty);
+    EXPECT_FALSE(Measured(n).*c.isEmpty);
     EXPECT_TRUE(ValueIsCurrent(n.*c.pace));
     if (c.panel) EXPECT_EQ(w.*c.panel, QString::fromUtf8(c.shown));
     // An empty field is no reading: the value is not current, whatever came before it.
     Handle(QString::fromUtf8(c.empty));
-    EXPECT_TRUE(n.*c.isEmpty);
+    EXPECT_TRUE(Measured(n).*c.isEmpty);
     EXPECT_FALSE(ValueIsCurrent(n.*c.pace));
-    EXPECT_EQ(n.*c.value, 0.0f);
+    EXPECT_EQ(Measured(n).*c.value, 0.0f);
     if (c.panel) EXPECT_EQ(w.*c.panel, QString());
     Handle(QString::fromUtf8(c.filled));
-    EXPECT_FALSE(n.*c.isEmpty);
+    EXPECT_FALSE(Measured(n).*c.isEmpty);
     EXPECT_TRUE(ValueIsCurrent(n.*c.pace));
   }
   // A true heading computed from the magnetic one has a value; a speed log's VHW without
   // headings leaves it so (its headings are the compass's, not the log's).
   Handle(QStringLiteral("$SDVHW,,T,229.9,M,6.6,N,,K"));
-  EXPECT_FALSE(n.HeadingTrueEmpty);
+  EXPECT_FALSE(Measured(n).HeadingTrueEmpty);
   Handle(QStringLiteral("$SDVHW,,T,,M,6.6,N,,K"));
-  EXPECT_FALSE(n.HeadingTrueEmpty);
+  EXPECT_FALSE(Measured(n).HeadingTrueEmpty);
   EXPECT_TRUE(ValueIsCurrent(n.HeadingTruePace));
-  EXPECT_FLOAT_EQ(n.HeadingMag, 229.9f);
+  EXPECT_FLOAT_EQ(Measured(n).HeadingMag, 229.9f);
 }
 
 // Each instrument value is current at the pace its source sends it, through its own sentence
@@ -439,8 +440,8 @@ TEST_F(Sentences, RelativeWindGivesDirection) {
   for (const Case& c : cases) {
     Handle(QLatin1String(c.heading));
     Handle(QLatin1String(c.line));
-    EXPECT_NEAR(n.WindDirection, c.direction, 1e-3) << c.line;
-    EXPECT_NEAR(n.WindSpeed, c.speed, 1e-3) << c.line;
+    EXPECT_NEAR(Measured(n).WindDirection, c.direction, 1e-3) << c.line;
+    EXPECT_NEAR(Measured(n).WindSpeed, c.speed, 1e-3) << c.line;
   }
 }
 
@@ -460,16 +461,16 @@ TEST_F(Sentences, MwvRelativeWindFillsTheApparentWindAndTheTheoreticalOneIsLeft)
   for (const Case& c : cases) {
     Handle(QLatin1String(c.heading));
     Handle(QLatin1String(c.line));
-    EXPECT_NEAR(n.WindDirection, c.direction, 1e-3) << c.line;
-    EXPECT_NEAR(n.WindSpeed, c.speed, 1e-3) << c.line;
-    EXPECT_NEAR(n.WindAngle, c.angle, 1e-3) << c.line;
-    EXPECT_EQ(n.WindSide, QLatin1String(c.side)) << c.line;
+    EXPECT_NEAR(Measured(n).WindDirection, c.direction, 1e-3) << c.line;
+    EXPECT_NEAR(Measured(n).WindSpeed, c.speed, 1e-3) << c.line;
+    EXPECT_NEAR(Measured(n).WindAngle, c.angle, 1e-3) << c.line;
+    EXPECT_EQ(Measured(n).WindSide, QLatin1String(c.side)) << c.line;
   }
   // The theoretical wind and an invalid reading change nothing and are not bad.
   Handle(QStringLiteral("$WIMWV,96.6,T,11.2,N,A"));
   Handle(QStringLiteral("$WIMWV,10,R,50,N,V"));
-  EXPECT_NEAR(n.WindSpeed, 20.0f, 1e-3);
-  EXPECT_NEAR(n.WindDirection, 45.0f, 1e-3);
+  EXPECT_NEAR(Measured(n).WindSpeed, 20.0f, 1e-3);
+  EXPECT_NEAR(Measured(n).WindDirection, 45.0f, 1e-3);
   EXPECT_EQ(Bad(SlotVWR), 0);
 }
 
@@ -505,7 +506,7 @@ TEST_F(Sentences, WindIsReckonedFromTheHeadingThereIs) {
     test::ResetNmeaState();  // a boat of its own: the fixture's references are gone
     shared().settings.Variation = c.variationSetting;
     for (const char* line : c.lines) Handle(QLatin1String(line));
-    EXPECT_NEAR(shared().nav.WindDirection, c.direction, 1e-3) << c.what;
+    EXPECT_NEAR(Measured(shared().nav).WindDirection, c.direction, 1e-3) << c.what;
     EXPECT_EQ(Bad(SlotVWR) + Bad(SlotRMC) + Bad(SlotHDT) + Bad(SlotHDM) + Bad(SlotVHW), 0) << c.what;
   }
 }
@@ -533,21 +534,21 @@ TEST_F(Sentences, DistanceLogWithoutTotalCountsTheDistanceSinceItsReset) {
 TEST_F(Sentences, ZdaSetsTimeAndDate) {
   shared().settings.LocalTime = 1;
   Handle(QStringLiteral("$GPZDA,230000,31,12,2018,00,00"));
-  EXPECT_EQ(n.ReceiverTime, QTime(0, 0));
+  EXPECT_EQ(Measured(n).ReceiverTime, QTime(0, 0));
   EXPECT_EQ(w.PanelDate, QStringLiteral("01-01-2019"));
   // A ZDA without a date keeps the last one.
   Handle(QStringLiteral("$GPZDA,120000,,,,,"));
-  EXPECT_EQ(n.ReceiverDate, QStringLiteral("01-01-2019"));
-  EXPECT_EQ(n.ReceiverTime, QTime(13, 0));
+  EXPECT_EQ(Measured(n).ReceiverDate, QStringLiteral("01-01-2019"));
+  EXPECT_EQ(Measured(n).ReceiverTime, QTime(13, 0));
 }
 
 TEST_F(Sentences, RmbAndRsdAreCheckedOnly) {
-  n.CurrentLat = 5;
+  Measured(n).CurrentLat = 5;
   Handle(QStringLiteral("$GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V*20"));
   Handle(QStringLiteral("$GPRMB,A,0.66,L,003,004,9117.24,N,12309.57,W,001.3,052.5,000.5,V"));
   EXPECT_EQ(Count(SlotRMB), 2);
   EXPECT_EQ(Bad(SlotRMB), 1);
-  EXPECT_EQ(n.CurrentLat, 5.0f);
+  EXPECT_EQ(Measured(n).CurrentLat, 5.0f);
 
   Handle(QStringLiteral("$RARSD,0,0,0,0,0,0,0,0,1.5,45.0,3.0,N"));  // 14 parts
   EXPECT_EQ(Bad(SlotRSD), 1);
@@ -563,8 +564,8 @@ TEST_F(Sentences, RmbAndRsdAreCheckedOnly) {
 TEST_F(Sentences, TtmPlacesTargetsFromTheVessel) {
   // From 0N 0E, 2 nautical miles on true bearing 100.
   const double lat100 = 2 * std::cos(100 * M_PI / 180) / 60, lon100 = 2 * std::sin(100 * M_PI / 180) / 60;
-  n.HeadingTrue = 10;
-  n.Cog = 40;
+  Measured(n).HeadingTrue = 10;
+  Measured(n).Cog = 40;
   RecordValue(n, n.HeadingTruePace, FixCurrencyNow());
   Handle(QStringLiteral("$RATTM,05,2.0,90.0,R,12.5,180.0,T,0.5,4.0,N,TANKER,T,,094736,A"));
   ASSERT_EQ(n.RadarTargetCount, 2);
@@ -604,7 +605,7 @@ TEST_F(Sentences, TtmPlacesTargetsFromTheVessel) {
   // A target that no rhumb line from the vessel reaches (north-east past the pole) is not
   // plotted on the vessel's own place, and an existing target keeps its place.
   const float lat5 = n.RadarTargets[1].TargetLat, lon5 = n.RadarTargets[1].TargetLon;
-  n.CurrentLat = 89.99f;
+  Measured(n).CurrentLat = 89.99f;
   const int badBefore = Bad(SlotTTM);
   Handle(QStringLiteral("$RATTM,07,10.0,45.0,T,0,0,T,0,0,N,ICE,T,,,A"));
   Handle(QStringLiteral("$RATTM,05,10.0,45.0,T,0,0,T,0,0,N,TANKER,T,,,A"));
@@ -616,7 +617,7 @@ TEST_F(Sentences, TtmPlacesTargetsFromTheVessel) {
 }
 
 TEST_F(Sentences, TllStoresTheTargetPosition) {
-  n.CurrentLat = -52;
+  Measured(n).CurrentLat = -52;
   RecordFix(n, FixCurrencyNow());
   Handle(QStringLiteral("$RATLL,07,5206.000,S,00000.000,E,BUOY,094736,T,"));
   ASSERT_EQ(n.RadarTargetCount, 2);
@@ -645,8 +646,8 @@ TEST_F(Sentences, HandlerFailuresAreCountedNeverThrown) {
 
 TEST_F(Sentences, HostileNumbersAreRefusedOrBoundedAndChangeNothingElse) {
   Handle(QStringLiteral("$GPRMC,094737,A,5251.0093,N,00518.8170,E,5.6,230.5,200818,1.4,E,A"));
-  const float lat = n.CurrentLat, sog = n.Sog;
-  const QTime time = n.ReceiverTime;
+  const float lat = Measured(n).CurrentLat, sog = Measured(n).Sog;
+  const QTime time = Measured(n).ReceiverTime;
   struct Case {
     const char* line;
     SentenceSlot slot;
@@ -675,9 +676,9 @@ TEST_F(Sentences, HostileNumbersAreRefusedOrBoundedAndChangeNothingElse) {
     const int before = Bad(c.slot);
     Handle(QLatin1String(c.line));
     EXPECT_EQ(Bad(c.slot) - before, c.bad ? 1 : 0) << c.line;
-    EXPECT_EQ(n.CurrentLat, lat) << c.line;
-    EXPECT_EQ(n.Sog, sog) << c.line;
-    EXPECT_EQ(n.ReceiverTime, time) << c.line;
+    EXPECT_EQ(Measured(n).CurrentLat, lat) << c.line;
+    EXPECT_EQ(Measured(n).Sog, sog) << c.line;
+    EXPECT_EQ(Measured(n).ReceiverTime, time) << c.line;
   }
 }
 
@@ -693,9 +694,9 @@ TEST_F(Sentences, CoursesAreBroughtIntoACircleAtOnce) {
   };
   for (const auto& c : cases) {
     Handle(QLatin1String(c.line));
-    EXPECT_NEAR(n.Cog, c.cog, 1e-3) << c.line;
-    EXPECT_GE(n.Cog, 0.0f);
-    EXPECT_LT(n.Cog, 360.0f);
+    EXPECT_NEAR(Measured(n).Cog, c.cog, 1e-3) << c.line;
+    EXPECT_GE(Measured(n).Cog, 0.0f);
+    EXPECT_LT(Measured(n).Cog, 360.0f);
   }
   EXPECT_EQ(Bad(SlotVTG), 0);
 }

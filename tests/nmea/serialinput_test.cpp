@@ -8,6 +8,7 @@
 #include "fixclock.h"
 #include "nmeatestsupport.h"
 #include "platform/ui/messagebox.h"
+#include "store/state/navwriter.h"
 #include "tests/platform/comm_pty.h"
 #include "testsupport.h"
 
@@ -46,17 +47,17 @@ TEST_F(SerialInput, PositionArrivesAtFortyEightHundredBaud) {
 
   pty->write(kFix);
   ASSERT_TRUE(test::waitUntil([&] { return n.SentenceCount[SlotRMC] == 1; }));
-  EXPECT_NEAR(n.CurrentLat, 52 + 51.0093 / 60, 1e-5);
-  EXPECT_NEAR(n.CurrentLon, 5 + 18.8170 / 60, 1e-5);
-  EXPECT_FLOAT_EQ(n.Sog, 5.6f);
+  EXPECT_NEAR(Measured(n).CurrentLat, 52 + 51.0093 / 60, 1e-5);
+  EXPECT_NEAR(Measured(n).CurrentLon, 5 + 18.8170 / 60, 1e-5);
+  EXPECT_FLOAT_EQ(Measured(n).Sog, 5.6f);
   EXPECT_EQ(w.InputLabel, QStringLiteral("Gps "));
 
   input.StopCommunication();
   EXPECT_FALSE(w.CommOn);
   EXPECT_FALSE(input.Comm1(0)->PortOpen());
-  EXPECT_EQ(n.Sog, 0.0f);
-  EXPECT_FLOAT_EQ(n.Cog, 230.5f);  // course and position stay
-  EXPECT_NEAR(n.CurrentLat, 52 + 51.0093 / 60, 1e-5);
+  EXPECT_EQ(Measured(n).Sog, 0.0f);
+  EXPECT_FLOAT_EQ(Measured(n).Cog, 230.5f);  // course and position stay
+  EXPECT_NEAR(Measured(n).CurrentLat, 52 + 51.0093 / 60, 1e-5);
   EXPECT_TRUE(n.UsePcTime);
   EXPECT_TRUE(w.PanelSpeed.isEmpty());
   EXPECT_TRUE(w.menuEnabled(QStringLiteral("c_start")));
@@ -114,9 +115,9 @@ TEST_F(SerialInput, ReceiverPulledOutAndPluggedInAgain) {
   EXPECT_TRUE(w.PanelCourse.isEmpty());
   EXPECT_TRUE(w.PanelTime.isEmpty());
   EXPECT_TRUE(w.PanelDepth.isEmpty());
-  EXPECT_EQ(n.Sog, 0.0f);
+  EXPECT_EQ(Measured(n).Sog, 0.0f);
   EXPECT_TRUE(n.UsePcTime);
-  EXPECT_NEAR(n.CurrentLat, 52 + 51.0093 / 60, 1e-5);  // the last position stays known
+  EXPECT_NEAR(Measured(n).CurrentLat, 52 + 51.0093 / 60, 1e-5);  // the last position stays known
 
   // The housekeeping ticks see no input and keep the label empty.
   n.InputSeen = false;
@@ -131,8 +132,8 @@ TEST_F(SerialInput, ReceiverPulledOutAndPluggedInAgain) {
   ASSERT_TRUE(test::waitUntil([&] { return input.Comm1(0)->DeviceConnected(); }));
   pty->write(kFix2);
   ASSERT_TRUE(test::waitUntil([&] { return n.SentenceCount[SlotRMC] == 2; }));
-  EXPECT_NEAR(n.CurrentLat, 52 + 51.0074 / 60, 1e-5);
-  EXPECT_FLOAT_EQ(n.Sog, 5.7f);
+  EXPECT_NEAR(Measured(n).CurrentLat, 52 + 51.0074 / 60, 1e-5);
+  EXPECT_FLOAT_EQ(Measured(n).Sog, 5.7f);
   EXPECT_EQ(w.InputLabel, QStringLiteral("Gps "));
   EXPECT_EQ(messages.messages.size(), 1u);  // told once
 
@@ -155,7 +156,7 @@ TEST_F(SerialInput, OneOfTwoReceiversGoneIsToldWhileTheOtherKeepsItsFigures) {
   ASSERT_TRUE(test::waitUntil([&] { return !messages.messages.empty(); }));
   EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("The receiver on COM2 ")));
   EXPECT_EQ(w.PanelSpeed, speed);
-  EXPECT_FLOAT_EQ(n.Sog, 5.6f);
+  EXPECT_FLOAT_EQ(Measured(n).Sog, 5.6f);
   EXPECT_FALSE(w.InputLabel.isEmpty());
   input.StopCommunication();
 }
@@ -221,7 +222,7 @@ TEST(Housekeeping, RadarTargetsAgeAndLogDistanceRuns) {
   EXPECT_EQ(n.RadarTargets[2].TargetCondition, QStringLiteral("T"));
   EXPECT_TRUE(shared().chart.RequestPlotRadar);
 
-  n.Sog = 3.6f;
+  Measured(n).Sog = 3.6f;
   IntegrateLogDistance();  // no fix yet: the speed runs nothing
   EXPECT_FLOAT_EQ(n.LogDistance, 0);
   n.Fix.Stamp = QDateTime::currentDateTimeUtc();

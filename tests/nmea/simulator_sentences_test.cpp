@@ -9,6 +9,7 @@
 #include "nmea/sentences.h"
 #include "nmea/simulator.h"
 #include "nmeatestsupport.h"
+#include "store/state/navwriter.h"
 
 namespace bw::nmea {
 namespace {
@@ -66,8 +67,8 @@ TEST_F(SimulatorSentencesTest, EveryDecimalsSettingGivesAnRmcTheReaderTakes) {
     test::Handle(rmc);
     EXPECT_EQ(test::Bad(SlotRMC), 0) << rmc.toStdString();
     // One decimal of a minute is 185 m: 0.1 / 60 degrees at worst.
-    EXPECT_NEAR(shared().nav.CurrentLat, v.latitude, 0.1 / 60 / 2 + 1e-6) << decimals;
-    EXPECT_NEAR(shared().nav.CurrentLon, v.longitude, 0.1 / 60 / 2 + 1e-6) << decimals;
+    EXPECT_NEAR(Measured(shared().nav).CurrentLat, v.latitude, 0.1 / 60 / 2 + 1e-6) << decimals;
+    EXPECT_NEAR(Measured(shared().nav).CurrentLon, v.longitude, 0.1 / 60 / 2 + 1e-6) << decimals;
   }
 }
 

@@ -28,6 +28,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "store/state/navwriter.h"
 #include "tests/platform/comm_pty.h"
 #include "testsupport.h"
 
@@ -70,9 +71,9 @@ class SimulatorWindow : public ::testing::Test {
 
 TEST_F(SimulatorWindow, OpensAtTheDesignedPositionWithTheCourseItKnows) {
   // A course over ground of now: the receiver's last one would not be.
-  shared().nav.Cog = 123.5f;
+  Measured(shared().nav).Cog = 123.5f;
   RecordValue(shared().nav, shared().nav.MotionPace, FixCurrencyNow());
-  shared().nav.HeadingTrue = 200;
+  Measured(shared().nav).HeadingTrue = 200;
   auto w = open();
   auto* pos = child<position>(w.get(), "Position1");
   EXPECT_DOUBLE_EQ(pos->latitude(), 50);
@@ -90,8 +91,8 @@ TEST_F(SimulatorWindow, OpensAtTheDesignedPositionWithTheCourseItKnows) {
   const QDateTime received = FixCurrencyNow();
   StartFixSource(shared().nav, false, received);
   RecordValue(shared().nav, shared().nav.HeadingTruePace, received);
-  shared().nav.CurrentLat = 52.25f;
-  shared().nav.CurrentLon = -4.5f;
+  Measured(shared().nav).CurrentLat = 52.25f;
+  Measured(shared().nav).CurrentLon = -4.5f;
   w = open();
   EXPECT_EQ(child<QLineEdit>(w.get(), "course")->text(), QStringLiteral("200"));
   EXPECT_NEAR(child<position>(w.get(), "Position1")->latitude(), 52.25, 1e-4);
@@ -131,11 +132,11 @@ TEST_F(SimulatorWindow, StartFeedsTheDispatcherLikeAReceiver) {
     EXPECT_EQ(n.SentenceErrors[slot], 0) << slot;
   }
   // 18.52 km/h is 10 knots.
-  EXPECT_FLOAT_EQ(n.Sog, 10.0f);
-  EXPECT_FLOAT_EQ(n.Pressure, 1013.0f);  // the designed 1013 mbar comes back as such
-  EXPECT_NEAR(n.CurrentLat, 50 + 10.0 / 3600 / 60, 2e-5);
-  EXPECT_NEAR(n.WindAngle, 10, 1e-4);
-  EXPECT_EQ(n.WindSide, QStringLiteral("L"));
+  EXPECT_FLOAT_EQ(Measured(n).Sog, 10.0f);
+  EXPECT_FLOAT_EQ(Measured(n).Pressure, 1013.0f);  // the designed 1013 mbar comes back as such
+  EXPECT_NEAR(Measured(n).CurrentLat, 50 + 10.0 / 3600 / 60, 2e-5);
+  EXPECT_NEAR(Measured(n).WindAngle, 10, 1e-4);
+  EXPECT_EQ(Measured(n).WindSide, QStringLiteral("L"));
   const QString last = n.LastSentences.filter(QStringLiteral("$GPVHW")).value(0);
   EXPECT_TRUE(last.startsWith(QLatin1String("$GPVHW,0.0,T,0.0,M,10.0,N,18.5,K*"))) << last.toStdString();
   // The speed field is rewritten with the running speed, in the display unit.
@@ -265,7 +266,7 @@ TEST_F(SimulatorWindow, ClosingAsksWhileRunningAndGivesTheInputBack) {
   EXPECT_TRUE(shared().mainwin.InputLabel.isEmpty());
   EXPECT_TRUE(shared().mainwin.PanelPosition.isEmpty());
   EXPECT_EQ(shared().nav.SentenceCount[SlotVHW], 0);
-  EXPECT_EQ(shared().nav.Sog, 0);
+  EXPECT_EQ(Measured(shared().nav).Sog, 0);
   EXPECT_TRUE(shared().mainwin.menuEnabled(QStringLiteral("c_start")));
 }
 
@@ -359,7 +360,7 @@ TEST_F(SimulatorWindow, GpsBabelReadsAMinuteOfOutput) {
   log.close();
   EXPECT_EQ(shared().nav.SentenceCount[SlotRMC], 60);
   EXPECT_EQ(shared().nav.SentenceErrors[SlotRMC], 0);
-  EXPECT_NEAR(shared().nav.CurrentLat, fixes.back().lat, 2e-5);
+  EXPECT_NEAR(Measured(shared().nav).CurrentLat, fixes.back().lat, 2e-5);
 
   const QString gpx = dir.filePath(QStringLiteral("minute.gpx"));
   QProcess p;

@@ -14,6 +14,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
 #include "store/database/schema.h"
+#include "store/state/navwriter.h"
 #include "tests/platform/comm_pty.h"
 #include "testsupport.h"
 
@@ -113,7 +114,7 @@ TEST_F(TelephoneLinkTest, ConnectStartsTheInputUnderTheEntrysName) {
       "$GPRMC,094737,A,5251.0093,N,00518.8170,E,5.6,230.5,200818,1.4,E,A*1F\r\n");
   ASSERT_TRUE(test::waitUntil([] { return shared().nav.SentenceCount[SlotGGA] == 1; }));
   EXPECT_EQ(shared().mainwin.InputLabel, QStringLiteral("Gps Base"));
-  EXPECT_NEAR(shared().nav.CurrentLat, 52 + 51.0094 / 60, 1e-5);
+  EXPECT_NEAR(Measured(shared().nav).CurrentLat, 52 + 51.0094 / 60, 1e-5);
 
   // Stopping ends the call; the entry's name goes with it.
   input.StopCommunication();
@@ -248,8 +249,8 @@ TEST_F(TelephoneLinkTest, AfterACallLocalInputLabelsItself) {
   WritePendingLogEntry();
   EXPECT_FALSE(shared().mainwin.LogEntryPending);
   input.StopTestInput();
-  const auto types = mainDb->QueryNative(
-      QStringLiteral("SELECT t.description FROM Log l JOIN \"Log entry types\" t ON t.\"Entry type\" = l.\"Entry type\""));
+  const auto types = mainDb->QueryNative(QStringLiteral(
+      "SELECT t.description FROM Log l JOIN \"Log entry types\" t ON t.\"Entry type\" = l.\"Entry type\""));
   ASSERT_EQ(types.size(), 1);
   EXPECT_EQ(types.first().first().toString(), QStringLiteral("Test"));
 }

@@ -13,6 +13,7 @@
 #include "nmea/nmeafields.h"
 #include "nmeatestsupport.h"
 #include "platform/ui/messagebox.h"
+#include "store/state/navwriter.h"
 #include "tests/platform/comm_pty.h"
 #include "testsupport.h"
 
@@ -63,7 +64,7 @@ TEST_F(TestFiles, ARecordingPlaysBackAsItWasReceived) {
 
   const auto liveCounts = n.SentenceCount;
   const auto liveErrors = n.SentenceErrors;
-  const float lat = n.CurrentLat, lon = n.CurrentLon, depth = n.Depth;
+  const float lat = Measured(n).CurrentLat, lon = Measured(n).CurrentLon, depth = Measured(n).Depth;
 
   test::ResetNmeaState();
   shared().mainwin.CommOn = false;
@@ -71,9 +72,9 @@ TEST_F(TestFiles, ARecordingPlaysBackAsItWasReceived) {
   const NavigationState& again = shared().nav;
   EXPECT_EQ(again.SentenceCount, liveCounts);
   EXPECT_EQ(again.SentenceErrors, liveErrors);
-  EXPECT_EQ(again.CurrentLat, lat);
-  EXPECT_EQ(again.CurrentLon, lon);
-  EXPECT_EQ(again.Depth, depth);
+  EXPECT_EQ(Measured(again).CurrentLat, lat);
+  EXPECT_EQ(Measured(again).CurrentLon, lon);
+  EXPECT_EQ(Measured(again).Depth, depth);
   // The replay's label went with it at the end (GGA leaves a test label alone meanwhile).
   EXPECT_TRUE(shared().mainwin.InputLabel.isEmpty());
 }
@@ -106,7 +107,7 @@ TEST_F(TestFiles, ReplayRunsAtTheSetRateAndEndsWithAMessage) {
 
   // The last line is replayed; the tick after it stops replay and shows the message.
   EXPECT_EQ(n.SentenceCount[SlotHDT], 5);
-  EXPECT_FLOAT_EQ(n.HeadingTrue, 5.0f);
+  EXPECT_FLOAT_EQ(Measured(n).HeadingTrue, 5.0f);
   EXPECT_TRUE(shared().nav.PositionKnown());
   ASSERT_EQ(atMessage.messages.size(), 1u);
   EXPECT_EQ(atMessage.lastText(), QStringLiteral("End of testfile"));
@@ -117,7 +118,7 @@ TEST_F(TestFiles, ReplayRunsAtTheSetRateAndEndsWithAMessage) {
   EXPECT_FALSE(input.rectimer()->isActive());
   EXPECT_FALSE(w.menu(QStringLiteral("t_input")).checked);
   EXPECT_TRUE(w.menuEnabled(QStringLiteral("c_start")));
-  EXPECT_EQ(n.Sog, 0.0f);
+  EXPECT_EQ(Measured(n).Sog, 0.0f);
   EXPECT_TRUE(shared().chart.RequestPlotRadar);
 
   shared().settings.TestInterval = 1;

@@ -50,11 +50,11 @@ TEST(HeadingForWind, ACourseOverGroundStandsForTheHeadingOnlyWhileItIsCurrent) {
     nmea::NmeaInput input;
     for (int s = 0; s < 3; ++s, clock.advance(1)) test::Feed(input, c.before);
     for (int s = 0; s < 12; ++s, clock.advance(1)) test::Feed(input, c.after);
-    const WindHeading h = HeadingForWind();
-    EXPECT_EQ(h.known, c.known);
+    const std::optional<WindHeading> h = HeadingForWind();
+    EXPECT_EQ(h.has_value(), c.known);
     EXPECT_EQ(VesselHeadingKnown(), c.known);
-    if (c.known) {
-      EXPECT_FLOAT_EQ(h.magnetic, c.magnetic);
+    if (c.known && h) {
+      EXPECT_FLOAT_EQ(h->magnetic, c.magnetic);
     }
     EXPECT_EQ(shared().mainwin.PanelWindDir, QString::fromUtf8(c.wind));
     EXPECT_EQ(shared().mainwin.PanelWind, QStringLiteral("10.0Kts"));  // the instrument's own

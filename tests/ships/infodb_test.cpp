@@ -18,6 +18,7 @@
 #include <QTest>
 #include <memory>
 
+#include "filesizelimit.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
@@ -27,8 +28,8 @@
 #include "store/database/gpsinf.h"
 #include "store/database/infodbfile.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 #include "tests/app/appwindow.h"
-#include "filesizelimit.h"
 #include "testsupport.h"
 #include "texts/commontexts.h"
 #include "texts/infodb_texts.h"
@@ -303,8 +304,8 @@ class InfoPoints : public InfoDb {
     s.InfoDbOpen = true;
     s.InfoDbFile = inProgram(QStringLiteral("Harbours.mdb"));
     s.InfoDbPath = home.programFolder() + QLatin1Char('/');
-    shared().nav.CurrentLat = 52.25f;
-    shared().nav.CurrentLon = 4.5f;
+    Measured(shared().nav).CurrentLat = 52.25f;
+    Measured(shared().nav).CurrentLon = 4.5f;
     shared().chart.ChartName = QStringLiteral("Waddenzee");
   }
   QList<jet::Value> point(const QString& name) {

@@ -11,6 +11,7 @@
 #include "nmea/fixcurrency.h"
 #include "ships/gpstel.h"
 #include "ships/shipsshow.h"
+#include "store/state/navwriter.h"
 #include "tests/navobjects/navdb.h"
 
 namespace bw::ships {
@@ -41,7 +42,7 @@ int rowOf(QTableWidget* g, const QString& name) {
 // A receiver's fix with its speed over ground, received now.
 void FixWithSpeedNow(float sog) {
   auto& n = shared().nav;
-  n.Sog = sog;
+  Measured(n).Sog = sog;
   RecordFix(n, FixCurrencyNow());
   RecordValue(n, n.MotionPace, FixCurrencyNow());
 }
@@ -61,8 +62,8 @@ class Unknowns : public ::testing::Test {
 // on the equator or on the meridian of Greenwich has one.
 TEST_F(Unknowns, AShipThatHasNotReportedIsListedByItsNameAlone) {
   auto& nav = shared().nav;
-  nav.CurrentLat = 52;
-  nav.CurrentLon = 4;
+  Measured(nav).CurrentLat = 52;
+  Measured(nav).CurrentLon = 4;
   FixWithSpeedNow(6);
   d.db->ExecuteNative(
       "INSERT INTO Ships (name, telephone, latitude, longitude, speed, course, [wind speed], [wind direction]) VALUES "
@@ -107,8 +108,8 @@ TEST_F(Unknowns, BeforeTheFirstFixNothingIsReckonedFromTheVessel) {
   };
   for (const bool lastRun : {false, true}) {
     auto& nav = shared().nav;
-    nav.CurrentLat = lastRun ? 52 : 0;
-    nav.CurrentLon = lastRun ? 4 : 0;
+    Measured(nav).CurrentLat = lastRun ? 52 : 0;
+    Measured(nav).CurrentLon = lastRun ? 4 : 0;
     for (const Window& win : windows) {
       SCOPED_TRACE(std::string(win.name) + (lastRun ? ", the last run's position" : ", never a fix"));
       const auto w = win.open();
@@ -154,7 +155,7 @@ TEST_F(Unknowns, TheTimeTakesTheSpeedOverGroundOnlyWhileItIsCurrent) {
        ""},
       {"a fix without a speed (GGA alone)", 0,
        [](test::ScopedFixClock&) {
-         shared().nav.Sog = 6;
+         Measured(shared().nav).Sog = 6;
          RecordFix(shared().nav, FixCurrencyNow());
        },
        ""},
@@ -168,8 +169,8 @@ TEST_F(Unknowns, TheTimeTakesTheSpeedOverGroundOnlyWhileItIsCurrent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     shared().nav = NavigationState{};
-    shared().nav.CurrentLat = 52;
-    shared().nav.CurrentLon = 4;
+    Measured(shared().nav).CurrentLat = 52;
+    Measured(shared().nav).CurrentLon = 4;
     shared().settings.PlanSpeed = c.plan;
     test::ScopedFixClock caseClock;
     c.given(caseClock);

@@ -11,6 +11,7 @@
 #include "fixclock.h"
 #include "nmea/fixcurrency.h"
 #include "ships/gpstel.h"
+#include "store/state/navwriter.h"
 #include "tests/navobjects/navdb.h"
 
 namespace bw::ships {
@@ -47,8 +48,8 @@ class FromVessel : public ::testing::Test {
  protected:
   FromVessel() {
     auto& s = shared();
-    s.nav.CurrentLat = 52;
-    s.nav.CurrentLon = 4;
+    Measured(s.nav).CurrentLat = 52;
+    Measured(s.nav).CurrentLon = 4;
     s.settings.PlanSpeed = 5;
     s.settings.Variation = 3;
   }
@@ -105,7 +106,7 @@ TEST_F(FromVessel, KilometresConvertDistanceAndSpeedButNotTheWind) {
   // No planned speed: the speed over ground of a current fix.
   test::ScopedFixClock clock;
   auto& nav = shared().nav;
-  nav.Sog = 6;
+  Measured(nav).Sog = 6;
   RecordFix(nav, clock.now);
   RecordValue(nav, nav.MotionPace, clock.now);
   // 10 nautical miles north: 10 minutes of latitude.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "store/state.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -34,8 +35,8 @@ class ParsePosition : public ::testing::Test {
  protected:
   void SetUp() override {
     resetShared();
-    shared().nav.CurrentLat = 1.0f;
-    shared().nav.CurrentLon = 2.0f;
+    Measured(shared().nav).CurrentLat = 1.0f;
+    Measured(shared().nav).CurrentLon = 2.0f;
   }
   void TearDown() override { resetShared(); }
   bool parse(const char* lat, const char* ns, const char* lon, const char* ew) {
@@ -60,8 +61,8 @@ TEST_F(ParsePosition, AcceptsAndFillsFields) {
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(parse(c.lat, c.ns, c.lon, c.ew)) << c.lat << " " << c.lon;
-    EXPECT_FLOAT_EQ(shared().nav.CurrentLat, float(c.expLat)) << c.lat;
-    EXPECT_FLOAT_EQ(shared().nav.CurrentLon, float(c.expLon)) << c.lon;
+    EXPECT_FLOAT_EQ(Measured(shared().nav).CurrentLat, float(c.expLat)) << c.lat;
+    EXPECT_FLOAT_EQ(Measured(shared().nav).CurrentLon, float(c.expLon)) << c.lon;
   }
 }
 
@@ -83,8 +84,8 @@ TEST_F(ParsePosition, RejectsAndKeepsPreviousPosition) {
   for (const auto& c : cases) {
     EXPECT_FALSE(parse(c.lat, c.ns, c.lon, c.ew)) << c.lat << " " << c.ns << " " << c.lon << " " << c.ew;
     // Both values stay as they were, also when only the longitude fails.
-    EXPECT_EQ(shared().nav.CurrentLat, 1.0f);
-    EXPECT_EQ(shared().nav.CurrentLon, 2.0f);
+    EXPECT_EQ(Measured(shared().nav).CurrentLat, 1.0f);
+    EXPECT_EQ(Measured(shared().nav).CurrentLon, 2.0f);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/messagebox.h"
 #include "store/settings/loadsettings.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 #include "testsupport.h"
 
 namespace bw::settings {
@@ -159,8 +160,8 @@ TEST_F(SystemSettings, RowOneFillsTheMirrors) {
   EXPECT_EQ(s().LocalTime, 2);
   EXPECT_FLOAT_EQ(s().GridDistance, 0.5f);
   EXPECT_EQ(s().ReceiverDatum, 7);
-  EXPECT_FLOAT_EQ(shared().nav.CurrentLat, 52.5f);
-  EXPECT_FLOAT_EQ(shared().nav.CurrentLon, -4.25f);
+  EXPECT_FLOAT_EQ(Measured(shared().nav).CurrentLat, 52.5f);
+  EXPECT_FLOAT_EQ(Measured(shared().nav).CurrentLon, -4.25f);
   EXPECT_EQ(s().CursorSetting, -1);
   EXPECT_EQ(s().VesselIcon, "boat.ico");
   EXPECT_EQ(s().Positioning, -1);

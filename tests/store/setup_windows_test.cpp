@@ -27,6 +27,7 @@
 #include "store/setup/setuplink.h"
 #include "store/setup/setupwindows.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 #include "testsupport.h"
 
 namespace bw {
@@ -150,7 +151,7 @@ TEST_F(SetupWindows, NavigationStoresEverythingAtOnce) {
     rs->SetField("utm", true);
     rs->Update();
   }
-  shared().nav.CurrentLat = 52.5f;
+  Measured(shared().nav).CurrentLat = 52.5f;
   gpssetup w;
   w.show();
   click(&w, "km");
@@ -314,9 +315,11 @@ TEST_F(SetupWindows, VesselIconFromAPictureFileOnly) {
     } else {
       // Told, naming the file; the window stays with what was typed and nothing is stored.
       ASSERT_EQ(sink.messages.size(), 1u);
-      EXPECT_TRUE(sink.messages[0].text.startsWith(QStringLiteral("The vessel picture %1 cannot be used: ").arg(c.file)))
+      EXPECT_TRUE(
+          sink.messages[0].text.startsWith(QStringLiteral("The vessel picture %1 cannot be used: ").arg(c.file)))
           << sink.messages[0].text.toStdString();
-      EXPECT_GT(sink.messages[0].text.size(), QStringLiteral("The vessel picture %1 cannot be used: ").arg(c.file).size());
+      EXPECT_GT(sink.messages[0].text.size(),
+                QStringLiteral("The vessel picture %1 cannot be used: ").arg(c.file).size());
       EXPECT_EQ(w.result(), 0);
       EXPECT_EQ(text(&w, "cursor"), c.file);
       EXPECT_EQ(shared().settings.CursorSetting, 0);

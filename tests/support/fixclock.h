@@ -25,7 +25,7 @@ inline void InstrumentsReceivedNow() {
   NavigationState& n = shared().nav;
   const QDateTime now = FixCurrencyNow();
   for (ValuePace* pace : {&n.DepthPace, &n.SpeedWaterPace, &n.WaterTempPace, &n.HeadingMagPace, &n.HeadingTruePace,
-                          &n.WindPace, &n.PressurePace})
+                          &n.WindPace, &n.WindSpeedPace, &n.PressurePace})
     RecordValue(n, *pace, now);
 }
 
