@@ -53,6 +53,12 @@ const QStringList& topMenus() {
 
 gps* mainWindow() { return gps::instance(); }
 
+// The instances that took the input at their creation and still live: the automation input
+// runs while there is one.
+int g_inputInstances = 0;
+
+const char* const kInputMenus[] = {"t_input", "c_start", "c_telephone", "t_simulate"};
+
 std::shared_ptr<jet::Database> mainDb() {
   auto db = shared().db.MainDb;
   if (!db || !db->IsOpen()) throw std::runtime_error("The database is not open");
@@ -154,12 +160,19 @@ chart::chart() {
   nmea::NmeaInput::ResetInputData();
   win.CommOn = true;
   if (gps* w = mainWindow()) w->input()->rectimer()->start();
-  for (const char* item : {"t_input", "c_start", "c_telephone", "t_simulate"})
-    setMenuEnabled(QLatin1String(item), false);
+  for (const char* item : kInputMenus) setMenuEnabled(QLatin1String(item), false);
+  ++g_inputInstances;
   // The label stays empty until the first text arrives through nmea.
 }
 
-chart::~chart() = default;
+chart::~chart() {
+  // The last instance that took the input is released, or its client left the bus: the
+  // input commands are the user's again.
+  if (!inputInstance() || --g_inputInstances > 0) return;
+  if (gps* w = mainWindow()) w->input()->rectimer()->stop();
+  nmea::EndLineSource(kOle);
+  for (const char* item : kInputMenus) setMenuEnabled(QLatin1String(item), true);
+}
 
 void chart::Timer1_Timer() {
   auto& c = shared().chart;
@@ -582,6 +595,9 @@ void chart::let_Password(const QString& value) {
 void chart::let_nmea(const QString& text) {
   checkText(text, kMaxNmeaLength, "A sentence");
   auto& win = shared().mainwin;
+  // No instance holds the automation input any more (it ended with the last that did): the
+  // text would only wait in the buffer, its label keeping the next source's text out.
+  if (g_inputInstances == 0) return;
   if (win.InputLabel.isEmpty()) win.InputLabel = kOle;
   if (win.InputLabel != kOle) return;  // another input runs: the text is dropped
   // Appended whole while the buffer holds fewer than 65,500 characters; the dispatcher

@@ -15,6 +15,7 @@
 #include <QToolBar>
 
 #include "app/instancelock.h"
+#include "app/menukeys.h"
 #include "app/menutree.h"
 #include "app/navigationlog.h"
 #include "catalogue/chartlist.h"
@@ -66,6 +67,7 @@ gps::gps(QWidget* parent)
     setMainWindowServices(this);
   }
   mdi_->setObjectName(QStringLiteral("MDIArea"));
+  new MenuKeysFirst(this);
   mdi_->setBackground(palette().brush(QPalette::Dark));  // the desktop's application-workspace colour
   setCentralWidget(mdi_);
   // The caption is built from the program's own, the child maximised into the area and an

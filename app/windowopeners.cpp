@@ -12,6 +12,7 @@
 #include "app/formtip.h"
 #include "app/gps.h"
 #include "app/gpszoom.h"
+#include "app/menukeys.h"
 #include "catalogue/formchartmanager.h"
 #include "catalogue/gpscalib.h"
 #include "catalogue/gpschinf.h"
@@ -142,6 +143,7 @@ QMdiSubWindow* addChild(QMdiArea* area, QWidget* w) {
   else if (w->sizeHint().isValid())
     first = first.expandedTo(w->sizeHint());
   auto* sub = new ChildFrame;
+  GiveMenuKeysWay(sub);
   sub->setWidget(w);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   // A window that scales with its size keeps its title bar, and so its restore button, when

@@ -182,6 +182,7 @@ gpssimul::gpssimul(QWidget* parent, nmea::NmeaInput* input)
   connect(courseM_, &QLineEdit::textChanged, this, [this] { course_m_Change(); });
   for (QLineEdit* f : {speed_, windH_, windS_, temp_, press_, depth_})
     connect(f, &QLineEdit::textChanged, this, [this] { valueField_Change(); });
+  connect(speed_, &QLineEdit::textChanged, this, [this] { speedTyped_ = true; });
   connect(slider1_, &QSlider::valueChanged, this, [this](int v) { Slider1_Change(v); });
   connect(slider2_, &QSlider::valueChanged, this, [this](int v) { Slider2_Change(v); });
   slider1_->installEventFilter(this);
@@ -307,6 +308,7 @@ void gpssimul::ok_Click() {
     }
   }
   s.mainwin.CommOn = true;
+  speedTyped_ = false;
   timer1_->start();
   ok_->setEnabled(false);
   ok_->setText(s.texts.WordAdjust);
@@ -319,8 +321,10 @@ void gpssimul::Timer1_Timer() {
   SharedState& s = shared();
   if (s.mainwin.InputLabel.isEmpty()) s.mainwin.InputLabel = QStringLiteral("Simul");
   measure_->setText(nmea::SpeedUnitWord());
-  {
-    // The program's own rewrite is no edit of the user's: Adjust stays as it was.
+  // The field shows the running speed, but not over a speed the user typed and has yet to
+  // apply with Adjust. The program's own rewrite is no edit of the user's: Adjust stays as
+  // it was.
+  if (!speedTyped_) {
     const QSignalBlocker block(speed_);
     const QString text = nmea::ShortFieldText(speedDisplay_);
     if (speed_->text() != text) speed_->setText(text);
@@ -376,6 +380,7 @@ void gpssimul::Slider1_Change(int value) {
 
 void gpssimul::Slider2_Change(int value) {
   speed_->setText(QString::number(value));
+  speedTyped_ = false;  // the slider applies its speed at once
   speedDisplay_ = float(value);
   vessel_.speed = float(nmea::DisplaySpeedToKnots(value, shared().settings.Units));
   label15_->setText(nmea::FixedFieldText(value, 1) + QLatin1Char(' ') + nmea::SpeedUnitWord());
@@ -473,19 +478,8 @@ bool gpssimul::Unload(bool ask, bool yield) {
   }
   timer1_->stop();
   if (yield) ui::YieldFor(this);
-  s.mainwin.CommOn = false;
+  nmea::EndLineSource(QStringLiteral("Simul"));
   MainWindowState& w = s.mainwin;
-  w.PanelPosition.clear();
-  w.PanelDate.clear();
-  w.PanelTime.clear();
-  w.PanelCourse.clear();
-  w.PanelSpeed.clear();
-  Measured(s.nav).Sog = 0;
-  s.nav.NmeaVariation = 0;
-  EndFixSource(s.nav, FixCurrencyNow());
-  // Its label goes with it: serial input started at once would be thrown away as the
-  // simulator's until the watchdog noticed.
-  if (w.InputLabel == QLatin1String("Simul")) w.InputLabel.clear();
   for (const char* item : kInputMenus) w.menu(QLatin1String(item)).enabled = true;
   s.nav.SentenceCount[SlotVHW] = 0;
   return true;

@@ -69,6 +69,7 @@ class gpssimul : public QWidget {
   nmea::NmeaInput* input_;
   nmea::SimulatedVessel vessel_;
   float speedDisplay_ = 0;  // speed in the display unit, as typed or set by the slider
+  bool speedTyped_ = false;  // the speed field holds a change not yet applied by Adjust
   QString focusMark_;       // "course", "course_m", "slider" or empty
   bool started_ = false;
   bool unloaded_ = false;

@@ -314,6 +314,16 @@ void NmeaInput::ResetInputData() {
   RestartTrip();
 }
 
+void EndLineSource(const QString& label) {
+  SharedState& s = shared();
+  s.mainwin.CommOn = false;
+  clearFixPanels();
+  Measured(s.nav).Sog = 0;
+  s.nav.NmeaVariation = 0;
+  EndFixSource(s.nav, FixCurrencyNow());
+  if (s.mainwin.InputLabel == label) s.mainwin.InputLabel.clear();
+}
+
 bool NmeaInput::AppendInputLine(const QString& line) {
   QString& buffer = shared().nav.PortBuffer[0];
   if (buffer.size() >= kAppendLimit) return false;

@@ -109,6 +109,11 @@ class NmeaInput : public QObject {
 // trip starts again at the next valid fix.
 void RestartTrip();
 
+// A source that fed whole lines (the simulator, an automation client) ended: input is off,
+// its fix ends, the panels of its figures empty, and its label goes, so that serial input
+// started at once is not thrown away as the ended source's until the watchdog noticed.
+void EndLineSource(const QString& label);
+
 // A telephone call is over (stopped, failed, or hung up by a modem that went away), or
 // serial input stopped: the call's name and number go, and so does the input label the
 // serial text set, so that the next input labels itself.

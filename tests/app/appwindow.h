@@ -2,6 +2,8 @@
 // A main window built but not started, with its texts, for the tests of its menus,
 // toolbar and commands. Message boxes are recorded.
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <memory>
 
 #include "app/gps.h"
@@ -53,6 +55,12 @@ struct AppWindow {
   }
 
   QAction* item(const QString& name) const { return w->menuItem(name); }
+  // The frame of the open child window `name`, or null.
+  QMdiSubWindow* frame(const QString& name) const {
+    for (QMdiSubWindow* sub : w->mdiArea()->subWindowList())
+      if (sub->widget() && sub->widget()->objectName() == name) return sub;
+    return nullptr;
+  }
   void click(const QString& name) const { item(name)->trigger(); }
 
   // Registers a recording opener for each window.

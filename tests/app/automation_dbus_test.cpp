@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -30,9 +31,13 @@
 #include "appwindow.h"
 #include "chartview/chartlibs.h"
 #include "chartview/charttools.h"
+#include "nmea/nmeafields.h"
+#include "nmea/nmeainput.h"
 #include "platform/paths/programfolder.h"
 #include "store/database/gpslogo.h"
 #include "store/state/navwriter.h"
+#include "tests/platform/receiverport.h"
+#include "texts/mainwin_texts.h"
 
 namespace bw {
 namespace {
@@ -253,6 +258,70 @@ TEST_F(AutomationBus, InstancesEndWithTheirClient) {
   const QDBusMessage refused =
       call(QDBusMessage::createMethodCall(service, kRoot, kFactory, QStringLiteral("CreateInstance")), &another.bus);
   EXPECT_EQ(refused.errorName(), QStringLiteral("org.freedesktop.DBus.Error.LimitsExceeded"));
+}
+
+// A client that took the input and went (released its instance, or quit without a word)
+// gives the input commands back: Start communication then takes a receiver's positions.
+// With two instances that took it, the input is the client's until both are gone.
+TEST_F(AutomationBus, TheInputIsTheUsersAgainOnceTheLastClientThatTookItGoes) {
+  const char* const commands[] = {"t_input", "c_start", "c_telephone", "t_simulate"};
+  const auto usersInput = [&] {
+    for (const char* c : commands)
+      if (!f.item(QLatin1String(c))->isEnabled()) return false;
+    return !f.w->input()->rectimer()->isActive() && !shared().mainwin.CommOn;
+  };
+  const auto release = [&](const QString& path) {
+    auto m = QDBusMessage::createMethodCall(service, kRoot, kFactory, QStringLiteral("ReleaseInstance"));
+    m << QVariant::fromValue(QDBusObjectPath(path));
+    return call(m).type() == QDBusMessage::ReplyMessage;
+  };
+  ASSERT_TRUE(usersInput());
+
+  {
+    // A client that creates an instance, sends a sentence and ends.
+    Client quitting(QStringLiteral("automation-quitting"));
+    const QString path = create(&quitting.bus);
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_FALSE(usersInput());
+    auto nmea = QDBusMessage::createMethodCall(service, path, kProperties, QStringLiteral("Set"));
+    nmea << kInterface << QStringLiteral("nmea")
+         << QVariant::fromValue(QDBusVariant(QStringLiteral("$GPGLL,5230.000,N,00430.000,E,,A")));
+    ASSERT_EQ(call(nmea, &quitting.bus).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(shared().mainwin.InputLabel, QStringLiteral("OLE"));
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server->instanceCount() == 0; }, 30000)) << "the client left";
+  EXPECT_TRUE(usersInput());
+  EXPECT_TRUE(shared().mainwin.InputLabel.isEmpty()) << "its label goes with it";
+
+  // Two instances made before any text: both took the input.
+  const QString first = create(), second = create();
+  ASSERT_FALSE(first.isEmpty());
+  ASSERT_FALSE(second.isEmpty());
+  ASSERT_TRUE(release(first));
+  EXPECT_FALSE(usersInput()) << "the other still holds the input";
+  EXPECT_EQ(set(second, QStringLiteral("nmea"), QStringLiteral("$GPZDA")).type(), QDBusMessage::ReplyMessage);
+  EXPECT_TRUE(shared().nav.PortBuffer[0].startsWith(QStringLiteral("$GPZDA")));
+  ASSERT_TRUE(release(second));
+  EXPECT_TRUE(usersInput());
+
+  // Start communication (its key, Ctrl+N, as the menu shows it) with a receiver on a port.
+  SetTexts_gps(f.w.get());
+  for (QAction* menu : f.w->menuBar()->actions()) menu->setVisible(true);
+  f.w->show();
+  f.w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
+  test::PtyPair pty;
+  ASSERT_TRUE(pty.isOpen());
+  test::ReceiverOnPort(shared().settings, 44, pty);
+  test::AcceptEverySentence(shared().settings);
+  QTest::keyClick(f.w.get(), Qt::Key_N, Qt::ControlModifier);
+  ASSERT_TRUE(shared().mainwin.CommOn) << f.sink.lastText().toStdString();
+  QString fix = QStringLiteral("$GPGGA,100003,5251.0094,N,00518.8172,E,1,08,0.9,-4,M,46.8,M,,");
+  ASSERT_TRUE(pty.write((AppendNmeaChecksum(fix) + QStringLiteral("\r\n")).toLatin1()));
+  ASSERT_TRUE(test::waitUntil([&] { return shared().nav.PortBuffer[0].contains(QLatin1Char('\n')); }));
+  f.w->input()->DispatcherPass();
+  EXPECT_NEAR(shared().nav.CurrentLat, 52.85, 0.001) << "the receiver's position is taken";
+  f.w->input()->StopCommunication();
 }
 
 TEST_F(AutomationBus, AnInstanceAnswersOnlyTheClientThatCreatedIt) {

@@ -25,12 +25,6 @@ namespace {
 
 const QString kProgram = QStringLiteral("Brimwave Pro 3.3");
 
-QMdiSubWindow* frameOf(gps& main, const char* name) {
-  for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
-    if (sub->widget() && sub->widget()->objectName() == QLatin1String(name)) return sub;
-  return nullptr;
-}
-
 // The main window after start-up, its menus shown, the vessel on a current fix.
 struct MainCaption {
   sound::ScopedRecordingSound sounds;
@@ -78,20 +72,20 @@ void Open(MainCaption& m, const char* command) {
   }
   m.f.click(QLatin1String(command));
 }
-void Maximise(MainCaption& m, const char* name) { frameOf(*m.f.w, name)->showMaximized(); }
-void Restore(MainCaption& m, const char* name) { frameOf(*m.f.w, name)->showNormal(); }
-void Close(MainCaption& m, const char* name) { frameOf(*m.f.w, name)->close(); }
+void Maximise(MainCaption& m, const char* name) { m.f.frame(QLatin1String(name))->showMaximized(); }
+void Restore(MainCaption& m, const char* name) { m.f.frame(QLatin1String(name))->showNormal(); }
+void Close(MainCaption& m, const char* name) { m.f.frame(QLatin1String(name))->close(); }
 void Arrive(MainCaption& m) {
   // The vessel reaches the target; Go to sees it at its next tick.
   Measured(shared().nav).CurrentLat = shared().guidance.GotoTargetLat;
   shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
-  auto* w = dynamic_cast<gpsgoto*>(frameOf(*m.f.w, "gpsgoto")->widget());
+  auto* w = dynamic_cast<gpsgoto*>(m.f.frame(QLatin1String("gpsgoto"))->widget());
   w->Timer1_Timer();
   // The alarm's first flasher tick starts the caption's flashing.
   ASSERT_TRUE(QTest::qWaitFor([&] { return m.caption()->flashing(); }, 5000));
 }
 void CancelGoto(MainCaption& m) {
-  QTest::mouseClick(frameOf(*m.f.w, "gpsgoto")->widget()->findChild<QPushButton*>(QStringLiteral("cancel")),
+  QTest::mouseClick(m.f.frame(QLatin1String("gpsgoto"))->widget()->findChild<QPushButton*>(QStringLiteral("cancel")),
                     Qt::LeftButton);
 }
 
