@@ -86,6 +86,11 @@ bool MarvessaChartFiles(const QString& filename, const WdfHeader& header, QStrin
 }
 
 long long ImportMarvessaChart(jet::Database& db, const MarvessaImport& in) {
+  // A chart whose header the chart window would refuse is not stored.
+  if (!WdfHeaderUsable(in.header)) {
+    ShowWdfHeaderRefused(in.filename);
+    return 0;
+  }
   const QString description = in.description.trimmed().left(50).trimmed();
   if (description.isEmpty()) {
     ui::ShowMessage(chartinfotexts::MarvessaNoDescription(), ui::Icon::Information);

@@ -298,10 +298,12 @@ TEST_F(MarvessaDrawing, RefusedChartsAreNeverDrawn) {
       {"short", [] { return test::WdfHeaderBytes(WdfFields{}).left(300); }, 0},
       {"equal bounds", with([](WdfFields& f) { f.east = f.west; }), 0},
       {"no image size", with([](WdfFields& f) { f.imageHeight = 0; }), 0},
-      // These pass every header check; the drawing cannot count their tiles.
-      {"tile width 0", with([](WdfFields& f) { f.tileWidth = 0; }), 11},
-      {"tile height 0", with([](WdfFields& f) { f.tileHeight = 0; }), 11},
-      {"no tile columns", with([](WdfFields& f) { f.columns = 0; }), 380},
+      // These pass the check byte, but the drawing could not count or step by their tiles.
+      {"tile width 0", with([](WdfFields& f) { f.tileWidth = 0; }), 0},
+      {"tile height 0", with([](WdfFields& f) { f.tileHeight = 0; }), 0},
+      {"negative tile width", with([](WdfFields& f) { f.tileWidth = -600; }), 0},
+      {"no tile columns", with([](WdfFields& f) { f.columns = 0; }), 0},
+      {"no tile rows", with([](WdfFields& f) { f.rows = 0; }), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
