@@ -214,7 +214,7 @@ long long ImportMarvessaChart(jet::Database& db, const MarvessaImport& in) {
     db.CommitTrans();
   } catch (const jet::Error& e) {
     if (db.IsOpen() && db.TransactionLevel() > 0) db.Rollback();
-    ShowErrorMessage(e);
+    ui::ShowMessage(NothingImported(in.filename, FailureReason(e)), ui::Icon::Exclamation);
     return 0;
   }
   return chart;

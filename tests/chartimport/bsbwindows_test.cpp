@@ -246,7 +246,7 @@ TEST_F(BsbWindows, CopyingToTheProgramsChartFolderMakesItAndAFailedCopySaysWhy) 
                 .toStdString());
 }
 
-TEST_F(BsbWindows, DatabaseErrorShowsTheBoxAndEndsTheRunWithTheButtonsBack) {
+TEST_F(BsbWindows, DatabaseErrorNamesTheChartAndEndsTheRunWithTheButtonsBack) {
   const QString dir = Folder(QStringLiteral("d"), {{"14988_2.KAP", "A.KAP"}, {"12205_12.KAP", "B.KAP"}});
   FormBSB w;
   w.show();
@@ -267,7 +267,10 @@ TEST_F(BsbWindows, DatabaseErrorShowsTheBoxAndEndsTheRunWithTheButtonsBack) {
   ASSERT_EQ(w.CurrentPage(), 5);
   EXPECT_EQ(Results(w), QStringList{"Database error"});
   ASSERT_FALSE(messages_.messages.empty());
-  EXPECT_TRUE(messages_.lastText().startsWith(QStringLiteral("Error: "))) << messages_.lastText().toStdString();
+  // The chart and why, in words.
+  const QString start = QStringLiteral("Nothing of ") + dir + QStringLiteral("A.KAP was imported: ");
+  EXPECT_TRUE(messages_.lastText().startsWith(start)) << messages_.lastText().toStdString();
+  EXPECT_FALSE(messages_.lastText().contains(QLatin1String("Error"))) << messages_.lastText().toStdString();
   EXPECT_EQ(messages_.messages.back().icon, ui::Icon::Exclamation);
   EXPECT_TRUE(control<QPushButton>(&w, "ButtonCancel")->isEnabled());
 }

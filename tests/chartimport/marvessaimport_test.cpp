@@ -22,6 +22,7 @@
 #include "chartview/chartwindow_support.h"
 #include "chartview/marvessa_builder.h"
 #include "chartview/screenconvert.h"
+#include "databasedump.h"
 #include "systemerror.h"
 
 namespace bw {
@@ -363,6 +364,33 @@ TEST_F(MarvessaImportTest, RefusalsComeBeforeAnyRowOrCopy) {
     EXPECT_EQ(charts(), 0) << c.name;
     EXPECT_EQ(chartFiles(), 0) << c.name;
   }
+}
+
+TEST_F(MarvessaImportTest, AWrongFileOrAFailingDatabaseLeavesTheCatalogueAsItWas) {
+  MarvessaImport old = request(build(), QStringLiteral("Old"));
+  old.copy = false;
+  ASSERT_NE(ImportMarvessaChart(*db_, old), 0);
+  const QStringList before = test::DumpDatabase(*db_);
+
+  // Another program's file picked as a header.
+  const QString wrong = importFile(QStringLiteral("gps.mdb"), QByteArray("\0\1\0\0Standard Jet DB").leftJustified(4096, '\0'));
+  setMarvessaFilePicker([&](const QString&) { return wrong; });
+  messages_.clear();
+  MenuMarvessa_Click(nullptr);
+  EXPECT_EQ(messages_.lastText(), QStringLiteral("Fehler in File: ") + wrong);
+  EXPECT_EQ(test::DumpDatabase(*db_), before);
+
+  // A database that refuses the new row: the header and why, in words.
+  MarvessaImport in = request(build(), QStringLiteral("New"));
+  in.copy = false;
+  test::RefuseNewRows(*db_, QStringLiteral("Charts"));
+  messages_.clear();
+  EXPECT_EQ(ImportMarvessaChart(*db_, in), 0);
+  EXPECT_EQ(test::DumpDatabase(*db_), before);
+  const QString start = QStringLiteral("Nothing of %1 was imported: ").arg(in.filename);
+  EXPECT_TRUE(messages_.lastText().startsWith(start)) << messages_.lastText().toStdString();
+  EXPECT_FALSE(messages_.lastText().mid(start.size()).contains(QLatin1String("Error")))
+      << messages_.lastText().toStdString();
 }
 
 TEST_F(MarvessaImportTest, AnUnreadableTileIsRefused) {
