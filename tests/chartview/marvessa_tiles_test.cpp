@@ -372,13 +372,24 @@ TEST_F(MarvessaDrawing, AChartAcross180ShowsTheTilesAroundTheVessel) {
 }
 
 TEST_F(MarvessaDrawing, RedrawReportsAFailureTheUserHasNotSeen) {
+  // A block too large to paint, with no good drawing to fall back to.
   WdfFields f;
-  f.tileWidth = 0;
+  f.columns = 2, f.rows = 2, f.tileWidth = 9000, f.tileHeight = 9000;
+  f.imageWidth = 18000, f.imageHeight = 18000, f.south = 52, f.east = 2;
   Write(f);
   ui::ScopedRecordingSink sink;
+  EXPECT_FALSE(m.Redraw(chart, path, 53, 1));
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_TRUE(sink.messages[0].text.contains(QStringLiteral("Out of memory"))) << sink.messages[0].text.toStdString();
+
+  // A header refused for tiles without a size has said so itself, once.
+  f = WdfFields{};
+  f.tileWidth = 0;
+  Write(f);
+  sink.messages.clear();
   EXPECT_FALSE(m.Redraw(chart, path, 52, 2));
   ASSERT_EQ(sink.messages.size(), 1u);
-  EXPECT_TRUE(sink.messages[0].text.contains(QStringLiteral("11"))) << sink.messages[0].text.toStdString();
+  EXPECT_EQ(sink.messages[0].text, QStringLiteral("Fehler in File: ") + path);
 }
 
 // A block too large to paint is tried once more at the zoom of the last good drawing.

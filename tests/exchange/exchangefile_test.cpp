@@ -363,8 +363,8 @@ TEST_F(ImportFixture, MissingFileIsToldAndStoresNothing) {
   EXPECT_EQ(d.count("SELECT count(*) FROM Routes"), 0);
 }
 
-// The beginning of an Access database as it lies on disk: the engine's signature, its
-// scrambled header, then empty page room.
+// The beginning of an Access database as it lies on disk: the engine's signature and
+// scrambled header on the first page, the names of its system tables on the second.
 QByteArray AccessDatabaseBytes() {
   const unsigned char head[] = {0x00, 0x01, 0x00, 0x00, 'S',  't',  'a',  'n',  'd',  'a',  'r',  'd',  ' ',
                                 'J',  'e',  't',  ' ',  'D',  'B',  0x00, 0x01, 0x00, 0x00, 0x00, 0xB5, 0x6E,
@@ -372,8 +372,9 @@ QByteArray AccessDatabaseBytes() {
                                 0x9C, 0x7E, 0x9F, 0x90, 0xFF, 0x85, 0x9A, 0x31, 0xC5, 0x79, 0xBA, 0xED, 0x30,
                                 0xBC, 0xDF, 0xCC, 0x9D, 0x63, 0xD9, 0xE4, 0xC3, 0x9F, 0x46, 0xFB, 0x8A};
   QByteArray bytes(reinterpret_cast<const char*>(head), sizeof head);
-  bytes.append(QByteArray(4096 - bytes.size(), '\0'));
-  return bytes;
+  bytes.append(QByteArray(2048 - bytes.size(), '\0'));
+  while (bytes.size() < 4096) bytes += "MSysObjects";
+  return bytes.left(4096);
 }
 
 // Every import, from its menu command, given a file that is not of its kind, a damaged

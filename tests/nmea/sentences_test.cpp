@@ -577,7 +577,7 @@ TEST_F(Sentences, TwoDigitYearsAreTheGpsErasAndUnplaceableYearsLeaveTheDate) {
     // RMC keeps its raw date field when it cannot read it.
     if (*c.date || QByteArray(c.line).contains("ZDA")) EXPECT_EQ(n.ReceiverDate, expected) << c.line;
     EXPECT_EQ(Bad(SlotZDA) + Bad(SlotRMC), bad) << c.line;
-    EXPECT_EQ(n.ReceiverTime.hour(), QStringView(QLatin1String(c.line)).mid(7, 2).toInt()) << c.line;
+    EXPECT_EQ(n.ReceiverTime.hour(), QByteArray(c.line).mid(7, 2).toInt()) << c.line;
   }
 }
 
