@@ -86,11 +86,6 @@ bool MarvessaChartFiles(const QString& filename, const WdfHeader& header, QStrin
 }
 
 long long ImportMarvessaChart(jet::Database& db, const MarvessaImport& in) {
-  // A chart whose header the chart window would refuse is not stored.
-  if (!WdfHeaderUsable(in.header)) {
-    ShowWdfHeaderRefused(in.filename);
-    return 0;
-  }
   const QString description = in.description.trimmed().left(50).trimmed();
   if (description.isEmpty()) {
     ui::ShowMessage(chartinfotexts::MarvessaNoDescription(), ui::Icon::Information);
@@ -124,6 +119,11 @@ long long ImportMarvessaChart(jet::Database& db, const MarvessaImport& in) {
     case MarvessaRowError::Calibration:
       ui::ShowMessage(chartinfotexts::CalibrationErrorOf(description), ui::Icon::Exclamation);
       return 0;
+  }
+  // Nor is a chart whose header the chart window would refuse (tiles without a size).
+  if (!WdfHeaderUsable(in.header)) {
+    ShowWdfHeaderRefused(in.filename);
+    return 0;
   }
   if (in.copy) {
     QString reason;

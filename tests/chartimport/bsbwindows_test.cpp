@@ -3,6 +3,7 @@
 // failures; the folder importer's datum question; the two datum choosers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -267,11 +268,13 @@ TEST_F(BsbWindows, DatabaseErrorNamesTheChartAndEndsTheRunWithTheButtonsBack) {
   ASSERT_EQ(w.CurrentPage(), 5);
   EXPECT_EQ(Results(w), QStringList{"Database error"});
   ASSERT_FALSE(messages_.messages.empty());
-  // The chart and why, in words.
+  // The chart and why, in words (the chart list's refresh then misses the table as well).
   const QString start = QStringLiteral("Nothing of ") + dir + QStringLiteral("A.KAP was imported: ");
-  EXPECT_TRUE(messages_.lastText().startsWith(start)) << messages_.lastText().toStdString();
-  EXPECT_FALSE(messages_.lastText().contains(QLatin1String("Error"))) << messages_.lastText().toStdString();
-  EXPECT_EQ(messages_.messages.back().icon, ui::Icon::Exclamation);
+  const auto told = std::find_if(messages_.messages.begin(), messages_.messages.end(),
+                                 [&](const auto& m) { return m.text.startsWith(start); });
+  ASSERT_NE(told, messages_.messages.end()) << messages_.lastText().toStdString();
+  EXPECT_FALSE(told->text.contains(QLatin1String("Error"))) << told->text.toStdString();
+  EXPECT_EQ(told->icon, ui::Icon::Exclamation);
   EXPECT_TRUE(control<QPushButton>(&w, "ButtonCancel")->isEnabled());
 }
 
