@@ -164,7 +164,7 @@ ChartInfoImportResult FileImport::run() {
   f.close();
   const ChartInfoFile file = ParseChartInfo(bytes, kTwipsPerPixel, kTwipsPerPixel);
   if (file.version == 0) {
-    ui::ShowMessage(shared().texts.MsgFileIsNotAValid, ui::Icon::Exclamation);
+    ShowNotAChartInfoFile(path_);
     return result_;
   }
   db_.BeginTrans();
@@ -190,7 +190,7 @@ ChartInfoImportResult FileImport::run() {
     db_.Rollback();
   } catch (const jet::Error& e) {
     if (db_.IsOpen() && db_.TransactionLevel() > 0) db_.Rollback();
-    ShowErrorMessage(e);
+    ui::ShowMessage(NothingImported(path_, FailureReason(e)), ui::Icon::Exclamation);
   }
   if (!result_.committed) result_.stored = 0;
   return result_;
@@ -379,6 +379,10 @@ void FileImport::storeFolders(const ChartInfoRecord& r, long long chart) {
 }
 
 }  // namespace
+
+void ShowNotAChartInfoFile(const QString& path) {
+  ui::ShowMessage(shared().texts.MsgFileIsNotAValid + QStringLiteral(": ") + path, ui::Icon::Exclamation);
+}
 
 long long ChartInfoDatum(jet::Database& db, const ChartInfoRecord& record, int16_t version) {
   if (version != 1 && !record.datumDescription.isEmpty()) {

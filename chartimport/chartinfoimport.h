@@ -30,6 +30,10 @@ struct ChartInfoImportResult {
 ChartInfoImportResult ImportChartInfoData(jet::Database& db, const QString& path, bool copy, int16_t version,
                                           const std::function<void(const QString&)>& working = {});
 
+// "File is not a valid chart information file" followed by the file, which a selection of
+// several files needs to tell them apart.
+void ShowNotAChartInfoFile(const QString& path);
+
 // The Datums key for a version's datum rules: by description (versions 2, 3, 101),
 // then by number (versions 1 and 2); 0 when neither names a row.
 long long ChartInfoDatum(jet::Database& db, const ChartInfoRecord& record, int16_t version);

@@ -92,7 +92,7 @@ void ch_import_Click(QWidget* parent) {
     const QString path = folder + GetFileNamePart(file);
     const int16_t v = ChartInfoVersion(path);
     if (v == 0) {
-      ui::ShowMessage(shared().texts.MsgFileIsNotAValid, ui::Icon::Exclamation);
+      ShowNotAChartInfoFile(path);
       continue;
     }
     ImportChartInfoFile(path, v == 101 ? false : copy, v, parent);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "chartimport/chartinfofile.h"
+#include "chartimport/chartinfoimport.h"
 #include "chartimport/chimport.h"
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/messagebox.h"
@@ -78,7 +79,7 @@ void FormAutoImport::ButtonImport_Click() {
     const QString& path = entries_[i].second;
     const int16_t v = ChartInfoVersion(path);
     if (v == 0) {
-      ui::ShowMessage(shared().texts.MsgFileIsNotAValid, ui::Icon::Exclamation);
+      ShowNotAChartInfoFile(path);
       continue;
     }
     // Queued pictures are never copied: they stay where the file points.

@@ -504,6 +504,7 @@ void FormBSB::StartImport() {
     run.targetFolder = TargetFolderNr_;
     run.untitledCount = UntitledCount_;
     run.twipsX = run.twipsY = kTwipsPerPixel;
+    QString failing;  // the chart the database refused
     try {
       bsbimport::RunTransaction batch(*db);
       for (size_t i = 0; i < ChartEntries_.size(); ++i) {
@@ -520,13 +521,17 @@ void FormBSB::StartImport() {
         } catch (const jet::Error&) {
           // The database refused this chart: it is named, and the run ends here.
           ImportResults_.push_back({FoundFiles_[int(i)], BsbDatabaseErrorText()});
+          failing = SearchFolder_ + FoundFiles_[int(i)];
           throw;
         }
         batch.chartDone();
       }
       batch.finish();
     } catch (const jet::Error& err) {
-      ShowErrorMessage(err);
+      if (failing.isEmpty())
+        ShowErrorMessage(err);
+      else
+        ui::ShowMessage(NothingImported(failing, FailureReason(err)), ui::Icon::Exclamation);
     }
     UntitledCount_ = run.untitledCount;
     for (QWidget* w : locked) w->setEnabled(true);

@@ -228,6 +228,7 @@ void gpsimbsb::Command1_Click() {
   run_.chartDir = withSeparator(shared().settings.ChartDir);
   run_.twipsX = run_.twipsY = kTwipsPerPixel;
   answers = {};
+  QString current;  // the chart being imported
   try {
     run_.folder = bsbimport::FindOrAddFolder(*db, Combo1_->currentText().trimmed());
     run_.chosenDatum = Combo2_->currentIndex() >= 0 ? Combo2_->currentData().toInt() : 0;
@@ -238,13 +239,18 @@ void gpsimbsb::Command1_Click() {
       if (BsbCancelled_ || answers.AbortImport) break;
       QListWidgetItem* item = File1_->item(i);
       if (!item->isSelected()) continue;
-      ImportChart(folder_ + item->text());
+      current = folder_ + item->text();
+      ImportChart(current);
+      current.clear();
       batch.chartDone();
       ProgressBar1_->setValue(ProgressBar1_->value() + 1);
     }
     batch.finish();
   } catch (const jet::Error& e) {
-    ShowErrorMessage(e);
+    if (current.isEmpty())
+      ShowErrorMessage(e);
+    else
+      ui::ShowMessage(NothingImported(current, FailureReason(e)), ui::Icon::Exclamation);
   }
   QApplication::restoreOverrideCursor();
   for (QWidget* w : locked) w->setEnabled(true);

@@ -120,6 +120,11 @@ long long ImportMarvessaChart(jet::Database& db, const MarvessaImport& in) {
       ui::ShowMessage(chartinfotexts::CalibrationErrorOf(description), ui::Icon::Exclamation);
       return 0;
   }
+  // Nor is a chart whose header the chart window would refuse (tiles without a size).
+  if (!WdfHeaderUsable(in.header)) {
+    ShowWdfHeaderRefused(in.filename);
+    return 0;
+  }
   if (in.copy) {
     QString reason;
     const bool folder = MakeChartFolder(in.chartDir, &reason);
@@ -209,7 +214,7 @@ long long ImportMarvessaChart(jet::Database& db, const MarvessaImport& in) {
     db.CommitTrans();
   } catch (const jet::Error& e) {
     if (db.IsOpen() && db.TransactionLevel() > 0) db.Rollback();
-    ShowErrorMessage(e);
+    ui::ShowMessage(NothingImported(in.filename, FailureReason(e)), ui::Icon::Exclamation);
     return 0;
   }
   return chart;

@@ -97,11 +97,8 @@ std::optional<MarvessaFailure> MarvessaChart::Draw(ChartPicture& chart, const QS
   std::optional<Painted> painted;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const auto block = WdfTileRange(header, lat, lon, kReferenceSize, kReferenceSize, divisor);
-    if (!block) {
-      // Tiles without a size cannot be counted; a header without tiles has nothing to show.
-      const bool noSize = header.TileWidth <= 0 || header.TileHeight <= 0;
-      return MarvessaFailure{noSize ? kDivisionByZero : kInvalidPropertyValue, {}};
-    }
+    // The header was refused above when its tiles have no size or there are none.
+    if (!block) return MarvessaFailure{kInvalidPropertyValue, {}};
     painted = paint(header, *block, divisor, headerPath);
     if (painted) break;
     // Once only, and only back to a zoom that has drawn before.

@@ -37,9 +37,8 @@ class MarvessaChart {
   // DrawMarvessaChart: reads the header `headerPath` and paints the block around (lat,
   // lon) at the current zoom into `chart`, which takes the picture's size. The tile
   // origin is left at the zoom the drawing used. A header that is refused (missing,
-  // short, damaged or placing nothing) is never drawn: its message has been shown and
-  // the failure has number 0. Tiles without a size, or no tiles at all, fail before
-  // anything is painted. A picture too large to paint is tried once more at the zoom of
+  // short, damaged, placing nothing, tiles without a size or no tiles at all) is never
+  // drawn: its message has been shown and the failure has number 0. A picture too large to paint is tried once more at the zoom of
   // the last good drawing (which then becomes the current zoom); if that fails as well,
   // or there was no good drawing yet, the failure is returned. On failure `chart` and
   // the block are left as they were.

@@ -57,13 +57,14 @@ class FieldReader {
 
 bool Latitude(double v) { return std::isfinite(v) && v >= -90 && v <= 90; }
 
-// The values every conversion divides by.
-bool Usable(const WdfHeader& h) {
-  return Latitude(h.NorthLat) && Latitude(h.SouthLat) && std::isfinite(h.EastLon) && std::isfinite(h.WestLon) &&
-         h.NorthLat != h.SouthLat && h.EastLon != h.WestLon && h.ImageWidth > 0 && h.ImageHeight > 0;
-}
-
 }  // namespace
+
+bool WdfHeaderUsable(const WdfHeader& h) {
+  // The values every conversion divides by, and the tiles the drawing counts and steps by.
+  return Latitude(h.NorthLat) && Latitude(h.SouthLat) && std::isfinite(h.EastLon) && std::isfinite(h.WestLon) &&
+         h.NorthLat != h.SouthLat && h.EastLon != h.WestLon && h.ImageWidth > 0 && h.ImageHeight > 0 &&
+         h.TileWidth > 0 && h.TileHeight > 0 && h.TileColumns() >= 1 && h.TileRows() >= 1;
+}
 
 uint8_t WdfCheckSum(const QByteArray& bytes) {
   uint8_t x = 0;
@@ -106,9 +107,9 @@ WdfHeaderStatus ParseWdfHeader(const QByteArray& bytes, WdfHeader& h) {
   h.raw = bytes.left(kWdfHeaderSize);
 
   if (WdfCheckSum(bytes) != h.CheckByte) return WdfHeaderStatus::BadCheckByte;
-  // A header can pass its check and still carry values that place nothing: equal
-  // bounds or an image without size would divide by zero in every conversion.
-  if (!Usable(h)) return WdfHeaderStatus::Unusable;
+  // A header can pass its check and still carry values that place or show nothing: equal
+  // bounds, an image or tiles without size would divide by zero.
+  if (!WdfHeaderUsable(h)) return WdfHeaderStatus::Unusable;
   return WdfHeaderStatus::Ok;
 }
 
@@ -125,8 +126,12 @@ int ReadWdfHeader(const QString& path, int mode, WdfHeader& header) {
     header = WdfHeader{};
   }
   if (status == WdfHeaderStatus::Ok) return 1;
-  ui::ShowMessage(WdfHeaderMessage(path), ui::Icon::Stop, ui::Buttons::Ok, WdfHeaderMessageTitle());
+  ShowWdfHeaderRefused(path);
   return 0;
+}
+
+void ShowWdfHeaderRefused(const QString& path) {
+  ui::ShowMessage(WdfHeaderMessage(path), ui::Icon::Stop, ui::Buttons::Ok, WdfHeaderMessageTitle());
 }
 
 double AtanDeg(double x) { return std::atan(x) / kRadiansPerDegree; }

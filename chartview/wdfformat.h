@@ -42,8 +42,13 @@ enum class WdfHeaderStatus {
   Missing,       // the file cannot be opened
   Short,         // fewer than 512 bytes
   BadCheckByte,  // damaged: the check byte does not match
-  Unusable,      // the check passes, but the bounds are equal or out of range, or the image has no size
+  Unusable,      // the check passes, but the bounds are equal or out of range, or the image or its
+                 // tiles have no size, or there are no tiles
 };
+
+// Whether the header's values can place and show the chart: bounds within range and
+// apart, an image and tiles with a size, at least one tile column and row.
+bool WdfHeaderUsable(const WdfHeader& header);
 
 // XOR of bytes 0..510 of a 512-byte header.
 uint8_t WdfCheckSum(const QByteArray& bytes);
@@ -61,6 +66,8 @@ int ReadWdfHeader(const QString& path, int mode, WdfHeader& header);
 // The message of a refused header, for callers that report it elsewhere and for tests.
 QString WdfHeaderMessage(const QString& path);
 QString WdfHeaderMessageTitle();
+// Shows that message as ReadWdfHeader does.
+void ShowWdfHeaderRefused(const QString& path);
 
 // Angles in degrees, with the format's own value of a degree in radians.
 double AtanDeg(double x);

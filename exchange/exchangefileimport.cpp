@@ -34,10 +34,10 @@ ExchangeFilePicker& picker() {
   return p;
 }
 
-// A record the import cannot take: its number from 1 for the message.
-struct BadRecord : std::exception {
-  explicit BadRecord(long n) : number(n) {}
-  long number;
+// A file refused before anything of it is stored: why, in words.
+struct Refused : std::exception {
+  explicit Refused(QString why) : reason(std::move(why)) {}
+  QString reason;
 };
 
 class Hourglass {
@@ -62,14 +62,41 @@ std::shared_ptr<jet::Database> Db() {
 // created. `trailing` receives the length of a last part too short to be a record.
 QList<ExchangeRecord> ReadFile(const QString& path, int& trailing) {
   const QString local = paths::toLocalPath(path);
-  if (const QFileInfo info(local); !info.exists() || info.isDir()) jet::Raise(jet::err::FileNotFound, path);
+  if (const QFileInfo info(local); !info.exists() || info.isDir()) throw Refused(magellantexts::ExchangeFileMissing());
   QFile file(local);
-  if (!file.open(QIODevice::ReadOnly))
-    throw jet::Error(jet::err::CannotOpenFile, file.errorString() + QStringLiteral(": ") + path);
+  if (!file.open(QIODevice::ReadOnly)) throw Refused(magellantexts::ExchangeFileUnreadable(file.errorString()));
   const QByteArray contents = file.readAll();
   if (file.error() != QFileDevice::NoError)
-    throw jet::Error(jet::err::DiskError, file.errorString() + QStringLiteral(": ") + path);
+    throw Refused(magellantexts::ExchangeFileUnreadable(file.errorString()));
   return ReadExchangeRecords(contents, &trailing);
+}
+
+// Every record of a waypoint file, checked before anything is stored: a file of another
+// kind (a database, a text) is refused whole rather than half-way.
+void CheckWaypointRecords(const QList<ExchangeRecord>& records) {
+  bool waypoint = false;
+  long n = 0;
+  for (const ExchangeRecord& r : records) {
+    ++n;
+    const char16_t kind = r.kind.unicode();
+    if (kind == u'A') {
+      if (TrimmedText(r.text).isEmpty()) throw Refused(magellantexts::ExchangeWaypointWithoutName(n));
+      if (!IsPosition(r)) throw Refused(magellantexts::ExchangeRecordOutOfRange(n));
+      waypoint = true;
+    } else if (kind == u'P' || (kind >= u'1' && kind <= u'5')) {
+      // A proximity or memo line needs the waypoint it belongs to.
+      if (!waypoint) throw Refused(magellantexts::ExchangeLineBeforeWaypoint(n));
+      if (kind == u'P' && !IsProximity(r)) throw Refused(magellantexts::ExchangeRecordOutOfRange(n));
+    }
+  }
+  if (!records.isEmpty() && !waypoint) throw Refused(magellantexts::ExchangeFileWithoutWaypoint());
+}
+
+// Every record of a route or track file is a position.
+void CheckPositionRecords(const QList<ExchangeRecord>& records) {
+  long n = 0;
+  for (const ExchangeRecord& r : records)
+    if (++n, !IsPosition(r)) throw Refused(magellantexts::ExchangeRecordOutOfRange(n));
 }
 
 // A file cut short (a copy broken off, a card pulled out) had more than its whole records:
@@ -136,14 +163,38 @@ RouteFileNames RouteFileNamesFor(jet::Database& db, const QString& path, long co
   return names;
 }
 
+// The file and why nothing of it was stored.
 void ShowFailure(const QString& path, const std::exception& e) {
-  if (const auto* bad = dynamic_cast<const BadRecord*>(&e)) {
-    ui::ShowMessage(magellantexts::ExchangeRecordOutOfRange(path, bad->number), ui::Icon::Exclamation);
-  } else if (const auto* db = dynamic_cast<const jet::Error*>(&e)) {
-    ShowErrorMessage(*db);
-  } else {
-    ShowErrorMessage(jet::err::Reserved, QString::fromUtf8(e.what()));
+  QString reason;
+  if (const auto* refused = dynamic_cast<const Refused*>(&e))
+    reason = refused->reason;
+  else if (const auto* db = dynamic_cast<const jet::Error*>(&e))
+    reason = FailureReason(*db);
+  else
+    reason = QString::fromUtf8(e.what());
+  ui::ShowMessage(NothingImported(path, reason), ui::Icon::Exclamation);
+}
+
+// Reads and checks the file, then runs `store` on its records in one transaction: a file
+// that is refused, or a failure while it is stored, leaves the database as it was, and
+// the message names the file and why. A file cut short is imported in its whole records
+// and the cut is told. True when the file was imported.
+template <typename Store>
+bool ImportFile(const QString& path, void (*check)(const QList<ExchangeRecord>&), Store store) {
+  int trailing = 0;
+  long count = 0;
+  try {
+    const std::shared_ptr<jet::Database> db = Db();
+    const QList<ExchangeRecord> records = ReadFile(path, trailing);
+    count = long(records.size());
+    check(records);
+    jet::InTransaction(*db, [&] { store(*db, records); });
+  } catch (const std::exception& e) {
+    ShowFailure(path, e);
+    return false;
   }
+  TellCutTail(path, int(count), trailing);
+  return true;
 }
 
 }  // namespace
@@ -185,33 +236,19 @@ PendingWaypoint Found(jet::Database& db, long long key) {
 }  // namespace
 
 bool ImportWaypointFile(const QString& path) {
-  std::shared_ptr<jet::Database> db;
-  int trailing = 0, count = 0;
-  bool inTransaction = false;
-  try {
-    db = Db();
-    const QList<ExchangeRecord> records = ReadFile(path, trailing);
-    count = int(records.size());
-    const long long type = FindOrCreate(*db, QStringLiteral("Waypoint types"), QStringLiteral("Type"),
-                                        QStringLiteral("Imported"), true);
-    const long long group = FindOrCreate(*db, QStringLiteral("Waypoint groups"), QStringLiteral("Group"),
+  const bool done = ImportFile(path, &CheckWaypointRecords, [&](jet::Database& db, const QList<ExchangeRecord>& records) {
+    const long long type =
+        FindOrCreate(db, QStringLiteral("Waypoint types"), QStringLiteral("Type"), QStringLiteral("Imported"), true);
+    const long long group = FindOrCreate(db, QStringLiteral("Waypoint groups"), QStringLiteral("Group"),
                                          FittedName(GetDirectoryPart(path), kDescriptionWidth), false);
-    // One transaction for speed; a failure still keeps the waypoints saved before it,
-    // unless the database has undone the transaction itself (a full disk).
-    db->BeginTrans();
-    inTransaction = true;
     std::optional<PendingWaypoint> pending;
-    long n = 0;
     for (const ExchangeRecord& r : records) {
-      ++n;
       const char16_t kind = r.kind.unicode();
       if (kind == u'A') {
-        if (pending) Write(*db, *pending);
-        pending.reset();
+        if (pending) Write(db, *pending);
         const QString name = TrimmedText(r.text);
-        if (name.isEmpty() || !IsPosition(r)) throw BadRecord(n);
-        if (const long long key = KeyOfName(*db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), name)) {
-          pending = Found(*db, key);
+        if (const long long key = KeyOfName(db, QStringLiteral("Waypoints"), QStringLiteral("Waypoint"), name)) {
+          pending = Found(db, key);
         } else {
           pending = PendingWaypoint{};
           pending->row = {.description = name,
@@ -224,36 +261,21 @@ bool ImportWaypointFile(const QString& path) {
         }
         continue;
       }
-      if (kind != u'P' && (kind < u'1' || kind > u'5')) continue;
-      // A proximity or memo line before any waypoint has no row to change.
-      if (!pending) throw jet::Error(jet::err::UpdateWithoutAddNew, QString());
+      // Checked: a proximity or memo line follows its waypoint.
       if (kind == u'P') {
-        if (!IsProximity(r)) throw BadRecord(n);
         pending->row.proximity = double(r.value1);
         pending->row.approachable = false;
-      } else {
+      } else if (kind >= u'1' && kind <= u'5') {
         if (kind != u'1') pending->row.memo += QStringLiteral("\r\n");
         pending->row.memo += TrimmedText(r.text);
+      } else {
+        continue;
       }
       pending->changed = true;
     }
-    if (pending) Write(*db, *pending);
-    db->CommitTrans();
-    inTransaction = false;
-  } catch (const std::exception& e) {
-    // The waypoint open at the failure is dropped; those saved before it stay where the
-    // transaction still stands.
-    if (inTransaction) {
-      try {
-        db->CommitTrans();
-      } catch (const jet::Error&) {
-        if (db->TransactionLevel() > 0) db->Rollback();
-      }
-    }
-    ShowFailure(path, e);
-    return false;
-  }
-  TellCutTail(path, count, trailing);
+    if (pending) Write(db, *pending);
+  });
+  if (!done) return false;
   // The chart and the lists show the imported waypoints.
   const QString sql = shared().db.WaypointSql;
   if (!sql.isEmpty()) {
@@ -267,94 +289,46 @@ bool ImportWaypointFile(const QString& path) {
 }
 
 bool ImportRouteFile(const QString& path) {
-  std::shared_ptr<jet::Database> db;
-  int trailing = 0, count = 0;
-  bool inTransaction = false;
-  try {
-    db = Db();
-    const QList<ExchangeRecord> records = ReadFile(path, trailing);
-    count = int(records.size());
-    const long long type = FindOrCreate(*db, QStringLiteral("Waypoint types"), QStringLiteral("Type"),
-                                        QStringLiteral("Route point"), true);
-    const long long group = FindOrCreate(*db, QStringLiteral("Waypoint groups"), QStringLiteral("Group"),
+  return ImportFile(path, &CheckPositionRecords, [&](jet::Database& db, const QList<ExchangeRecord>& records) {
+    const long long type =
+        FindOrCreate(db, QStringLiteral("Waypoint types"), QStringLiteral("Type"), QStringLiteral("Route point"), true);
+    const long long group = FindOrCreate(db, QStringLiteral("Waypoint groups"), QStringLiteral("Group"),
                                          QStringLiteral("Route points"), false);
-    db->BeginTrans();
-    inTransaction = true;
-    const RouteFileNames names = RouteFileNamesFor(*db, path, long(records.size()));
-    db->ExecuteNative(QStringLiteral("INSERT INTO Routes (description, created) VALUES (?1, ?2)"),
-                      {names.route, jet::Value::Now()});
-    const long long route = LastInsertedKey(*db);
+    const RouteFileNames names = RouteFileNamesFor(db, path, long(records.size()));
+    db.ExecuteNative(QStringLiteral("INSERT INTO Routes (description, created) VALUES (?1, ?2)"),
+                     {names.route, jet::Value::Now()});
+    const long long route = LastInsertedKey(db);
     const jet::Value datum(long(shared().settings.ReceiverDatum));
     long n = 0;
     for (const ExchangeRecord& r : records) {
-      ++n;
-      if (!IsPosition(r)) throw BadRecord(n);
-      const long long waypoint =
-          InsertWaypoint(*db, {.description = names.waypoints[n - 1],
-                               .latitude = double(r.value1),
-                               .longitude = double(r.value2),
-                               .type = jet::Value(type),
-                               .group = jet::Value(group),
-                               .datum = datum,
-                               .memo = QStringLiteral(" ")});
-      db->ExecuteNative(QStringLiteral("INSERT INTO \"Route points\" (route, Waypoint) VALUES (?1, ?2)"),
-                        {jet::Value(route), jet::Value(waypoint)});
+      const long long waypoint = InsertWaypoint(db, {.description = names.waypoints[n++],
+                                                     .latitude = double(r.value1),
+                                                     .longitude = double(r.value2),
+                                                     .type = jet::Value(type),
+                                                     .group = jet::Value(group),
+                                                     .datum = datum,
+                                                     .memo = QStringLiteral(" ")});
+      db.ExecuteNative(QStringLiteral("INSERT INTO \"Route points\" (route, Waypoint) VALUES (?1, ?2)"),
+                       {jet::Value(route), jet::Value(waypoint)});
     }
-    db->CommitTrans();
-    inTransaction = false;
-  } catch (const std::exception& e) {
-    // Nothing of this file stays.
-    if (inTransaction && db->TransactionLevel() > 0) db->Rollback();
-    ShowFailure(path, e);
-    return false;
-  }
-  TellCutTail(path, count, trailing);
-  return true;
+  });
 }
 
 bool ImportTrackFile(const QString& path) {
-  std::shared_ptr<jet::Database> db;
-  int trailing = 0, count = 0;
-  bool inTransaction = false;
-  try {
-    db = Db();
-    const QList<ExchangeRecord> records = ReadFile(path, trailing);
-    count = int(records.size());
+  return ImportFile(path, &CheckPositionRecords, [&](jet::Database& db, const QList<ExchangeRecord>& records) {
     const QString description = FittedName(GetDirectoryPart(path), kTrackNameWidth);
-    long long track = KeyOfName(*db, QStringLiteral("Tracks"), QStringLiteral("track"), description);
+    long long track = KeyOfName(db, QStringLiteral("Tracks"), QStringLiteral("track"), description);
     if (track == 0) {
-      db->ExecuteNative(QStringLiteral("INSERT INTO Tracks (description, created) VALUES (?1, ?2)"),
-                        {description, jet::Value::Now()});
-      track = LastInsertedKey(*db);
+      db.ExecuteNative(QStringLiteral("INSERT INTO Tracks (description, created) VALUES (?1, ?2)"),
+                       {description, jet::Value::Now()});
+      track = LastInsertedKey(db);
     }
-    // One transaction for speed; a failure still keeps the points saved before it,
-    // unless the database has undone the transaction itself (a full disk).
-    db->BeginTrans();
-    inTransaction = true;
     const jet::Value now = jet::Value::Now();
-    long n = 0;
-    for (const ExchangeRecord& r : records) {
-      ++n;
-      if (!IsPosition(r)) throw BadRecord(n);
-      db->ExecuteNative(
+    for (const ExchangeRecord& r : records)
+      db.ExecuteNative(
           QStringLiteral("INSERT INTO \"Track data\" (Track, date, latitude, longitude) VALUES (?1, ?2, ?3, ?4)"),
           {jet::Value(track), now, double(r.value1), double(r.value2)});
-    }
-    db->CommitTrans();
-    inTransaction = false;
-  } catch (const std::exception& e) {
-    if (inTransaction) {
-      try {
-        db->CommitTrans();
-      } catch (const jet::Error&) {
-        if (db->TransactionLevel() > 0) db->Rollback();
-      }
-    }
-    ShowFailure(path, e);
-    return false;
-  }
-  TellCutTail(path, count, trailing);
-  return true;
+  });
 }
 
 namespace {

@@ -3,10 +3,11 @@
 // main window that choose the file and run them ("Import waypoints...", "Import route...",
 // "Import track..." under "&Import/Export").
 //
-// Each import reports its own failures: the generic error box for a database or file
-// failure and a message of ours for a record whose values lie outside the globe. A file
-// cut short (its length no whole number of records) is imported in its whole records and
-// the cut is told. It returns whether the import ran to its end.
+// Each import is one transaction and checks every record before it stores any: a file
+// that is not of its kind, a record whose values lie outside the globe, a file that cannot
+// be read or a database failure leaves the database as it was, and one message names the
+// file and why. A file cut short (its length no whole number of records) is imported in
+// its whole records and the cut is told. It returns whether the file was imported.
 #include <QString>
 #include <functional>
 

@@ -10,6 +10,7 @@
 #include "platform/jet/error.h"
 #include "platform/jet/value.h"
 #include "store/numbers.h"
+#include "store/receiveryear.h"
 #include "texts/commontexts.h"
 #include "texts/magellan_texts.h"
 
@@ -122,8 +123,7 @@ QDateTime TrackTime(QStringView clock, QStringView date) {
   if (date.size() != 6 || !SixDigits(date)) return {};
   const QTime time = ClockTime(clock);
   auto two = Two;
-  const int yy = two(date, 4);
-  const QDate day(yy >= 80 ? 1900 + yy : 2000 + yy, two(date, 2), two(date, 0));
+  const QDate day(ReceiverYear(date.mid(4, 2)), two(date, 2), two(date, 0));
   if (!time.isValid() || !day.isValid()) return {};
   return QDateTime(day, time, Qt::UTC);
 }

@@ -62,7 +62,6 @@ UtcTime UtcTimeField(int n);
 void SetReceiverTime(const UtcTime& utc);
 // A date moved by the local-time shift of a UTC hour; invalid when the parts are.
 QDate LocalDate(int day, int month, int year, int utcHours);
-int FullYear(int twoDigitYear);              // 0-29 2000s, 30-99 1900s
 QString FormatReceiverDate(const QDate& d);  // mm-dd-yyyy
 QString FormatLongTime(const QTime& t);
 

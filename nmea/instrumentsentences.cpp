@@ -12,6 +12,7 @@
 #include "nmea/vesselheading.h"
 #include "store/logentrytypes.h"
 #include "store/numbers.h"
+#include "store/receiveryear.h"
 #include "store/state/navwriter.h"
 
 namespace bw::nmea {
@@ -366,7 +367,7 @@ bool processzda() {
   // as it keeps the position sentences' clock.
   NoteSourceClock(n, utc.msOfDay(), ClockOf::Other);
   // Empty date fields read 0 and give no date; the bounds keep the casts defined.
-  const int day = int(NumIn(2, 0, 31)), month = int(NumIn(3, 0, 12)), year = int(NumIn(4, 0, 9999));
+  const int day = int(NumIn(2, 0, 31)), month = int(NumIn(3, 0, 12)), year = ReceiverYear(Field(4));
   SetReceiverTime(utc);
   n.UsePcTime = false;
   const QDate d = LocalDate(day, month, year, utc.hours);

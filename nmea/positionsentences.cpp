@@ -9,6 +9,7 @@
 #include "nmea/nmeafields.h"
 #include "nmea/sentences.h"
 #include "store/numbers.h"
+#include "store/receiveryear.h"
 #include "store/state/navwriter.h"
 
 namespace bw::nmea {
@@ -193,7 +194,7 @@ bool processrmc() {
   timeOfDay(1);
   const QString& date = Field(9);
   if (date.size() >= 6 && !FieldEmpty(1)) {
-    const QDate d = LocalDate(int(Val(date.mid(0, 2))), int(Val(date.mid(2, 2))), FullYear(int(Val(date.mid(4, 2)))),
+    const QDate d = LocalDate(int(Val(date.mid(0, 2))), int(Val(date.mid(2, 2))), ReceiverYear(QStringView(date).mid(4, 2)),
                               UtcTimeField(1).hours);
     if (d.isValid()) {
       Measured(n).ReceiverDate = FormatReceiverDate(d);

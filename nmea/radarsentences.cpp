@@ -14,6 +14,7 @@
 #include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "store/numbers.h"
+#include "store/receiveryear.h"
 
 namespace bw::nmea {
 
@@ -196,7 +197,7 @@ void processships() {
     const QTime localTime = QTime(0, 0).addSecs(int(secs));
     const QString& date = Field(3);
     const QDate localDate =
-        LocalDate(int(Val(date.mid(0, 2))), int(Val(date.mid(2, 2))), FullYear(int(Val(date.mid(4, 2)))), utc.hours);
+        LocalDate(int(Val(date.mid(0, 2))), int(Val(date.mid(2, 2))), ReceiverYear(QStringView(date).mid(4, 2)), utc.hours);
     if (!localDate.isValid()) return;
 
     if (!s.db.MainDb) return;

@@ -215,12 +215,6 @@ void SetReceiverTime(const UtcTime& utc) {
   shared().mainwin.PanelTime = FormatLongTime(Measured(nav()).ReceiverTime);
 }
 
-int FullYear(int year) {
-  if (year >= 0 && year <= 29) return 2000 + year;
-  if (year >= 30 && year <= 99) return 1900 + year;
-  return year;
-}
-
 QDate LocalDate(int day, int month, int year, int utcHours) {
   QDate d(year, month, day);
   if (!d.isValid()) return d;

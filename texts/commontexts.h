@@ -28,6 +28,12 @@ void ShowErrorMessage(long number, const QString& description = QString());
 // The same for a failure of the database layer.
 void ShowErrorMessage(const jet::Error& error);
 
+// An import that stored nothing of a file: the file and why (a reason in words, never an
+// error number). Of our own.
+QString NothingImported(const QString& path, const QString& reason);
+// Why a database step failed, in words: the standard text of its number, else its own.
+QString FailureReason(const jet::Error& error);
+
 // The box's text, for callers that show it elsewhere and for tests.
 QString ErrorMessageText(long number, const QString& description = QString());
 // The standard text of an error number the program raises; `fallback` when it has none,

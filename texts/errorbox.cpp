@@ -70,4 +70,10 @@ void ShowErrorMessage(long number, const QString& description) {
 
 void ShowErrorMessage(const jet::Error& error) { ShowErrorMessage(error.number, error.description); }
 
+QString NothingImported(const QString& path, const QString& reason) {
+  return QStringLiteral("Nothing of %1 was imported: %2").arg(path, reason);
+}
+
+QString FailureReason(const jet::Error& error) { return StandardErrorText(error.number, error.description); }
+
 }  // namespace bw

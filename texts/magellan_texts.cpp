@@ -21,11 +21,24 @@ QString WaypointFileFilter() { return QStringLiteral("Brimwave waypoints (*.WP)"
 QString RouteFileFilter() { return QStringLiteral("Brimwave routes (*.RT)"); }
 QString TrackFileFilter() { return QStringLiteral("Brimwave trackdata (*.TRC)"); }
 
-QString ExchangeRecordOutOfRange(const QString& path, long record) {
-  return QStringLiteral("Record %1 of %2 holds a position or value outside the valid range; the import stopped there.")
-      .arg(record)
-      .arg(path);
+QString ExchangeRecordOutOfRange(long record) {
+  return QStringLiteral("its record %1 holds a position or value outside the valid range.").arg(record);
 }
+
+QString ExchangeWaypointWithoutName(long record) {
+  return QStringLiteral("its record %1 is a waypoint without a name.").arg(record);
+}
+
+QString ExchangeLineBeforeWaypoint(long record) {
+  return QStringLiteral("its record %1 is a proximity or memo line before any waypoint; it is not a waypoint file.")
+      .arg(record);
+}
+
+QString ExchangeFileWithoutWaypoint() { return QStringLiteral("it holds no waypoint; it is not a waypoint file."); }
+
+QString ExchangeFileMissing() { return QStringLiteral("the file is not there."); }
+
+QString ExchangeFileUnreadable(const QString& why) { return QStringLiteral("the file cannot be read (%1).").arg(why); }
 
 QString ExchangeFileCut(const QString& path, int records, int bytes) {
   return QStringLiteral(

@@ -20,8 +20,19 @@ QString UnnamedWaypoint(int number);
 QString WaypointFileFilter();
 QString RouteFileFilter();
 QString TrackFileFilter();
-// A record whose position or value lies outside the globe; of our own.
-QString ExchangeRecordOutOfRange(const QString& path, long record);
+// Why an exchange file is refused before anything of it is stored (for NothingImported);
+// of our own.
+// A record whose position or value lies outside the globe.
+QString ExchangeRecordOutOfRange(long record);
+// An "A" record whose name is blank.
+QString ExchangeWaypointWithoutName(long record);
+// A proximity or memo record with no waypoint before it.
+QString ExchangeLineBeforeWaypoint(long record);
+// Records, but none of them a waypoint.
+QString ExchangeFileWithoutWaypoint();
+// The file is not there, or cannot be read.
+QString ExchangeFileMissing();
+QString ExchangeFileUnreadable(const QString& why);
 // A file whose length is no whole number of records; of our own.
 QString ExchangeFileCut(const QString& path, int records, int bytes);
 

@@ -3,6 +3,7 @@
 // failures; the folder importer's datum question; the two datum choosers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -246,7 +247,7 @@ TEST_F(BsbWindows, CopyingToTheProgramsChartFolderMakesItAndAFailedCopySaysWhy) 
                 .toStdString());
 }
 
-TEST_F(BsbWindows, DatabaseErrorShowsTheBoxAndEndsTheRunWithTheButtonsBack) {
+TEST_F(BsbWindows, DatabaseErrorNamesTheChartAndEndsTheRunWithTheButtonsBack) {
   const QString dir = Folder(QStringLiteral("d"), {{"14988_2.KAP", "A.KAP"}, {"12205_12.KAP", "B.KAP"}});
   FormBSB w;
   w.show();
@@ -267,8 +268,13 @@ TEST_F(BsbWindows, DatabaseErrorShowsTheBoxAndEndsTheRunWithTheButtonsBack) {
   ASSERT_EQ(w.CurrentPage(), 5);
   EXPECT_EQ(Results(w), QStringList{"Database error"});
   ASSERT_FALSE(messages_.messages.empty());
-  EXPECT_TRUE(messages_.lastText().startsWith(QStringLiteral("Error: "))) << messages_.lastText().toStdString();
-  EXPECT_EQ(messages_.messages.back().icon, ui::Icon::Exclamation);
+  // The chart and why, in words (the chart list's refresh then misses the table as well).
+  const QString start = QStringLiteral("Nothing of ") + dir + QStringLiteral("A.KAP was imported: ");
+  const auto told = std::find_if(messages_.messages.begin(), messages_.messages.end(),
+                                 [&](const auto& m) { return m.text.startsWith(start); });
+  ASSERT_NE(told, messages_.messages.end()) << messages_.lastText().toStdString();
+  EXPECT_FALSE(told->text.contains(QLatin1String("Error"))) << told->text.toStdString();
+  EXPECT_EQ(told->icon, ui::Icon::Exclamation);
   EXPECT_TRUE(control<QPushButton>(&w, "ButtonCancel")->isEnabled());
 }
 

@@ -3,6 +3,7 @@
 // leave the catalogue as it was.
 #include "chartimport/chartinfoimport.h"
 
+#include <QRegularExpression>
 #include <cerrno>
 #include <cmath>
 
@@ -12,6 +13,7 @@
 #include "chartimport_fixture.h"
 #include "chartview/calibration.h"
 #include "commalocale.h"
+#include "databasedump.h"
 #include "systemerror.h"
 
 namespace bw {
@@ -552,16 +554,27 @@ TEST_F(ChartInfoImport, AFixedColumnLineWithoutDescriptionIsRefusedClearly) {
       QStringLiteral("A chart without a description in line 3 of %1: no chart of this file is imported.").arg(file));
 }
 
-TEST_F(ChartInfoImport, ADatabaseFailureShowsTheErrorBoxAndStoresNothing) {
+TEST_F(ChartInfoImport, ADatabaseFailureNamesTheFileAndStoresNothing) {
   picture(QStringLiteral("a.png"));
-  exec(QStringLiteral("DROP TABLE \"Folder charts\""));
-  const ChartInfoImportResult r = import(
-      importFile(QStringLiteral("f.chi"),
-                 Crlf(QStringList{kV3} + V3(QStringLiteral("A"), QStringLiteral("a.png"), {QStringLiteral("Coast")}))));
+  import(importFile(QStringLiteral("old.chi"), Crlf(QStringList{kV3} + V3(QStringLiteral("Old"), QStringLiteral("a.png"),
+                                                                           {QStringLiteral("Harbour")}))));
+  ASSERT_EQ(charts(), 1);
+  messages_.clear();
+  // A database that refuses the second chart, after the first was rewritten.
+  test::RefuseNewRows(*db_, QStringLiteral("Charts"));
+  const QStringList before = test::DumpDatabase(*db_);
+  const QString file = importFile(
+      QStringLiteral("f.chi"),
+      Crlf(QStringList{kV3} + V3(QStringLiteral("Old"), QStringLiteral("a.png"), {QStringLiteral("Coast")}) +
+           V3(QStringLiteral("A"), QStringLiteral("a.png"), {QStringLiteral("Coast")})));
+  const ChartInfoImportResult r = import(file);
   EXPECT_FALSE(r.committed);
-  EXPECT_EQ(charts(), 0);
+  EXPECT_EQ(test::DumpDatabase(*db_), before);
   ASSERT_EQ(messages_.messages.size(), 1u);
-  EXPECT_TRUE(messages_.lastText().startsWith(QStringLiteral("Error: "))) << messages_.lastText().toStdString();
+  const QString start = QStringLiteral("Nothing of %1 was imported: ").arg(file);
+  EXPECT_TRUE(messages_.lastText().startsWith(start)) << messages_.lastText().toStdString();
+  EXPECT_FALSE(messages_.lastText().mid(start.size()).contains(QRegularExpression(QStringLiteral("Error|\\d"))))
+      << messages_.lastText().toStdString();
   EXPECT_EQ(messages_.messages[0].icon, ui::Icon::Exclamation);
   EXPECT_EQ(db_->TransactionLevel(), 0);
 }

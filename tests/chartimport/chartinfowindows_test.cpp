@@ -107,7 +107,7 @@ TEST_F(ChartInfoWindows, ImportsEveryChartInformationFileOfTheSelection) {
       messages_.messages[0].text.toStdString(),
       ("Do you want Brimwave Pro to copy the charts from " + importDir_ + " to " + chartDir_ + "?").toStdString());
   EXPECT_EQ(messages_.messages[0].icon, ui::Icon::Information);
-  EXPECT_EQ(messages_.messages[1].text, QStringLiteral("File is not a valid chart information file"));
+  EXPECT_EQ(messages_.messages[1].text, QStringLiteral("File is not a valid chart information file: ") + notChi);
   EXPECT_EQ(messages_.messages[1].icon, ui::Icon::Exclamation);
   EXPECT_EQ(charts(), 3);
   EXPECT_EQ(column(QStringLiteral("Bravo"), QStringLiteral("bitmap")).toString(), importDir_ + QStringLiteral("b.png"));
@@ -202,7 +202,8 @@ TEST_F(AutoImport, ImportsTheSelectedFilesAndTakesThemOffTheQueue) {
   EXPECT_EQ(column(QStringLiteral("Charlie"), QStringLiteral("bitmap")).toString(),
             importDir_ + QStringLiteral("a.png"));
   ASSERT_EQ(messages_.messages.size(), 1u);  // the missing file
-  EXPECT_EQ(messages_.lastText(), QStringLiteral("File is not a valid chart information file"));
+  EXPECT_EQ(messages_.lastText(),
+            QStringLiteral("File is not a valid chart information file: ") + importDir_ + QStringLiteral("missing.chi"));
   EXPECT_EQ(mainListTexts(), (QStringList{"Alpha", "Charlie"}));
 }
 

@@ -22,6 +22,7 @@
 #include "chartview/chartwindow_support.h"
 #include "chartview/marvessa_builder.h"
 #include "chartview/screenconvert.h"
+#include "databasedump.h"
 #include "store/state/navwriter.h"
 #include "systemerror.h"
 
@@ -348,6 +349,11 @@ TEST_F(MarvessaImportTest, RefusalsComeBeforeAnyRowOrCopy) {
          in.header.SouthLat = in.header.NorthLat;
        },
        QStringLiteral("Calibration error: North")},
+      // The chart window could not show these: the header's own refusal.
+      {"tiles without width", [](MarvessaImport& in) { in.header.TileWidth = 0; },
+       QStringLiteral("Fehler in File: ") + importDir_ + QStringLiteral("north.wdf")},
+      {"no tile rows", [](MarvessaImport& in) { in.header.TileRowsChar = 64; },
+       QStringLiteral("Fehler in File: ") + importDir_ + QStringLiteral("north.wdf")},
   };
   for (const Case& c : cases) {
     MarvessaImport in = request(build());
@@ -358,6 +364,33 @@ TEST_F(MarvessaImportTest, RefusalsComeBeforeAnyRowOrCopy) {
     EXPECT_EQ(charts(), 0) << c.name;
     EXPECT_EQ(chartFiles(), 0) << c.name;
   }
+}
+
+TEST_F(MarvessaImportTest, AWrongFileOrAFailingDatabaseLeavesTheCatalogueAsItWas) {
+  MarvessaImport old = request(build(), QStringLiteral("Old"));
+  old.copy = false;
+  ASSERT_NE(ImportMarvessaChart(*db_, old), 0);
+  const QStringList before = test::DumpDatabase(*db_);
+
+  // Another program's file picked as a header.
+  const QString wrong = importFile(QStringLiteral("gps.mdb"), QByteArray("\0\1\0\0Standard Jet DB").leftJustified(4096, '\0'));
+  setMarvessaFilePicker([&](const QString&) { return wrong; });
+  messages_.clear();
+  MenuMarvessa_Click(nullptr);
+  EXPECT_EQ(messages_.lastText(), QStringLiteral("Fehler in File: ") + wrong);
+  EXPECT_EQ(test::DumpDatabase(*db_), before);
+
+  // A database that refuses the new row: the header and why, in words.
+  MarvessaImport in = request(build(), QStringLiteral("New"));
+  in.copy = false;
+  test::RefuseNewRows(*db_, QStringLiteral("Charts"));
+  messages_.clear();
+  EXPECT_EQ(ImportMarvessaChart(*db_, in), 0);
+  EXPECT_EQ(test::DumpDatabase(*db_), before);
+  const QString start = QStringLiteral("Nothing of %1 was imported: ").arg(in.filename);
+  EXPECT_TRUE(messages_.lastText().startsWith(start)) << messages_.lastText().toStdString();
+  EXPECT_FALSE(messages_.lastText().mid(start.size()).contains(QLatin1String("Error")))
+      << messages_.lastText().toStdString();
 }
 
 TEST_F(MarvessaImportTest, AnUnreadableTileIsRefused) {
@@ -394,6 +427,54 @@ TEST_F(MarvessaImportTest, WithoutFoldersOrDatumsTheChartGoesInNoFolder) {
   messages_.clear();
   MenuMarvessa_Click(nullptr);
   EXPECT_EQ(messages_.lastText(), QStringLiteral("Fehler in File: ") + header);
+}
+
+TEST_F(MarvessaImportTest, AHeaderWithTilesOfNoSizeIsRefusedAndTheChartWindowNeverDividesByIt) {
+  const QString header = build();
+  setMarvessaFilePicker([&](const QString&) { return header; });
+  for (const auto& change : std::initializer_list<std::function<void(test::WdfFields&)>>{
+           [](test::WdfFields& f) { f.tileWidth = 0; }, [](test::WdfFields& f) { f.tileHeight = 0; }}) {
+    test::WdfFields f;
+    change(f);
+    test::WriteBytes(header, test::WdfHeaderBytes(f));
+    bool opened = false;
+    {
+      // Closes the import window should one open; the timer ends with this scope.
+      QObject scope;
+      QTimer::singleShot(0, &scope, [&opened] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+          opened = true;
+          w->close();
+        }
+      });
+      messages_.clear();
+      MenuMarvessa_Click(nullptr);
+    }
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(messages_.messages.size(), 1u);
+    EXPECT_EQ(messages_.lastText(), QStringLiteral("Fehler in File: ") + header);
+    EXPECT_EQ(charts(), 0);
+  }
+
+  // A chart imported whole whose header was damaged this way later: opening it says what
+  // the header says, and the window falls back to the track sheet.
+  test::WriteBytes(header, test::WdfHeaderBytes({}));
+  MarvessaImport in = request(header, QStringLiteral("Broken"));
+  in.copy = false;
+  ASSERT_NE(ImportMarvessaChart(*db_, in), 0);
+  test::WdfFields f;
+  f.tileWidth = 0;
+  test::WriteBytes(header, test::WdfHeaderBytes(f));
+  test::ChartSettings();
+  shared().chart.ChartName = QStringLiteral("Broken");
+  test::ChartWindow cw(800, 600);
+  messages_.clear();
+  cw.window->Load();
+  EXPECT_TRUE(shared().chart.TracksheetShown);
+  ASSERT_FALSE(messages_.messages.empty());
+  for (const auto& m : messages_.messages) EXPECT_FALSE(m.text.contains(QStringLiteral("Division"))) << m.text.toStdString();
+  EXPECT_EQ(messages_.messages.front().text, QStringLiteral("Fehler in File: ") + header);
+  cw.window->Unload();
 }
 
 }  // namespace

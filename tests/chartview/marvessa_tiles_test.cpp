@@ -298,10 +298,12 @@ TEST_F(MarvessaDrawing, RefusedChartsAreNeverDrawn) {
       {"short", [] { return test::WdfHeaderBytes(WdfFields{}).left(300); }, 0},
       {"equal bounds", with([](WdfFields& f) { f.east = f.west; }), 0},
       {"no image size", with([](WdfFields& f) { f.imageHeight = 0; }), 0},
-      // These pass every header check; the drawing cannot count their tiles.
-      {"tile width 0", with([](WdfFields& f) { f.tileWidth = 0; }), 11},
-      {"tile height 0", with([](WdfFields& f) { f.tileHeight = 0; }), 11},
-      {"no tile columns", with([](WdfFields& f) { f.columns = 0; }), 380},
+      // These pass the check byte, but the drawing could not count or step by their tiles.
+      {"tile width 0", with([](WdfFields& f) { f.tileWidth = 0; }), 0},
+      {"tile height 0", with([](WdfFields& f) { f.tileHeight = 0; }), 0},
+      {"negative tile width", with([](WdfFields& f) { f.tileWidth = -600; }), 0},
+      {"no tile columns", with([](WdfFields& f) { f.columns = 0; }), 0},
+      {"no tile rows", with([](WdfFields& f) { f.rows = 0; }), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -370,13 +372,24 @@ TEST_F(MarvessaDrawing, AChartAcross180ShowsTheTilesAroundTheVessel) {
 }
 
 TEST_F(MarvessaDrawing, RedrawReportsAFailureTheUserHasNotSeen) {
+  // A block too large to paint, with no good drawing to fall back to.
   WdfFields f;
-  f.tileWidth = 0;
+  f.columns = 2, f.rows = 2, f.tileWidth = 9000, f.tileHeight = 9000;
+  f.imageWidth = 18000, f.imageHeight = 18000, f.south = 52, f.east = 2;
   Write(f);
   ui::ScopedRecordingSink sink;
+  EXPECT_FALSE(m.Redraw(chart, path, 53, 1));
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_TRUE(sink.messages[0].text.contains(QStringLiteral("Out of memory"))) << sink.messages[0].text.toStdString();
+
+  // A header refused for tiles without a size has said so itself, once.
+  f = WdfFields{};
+  f.tileWidth = 0;
+  Write(f);
+  sink.messages.clear();
   EXPECT_FALSE(m.Redraw(chart, path, 52, 2));
   ASSERT_EQ(sink.messages.size(), 1u);
-  EXPECT_TRUE(sink.messages[0].text.contains(QStringLiteral("11"))) << sink.messages[0].text.toStdString();
+  EXPECT_EQ(sink.messages[0].text, QStringLiteral("Fehler in File: ") + path);
 }
 
 // A block too large to paint is tried once more at the zoom of the last good drawing.

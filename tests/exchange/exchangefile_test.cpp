@@ -7,15 +7,20 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "../navobjects/navdb.h"
+#include "databasedump.h"
+#include "fulldatabase.h"
 #include "exchange/exchangefileimport.h"
 #include "platform/jet/database.h"
 #include "store/state.h"
+#include "testsupport.h"
 
 using namespace bw;
 using namespace bw::exchange;
@@ -113,20 +118,32 @@ TEST_F(ImportFixture, WaypointFile) {
   EXPECT_EQ(d.count("SELECT count(*) FROM \"Waypoint types\" WHERE description = 'Imported'"), 1);
 }
 
-TEST_F(ImportFixture, WaypointFileFailures) {
-  // A memo line before any waypoint: the generic error box, nothing stored.
-  ASSERT_FALSE(ImportWaypointFile(write("A.WP", Record('1', "memo", 0, 0) + Record('A', "LATER", 1, 1))));
-  EXPECT_EQ(d.sink.messages.size(), 1u);
-  EXPECT_TRUE(waypoint("LATER").isEmpty());
-  // A position off the globe stops the import; the waypoints before it stay, the one
-  // open at that moment is not saved.
+TEST_F(ImportFixture, WaypointFileFailuresNameTheFileAndTheRecordAndStoreNothing) {
   const float inf = std::numeric_limits<float>::infinity();
-  ASSERT_FALSE(ImportWaypointFile(write("B.WP", Record('A', "GOOD", 1, 1) + Record('A', "OPEN", 2, 2) +
-                                                    Record('P', "", inf, 0) + Record('A', "BAD", 95, 0))));
-  EXPECT_EQ(d.sink.messages.size(), 2u);
-  EXPECT_FALSE(waypoint("GOOD").isEmpty());
-  EXPECT_TRUE(waypoint("OPEN").isEmpty());
-  EXPECT_TRUE(waypoint("BAD").isEmpty());
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"A.WP", Record('1', "memo", 0, 0) + Record('A', "LATER", 1, 1),
+       "its record 1 is a proximity or memo line before any waypoint; it is not a waypoint file."},
+      {"B.WP", Record('A', "GOOD", 1, 1) + Record('A', "OPEN", 2, 2) + Record('P', "", inf, 0) + Record('A', "BAD", 95, 0),
+       "its record 3 holds a position or value outside the valid range."},
+      {"C.WP", Record('A', "GOOD", 1, 1) + Record('A', "", 2, 2),
+       "its record 2 is a waypoint without a name."},
+      {"D.WP", Record('X', "", 1, 1) + Record('\0', "", 0, 0), "it holds no waypoint; it is not a waypoint file."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    d.sink.clear();
+    const QString path = write(c.name, c.bytes);
+    ASSERT_FALSE(ImportWaypointFile(path));
+    ASSERT_EQ(d.sink.messages.size(), 1u);
+    EXPECT_EQ(d.sink.lastText(), QStringLiteral("Nothing of %1 was imported: %2").arg(path, QLatin1String(c.reason)));
+    EXPECT_EQ(d.count("SELECT count(*) FROM Waypoints WHERE description IN ('GOOD', 'OPEN', 'LATER', 'BAD')"), 0);
+    EXPECT_EQ(d.count("SELECT count(*) FROM \"Waypoint types\" WHERE description = 'Imported'"), 0);
+  }
 }
 
 QStringList RouteWaypoints(test::NavDatabase& d, const QString& route) {
@@ -324,7 +341,7 @@ TEST_F(ImportFixture, MissingFileIsToldAndStoresNothing) {
       d.sink.clear();
       EXPECT_FALSE(c.import(path));
       ASSERT_EQ(d.sink.messages.size(), 1u);
-      EXPECT_EQ(d.sink.lastText(), QStringLiteral("Error:  3024 / Could not find file '%1'.").arg(path));
+      EXPECT_EQ(d.sink.lastText(), QStringLiteral("Nothing of %1 was imported: the file is not there.").arg(path));
     }
   }
   EXPECT_FALSE(QFileInfo::exists(d.home.path() + QStringLiteral("/nothere")));
@@ -344,6 +361,98 @@ TEST_F(ImportFixture, MissingFileIsToldAndStoresNothing) {
   w_imp_rt_Click(nullptr);
   EXPECT_EQ(mode, QFileDialog::ExistingFile);
   EXPECT_EQ(d.count("SELECT count(*) FROM Routes"), 0);
+}
+
+// The beginning of an Access database as it lies on disk: the engine's signature and
+// scrambled header on the first page, the names of its system tables on the second.
+QByteArray AccessDatabaseBytes() {
+  const unsigned char head[] = {0x00, 0x01, 0x00, 0x00, 'S',  't',  'a',  'n',  'd',  'a',  'r',  'd',  ' ',
+                                'J',  'e',  't',  ' ',  'D',  'B',  0x00, 0x01, 0x00, 0x00, 0x00, 0xB5, 0x6E,
+                                0x03, 0x62, 0x60, 0x09, 0xC2, 0x55, 0xE9, 0xA9, 0x67, 0x72, 0x40, 0x3F, 0x00,
+                                0x9C, 0x7E, 0x9F, 0x90, 0xFF, 0x85, 0x9A, 0x31, 0xC5, 0x79, 0xBA, 0xED, 0x30,
+                                0xBC, 0xDF, 0xCC, 0x9D, 0x63, 0xD9, 0xE4, 0xC3, 0x9F, 0x46, 0xFB, 0x8A};
+  QByteArray bytes(reinterpret_cast<const char*>(head), sizeof head);
+  bytes.append(QByteArray(2048 - bytes.size(), '\0'));
+  while (bytes.size() < 4096) bytes += "MSysObjects";
+  return bytes.left(4096);
+}
+
+// Every import, from its menu command, given a file that is not of its kind, a damaged
+// one, or a database that fails half-way: the database stays as it was, row for row, and
+// one message names the file and why, without an error number.
+TEST_F(ImportFixture, ARefusedFileLeavesTheDatabaseAsItWas) {
+  // Rows of every kind the imports write or reuse, so that a change to any would show.
+  ASSERT_TRUE(ImportWaypointFile(write("OLD.WP", Record('A', "BUOY 3", 52.5f, 4.25f) + Record('1', "Red", 0, 0))));
+  ASSERT_TRUE(ImportRouteFile(write("OLD.RT", Record('A', "", 50, 1) + Record('A', "", 51, 2))));
+  ASSERT_TRUE(ImportTrackFile(write("OLD.TRC", Record('A', "", 50, 1))));
+  const QString other = d.home.programFolder() + QStringLiteral("/OTHER/");
+  QDir().mkpath(other);
+  const auto file = [&](const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+
+  struct Command {
+    const char* extension;
+    void (*click)(QWidget*);
+  };
+  const Command commands[] = {{"WP", &w_imp_wp_Click}, {"RT", &w_imp_rt_Click}, {"TRC", &w_imp_tr_Click}};
+  struct Case {
+    const char* what;
+    std::function<QString(const Command&)> path;  // empty: the case does not apply
+    bool fullDatabase = false;
+  };
+  const Case cases[] = {
+      {"an Access database", [&](const Command&) { return file(other + "gps.mdb", AccessDatabaseBytes()); }},
+      {"a Magellan track of real data",
+       [&](const Command&) { return test::realData(QStringLiteral("receivers/magellan/dusky.trk")); }},
+      {"a Magellan route of real data",
+       [&](const Command&) { return test::realData(QStringLiteral("receivers/magellan/magellan.rte")); }},
+      {"a damaged record in the middle",
+       [&](const Command& c) {
+         const QByteArray good = QByteArray(c.extension) == "WP" ? Record('A', "NEW 1", 1, 1) : Record('A', "", 1, 1);
+         return file(other + "DAMAGED." + c.extension, good + good + Record('A', "NEW 2", 1, nan) + good);
+       }},
+      {"a database that is full",
+       [&](const Command& c) {
+         return file(other + "FULL." + c.extension, Record('A', "NEW 1", 1, 1) + Record('A', "NEW 2", 2, 2));
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    for (const Command& command : commands) {
+      const QString path = c.path(command);
+      SCOPED_TRACE(std::string(c.what) + " as " + command.extension + ": " + path.toStdString());
+      if (path.isEmpty()) GTEST_SKIP() << "no real data";
+      if (c.fullDatabase) test::FillDatabase(*d.db);
+      const QStringList before = test::DumpDatabase(*d.db);
+      d.sink.clear();
+      setExchangeFilePicker([&](const QString&, const QString&) { return path; });
+      command.click(nullptr);
+      setExchangeFilePicker({});
+      EXPECT_EQ(test::DumpDatabase(*d.db), before);
+      ASSERT_EQ(d.sink.messages.size(), 1u);
+      const QString told = d.sink.lastText();
+      const QString start = QStringLiteral("Nothing of %1 was imported: ").arg(path);
+      EXPECT_TRUE(told.startsWith(start)) << told.toStdString();
+      // Why, in words: no engine error number.
+      const QString why = told.mid(start.size());
+      EXPECT_FALSE(why.contains(QLatin1String("Error"))) << told.toStdString();
+      EXPECT_FALSE(why.contains(QRegularExpression(QStringLiteral("\\b3[0-9]{3}\\b")))) << told.toStdString();
+      if (c.fullDatabase) test::EmptyDatabase(*d.db);
+    }
+  }
+
+  // The track the testers met: refused at its second record, as the message says.
+  const QString dusky = test::realData(QStringLiteral("receivers/magellan/dusky.trk"));
+  d.sink.clear();
+  ASSERT_FALSE(ImportTrackFile(dusky));
+  EXPECT_EQ(d.sink.lastText(),
+            QStringLiteral("Nothing of %1 was imported: its record 2 holds a position or value outside the valid range.")
+                .arg(dusky));
 }
 
 TEST_F(ImportFixture, CancelledDialogDoesNothing) {

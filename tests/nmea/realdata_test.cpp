@@ -236,5 +236,44 @@ TEST(RealLogs, EveryLogRunsThroughTheDispatcherUnharmed) {
   }
 }
 
+TEST(RealLogs, ReceiverDatesOfZdaAndRmcAreTheRecordingsOwn) {
+  // The Merrimac plotter sends ZDA with a two-digit year (16 April 2014), its RMC the same
+  // day; the other logs send four digits.
+  struct Log {
+    const char* name;
+    const char* talker;
+    const char* date;  // mm-dd-yyyy after every ZDA and RMC with a date; empty: from the line
+  };
+  const Log logs[] = {{"nmea/signalk/gofree-merrimac_head2000.log", "$GP", "04-16-2014"},
+                      {"nmea/gpsd/bundg_zeus_9.log", "$GP", ""}};
+  for (const Log& log : logs) {
+    const QString path = test::realData(QLatin1String(log.name));
+    if (path.isEmpty()) GTEST_SKIP() << "no real data";
+    test::ResetNmeaState();
+    shared().settings.LocalTime = 0;
+    NmeaInput input;
+    int dated = 0;
+    for (const QString& line : logLines(path)) {
+      if (!line.startsWith(QLatin1String(log.talker))) continue;
+      const QString id = line.mid(3, 3);
+      const QStringList f = line.section(QLatin1Char('*'), 0, 0).split(QLatin1Char(','));
+      QString expected = QLatin1String(log.date);
+      if (id == QLatin1String("ZDA") && f.size() > 4 && !f[4].isEmpty()) {
+        if (expected.isEmpty()) expected = f[3] + QLatin1Char('-') + f[2] + QLatin1Char('-') + f[4];
+      } else if (id == QLatin1String("RMC") && f.size() > 9 && f[2] == QLatin1String("A") && f[9].size() == 6) {
+        if (expected.isEmpty())
+          expected = f[9].mid(2, 2) + QLatin1Char('-') + f[9].left(2) + QStringLiteral("-20") + f[9].mid(4, 2);
+      } else {
+        expected.clear();
+      }
+      input.HandleLine(line);
+      if (expected.isEmpty()) continue;
+      EXPECT_EQ(shared().mainwin.PanelDate, expected) << log.name << ": " << line.toStdString();
+      ++dated;
+    }
+    EXPECT_GT(dated, 10) << log.name;
+  }
+}
+
 }  // namespace
 }  // namespace bw::nmea

@@ -542,6 +542,46 @@ TEST_F(Sentences, ZdaSetsTimeAndDate) {
   EXPECT_EQ(Measured(n).ReceiverTime, QTime(13, 0));
 }
 
+TEST_F(Sentences, TwoDigitYearsAreTheGpsErasAndUnplaceableYearsLeaveTheDate) {
+  struct Case {
+    const char* line;
+    const char* date;  // empty: the date before the line stays
+  };
+  const Case cases[] = {
+      // ZDA's year should have four digits; some plotters send two.
+      {"$GPZDA,195719,16,04,14,-02,00", "04-16-2014"},
+      {"$GPZDA,120000,01,01,2018,00,00", "01-01-2018"},
+      {"$GPZDA,120000,06,01,80,00,00", "01-06-1980"},
+      {"$GPZDA,120000,31,12,99,00,00", "12-31-1999"},
+      {"$GPZDA,120000,01,01,00,00,00", "01-01-2000"},
+      {"$GPZDA,120000,31,12,79,00,00", "12-31-2079"},
+      {"$GPZDA,120000,16,04,0014,00,00", ""},
+      {"$GPZDA,120000,16,04,214,00,00", ""},
+      {"$GPZDA,120000,16,04,1979,00,00", ""},
+      {"$GPZDA,120000,16,04,4,00,00", ""},
+      {"$GPZDA,120000,16,04, 14,00,00", ""},
+      {"$GPZDA,094737,20,08,99999999999,-01,00", ""},
+      // RMC's year always has two digits: the same era.
+      {"$GPRMC,120000,A,4807.038,N,01131.000,E,022.4,084.4,010130,003.1,W", "01-01-2030"},
+      {"$GPRMC,120000,A,4807.038,N,01131.000,E,022.4,084.4,311279,003.1,W", "12-31-2079"},
+      {"$GPRMC,120000,A,4807.038,N,01131.000,E,022.4,084.4,010180,003.1,W", "01-01-1980"},
+      {"$GPRMC,120000,A,4807.038,N,01131.000,E,022.4,084.4,0101-1,003.1,W", ""},
+  };
+  shared().settings.LocalTime = 0;
+  for (const Case& c : cases) {
+    w.PanelDate = n.ReceiverDate = QStringLiteral("07-01-2020");
+    const QString before = n.ReceiverDate;
+    const int bad = Bad(SlotZDA) + Bad(SlotRMC);
+    Handle(QLatin1String(c.line));
+    const QString expected = *c.date ? QLatin1String(c.date) : before;
+    EXPECT_EQ(w.PanelDate, expected) << c.line;
+    // RMC keeps its raw date field when it cannot read it.
+    if (*c.date || QByteArray(c.line).contains("ZDA")) EXPECT_EQ(n.ReceiverDate, expected) << c.line;
+    EXPECT_EQ(Bad(SlotZDA) + Bad(SlotRMC), bad) << c.line;
+    EXPECT_EQ(n.ReceiverTime.hour(), QByteArray(c.line).mid(7, 2).toInt()) << c.line;
+  }
+}
+
 TEST_F(Sentences, RmbAndRsdAreCheckedOnly) {
   Measured(n).CurrentLat = 5;
   Handle(QStringLiteral("$GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V*20"));
@@ -664,7 +704,8 @@ TEST_F(Sentences, HostileNumbersAreRefusedOrBoundedAndChangeNothingElse) {
       {"$GPGGA,.1,5251.0094,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,", SlotGGA, true},
       {"$GPGLL,5251.0093,N,00518.8170,E,2461xx,A", SlotGLL, true},
       {"$GPZDA,256000,20,08,2018,-01,00", SlotZDA, true},
-      {"$GPZDA,094737,20,08,99999999999,-01,00", SlotZDA, true},
+      // A year no receiver sends: its date is left alone, the time is kept (see below).
+      {"$GPZDA,094737,20,08,99999999999,-01,00", SlotZDA, false},
       // A 25-digit number of satellites or messages is out of range, not undefined.
       {"$GPGSV,3,1,1234567890123456789012345,07,10,333,39", SlotGSV, true},
       {"$GPGSV,3,1234567890123456789012345,12,07,10,333,39", SlotGSV, true},
