@@ -282,12 +282,12 @@ void gpsgrts::Command3_Click() {
         const bool custom = CheckDescription->isChecked();
         const bool autoNumber = CheckBoxAutoNumber->isChecked();
         const QString name = description;
-        // Each point as the waypoint upload names its waypoint, and no other waypoint's: a
-        // name that gives no identifier goes by the waypoint's own number whatever the
-        // numbering, never as a stray digit of it with the running number glued to it.
+        // Each point as the waypoint upload names its waypoint, and no other waypoint's: the
+        // numbering glues the waypoint's own number, not its place in this route, which a
+        // point of another route has too.
+        const std::optional<QString> base = custom ? std::optional<QString>(customBase_) : std::nullopt;
         const guidance::PeerIdentifier id =
-            ReceiverUploadIdentifier(numbers, points->Field(QStringLiteral("Waypoint")).toLong(), name,
-                                     custom ? std::optional<QString>(customBase_) : std::nullopt, running, autoNumber);
+            ReceiverUploadIdentifier(numbers, points->Field(QStringLiteral("Waypoint")).toLong(), name, base, autoNumber);
         const QString identifier = id.text;
         const jet::Value memoField = points->Field(QStringLiteral("Memo"));
         QString comment =
@@ -308,8 +308,7 @@ void gpsgrts::Command3_Click() {
           if (!send(r.GarminEncodeWaypoint(ids.PidRouteWaypoint, sent, *latSemi, *lonSemi, comment, 0),
                     LabelWP->text()))
             break;
-          if (!id.number.isEmpty())
-            recordNumbered(name, id.number, id.because == guidance::NumberedBecause::SameAsAnother);
+          recordNumbered(name, id, base);
         } else {
           const QString ident = identifier.trimmed();
           if (!send(r.MagellanWaypointSentence(float(latitude), float(longitude), ident, comment.trimmed()).toLatin1(),
@@ -317,8 +316,7 @@ void gpsgrts::Command3_Click() {
             stopAll = true;
             break;
           }
-          if (!id.number.isEmpty())
-            recordNumbered(name, id.number, id.because == guidance::NumberedBecause::SameAsAnother);
+          recordNumbered(name, id, base);
           if (first.isEmpty()) {
             first = ident;
           } else {

@@ -241,9 +241,9 @@ void gpsgwps::Command3_Click() {
       row.proximity = rs->Field(QStringLiteral("proximity")).toFiniteDouble();
 
       // The same identifier as the route upload gives the waypoint, and no other waypoint's.
+      const std::optional<QString> base = useCustom ? std::optional<QString>(customBase_) : std::nullopt;
       const guidance::PeerIdentifier id = ReceiverUploadIdentifier(
-          numbers, rs->Field(QStringLiteral("Waypoint")).toLong(), row.description,
-          useCustom ? std::optional<QString>(customBase_) : std::nullopt, running, autoNumber);
+          numbers, rs->Field(QStringLiteral("Waypoint")).toLong(), row.description, base, autoNumber);
       QString identifier = id.text;
       QString comment = UploadComment(row.memo);
       bool ok = false;
@@ -263,8 +263,7 @@ void gpsgwps::Command3_Click() {
                   LabelWP->text());
       }
       if (!ok) break;
-      if (!id.number.isEmpty())
-        recordNumbered(row.description, id.number, id.because == guidance::NumberedBecause::SameAsAnother);
+      recordNumbered(row.description, id, base);
       ProgressBar1->setValue(ProgressBar1->value() + 1);
     }
   } catch (const jet::Error&) {

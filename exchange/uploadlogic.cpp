@@ -49,26 +49,11 @@ QString ReceiverUploadSql(const QList<int>& groups, const QList<int>& types, boo
          kOrder;
 }
 
-QString UploadIdentifier(const QString& base, int running, bool autoNumber) {
-  const QString padded = base.left(6).leftJustified(6, QLatin1Char(' '));
-  if (!autoNumber && HasIdentifierCharacters(padded)) return padded;
-  const QString d = QString::number(running);
-  if (d.size() >= 6) return d.right(6);
-  return padded.left(6 - d.size()) + d;
-}
-
 guidance::PeerIdentifier ReceiverUploadIdentifier(guidance::WaypointNumbers& numbers, long long key,
                                                   const QString& name, const std::optional<QString>& customBase,
-                                                  int running, bool autoNumber) {
-  const guidance::IdentifierRule rule = guidance::ReceiverRule();
-  if (customBase) {
-    QString base = *customBase;
-    return numbers.numbered(key, UploadIdentifier(FormatIdent(base, 6, 0), running, autoNumber), rule);
-  }
-  const QString made = rule.make(name);
-  if (autoNumber && !guidance::GoesByNumber(name, made))
-    return numbers.numbered(key, UploadIdentifier(made, running, true), rule);
-  return numbers.identifier(key, name, rule);
+                                                  bool autoNumber) {
+  if (customBase || autoNumber) return numbers.numbered(key, name, customBase, guidance::ReceiverRule());
+  return numbers.identifier(key, name, guidance::ReceiverRule());
 }
 
 QString UploadComment(const std::optional<QString>& memo) {

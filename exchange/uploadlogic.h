@@ -34,25 +34,17 @@ QString NmeaUploadSql(const QList<int>& groups, const QList<int>& types);
 // ones (none, or 0).
 QString ReceiverUploadSql(const QList<int>& groups, const QList<int>& types, bool proximity);
 
-// The 6-character identifier of a waypoint: the base left-aligned in 6 characters; with
-// automatic numbering the running number replaces its end ("WAYPT", 12 -> "WAYP12"). A base
-// of which FormatIdent keeps nothing would reach the receiver as an empty identifier, which
-// it keeps for one waypoint only: such a base is numbered as automatic numbering numbers it.
-// (A waypoint's name of that kind goes by the waypoint's own number instead, through
-// guidance::WaypointNumbers; this is for a custom base.)
-QString UploadIdentifier(const QString& base, int running, bool autoNumber);
-
-// What the waypoint and route uploads send a receiver for waypoint `key` named `name`, the
-// `running`th of the upload, 6 characters: the identifier its name makes
-// (guidance::ReceiverRule), the same in both uploads; with automatic numbering that
-// identifier with the running number at its end; with a custom base (`customBase`) the base
-// so numbered for every waypoint. A name that gives no identifier of its own goes by the
-// waypoint's number whatever the numbering, and so does a numbered identifier that another
-// waypoint's name makes, that another waypoint goes by, or that another waypoint of this
-// upload went by.
+// What the waypoint and route uploads send a receiver for waypoint `key` named `name`, 6
+// characters: the identifier its name makes (guidance::ReceiverRule), the same in both
+// uploads. With automatic numbering, or a custom base (`customBase`, always numbered), the
+// waypoint's number glued to the name's identifier or the base
+// (guidance::WaypointNumbers::numbered): a waypoint's place in an upload is another
+// waypoint's in the next, and a receiver keeps one waypoint per identifier. A name or base
+// that gives no identifier of its own goes by the waypoint's number whatever the numbering,
+// and so does one whose identifier another waypoint's name makes or another waypoint goes by.
 guidance::PeerIdentifier ReceiverUploadIdentifier(guidance::WaypointNumbers& numbers, long long key,
                                                   const QString& name, const std::optional<QString>& customBase,
-                                                  int running, bool autoNumber);
+                                                  bool autoNumber);
 // The 40-character comment: the memo up to a 0 byte through FormatIdent mode 2, or 40
 // blanks.
 QString UploadComment(const std::optional<QString>& memo);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "guidance/waypointidentifiers.h"
 #include "texts/upload_texts.h"
 
 class QGroupBox;
@@ -64,11 +65,15 @@ class ReceiverUploadWindow : public QWidget {
   // Records the upload leaves out before sending (`note` says which and why): the upload is
   // not whole, and its message ends with the note.
   void recordsLeftOut(const QString& note) { leftOut_ = note; }
-  // A waypoint whose name gave no identifier of its own (`sameAsAnother`: it, or the user's
-  // numbering, would have made another waypoint's), or the route (Garmin route header) whose
-  // name gave none, went as `identifier`, a number: the end of the upload says so.
-  void recordNumbered(const QString& name, const QString& identifier, bool sameAsAnother = false) {
-    numbered_.append({name, identifier, sameAsAnother});
+  // A waypoint named `name` that went as `id`: when by its number (its name or the custom
+  // base `customBase` gave no identifier of its own, or would have made another waypoint's),
+  // the end of the upload says so.
+  void recordNumbered(const QString& name, const guidance::PeerIdentifier& id,
+                      const std::optional<QString>& customBase) {
+    if (id.number.isEmpty()) return;
+    const bool byBase = customBase && id.because == guidance::NumberedBecause::NoIdentifier;
+    numbered_.append({name, id.number, id.because == guidance::NumberedBecause::SameAsAnother,
+                      byBase ? *customBase : QString()});
   }
   void routeNumbered(const QString& name, const QString& identifier) { routeNumbered_ = {name, identifier}; }
   // The end of every upload: port closed, the label's suffix, Close enabled, arrow pointer.

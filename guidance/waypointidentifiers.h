@@ -7,12 +7,22 @@
 // made from its key in the database ("W17"), when its name gives the peer no identifier of
 // its own: a name in another alphabet (of which a peer keeps a stray digit or letter at best),
 // a name without a letter A-Z or digit, or a name that makes the same identifier as another
-// waypoint's name. That depends only on the waypoint and on the names of the database, so a
-// waypoint keeps its identifier in every upload and sentence, whatever else goes with it.
+// waypoint's name. With automatic numbering or a custom base a receiver gets the waypoint's
+// number glued to the base ("HARBO5"), never its place in one upload, which another
+// waypoint has in the next. That depends only on the waypoint and on the waypoints of the
+// database, so a waypoint keeps its identifier in every upload and sentence, whatever else
+// goes with it, and no other waypoint ever gets it.
+//
+// A receiver keeps one waypoint per identifier, and a download stores what it holds as rows
+// named by those identifiers. A waypoint at the same place as another whose name makes the
+// same identifier, or makes one of the other's numbers, is that waypoint: it goes as the
+// other (the one of the lower key) does, so that an upload after a download leaves the
+// receiver as it was.
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace bw::jet {
 class Database;
@@ -87,21 +97,36 @@ class WaypointNumbers {
   // identifier when the key has no number.
   PeerIdentifier identifier(long long key, const QString& name, const IdentifierRule& rule);
 
-  // An identifier the user's numbering made for waypoint `key` (automatic numbering, a
-  // custom base), `chosen` as the rule formats it: kept unless another waypoint's name makes
-  // it, it is one of another waypoint's numbers, or another waypoint of this upload went by
-  // it; then the waypoint's number.
-  PeerIdentifier numbered(long long key, const QString& chosen, const IdentifierRule& rule);
+  // What a receiver gets for waypoint `key` named `name` with automatic numbering: the
+  // identifier its name makes (or `base`, a custom base, when given), cut to leave room for
+  // the waypoint's number, then the number ("Red 4" as waypoint 14 gives "RED14"). Digits
+  // at the end of the cut base are left out, so that the number read at the end is always
+  // the waypoint's own. The waypoint goes by its number ("W14") instead when the name or the
+  // base gives no identifier of its own, when nothing but digits is left before the number,
+  // or when another waypoint's name makes the result or it is another waypoint's number.
+  PeerIdentifier numbered(long long key, const QString& name, const std::optional<QString>& base,
+                          const IdentifierRule& rule);
 
  private:
   struct Made {
-    QHash<QString, long long> owner;  // identifier a name makes -> the key of its waypoint
-    QSet<QString> shared;             // identifiers more than one waypoint's name makes
+    QHash<QString, long long> owner;  // identifier a name makes -> the waypoint it stands for
+    QSet<QString> shared;             // identifiers the names of more than one waypoint make
+  };
+  struct Place {
+    double latitude = 0, longitude = 0;
+    int datum = 0;
   };
   void load();
+  void joinSamePlaces();
+  bool samePlace(long long a, long long b) const;
+  // The waypoint `key` stands for: the lowest key of those at its place that a receiver
+  // knows under one identifier; `key` itself when there is none.
+  long long standsFor(long long key) const;
+  // The name waypoint `key`, named `given`, goes by: that of the waypoint it stands for.
+  QString nameOf(long long key, const QString& given) const;
   const Made& made(const IdentifierRule& rule);
   bool madeByAnother(long long key, const QString& compared, const IdentifierRule& rule);
-  bool isAnothersNumber(long long key, const QString& compared, const IdentifierRule& rule);
+  bool isAnothersNumber(long long key, const QString& compared);
   // Another waypoint of this upload or session went by it.
   bool usedByAnother(long long key, const QString& compared) const;
   PeerIdentifier byNumber(long long key, const QString& made, const IdentifierRule& rule, NumberedBecause why);
@@ -109,11 +134,13 @@ class WaypointNumbers {
 
   jet::Database* db_;
   bool loaded_ = false;
-  QHash<long long, QString> names_;  // every waypoint's name, by key
-  QSet<QString> taken_;              // identifiers names make that a number could be
-  QHash<QString, Made> madeByRule_;  // by IdentifierRule::key()
-  QHash<long long, QString> given_;  // numbers already given, by key
-  QHash<QString, long long> used_;   // identifier as compared -> the key that went by it
+  QHash<long long, QString> names_;               // every waypoint's name, by key
+  QHash<long long, Place> places_;                // every waypoint's position that can be read
+  QHash<long long, long long> standsFor_;         // key -> the waypoint it stands for, when another
+  QHash<QString, QSet<long long>> taken_;         // identifiers names make that a number could be
+  QHash<QString, Made> madeByRule_;               // by IdentifierRule::key()
+  QHash<long long, QString> given_;               // numbers already given, by key
+  QHash<QString, long long> used_;                // identifier as compared -> the key that went by it
 };
 
 }  // namespace bw::guidance

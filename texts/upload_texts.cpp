@@ -1,6 +1,7 @@
 // English texts of the upload windows.
 #include "texts/upload_texts.h"
 
+#include <QMap>
 #include <QSet>
 #include <QWidget>
 
@@ -66,14 +67,24 @@ QString namedList(const QList<SentAsNumber>& numbered) {
 
 QString SentNumbered(const QList<SentAsNumber>& numbered) {
   QList<SentAsNumber> none, same;
+  QMap<QString, QList<SentAsNumber>> byBase;
   // A route may pass a waypoint more than once: it is named once.
   QSet<QString> named;
   for (const SentAsNumber& n : numbered)
     if (!named.contains(n.name + QChar(0) + n.identifier)) {
       named.insert(n.name + QChar(0) + n.identifier);
-      (n.sameAsAnother ? same : none) << n;
+      if (!n.base.isNull())
+        byBase[n.base] << n;
+      else
+        (n.sameAsAnother ? same : none) << n;
     }
   QStringList told;
+  for (auto it = byBase.constBegin(); it != byBase.constEnd(); ++it)
+    told << QStringLiteral(
+                "The custom description %1 has too few letters A-Z for the receiver's identifier; the waypoints "
+                "were sent numbered: ")
+                    .arg(it.key().trimmed().isEmpty() ? QStringLiteral("(empty)") : it.key().trimmed()) +
+                namedList(*it);
   if (none.size() == 1)
     told << QStringLiteral(
                 "One waypoint name has too few letters A-Z for the receiver's identifier; it was sent numbered: ") +

@@ -42,6 +42,7 @@ QString UploadNotTaken(const QStringList& records);  // "It did not take Bravo (
 struct SentAsNumber {
   QString name, identifier;
   bool sameAsAnother = false;
+  QString base;  // the custom base that gave no identifier, when that is why
 };
 // Of our own. Every waypoint that went under its number, by why ("Жёлтый буй as W2"); empty
 // when none did. `route`: the route's own name (the Garmin route header).

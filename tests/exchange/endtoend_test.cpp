@@ -1029,6 +1029,50 @@ TEST_F(EndToEnd, RouteNamesInOtherAlphabetsGoByTheirWaypointsNumbers) {
                                         .arg(na, nb)});
 }
 
+// Two routes uploaded one after the other with the window's defaults (automatic numbering
+// ticked): the points at the same place of the two routes, named alike in their first
+// letters, reach the receiver under identifiers of their own, each carrying its waypoint's
+// number, so the second route leaves the first one's points where they were.
+TEST_F(EndToEnd, TwoRoutesUploadedWithTheDefaultsNeverShareAnIdentifier) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  const UploadCapture c = ReadUploadCapture(dir, QStringLiteral("rte_up_D202_D109_A201"));
+  const long long a1 = d.waypoint(QStringLiteral("Point A"), 52.6, 4.35, type, 0, {}, 0, 116);
+  const long long a2 = d.waypoint(QStringLiteral("Harbour entrance"), 52.61, 4.36, type, 0, {}, 0, 116);
+  const long long b1 = d.waypoint(QStringLiteral("Point B"), 52.7, 4.45, type, 0, {}, 0, 116);
+  const long long b2 = d.waypoint(QStringLiteral("Harbour east"), 52.71, 4.46, type, 0, {}, 0, 116);
+  d.route(QStringLiteral("Alpha"), {a1, a2});
+  d.route(QStringLiteral("Beta"), {b1, b2});
+  QStringList identifiers;
+  for (int row : {0, 1}) {
+    PlayedReceiver receiver(pty, c.script, true);
+    main->menuItem(QStringLiteral("g_exp_rt"))->trigger();
+    QWidget* w = child("gpsgrts");
+    ASSERT_NE(w, nullptr);
+    w->findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(row);
+    ASSERT_TRUE(w->findChild<QCheckBox*>(QStringLiteral("CheckBoxAutoNumber"))->isChecked());
+    click(w, "Command3");
+    auto* label = w->findChild<QLabel*>(QStringLiteral("LabelWP"));
+    EXPECT_TRUE(test::waitUntil([&] { return label->text().endsWith(QLatin1String("Transfer completed")); }, 15000))
+        << label->text().toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return receiver.hostPackets.size() >= 7; }, 2000));
+    for (const QByteArray& p : receiver.hostPackets) {
+      if (uint8_t(p[0]) != 30) continue;
+      exchange::GarminWaypointRecord got;
+      ASSERT_EQ(
+          exchange::ReadGarminWaypoint(c.formats.caps, exchange::GarminWaypointKind::RouteWaypoint, p.mid(2), got),
+          exchange::GarminReadResult::Ok);
+      identifiers << got.identifier.trimmed();
+    }
+    closeAll();
+  }
+  const auto glued = [](const char* base, long long key) {
+    const QString n = QString::number(key);
+    return QString::fromLatin1(base).left(6 - int(n.size())) + n;
+  };
+  EXPECT_EQ(identifiers, QStringList({glued("POINT", a1), glued("HARBO", a2), glued("POINT", b1), glued("HARBO", b2)}));
+}
+
 TEST_F(EndToEnd, GarminTrackDownloadKeepsTheReceiversTracksWhileTheUserWorksElsewhere) {
   const QString dir = CaptureDir("garmin");
   BW_REQUIRE_REALDATA(dir);

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <cmath>
 #include <functional>
 
 #include "exchange/garmincapabilities.h"
@@ -94,7 +95,7 @@ struct Waypoint {
 struct Peer {
   QString name;
   std::function<QStringList(jet::Database*, const QList<Waypoint>&)> identifiers;
-  bool stable = true;  // false: the user chose running numbers, which follow the order
+  bool stable = true;  // false: the user chose running numbers (WPL), which follow the order
 };
 
 QList<Peer> Peers() {
@@ -103,10 +104,8 @@ QList<Peer> Peers() {
     return [=](jet::Database* db, const QList<Waypoint>& wps) {
       guidance::WaypointNumbers numbers(db);
       QStringList ids;
-      int running = 0;
       for (const Waypoint& w : wps)
-        ids << kept(exchange::ReceiverUploadIdentifier(numbers, w.key, w.name, std::nullopt, ++running, autoNumber)
-                        .text);
+        ids << kept(exchange::ReceiverUploadIdentifier(numbers, w.key, w.name, std::nullopt, autoNumber).text);
       return ids;
     };
   };
@@ -115,16 +114,16 @@ QList<Peer> Peers() {
     const exchange::GarminReceiver r = CapturedReceiver(QLatin1String(capture));
     const auto kept = [r](const QString& id) { return KeptByGarmin(r, false, id); };
     out << Peer{QLatin1String(capture), receiverUpload(false, kept)}
-        << Peer{QLatin1String(capture) + QStringLiteral(" numbered"), receiverUpload(true, kept), false};
+        << Peer{QLatin1String(capture) + QStringLiteral(" numbered"), receiverUpload(true, kept)};
   }
   for (const char* capture : {"rte_up_D200_D100", "rte_up_D201_D108", "rte_up_D202_D109_A201"}) {
     const exchange::GarminReceiver r = CapturedReceiver(QLatin1String(capture));
     const auto kept = [r](const QString& id) { return KeptByGarmin(r, true, id); };
     out << Peer{QLatin1String(capture), receiverUpload(false, kept)}
-        << Peer{QLatin1String(capture) + QStringLiteral(" numbered"), receiverUpload(true, kept), false};
+        << Peer{QLatin1String(capture) + QStringLiteral(" numbered"), receiverUpload(true, kept)};
   }
   out << Peer{QStringLiteral("Magellan"), receiverUpload(false, KeptByMagellan)}
-      << Peer{QStringLiteral("Magellan numbered"), receiverUpload(true, KeptByMagellan), false};
+      << Peer{QStringLiteral("Magellan numbered"), receiverUpload(true, KeptByMagellan)};
 
   struct Layout {
     const char* name;
@@ -270,13 +269,187 @@ TEST_F(IdentifierInvariant, OneUploadOfTheWholeTableHasNoTwoAlike) {
     const QStringList ids = peer.identifiers(d.db.get(), wps);
     EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), wps.size()) << ids.join(QLatin1Char('|')).toStdString();
   }
-  guidance::WaypointNumbers wpt(d.db.get()), rte(d.db.get());
-  int running = 0;
-  for (const Waypoint& w : wps) {
-    ++running;
-    EXPECT_EQ(exchange::ReceiverUploadIdentifier(rte, w.key, w.name, std::nullopt, running, false).text,
-              exchange::ReceiverUploadIdentifier(wpt, w.key, w.name, std::nullopt, int(wps.size()) - running + 1, false).text)
-        << w.name.toStdString();
+  for (const bool autoNumber : {false, true}) {
+    guidance::WaypointNumbers wpt(d.db.get()), rte(d.db.get());
+    for (const Waypoint& w : wps) {
+      EXPECT_EQ(exchange::ReceiverUploadIdentifier(rte, w.key, w.name, std::nullopt, autoNumber).text,
+                exchange::ReceiverUploadIdentifier(wpt, w.key, w.name, std::nullopt, autoNumber).text)
+          << w.name.toStdString() << (autoNumber ? " numbered" : "");
+    }
+  }
+}
+
+// A receiver as it keeps what it is sent: one waypoint per identifier (the last one sent
+// under it) and routes by number as lists of identifiers. Positions are kept as a Magellan
+// rounds them, to a thousandth of a minute.
+struct ModelReceiver {
+  struct Kept {
+    double latitude = 0, longitude = 0;
+  };
+  QMap<QString, Kept> waypoints;
+  QMap<int, QStringList> routes;
+  QMap<QString, QList<Kept>> sentUnder;  // every position each identifier was sent with
+
+  void keep(const QString& identifier, double latitude, double longitude) {
+    const Kept k{std::round(latitude * 60000) / 60000, std::round(longitude * 60000) / 60000};
+    waypoints[identifier] = k;
+    sentUnder[identifier] << k;
+  }
+};
+
+// The upload windows' options.
+struct UploadOptions {
+  const char* name;
+  bool routeNumbering, waypointNumbering;
+  const char* base;  // a custom base, or nullptr
+};
+constexpr UploadOptions kOptions[] = {
+    {"the windows' defaults", true, false, nullptr},
+    {"numbering on", true, true, nullptr},
+    {"numbering off", false, false, nullptr},
+    {"custom base WAYPT", true, true, "WAYPT"},
+    {"custom base Κυκλά", true, true, "Κυκλά"},
+};
+
+// The names of two skippers' routes, place by place: pairs that meet when a place in a
+// route is glued to them, or that are equal in their first five or six letters, names in
+// further alphabets, then the table's.
+QStringList RouteNames() {
+  QStringList out;
+  for (const char* n : {"Point A", "Point B", "Île 1", "Le 1", "Harbour entrance", "Harbour east", "Red 4", "Red 1",
+                        "Buoy 7", "Buoy 72", "Dock A", "Dock B", "港口", "灯台",
+                        "נמל", "מזח", "ميناء",
+                        "منارة"})
+    out << QString::fromUtf8(n);
+  return out + Names();
+}
+
+struct IdentifierSequences : IdentifierInvariant {
+  QList<Waypoint> wps;
+  QList<Waypoint> alpha, beta;  // the two routes: the names at even and at odd places
+
+  void SetUp() override {
+    wps = store(RouteNames());
+    for (qsizetype i = 0; i < wps.size(); ++i) (i % 2 ? beta : alpha) << wps[i];
+  }
+
+  QList<Waypoint> everyWaypoint() {
+    QList<Waypoint> out;
+    for (const QList<jet::Value>& row :
+         d.db->QueryNative(QStringLiteral("SELECT Waypoint, description FROM Waypoints ORDER BY description")))
+      out << Waypoint{row[0].toLong(), row[1].toString()};
+    return out;
+  }
+
+  ModelReceiver::Kept placeOf(long long key) {
+    const auto rows =
+        d.db->QueryNative(QStringLiteral("SELECT latitude, longitude FROM Waypoints WHERE Waypoint = ?1"), {key});
+    return rows.isEmpty() ? ModelReceiver::Kept{} : ModelReceiver::Kept{rows[0][0].toDouble(), rows[0][1].toDouble()};
+  }
+
+  // One upload as the windows make it: the identifiers of one upload window's opening.
+  QStringList upload(ModelReceiver& r, const QList<Waypoint>& points, const UploadOptions& o, int route = -1) {
+    guidance::WaypointNumbers numbers(d.db.get());
+    const std::optional<QString> base =
+        o.base ? std::optional<QString>(QString::fromUtf8(o.base)) : std::optional<QString>();
+    QStringList ids;
+    for (const Waypoint& w : points) {
+      const QString id =
+          exchange::ReceiverUploadIdentifier(numbers, w.key, w.name, base,
+                                             route >= 0 ? o.routeNumbering : o.waypointNumbering)
+              .text.trimmed();
+      const ModelReceiver::Kept at = placeOf(w.key);
+      r.keep(id, at.latitude, at.longitude);
+      ids << id;
+    }
+    if (route >= 0) r.routes[route] = ids;
+    return ids;
+  }
+
+  // A waypoint download: each waypoint the receiver holds is stored under its identifier;
+  // a row of that description takes its position, else a row is added.
+  void download(const ModelReceiver& r) {
+    for (auto it = r.waypoints.constBegin(); it != r.waypoints.constEnd(); ++it) {
+      const long long key = d.count(
+          QStringLiteral("SELECT count(*) FROM Waypoints WHERE description = '%1' COLLATE NOCASE").arg(it.key()));
+      if (key > 0)
+        d.db->ExecuteNative(
+            QStringLiteral("UPDATE Waypoints SET latitude = ?1, longitude = ?2 WHERE description = ?3 COLLATE NOCASE"),
+            {it->latitude, it->longitude, it.key()});
+      else
+        d.addWaypoint(it.key(), it->latitude, it->longitude);
+    }
+  }
+
+  // Every identifier on the receiver stood for one place all along, and every route on it
+  // leads through the points the user uploaded.
+  void expectSound(const ModelReceiver& r, const QMap<int, QList<Waypoint>>& routes) {
+    for (auto it = r.sentUnder.constBegin(); it != r.sentUnder.constEnd(); ++it)
+      for (const ModelReceiver::Kept& k : *it)
+        EXPECT_TRUE(std::fabs(k.latitude - it->first().latitude) < 1e-4 &&
+                    std::fabs(k.longitude - it->first().longitude) < 1e-4)
+            << it.key().toStdString() << " stands for two waypoints";
+    for (auto it = routes.constBegin(); it != routes.constEnd(); ++it) {
+      const QStringList ids = r.routes.value(it.key());
+      ASSERT_EQ(ids.size(), it->size());
+      for (qsizetype i = 0; i < ids.size(); ++i) {
+        const ModelReceiver::Kept at = r.waypoints.value(ids[i]), want = placeOf(it->at(i).key);
+        EXPECT_TRUE(std::fabs(at.latitude - want.latitude) < 1e-4 && std::fabs(at.longitude - want.longitude) < 1e-4)
+            << "route " << it.key() << " point " << i + 1 << " " << it->at(i).name.toStdString() << " as "
+            << ids[i].toStdString();
+      }
+    }
+  }
+};
+
+TEST_F(IdentifierSequences, TwoRoutesOneAfterTheOther) {
+  for (const UploadOptions& o : kOptions) {
+    SCOPED_TRACE(o.name);
+    ModelReceiver r;
+    const QStringList a = upload(r, alpha, o, 1), b = upload(r, beta, o, 2);
+    expectSound(r, {{1, alpha}, {2, beta}});
+    EXPECT_EQ(r.waypoints.size(), wps.size()) << "one identifier per waypoint";
+    // Again, the other way round: each point goes as it went.
+    ModelReceiver again;
+    EXPECT_EQ(upload(again, beta, o, 2), b);
+    EXPECT_EQ(upload(again, alpha, o, 1), a);
+  }
+}
+
+TEST_F(IdentifierSequences, ARouteThenTheWaypoints) {
+  for (const UploadOptions& o : kOptions) {
+    SCOPED_TRACE(o.name);
+    ModelReceiver r;
+    upload(r, alpha, o, 1);
+    const QStringList all = upload(r, wps, o);
+    expectSound(r, {{1, alpha}});
+    EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), wps.size());
+  }
+}
+
+// What a download stored of the receiver is the receiver's own waypoints: the next upload
+// of everything, copies and all, leaves the receiver as it was.
+TEST_F(IdentifierSequences, UploadDownloadUploadLeavesTheReceiverAsItWas) {
+  for (const UploadOptions& o : kOptions) {
+    SCOPED_TRACE(o.name);
+    wps = store(RouteNames());
+    alpha.clear();
+    for (qsizetype i = 0; i < wps.size(); i += 2) alpha << wps[i];
+    ModelReceiver r;
+    const QStringList route = upload(r, alpha, o, 1);
+    const QStringList first = upload(r, wps, o);
+    const QMap<QString, ModelReceiver::Kept> before = r.waypoints;
+    download(r);
+    EXPECT_EQ(upload(r, alpha, o, 1), route);
+    EXPECT_EQ(upload(r, wps, o), first) << "every waypoint keeps its identifier";
+    upload(r, everyWaypoint(), o);
+    EXPECT_EQ(r.waypoints.keys(), before.keys());
+    expectSound(r, {{1, alpha}});
+    // A second round changes nothing either.
+    download(r);
+    upload(r, everyWaypoint(), o);
+    EXPECT_EQ(r.waypoints.keys(), before.keys());
+    expectSound(r, {{1, alpha}});
   }
 }
 

@@ -18,38 +18,53 @@ TEST(UploadLogic, KeyListsAsTheSelectionWritesThem) {
   EXPECT_EQ(UploadKeyList({}), "");
 }
 
-TEST(UploadLogic, IdentifiersFromABaseAndTheRunningNumber) {
+// Automatic numbering and a custom base glue the waypoint's own number, cut as the running
+// number was: the base's first 6 - length characters, then the number.
+TEST(UploadLogic, NumberedIdentifiersCarryTheWaypointsNumber) {
   struct Case {
-    const char* base;
-    int running;
-    bool autoNumber;
+    const char* name;
+    const char* base;  // a custom base; nullptr: the name's identifier
+    long long key;
     const char* identifier;
   } cases[] = {
-      {"WAYPT", 1, true, "WAYPT1"},
-      {"WAYPT", 9, true, "WAYPT9"},
-      {"WAYPT", 10, true, "WAYP10"},
-      {"WAYPT", 100, true, "WAY100"},
-      {"WAYPT", 1000, true, "WA1000"},
-      {"Buoy", 3, true, "Buoy 3"},
-      {"Harbou", 7, false, "Harbou"},
-      {"N-2 bu", 5, true, "N-2 b5"},
-      {"WPDES", 12, true, "WPDE12"},
-      {"WPDES", 1, true, "WPDES1"},
-      // A base with no letter A-Z or digit in its six characters is never sent as an empty
-      // identifier: it is numbered as automatic numbering numbers it.
-      {"", 2, false, "     2"},
-      {"Σημαδο", 1, false, "Σημαδ1"},
-      {"Жёлтый", 12, false, "Жёлт12"},
-      {"-- . -", 3, false, "-- . 3"},
-      {"Σημαδο", 5, true, "Σημαδ5"},
-      {"Ærø ha", 4, false, "Ærø ha"},  // "R" and "HA" are kept
+      {"Point A", "WAYPT", 1, "WAYPT1"},
+      {"Point A", "WAYPT", 9, "WAYPT9"},
+      {"Point A", "WAYPT", 10, "WAYP10"},
+      {"Point A", "WAYPT", 100, "WAY100"},
+      {"Point A", "WAYPT", 1000, "WA1000"},
+      {"Point A", "WPDES", 12, "WPDE12"},
+      {"Point A", "Buoy", 3, "BUOY3"},
+      {"Red 4", nullptr, 14, "RED14"},
+      {"Buoy 7", nullptr, 2, "BUOY2"},
+      {"Harbour entrance", nullptr, 5, "HARBO5"},
+      {"N-2 buoy", nullptr, 5, "N2BUO5"},
+      // A digit left at the end of the cut base would make the number read as another.
+      {"Red 4", nullptr, 3, "RED3"},
+      {"Point A", "wp-1", 7, "WP7"},
+      {"......Marina", nullptr, 8, "MARIN8"},
+      // Nothing of an identifier of its own before the number: the waypoint's number.
+      {"Point A", "Κυκλά", 17, "W17"},
+      {"Point A", "Жёлты", 17, "W17"},
+      {"Point A", "", 17, "W17"},
+      {"Point A", "-- .", 17, "W17"},
+      {"Point A", "12", 17, "W17"},
+      {"Σημαδούρα 4", nullptr, 17, "W17"},
+      {"12", nullptr, 17, "W17"},
+      {"Point A", "WAYPT", 123456, "A2N9C"},  // no room for a letter before six digits
   };
   for (const Case& c : cases) {
-    QString sent = UploadIdentifier(QString::fromUtf8(c.base), c.running, c.autoNumber);
-    EXPECT_EQ(sent, QString::fromUtf8(c.identifier)) << c.base << " " << c.running;
-    // What reaches the receiver always holds a character of an identifier.
-    EXPECT_FALSE(FormatIdent(sent, 6, 0).trimmed().isEmpty()) << c.base;
+    guidance::WaypointNumbers numbers;
+    const std::optional<QString> base =
+        c.base ? std::optional<QString>(QString::fromUtf8(c.base)) : std::optional<QString>();
+    const guidance::PeerIdentifier sent =
+        ReceiverUploadIdentifier(numbers, c.key, QString::fromUtf8(c.name), base, true);
+    EXPECT_EQ(sent.text, QString::fromUtf8(c.identifier).leftJustified(6)) << c.name << " " << c.key;
   }
+  // A custom base is numbered even when the numbering is not ticked: alone it would name
+  // every waypoint alike.
+  guidance::WaypointNumbers numbers;
+  EXPECT_EQ(ReceiverUploadIdentifier(numbers, 4, QStringLiteral("Point A"), QStringLiteral("WAYPT"), false).text,
+            "WAYPT4");
 }
 
 TEST(UploadLogic, CommentsAreFortyCharactersOfTheMemo) {

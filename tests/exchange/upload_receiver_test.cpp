@@ -287,8 +287,9 @@ TEST_F(WaypointUpload, NothingChosenTouchesNoPort) {
 }
 
 TEST_F(WaypointUpload, MagellanSendsVersionRequestAndOneSentencePerRow) {
+  QList<long long> keys;
   for (const char* name : {"Alpha", "Bravo", "Charlie", "Delta", "N-2 buoy"})
-    d.waypoint(QLatin1String(name), 52.5, 4.25, buoys);
+    keys << d.waypoint(QLatin1String(name), 52.5, 4.25, buoys);
   open("Magellan");
   find<QCheckBox>("CheckAuto")->click();
   click("Command3");
@@ -297,9 +298,15 @@ TEST_F(WaypointUpload, MagellanSendsVersionRequestAndOneSentencePerRow) {
   EXPECT_EQ(s[0], "$PMGNCMD,VERSION");
   const auto& m = d.receiver->magellan;
   ASSERT_EQ(m.size(), 5);
-  EXPECT_EQ(m[0].identifier, "ALPHA1");
+  // Each waypoint's own number, never its place in this upload, which another waypoint has
+  // in the next.
+  const auto glued = [](const char* base, long long key) {
+    const QString n = QString::number(key);
+    return (QLatin1String(base).left(6 - int(n.size())) + n).leftJustified(6);
+  };
+  EXPECT_EQ(m[0].identifier, glued("ALPHA", keys[0]));
   // The letters and digits of the whole name, as the route upload takes them.
-  EXPECT_EQ(m[4].identifier, "N2BUO5");
+  EXPECT_EQ(m[4].identifier, glued("N2BUOY", keys[4]));
   EXPECT_EQ(m[4].comment, QString(40, QLatin1Char(' ')));
   EXPECT_FLOAT_EQ(m[0].latitude, 52.5f);
   EXPECT_EQ(find<QLabel>("LabelWP")->text(), "N-2 buoy (5/5) - Transfers completed");
@@ -522,7 +529,7 @@ TEST_F(WaypointUpload, GreekNamesKeepTheirWaypointsNumberFromUploadToUpload) {
   const long north = d.addGroup(QStringLiteral("North")), south = d.addGroup(QStringLiteral("South"));
   const long long a = d.waypoint(QString::fromUtf8("Σημαδούρα 1"), 52.5, 4.25, buoys, north);
   const long long b = d.waypoint(QString::fromUtf8("Σημαδούρα 2"), 52.6, 4.25, buoys, north);
-  d.waypoint(QStringLiteral("Buoy"), 52.65, 4.25, buoys, north);
+  const long long buoy = d.waypoint(QStringLiteral("Buoy"), 52.65, 4.25, buoys, north);
   const long long c = d.waypoint(QString::fromUtf8("Φάρος"), 52.7, 4.25, buoys, south);
   const long long e = d.waypoint(QString::fromUtf8("Ξέρα"), 52.8, 4.25, buoys, south);
   const auto n = [](long long key) { return QStringLiteral("W%1").arg(key); };
@@ -534,7 +541,8 @@ TEST_F(WaypointUpload, GreekNamesKeepTheirWaypointsNumberFromUploadToUpload) {
   } cases[] = {
       {"Garmin", north, false, {"BUOY  ", n(a).leftJustified(6), n(b).leftJustified(6)}},
       {"Garmin", south, false, {n(e).leftJustified(6), n(c).leftJustified(6)}},
-      {"Garmin", north, true, {"BUOY1 ", n(a).leftJustified(6), n(b).leftJustified(6)}},
+      {"Garmin", north, true, {(QStringLiteral("BUOY") + QString::number(buoy)).leftJustified(6), n(a).leftJustified(6),
+                               n(b).leftJustified(6)}},
       {"Magellan", north, false, {"BUOY", n(a), n(b)}},
       {"Magellan", south, true, {n(e), n(c)}},
   };
@@ -652,8 +660,36 @@ TEST_F(RouteUpload, GarminRouteWithoutLinksAndCustomNames) {
   ASSERT_EQ(sent.size(), 1 + 1 + 1 + 12 + 1);
   EXPECT_EQ(sent[1], bytes({27, 2, 13, 0}));
   EXPECT_EQ(sent[2], bytes({29, 1, 0}));
-  EXPECT_EQ(d.receiver->encoded[0].identifier, "WPDES1");
-  EXPECT_EQ(d.receiver->encoded[11].identifier, "WPDE12");
+  // The base with each point's waypoint number, not its place: another route's points have
+  // those places too.
+  for (int i : {0, 11}) {
+    const QString n = QString::number(points[i]);
+    EXPECT_EQ(d.receiver->encoded[i].identifier, (QStringLiteral("WPDES").left(6 - n.size()) + n).leftJustified(6));
+  }
+}
+
+// The base the window takes from a route named in Greek gives no identifier of its own: each
+// point goes by its waypoint's number, as a name in Greek does, never as its bare place
+// ("1", "2"), which the points of every other such route have too; the user is told why.
+TEST_F(RouteUpload, ACustomBaseInAnotherAlphabetSendsTheWaypointsNumbers) {
+  d.receiver->capabilities = {"A200", "D200"};
+  const long long a = d.waypoint(QStringLiteral("Alpha"), 52.5, 4.25, buoys);
+  const long long b = d.waypoint(QStringLiteral("Bravo"), 52.6, 4.3, buoys);
+  d.route(QString::fromUtf8("Κυκλάδες"), {a, b});
+  open("Garmin");
+  EXPECT_EQ(find<QLineEdit>("EditWpDescription")->text(), QString::fromUtf8("Κυκλά"));
+  find<QCheckBox>("CheckDescription")->click();
+  click("Command3");
+  QStringList identifiers;
+  for (const auto& x : d.receiver->encoded) identifiers << x.identifier;
+  const QString na = QStringLiteral("W%1").arg(a), nb = QStringLiteral("W%1").arg(b);
+  EXPECT_EQ(identifiers, QStringList({na.leftJustified(6), nb.leftJustified(6)}));
+  ASSERT_EQ(d.sink.messages.size(), 1u);
+  EXPECT_TRUE(d.sink.lastText().endsWith(
+      QString::fromUtf8("The custom description Κυκλά has too few letters A-Z for the receiver's identifier; the "
+                        "waypoints were sent numbered: Alpha as %1, Bravo as %2.")
+          .arg(na, nb)))
+      << d.sink.lastText().toStdString();
 }
 
 TEST_F(RouteUpload, MagellanPointListsTwoByTwo) {
@@ -698,13 +734,14 @@ TEST_F(RouteUpload, MagellanPointListsTwoByTwo) {
 // A route through waypoints named in Greek, with the automatic numbering the window starts
 // with: each point goes by its waypoint's own number, as in the waypoint upload, never as the
 // digits of its name with the running number glued to them ("11", "22"); the Latin point is
-// numbered as the user chose.
+// numbered as the user chose, with its waypoint's number.
 TEST_F(RouteUpload, GreekNamesGoByTheirWaypointsNumberAsInTheWaypointUpload) {
   const long long a = d.waypoint(QString::fromUtf8("Σημείο 1"), 52.5, 4.25, buoys);
   const long long b = d.waypoint(QString::fromUtf8("Σημείο 2"), 52.6, 4.3, buoys);
   const long long c = d.waypoint(QStringLiteral("Buoy"), 52.7, 4.35, buoys);
   d.route(QString::fromUtf8("Διαδρομή"), {a, b, c});
   const QString na = QStringLiteral("W%1").arg(a), nb = QStringLiteral("W%1").arg(b);
+  const QString nc = QStringLiteral("BUOY%1").arg(c);
   const QString told = QString::fromUtf8("Σημείο 1 as %1, Σημείο 2 as %2.").arg(na, nb);
 
   open("Magellan");
@@ -713,8 +750,8 @@ TEST_F(RouteUpload, GreekNamesGoByTheirWaypointsNumberAsInTheWaypointUpload) {
   const QString blanks(40, QLatin1Char(' '));
   EXPECT_EQ(sentences().mid(1),
             QStringList({"$PMGNWPL,pos,0,M," + na + ",,,0", "$PMGNWPL,pos,0,M," + nb + ",,,0",
-                         "$PMGNRTE,3,1,c,1 FOO," + na + ",a," + nb + ",a,", "$PMGNWPL,pos,0,M,BUOY3,,,0",
-                         "$PMGNRTE,3,2,c,1 FOO,BUOY3,a,<<>>,a,", "$PMGNRTE,3,3,m,1 FOO," + blanks}));
+                         "$PMGNRTE,3,1,c,1 FOO," + na + ",a," + nb + ",a,", "$PMGNWPL,pos,0,M," + nc + ",,,0",
+                         "$PMGNRTE,3,2,c,1 FOO," + nc + ",a,<<>>,a,", "$PMGNRTE,3,3,m,1 FOO," + blanks}));
   ASSERT_EQ(d.sink.messages.size(), 1u);
   EXPECT_TRUE(d.sink.lastText().endsWith(told)) << d.sink.lastText().toStdString();
 
@@ -725,7 +762,7 @@ TEST_F(RouteUpload, GreekNamesGoByTheirWaypointsNumberAsInTheWaypointUpload) {
   click("Command3");
   QStringList garmin;
   for (const auto& x : d.receiver->encoded) garmin << x.identifier;
-  EXPECT_EQ(garmin, QStringList({na.leftJustified(6), nb.leftJustified(6), "BUOY3 "}));
+  EXPECT_EQ(garmin, QStringList({na.leftJustified(6), nb.leftJustified(6), nc.leftJustified(6)}));
   ASSERT_EQ(d.sink.messages.size(), 1u);
   EXPECT_TRUE(d.sink.lastText().endsWith(told)) << d.sink.lastText().toStdString();
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QSet>
 
 #include "guidance/guidancesentences.h"
@@ -102,8 +103,10 @@ TEST(WaypointNumbers, ChoicesFitSixCharactersAndNoTwoKeysShareOne) {
 // upload once made them (the first six characters).
 TEST(WaypointNumbers, NoOtherWaypointGetsTheNumber) {
   test::NavDatabase d;
+  // Each at a place of its own: a waypoint at another's place named by its number is that one.
+  double lat = 52.5;
   const auto add = [&](const QString& name) {
-    d.addWaypoint(name, 52.5, 4.25);
+    d.addWaypoint(name, lat += 0.01, 4.25);
     return d.count(QStringLiteral("SELECT max(Waypoint) FROM Waypoints"));
   };
   const long long a = add(QString::fromUtf8("Σημαδούρα"));
@@ -180,10 +183,62 @@ TEST(WaypointNumbers, OneSessionNeverSendsAnIdentifierTwice) {
   const guidance::PeerIdentifier second = numbers.identifier(2, QStringLiteral("Harbour B"), receiver);
   EXPECT_EQ(second.text, "W2    ");
   EXPECT_EQ(second.because, guidance::NumberedBecause::SameAsAnother);
-  EXPECT_EQ(numbers.numbered(3, QStringLiteral("HARBOU"), receiver).text, "W3    ");
-  EXPECT_EQ(numbers.numbered(4, QStringLiteral("BUOY 3"), receiver).text, "BUOY3 ") << "as the receiver keeps it";
-  EXPECT_EQ(numbers.numbered(5, QStringLiteral("W2"), receiver).text, "W5    ") << "waypoint 2's number";
-  EXPECT_EQ(numbers.numbered(6, QStringLiteral("   "), receiver).text, "W6    ") << "nothing left";
+  EXPECT_EQ(numbers.identifier(9, QStringLiteral("Buoy 3"), receiver).text, "BUOY3 ");
+  const guidance::PeerIdentifier third = numbers.numbered(3, QStringLiteral("Buoy"), std::nullopt, receiver);
+  EXPECT_EQ(third.text, "W3    ") << "waypoint 9 went as BUOY3";
+  EXPECT_EQ(third.because, guidance::NumberedBecause::SameAsAnother);
+  EXPECT_EQ(numbers.numbered(4, QStringLiteral("Buoy"), std::nullopt, receiver).text, "BUOY4 ");
+  EXPECT_EQ(numbers.numbered(5, {}, QStringLiteral("w"), receiver).text, "W5    ") << "its own number";
+  EXPECT_EQ(numbers.numbered(6, {}, QStringLiteral("   "), receiver).text, "W6    ") << "nothing left";
+}
+
+// A download stores what a receiver holds under the identifiers the waypoints went by, where
+// its rounding put them: such a copy is the waypoint it came from, with and without
+// numbering, so neither goes by its number for the other. Waypoints apart (291 m, 50 m) stay
+// two, whatever their names make.
+TEST(WaypointNumbers, ADownloadedCopyIsTheWaypointItCameFrom) {
+  test::NavDatabase d;
+  const auto add = [&](const QString& name, double lat, double lon) {
+    d.addWaypoint(name, lat, lon);
+    return d.count(QStringLiteral("SELECT max(Waypoint) FROM Waypoints"));
+  };
+  const double metre = 1 / (1852.0 * 60);
+  const QList<long long> originals = {
+      add(QStringLiteral("Dock A"), 52.5, 4.25), add(QString::fromUtf8("Σημαδούρα"), 52.6, 4.25),
+      add(QStringLiteral("Harbour entrance"), 52.7, 4.25), add(QStringLiteral("Harbour east"), 52.7 + 291 * metre, 4.25)};
+  const guidance::IdentifierRule receiver = guidance::ReceiverRule();
+  const auto sent = [&](WaypointNumbers& numbers, long long key, bool numbered) {
+    const QString name = d.row(QStringLiteral("SELECT description FROM Waypoints WHERE Waypoint = %1").arg(key))[0]
+                             .toString();
+    return (numbered ? numbers.numbered(key, name, std::nullopt, receiver) : numbers.identifier(key, name, receiver))
+        .text;
+  };
+  QMap<long long, QStringList> before;
+  WaypointNumbers first(d.db.get());
+  for (long long k : originals) before[k] << sent(first, k, false) << sent(first, k, true);
+  EXPECT_EQ(before[originals[0]][0], "DOCKA ");
+  EXPECT_EQ(before[originals[2]][0], QStringLiteral("W%1").arg(originals[2]).leftJustified(6));
+
+  QMap<long long, long long> copyOf;
+  for (long long k : originals) {
+    const auto at = d.row(QStringLiteral("SELECT latitude, longitude FROM Waypoints WHERE Waypoint = %1").arg(k));
+    for (const QString& id : before[k])
+      if (!d.count(QStringLiteral("SELECT count(*) FROM Waypoints WHERE description = '%1'").arg(id.trimmed())))
+        copyOf[add(id.trimmed(), at[0].toDouble() + 2 * metre, at[1].toDouble() - metre)] = k;
+  }
+  ASSERT_EQ(copyOf.size(), 7);  // the Greek name goes by its number with and without numbering
+  WaypointNumbers after(d.db.get());
+  for (long long k : originals)
+    EXPECT_EQ(QStringList({sent(after, k, false), sent(after, k, true)}), before[k]) << k;
+  for (auto it = copyOf.constBegin(); it != copyOf.constEnd(); ++it)
+    EXPECT_EQ(QStringList({sent(after, it.key(), false), sent(after, it.key(), true)}), before[it.value()])
+        << it.key();
+
+  // Another waypoint 50 m off whose name makes the same identifier is another waypoint.
+  const long long other = add(QStringLiteral("Dock-A"), 52.5 + 50 * metre, 4.25);
+  WaypointNumbers third(d.db.get());
+  EXPECT_EQ(sent(third, originals[0], false), QStringLiteral("W%1").arg(originals[0]).leftJustified(6));
+  EXPECT_EQ(sent(third, other, false), QStringLiteral("W%1").arg(other).leftJustified(6));
 }
 
 }  // namespace
