@@ -36,7 +36,8 @@ void gpschart::plotradar() {
   for (int32_t i = 0; i < count; ++i) {
     // The input may start again during a yield and reset the table: never read past it.
     if (i >= nav.RadarTargetCount || i >= static_cast<int32_t>(nav.RadarTargets.size())) break;
-    if (nav.RadarTargets[i].TargetCondition == QLatin1String("L")) continue;
+    // A lost target is not drawn, nor one the vessel's position of now did not place.
+    if (nav.RadarTargets[i].TargetCondition == QLatin1String("L") || !nav.RadarTargets[i].TargetPlaced) continue;
     overlayYield();
     if (unloaded_ || i >= nav.RadarTargetCount || i >= static_cast<int32_t>(nav.RadarTargets.size())) break;
     const RadarTarget t = nav.RadarTargets[i];

@@ -68,7 +68,9 @@ void gpsradar::showTarget(const RadarTarget& t) {
   position1_->InitGrid();
   for (int i = 0; i < RadarRowCount; ++i) {
     if (i == RadarStatus && !texts.status) continue;
-    values_[size_t(i)]->setText(i == RadarPosition ? position1_->positionText() : texts.rows[size_t(i)]);
+    // A target not placed from the vessel's position of now has no position to show.
+    const QString position = t.TargetPlaced ? position1_->positionText() : QString();
+    values_[size_t(i)]->setText(i == RadarPosition ? position : texts.rows[size_t(i)]);
   }
 }
 

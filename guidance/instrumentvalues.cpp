@@ -179,9 +179,12 @@ std::optional<float> PanelArrowAngle(bool relative) {
   const Readings r;
   const std::optional<RelativeWind> angle = r.WindAngle();
   if (!angle) return std::nullopt;
-  if (relative) return angle->side.trimmed().toUpper() == QLatin1String("L") ? -angle->angle : angle->angle;
-  if (!HeadingForWind()) return std::nullopt;
-  return r.WindDirection();
+  const std::optional<WindHeading> heading = HeadingForWind();
+  const std::optional<float> direction = r.WindDirection();
+  if (heading && direction) return relative ? *direction - heading->magnetic : *direction;
+  if (!relative) return std::nullopt;
+  // Off the bow the arrow needs no heading.
+  return angle->side.trimmed().toUpper() == QLatin1String("L") ? -angle->angle : angle->angle;
 }
 
 // ---- Wind window --------------------------------------------------------------------
@@ -202,21 +205,22 @@ WindWindowValues WindWindowRefresh(bool trueWind) {
   if (!angle || !windSpeed || (trueWind && !speedWater)) return v;
   // The apparent wind's angle off the bow stands without a heading; its direction needs one.
   const float magnetic = heading ? heading->magnetic : 0.0f;
-  const float apparent = float(NormaliseDegrees(
-      angle->side.trimmed().toUpper() == QLatin1String("L") ? magnetic - angle->angle : magnetic + angle->angle));
-  float direction = apparent, speed = *windSpeed;
+  const std::optional<float> direction = r.WindDirection();
+  const float offBow = angle->side.trimmed().toUpper() == QLatin1String("L") ? -angle->angle : angle->angle;
+  const float apparent = heading && direction ? *direction : float(NormaliseDegrees(magnetic + offBow));
+  float towards = apparent, speed = *windSpeed;
   if (trueWind) {
     const WindVector tw = TrueWind(apparent, *windSpeed, magnetic, *speedWater);
-    direction = tw.direction;
+    towards = tw.direction;
     speed = tw.speed;
   }
-  v.arrowAngle = direction - magnetic;
+  v.arrowAngle = towards - magnetic;
   v.force = GeneralText(float(BeaufortForce(speed))) + iw.beaufort;
   v.speed = PatternText(speed, 0) + QStringLiteral(" ") + s.texts.WordKts;
   if (speedWater)
-    v.vmg = PatternText(double(WindVmg(direction, magnetic, *speedWater)) * s.settings.UnitFactor, 1) +
+    v.vmg = PatternText(double(WindVmg(towards, magnetic, *speedWater)) * s.settings.UnitFactor, 1) +
             QStringLiteral(" ") + UnitWordsFor(s.settings.Units).speed;
-  if (heading) v.tack = PatternText(TackCourse(direction, magnetic), 0) + iw.degree;
+  if (heading) v.tack = PatternText(TackCourse(towards, magnetic), 0) + iw.degree;
   return v;
 }
 

@@ -87,7 +87,6 @@ void storeWind(float angle, const QString& side, std::optional<float> speed) {
   const float magnetic = heading ? heading->magnetic : 0.0f;
   const bool left = side.trimmed().toUpper() == QLatin1String("L");
   m.WindDirection = float(NormaliseDegrees(left ? magnetic - angle : magnetic + angle));
-  m.WindDirectionKnown = heading.has_value();
   stampValue(n.WindPace, true);
   if (speed) m.WindSpeed = *speed;
   stampValue(n.WindSpeedPace, speed.has_value());

@@ -70,8 +70,10 @@ std::optional<RelativeWind> Readings::WindAngle() const {
 std::optional<float> Readings::WindSpeed() const { return when(current(nav_.WindSpeedPace), Measured(nav_).WindSpeed); }
 
 std::optional<float> Readings::WindDirection() const {
-  const MeasuredValues& m = Measured(nav_);
-  return when(m.WindDirectionKnown && current(nav_.WindPace), m.WindDirection);
+  // Reckoned from the heading, or without one from the course: with neither of now it is
+  // not known, though the wind's angle and speed are.
+  const bool heading = HeadingMag() || HeadingTrue() || Cog();
+  return when(heading && current(nav_.WindPace), Measured(nav_).WindDirection);
 }
 
 std::optional<QTime> Readings::ReceiverTime() const {

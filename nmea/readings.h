@@ -51,8 +51,8 @@ class Readings {
   std::optional<float> Pressure() const;
   std::optional<RelativeWind> WindAngle() const;
   std::optional<float> WindSpeed() const;
-  // Apparent wind direction, degrees magnetic: only while the angle is current and was
-  // reckoned from a current heading or course.
+  // Apparent wind direction, degrees magnetic: only while the angle is current and a heading
+  // or course of now gives its reference.
   std::optional<float> WindDirection() const;
   // The receiver's time and date while it tells them.
   std::optional<QTime> ReceiverTime() const;

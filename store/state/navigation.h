@@ -153,8 +153,6 @@ struct MeasuredValues {
   QString WindSide;         // "L" or "R" as received
   float WindSpeed = 0;      // apparent, knots
   float WindDirection = 0;  // apparent, degrees magnetic 0..360
-  // The direction was reckoned from a current heading or course; without one it is not known.
-  bool WindDirectionKnown = false;
 
   // Receiver time and date.
   QTime ReceiverTime;    // UTC time of day shifted by the local-time setting

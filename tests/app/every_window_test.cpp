@@ -49,6 +49,7 @@
 #include "chartview/gpschart.h"
 #include "commalocale.h"
 #include "geodesy/position.h"
+#include "nmea/fixcurrency.h"
 #include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/paths/programfolder.h"
@@ -368,7 +369,7 @@ class Walk {
     const int faultsBefore = int(faults.size());
     const int openedBefore = int(opened.size());
     // A receiver's fix of now: the anchor watch shows the vessel's position, not its wait.
-    shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
+    RecordFix(shared().nav, FixCurrencyNow());
     trigger();
     QTest::qWait(waitMs);
     QMdiArea* area = main_.mdiArea();

@@ -112,7 +112,7 @@ TEST(FirstSteps, ShowLogOpensShowingItsColumns) {
     auto& nav = shared().nav;
     Measured(nav).CurrentLat = 52.5f;
     Measured(nav).CurrentLon = 4.5f;
-    nav.Fix.Stamp = FixCurrencyNow();
+    RecordFix(nav, FixCurrencyNow());
     Measured(nav).Sog = 5.5f;
     Measured(nav).Cog = 245;
     auto& w = shared().mainwin;
@@ -174,7 +174,7 @@ TEST(FirstSteps, TheStatusBarShowsNoPositionBeforeThereIsOne) {
 
   Measured(shared().nav).CurrentLat = 0;  // a fix on the equator and the prime meridian is a position
   Measured(shared().nav).CurrentLon = 0;
-  shared().nav.Fix.Stamp = FixCurrencyNow();
+  RecordFix(shared().nav, FixCurrencyNow());
   m.f.w->Timer1_Timer();
   EXPECT_TRUE(position->text().startsWith(QStringLiteral("00\u00b0 00"))) << position->text().toStdString();
 }

@@ -101,9 +101,9 @@ TEST(Housekeeping, DistanceRadarAndRsd) {
   resetShared();
   auto& nav = shared().nav;
   Housekeeping hk({});
-  Measured(nav).Sog = 3600;                         // one mile a second
-  nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // from a current fix
-  nav.MotionPace.Stamp = nav.Fix.Stamp;             // that sent its speed
+  Measured(nav).Sog = 3600;          // one mile a second
+  RecordFix(nav, FixCurrencyNow());  // from a current fix
+  nav.MotionPace = nav.Fix;          // that sent its speed
   hk.tick(kNow);
   EXPECT_FLOAT_EQ(nav.LogDistance, 1.0f);
   RecordValue(nav, nav.LogPace, FixCurrencyNow());  // a distance log reports: no integration

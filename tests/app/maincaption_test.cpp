@@ -15,6 +15,7 @@
 
 #include "appwindow.h"
 #include "guidance/gpsgoto.h"
+#include "nmea/fixcurrency.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/windowcaption.h"
 #include "store/state/navwriter.h"
@@ -41,7 +42,7 @@ struct MainCaption {
     s.GotoAlarmDistance = 0.1f;
     Measured(shared().nav).CurrentLat = 52.5f;
     Measured(shared().nav).CurrentLon = 4.5f;
-    shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
+    RecordFix(shared().nav, FixCurrencyNow());
     // Show log's selection window stands in for the user's choice of the whole log.
     f.w->setWindowOpener(QStringLiteral("gpspllog"), [](const gps::WindowRequest&) {
       shared().mainwin.LogSql = QStringLiteral("SELECT * FROM Log");
@@ -78,7 +79,7 @@ void Close(MainCaption& m, const char* name) { m.f.frame(QLatin1String(name))->c
 void Arrive(MainCaption& m) {
   // The vessel reaches the target; Go to sees it at its next tick.
   Measured(shared().nav).CurrentLat = shared().guidance.GotoTargetLat;
-  shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
+  RecordFix(shared().nav, FixCurrencyNow());
   auto* w = dynamic_cast<gpsgoto*>(m.f.frame(QLatin1String("gpsgoto"))->widget());
   w->Timer1_Timer();
   // The alarm's first flasher tick starts the caption's flashing.

@@ -12,6 +12,7 @@
 #include "appdb.h"
 #include "filesizelimit.h"
 #include "fixclock.h"
+#include "nmea/fixcurrency.h"
 #include "store/state/navwriter.h"
 
 namespace bw {
@@ -45,8 +46,8 @@ TEST(NavigationLog, OnePeriodicRowPerIntervalWithTheInputType) {
   Measured(nav).Cog = 181.25f;
   Measured(nav).CurrentLat = 52.5f;
   Measured(nav).CurrentLon = -4.25f;
-  nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // a current fix
-  nav.MotionPace.Stamp = nav.Fix.Stamp;             // its speed and course too
+  RecordFix(nav, FixCurrencyNow());  // a current fix
+  nav.MotionPace = nav.Fix;          // its speed and course too
   Measured(nav).Depth = 12.5f;
   Measured(nav).WindSpeed = 14;
   test::InstrumentsReceivedNow();
@@ -95,7 +96,8 @@ TEST(NavigationLog, EachInstrumentValueIsWrittenOnlyWhileCurrent) {
       {&NavigationState::WaterTempPace, {"temperature"}},
       {&NavigationState::DepthPace, {"depth"}},
       {&NavigationState::PressurePace, {"pressure"}},
-      {&NavigationState::WindPace, {"wind direction", "wind speed"}},
+      {&NavigationState::WindPace, {"wind direction"}},
+      {&NavigationState::WindSpeedPace, {"wind speed"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.empty.join(QLatin1Char(' ')).toStdString());

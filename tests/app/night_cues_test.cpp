@@ -111,7 +111,7 @@ struct NightMain {
     Measured(n).CurrentLon = float(lon);
     Measured(n).Cog = cog;
     Measured(n).Sog = sog;
-    n.Fix.Stamp = QDateTime::currentDateTimeUtc();
+    RecordFix(n, FixCurrencyNow());
   }
   // Chooses the command; go to is handed the MOB spot of the test as its target, as the
   // chart's pop-up hands one over.
@@ -209,6 +209,7 @@ void WindAhead() {
   Measured(n).HeadingMag = 0;
   // Both as just received: a wind that is not current has no arrow.
   RecordValue(n, n.WindPace, FixCurrencyNow());
+  RecordValue(n, n.WindSpeedPace, FixCurrencyNow());
   RecordValue(n, n.HeadingMagPace, FixCurrencyNow());
 }
 

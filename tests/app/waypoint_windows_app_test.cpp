@@ -275,7 +275,7 @@ TEST(MarkCurrentPosition, NeedsAPositionOfAnyAge) {
       {"a fix an hour old",
        [] {
          fix("5215.000", "N", "00430.000", "E");
-         shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc().addSecs(-3600);
+         shared().nav.Fix.Stamp = FixCurrencyNow().addSecs(-3600);
        },
        true, 52.25, 4.5},
   };
@@ -358,7 +358,7 @@ TEST(LogEntryFromTheMenu, AfterAManOverboardStartsOnTheUsersOwnType) {
     auto& nav = shared().nav;
     Measured(nav).CurrentLat = 52.5f;
     Measured(nav).CurrentLon = 4.5f;
-    nav.Fix.Stamp = FixCurrencyNow();
+    RecordFix(nav, FixCurrencyNow());
     m.f.click(QStringLiteral("e_mob"));
     QMdiSubWindow* mob = childWindow(*m.f.w, QStringLiteral("gpsmob"));
     ASSERT_NE(mob, nullptr);

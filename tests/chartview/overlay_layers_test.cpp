@@ -298,10 +298,11 @@ TEST_F(Layers, VesselWindAndTackLinesPictureAndGotoLine) {
   // Wind without a heading sentence: the heading becomes the course, the tack line is the
   // course mirrored about the wind (90 - (30 - 90) = 150).
   RecordValue(nav, nav.WindPace, FixCurrencyNow());
+  RecordValue(nav, nav.WindSpeedPace, FixCurrencyNow());
   RecordValue(nav, nav.MotionPace, FixCurrencyNow());  // a current course over ground
   w.window->DrawVesselVectors(static_cast<float>(v.x()), static_cast<float>(v.y()));
   EXPECT_FALSE(c.m_line.visible);
-  EXPECT_FLOAT_EQ(Measured(nav).HeadingTrue, 30);
+  EXPECT_FLOAT_EQ(Measured(nav).HeadingTrue, 200);  // drawing changes no measured value
   ASSERT_TRUE(c.t_line.visible && c.w_line.visible);
   const QLineF t = c.t_line.line;
   EXPECT_NEAR(std::fmod(std::atan2(t.dx(), -t.dy()) * 180 / M_PI + 360, 360), 150, 0.1);
@@ -313,7 +314,7 @@ TEST_F(Layers, VesselWindAndTackLinesPictureAndGotoLine) {
   w.window->DrawVesselVectors(static_cast<float>(v.x()), static_cast<float>(v.y()));
   EXPECT_TRUE(c.m_line.visible);
   // A heading and wind whose instruments stopped point nowhere now.
-  nav.HeadingTruePace = nav.WindPace = ValuePace{};
+  nav.HeadingTruePace = nav.WindPace = nav.WindSpeedPace = ValuePace{};
   w.window->DrawVesselVectors(static_cast<float>(v.x()), static_cast<float>(v.y()));
   EXPECT_FALSE(c.m_line.visible || c.t_line.visible || c.w_line.visible);
   EXPECT_TRUE(c.c_line.visible);
@@ -321,6 +322,7 @@ TEST_F(Layers, VesselWindAndTackLinesPictureAndGotoLine) {
   // no heading at all.
   nav.MotionPace = ValuePace{};
   RecordValue(nav, nav.WindPace, FixCurrencyNow());
+  RecordValue(nav, nav.WindSpeedPace, FixCurrencyNow());
   w.window->DrawVesselVectors(static_cast<float>(v.x()), static_cast<float>(v.y()));
   EXPECT_FALSE(c.c_line.visible || c.t_line.visible || c.w_line.visible);
 

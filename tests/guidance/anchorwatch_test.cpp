@@ -21,6 +21,7 @@
 #include "guidance/alarmsound.h"
 #include "guidance/gpswatch.h"
 #include "guidancetestsupport.h"
+#include "nmea/fixcurrency.h"
 #include "nmea/nmeafields.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/sound/sound.h"
@@ -100,7 +101,7 @@ class AnchorWindow : public ::testing::Test {
     test::FreshGuidanceState();
     Measured(shared().nav).CurrentLat = 52.0f;
     Measured(shared().nav).CurrentLon = 4.0f;
-    shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
+    RecordFix(shared().nav, FixCurrencyNow());
     w = std::make_unique<gpswatch>();
     w->show();
   }
@@ -326,7 +327,7 @@ TEST(AnchorWatchFromTheMenu, TakesTheAnchorAtTheFirstFixAfterOpening) {
     auto& nav = shared().nav;
     Measured(nav).CurrentLat = c.lat;
     Measured(nav).CurrentLon = c.lon;
-    if (c.fixAgeSeconds >= 0) nav.Fix.Stamp = QDateTime::currentDateTimeUtc().addSecs(-c.fixAgeSeconds);
+    if (c.fixAgeSeconds >= 0) nav.Fix.Stamp = FixCurrencyNow().addSecs(-c.fixAgeSeconds);
 
     nmea::SimulatedVessel v;
     v.latitude = 50.25;

@@ -28,6 +28,7 @@
 #include "geodesy/position.h"
 #include "guidancefixture.h"
 #include "guidancetestsupport.h"
+#include "nmea/fixcurrency.h"
 #include "nmea/nmeafields.h"
 #include "nmea/simulator.h"
 #include "nmeacheck.h"
@@ -440,7 +441,7 @@ TEST_F(GotoWindow, NothingIsSteeredSentOrLoggedBeforeAFix) {
     // The fix: 3 nautical miles due south of the target.
     Measured(nav).CurrentLat = 52.4f;
     Measured(nav).CurrentLon = 4.55f;
-    nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
+    RecordFix(nav, FixCurrencyNow());
     w.Timer1_Timer();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Go to"));
     EXPECT_EQ(child<QLabel>(w, "distance")->text(), QStringLiteral("3.0 Nm"));
@@ -933,7 +934,7 @@ TEST(GotoTypedTarget, TheLogRowNamesThePositionTypedAndTheLegWaitsForAFix) {
     // The first fix, due south of the target: the leg runs north from here.
     Measured(shared().nav).CurrentLat = 52.4f;
     Measured(shared().nav).CurrentLon = float(g.GotoTargetLon);
-    shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
+    RecordFix(shared().nav, FixCurrencyNow());
     w->Timer1_Timer();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Go to"));
     EXPECT_TRUE(m.LogEntryPending);

@@ -16,6 +16,7 @@
 #include "guidance/gpsauto.h"
 #include "guidance/gpsgoto.h"
 #include "guidancetestsupport.h"
+#include "nmea/fixcurrency.h"
 #include "nmea/nmeainput.h"
 #include "nmea/simulator.h"
 #include "platform/jet/database.h"
@@ -39,7 +40,7 @@ struct MobWindow : ::testing::Test {
     shared().settings.PositionDecimals = 3;
     Measured(shared().nav).CurrentLat = 50;
     Measured(shared().nav).CurrentLon = 0;
-    shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
+    RecordFix(shared().nav, FixCurrencyNow());
     shared().mainwin.MobLat = 50 + 1.0f / 60;
     shared().mainwin.MobLon = 0;
   }
@@ -122,7 +123,7 @@ TEST(GuidanceCommands, MenuAndToolbarOpenTheWindowsAndASecondMobKeepsTheFirst) {
   auto& m = shared().mainwin;
   Measured(nav).CurrentLat = 53.5f;
   Measured(nav).CurrentLon = -4.25f;
-  nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
+  RecordFix(nav, FixCurrencyNow());
   f.click(QStringLiteral("e_mob"));
   gpsmob* mob = openWindow<gpsmob>(*f.w);
   ASSERT_NE(mob, nullptr);
@@ -289,7 +290,7 @@ TEST(MobAfterAClose, EveryPressTakesTheVesselsPositionAndLogsOneRowThere) {
     SCOPED_TRACE(press + 1);
     Measured(shared().nav).CurrentLat = vessel[press].lat;
     Measured(shared().nav).CurrentLon = vessel[press].lon;
-    shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
+    RecordFix(shared().nav, FixCurrencyNow());
     ASSERT_TRUE(f.item(QStringLiteral("e_mob"))->isEnabled());
     QTest::keyClick(f.w.get(), Qt::Key_B, Qt::ControlModifier);
     QCoreApplication::processEvents();  // the frame is made topmost

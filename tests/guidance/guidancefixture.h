@@ -10,6 +10,7 @@
 
 #include "guidance/guidanceports.h"
 #include "navobjects/selections.h"
+#include "nmea/fixcurrency.h"
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/sound/sound.h"
@@ -52,7 +53,7 @@ struct GuidanceFixture : ::testing::Test {
     s.SoundApproach = QStringLiteral("APPROACH.WAV");
     nmea::NmeaInput::ResetInputData();
     // The vessel positions the tests set stand for a receiver's current fix.
-    shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
+    RecordFix(shared().nav, FixCurrencyNow());
     for (int i = 0; i < 4; ++i) {
       pty[size_t(i)] = std::make_unique<PtyPair>();
       ASSERT_TRUE(pty[size_t(i)]->isOpen());

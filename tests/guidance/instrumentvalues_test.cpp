@@ -117,6 +117,7 @@ TEST_F(InstrumentValues, WindValuesTakeTheHeadingThereIs) {
     Measured(n).WindSpeed = 10;
     Measured(n).SpeedWater = 6;
     RecordValue(n, n.WindPace, now);
+    RecordValue(n, n.WindSpeedPace, now);
     RecordValue(n, n.SpeedWaterPace, now);
     const auto [dir, speed] = independentTrueWind(135, 10, c.magnetic, 6);
     const WindWindowValues apparent = WindWindowRefresh(false), t = WindWindowRefresh(true);
@@ -221,7 +222,7 @@ TEST_F(InstrumentValues, PanelInstrumentAndWindTexts) {
   n.SpeedWaterPace = ValuePace{};
   noneOf({kSpeedWater, kTrueDirection, kTrueForce, kTrueKnots, kTrueKmh, kWindVmg});
   test::InstrumentsReceivedNow();
-  n.WindPace = ValuePace{};
+  n.WindPace = n.WindSpeedPace = ValuePace{};
   noneOf({kWindDirection, kWindForce, kWindKnots, kWindKmh, kTrueDirection, kTrueForce, kTrueKnots, kTrueKmh, kWindVmg,
           kTackCourse});
   test::InstrumentsReceivedNow();
@@ -289,7 +290,7 @@ TEST_F(InstrumentValues, WindWindowApparentAndTrue) {
   EXPECT_EQ(v.speed, QStringLiteral("--"));
   EXPECT_EQ(v.tack, QStringLiteral("--"));
   test::InstrumentsReceivedNow();
-  n.WindPace = ValuePace{};
+  n.WindPace = n.WindSpeedPace = ValuePace{};
   for (bool trueWind : {false, true}) {
     v = WindWindowRefresh(trueWind);
     EXPECT_FALSE(v.arrowAngle.has_value());

@@ -111,7 +111,7 @@ TEST_F(InstrumentWindows, PanelDialArrowFollowsTheOption) {
   EXPECT_NEAR(dial->arrowEndX(), dial->width() * 15 / 2.0, 1);
   EXPECT_LT(dial->arrowEndY(), dial->height() * 15 / 2.0 - 100);
   // A wind instrument that stopped points nowhere.
-  n.WindPace = ValuePace{};
+  n.WindPace = n.WindSpeedPace = ValuePace{};
   w.Timer1_Timer();
   EXPECT_EQ(dial->arrowEndX(), -1);
 }
@@ -169,7 +169,7 @@ TEST_F(InstrumentWindows, WindWindowSwitchesBetweenApparentAndTrue) {
   EXPECT_NE(w.dial()->arrowEndX(), appX);
   EXPECT_EQ(text(&w, QStringLiteral("Label1(2)")), QStringLiteral("Force"));
   // The wind instrument stops: no arrow and no values, not its last reading.
-  n.WindPace = ValuePace{};
+  n.WindPace = n.WindSpeedPace = ValuePace{};
   w.Timer1_Timer();
   EXPECT_EQ(w.dial()->arrowEndX(), -1);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(text(&w, QStringLiteral("w(%1)").arg(i)), QStringLiteral("--")) << i;

@@ -21,6 +21,7 @@
 
 #include "app/gps.h"
 #include "geodesy/position.h"
+#include "nmea/fixcurrency.h"
 #include "store/layout/formlayout.h"
 #include "store/state.h"
 #include "store/state/navwriter.h"
@@ -133,7 +134,7 @@ std::string controlsShown(QMdiSubWindow& sub) {
 void PutVessel(test::AppWindow& f, double lat, double lon) {
   Measured(shared().nav).CurrentLat = float(lat);
   Measured(shared().nav).CurrentLon = float(lon);
-  shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
+  RecordFix(shared().nav, FixCurrencyNow());
   f.w->housekeeping().tick(QDateTime::currentDateTime());
 }
 

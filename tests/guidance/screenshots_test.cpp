@@ -11,6 +11,7 @@
 #include "guidance/gpssound.h"
 #include "guidance/gpswatch.h"
 #include "guidancetestsupport.h"
+#include "nmea/fixcurrency.h"
 #include "store/state/navwriter.h"
 
 namespace bw {
@@ -21,7 +22,7 @@ TEST(Screenshots, AnchorWatchDuringAnAlarmAndSoundSetup) {
   test::ScopedFlashCount quiet;
   Measured(shared().nav).CurrentLat = 52.1f;
   Measured(shared().nav).CurrentLon = 4.3f;
-  shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();
+  RecordFix(shared().nav, FixCurrencyNow());
   {
     gpswatch w;
     w.show();

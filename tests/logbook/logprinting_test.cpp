@@ -22,6 +22,7 @@
 #include "logbook/logselection.h"
 #include "logbook/printmetrics.h"
 #include "logbook/spoolrender.h"
+#include "nmea/fixcurrency.h"
 #include "platform/print/printers.h"
 #include "printanswers.h"
 #include "printfixture.h"
@@ -61,9 +62,9 @@ class LogPrinting : public test::PrintFixture {
     auto& m = shared().mainwin;
     m.LogEntryMemo = memo;
     m.LogEntryPosition = position;
-    shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
-    shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;    // its speed and course too
-    test::InstrumentsReceivedNow();                            // and the instruments' values
+    RecordFix(shared().nav, FixCurrencyNow());   // speed and course from a current fix
+    shared().nav.MotionPace = shared().nav.Fix;  // its speed and course too
+    test::InstrumentsReceivedNow();              // and the instruments' values
     ASSERT_TRUE(WriteLogRow(type, true, QDateTime(kDay, at)));
     m.LogEntryMemo.clear();
     m.LogEntryPosition.clear();
@@ -161,8 +162,8 @@ TEST_F(LogPrinting, RowsWithoutSogAndCogLeaveThoseColumnsEmpty) {
 // wind it never received print as nothing, not "0.0Kts 0.0°".
 TEST_F(LogPrinting, InstrumentsTheBoatHasNotPrintNothing) {
   auto& n = shared().nav;
-  n.Fix.Stamp = QDateTime::currentDateTimeUtc();
-  n.MotionPace.Stamp = n.Fix.Stamp;  // its speed and course too
+  RecordFix(n, FixCurrencyNow());
+  n.MotionPace = n.Fix;  // its speed and course too
   RecordValue(n, n.DepthPace, FixCurrencyNow());
   ASSERT_TRUE(WriteLogRow(QStringLiteral("Anchored"), true, QDateTime(kDay, QTime(9, 0))));
   gpsplog w;

@@ -9,6 +9,7 @@
 #include "app/navigationlog.h"
 #include "commalocale.h"
 #include "logbook/logrows.h"
+#include "nmea/fixcurrency.h"
 #include "platform/jet/error.h"
 #include "printfixture.h"
 #include "store/state/navwriter.h"
@@ -166,8 +167,8 @@ class LogPeriodDb : public test::PrintFixture {
   }
   void write(const QString& type, const QDateTime& when, const QString& memo = QString()) {
     shared().mainwin.LogEntryMemo = memo;
-    shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
-    shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;    // its speed and course too
+    RecordFix(shared().nav, FixCurrencyNow());   // speed and course from a current fix
+    shared().nav.MotionPace = shared().nav.Fix;  // its speed and course too
     ASSERT_TRUE(WriteLogRow(type, !memo.isEmpty(), when));
     shared().mainwin.LogEntryMemo.clear();
   }

@@ -27,6 +27,7 @@
 #include "logbook/gpsltext.h"
 #include "logbook/gpspllog.h"
 #include "logbook/logselection.h"
+#include "nmea/fixcurrency.h"
 #include "printfixture.h"
 #include "store/logentrytypes.h"
 #include "store/state/navwriter.h"
@@ -82,9 +83,9 @@ class LogWindows : public test::PrintFixture {
   }
   // A row of the periodic log.
   void logRow(const QString& type, const QDateTime& when) {
-    shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
-    shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;    // its speed and course too
-    test::InstrumentsReceivedNow();                            // and the instruments' values
+    RecordFix(shared().nav, FixCurrencyNow());   // speed and course from a current fix
+    shared().nav.MotionPace = shared().nav.Fix;  // its speed and course too
+    test::InstrumentsReceivedNow();              // and the instruments' values
     ASSERT_TRUE(WriteLogRow(type, false, when));
   }
   long count(const QString& sql) { return long(db_->QueryNative(sql).first().first().toLong()); }
@@ -122,9 +123,9 @@ TEST_F(LogWindows, LogWindowShowsHeadingsAnEmptyRowAndTheRows) {
   logRow("GPS", QDateTime(today, QTime(10, 0)));
   shared().mainwin.LogEntryPosition = QStringLiteral("Off the pier");
   shared().mainwin.LogEntryMemo = QStringLiteral("Anchored\nin 4 m");
-  shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
-  shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;    // its speed and course too
-  test::InstrumentsReceivedNow();                            // and the instruments' values
+  RecordFix(shared().nav, FixCurrencyNow());   // speed and course from a current fix
+  shared().nav.MotionPace = shared().nav.Fix;  // its speed and course too
+  test::InstrumentsReceivedNow();              // and the instruments' values
   ASSERT_TRUE(WriteLogRow("Anchored", true, QDateTime(today, QTime(9, 0))));
   exec(QStringLiteral("UPDATE Log SET SOG = NULL, COG = NULL WHERE date = (SELECT min(date) FROM Log)"));
   shared().settings.Units = QStringLiteral("M");
@@ -186,8 +187,8 @@ TEST_F(LogWindows, LogWindowShowsHeadingsAnEmptyRowAndTheRows) {
 // never received is shown as nothing, not as 0.0 Kts from 0.0°.
 TEST_F(LogWindows, LogWindowShowsNothingForAnInstrumentTheBoatHasNot) {
   auto& n = shared().nav;
-  n.Fix.Stamp = QDateTime::currentDateTimeUtc();
-  n.MotionPace.Stamp = n.Fix.Stamp;  // its speed and course too
+  RecordFix(n, FixCurrencyNow());
+  n.MotionPace = n.Fix;  // its speed and course too
   RecordValue(n, n.DepthPace, FixCurrencyNow());
   Measured(n).WindDirection = Measured(n).WindSpeed = 0;
   const QDate today = QDate::currentDate();

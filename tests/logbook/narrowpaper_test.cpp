@@ -22,6 +22,7 @@
 #include "logbook/gpsvwpr.h"
 #include "logbook/printlistwindows.h"
 #include "logbook/printspool.h"
+#include "nmea/fixcurrency.h"
 #include "platform/print/printers.h"
 #include "printanswers.h"
 #include "printfixture.h"
@@ -193,9 +194,9 @@ TEST_P(NarrowPaper, LogKeepsEveryColumn) {
   Measured(n).Depth = 3.4f;
   Measured(n).WindDirection = 270;
   Measured(n).WindSpeed = 15;
-  shared().nav.Fix.Stamp = QDateTime::currentDateTimeUtc();  // speed and course from a current fix
-  shared().nav.MotionPace.Stamp = shared().nav.Fix.Stamp;    // its speed and course too
-  test::InstrumentsReceivedNow();                            // and the instruments' values
+  RecordFix(shared().nav, FixCurrencyNow());   // speed and course from a current fix
+  shared().nav.MotionPace = shared().nav.Fix;  // its speed and course too
+  test::InstrumentsReceivedNow();              // and the instruments' values
   ASSERT_TRUE(WriteLogRow(QStringLiteral("Anchored"), true, QDateTime(QDate(2024, 2, 29), QTime(9, 0))));
   gpsplog w;
   auto* list = w.findChild<QListWidget*>(QStringLiteral("List1"));

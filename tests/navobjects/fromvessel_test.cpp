@@ -86,7 +86,8 @@ TEST(WaypointsFromTheVessel, TimesTakeTheSpeedOverGroundOnlyWhileItIsCurrent) {
       {"fix and speed current", 0, 0, true, "1:40", "1:40"},
       {"the receiver silent for 30 s", 0, 30, true, "", "0:00"},
       {"a fix without a speed (GGA alone)", 0, 0, false, "", "0:00"},
-      {"the planned speed, the receiver silent", 5, 30, true, "2:00", "2:00"},
+      // From the fix of a receiver gone silent nothing is reckoned: it is where the vessel was.
+      {"the planned speed, the receiver silent", 5, 30, true, "", "2:00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

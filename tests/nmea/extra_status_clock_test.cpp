@@ -179,6 +179,7 @@ TEST(PcClockPlan, TimeWithoutADateTakesTheNearestDay) {
   NavigationState n;
   n.UsePcTime = false;
   Measured(n).ReceiverTime = QTime(0, 0, 30);  // local, LocalTime 1: 23:00:30 UTC
+  RecordValue(n, n.ReceiverTimePace, FixCurrencyNow());
   struct Case {
     QDateTime pcUtc;
     const char* stamp;

@@ -4,6 +4,8 @@
 // pace and ten seconds later. A reading that is gone stays gone until its instrument sends
 // again, whatever the others do; the position of a stopped source is only where the vessel
 // was.
+#include "nmea/readings.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,7 +15,6 @@
 #include "fixclock.h"
 #include "nmea/fixcurrency.h"
 #include "nmea/nmeafields.h"
-#include "nmea/readings.h"
 #include "nmeatestsupport.h"
 #include "store/state/navwriter.h"
 
@@ -22,8 +23,15 @@ namespace {
 
 QString withChecksum(QString line) { return AppendNmeaChecksum(line) + QStringLiteral("\r\n"); }
 
-enum Instrument : unsigned { Gps = 1, GpsPositionOnly = 2, Compass = 4, Sounder = 8, Log = 16, Wind = 32,
-                             WindNoSpeed = 64 };
+enum Instrument : unsigned {
+  Gps = 1,
+  GpsPositionOnly = 2,
+  Compass = 4,
+  Sounder = 8,
+  Log = 16,
+  Wind = 32,
+  WindNoSpeed = 64
+};
 
 // One second of the multiplexer with the instruments in `on`.
 QString second(int s, unsigned on) {
@@ -48,25 +56,25 @@ QString second(int s, unsigned on) {
 
 // Which readings are there.
 struct Present {
-  bool position, lastPosition, sog, cog, headingMag, headingTrue, depth, speedWater, windAngle, windSpeed, windDirection,
-      time, satellites;
+  bool position, lastPosition, sog, cog, headingMag, headingTrue, depth, speedWater, windAngle, windSpeed,
+      windDirection, time, satellites;
   bool operator==(const Present&) const = default;
 };
 
 Present present() {
   const Readings r;
-  return {r.Position().has_value(),  r.LastPosition().has_value(), r.Sog().has_value(),
-          r.Cog().has_value(),       r.HeadingMag().has_value(),   r.HeadingTrue().has_value(),
-          r.Depth().has_value(),     r.SpeedWater().has_value(),   r.WindAngle().has_value(),
+  return {r.Position().has_value(),  r.LastPosition().has_value(),  r.Sog().has_value(),
+          r.Cog().has_value(),       r.HeadingMag().has_value(),    r.HeadingTrue().has_value(),
+          r.Depth().has_value(),     r.SpeedWater().has_value(),    r.WindAngle().has_value(),
           r.WindSpeed().has_value(), r.WindDirection().has_value(), r.ReceiverTime().has_value(),
           r.Satellites().has_value()};
 }
 
 std::ostream& operator<<(std::ostream& o, const Present& p) {
-  return o << "position " << p.position << " last " << p.lastPosition << " sog " << p.sog << " cog " << p.cog
-           << " hdm " << p.headingMag << " hdt " << p.headingTrue << " depth " << p.depth << " stw " << p.speedWater
-           << " wind " << p.windAngle << " windspeed " << p.windSpeed << " winddir " << p.windDirection << " time "
-           << p.time << " sats " << p.satellites;
+  return o << "position " << p.position << " last " << p.lastPosition << " sog " << p.sog << " cog " << p.cog << " hdm "
+           << p.headingMag << " hdt " << p.headingTrue << " depth " << p.depth << " stw " << p.speedWater << " wind "
+           << p.windAngle << " windspeed " << p.windSpeed << " winddir " << p.windDirection << " time " << p.time
+           << " sats " << p.satellites;
 }
 
 constexpr unsigned kAll = Gps | Compass | Sounder | Log | Wind;
@@ -87,9 +95,9 @@ class ReadingsThroughCurrency : public ::testing::Test {
 TEST_F(ReadingsThroughCurrency, EachReadingGoesWithItsInstrumentAndNothingElse) {
   struct Case {
     const char* what;
-    unsigned before, after;                             // what the port sends, then
+    unsigned before, after;                               // what the port sends, then
     std::function<void(ReadingsThroughCurrency&)> event;  // what happens between (may be empty)
-    Present expected;                                   // 15 s later
+    Present expected;                                     // 15 s later
   };
   const Present all{true, true, true, true, true, true, true, true, true, true, true, true, true};
   const auto with = [&](std::function<void(Present&)> change) {
@@ -99,9 +107,8 @@ TEST_F(ReadingsThroughCurrency, EachReadingGoesWithItsInstrumentAndNothingElse) 
   };
   const std::vector<Case> cases = {
       {"nothing stops", kAll, kAll, nullptr, all},
-      {"GPS cut among the instruments", kAll, kAll & ~Gps, nullptr, with([](Present& p) {
-         p.position = p.sog = p.cog = p.time = p.satellites = false;
-       })},
+      {"GPS cut among the instruments", kAll, kAll & ~Gps, nullptr,
+       with([](Present& p) { p.position = p.sog = p.cog = p.time = p.satellites = false; })},
       {"compass cut", kAll, kAll & ~Compass, nullptr, with([](Present& p) { p.headingMag = p.headingTrue = false; })},
       {"wind cut", kAll, kAll & ~Wind, nullptr,
        with([](Present& p) { p.windAngle = p.windSpeed = p.windDirection = false; })},
@@ -115,8 +122,7 @@ TEST_F(ReadingsThroughCurrency, EachReadingGoesWithItsInstrumentAndNothingElse) 
        with([](Present& p) { p.sog = p.cog = p.satellites = false; })},
       // Stopped, nothing of the source is current however recently it came; where the vessel
       // was stays.
-      {"input stopped", kAll, 0,
-       [](ReadingsThroughCurrency&) { EndFixSource(shared().nav, FixCurrencyNow()); },
+      {"input stopped", kAll, 0, [](ReadingsThroughCurrency&) { EndFixSource(shared().nav, FixCurrencyNow()); },
        Present{false, true, false, false, false, false, false, false, false, false, false, false, false}},
   };
   for (const Case& c : cases) {
@@ -140,6 +146,9 @@ TEST_F(ReadingsThroughCurrency, EachReadingGoesWithItsInstrumentAndNothingElse) 
 // a source runs only its own fix says where the vessel is.
 TEST_F(ReadingsThroughCurrency, AKeptPositionIsWhereTheVesselIsOnlyUntilASourceRuns) {
   test::ResetNmeaState();
+  // As at start-up: no source runs, no fix since.
+  EndFixSource(shared().nav, FixCurrencyNow());
+  shared().nav.Fix = ValuePace{};
   Measured(shared().nav).CurrentLat = 52.1f;
   Measured(shared().nav).CurrentLon = 4.3f;
   EXPECT_TRUE(Readings().Position().has_value());

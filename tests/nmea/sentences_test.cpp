@@ -606,6 +606,8 @@ TEST_F(Sentences, TtmPlacesTargetsFromTheVessel) {
   const double lat100 = 2 * std::cos(100 * M_PI / 180) / 60, lon100 = 2 * std::sin(100 * M_PI / 180) / 60;
   Measured(n).HeadingTrue = 10;
   Measured(n).Cog = 40;
+  RecordFix(n, FixCurrencyNow());
+  RecordValue(n, n.MotionPace, FixCurrencyNow());
   RecordValue(n, n.HeadingTruePace, FixCurrencyNow());
   Handle(QStringLiteral("$RATTM,05,2.0,90.0,R,12.5,180.0,T,0.5,4.0,N,TANKER,T,,094736,A"));
   ASSERT_EQ(n.RadarTargetCount, 2);
@@ -654,6 +656,24 @@ TEST_F(Sentences, TtmPlacesTargetsFromTheVessel) {
   EXPECT_EQ(n.RadarTargets[1].TargetLat, lat5);
   EXPECT_EQ(n.RadarTargets[1].TargetLon, lon5);
   EXPECT_EQ(n.RadarTargets[1].TargetCondition, QStringLiteral("L"));
+
+  // Placed only from where the vessel is now and, off the bow, the heading or course of
+  // now: from a stale fix or course it would be drawn where it is not. The radar's own
+  // range and bearing stand.
+  Measured(n).CurrentLat = 0;
+  RecordFix(n, FixCurrencyNow());
+  n.MotionPace = ValuePace{};
+  n.HeadingMagPace = ValuePace{};
+  Handle(QStringLiteral("$RATTM,11,2.0,90.0,R,0,0,T,0,0,N,,T,,,A"));
+  Handle(QStringLiteral("$RATTM,12,2.0,90.0,T,0,0,T,0,0,N,,T,,,A"));
+  ASSERT_EQ(n.RadarTargetCount, 6);
+  EXPECT_FALSE(n.RadarTargets[4].TargetPlaced);
+  EXPECT_FLOAT_EQ(n.RadarTargets[4].TargetDistance, 2.0f);
+  EXPECT_TRUE(n.RadarTargets[5].TargetPlaced);
+  n.Fix = ValuePace{};
+  StartFixSource(n, false, FixCurrencyNow());
+  Handle(QStringLiteral("$RATTM,12,2.0,90.0,T,0,0,T,0,0,N,,T,,,A"));
+  EXPECT_FALSE(n.RadarTargets[5].TargetPlaced);
 }
 
 TEST_F(Sentences, TllStoresTheTargetPosition) {

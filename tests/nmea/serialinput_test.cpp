@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "fixclock.h"
+#include "nmea/fixcurrency.h"
 #include "nmeatestsupport.h"
 #include "platform/ui/messagebox.h"
 #include "store/state/navwriter.h"
@@ -225,16 +226,16 @@ TEST(Housekeeping, RadarTargetsAgeAndLogDistanceRuns) {
   Measured(n).Sog = 3.6f;
   IntegrateLogDistance();  // no fix yet: the speed runs nothing
   EXPECT_FLOAT_EQ(n.LogDistance, 0);
-  n.Fix.Stamp = QDateTime::currentDateTimeUtc();
+  RecordFix(n, FixCurrencyNow());
   IntegrateLogDistance();  // a fix without a speed of its source's: none either
   EXPECT_FLOAT_EQ(n.LogDistance, 0);
-  n.MotionPace.Stamp = n.Fix.Stamp;
+  n.MotionPace = n.Fix;
   IntegrateLogDistance();
   EXPECT_FLOAT_EQ(n.LogDistance, 0.001f);
   n.Fix.Stamp = n.Fix.Stamp.addSecs(-11);  // the fix is no longer current
   IntegrateLogDistance();
   EXPECT_FLOAT_EQ(n.LogDistance, 0.001f);
-  n.Fix.Stamp = QDateTime::currentDateTimeUtc();
+  RecordFix(n, FixCurrencyNow());
   RecordValue(n, n.LogPace, FixCurrencyNow());  // a distance log reports
   IntegrateLogDistance();
   EXPECT_FLOAT_EQ(n.LogDistance, 0.001f);

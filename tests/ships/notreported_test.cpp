@@ -131,7 +131,9 @@ TEST_F(Unknowns, BeforeTheFirstFixNothingIsReckonedFromTheVessel) {
 }
 
 // The time column takes the planned speed, else the speed over ground only while the fix and
-// its speed are current: the last speed of a receiver that stopped is no speed of now.
+// its speed are current: the last speed of a receiver that stopped is no speed of now. The
+// distance is from where the vessel is now: the fix of a receiver that stopped, or of input
+// that stopped, is only where it was.
 TEST_F(Unknowns, TheTimeTakesTheSpeedOverGroundOnlyWhileItIsCurrent) {
   d.db->ExecuteNative("INSERT INTO Ships (name, latitude, longitude) VALUES ('Ten', 52.1666666667, 4)");
   struct Case {
@@ -176,8 +178,9 @@ TEST_F(Unknowns, TheTimeTakesTheSpeedOverGroundOnlyWhileItIsCurrent) {
     c.given(caseClock);
     gpssshow w;
     ASSERT_EQ(w.Grid1()->rowCount(), 2);
-    EXPECT_EQ(cell(w.Grid1(), 1, 4), Shown("10.0"));
-    EXPECT_EQ(cell(w.Grid1(), 1, 5), QString::fromUtf8(c.time));
+    const bool fromNow = FixIsCurrent();
+    EXPECT_EQ(cell(w.Grid1(), 1, 4), fromNow ? Shown("10.0") : QString());
+    EXPECT_EQ(cell(w.Grid1(), 1, 5), fromNow ? QString::fromUtf8(c.time) : QString());
   }
 }
 
