@@ -320,7 +320,7 @@ TEST_F(AutomationBus, TheInputIsTheUsersAgainOnceTheLastClientThatTookItGoes) {
   ASSERT_TRUE(pty.write((AppendNmeaChecksum(fix) + QStringLiteral("\r\n")).toLatin1()));
   ASSERT_TRUE(test::waitUntil([&] { return shared().nav.PortBuffer[0].contains(QLatin1Char('\n')); }));
   f.w->input()->DispatcherPass();
-  EXPECT_NEAR(shared().nav.CurrentLat, 52.85, 0.001) << "the receiver's position is taken";
+  EXPECT_NEAR(Measured(shared().nav).CurrentLat, 52.85, 0.001) << "the receiver's position is taken";
   f.w->input()->StopCommunication();
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "nmea/fixcurrency.h"
 #include "nmea/gpsnmea.h"
 #include "nmea/gpstime.h"
 #include "nmeatestsupport.h"

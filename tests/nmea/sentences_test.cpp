@@ -569,16 +569,16 @@ TEST_F(Sentences, TwoDigitYearsAreTheGpsErasAndUnplaceableYearsLeaveTheDate) {
   };
   shared().settings.LocalTime = 0;
   for (const Case& c : cases) {
-    w.PanelDate = n.ReceiverDate = QStringLiteral("07-01-2020");
-    const QString before = n.ReceiverDate;
+    w.PanelDate = Measured(n).ReceiverDate = QStringLiteral("07-01-2020");
+    const QString before = Measured(n).ReceiverDate;
     const int bad = Bad(SlotZDA) + Bad(SlotRMC);
     Handle(QLatin1String(c.line));
     const QString expected = *c.date ? QLatin1String(c.date) : before;
     EXPECT_EQ(w.PanelDate, expected) << c.line;
     // RMC keeps its raw date field when it cannot read it.
-    if (*c.date || QByteArray(c.line).contains("ZDA")) EXPECT_EQ(n.ReceiverDate, expected) << c.line;
+    if (*c.date || QByteArray(c.line).contains("ZDA")) EXPECT_EQ(Measured(n).ReceiverDate, expected) << c.line;
     EXPECT_EQ(Bad(SlotZDA) + Bad(SlotRMC), bad) << c.line;
-    EXPECT_EQ(n.ReceiverTime.hour(), QByteArray(c.line).mid(7, 2).toInt()) << c.line;
+    EXPECT_EQ(Measured(n).ReceiverTime.hour(), QByteArray(c.line).mid(7, 2).toInt()) << c.line;
   }
 }
 
