@@ -23,6 +23,7 @@
 #include "chartview/marvessa_builder.h"
 #include "chartview/screenconvert.h"
 #include "databasedump.h"
+#include "nmea/fixcurrency.h"
 #include "store/state/navwriter.h"
 #include "systemerror.h"
 
@@ -276,6 +277,7 @@ TEST_F(MarvessaImportTest, TheChartChoiceMeasuresLinearAndMercatorChartsAlike) {
   // ocean chart has 1.9° at 4000 pixels to 4° and the harbour 0.2° at 3000 to 0.6°.
   shared().mainwin.FolderChartSql.clear();
   Measured(shared().nav).Cog = 90;
+  RecordValue(shared().nav, shared().nav.MotionPace, FixCurrencyNow());  // a course of now
   db_->ExecuteNative(QStringLiteral("DELETE FROM Charts WHERE description = 'Pass, Mercator'"));
   shared().chart.ChartName.clear();
   SearchChartAhead();
@@ -373,7 +375,8 @@ TEST_F(MarvessaImportTest, AWrongFileOrAFailingDatabaseLeavesTheCatalogueAsItWas
   const QStringList before = test::DumpDatabase(*db_);
 
   // Another program's file picked as a header.
-  const QString wrong = importFile(QStringLiteral("gps.mdb"), QByteArray("\0\1\0\0Standard Jet DB").leftJustified(4096, '\0'));
+  const QString wrong =
+      importFile(QStringLiteral("gps.mdb"), QByteArray("\0\1\0\0Standard Jet DB").leftJustified(4096, '\0'));
   setMarvessaFilePicker([&](const QString&) { return wrong; });
   messages_.clear();
   MenuMarvessa_Click(nullptr);
@@ -472,7 +475,8 @@ TEST_F(MarvessaImportTest, AHeaderWithTilesOfNoSizeIsRefusedAndTheChartWindowNev
   cw.window->Load();
   EXPECT_TRUE(shared().chart.TracksheetShown);
   ASSERT_FALSE(messages_.messages.empty());
-  for (const auto& m : messages_.messages) EXPECT_FALSE(m.text.contains(QStringLiteral("Division"))) << m.text.toStdString();
+  for (const auto& m : messages_.messages)
+    EXPECT_FALSE(m.text.contains(QStringLiteral("Division"))) << m.text.toStdString();
   EXPECT_EQ(messages_.messages.front().text, QStringLiteral("Fehler in File: ") + header);
   cw.window->Unload();
 }

@@ -9,6 +9,7 @@
 
 #include "chartview/chartdescription.h"
 #include "chartview/chartrow.h"
+#include "nmea/fixcurrency.h"
 #include "platform/jet/database.h"
 #include "platform/ui/messagebox.h"
 #include "store/database/schema.h"
@@ -258,6 +259,7 @@ TEST_F(ChartChoice, ChartAheadByTheCourse) {
   for (const Case& c : {Case{45, "N"}, Case{45.1f, "E"}, Case{360, "N"}, Case{0, "N"}, Case{100, "E"}}) {
     Current(QStringLiteral("None"), -1);
     Measured(shared().nav).Cog = c.cog;
+    RecordValue(shared().nav, shared().nav.MotionPace, FixCurrencyNow());  // a course of now
     shared().chart.RequestChartChoice = true;
     SearchChartAhead();
     EXPECT_EQ(shared().chart.ChartName, c.chart) << c.cog;
@@ -268,6 +270,7 @@ TEST_F(ChartChoice, ChartAheadByTheCourse) {
   EXPECT_EQ(DirectionOfCourse(315), QStringLiteral("W"));
   // Already on the best chart: nothing, silently.
   Measured(shared().nav).Cog = 0;
+  RecordValue(shared().nav, shared().nav.MotionPace, FixCurrencyNow());  // a course of now
   Current(QStringLiteral("N"), 1);
   SearchChartAhead();
   EXPECT_FALSE(shared().chart.RequestLoadChart);
@@ -316,6 +319,7 @@ TEST_F(ChartChoice, ChartsSpeltApartByCaseAreTwoCharts) {
 
   Current(QStringLiteral("ÆRØ HAVN"), 2);
   Measured(shared().nav).Cog = 0;
+  RecordValue(shared().nav, shared().nav.MotionPace, FixCurrencyNow());  // a course of now
   SearchChartAhead();
   EXPECT_EQ(c.ChartId, 1) << "more room to the north";
 
@@ -356,6 +360,7 @@ TEST_F(ChartChoice, ChartsAcross180TakePartInEveryChoice) {
     for (const auto& [cog, chart] : {std::pair{90.0f, c.ahead90}, std::pair{270.0f, c.ahead270}}) {
       Current(QStringLiteral("None"), -1);
       Measured(shared().nav).Cog = cog;
+      RecordValue(shared().nav, shared().nav.MotionPace, FixCurrencyNow());  // a course of now
       SearchChartAhead();
       EXPECT_EQ(shared().chart.ChartName, chart) << c.lon << " " << cog;
     }

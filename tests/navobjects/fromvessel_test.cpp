@@ -80,14 +80,15 @@ TEST(WaypointsFromTheVessel, TimesTakeTheSpeedOverGroundOnlyWhileItIsCurrent) {
     float plan;
     double silent;  // seconds since the fix and its speed
     bool motion;    // whether the fix came with a speed
-    const char* time;
+    const char* time;  // from the vessel
+    const char* leg;   // of the route's leg
     const char* total;
   } cases[] = {
-      {"fix and speed current", 0, 0, true, "1:40", "1:40"},
-      {"the receiver silent for 30 s", 0, 30, true, "", "0:00"},
-      {"a fix without a speed (GGA alone)", 0, 0, false, "", "0:00"},
+      {"fix and speed current", 0, 0, true, "1:40", "1:40", "1:40"},
+      {"the receiver silent for 30 s", 0, 30, true, "", "", "0:00"},
+      {"a fix without a speed (GGA alone)", 0, 0, false, "", "", "0:00"},
       // From the fix of a receiver gone silent nothing is reckoned: it is where the vessel was.
-      {"the planned speed, the receiver silent", 5, 30, true, "", "2:00"},
+      {"the planned speed, the receiver silent", 5, 30, true, "", "2:00", "2:00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,7 +110,7 @@ TEST(WaypointsFromTheVessel, TimesTakeTheSpeedOverGroundOnlyWhileItIsCurrent) {
     gpsrshow w;  // the leg from A to B, and the total
     ASSERT_EQ(w.Grid1()->rowCount(), 3);
     EXPECT_EQ(cell(w.Grid1(), 1, 4), Shown("10.0"));
-    EXPECT_EQ(cell(w.Grid1(), 1, 5), QString::fromUtf8(c.time));
+    EXPECT_EQ(cell(w.Grid1(), 1, 5), QString::fromUtf8(c.leg));
     EXPECT_EQ(cell(w.Grid1(), 2, 5), QString::fromUtf8(c.total));
   }
 }

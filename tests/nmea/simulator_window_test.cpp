@@ -264,7 +264,8 @@ TEST_F(SimulatorWindow, ClosingAsksWhileRunningAndGivesTheInputBack) {
   EXPECT_FALSE(shared().mainwin.CommOn);
   // Its label goes with it: the next input (a receiver, a test file) labels itself at once.
   EXPECT_TRUE(shared().mainwin.InputLabel.isEmpty());
-  EXPECT_TRUE(shared().mainwin.PanelPosition.isEmpty());
+  // The position panel stays: with no input it shows where the vessel was last.
+  EXPECT_EQ(shared().mainwin.PanelPosition, QStringLiteral("N 50"));
   EXPECT_EQ(shared().nav.SentenceCount[SlotVHW], 0);
   EXPECT_EQ(Measured(shared().nav).Sog, 0);
   EXPECT_TRUE(shared().mainwin.menuEnabled(QStringLiteral("c_start")));
