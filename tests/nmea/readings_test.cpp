@@ -14,6 +14,7 @@
 
 #include "fixclock.h"
 #include "nmea/fixcurrency.h"
+#include "nmea/handlersupport.h"
 #include "nmea/nmeafields.h"
 #include "nmeatestsupport.h"
 #include "store/state/navwriter.h"
@@ -174,6 +175,25 @@ TEST_F(ReadingsThroughCurrency, AWindSpeedFieldLeftEmptyIsNoSpeedOfNow) {
   EXPECT_FLOAT_EQ(Readings().WindAngle()->angle, 50.0f);
   EXPECT_TRUE(shared().mainwin.PanelWind.isEmpty());
   EXPECT_FALSE(shared().mainwin.PanelWindDir.isEmpty());
+}
+
+// The status bar's figures follow the user's decimal separator as the rest of the program's
+// do; the sentences keep the C form.
+TEST_F(ReadingsThroughCurrency, TheStatusBarFiguresFollowTheUsersSeparator) {
+  test::ResetNmeaState();
+  auto& st = shared().settings;
+  const QChar before = st.DecimalSeparator;
+  st.DecimalSeparator = QLatin1Char(',');
+  st.Units = QStringLiteral("Nm");
+  st.UnitFactor = 1;
+  run(1, kAll);
+  const MainWindowState& w = shared().mainwin;
+  EXPECT_EQ(w.PanelSpeed, QStringLiteral("6,0 ") + SpeedUnitWord());
+  EXPECT_EQ(w.PanelCourse, QStringLiteral("135,0° T"));
+  EXPECT_EQ(w.PanelDepth, QStringLiteral("18,0Ft"));
+  EXPECT_EQ(w.PanelCourseWater, QStringLiteral("145,0°"));
+  EXPECT_EQ(w.PanelWind, QStringLiteral("12,0Kts"));
+  st.DecimalSeparator = before;
 }
 
 // The clock the currency is measured on never runs back: the PC clock is not read.
