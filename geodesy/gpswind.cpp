@@ -92,6 +92,10 @@ gpswind::gpswind(QWidget* parent)
   SetHelpContext(this, kHelpTopic);
   SetMainMenuEnabled(QStringLiteral("w_wind"), false);
   SetTexts_gpswind(this);
+  // Heading and speed start empty, for the user to type: a 0 would read as a course and a
+  // speed of now.
+  h_->clear();
+  s_->clear();
 }
 
 void gpswind::SetBoatMotion(float course, float speed) {
