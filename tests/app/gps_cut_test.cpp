@@ -184,8 +184,8 @@ TEST_F(GpsCut, ItsPositionSpeedCourseAndTimeGoWhileTheInstrumentsGoOn) {
       m.f.click(QStringLiteral("w_wind"));
       auto* wind = m.f.w->findChild<gpswind*>();
       ASSERT_NE(wind, nullptr);
-      EXPECT_TRUE(wind->findChild<QLineEdit*>(QStringLiteral("h"))->text().isEmpty());
-      EXPECT_TRUE(wind->findChild<QLineEdit*>(QStringLiteral("s"))->text().isEmpty());
+      for (const char* f : {"h", "s"})
+        EXPECT_EQ(wind->findChild<QLineEdit*>(QLatin1String(f))->text(), QString()) << f;
       wind->parentWidget()->close();
     }
 
@@ -196,7 +196,12 @@ TEST_F(GpsCut, ItsPositionSpeedCourseAndTimeGoWhileTheInstrumentsGoOn) {
     Look();
     shownAsSent(QStringLiteral("19:16:35"));
 
+    // Communication > Stop: the course and wind lines go at the chart's next request tick,
+    // though no sentence arrives any more to redraw them.
     m.f.click(QStringLiteral("c_stop"));
+    m.chartWin->Timer2_Timer();
+    EXPECT_FALSE(c.c_line.visible);
+    EXPECT_FALSE(c.w_line.visible || c.t_line.visible);
   }
   instr->parentWidget()->close();
 }

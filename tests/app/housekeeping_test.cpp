@@ -101,6 +101,9 @@ TEST(Housekeeping, DistanceRadarAndRsd) {
   resetShared();
   auto& nav = shared().nav;
   Housekeeping hk({});
+  // Radar reports age on the currency clock, not the PC time the tick is given.
+  test::ScopedFixClock clock;
+  clock.now = kNow;
   Measured(nav).Sog = 3600;          // one mile a second
   RecordFix(nav, FixCurrencyNow());  // from a current fix
   nav.MotionPace = nav.Fix;          // that sent its speed
@@ -130,6 +133,7 @@ TEST(Housekeeping, DistanceRadarAndRsd) {
   nav.SentenceCount[SlotRSD] = 3;
   hk.tick(kNow);
   EXPECT_EQ(nav.SentenceCount[SlotRSD], 3);
+  clock.advance(6);
   hk.tick(kNow.addSecs(6));
   EXPECT_EQ(nav.SentenceCount[SlotRSD], 0);
 }

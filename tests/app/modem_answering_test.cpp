@@ -52,6 +52,8 @@ TEST(ModemAnswering, AnswersTheRingAndRepliesToTheKeyword) {
   Measured(nav).WindSpeed = 12;
   RecordFix(nav, clock.now);                    // a receiver's fix of now
   RecordValue(nav, nav.MotionPace, clock.now);  // with its speed and course
+  RecordValue(nav, nav.WindPace, clock.now);    // and the wind instrument's angle and speed
+  RecordValue(nav, nav.WindSpeedPace, clock.now);
 
   comm::CommControl port;
   Housekeeping hk(modemHooks(&port));
@@ -92,8 +94,9 @@ TEST(ModemAnswering, AnswersTheRingAndRepliesToTheKeyword) {
   hk.tick(kNow);
   EXPECT_EQ(caller.readAsLong(reply), reply);
 
-  // The receiver falls silent: a reply would hand over where the vessel was as where it is.
-  // The calls go unanswered until a fix is current again, and the next call is answered.
+  // The receiver falls silent, and the wind instrument with it: a reply would hand over where
+  // the vessel was as where it is. The calls go unanswered until a fix is current again, and
+  // the next call is answered, without the wind that stopped.
   clock.advance(11);
   ASSERT_TRUE(caller.write("BRIMWAVE\r"));
   ASSERT_TRUE(test::waitUntil([&] { return port.InBufferCount() > 0; }));
@@ -106,7 +109,8 @@ TEST(ModemAnswering, AnswersTheRingAndRepliesToTheKeyword) {
   ASSERT_TRUE(caller.write("BRIMWAVE\r"));
   ASSERT_TRUE(test::waitUntil([&] { return port.InBufferCount() > 0; }));
   for (int i = 0; i < 3; ++i) hk.tick(kNow);
-  EXPECT_EQ(caller.readAsLong(reply), reply);
+  const QByteArray windless("OUTPUT,052500,-004250,090000,005500,000000,000000\r");
+  EXPECT_EQ(caller.readAsLong(windless), windless);
 }
 
 TEST(ModemAnswering, APortThatCannotOpenIsReportedOnceAndAnsweringGoesOnWhenItComes) {

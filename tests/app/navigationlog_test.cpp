@@ -112,7 +112,7 @@ TEST(NavigationLog, EachInstrumentValueIsWrittenOnlyWhileCurrent) {
     for (int i = 0; i < fields.size(); ++i)
       EXPECT_EQ(row[0][i].isNull(), c.empty.contains(fields[i])) << fields[i].toStdString();
   }
-  EXPECT_EQ(logRows(t), 7);
+  EXPECT_EQ(logRows(t), long(std::size(cases)));
 }
 
 TEST(NavigationLog, TypeIsTakenAfreshAndNoRowWithoutInput) {

@@ -112,6 +112,7 @@ struct NightMain {
     Measured(n).Cog = cog;
     Measured(n).Sog = sog;
     RecordFix(n, FixCurrencyNow());
+    RecordValue(n, n.MotionPace, FixCurrencyNow());  // a fix with its speed and course
   }
   // Chooses the command; go to is handed the MOB spot of the test as its target, as the
   // chart's pop-up hands one over.
@@ -271,6 +272,7 @@ std::vector<CueWindow> CueWindows() {
          auto& n = shared().nav;
          Measured(n).SatellitesInView = 3;
          Measured(n).Satellites = {{5, 40, 90, 40}, {12, 60, 200, 30}, {20, 10, 300, 45}};
+         RecordValue(n, n.SatellitePace, FixCurrencyNow());  // as a GSV just received
          static_cast<gpsstatus*>(w)->Timer1_Timer();
        },
        [](QWidget* w) { return Control(w, "svbar(0)", 6); }, 40},

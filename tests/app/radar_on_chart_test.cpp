@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "../nmea/nmeatestsupport.h"
+#include "fixclock.h"
 #include "guidance/gpsradar.h"
 #include "guidance/radartarget.h"
 #include "mainwithchart.h"
@@ -46,9 +47,11 @@ class RadarOnTheChart : public ::testing::Test {
     auto& nav = shared().nav;
     Measured(nav).CurrentLat = 52.5f;  // the middle of the harbour chart
     Measured(nav).CurrentLon = 4.5f;
+    RecordFix(nav, FixCurrencyNow());  // a current fix: the targets are placed from it
     shared().mainwin.InputLabel = QStringLiteral("Gps");
   }
   test::MainWithChart m;
+  test::ScopedFixClock clock;  // the radar's reports age on it
 };
 
 TEST_F(RadarOnTheChart, TheCursorGoesWithTheRadarAndIsNeverCarriedToAnotherChart) {
@@ -63,7 +66,8 @@ TEST_F(RadarOnTheChart, TheCursorGoesWithTheRadarAndIsNeverCarriedToAnotherChart
   // The radar falls silent and the other input with it: the housekeeping zeroes the count
   // after ten seconds and the picture goes, though no track tick acts any more.
   shared().mainwin.InputLabel.clear();
-  m.f.w->housekeeping().tick(nav.RsdTime.addSecs(11));
+  clock.advance(11);
+  m.f.w->housekeeping().tick(QDateTime::currentDateTime());
   ASSERT_EQ(nav.SentenceCount[SlotRSD], 0);
   m.chartWin->Timer1_Timer();
   m.chartWin->Timer2_Timer();
@@ -72,6 +76,7 @@ TEST_F(RadarOnTheChart, TheCursorGoesWithTheRadarAndIsNeverCarriedToAnotherChart
   // Shown again, then a chart on the other side of the earth opened while the radar still
   // counts: the cursor belongs to the harbour, not to the same points of Sydney's picture.
   shared().mainwin.InputLabel = QStringLiteral("Gps");
+  RecordFix(nav, FixCurrencyNow());
   test::Handle(rsd);
   m.chartWin->Timer1_Timer();
   ASSERT_TRUE(chart.cursor.visible);
@@ -124,7 +129,8 @@ TEST_F(RadarOnTheChart, ATargetThatStopsReportingReadsLostInItsWindow) {
     w->Timer1_Timer();
     statuses << value(RadarStatus);
     for (int seconds : {13, 25, 60}) {
-      m.f.w->housekeeping().tick(received.addSecs(seconds));
+      clock.now = received.addSecs(seconds);
+      m.f.w->housekeeping().tick(QDateTime::currentDateTime());
       m.chartWin->Timer2_Timer();
       w->Timer1_Timer();
       statuses << value(RadarStatus);

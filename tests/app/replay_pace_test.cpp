@@ -9,6 +9,8 @@
 // steps taken in their order), so a slice of minutes passes in a moment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -192,7 +194,12 @@ TEST(ReplayAtItsPace, RealRecordingsKeepTheirFixesCurrentAtEveryRate) {
       ASSERT_NE(go, nullptr);
       EXPECT_FALSE(statuses.isEmpty());
       EXPECT_EQ(statuses.count(QStringLiteral("V")), 0) << statuses.join(QLatin1Char(' ')).toStdString();
-      EXPECT_EQ(vmgs.count(QStringLiteral("--")), 0);
+      // Go to starts at the first fix, which may be a GGA before the recording's first RMC:
+      // no VMG until its first speed and course, and from then on it is never lost.
+      const auto firstVmg =
+          std::find_if(vmgs.cbegin(), vmgs.cend(), [](const QString& v) { return v != QLatin1String("--"); });
+      EXPECT_NE(firstVmg, vmgs.cend());
+      EXPECT_EQ(std::count(firstVmg, vmgs.cend(), QStringLiteral("--")), 0) << vmgs.join(QLatin1Char(' ')).toStdString();
       EXPECT_TRUE(mobPressed);
       EXPECT_FALSE(mobPosition.isEmpty());
       EXPECT_NE(mobPosition, WaitingForFixText());

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "app/navigationlog.h"
+#include "fixclock.h"
 #include "geodesy/lonrange.h"
 #include "mainwithchart.h"
 #include "modalaction.h"
@@ -256,9 +257,12 @@ TEST(MarkCurrentPosition, AverageOfFixesEitherSideOf180LiesOn180) {
   }
 }
 
-// Ctrl+M before the program has ever had a position says so and stores nothing; a position
-// of any age (one kept from the last run, a fix an hour old) is taken as it stands.
-TEST(MarkCurrentPosition, NeedsAPositionOfAnyAge) {
+// Ctrl+M marks where the vessel is now: a current fix, or, before any source has run since
+// start-up, the position kept from the last run. Before any position, and once the fix is
+// no longer current (an hour old, its source stopped), it says there is none and stores
+// nothing: the vessel has sailed on from the last fix.
+TEST(MarkCurrentPosition, NeedsWhereTheVesselIsNow) {
+  test::ScopedFixClock clock;
   struct Case {
     const char* name;
     std::function<void()> given;
@@ -272,12 +276,19 @@ TEST(MarkCurrentPosition, NeedsAPositionOfAnyAge) {
          Measured(shared().nav).CurrentLon = -4.5f;
        },
        true, 52.25, -4.5},
+      {"a current fix", [] { fix("5215.000", "N", "00430.000", "E"); }, true, 52.25, 4.5},
       {"a fix an hour old",
+       [&clock] {
+         fix("5215.000", "N", "00430.000", "E");
+         clock.advance(3600);
+       },
+       false, 0, 0},
+      {"the last fix of a source that stopped",
        [] {
          fix("5215.000", "N", "00430.000", "E");
-         shared().nav.Fix.Stamp = FixCurrencyNow().addSecs(-3600);
+         EndFixSource(shared().nav, FixCurrencyNow());
        },
-       true, 52.25, 4.5},
+       false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
