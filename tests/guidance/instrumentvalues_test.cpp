@@ -183,6 +183,7 @@ TEST_F(InstrumentValues, PanelInstrumentAndWindTexts) {
   Measured(n).WindSpeed = 10;
   n.HscHeading = -1;
   Measured(n).Hdop = 0.6f;
+  RecordValue(n, n.SatellitePace, FixCurrencyNow());  // a GSA gave it
   auto t = InstrumentPanelTexts(QDateTime::currentDateTime());
   EXPECT_EQ(t[kDepthFeet], QStringLiteral("18.0 Ft"));
   EXPECT_EQ(t[kDepthMetres], QStringLiteral("5.4 M"));
