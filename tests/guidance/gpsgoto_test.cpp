@@ -569,7 +569,8 @@ TEST_F(GotoWindow, ASilentReceiverIsNotTakenForAFix) {
     EXPECT_EQ(names, QStringList({"APA", "APB", "RMB", "XTE"}));
     EXPECT_EQ(heard["RMB"].field(1), QStringLiteral("V"));
     EXPECT_EQ(heard["RMB"].field(14), QStringLiteral("N"));
-    EXPECT_EQ(heard["RMB"].field(12), QStringLiteral("0.0"));
+    // No closing velocity is known without a current fix: the field stays empty.
+    EXPECT_EQ(heard["RMB"].field(12), QString());
     for (const char* name : {"XTE", "APA", "APB"})
       EXPECT_EQ(heard[name].field(1) + heard[name].field(2), QStringLiteral("VV")) << name;
     EXPECT_EQ(heard["XTE"].field(6), QStringLiteral("N"));

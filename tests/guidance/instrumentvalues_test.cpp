@@ -212,8 +212,10 @@ TEST_F(InstrumentValues, PanelInstrumentAndWindTexts) {
   };
   n.WaterTempPace = n.HeadingTruePace = n.HeadingMagPace = ValuePace{};
   // Without a heading the wind's directions are reckoned from the course over ground: none
-  // while no course is current either, and back with one.
-  noneOf({kWaterTemp, kHeadingTrue, kHeadingMag, kWindDirection, kTrueDirection, kTackCourse});
+  // while no course is current either, and back with one. The true wind is the apparent wind
+  // less the boat's motion along its heading: none of its figures without a direction.
+  noneOf({kWaterTemp, kHeadingTrue, kHeadingMag, kWindDirection, kTrueDirection, kTrueForce, kTrueKnots, kTrueKmh,
+          kWindVmg, kTackCourse});
   RecordValue(n, n.MotionPace, FixCurrencyNow());
   noneOf({kWaterTemp, kHeadingTrue, kHeadingMag});
   n.DepthPace = ValuePace{};

@@ -181,8 +181,9 @@ TEST_F(InstrumentWindows, SatelliteStatusBarsAndNumbers) {
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Satellite status"));
   EXPECT_FALSE(m.menuEnabled(QStringLiteral("w_status")));
   w.Timer1_Timer();
-  EXPECT_EQ(text(&w, QStringLiteral("fixstatus")), QStringLiteral("No information"));
-  EXPECT_EQ(text(&w, QStringLiteral("hdop")), QStringLiteral(" 0"));
+  // No report from the receiver yet: the window shows no sky rather than an empty one as now.
+  EXPECT_EQ(text(&w, QStringLiteral("fixstatus")), QString());
+  EXPECT_EQ(text(&w, QStringLiteral("hdop")), QString());
 
   Measured(n).FixMode = QStringLiteral("A");
   Measured(n).FixType = 3;
