@@ -111,7 +111,7 @@ std::optional<float> PanelArrowAngle(bool relative);
 
 struct WindWindowValues {
   QString force, speed, vmg, tack;
-  std::optional<float> arrowAngle = 0.0f;  // degrees clockwise from the bow; none: no arrow
+  std::optional<float> arrowAngle;  // degrees clockwise from the bow; none: no arrow
 };
 // One refresh of the wind window for the apparent or the true wind; "--" and no arrow for
 // what no current value stands behind.

@@ -30,6 +30,7 @@
 #include "guidancetestsupport.h"
 #include "nmea/fixcurrency.h"
 #include "nmea/nmeafields.h"
+#include "nmea/readings.h"
 #include "nmea/simulator.h"
 #include "nmeacheck.h"
 #include "store/numbers.h"
@@ -72,6 +73,29 @@ struct GotoWindow : test::GuidanceFixture {
     s.GotoSendAAM = s.GotoSendBWC = s.GotoSendAPA = s.GotoSendBOD = s.GotoSendVTG = true;
     openChannel(0);
     openChannel(1);
+  }
+  // A receiver on channel 1 whose input runs, and an autopilot on channel 2 that is sent every
+  // sentence; no plotter.
+  void receiverAndAutopilot(nmea::NmeaInput& input) {
+    SettingsMirrors& s = shared().settings;
+    s.NmeaOutputPort = 0;
+    s.GotoAutoPilot = true;
+    s.AutopilotPort = 2;
+    s.GotoSendAAM = s.GotoSendBWC = s.GotoSendAPA = s.GotoSendBOD = s.GotoSendVTG = true;
+    openChannel(1);
+    ASSERT_TRUE(input.StartCommunication());
+  }
+  // The sentences of one go-to tick on the autopilot's channel, by name, fields checked.
+  std::map<QString, test::NmeaLine> autopilotTick(gpsgoto& w) {
+    drain(1, 20);
+    w.Timer1_Timer();
+    std::map<QString, test::NmeaLine> heard;
+    for (const QString& l : test::SplitLines(drain(1, 300))) {
+      const auto p = test::ParseNmea(l.trimmed());
+      EXPECT_TRUE(p.ok) << l.toStdString();
+      heard[p.name] = p;
+    }
+    return heard;
   }
   // The active route A, B on the meridian, `a` and `b` minutes north of 50° N, with the
   // arrival alarm on at 0.1 nautical mile.
@@ -466,14 +490,8 @@ TEST_F(GotoWindow, NothingIsSteeredSentOrLoggedBeforeAFix) {
 // pseudo-terminals; the one-second housekeeping is ticked by the test.
 TEST_F(GotoWindow, ASilentReceiverIsNotTakenForAFix) {
   test::ScopedFixClock clock;
-  SettingsMirrors& s = shared().settings;
-  s.NmeaOutputPort = 0;
-  s.GotoAutoPilot = true;
-  s.AutopilotPort = 2;
-  s.GotoSendAAM = s.GotoSendBWC = s.GotoSendAPA = s.GotoSendBOD = s.GotoSendVTG = true;
-  openChannel(1);
   nmea::NmeaInput input;
-  ASSERT_TRUE(input.StartCommunication());
+  ASSERT_NO_FATAL_FAILURE(receiverAndAutopilot(input));
   Housekeeping hk({});
   auto& nav = shared().nav;
   auto& m = shared().mainwin;
@@ -493,18 +511,7 @@ TEST_F(GotoWindow, ASilentReceiverIsNotTakenForAFix) {
     ASSERT_TRUE(FixIsCurrent());
   };
   auto lastLogRow = [&] { return d->row(QStringLiteral("SELECT SOG, COG FROM Log ORDER BY rowid DESC LIMIT 1")); };
-  // The sentences of one go-to tick on the autopilot's channel, by name, fields checked.
-  auto tick = [&](gpsgoto& w) {
-    drain(1, 20);
-    w.Timer1_Timer();
-    std::map<QString, test::NmeaLine> heard;
-    for (const QString& l : test::SplitLines(drain(1, 300))) {
-      const auto p = test::ParseNmea(l.trimmed());
-      EXPECT_TRUE(p.ok) << l.toStdString();
-      heard[p.name] = p;
-    }
-    return heard;
-  };
+  auto tick = [&](gpsgoto& w) { return autopilotTick(w); };
 
   fix();
   m.GotoLat = 52.45f;
@@ -562,7 +569,8 @@ TEST_F(GotoWindow, ASilentReceiverIsNotTakenForAFix) {
     EXPECT_EQ(names, QStringList({"APA", "APB", "RMB", "XTE"}));
     EXPECT_EQ(heard["RMB"].field(1), QStringLiteral("V"));
     EXPECT_EQ(heard["RMB"].field(14), QStringLiteral("N"));
-    EXPECT_EQ(heard["RMB"].field(12), QStringLiteral("0.0"));
+    // No closing velocity is known without a current fix: the field stays empty.
+    EXPECT_EQ(heard["RMB"].field(12), QString());
     for (const char* name : {"XTE", "APA", "APB"})
       EXPECT_EQ(heard[name].field(1) + heard[name].field(2), QStringLiteral("VV")) << name;
     EXPECT_EQ(heard["XTE"].field(6), QStringLiteral("N"));
@@ -583,6 +591,45 @@ TEST_F(GotoWindow, ASilentReceiverIsNotTakenForAFix) {
   input.StopCommunication();
 }
 
+// A GPS that sends GGA and GLL only, and a compass giving the true heading: the fix is current
+// but no speed or course over ground is. Go to makes no velocity made good and no steer hint;
+// the autopilot is told to steer the bearing itself, as no heading-to-track difference can be
+// reckoned from a course never received, and no VTG goes out.
+TEST_F(GotoWindow, APositionOnlyGpsSteersTheBearingAndSendsNoTrack) {
+  test::ScopedFixClock clock;
+  shared().settings.TalkerIn[4] = QStringLiteral("$HE");  // the compass
+  nmea::NmeaInput input;
+  ASSERT_NO_FATAL_FAILURE(receiverAndAutopilot(input));
+  auto& nav = shared().nav;
+  QByteArray bytes;
+  for (QString sentence : {QStringLiteral("$GPGGA,120000,5224.000,N,00433.000,E,1,08,0.9,3.0,M,46.8,M,,"),
+                           QStringLiteral("$GPGLL,5224.000,N,00433.000,E,120000,A,A"),
+                           QStringLiteral("$HEHDT,100.0,T")})
+    bytes += (AppendNmeaChecksum(sentence) + QStringLiteral("\r\n")).toLatin1();
+  ASSERT_TRUE(pty[0]->write(bytes));
+  ASSERT_TRUE(test::waitUntil([&] { return nav.SentenceCount[SlotHDT] > 0; }));
+  ASSERT_TRUE(FixIsCurrent());
+  ASSERT_FALSE(MotionIsCurrent());
+  ASSERT_TRUE(Readings().HeadingTrue());
+
+  shared().mainwin.GotoLat = 52.45f;
+  shared().mainwin.GotoLon = 4.55f;
+  gpsgoto w;
+  child<QTimer>(w, "Timer1")->stop();  // the test ticks it
+  auto heard = autopilotTick(w);
+  ASSERT_EQ(heard.count("APB"), 1u);
+  EXPECT_EQ(heard.count("VTG"), 0u);
+  const test::NmeaLine& apb = heard["APB"];
+  EXPECT_EQ(apb.field(1) + apb.field(2), QStringLiteral("AA"));
+  EXPECT_EQ(apb.field(4), QString());         // no side to steer
+  EXPECT_EQ(apb.field(13), apb.field(11));    // heading to steer: the bearing
+  EXPECT_FALSE(apb.field(11).isEmpty());
+  EXPECT_EQ(child<QLabel>(w, "vmg")->text(), QStringLiteral("--"));
+  EXPECT_EQ(child<QLabel>(w, "ete")->text(), QStringLiteral("--:--"));
+  w.close();
+  input.StopCommunication();
+}
+
 // The receiver falls silent at the first route point: its last position says neither that
 // the vessel arrived nor where it lies off the leg, so no arrival alarm, no advance to the next
 // point, no cross-track error or steer hint, for the window and for an automation client
@@ -596,6 +643,8 @@ TEST_F(GotoWindow, ArrivalAdvanceAndCrossTrackWaitForACurrentFix) {
   Measured(nav).CurrentLon = 0.01f / 60;
   Measured(nav).Sog = 5;
   Measured(nav).Cog = 10;
+  RecordFix(nav, clock.now);
+  RecordValue(nav, nav.MotionPace, clock.now);
   gpsgoto w;
   child<QTimer>(w, "Timer1")->stop();
   w.Timer1_Timer();  // the leg starts half a mile south of A
@@ -610,7 +659,8 @@ TEST_F(GotoWindow, ArrivalAdvanceAndCrossTrackWaitForACurrentFix) {
     // Within the alarm radius of A and the turn distance, by the last position only.
     Measured(nav).CurrentLat = 50 + 0.02f / 60;
     Measured(nav).CurrentLon = 0.05f / 60;
-    clock.advance(12);
+    // A minute of silence: beyond any pace the fixes before it taught.
+    clock.advance(61);
     w.Timer1_Timer();
     EXPECT_FALSE(child<QTimer>(w, "Timer2")->isActive());
     EXPECT_FALSE(shared().guidance.GotoResultAlarm);
@@ -746,6 +796,7 @@ TEST_F(GotoWindow, AlarmFiguresAndPreviousAtTheFirstPoint) {
   Measured(shared().nav).CurrentLon = 0;
   Measured(shared().nav).Sog = 5;
   Measured(shared().nav).Cog = 0;
+  RecordValue(shared().nav, shared().nav.MotionPace, FixCurrencyNow());
   gpsgoto w;
   w.Timer1_Timer();
   // Within the radius: the alarm runs, without sound when sounds are off.

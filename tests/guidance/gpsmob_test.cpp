@@ -13,8 +13,10 @@
 #include <cmath>
 
 #include "app/gps.h"
+#include "fixclock.h"
 #include "guidance/gpsauto.h"
 #include "guidance/gpsgoto.h"
+#include "guidance/instrumentvalues.h"
 #include "guidancetestsupport.h"
 #include "nmea/fixcurrency.h"
 #include "nmea/nmeainput.h"
@@ -51,6 +53,7 @@ struct MobWindow : ::testing::Test {
 TEST_F(MobWindow, GuidesBackToTheKeptPositionAndLogsIt) {
   Measured(shared().nav).Cog = 0;
   Measured(shared().nav).Sog = 5;
+  RecordValue(shared().nav, shared().nav.MotionPace, FixCurrencyNow());
   {
     gpsmob w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("MOB"));
@@ -90,6 +93,7 @@ TEST_F(MobWindow, KilometresAndAFirstTickOnThePosition) {
   shared().settings.Units = QStringLiteral("Km");
   shared().settings.UnitFactor = 1.852f;
   Measured(shared().nav).Sog = 5;
+  RecordValue(shared().nav, shared().nav.MotionPace, FixCurrencyNow());
   gpsmob w;
   w.Timer1_Timer();
   EXPECT_EQ(text(w, "distance"), QStringLiteral("1.9 Km"));
@@ -99,6 +103,38 @@ TEST_F(MobWindow, KilometresAndAFirstTickOnThePosition) {
   still.Timer1_Timer();
   EXPECT_EQ(text(still, "distance"), QStringLiteral("0.0 Km"));
   EXPECT_EQ(text(still, "xte"), QStringLiteral("0.0 Km"));
+}
+
+// The receiver loses its fix while the depth sounder goes on: from where the vessel was, a
+// bearing and distance would read as now while the boat sails on, so the window shows none
+// and says the position is lost; the instruments still read. The next fix shows them again.
+TEST_F(MobWindow, ShowsNoWayBackOnceTheFixIsLostWhileTheInstrumentsGoOn) {
+  test::ScopedFixClock clock;
+  NavigationState& nav = shared().nav;
+  StartFixSource(nav, false, FixCurrencyNow());
+  RecordFix(nav, FixCurrencyNow());
+  Measured(nav).Depth = 5.4f;
+  test::InstrumentsReceivedNow();
+  gpsmob w;
+  w.Timer1_Timer();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("MOB"));
+  EXPECT_EQ(text(w, "distance"), QStringLiteral("1.0 Nm"));
+  // A minute without a fix, the sounder sending every second.
+  for (int second = 0; second < 60; ++second) {
+    clock.advance(1);
+    test::InstrumentsReceivedNow();
+  }
+  ASSERT_FALSE(FixIsCurrent());
+  w.Timer1_Timer();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("MOB - Position lost"));
+  for (const char* name : {"bearing_t", "bearing_m", "distance", "vmg", "ete", "xte"})
+    EXPECT_EQ(text(w, name), QStringLiteral("--")) << name;
+  EXPECT_EQ(w.steerPicture(), QStringLiteral("none"));
+  EXPECT_EQ(InstrumentPanelTexts(QDateTime::currentDateTime())[kDepthMetres], QStringLiteral("5.4 M"));
+  RecordFix(nav, FixCurrencyNow());
+  w.Timer1_Timer();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("MOB"));
+  EXPECT_EQ(text(w, "distance"), QStringLiteral("1.0 Nm"));
 }
 
 // ---- The main window's commands -------------------------------------------------------------

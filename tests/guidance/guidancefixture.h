@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+#include "fixclock.h"
 #include "guidance/guidanceports.h"
 #include "navobjects/selections.h"
 #include "nmea/fixcurrency.h"
@@ -22,6 +23,9 @@
 namespace bw::test {
 
 struct GuidanceFixture : ::testing::Test {
+  // The fixes a test sets stay current however long its serial traffic takes: the currency
+  // clock moves only where the test moves it.
+  ScopedFixClock fixClock;
   std::unique_ptr<NavDatabase> d;
   std::array<std::unique_ptr<PtyPair>, 4> pty;
   std::array<std::unique_ptr<comm::CommControl>, 4> ports;

@@ -183,6 +183,7 @@ TEST_F(InstrumentValues, PanelInstrumentAndWindTexts) {
   Measured(n).WindSpeed = 10;
   n.HscHeading = -1;
   Measured(n).Hdop = 0.6f;
+  RecordValue(n, n.SatellitePace, FixCurrencyNow());  // a GSA gave it
   auto t = InstrumentPanelTexts(QDateTime::currentDateTime());
   EXPECT_EQ(t[kDepthFeet], QStringLiteral("18.0 Ft"));
   EXPECT_EQ(t[kDepthMetres], QStringLiteral("5.4 M"));
@@ -211,8 +212,10 @@ TEST_F(InstrumentValues, PanelInstrumentAndWindTexts) {
   };
   n.WaterTempPace = n.HeadingTruePace = n.HeadingMagPace = ValuePace{};
   // Without a heading the wind's directions are reckoned from the course over ground: none
-  // while no course is current either, and back with one.
-  noneOf({kWaterTemp, kHeadingTrue, kHeadingMag, kWindDirection, kTrueDirection, kTackCourse});
+  // while no course is current either, and back with one. The true wind is the apparent wind
+  // less the boat's motion along its heading: none of its figures without a direction.
+  noneOf({kWaterTemp, kHeadingTrue, kHeadingMag, kWindDirection, kTrueDirection, kTrueForce, kTrueKnots, kTrueKmh,
+          kWindVmg, kTackCourse});
   RecordValue(n, n.MotionPace, FixCurrencyNow());
   noneOf({kWaterTemp, kHeadingTrue, kHeadingMag});
   n.DepthPace = ValuePace{};

@@ -181,14 +181,16 @@ TEST_F(InstrumentWindows, SatelliteStatusBarsAndNumbers) {
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Satellite status"));
   EXPECT_FALSE(m.menuEnabled(QStringLiteral("w_status")));
   w.Timer1_Timer();
-  EXPECT_EQ(text(&w, QStringLiteral("fixstatus")), QStringLiteral("No information"));
-  EXPECT_EQ(text(&w, QStringLiteral("hdop")), QStringLiteral(" 0"));
+  // No report from the receiver yet: the window shows no sky rather than an empty one as now.
+  EXPECT_EQ(text(&w, QStringLiteral("fixstatus")), QString());
+  EXPECT_EQ(text(&w, QStringLiteral("hdop")), QString());
 
   Measured(n).FixMode = QStringLiteral("A");
   Measured(n).FixType = 3;
   Measured(n).Hdop = 1.2f;
   Measured(n).SatellitesInView = 3;
   Measured(n).Satellites = {{7, 10, 333, 39}, {8, 90, 0, 0}, {0, 0, 0, 0}, {}};
+  RecordValue(n, n.SatellitePace, FixCurrencyNow());  // as GSA and GSV leave it
   w.Timer1_Timer();
   EXPECT_EQ(text(&w, QStringLiteral("fixstatus")), QStringLiteral("Automatic 3D"));
   EXPECT_EQ(text(&w, QStringLiteral("hdop")), QStringLiteral(" 1.2"));

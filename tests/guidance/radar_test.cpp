@@ -72,6 +72,12 @@ TEST_F(RadarRows, UnknownLettersLeaveUnitsOffAndTheStatusAlone) {
 }
 
 TEST_F(RadarRows, TheWindowRefreshesTheSelectedSlotAndSurvivesAShrunkTable) {
+  // A current fix and heading place the target off the bow.
+  NavigationState& nav = shared().nav;
+  Measured(nav).CurrentLat = 50;
+  Measured(nav).HeadingTrue = 0;
+  RecordFix(nav, FixCurrencyNow());
+  RecordValue(nav, nav.HeadingTruePace, FixCurrencyNow());
   test::Handle(QStringLiteral("$RATTM,05,2.0,90.0,R,12.5,180.0,T,0.5,4.0,N,TANKER,T,,094736,A"));
   shared().chart.SelectedRadarTarget = 1;
   gpsradar w;

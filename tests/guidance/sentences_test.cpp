@@ -386,6 +386,7 @@ TEST_F(GotoFiguresTest, CrossTrackErrorAndCellsOnBothSides) {
   in.vesselLat = 50 + 1.0 / 60;
   in.vesselLon = -0.3 / 60 / std::cos((50 + 1.0 / 60) * M_PI / 180);
   in.cog = 0;
+  in.sog = 5;
   auto f = guidance::ComputeGoto(in);
   EXPECT_NEAR(f.xte, -0.3, 0.002);
   EXPECT_LT(f.steerAngle, 180);
