@@ -96,12 +96,13 @@ void Housekeeping::tick(const QDateTime& now) {
 
   // Where the vessel is now. While a source runs without a current fix (a GPS that stopped
   // among the instruments, a receiver still searching) none is shown; with no input at all
-  // the panel shows where it was last, and the empty input label tells there is no input.
+  // (stopped, or a port gone silent that the watchdog noticed) the panel shows where it was
+  // last, and the empty input label tells there is no input.
   // Before any fix 0, 0 is no position but a real-looking place off Africa: none is shown.
   if (hooks_.positionText) {
     const Readings positions;
     std::optional<VesselPoint> shown = positions.Position();
-    if (!shown && !nav.Source.Running) shown = positions.LastPosition();
+    if (!shown && (!nav.Source.Running || win.InputLabel.isEmpty())) shown = positions.LastPosition();
     win.PanelPosition = shown ? hooks_.positionText(shown->lat, shown->lon) : QString();
   }
 
