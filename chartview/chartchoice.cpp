@@ -292,7 +292,6 @@ bool CatalogueHasCharts(jet::Database& db, const QString& folderSql) {
 void SearchChartInDatabase() {
   const auto db = MainDb();
   if (!db || !CatalogueHasCharts(*db, {})) return;
-  const auto& nav = shared().nav;
   const VesselPoint vessel = VesselShown();
   const bool detail = DetailSetting();
   // No upper bound on the measure: a chart of any size can be the most detailed one.
@@ -328,7 +327,6 @@ void SearchFolder(bool& HoldChart, bool detail) {
   const auto db = MainDb();
   const QString& sql = shared().mainwin.FolderChartSql;
   if (!db || sql.isEmpty()) return;
-  const auto& nav = shared().nav;
   const VesselPoint vessel = VesselShown();
   auto& c = shared().chart;
   const auto rows = ContainingCharts(*db, sql, vessel.lat, vessel.lon);
@@ -361,7 +359,6 @@ void SearchOverviewChartInFolder(bool& HoldChart) { SearchFolder(HoldChart, fals
 void FindAlternateChart(bool& HoldChart) {
   const auto db = MainDb();
   if (!db) return;
-  const auto& nav = shared().nav;
   const VesselPoint vessel = VesselShown();
   auto& c = shared().chart;
   auto rows = ContainingCharts(*db, shared().mainwin.FolderChartSql, vessel.lat, vessel.lon);
@@ -407,7 +404,6 @@ void SearchChartAhead() {
   c.RequestChartChoice = false;
   const auto db = MainDb();
   if (!db) return;
-  const auto& nav = shared().nav;
   const VesselPoint vessel = VesselShown();
   const QString direction = DirectionOfCourse(Readings().Cog().value_or(0.0f));
   std::optional<CatalogueRow> chosen;

@@ -263,7 +263,6 @@ void gpschart::MoveMarvessa() {
   if (!ok) return;
   viewMovedByUser_ = true;
   afterMarvessaDrawing();
-  const auto& nav = shared().nav;
   const VesselPoint vessel = VesselShown();
   LatLonToPicture(vessel.lat, vessel.lon, ScreenPointX, ScreenPointY);
   DrawVesselSymbol(ScreenPointX, ScreenPointY);
@@ -337,7 +336,6 @@ bool gpschart::movebsb(const QString& d) {
 
 void gpschart::KrUpdateBSB(bool ReloadTiles) {
   auto& c = shared().chart;
-  const auto& nav = shared().nav;
   const VesselPoint vessel = VesselShown();
   const PaintingHeldBack held(outer());
   if (ReloadTiles) {
@@ -484,7 +482,6 @@ void gpschart::scrollToCentre(double lat, double lon) {
 
 void gpschart::ZoomChart() {
   auto& c = shared().chart;
-  const auto& nav = shared().nav;
   const VesselPoint vessel = VesselShown();
   const int request = c.ZoomRequest;
   c.ZoomRequest = 0;

@@ -92,7 +92,6 @@ void PlaceTracksheet(ChartCalibration& cal, float lat, float lon, double width, 
 
 bool LoadChartCalibration(const ChartRow* row) {
   auto& c = shared().chart;
-  const auto& nav = shared().nav;
   const VesselPoint vessel = VesselShown();
   ChartCalibration& cal = c.ChartCal;
   if (c.TracksheetShown || row == nullptr) {

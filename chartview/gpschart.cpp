@@ -514,7 +514,6 @@ void gpschart::LayoutChartWindow() {
 
 void gpschart::currentposition(bool ForceCenter) {
   auto& c = shared().chart;
-  const auto& nav = shared().nav;
   const VesselPoint vessel = VesselShown();
   const auto& s = shared().settings;
   if (outer()->height() == 0 || outer()->width() == 0 || minimized()) return;
@@ -612,7 +611,6 @@ bool gpschart::keepsUsersView() const { return viewMovedByUser_ && shared().sett
 
 bool gpschart::vesselLeavesView() {
   const auto& c = shared().chart;
-  const auto& nav = shared().nav;
   const VesselPoint vessel = VesselShown();
   if ((vessel.lat == 0 && vessel.lon == 0) || minimized() || keepsUsersView()) return false;
   float x = 0, y = 0;

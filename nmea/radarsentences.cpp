@@ -103,7 +103,6 @@ bool processttm() {
   //  10 units: N nautical, K kilometres, S statute  11 name  12 status L/Q/T
   //  13 reference target  14 UTC time (not used)  15 acquisition (not used)
   SharedState& s = shared();
-  NavigationState& n = s.nav;
   // No radar sees further than this; the bound keeps the plotted position on the globe.
   const float targetDistance = float(NumIn(2, 0, 10000));
   const float targetBearing = Course(3);
