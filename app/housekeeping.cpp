@@ -42,7 +42,7 @@ std::optional<QString> ShipPositionReply() {
   const Readings now;
   // A reply says where the vessel is now: without a current fix of the running source (no
   // input, a receiver gone silent) there is nothing to say.
-  const std::optional<VesselPoint> at = FixIsCurrent() ? now.Position() : std::nullopt;
+  const std::optional<VesselPoint> at = now.Fix();
   if (!at) return std::nullopt;
   const std::optional<RelativeWind> wind = now.WindAngle();
   return ShipPositionReply(at->lat, at->lon, now.Cog().value_or(0.0f), now.Sog().value_or(0.0f),

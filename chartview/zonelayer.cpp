@@ -99,7 +99,7 @@ void gpschart::zoneLayer() {
 void gpschart::CheckVesselInZones() {
   // The last position of a source that stopped shows neither that the vessel left a zone nor
   // that it entered one: the alarm stays as the last fix left it.
-  const std::optional<VesselPoint> vessel = FixIsCurrent() ? Readings().Position() : std::nullopt;
+  const std::optional<VesselPoint> vessel = Readings().Fix();
   if (!vessel) return;
   float x = 0, y = 0;
   LatLonToPicture(vessel->lat, vessel->lon, x, y);

@@ -132,7 +132,7 @@ void gpsmob::SecondAlarm() {
   // Still waiting for the first fix: that fix is the MOB position and is logged once. The
   // second press logs where the vessel is now; without a current fix there is no such place.
   if (!mobKnown_) return;
-  const std::optional<VesselPoint> vessel = FixIsCurrent() ? Readings().Position() : std::nullopt;
+  const std::optional<VesselPoint> vessel = Readings().Fix();
   if (!vessel) return;
   position1_->setLatitude(vessel->lat);
   position1_->setLongitude(vessel->lon);
@@ -147,7 +147,7 @@ void gpsmob::SecondAlarm() {
 void gpsmob::Timer1_Timer() {
   const SharedState& s = shared();
   const Readings now;
-  const std::optional<VesselPoint> vessel = FixIsCurrent() ? now.Position() : std::nullopt;
+  const std::optional<VesselPoint> vessel = now.Fix();
   if (!mobKnown_) {
     if (!vessel) return;
     takeMobPosition(vessel->lat, vessel->lon);

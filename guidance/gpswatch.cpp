@@ -151,7 +151,7 @@ gpswatch::gpswatch(QWidget* parent)
 // 0, 0 or one left from earlier, and the first real fix would lie far off it, in alarm.
 void gpswatch::takeAnchorAtFix() {
   if (anchorKnown_ || unloaded_) return;
-  const std::optional<VesselPoint> vessel = FixIsCurrent() ? Readings().Position() : std::nullopt;
+  const std::optional<VesselPoint> vessel = Readings().Fix();
   if (!vessel) return;
   anchorKnown_ = true;
   fixWait_->stop();
@@ -229,7 +229,7 @@ void gpswatch::Timer1_Timer() {
     return;
   }
   const bool ticked = alarm_->checkState() == Qt::Checked;
-  const std::optional<VesselPoint> vessel = FixIsCurrent() ? Readings().Position() : std::nullopt;
+  const std::optional<VesselPoint> vessel = Readings().Fix();
   if (!vessel) {
     showPositionLost(ticked);
     return;

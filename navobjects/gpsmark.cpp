@@ -132,7 +132,7 @@ void gpsmark::Timer1_Timer() {
   auto& s = shared();
   // Only fixes of now go into the mean: the last position of a source that stopped, taken
   // again each second, would pull the mark towards where the vessel was.
-  const std::optional<VesselPoint> fix = FixIsCurrent() ? Readings().Position() : std::nullopt;
+  const std::optional<VesselPoint> fix = Readings().Fix();
   if (fix) average_.add(fix->lat, fix->lon);
   s.mainwin.MarkLat = float(average_.latitude());
   s.mainwin.MarkLon = float(average_.longitude());

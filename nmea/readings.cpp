@@ -27,6 +27,11 @@ std::optional<VesselPoint> Readings::Position() const {
   return VesselPoint{m.CurrentLat, m.CurrentLon};
 }
 
+std::optional<VesselPoint> Readings::Fix() const {
+  if (!FixIsCurrent(nav_, now_)) return std::nullopt;
+  return nav_.LastPosition().value_or(VesselPoint{});
+}
+
 std::optional<VesselPoint> Readings::LastPosition() const { return nav_.LastPosition(); }
 
 std::optional<float> Readings::Sog() const { return when(MotionIsCurrent(nav_, now_), Measured(nav_).Sog); }

@@ -35,6 +35,9 @@ class Readings {
   // Where the vessel is now: the running source's current fix; while no source runs, the
   // position kept from the last run or placed by hand (0, 0 is none) until a fix comes.
   std::optional<VesselPoint> Position() const;
+  // The running source's current fix only: never a kept or placed position (what measures
+  // from a fix: an anchor, a MOB, a zone alarm, a call's answer).
+  std::optional<VesselPoint> Fix() const;
   // Where the vessel was last, of any age: the last fix, or the kept or placed position.
   // For what shows where the vessel was once the input stopped, never as where it is now.
   std::optional<VesselPoint> LastPosition() const;
