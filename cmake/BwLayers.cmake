@@ -16,26 +16,47 @@ endif()
 set(BW_MEASURED_WRITERS
     "store/state/navwriter.h" "store/settings/systemsettings.cpp" "app/chart_automation.cpp" "app/commands.cpp")
 
+# The file, relative to `root`, that an include line of `file` names: one relative to the
+# including file's own folder when it is there (or is spelt with ./ or ../), else one relative
+# to the top folder, whatever the quotes or angle brackets. Empty for a file outside `root`.
+function(bw_included_file file root line out)
+  string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"][ \t]*([^\">]*[^\"> \t])[ \t]*[\">].*" "\\1" inc "${line}")
+  string(REPLACE "\\" "/" inc "${inc}")
+  get_filename_component(dir "${file}" DIRECTORY)
+  set(target "${root}/${inc}")
+  if(inc MATCHES "^\\.\\.?/" OR EXISTS "${dir}/${inc}")
+    set(target "${dir}/${inc}")
+  endif()
+  get_filename_component(target "${target}" ABSOLUTE)
+  file(RELATIVE_PATH rel "${root}" "${target}")
+  if(rel MATCHES "^\\.\\./")
+    set(rel "")
+  endif()
+  set(${out} "${rel}" PARENT_SCOPE)
+endfunction()
+
 # Lists, as `out`, the include lines of <root>/<folder> that name a folder of `known` other
 # than itself and those of `allowed`, and those that include the measured values' write
-# access outside their writers.
+# access outside their writers. Every spelling of an include counts: quotes or angle
+# brackets, from the top folder or relative to the including file.
 function(bw_layer_scan folder root allowed known out)
   file(GLOB_RECURSE files "${root}/${folder}/*.cpp" "${root}/${folder}/*.h")
   set(bad)
   foreach(f IN LISTS files)
     file(RELATIVE_PATH rel "${root}" "${f}")
-    if(NOT folder STREQUAL "nmea" AND NOT rel IN_LIST BW_MEASURED_WRITERS)
-      file(STRINGS "${f}" writes REGEX "^[ \t]*#[ \t]*include[ \t]*\"store/state/navwriter\\.h\"")
-      foreach(l IN LISTS writes)
-        list(APPEND bad "  ${rel}: ${l} (only the writers of the measured values may; read them through nmea/readings.h)")
-      endforeach()
-    endif()
-    file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(l IN LISTS lines)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*" "\\1" used "${l}")
-      if(NOT used STREQUAL folder AND used IN_LIST known AND NOT used IN_LIST allowed)
-        file(RELATIVE_PATH rel "${root}" "${f}")
-        list(APPEND bad "  ${rel}: ${l}")
+      bw_included_file("${f}" "${root}" "${l}" inc)
+      get_filename_component(name "${inc}" NAME)
+      if(NOT folder STREQUAL "nmea" AND NOT rel IN_LIST BW_MEASURED_WRITERS
+         AND (name STREQUAL "navwriter.h" OR l MATCHES "navwriter\\.h"))
+        list(APPEND bad "  ${rel}: ${l} (only the writers of the measured values may; read them through nmea/readings.h)")
+      endif()
+      if(inc MATCHES "^([^/]+)/")
+        set(used "${CMAKE_MATCH_1}")
+        if(NOT used STREQUAL folder AND used IN_LIST known AND NOT used IN_LIST allowed)
+          list(APPEND bad "  ${rel}: ${l}")
+        endif()
       endif()
     endforeach()
   endforeach()
