@@ -134,20 +134,21 @@ void gpsstatus::showEvent(QShowEvent* event) {
 }
 
 void gpsstatus::Timer1_Timer() {
-  // The receiver's report of now: once it stops (a GPS cut, the input stopped) the window
-  // empties rather than show the last sky as the present one.
-  const std::optional<SatelliteStatus> status = Readings().Satellites();
-  const SatelliteStatus none;
-  const SatelliteStatus& n = status ? *status : none;
-  fixstatus_->setText(status ? FixStatusText(n.fixMode, n.fixType) : QString());
-  hdop_->setText(status ? InvariantText(n.hdop) : QString());
-  pdop_->setText(status ? InvariantText(n.pdop) : QString());
-  vdop_->setText(status ? InvariantText(n.vdop) : QString());
+  // The receiver's report of now, the fix by its GSA and the sky by its GSV: once one stops
+  // (a GPS cut, the input stopped, a source that sends the other alone) its part of the
+  // window empties rather than show the last report as the present one.
+  const Readings now;
+  const std::optional<SatelliteFixStatus> fix = now.SatelliteFix();
+  fixstatus_->setText(fix ? FixStatusText(fix->fixMode, fix->fixType) : QString());
+  hdop_->setText(fix ? InvariantText(fix->hdop) : QString());
+  pdop_->setText(fix ? InvariantText(fix->pdop) : QString());
+  vdop_->setText(fix ? InvariantText(fix->vdop) : QString());
 
+  const SatelliteSky sky = now.Sky().value_or(SatelliteSky{});
   std::vector<SkyPlot::Marker> markers;
-  const int shown = VisibleSatelliteSlots(n);
+  const int shown = VisibleSatelliteSlots(sky);
   for (int i = 0; i < shown; ++i) {
-    const SatelliteRecord& s = n.satellites[size_t(i)];
+    const SatelliteRecord& s = sky.satellites[size_t(i)];
     QFrame* bar = bars_[size_t(i)];
     if (s.Prn == 0) {
       bar->hide();  // its number box keeps its text

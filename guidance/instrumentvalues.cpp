@@ -170,8 +170,8 @@ std::map<int, QString> InstrumentPanelTexts(const QDateTime& now) {
   out[kSog] = r.Sog() ? m.PanelSpeed : iw.noValue;
   out[kDate] = m.PanelDate;
   out[kTime] = m.PanelTime;
-  const std::optional<SatelliteStatus> satellites = r.Satellites();
-  out[kHdop] = satellites ? GeneralText(satellites->hdop) : iw.noValue;
+  const std::optional<SatelliteFixStatus> fix = r.SatelliteFix();
+  out[kHdop] = fix ? GeneralText(fix->hdop) : iw.noValue;
   return out;
 }
 
@@ -288,7 +288,7 @@ QString FixStatusText(const QString& mode, int16_t fixType) {
   return text;
 }
 
-int VisibleSatelliteSlots(const SatelliteStatus& s) {
+int VisibleSatelliteSlots(const SatelliteSky& s) {
   return std::max(0, std::min({int(s.inView), 12, int(s.satellites.size())}));
 }
 

@@ -141,7 +141,7 @@ QString DialLabel(int angle, bool relative);
 QString FixStatusText(const QString& mode, int16_t fixType);
 // How many satellite slots the window shows: the satellites in view, at most 12 and at
 // most the slots the table holds.
-int VisibleSatelliteSlots(const SatelliteStatus& s);
+int VisibleSatelliteSlots(const SatelliteSky& s);
 // A satellite's place on the sky plot: the zenith at the centre, the horizon on the circle
 // of `radius`, north up and east to the right.
 DialPoint SkyPoint(float elevation, float azimuth, double cx, double cy, double radius);

@@ -372,6 +372,7 @@ bool processzda() {
   const QDate d = LocalDate(day, month, year, utc.hours);
   if (d.isValid()) {
     Measured(n).ReceiverDate = FormatReceiverDate(d);
+    RecordValue(n, n.ReceiverDatePace, FixCurrencyNow());
     shared().mainwin.PanelDate = Measured(n).ReceiverDate;
     n.UsePcDate = false;
   }

@@ -30,9 +30,10 @@ void setVariation(int value, int side) {
 }
 
 // Speed and course over ground of RMC, RMA and VTG, read before anything is kept. A receiver
-// that barely moves leaves the course empty (it has none to give): an empty field keeps the
-// value as it was, and only what the sentence carries is stored. The motion is current by its
-// speed: a course alone would make a speed of some earlier sentence look measured now.
+// that barely moves leaves the course empty (it has none to give): only what the sentence
+// carries is stored. The motion is current by its speed: a course alone would make a speed of
+// some earlier sentence look measured now, and a speed without a course leaves no course of
+// now (the last one, perhaps another source's, would look measured with it).
 struct Motion {
   bool hasSog = false, hasCog = false;
   float sog = 0, cog = 0;
@@ -49,6 +50,7 @@ void storeMotion(const Motion& m) {
   NavigationState& n = nav();
   if (m.hasSog) Measured(n).Sog = m.sog;
   if (m.hasCog) Measured(n).Cog = m.cog;
+  if (m.hasCog || m.hasSog) Measured(n).CogEmpty = !m.hasCog;
   if (m.hasSog) RecordValue(n, n.MotionPace, FixCurrencyNow());
 }
 
@@ -130,6 +132,7 @@ bool processgga() {
         RhumbLineCourseDistance(nc);
         if (dt > 0) {
           Measured(n).Cog = float(nc.Course);
+          Measured(n).CogEmpty = false;
           Measured(n).Sog = float(nc.Distance / (double(dt) / 3.6e6));
           RecordValue(n, n.MotionPace, FixCurrencyNow());
         } else if (dt == 0 && nc.Distance > 0) {
@@ -198,6 +201,7 @@ bool processrmc() {
                               UtcTimeField(1).hours);
     if (d.isValid()) {
       Measured(n).ReceiverDate = FormatReceiverDate(d);
+      RecordValue(n, n.ReceiverDatePace, FixCurrencyNow());
       shared().mainwin.PanelDate = Measured(n).ReceiverDate;
       n.UsePcDate = false;
     }
@@ -250,7 +254,7 @@ bool processgsa() {
   Measured(n).Pdop = float(Num(15));
   Measured(n).Hdop = float(Num(16));
   Measured(n).Vdop = float(Num(17));
-  RecordValue(n, n.SatellitePace, FixCurrencyNow());
+  RecordValue(n, n.SatelliteFixPace, FixCurrencyNow());
   return true;
 }
 
@@ -259,12 +263,26 @@ bool processgsv() {
   //  1 messages in the cycle  2 this message's number  3 satellites in view
   //  then up to four groups: PRN, elevation (degrees), azimuth (degrees), SNR (dB)
   NavigationState& n = nav();
+  MeasuredValues& sky = Measured(n);
   const int m = Whole16(Num(2));
+  // What this source last told of the sky while it is current; anything else (another
+  // source's, or its own from before a silence) is no part of the cycle now coming.
+  const bool skyOfNow = ValueIsCurrent(n.SkyPace);
+  if (!FieldEmpty(2) && m < 1) return false;
+  if (FieldEmpty(2) || (m > 1 && !skyOfNow)) {
+    // A GSV with its fields empty (a plotter that repeats one it has not got) tells no sky,
+    // and the rest of a cycle whose first part was not seen, none yet: the sky is not known.
+    sky.SatellitesInView = 0;
+    sky.Satellites.clear();
+    n.SkyPace = ValuePace{};
+    return true;
+  }
   if (m == 1) {
     // No sky holds more satellites than this; the count sizes the table.
     const int16_t inView = Whole16(NumIn(3, 0, 255));
-    Measured(n).SatellitesInView = inView;
-    Measured(n).Satellites.resize(size_t(inView) + 1);
+    if (!skyOfNow) sky.Satellites.clear();
+    sky.SatellitesInView = inView;
+    sky.Satellites.resize(size_t(inView) + 1);
   }
   for (int j = 0; j < 4; ++j) {
     const int first = 4 + 4 * j;
@@ -272,14 +290,14 @@ bool processgsv() {
     const int16_t prn = Whole16(Num(first));
     if (prn == 0) continue;
     const long index = 4L * (m - 1) + j;
-    if (index < 0 || index >= long(Measured(n).Satellites.size())) return false;
-    SatelliteRecord& s = Measured(n).Satellites[size_t(index)];
+    if (index < 0 || index >= long(sky.Satellites.size())) return false;
+    SatelliteRecord& s = sky.Satellites[size_t(index)];
     s.Prn = prn;
     s.Elevation = Whole16(NumIn(first + 1, -90, 90));
     s.Azimuth = Course(first + 2);
     s.Snr = Whole16(NumIn(first + 3, 0, 99));
   }
-  RecordValue(n, n.SatellitePace, FixCurrencyNow());
+  RecordValue(n, n.SkyPace, FixCurrencyNow());
   return true;
 }
 

@@ -36,7 +36,10 @@ std::optional<VesselPoint> Readings::LastPosition() const { return nav_.LastPosi
 
 std::optional<float> Readings::Sog() const { return when(MotionIsCurrent(nav_, now_), Measured(nav_).Sog); }
 
-std::optional<float> Readings::Cog() const { return when(MotionIsCurrent(nav_, now_), Measured(nav_).Cog); }
+std::optional<float> Readings::Cog() const {
+  const MeasuredValues& m = Measured(nav_);
+  return when(!m.CogEmpty && MotionIsCurrent(nav_, now_), m.Cog);
+}
 
 std::optional<float> Readings::HeadingTrue() const {
   const MeasuredValues& m = Measured(nav_);
@@ -89,14 +92,20 @@ std::optional<QTime> Readings::ReceiverTime() const {
 
 std::optional<QString> Readings::ReceiverDate() const {
   const MeasuredValues& m = Measured(nav_);
-  if (nav_.UsePcDate || m.ReceiverDate.isEmpty() || !current(nav_.ReceiverTimePace)) return std::nullopt;
+  if (nav_.UsePcDate || m.ReceiverDate.isEmpty() || !current(nav_.ReceiverDatePace)) return std::nullopt;
   return m.ReceiverDate;
 }
 
-std::optional<SatelliteStatus> Readings::Satellites() const {
-  if (!current(nav_.SatellitePace)) return std::nullopt;
+std::optional<SatelliteFixStatus> Readings::SatelliteFix() const {
+  if (!current(nav_.SatelliteFixPace)) return std::nullopt;
   const MeasuredValues& m = Measured(nav_);
-  return SatelliteStatus{m.FixMode, m.FixType, m.Pdop, m.Hdop, m.Vdop, m.SatellitesInView, m.Satellites};
+  return SatelliteFixStatus{m.FixMode, m.FixType, m.Pdop, m.Hdop, m.Vdop};
+}
+
+std::optional<SatelliteSky> Readings::Sky() const {
+  if (!current(nav_.SkyPace)) return std::nullopt;
+  const MeasuredValues& m = Measured(nav_);
+  return SatelliteSky{m.SatellitesInView, m.Satellites};
 }
 
 }  // namespace bw

@@ -18,10 +18,15 @@ struct RelativeWind {
   QString side;     // "L" or "R" as received
 };
 
-struct SatelliteStatus {
+// The fix as the receiver's GSA tells it.
+struct SatelliteFixStatus {
   QString fixMode;  // "A" automatic, "M" manual
   int16_t fixType = 0;
   float pdop = 0, hdop = 0, vdop = 0;
+};
+
+// The sky as the receiver's GSV cycle tells it.
+struct SatelliteSky {
   int16_t inView = 0;
   std::vector<SatelliteRecord> satellites;
 };
@@ -42,7 +47,8 @@ class Readings {
   // For what shows where the vessel was once the input stopped, never as where it is now.
   std::optional<VesselPoint> LastPosition() const;
 
-  // Speed and course over ground of the running source, while current.
+  // Speed and course over ground of the running source, while current; no course while its
+  // sentences carry the speed without one.
   std::optional<float> Sog() const;
   std::optional<float> Cog() const;
   std::optional<float> HeadingTrue() const;
@@ -60,8 +66,10 @@ class Readings {
   // The receiver's time and date while it tells them.
   std::optional<QTime> ReceiverTime() const;
   std::optional<QString> ReceiverDate() const;
-  // The satellites' status (GSA, GSV) while the receiver reports it.
-  std::optional<SatelliteStatus> Satellites() const;
+  // The fix's mode, type and dilutions while the receiver's GSA tells them, and the sky while
+  // its GSV does: each ages by its own sentence, as a receiver may send one without the other.
+  std::optional<SatelliteFixStatus> SatelliteFix() const;
+  std::optional<SatelliteSky> Sky() const;
 
  private:
   bool current(const ValuePace& pace) const;

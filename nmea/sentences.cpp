@@ -165,11 +165,13 @@ void ClearStaleFixPanels() {
   // instrument said last is not shown as if it were now.
   RefreshInstrumentPanels();
   // A receiver's time that is no longer told gives way to the PC clock, as when the input
-  // stops; its date goes with it.
+  // stops; its date goes with it, and goes alone once no sentence tells it (RMC stopped while
+  // GGA goes on): a date of before would stand past midnight.
   if ((!n.UsePcTime || !n.UsePcDate) && !ValueIsCurrent(n.ReceiverTimePace)) {
     n.UsePcTime = true;
     n.UsePcDate = true;
   }
+  if (!n.UsePcDate && !ValueIsCurrent(n.ReceiverDatePace)) n.UsePcDate = true;
 }
 
 bool ReadUtcTime(const QString& field, UtcTime& out) {

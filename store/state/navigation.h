@@ -132,6 +132,9 @@ struct MeasuredValues {
   float CurrentLon = 0;   // degrees, east positive
   float Sog = 0;          // speed over ground, knots
   float Cog = 0;          // course over ground, degrees true
+  // The motion's latest sentence carried its speed without a course (a receiver standing
+  // still): the course is none of now, though the speed is.
+  bool CogEmpty = false;
   float HeadingTrue = 0;  // degrees true
   float HeadingMag = 0;   // degrees magnetic
   float SpeedWater = 0;   // speed through water, knots
@@ -188,6 +191,8 @@ struct NavigationState {
   // pace at which its source tells it: a receiver's time that is no longer told gives way
   // to the PC clock.
   ValuePace ReceiverTimePace;
+  // The same for ReceiverDate (RMC, ZDA): GGA and GLL tell the time without a date.
+  ValuePace ReceiverDatePace;
 
   // Radar.
   std::vector<RadarTarget> RadarTargets;  // RadarTargetCount entries in use
@@ -227,7 +232,8 @@ struct NavigationState {
   ValuePace PressurePace;     // Pressure
   ValuePace LogPace;          // the distance log's total (VLW)
   ValuePace MotionPace;       // Sog, Cog: of RMC, RMA, VTG, or the run between two GGA fixes
-  ValuePace SatellitePace;    // FixMode, FixType, the DOPs (GSA), the satellites in view (GSV)
+  ValuePace SatelliteFixPace;  // FixMode, FixType, the DOPs (GSA)
+  ValuePace SkyPace;           // SatellitesInView, Satellites (GSV)
 
   // GGA speed fallback and the distance log.
   double LastFixLat = 0, LastFixLon = 0;  // previous GGA fix as the receiver sent it

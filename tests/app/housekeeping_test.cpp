@@ -82,6 +82,7 @@ TEST(Housekeeping, ClockPanelsOnlyWhileInputRuns) {
   for (int i = 0; i < 3; ++i) {
     clock.advance(1);
     RecordValue(nav, nav.ReceiverTimePace, FixCurrencyNow());
+    RecordValue(nav, nav.ReceiverDatePace, FixCurrencyNow());  // an RMC tells both
   }
   nav.UsePcTime = nav.UsePcDate = false;
   w.PanelTime = QStringLiteral("receiver");

@@ -272,7 +272,7 @@ std::vector<CueWindow> CueWindows() {
          auto& n = shared().nav;
          Measured(n).SatellitesInView = 3;
          Measured(n).Satellites = {{5, 40, 90, 40}, {12, 60, 200, 30}, {20, 10, 300, 45}};
-         RecordValue(n, n.SatellitePace, FixCurrencyNow());  // as a GSV just received
+         RecordValue(n, n.SkyPace, FixCurrencyNow());  // as a GSV just received
          static_cast<gpsstatus*>(w)->Timer1_Timer();
        },
        [](QWidget* w) { return Control(w, "svbar(0)", 6); }, 40},

@@ -183,7 +183,7 @@ TEST_F(InstrumentValues, PanelInstrumentAndWindTexts) {
   Measured(n).WindSpeed = 10;
   n.HscHeading = -1;
   Measured(n).Hdop = 0.6f;
-  RecordValue(n, n.SatellitePace, FixCurrencyNow());  // a GSA gave it
+  RecordValue(n, n.SatelliteFixPace, FixCurrencyNow());  // a GSA gave it
   auto t = InstrumentPanelTexts(QDateTime::currentDateTime());
   EXPECT_EQ(t[kDepthFeet], QStringLiteral("18.0 Ft"));
   EXPECT_EQ(t[kDepthMetres], QStringLiteral("5.4 M"));
@@ -350,7 +350,7 @@ TEST_F(InstrumentValues, SkyPlotPlaces) {
   EXPECT_NEAR(p.x, cx, 1e-3);
   EXPECT_NEAR(p.y, cy - r / 2, 1e-3);
 
-  SatelliteStatus sky;
+  SatelliteSky sky;
   sky.inView = 14;
   sky.satellites.resize(15);
   EXPECT_EQ(VisibleSatelliteSlots(sky), 12);

@@ -190,7 +190,8 @@ TEST_F(InstrumentWindows, SatelliteStatusBarsAndNumbers) {
   Measured(n).Hdop = 1.2f;
   Measured(n).SatellitesInView = 3;
   Measured(n).Satellites = {{7, 10, 333, 39}, {8, 90, 0, 0}, {0, 0, 0, 0}, {}};
-  RecordValue(n, n.SatellitePace, FixCurrencyNow());  // as GSA and GSV leave it
+  RecordValue(n, n.SatelliteFixPace, FixCurrencyNow());  // as GSA and GSV leave it
+  RecordValue(n, n.SkyPace, FixCurrencyNow());
   w.Timer1_Timer();
   EXPECT_EQ(text(&w, QStringLiteral("fixstatus")), QStringLiteral("Automatic 3D"));
   EXPECT_EQ(text(&w, QStringLiteral("hdop")), QStringLiteral(" 1.2"));

@@ -68,7 +68,7 @@ Present present() {
           r.Cog().has_value(),       r.HeadingMag().has_value(),    r.HeadingTrue().has_value(),
           r.Depth().has_value(),     r.SpeedWater().has_value(),    r.WindAngle().has_value(),
           r.WindSpeed().has_value(), r.WindDirection().has_value(), r.ReceiverTime().has_value(),
-          r.Satellites().has_value()};
+          r.SatelliteFix().has_value()};
 }
 
 std::ostream& operator<<(std::ostream& o, const Present& p) {
