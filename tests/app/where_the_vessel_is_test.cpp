@@ -76,14 +76,14 @@ struct Boat {
     st.NmeaOutputPort = 0;
     test::ReceiverOnPort(st, 73, pty);
     m.f.w->Timer1()->stop();
-    m.db->ExecuteNative(QStringLiteral("INSERT INTO Ships (name, latitude, longitude, speed, course) "
-                                       "VALUES ('Zeus', 52.5, 4.5, 5, 90)"));
+    m.db->ExecuteNative(
+        QStringLiteral("INSERT INTO Ships (name, latitude, longitude, speed, course) "
+                       "VALUES ('Zeus', 52.5, 4.5, 5, 90)"));
     m.db->ExecuteNative(QStringLiteral(
         "INSERT INTO Telephone (Name, Telephone, Latitude, Longitude) VALUES ('Harbour', '2', 52.5, 4.5)"));
     m.db->ExecuteNative(
         QStringLiteral("INSERT INTO [Waypoint types] (Type, description, Icon) VALUES (901, 'Buoy', ' ')"));
-    m.db->ExecuteNative(
-        QStringLiteral("INSERT INTO [Waypoint groups] ([Group], description) VALUES (902, 'Harbour')"));
+    m.db->ExecuteNative(QStringLiteral("INSERT INTO [Waypoint groups] ([Group], description) VALUES (902, 'Harbour')"));
     m.db->ExecuteNative(
         QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude, datum, Type, [Group], "
                        "proximity, approachable) VALUES ('Pier', 52.5, 4.5, 0, 901, 902, 0.2, 0)"));
@@ -220,8 +220,8 @@ TEST(Vessel, IsWhereItsSourceSaysWhileOneRunsAndWhereItWasLastWhileNoneRuns) {
   struct Case {
     const char* what;
     std::function<void(Boat&)> given;
-    Place place;     // where every reader of the vessel's position puts it
-    bool fixOfNow;   // the MOB takes it
+    Place place;    // where every reader of the vessel's position puts it
+    bool fixOfNow;  // the MOB takes it
   };
   const Case cases[] = {
       {"restarted with the position kept from the last run", [](Boat&) {}, kKept, false},

@@ -286,8 +286,8 @@ TEST(FixCurrency, WithNoSourceRunningTheVesselIsWhereItWasLast) {
     EndFixSource(nav, pc.addSecs(20));  // stopped after its fixes, or its file ended
     EXPECT_TRUE(PositionIsCurrent(nav, pc.addSecs(20)));
     EXPECT_TRUE(PositionIsCurrent(nav, pc.addSecs(20 + 86'400)));  // a day at the berth
-    EXPECT_FALSE(FixIsCurrent(nav, pc.addSecs(20)));  // but no fix of now
-    nav.Fix = ValuePace{};  // placed by hand with no source running
+    EXPECT_FALSE(FixIsCurrent(nav, pc.addSecs(20)));               // but no fix of now
+    nav.Fix = ValuePace{};                                         // placed by hand with no source running
     EXPECT_TRUE(PositionIsCurrent(nav, pc.addSecs(21)));
     BeginSourceLine(nav);  // its device came back
     EXPECT_FALSE(PositionIsCurrent(nav, pc.addSecs(22)));
