@@ -125,7 +125,8 @@ void DeleteZone(int32_t zoneId) {
 
 void MarkVesselPosition(bool forMarkWindow) {
   auto& w = shared().mainwin;
-  // Where the vessel is now; without a current fix there is no place to mark (0, 0).
+  // Where the vessel is now (with no source running, where it was last); without one there is
+  // no place to mark (0, 0).
   const VesselPoint at = Readings().Position().value_or(VesselPoint{});
   w.MarkLat = at.lat;
   w.MarkLon = at.lon;

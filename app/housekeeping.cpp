@@ -63,9 +63,10 @@ void Housekeeping::tick(const QDateTime& now) {
 
   nmea::IntegrateLogDistance();
 
-  // Only a fix of the running source starts the trip: before it the position is whatever
-  // was left (0, 0 or the last run's), and the trip's distance and speed would be nonsense.
-  const std::optional<VesselPoint> at = Readings().Position();
+  // Only a current fix of the running source starts the trip: before it the position is
+  // whatever was left (0, 0 or the last run's), and the last fix of a file that ended in this
+  // tick starts no trip either; the trip's distance and speed would be nonsense.
+  const std::optional<VesselPoint> at = Readings().Fix();
   if (!win.TripStartTime.isValid() && nav.InputSeen && nav.NewFix && at) {
     win.TripStartLat = at->lat;
     win.TripStartLon = at->lon;
@@ -94,15 +95,15 @@ void Housekeeping::tick(const QDateTime& now) {
   nmea::AgeRadarTargets(FixCurrencyNow());
   nmea::ExpireRsd(FixCurrencyNow());
 
-  // Where the vessel is now. While a source runs without a current fix (a GPS that stopped
-  // among the instruments, a receiver still searching) none is shown; with no input at all
-  // (stopped, or a port gone silent that the watchdog noticed) the panel shows where it was
-  // last, and the empty input label tells there is no input.
+  // Where the vessel is now: with no source running, where it was last. While a source runs
+  // without a current fix (a GPS that stopped among the instruments, a receiver still
+  // searching) none is shown, unless the watchdog found the port silent: then the panel shows
+  // where the vessel was last, and the empty input label tells there is no input.
   // Before any fix 0, 0 is no position but a real-looking place off Africa: none is shown.
   if (hooks_.positionText) {
     const Readings positions;
     std::optional<VesselPoint> shown = positions.Position();
-    if (!shown && (!nav.Source.Running || win.InputLabel.isEmpty())) shown = positions.LastPosition();
+    if (!shown && win.InputLabel.isEmpty()) shown = positions.LastPosition();
     win.PanelPosition = shown ? hooks_.positionText(shown->lat, shown->lon) : QString();
   }
 

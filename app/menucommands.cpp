@@ -295,8 +295,9 @@ void gps::buildCommands() {
   });
   add(QStringLiteral("wp_clear"), {}, [] { ClearWaypointSelection(); });
   // Only where the vessel is now is marked: before the first fix (0, 0), while a receiver
-  // still searches or after its GPS stopped there is no place to mark. A position kept from
-  // the last run or set by hand is the vessel's while no source runs.
+  // still searches or after its GPS stopped among the instruments there is no place to mark.
+  // While no source runs (stopped at the berth, the file ended) the last fix, or the position
+  // kept from the last run or set by hand, is the vessel's.
   const auto positionRefused = [] {
     if (Readings().Position()) return false;
     ui::ShowMessage(navobjects::NoPositionYetText(), ui::Icon::Information);
@@ -362,8 +363,9 @@ void gps::buildCommands() {
   add(QStringLiteral("e_night"), {}, night);
   add(QStringLiteral("but28"), {}, night);
   auto mob = [this] {
-    // Where the vessel is now; without a current fix the MOB window waits for the first one.
-    const VesselPoint at = Readings().Position().value_or(VesselPoint{});
+    // The man went over where the current fix puts the vessel; without one the MOB window
+    // waits for the first fix (the last position of a stopped source may be miles astern).
+    const VesselPoint at = Readings().Fix().value_or(VesselPoint{});
     shared().mainwin.MobLat = at.lat;
     shared().mainwin.MobLon = at.lon;
     showWindow(QStringLiteral("gpsmob"));

@@ -90,7 +90,8 @@ bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now
     }
     // The vessel's position is where it is now, or the row has none: before any fix (a
     // receiver without one, a chart click's entry) it is not at 0, 0, and the last fix of a
-    // source that stopped or went silent, or of the source before this one, is where it was.
+    // source that went silent, or of the source before this one, is where it was. With no
+    // source running (stopped at the berth) it is where it was last.
     const std::optional<VesselPoint> position = r.Position();
     log->SetField(QStringLiteral("latitude"), position ? jet::Value(position->lat) : jet::Value::Null());
     log->SetField(QStringLiteral("longitude"), position ? jet::Value(position->lon) : jet::Value::Null());

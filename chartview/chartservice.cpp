@@ -477,9 +477,10 @@ void gpschart::Timer1_Timer() {
       const auto recorded = RecordedTrack();
       if (!recorded.empty() && recorded.back().latitude == 0 && recorded.back().longitude == 0) TrackPenUp = true;
     }
-    // The vessel is drawn where it was last; a point is recorded only where it is now.
+    // The vessel is drawn where it was last; a point is recorded only from a current fix of
+    // the running source, never from the last position of one that stopped.
     const VesselPoint vessel = nav.LastPosition().value_or(VesselPoint{});
-    const std::optional<VesselPoint> now = Readings().Position();
+    const std::optional<VesselPoint> now = Readings().Fix();
     if (TrackPenUp) {
       LatLonToPicture(vessel.lat, vessel.lon, TrackLastX, TrackLastY);
       TrackPenUp = false;

@@ -419,7 +419,7 @@ void gpschart::SetChartTool() {
       w.LogEntryPosition = tools.FixPositionText;
       w.LogEntryType = shared().texts.WordFix;
       w.LogEntryMemo = direction_->text();
-      // The vessel's place of now beside the fix taken; none (0, 0) without a current fix.
+      // The vessel's place of now beside the fix taken; none (0, 0) without one.
       const VesselPoint vessel = Readings().Position().value_or(VesselPoint{});
       w.LogEntryLat = vessel.lat;
       w.LogEntryLon = vessel.lon;

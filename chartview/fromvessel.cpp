@@ -9,8 +9,8 @@
 namespace bw {
 
 std::optional<GlobePlace> VesselPositionForBearings() {
-  // Where the vessel is now: the last run's position, or the fix of a GPS that stopped while
-  // a source runs, is no place to measure from.
+  // Where the vessel is now: while a source runs only its current fix (a GPS that stopped among
+  // the instruments is no place to measure from); with none running, where it was last.
   const std::optional<VesselPoint> vessel = Readings().Position();
   if (!vessel) return std::nullopt;
   const double lat = vessel->lat, lon = vessel->lon;

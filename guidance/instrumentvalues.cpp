@@ -164,7 +164,7 @@ std::map<int, QString> InstrumentPanelTexts(const QDateTime& now) {
         [&](float v) { return PatternText(TackCourse(v, heading->magnetic), 0) + iw.degree; });
 
   // What the main window's status bar shows: the panels, which hold only values of now;
-  // its position panel may hold where the vessel was once no source runs.
+  // its position panel may hold where the vessel was once the port fell silent.
   out[kPosition] = r.Position() ? m.PanelPosition : iw.noValue;
   out[kCog] = r.Cog() ? m.PanelCourse : iw.noValue;
   out[kSog] = r.Sog() ? m.PanelSpeed : iw.noValue;

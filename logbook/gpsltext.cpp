@@ -110,8 +110,9 @@ gpsltext::gpsltext(QWidget* parent)
   Combo1_->setCurrentIndex(first);
 
   auto& w = shared().mainwin;
-  // Where the vessel is now: once a source runs only its current fix, never the last run's
-  // position nor the last fix of a GPS that stopped.
+  // Where the vessel is now: while a source runs only its current fix, never the last run's
+  // position nor the last fix of a GPS that stopped among the instruments; with none running
+  // (stopped at the berth, the file ended) where it was last.
   if (w.MarkLat == 0 && w.MarkLon == 0) {
     if (const std::optional<VesselPoint> vessel = Readings().Position()) {
       w.MarkLat = vessel->lat;

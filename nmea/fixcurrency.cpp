@@ -187,7 +187,7 @@ bool MotionIsCurrent(const NavigationState& nav, const QDateTime& now) {
 bool MotionIsCurrent() { return MotionIsCurrent(shared().nav, FixCurrencyNow()); }
 
 bool PositionIsCurrent(const NavigationState& nav, const QDateTime& now) {
-  if (nav.Fix.Stamp.isValid() || nav.Source.Running) return FixIsCurrent(nav, now);
+  if (nav.Source.Running) return FixIsCurrent(nav, now);
   return nav.PositionKnown();
 }
 

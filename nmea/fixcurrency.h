@@ -42,12 +42,12 @@ bool FixIsCurrent();
 // without them (GGA before its first RMC, or before the GGA after it) has none yet.
 bool MotionIsCurrent(const NavigationState& nav, const QDateTime& now);
 bool MotionIsCurrent();
-// Whether the vessel's position says where it is now: a current fix's, or, while no source
-// runs and no fix has come since start-up or since the user placed the vessel by hand, the
-// position kept from the last run or placed (0, 0 is none). Once a source runs only its own
-// fix is where the vessel is: before it (a receiver still searching, a replay's first lines)
-// the vessel may be anywhere. The last fix of a source that stopped or went silent, or of
-// the source before a new one, only says where the vessel was.
+// Whether the vessel's position says where it is now. While a source runs, only its own
+// current fix does: before it (a receiver still searching, a replay's first lines) or once it
+// went silent the vessel may be anywhere, and the fix of the source before says nothing. While
+// none runs (never started, stopped, the end of its file, its device gone) the vessel is where
+// it was last: the last fix, or the position kept from the last run or placed by hand (0, 0
+// without any fix is none). So it is the same after a stop as after a restart.
 bool PositionIsCurrent(const NavigationState& nav, const QDateTime& now);
 bool PositionIsCurrent();
 

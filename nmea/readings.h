@@ -37,14 +37,16 @@ class Readings {
   Readings();
   Readings(const NavigationState& nav, const QDateTime& now);
 
-  // Where the vessel is now: the running source's current fix; while no source runs, the
-  // position kept from the last run or placed by hand (0, 0 is none) until a fix comes.
+  // Where the vessel is now: the running source's current fix; while no source runs (never
+  // started, stopped, the end of its file, its device gone), where it was last: the last fix,
+  // or the position kept from the last run or placed by hand (0, 0 without any fix is none).
   std::optional<VesselPoint> Position() const;
   // The running source's current fix only: never a kept or placed position (what measures
   // from a fix: an anchor, a MOB, a zone alarm, a call's answer).
   std::optional<VesselPoint> Fix() const;
   // Where the vessel was last, of any age: the last fix, or the kept or placed position.
-  // For what shows where the vessel was once the input stopped, never as where it is now.
+  // For what draws or keeps where the vessel was whether or not a source runs (the chart's
+  // symbol, the position stored at exit), never as where it is now.
   std::optional<VesselPoint> LastPosition() const;
 
   // Speed and course over ground of the running source, while current; no course while its

@@ -187,6 +187,14 @@ TEST(Housekeeping, TheTripStartsAtTheFirstFixOfTheRunningSource) {
   hk.tick(kNow.addSecs(12));
   EXPECT_FALSE(w.TripStartTime.isValid());
   tripAfter("$GPGLL,5000.0000,N,00100.0000,E,101503,A", 13, {{50, 1}});
+
+  // A test file that ends in the second of its first fix: with the input stopped its last
+  // fix is where the vessel is, but no trip was sailed from it.
+  nmea::NmeaInput::ResetInputData();
+  feed("$GPGLL,4900.0000,N,00200.0000,E,101505,A");
+  EndFixSource(nav, FixCurrencyNow());
+  hk.tick(kNow.addSecs(15));
+  EXPECT_FALSE(w.TripStartTime.isValid());
 }
 
 TEST(Housekeeping, ATripStartedAgainStartsItsDistanceAgainToo) {

@@ -257,10 +257,11 @@ TEST(MarkCurrentPosition, AverageOfFixesEitherSideOf180LiesOn180) {
   }
 }
 
-// Ctrl+M marks where the vessel is now: a current fix, or, before any source has run since
-// start-up, the position kept from the last run. Before any position, and once the fix is
-// no longer current (an hour old, its source stopped), it says there is none and stores
-// nothing: the vessel has sailed on from the last fix.
+// Ctrl+M marks where the vessel is now: a current fix, or, while no source runs, where it was
+// last (the position kept from the last run, the last fix of a source that stopped: the berth
+// where the input was stopped). Before any position, and once the fix of a source that still
+// runs is no longer current (silent for an hour), it says there is none and stores nothing:
+// the vessel has sailed on from the last fix.
 TEST(MarkCurrentPosition, NeedsWhereTheVesselIsNow) {
   test::ScopedFixClock clock;
   struct Case {
@@ -277,18 +278,20 @@ TEST(MarkCurrentPosition, NeedsWhereTheVesselIsNow) {
        },
        true, 52.25, -4.5},
       {"a current fix", [] { fix("5215.000", "N", "00430.000", "E"); }, true, 52.25, 4.5},
-      {"a fix an hour old",
+      {"a fix an hour old, its source still running",
        [&clock] {
+         StartFixSource(shared().nav, false, FixCurrencyNow());
          fix("5215.000", "N", "00430.000", "E");
          clock.advance(3600);
        },
        false, 0, 0},
       {"the last fix of a source that stopped",
        [] {
+         StartFixSource(shared().nav, false, FixCurrencyNow());
          fix("5215.000", "N", "00430.000", "E");
          EndFixSource(shared().nav, FixCurrencyNow());
        },
-       false, 0, 0},
+       true, 52.25, 4.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -98,6 +98,7 @@ TEST(WaypointsFromTheVessel, TimesTakeTheSpeedOverGroundOnlyWhileItIsCurrent) {
     Measured(nav).CurrentLat = 52;
     Measured(nav).CurrentLon = 4;
     Measured(nav).Sog = 6;
+    StartFixSource(nav, false, clock.now);  // the receiver runs, silent or not
     RecordFix(nav, clock.now);
     if (c.motion) RecordValue(nav, nav.MotionPace, clock.now);
     clock.advance(c.silent);

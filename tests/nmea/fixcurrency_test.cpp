@@ -259,14 +259,17 @@ TEST(FixCurrency, AReplaySailsOnlyWhileItsFixIsCurrent) {
   }
 }
 
-// Before a source's first fix the vessel may be anywhere: the position kept from the last
-// run or placed by hand says where it is only while no source runs.
-TEST(FixCurrency, AKeptPositionIsWhereTheVesselIsOnlyWhileNoSourceRuns) {
+// While a source runs only its own current fix says where the vessel is: before it the vessel
+// may be anywhere. While none runs (never started, stopped, the end of its file, its device
+// gone) it is where it was last: the last fix, the position kept from the last run, or one
+// placed by hand, the same after a stop as after a restart.
+TEST(FixCurrency, WithNoSourceRunningTheVesselIsWhereItWasLast) {
   const QDateTime pc = QDateTime::currentDateTimeUtc();
   for (bool replay : {false, true}) {
     SCOPED_TRACE(replay ? "a replay" : "a receiver");
     NavigationState nav;
-    Measured(nav).CurrentLat = 52.5f;  // kept from the last run
+    EXPECT_FALSE(PositionIsCurrent(nav, pc));  // never a fix, nothing kept: 0, 0 is no place
+    Measured(nav).CurrentLat = 52.5f;          // kept from the last run
     Measured(nav).CurrentLon = 4.25f;
     EXPECT_TRUE(PositionIsCurrent(nav, pc));
     StartFixSource(nav, replay, pc);
@@ -280,12 +283,14 @@ TEST(FixCurrency, AKeptPositionIsWhereTheVesselIsOnlyWhileNoSourceRuns) {
     if (replay) NoteSourceClock(nav, 43'200'000);
     RecordFix(nav, pc.addSecs(8));
     EXPECT_TRUE(PositionIsCurrent(nav, pc.addSecs(8)));
-    EndFixSource(nav, pc.addSecs(9));
-    EXPECT_FALSE(PositionIsCurrent(nav, pc.addSecs(10)));  // where it was
-    nav.Fix = ValuePace{};                                 // placed by hand with no source running
-    EXPECT_TRUE(PositionIsCurrent(nav, pc.addSecs(10)));
+    EndFixSource(nav, pc.addSecs(20));  // stopped after its fixes, or its file ended
+    EXPECT_TRUE(PositionIsCurrent(nav, pc.addSecs(20)));
+    EXPECT_TRUE(PositionIsCurrent(nav, pc.addSecs(20 + 86'400)));  // a day at the berth
+    EXPECT_FALSE(FixIsCurrent(nav, pc.addSecs(20)));               // but no fix of now
+    nav.Fix = ValuePace{};                                         // placed by hand with no source running
+    EXPECT_TRUE(PositionIsCurrent(nav, pc.addSecs(21)));
     BeginSourceLine(nav);  // its device came back
-    EXPECT_FALSE(PositionIsCurrent(nav, pc.addSecs(11)));
+    EXPECT_FALSE(PositionIsCurrent(nav, pc.addSecs(22)));
   }
 }
 

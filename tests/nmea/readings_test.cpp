@@ -2,8 +2,8 @@
 // boat's multiplexer sends (a GPS, a compass, a sounder, a speed log and a wind instrument on
 // one port) against what stops or changes, and for each, which readings are still there a
 // pace and ten seconds later. A reading that is gone stays gone until its instrument sends
-// again, whatever the others do; the position of a stopped source is only where the vessel
-// was.
+// again, whatever the others do; the position of a source that went silent is only where the
+// vessel was, while with no source running it is where the vessel is.
 #include "nmea/readings.h"
 
 #include <gtest/gtest.h>
@@ -121,10 +121,10 @@ TEST_F(ReadingsThroughCurrency, EachReadingGoesWithItsInstrumentAndNothingElse) 
        Present{false, true, false, false, false, false, false, false, false, false, false, false, false}},
       {"GGA and GLL only", (kAll & ~Gps) | GpsPositionOnly, (kAll & ~Gps) | GpsPositionOnly, nullptr,
        with([](Present& p) { p.sog = p.cog = p.satellites = false; })},
-      // Stopped, nothing of the source is current however recently it came; where the vessel
-      // was stays.
+      // Stopped, nothing of the source is current however recently it came; with no source
+      // running the vessel is where it was last.
       {"input stopped", kAll, 0, [](ReadingsThroughCurrency&) { EndFixSource(shared().nav, FixCurrencyNow()); },
-       Present{false, true, false, false, false, false, false, false, false, false, false, false, false}},
+       Present{true, true, false, false, false, false, false, false, false, false, false, false, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -132,41 +132,48 @@ TEST_F(Unknowns, BeforeTheFirstFixNothingIsReckonedFromTheVessel) {
 
 // The time column takes the planned speed, else the speed over ground only while the fix and
 // its speed are current: the last speed of a receiver that stopped is no speed of now. The
-// distance is from where the vessel is now: the fix of a receiver that stopped, or of input
-// that stopped, is only where it was.
+// distance is from where the vessel is now: the fix of a receiver that went silent while its
+// input runs is only where it was; once the input stopped, the vessel is where it was last.
 TEST_F(Unknowns, TheTimeTakesTheSpeedOverGroundOnlyWhileItIsCurrent) {
   d.db->ExecuteNative("INSERT INTO Ships (name, latitude, longitude) VALUES ('Ten', 52.1666666667, 4)");
   struct Case {
     const char* name;
     float plan;
     std::function<void(test::ScopedFixClock&)> given;
+    bool distance;
     const char* time;
   } cases[] = {
-      {"fix and speed current", 0, [](test::ScopedFixClock&) { FixWithSpeedNow(6); }, "1:40"},
+      {"fix and speed current", 0, [](test::ScopedFixClock&) { FixWithSpeedNow(6); }, true, "1:40"},
       {"the receiver silent for 30 s", 0,
        [](test::ScopedFixClock& c) {
          FixWithSpeedNow(6);
          c.advance(30);
        },
-       ""},
+       false, ""},
       {"the input stopped", 0,
        [](test::ScopedFixClock&) {
          FixWithSpeedNow(6);
          EndFixSource(shared().nav, FixCurrencyNow());
        },
-       ""},
+       true, ""},
       {"a fix without a speed (GGA alone)", 0,
        [](test::ScopedFixClock&) {
          Measured(shared().nav).Sog = 6;
          RecordFix(shared().nav, FixCurrencyNow());
        },
-       ""},
+       true, ""},
       {"the planned speed, the receiver silent", 5,
        [](test::ScopedFixClock& c) {
          FixWithSpeedNow(6);
          c.advance(30);
        },
-       "2:00"},
+       false, ""},
+      {"the planned speed, the input stopped", 5,
+       [](test::ScopedFixClock&) {
+         FixWithSpeedNow(6);
+         EndFixSource(shared().nav, FixCurrencyNow());
+       },
+       true, "2:00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,12 +182,12 @@ TEST_F(Unknowns, TheTimeTakesTheSpeedOverGroundOnlyWhileItIsCurrent) {
     Measured(shared().nav).CurrentLon = 4;
     shared().settings.PlanSpeed = c.plan;
     test::ScopedFixClock caseClock;
+    StartFixSource(shared().nav, false, FixCurrencyNow());  // a receiver runs
     c.given(caseClock);
     gpssshow w;
     ASSERT_EQ(w.Grid1()->rowCount(), 2);
-    const bool fromNow = FixIsCurrent();
-    EXPECT_EQ(cell(w.Grid1(), 1, 4), fromNow ? Shown("10.0") : QString());
-    EXPECT_EQ(cell(w.Grid1(), 1, 5), fromNow ? QString::fromUtf8(c.time) : QString());
+    EXPECT_EQ(cell(w.Grid1(), 1, 4), c.distance ? Shown("10.0") : QString());
+    EXPECT_EQ(cell(w.Grid1(), 1, 5), c.distance ? QString::fromUtf8(c.time) : QString());
   }
 }
 
