@@ -70,7 +70,7 @@ void Housekeeping::tick(const QDateTime& now) {
   if (!win.TripStartTime.isValid() && nav.InputSeen && nav.NewFix && at) {
     win.TripStartLat = at->lat;
     win.TripStartLon = at->lon;
-    win.TripStartTime = now;
+    win.TripStartTime = FixCurrencyNow();
     win.TripStartRecordingMs = RecordingElapsedMs(nav);
     // What the log ran while no trip was running (a stale speed after the source
     // stopped) is not this trip's.

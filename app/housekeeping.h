@@ -42,8 +42,9 @@ class Housekeeping {
 
   explicit Housekeeping(Hooks hooks) : hooks_(std::move(hooks)) {}
 
-  // One tick of the one-second timer at `now`. A tick started while another still runs
-  // (a yield inside it) returns at once.
+  // One tick of the one-second timer at `now`, the PC's date and time: only the clock panels
+  // show it; nothing is measured from it (the trip and every age run on the currency clock).
+  // A tick started while another still runs (a yield inside it) returns at once.
   void tick(const QDateTime& now);
 
   // The modem answering part alone (steps that touch the port).

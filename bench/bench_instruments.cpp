@@ -14,6 +14,7 @@
 #include "guidance/gpsmess.h"
 #include "guidance/gpsstatus.h"
 #include "guidance/gpsswind.h"
+#include "nmea/fixcurrency.h"
 #include "nmea/nmeainput.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
@@ -61,7 +62,7 @@ void configure() {
   s.PortCount = 1;
   bw::nmea::NmeaInput::ResetInputData();
   bw::shared().mainwin.CommOn = true;
-  bw::shared().mainwin.TripStartTime = QDateTime::currentDateTime();
+  bw::shared().mainwin.TripStartTime = bw::FixCurrencyNow();
 }
 
 // range(0): 1 with the instrument windows open, 0 without.

@@ -185,7 +185,7 @@ void gpsinstr::ab_Click() { drawwind(); }
 void gpsinstr::rel_Click() { dial_->setRelative(true); }
 
 void gpsinstr::Timer1_Timer() {
-  for (const auto& [element, text] : InstrumentPanelTexts(QDateTime::currentDateTime()))
+  for (const auto& [element, text] : InstrumentPanelTexts())
     if (element >= 0 && element < int(values_.size()) && values_[size_t(element)])
       values_[size_t(element)]->setText(text);
   // No arrow for a wind that is not current, nor on the compass dial for a direction

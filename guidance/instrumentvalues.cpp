@@ -64,13 +64,13 @@ int64_t ElapsedSeconds(const QDateTime& start, const QDateTime& now) {
   return std::max<int64_t>(0, start.secsTo(now));
 }
 
-int64_t TripElapsedSeconds(const QDateTime& now) {
+int64_t TripElapsedSeconds() {
   const MainWindowState& m = shared().mainwin;
   // A replay plays at the rate the user chose: its trip lasts what its recording ran.
   const qint64 recorded = RecordingElapsedMs(shared().nav);
   if (m.TripStartRecordingMs >= 0 && recorded >= 0)
     return std::max<int64_t>(0, (recorded - m.TripStartRecordingMs) / 1000);
-  return ElapsedSeconds(m.TripStartTime, now);
+  return ElapsedSeconds(m.TripStartTime, FixCurrencyNow());
 }
 
 QString ElapsedText(int64_t seconds) {
@@ -83,7 +83,7 @@ QString ElapsedText(int64_t seconds) {
 
 // ---- Instrument panel ---------------------------------------------------------------
 
-std::map<int, QString> InstrumentPanelTexts(const QDateTime& now) {
+std::map<int, QString> InstrumentPanelTexts() {
   const SharedState& s = shared();
   const NavigationState& n = s.nav;
   const MainWindowState& m = s.mainwin;
@@ -105,7 +105,7 @@ std::map<int, QString> InstrumentPanelTexts(const QDateTime& now) {
   // current position (a GPS that stopped while the port goes on) it is not known; the
   // distance run, the time and their average speed stand as they are.
   if (m.TripStartTime.isValid()) {
-    const int64_t elapsed = TripElapsedSeconds(now);
+    const int64_t elapsed = TripElapsedSeconds();
     const double hours = double(elapsed) / 3600.0;
     out[kTripDistance] = PatternText(double(n.LogDistance) * factor, 2) + blank + words.distance;
     out[kElapsed] = ElapsedText(elapsed);

@@ -55,10 +55,12 @@ UnitWords UnitWordsFor(const QString& units);
 // ---- Trip ---------------------------------------------------------------------------
 
 // Whole seconds from the trip start to now, in 64 bits so that a trip of any length keeps
-// counting; a start later than now (the clock was set back) counts 0.
+// counting; a start later than now counts 0.
 int64_t ElapsedSeconds(const QDateTime& start, const QDateTime& now);
-// The running trip's time: a replay's by its recording's own clock, else the PC's.
-int64_t TripElapsedSeconds(const QDateTime& now);
+// The running trip's time: a replay's by its recording's own clock, else a receiver's by the
+// currency clock (FixCurrencyNow), so that setting the PC clock either way, or a time
+// service's step, changes no trip figure.
+int64_t TripElapsedSeconds();
 // "h:mm:ss", the hours as many digits as they need.
 QString ElapsedText(int64_t seconds);
 
@@ -101,7 +103,7 @@ enum PanelField : int {
 // The texts of one refresh by `Label2` element, read from the shared state. The trip
 // fields are present only while a trip runs; a refresh without them leaves them as they
 // were.
-std::map<int, QString> InstrumentPanelTexts(const QDateTime& now);
+std::map<int, QString> InstrumentPanelTexts();
 // The wind arrow's angle on the panel's dial: the apparent wind direction, or on the
 // relative dial its angle off the bow; none for a wind that is not current, nor on the
 // compass dial for a direction reckoned from no current heading or course.

@@ -70,6 +70,8 @@ struct MainWindowState {
   float GotoLat = 0, GotoLon = 0;
   // --- Trip start: taken on the first housekeeping tick with input; invalid = not yet.
   float TripStartLat = 0, TripStartLon = 0;
+  // On the currency clock (nmea/fixcurrency), never the PC's: the trip's time, average
+  // speed and VMG are measured from it, and a step of the PC clock must move none of them.
   QDateTime TripStartTime;
   qint64 TripStartRecordingMs = -1;  // a replay's own time run at the trip's start; -1 a receiver's trip
 

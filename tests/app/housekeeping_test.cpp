@@ -145,12 +145,14 @@ TEST(Housekeeping, TheTripStartsAtTheFirstFixOfTheRunningSource) {
   auto& w = shared().mainwin;
   nmea::NmeaInput input;
   Housekeeping hk({});
+  test::ScopedFixClock clock;
   auto feed = [&](const char* line) {
     input.HandleLine(QLatin1String(line));
     nav.InputSeen = true;  // as the dispatcher marks it
   };
   // Feeds a line at second `at`; the trip then starts there when `lat`/`lon` are given.
   auto tripAfter = [&](const char* line, int at, std::optional<std::pair<double, double>> start) {
+    clock.now = kNow.addSecs(at);
     feed(line);
     hk.tick(kNow.addSecs(at));
     if (!start) {
@@ -168,6 +170,7 @@ TEST(Housekeeping, TheTripStartsAtTheFirstFixOfTheRunningSource) {
   tripAfter("$GPGGA,094736,,,,,0,00,,,M,,M,,", 0, {});
   tripAfter("$GPGSV,1,1,00", 1, {});
   tripAfter("$GPGGA,094738,5251.0094,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,", 2, {{52.85016, 5.31362}});
+  clock.now = kNow.addSecs(3);
   feed("$GPGLL,5252.0000,N,00519.0000,E,094739,A");
   hk.tick(kNow.addSecs(3));
   EXPECT_EQ(w.TripStartTime, kNow.addSecs(2));  // taken once
@@ -184,6 +187,7 @@ TEST(Housekeeping, TheTripStartsAtTheFirstFixOfTheRunningSource) {
   w.MarkLat = 50;
   w.MarkLon = 1;
   SetActualPosition();
+  clock.now = kNow.addSecs(12);
   hk.tick(kNow.addSecs(12));
   EXPECT_FALSE(w.TripStartTime.isValid());
   tripAfter("$GPGLL,5000.0000,N,00100.0000,E,101503,A", 13, {{50, 1}});
@@ -205,14 +209,18 @@ TEST(Housekeeping, ATripStartedAgainStartsItsDistanceAgainToo) {
   shared().settings.UnitFactor = 1;
   nmea::NmeaInput input;
   Housekeeping hk({});
-  auto fix = [&](const char* line, int at) {
-    input.HandleLine(QLatin1String(line));
+  test::ScopedFixClock clock;
+  clock.now = kNow;
+  auto fix = [&](const QString& line, int at) {
+    clock.now = kNow.addSecs(at);
+    input.HandleLine(line);
     nav.InputSeen = true;
     hk.tick(kNow.addSecs(at));
   };
 
-  // Thirty seconds at 36 kn from the first fix: 0.3 Nm.
-  fix("$GPGLL,5251.0000,N,00518.0000,E,094700,A", 0);
+  // Thirty seconds at 36 kn from the first fix: 0.3 Nm (the speed set by hand stays current:
+  // the currency clock stands still meanwhile).
+  fix(QStringLiteral("$GPGLL,5251.0000,N,00518.0000,E,094700,A"), 0);
   ASSERT_EQ(w.TripStartTime, kNow);
   Measured(nav).Sog = 36;
   RecordValue(nav, nav.MotionPace, FixCurrencyNow());  // as the receiver's own speed
@@ -229,12 +237,16 @@ TEST(Housekeeping, ATripStartedAgainStartsItsDistanceAgainToo) {
   for (int at = 31; at <= 35; ++at) hk.tick(kNow.addSecs(at));
   EXPECT_FALSE(w.TripStartTime.isValid());
   Measured(nav).Sog = 0;
-  fix("$GPGLL,5251.0000,N,00518.0000,E,094740,A", 40);
+  const auto still = [](int at) {
+    return QStringLiteral("$GPGLL,5251.0000,N,00518.0000,E,%1,A")
+        .arg(QTime(9, 47, 0).addSecs(at).toString(QStringLiteral("hhmmss")));
+  };
+  fix(still(40), 40);
   ASSERT_EQ(w.TripStartTime, kNow.addSecs(40));
-  for (int at = 41; at <= 69; ++at) hk.tick(kNow.addSecs(at));
+  for (int at = 41; at <= 69; ++at) fix(still(at), at);
 
   // The vessel lies still: the new trip ran nothing, at no speed, in 29 seconds.
-  auto t = InstrumentPanelTexts(kNow.addSecs(69));
+  auto t = InstrumentPanelTexts();
   EXPECT_EQ(t[kElapsed], QStringLiteral("0:00:29"));
   EXPECT_EQ(t[kTripDistance], QStringLiteral("0.00 Nm"));
   EXPECT_EQ(t[kAverageSpeed], QStringLiteral("0.0 Kts"));

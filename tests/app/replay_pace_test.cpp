@@ -318,7 +318,7 @@ TEST(ReplayAtItsPace, ARecordingWhoseGpsStopsIsToldByItsOwnClockAtEveryRate) {
           if (!replaying()) break;
           main.housekeeping().tick(clock.now.toLocalTime());
           LogTimerTick(clock.now.toLocalTime());
-          if (nav.Source.Lines < gapFirst) averageSpeed = InstrumentPanelTexts(clock.now.toLocalTime())[kAverageSpeed];
+          if (nav.Source.Lines < gapFirst) averageSpeed = InstrumentPanelTexts()[kAverageSpeed];
         }
       }
       // Within 10 s of the recording beyond its pace of a second: by ZDA's time, at the 12th

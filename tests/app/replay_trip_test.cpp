@@ -10,17 +10,20 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QTimer>
 #include <cmath>
 
 #include "app/navigationlog.h"
 #include "clockjumprecordings.h"
 #include "fixclock.h"
+#include "guidance/gpsinstr.h"
 #include "guidance/instrumentvalues.h"
 #include "mainwithchart.h"
 #include "nmea/nmeafields.h"
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
+#include "platform/jet/value.h"
 #include "store/state/navwriter.h"
 #include "tests/platform/comm_pty.h"
 #include "tests/platform/receiverport.h"
@@ -126,11 +129,10 @@ TEST(ReplayTrip, AClockThatJumpsOrKeepsAnotherTimeSailsOnlyWhileTheFixIsCurrent)
             }
           },
           [&] {
-            const QDateTime now = r.clock.now.toLocalTime();
             if (!shared().mainwin.TripStartTime.isValid()) return;
-            tripSeconds = TripElapsedSeconds(now);
+            tripSeconds = TripElapsedSeconds();
             tripDistance = nav.LogDistance;
-            if (tripSeconds > 0) averageSpeed = InstrumentPanelTexts(now)[kAverageSpeed];
+            if (tripSeconds > 0) averageSpeed = InstrumentPanelTexts()[kAverageSpeed];
           });
       // The fix stays current throughout: no clock ages it that its sentences do not keep.
       EXPECT_GT(passes, 0);
@@ -344,6 +346,78 @@ TEST(ReplayTrip, AReceiverStillSearchingAfterAStartWritesNoKeptPosition) {
     }
   }
   EXPECT_GT(fixes, 0);
+}
+
+// A receiver sailing due north at 6 kn, its trip on Instruments > Trip, while the user sets
+// the PC clock back ten minutes or forward twenty: the trip's time goes on second by second,
+// and its average speed and VMG stay those of 6 kn (set back, the trip once showed 0:00:40
+// and 96.3 kn; set forward, 3.3 kn). The PC's date and time reach the program only through
+// the housekeeping's tick; the clock that never runs back goes on as ever.
+TEST(ReplayTrip, AStepOfThePcClockMovesNoFigureOfAReceiversTrip) {
+  struct Case {
+    const char* what;
+    int stepS;
+  };
+  const Case cases[] = {{"set back ten minutes", -600}, {"set forward twenty minutes", 1200}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Replayer r;
+    auto& nav = shared().nav;
+    test::PtyPair pty;
+    ASSERT_TRUE(pty.isOpen());
+    test::ReceiverOnPort(shared().settings, 44, pty);
+    r.main.menuItem(QStringLiteral("c_start"))->trigger();
+    ASSERT_TRUE(shared().mainwin.CommOn) << r.m.f.sink.lastText().toStdString();
+    r.input.rectimer()->stop();
+    r.main.menuItem(QStringLiteral("c_instr"))->trigger();
+    auto* panel = r.main.findChild<gpsinstr*>(QStringLiteral("gpsinstr"));
+    ASSERT_NE(panel, nullptr);
+    panel->Timer1()->stop();
+    const auto shown = [&](int element) {
+      const auto* label = panel->findChild<QLabel*>(QStringLiteral("Label2(%1)").arg(element));
+      return label ? label->text() : QString();
+    };
+
+    QDateTime wall(QDate(2024, 6, 1), QTime(10, 0, 0));  // the PC's clock, as the user sets it
+    int sent = 0;
+    // One second: the receiver's RMC, a tenth of a minute of latitude further north each
+    // minute, then the main window's second and the panel's.
+    const auto second = [&] {
+      const QString rmc = QStringLiteral("$GPRMC,%1,A,52%2,N,00518.0000,E,6.0,0.0,010624,,,A")
+                              .arg(QTime(10, 0, 0).addSecs(sent).toString(QStringLiteral("hhmmss")))
+                              .arg(51.0 + sent / 600.0, 7, 'f', 4, QLatin1Char('0'));
+      ++sent;
+      ASSERT_TRUE(pty.write(line(rmc).toLatin1()));
+      ASSERT_TRUE(test::waitUntil([&] { return nav.PortBuffer[0].contains(QLatin1Char('\n')); }));
+      r.input.DispatcherPass();
+      r.clock.advance(1);
+      wall = wall.addSecs(1);
+      r.main.housekeeping().tick(wall);
+      LogTimerTick(wall);
+      panel->Timer1_Timer();
+    };
+    // The trip starts at the second after the first fix: 89 s later, 6 kn made good.
+    const auto elapsed = [](int seconds) { return QTime(0, 0).addSecs(seconds).toString(QStringLiteral("h:mm:ss")); };
+    const QString sixKnots = QLocale().toString(6.0, 'f', 1) + QStringLiteral(" Kts");
+    for (int s = 0; s < 90; ++s) second();
+    EXPECT_EQ(shown(kElapsed), elapsed(89));
+    EXPECT_EQ(shown(kAverageSpeed), sixKnots);
+    EXPECT_EQ(shown(kTripVmg), sixKnots);
+
+    wall = wall.addSecs(k.stepS);
+    for (int s = 1; s <= 30; ++s) {
+      SCOPED_TRACE(s);
+      second();
+      EXPECT_EQ(shown(kElapsed), elapsed(89 + s));
+      EXPECT_EQ(shown(kAverageSpeed), sixKnots);
+      EXPECT_EQ(shown(kTripVmg), sixKnots);
+    }
+    // The log rows keep the PC's time as the user set it.
+    const auto last = r.m.db->QueryNative(QStringLiteral("SELECT date FROM Log ORDER BY rowid DESC LIMIT 1"));
+    ASSERT_FALSE(last.isEmpty());
+    EXPECT_NEAR(last.first().first().toDouble(), jet::DayNumberFromDateTime(wall), 1e-6);
+    r.input.StopCommunication();
+  }
 }
 
 }  // namespace

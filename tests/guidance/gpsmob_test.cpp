@@ -130,7 +130,7 @@ TEST_F(MobWindow, ShowsNoWayBackOnceTheFixIsLostWhileTheInstrumentsGoOn) {
   for (const char* name : {"bearing_t", "bearing_m", "distance", "vmg", "ete", "xte"})
     EXPECT_EQ(text(w, name), QStringLiteral("--")) << name;
   EXPECT_EQ(w.steerPicture(), QStringLiteral("none"));
-  EXPECT_EQ(InstrumentPanelTexts(QDateTime::currentDateTime())[kDepthMetres], QStringLiteral("5.4 M"));
+  EXPECT_EQ(InstrumentPanelTexts()[kDepthMetres], QStringLiteral("5.4 M"));
   RecordFix(nav, FixCurrencyNow());
   w.Timer1_Timer();
   EXPECT_EQ(w.windowTitle(), QStringLiteral("MOB"));

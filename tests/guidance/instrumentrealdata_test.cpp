@@ -21,6 +21,7 @@
 #include "guidance/gpsinstr.h"
 #include "guidance/gpsstatus.h"
 #include "guidance/gpsswind.h"
+#include "nmea/fixcurrency.h"
 #include "store/numbers.h"
 #include "testsupport.h"
 
@@ -71,7 +72,7 @@ TEST(InstrumentRealData, ChartPlotterLogOnThePanelWindWindowAndSatelliteStatus) 
   test::ResetNmeaState();
   const char* talkers[] = {"$GP", "$SD", "$IN", "$EC", "$WI", "$II"};
   for (int t = 0; t < 6; ++t) test::SetTalker(t, talkers[t]);
-  shared().mainwin.TripStartTime = QDateTime::currentDateTime();
+  shared().mainwin.TripStartTime = FixCurrencyNow();
   nmea::NmeaInput input;
   gpsinstr panel;
   gpsswind wind;

@@ -141,14 +141,14 @@ TEST_F(InstrumentValues, ElapsedTimeCountsPastNineHours) {
 }
 
 TEST_F(InstrumentValues, PanelTripFieldsOnlyWhileATripRuns) {
-  EXPECT_EQ(InstrumentPanelTexts(QDateTime::currentDateTime()).count(kTripDistance), 0u);
-  EXPECT_EQ(InstrumentPanelTexts(QDateTime::currentDateTime()).count(kElapsed), 0u);
+  EXPECT_EQ(InstrumentPanelTexts().count(kTripDistance), 0u);
+  EXPECT_EQ(InstrumentPanelTexts().count(kElapsed), 0u);
 
-  const QDateTime start(QDate(2026, 6, 1), QTime(8, 0, 0));
-  m.TripStartTime = start;
+  test::ScopedFixClock clock;
+  m.TripStartTime = clock.now;
   m.TripStartLat = Measured(n).CurrentLat = 52.85f;
   m.TripStartLon = Measured(n).CurrentLon = 5.31f;
-  auto t = InstrumentPanelTexts(start);
+  auto t = InstrumentPanelTexts();
   EXPECT_EQ(t[kElapsed], QStringLiteral("0:00:00"));
   EXPECT_EQ(t[kTripVmg], QStringLiteral("0 Kts"));
   EXPECT_EQ(t[kAverageSpeed], QStringLiteral("0 Kts"));
@@ -161,7 +161,9 @@ TEST_F(InstrumentValues, PanelTripFieldsOnlyWhileATripRuns) {
   n.LogDistance = 10;
   Measured(n).CurrentLat = 52.85f + 10.0f / 60;
   Measured(n).WindSpeed = 10;
-  t = InstrumentPanelTexts(start.addSecs(7200));
+  clock.advance(7200);
+  test::InstrumentsReceivedNow();
+  t = InstrumentPanelTexts();
   EXPECT_EQ(t[kTripDistance], QStringLiteral("11.51 M"));
   EXPECT_EQ(t[kElapsed], QStringLiteral("2:00:00"));
   EXPECT_EQ(t[kAverageSpeed], QStringLiteral("5.8 M/h"));
@@ -184,7 +186,7 @@ TEST_F(InstrumentValues, PanelInstrumentAndWindTexts) {
   n.HscHeading = -1;
   Measured(n).Hdop = 0.6f;
   RecordValue(n, n.SatelliteFixPace, FixCurrencyNow());  // a GSA gave it
-  auto t = InstrumentPanelTexts(QDateTime::currentDateTime());
+  auto t = InstrumentPanelTexts();
   EXPECT_EQ(t[kDepthFeet], QStringLiteral("18.0 Ft"));
   EXPECT_EQ(t[kDepthMetres], QStringLiteral("5.4 M"));
   EXPECT_EQ(t[kWaterTemp], QStringLiteral("17.2°C"));  // halves to even
@@ -198,11 +200,11 @@ TEST_F(InstrumentValues, PanelInstrumentAndWindTexts) {
   EXPECT_EQ(t[kTrueForce], QStringLiteral("2 Bf"));
   EXPECT_EQ(t[kHdop], QStringLiteral("0.6"));
   n.HscHeading = 0;
-  EXPECT_EQ(InstrumentPanelTexts(QDateTime::currentDateTime())[kAutopilot], QStringLiteral("0°"));
+  EXPECT_EQ(InstrumentPanelTexts()[kAutopilot], QStringLiteral("0°"));
   // A value that is not current (never received, sent with its field empty, or of a source
   // that stopped) reads "--", and so does what is made from it; the others stay.
   const auto noneOf = [&](std::initializer_list<int> fields) {
-    t = InstrumentPanelTexts(QDateTime::currentDateTime());
+    t = InstrumentPanelTexts();
     for (int f :
          {kDepthFeet, kDepthMetres, kWaterTemp, kHeadingTrue, kHeadingMag, kSpeedWater, kWindDirection, kWindForce,
           kWindKnots, kWindKmh, kTrueDirection, kTrueForce, kTrueKnots, kTrueKmh, kWindVmg, kTackCourse})
@@ -233,14 +235,14 @@ TEST_F(InstrumentValues, PanelInstrumentAndWindTexts) {
   // A true wind of 12.4 knots: whole knots with a blank, km/h without one.
   Measured(n).SpeedWater = 0;
   Measured(n).WindSpeed = 12.4f;
-  t = InstrumentPanelTexts(QDateTime::currentDateTime());
+  t = InstrumentPanelTexts();
   EXPECT_EQ(t[kTrueKnots], QStringLiteral("12 Kts"));
   EXPECT_EQ(t[kTrueKmh], QStringLiteral("23Km/h"));
 
   // An unknown unit leaves the words empty but keeps the blank.
   shared().settings.Units = QStringLiteral("Xx");
   Measured(n).SpeedWater = 4;
-  EXPECT_EQ(InstrumentPanelTexts(QDateTime::currentDateTime())[kSpeedWater], QStringLiteral("4 "));
+  EXPECT_EQ(InstrumentPanelTexts()[kSpeedWater], QStringLiteral("4 "));
 }
 
 TEST_F(InstrumentValues, WindWindowApparentAndTrue) {

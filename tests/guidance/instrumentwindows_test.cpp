@@ -78,11 +78,12 @@ TEST_F(InstrumentWindows, PanelShowsItsTextsTabsAndValues) {
 TEST_F(InstrumentWindows, PanelResetEndsTheTripAndKeepsTheFields) {
   gpsinstr w;
   w.show();
-  m.TripStartTime = QDateTime::currentDateTime().addSecs(-3725);
+  test::ScopedFixClock clock;
+  m.TripStartTime = clock.now.addSecs(-3725);
   n.LogDistance = 7.5f;
   w.Timer1_Timer();
   EXPECT_EQ(text(&w, QStringLiteral("Label2(13)")), QStringLiteral("7.50 Nm"));
-  EXPECT_TRUE(text(&w, QStringLiteral("Label2(20)")).startsWith(QStringLiteral("1:02:0")));
+  EXPECT_EQ(text(&w, QStringLiteral("Label2(20)")), QStringLiteral("1:02:05"));
   QTest::mouseClick(w.findChild<QWidget*>(QStringLiteral("Command1")), Qt::LeftButton);
   EXPECT_FALSE(m.TripStartTime.isValid());
   EXPECT_EQ(n.LogDistance, 0);
