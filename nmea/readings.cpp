@@ -1,5 +1,7 @@
 #include "nmea/readings.h"
 
+#include <cmath>
+
 #include "nmea/fixcurrency.h"
 #include "store/state.h"
 #include "store/state/navwriter.h"
@@ -36,7 +38,11 @@ std::optional<VesselPoint> Readings::LastPosition() const { return nav_.LastPosi
 
 std::optional<float> Readings::Sog() const { return when(MotionIsCurrent(nav_, now_), Measured(nav_).Sog); }
 
-std::optional<float> Readings::Cog() const { return when(MotionIsCurrent(nav_, now_), Measured(nav_).Cog); }
+std::optional<float> Readings::Cog() const {
+  // A GPS's run within its noise leaves a course that is not a number: there is none.
+  const float cog = Measured(nav_).Cog;
+  return when(std::isfinite(cog) && MotionIsCurrent(nav_, now_), cog);
+}
 
 std::optional<float> Readings::HeadingTrue() const {
   const MeasuredValues& m = Measured(nav_);
