@@ -124,6 +124,7 @@ TEST_F(RadarOnTheChart, ATargetNoLongerPlacedLeavesTheChartAndComesBackAtItsLate
     }
     ++second;
     test::Handle(QStringLiteral("$RATTM,01,%1,45.0,R,0,0,T,0,0,N,TGT1,T,,,A").arg(QLatin1String(range)));
+    shared().nav.InputSeen = true;  // the radar keeps the port busy
     m.f.w->housekeeping().tick(QDateTime::currentDateTime());
     m.chartWin->Timer2_Timer();
   };
