@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geodesy/sailing.h"
 #include "store/state.h"
 
 namespace bw {
@@ -31,9 +32,13 @@ QString OneDecimal(double v) { return QString::number(v, 'f', 1); }
 QString DirectionReadout(double compassCourse, double trueCourse, double distance, double speed, bool fix,
                          const std::vector<float>& legs, int count, double unitFactor, const ReadoutWords& words) {
   const bool times = speed != 0 && !fix;
-  QString s = QStringLiteral(" ") + OneDecimal(compassCourse) + QStringLiteral("°") + words.magnetic +
-              QStringLiteral(" / ") + OneDecimal(trueCourse) + QStringLiteral("°") + words.trueNorth +
-              QStringLiteral(" / ") + OneDecimal(distance * unitFactor) + words.unit;
+  // The pointer on the point itself (or within the noise of a position) has no bearing.
+  const auto course = [&](double value, const QString& north) {
+    return CourseExists(distance) ? OneDecimal(value) + QStringLiteral("°") + north : QStringLiteral("--");
+  };
+  QString s = QStringLiteral(" ") + course(compassCourse, words.magnetic) + QStringLiteral(" / ") +
+              course(trueCourse, words.trueNorth) + QStringLiteral(" / ") + OneDecimal(distance * unitFactor) +
+              words.unit;
   if (times) s += QStringLiteral(" / ") + HoursMinutes(distance / speed) + words.hour;
   if (count > 1 && !fix) {
     double total = 0;

@@ -46,7 +46,8 @@ struct ReadoutWords {
 
 // The bearing and distance read-out while drawing: compass and true course, the live leg
 // in the user's unit, its time at `speed` knots, and with more than one point the total
-// over `legs` (nautical miles). A fix shows no times and no total.
+// over `legs` (nautical miles). A fix shows no times and no total. A leg of no length
+// has no course: "--".
 QString DirectionReadout(double compassCourse, double trueCourse, double distance, double speed, bool fix,
                          const std::vector<float>& legs, int count, double unitFactor, const ReadoutWords& words);
 

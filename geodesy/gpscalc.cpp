@@ -194,7 +194,16 @@ void gpscalc::Command1_Click() {
   nc.ToLon = position2_->longitude();
   RhumbLineCourseDistance(nc);
   editingField_ = QStringLiteral("course");
-  course_->setText(FixedNumberText(nc.Course, 1));
+  // Two positions on one place (or within the noise of a fix) have no course between them,
+  // true or compass.
+  if (CourseExists(nc.Distance)) {
+    course_->setText(FixedNumberText(nc.Course, 1));
+  } else {
+    course_->setText(QStringLiteral("--"));
+    echoing_ = true;
+    courseM_->setText(QStringLiteral("--"));
+    echoing_ = false;
+  }
   dist_->setText(FixedNumberText(shared().settings.UnitFactor * nc.Distance, 1));
 }
 

@@ -107,6 +107,8 @@ double LatitudeRatio(double lat1Deg, double lat2Deg) {
 
 }  // namespace
 
+bool CourseExists(double distanceNm) { return std::isfinite(distanceNm) && distanceNm > kCourseNoiseNm; }
+
 bool RhumbLineCourseDistance(NavCalcRecord& nc) {
   if (!ValidLatitude(nc.FromLat) || !ValidLatitude(nc.ToLat) || !std::isfinite(nc.FromLon) ||
       !std::isfinite(nc.ToLon)) {

@@ -40,6 +40,16 @@ float LatFromMeridionalParts(float parts);
 // 180). Refused: Course and Distance 0.
 bool RhumbLineCourseDistance(NavCalcRecord& nc);
 
+// Two positions closer than this (nautical miles, half a metre) give no course or bearing:
+// at rest a receiver's fix wanders by decimetres from one fix to the next, a position of
+// four decimals of minutes moves in steps of 0.19 m and a single-precision one by up to a
+// metre, so the direction of a shorter run says only which way the noise went. A yacht at
+// 1 kn runs half a metre a second.
+inline constexpr double kCourseNoiseNm = 0.5 / 1852.0;
+// Whether a run or a distance (nautical miles) has a course: longer than the noise. The
+// sailings give a course even for the same point twice (90); a reader shows none.
+bool CourseExists(double distanceNm);
+
 // FromLat/FromLon, Course, Distance -> ToLat/ToLon. Only a meridian reaches or leaves a
 // pole (and at the pole the longitude stays); any other course winds round it without
 // end, and nothing goes past one: such a destination is refused, and then ToLat/ToLon are

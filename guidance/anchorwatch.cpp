@@ -29,6 +29,7 @@ AnchorCheck CheckAnchor(float anchorLat, float anchorLon, float vesselLat, float
   if (RhumbLineCourseDistance(nc)) {
     r.courseTrue = nc.Course;
     r.distance = nc.Distance;
+    r.courseKnown = CourseExists(nc.Distance);
   }
   r.alarm = alarmTicked && r.distance > rangeNm;
   return r;

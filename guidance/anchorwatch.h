@@ -14,9 +14,10 @@ namespace bw {
 std::optional<double> AnchorRangeFromText(const QString& text, double unitFactor);
 
 struct AnchorCheck {
-  double courseTrue = 0;  // from the vessel to the anchor, degrees true 0..360
-  double distance = 0;    // nautical miles
-  bool alarm = false;     // the box is ticked and the vessel is farther than the range
+  double courseTrue = 0;     // from the vessel to the anchor, degrees true 0..360
+  double distance = 0;       // nautical miles
+  bool courseKnown = false;  // farther than the fix's noise: on the anchor's place there is no course
+  bool alarm = false;        // the box is ticked and the vessel is farther than the range
 };
 
 // The check of one second: course and distance from the vessel to the anchor; the alarm

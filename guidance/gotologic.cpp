@@ -40,13 +40,15 @@ GotoFigures ComputeGoto(const GotoInputs& in) {
   f.bearingT = nc.Course;
   f.distance = nc.Distance;
   f.bearingM = TrueToCompass(float(f.bearingT));
+  // On the target itself (a MOB pressed a moment ago) there is no bearing: that of a
+  // zero-length line is 90. Nor is there a velocity made good towards it or a side to steer.
+  f.bearingKnown = CourseExists(f.distance);
   // The leg's course is the line from the vessel to the target, so it waits for a distance
-  // between the two: on the target itself the course of a zero-length line (90) would skew
-  // every later cross-track error. (The windows compute nothing before the vessel has a
-  // fix, so 0, 0 here is a real position.)
-  f.legCourse = in.legCourse >= 0 ? in.legCourse : (f.distance > 0 ? f.bearingT : -1);
+  // between the two: a course of no line would skew every later cross-track error. (The
+  // windows compute nothing before the vessel has a fix, so 0, 0 here is a real position.)
+  f.legCourse = in.legCourse >= 0 ? in.legCourse : (f.bearingKnown ? f.bearingT : -1);
 
-  const bool motion = in.fixCurrent && in.sog && in.cog;
+  const bool motion = in.fixCurrent && in.sog && in.cog && f.bearingKnown;
   f.vmgKnown = motion;
   if (f.vmgKnown) f.vmg = *in.sog * CosDeg(float(*in.cog - f.bearingT));
   if (f.vmgKnown && f.vmg >= 0.1 && std::isfinite(f.distance / f.vmg)) {
@@ -186,8 +188,8 @@ GotoTexts FormatGotoTexts(const GotoFigures& f, double unitFactor) {
   const auto& t = shared().texts;
   const QString degree = QStringLiteral("\u00b0 ");
   GotoTexts out;
-  out.bearingT = shown(f.bearingT) + degree + t.WordT;
-  out.bearingM = shown(f.bearingM) + degree + t.WordM2;
+  out.bearingT = f.bearingKnown ? shown(f.bearingT) + degree + t.WordT : QStringLiteral("--");
+  out.bearingM = f.bearingKnown ? shown(f.bearingM) + degree + t.WordM2 : QStringLiteral("--");
   out.distance = shown(f.distance * unitFactor) + QLatin1Char(' ') + DistanceWord();
   out.ete = f.eteKnown ? EteText(f) + QLatin1Char(' ') + t.WordH : EteText(f);
   out.vmg = f.vmgKnown ? shown(f.vmg * unitFactor) + QLatin1Char(' ') + SpeedWord() : QStringLiteral("--");

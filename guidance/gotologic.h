@@ -30,11 +30,12 @@ struct GotoInputs {
 };
 
 struct GotoFigures {
-  double bearingT = 0;   // C
-  double bearingM = 0;   // compass
-  double distance = 0;   // D, nautical miles
-  double legCourse = 0;  // the leg course in force after this tick; -1 while still not taken
-  double vmg = 0;        // knots; 0 when not known
+  double bearingT = 0;        // C
+  double bearingM = 0;        // compass
+  double distance = 0;        // D, nautical miles
+  bool bearingKnown = false;  // the target lies farther than the fix's noise: C and M say something
+  double legCourse = 0;       // the leg course in force after this tick; -1 while still not taken
+  double vmg = 0;             // knots; 0 when not known
   bool vmgKnown = false;
   bool eteKnown = false;
   int eteHours = 0, eteMinutes = 0;  // minutes 0..59
@@ -91,8 +92,8 @@ QString DistanceWord();
 QString SpeedWord();
 
 // The figures as the windows show them, in the user's locale: "123.4° T", "12.3 Nm",
-// "2:30 h" (or "--:--"), "5.2 Kts", "0.3 Nm"; a velocity made good or cross-track error not
-// known from a current fix reads "--".
+// "2:30 h" (or "--:--"), "5.2 Kts", "0.3 Nm"; a bearing of a target on the vessel's place, and
+// a velocity made good or cross-track error not known from a current fix, read "--".
 struct GotoTexts {
   QString bearingT, bearingM, distance, ete, vmg, xte;
 };

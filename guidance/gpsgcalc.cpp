@@ -15,6 +15,7 @@
 #include "geodesy/compass.h"
 #include "geodesy/position.h"
 #include "geodesy/positionsetup.h"
+#include "geodesy/sailing.h"
 #include "geodesy/windowfields.h"
 #include "guidance/greatcircle.h"
 #include "platform/help/help.h"
@@ -240,8 +241,10 @@ void gpsgcalc::Command1_Click() {
     ui::Beep();
     return;
   }
-  course_->setText(FixedNumberText(r.course, 1));
-  courseM_->setText(FixedNumberText(TrueToCompass(static_cast<float>(r.course)), 1));
+  // From a place to itself (or within the noise of a fix) there is no course.
+  const bool course = CourseExists(r.distance);
+  course_->setText(course ? FixedNumberText(r.course, 1) : QStringLiteral("--"));
+  courseM_->setText(course ? FixedNumberText(TrueToCompass(static_cast<float>(r.course)), 1) : QStringLiteral("--"));
   dist_->setText(FixedNumberText(r.distance * factor, 1));
   list1_->clear();
   pointLat_.clear();

@@ -241,8 +241,11 @@ void gpswatch::Timer1_Timer() {
   }
   const AnchorCheck check = CheckAnchor(AnchorLat, AnchorLon, vessel->lat, vessel->lon, rangeNm, ticked);
   const QString degree = QStringLiteral("° ");
-  bearing_t_->setText(FixedNumberText(check.courseTrue, 1) + degree + QStringLiteral("T"));
-  bearing_m_->setText(FixedNumberText(TrueToCompass(float(check.courseTrue)), 1) + degree + QStringLiteral("M"));
+  const QString none = QStringLiteral("--");
+  bearing_t_->setText(check.courseKnown ? FixedNumberText(check.courseTrue, 1) + degree + QStringLiteral("T") : none);
+  bearing_m_->setText(check.courseKnown
+                          ? FixedNumberText(TrueToCompass(float(check.courseTrue)), 1) + degree + QStringLiteral("M")
+                          : none);
   distance_->setText(FixedNumberText(check.distance * factor, 2) + QLatin1Char(' ') + unit);
 
   if (check.alarm) {

@@ -119,7 +119,8 @@ std::map<int, QString> InstrumentPanelTexts() {
       nc.ToLon = vessel->lon;
       RhumbLineCourseDistance(nc);
       out[kDmg] = PatternText(nc.Distance * factor, 2) + blank + words.distance;
-      out[kCmg] = PatternText(nc.Course, 0) + iw.degree;
+      // Back where the trip began there is no course made good.
+      out[kCmg] = CourseExists(nc.Distance) ? PatternText(nc.Course, 0) + iw.degree : iw.noValue;
       out[kTripVmg] = elapsed == 0 ? QStringLiteral("0") + blank + words.speed
                                    : PatternText(nc.Distance / hours * factor, 1) + blank + words.speed;
     } else {

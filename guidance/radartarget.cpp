@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "geodesy/sailing.h"
 #include "guidance/graphhistory.h"
 #include "store/state.h"
 #include "texts/alarmtexts.h"
@@ -33,7 +34,14 @@ RadarTargetTexts FormatRadarTarget(const RadarTarget& t) {
   r.rows[RadarNumber] = QString::number(t.TargetNumber);
   if (t.TargetRangeKnown) {
     r.rows[RadarDistance] = WithUnit(t.TargetDistance, distanceUnit);
-    r.rows[RadarBearing] = InvariantSingleText(t.TargetBearing) + degree + t.TargetBearingRef;
+    // A target on the vessel's own place (a TLL position of the fix itself) has no bearing.
+    double nm = t.TargetDistance;
+    if (t.TargetUnits == QLatin1String("K"))
+      nm /= 1.852;
+    else if (t.TargetUnits == QLatin1String("S"))
+      nm /= 1.15078;
+    r.rows[RadarBearing] =
+        CourseExists(nm) ? InvariantSingleText(t.TargetBearing) + degree + t.TargetBearingRef : QStringLiteral("--");
   }
   r.rows[RadarSpeed] = WithUnit(t.TargetSpeed, speedUnit);
   r.rows[RadarCourse] = InvariantSingleText(t.TargetCourse) + degree + t.TargetCourseRef;

@@ -290,7 +290,8 @@ ListResult PrintRouteList(const ListContext& c, const QList<int>& routes) {
         if (count > 0) {
           RhumbLineCourseDistance(nc);
           if (std::isfinite(nc.Course) && std::isfinite(nc.Distance)) {
-            course = nc.Course;
+            // A leg within the fix's noise has no course, as the first point has none.
+            if (CourseExists(nc.Distance)) course = nc.Course;
             distance = nc.Distance;
           }
         }

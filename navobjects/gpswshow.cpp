@@ -78,8 +78,8 @@ void gpswshow::fill() {
     grid_->setItem(r, 0, cell(b.description, Qt::AlignLeft));
     grid_->setItem(r, 1, cell(text(b.latitude, b.longitude), Qt::AlignLeft));
     if (vessel) {
-      grid_->setItem(r, 2, cell(FormatFixed(b.compassCourse, 1) + QChar(0xB0), Qt::AlignRight));
-      grid_->setItem(r, 3, cell(FormatFixed(b.trueCourse, 1) + QChar(0xB0), Qt::AlignRight));
+      grid_->setItem(r, 2, cell(BearingCellText(b.compassCourse, b.courseKnown), Qt::AlignRight));
+      grid_->setItem(r, 3, cell(BearingCellText(b.trueCourse, b.courseKnown), Qt::AlignRight));
       grid_->setItem(r, 4, cell(FormatFixed(b.distance * factor, 1), Qt::AlignRight));
       grid_->setItem(r, 5, cell(TimeToGoText(b.hours), Qt::AlignRight));
     }

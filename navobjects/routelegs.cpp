@@ -41,7 +41,8 @@ RouteLegsTable BuildRouteLegs(const std::vector<RouteLegPoint>& points, double s
       row.trueCourse = nc.Course;
       row.compassCourse = TrueToCompass(static_cast<float>(nc.Course));
     }
-    if (row.distance != 0) {
+    // A leg within the fix's noise (a waypoint stored twice) has no course, as the first row has none.
+    if (CourseExists(row.distance)) {
       row.magneticText = degrees(row.compassCourse);
       row.trueText = degrees(row.trueCourse);
     } else {

@@ -214,8 +214,13 @@ WaypointBearing BearingFromVessel(double fromLat, double fromLon, const QString&
   b.trueCourse = nc.Course;
   b.distance = nc.Distance;
   b.compassCourse = TrueToCompass(float(nc.Course));
+  b.courseKnown = CourseExists(nc.Distance);
   if (speed > 0 && std::isfinite(speed)) b.hours = b.distance / speed;
   return b;
+}
+
+QString BearingCellText(double course, bool known) {
+  return known ? FormatFixed(course, 1) + QChar(0xB0) : QStringLiteral("--");
 }
 
 QString TimeToGoText(double hours) {

@@ -106,9 +106,13 @@ struct WaypointBearing {
   double distance = 0;       // nautical miles
   double hours = -1;         // time to go; < 0 when there is no speed
   double proximity = 0;      // as stored
+  bool courseKnown = false;  // farther from the vessel than the fix's noise
 };
 WaypointBearing BearingFromVessel(double fromLat, double fromLon, const QString& description, double lat, double lon,
                                   double proximity, double speed);
+// A course cell of the lists that reckon from the vessel: "123.4°", or "--" for a place on
+// the vessel's own, which has no bearing.
+QString BearingCellText(double course, bool known);
 // "h:mm" for a time to go in hours (minutes rounded, never ":60"); empty for a negative time.
 QString TimeToGoText(double hours);
 // Orders the rows by time to go, rows without a time last, keeping equal rows in order.

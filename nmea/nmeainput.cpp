@@ -624,7 +624,9 @@ void AgeRadarTargets(const QDateTime& now) {
       marked = true;
     }
   }
-  shared().chart.RequestPlotRadar = marked;
+  // Raised, never lowered: a report's request the chart has not served yet (the dispatcher
+  // and this tick may run in one pass of the event loop) is not taken back.
+  if (marked) shared().chart.RequestPlotRadar = true;
 }
 
 void ExpireRsd(const QDateTime& now) {

@@ -2,6 +2,7 @@
 // speed and course (GGA derives them when none of those arrives); GSA and GSV the fix
 // and the satellites.
 #include <cmath>
+#include <limits>
 
 #include "geodesy/sailing.h"
 #include "nmea/fixcurrency.h"
@@ -130,14 +131,19 @@ bool processgga() {
         nc.ToLat = lat;
         nc.ToLon = lon;
         RhumbLineCourseDistance(nc);
+        // A receiver standing still, or one whose run is within its noise, has a speed (0.0
+        // when the position does not change) and no course: that of a zero-length run is 90.
+        // None is an empty course, which no reading shows.
+        const bool moved = CourseExists(nc.Distance);
         if (dt > 0) {
-          Measured(n).Cog = float(nc.Course);
-          Measured(n).CogEmpty = false;
+          if (moved) Measured(n).Cog = float(nc.Course);
+          Measured(n).CogEmpty = !moved;
           Measured(n).Sog = float(nc.Distance / (double(dt) / 3.6e6));
           RecordValue(n, n.MotionPace, FixCurrencyNow());
-        } else if (dt == 0 && nc.Distance > 0) {
+        } else if (dt == 0 && moved) {
           // A second fix of the same time (another talker's) still shows which way it went.
           Measured(n).Cog = float(nc.Course);
+          Measured(n).CogEmpty = false;
         }
       } else {
         Measured(n).Cog = 0;

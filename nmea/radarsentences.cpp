@@ -34,8 +34,21 @@ RadarTarget& targetEntry(int32_t number, const QString& newCondition) {
   return t;
 }
 
-void raisePlotRequest(const RadarTarget& t, float oldLat, float oldLon, const QString& oldCondition) {
-  if (t.TargetCondition != oldCondition || t.TargetLat != oldLat || t.TargetLon != oldLon)
+// What the chart drew of the target before this report: where it was, its status, and
+// whether it could be placed at all.
+struct DrawnTarget {
+  float lat, lon;
+  QString condition;
+  bool placed;
+};
+DrawnTarget drawnTarget(const RadarTarget& t) { return {t.TargetLat, t.TargetLon, t.TargetCondition, t.TargetPlaced}; }
+
+// The chart redraws its targets when one moved or changed status, and also when one can no
+// longer be placed (the fix or heading it was reckoned from went) or can be again: its old
+// place would stay drawn where the target no longer is.
+void raisePlotRequest(const RadarTarget& t, const DrawnTarget& before) {
+  if (t.TargetCondition != before.condition || t.TargetPlaced != before.placed || t.TargetLat != before.lat ||
+      t.TargetLon != before.lon)
     shared().chart.RequestPlotRadar = true;
 }
 
@@ -61,8 +74,7 @@ bool processtll() {
   }
   const int32_t number = Whole32(Num(1));
   RadarTarget& t = targetEntry(number, QStringLiteral(" "));
-  const float oldLat = t.TargetLat, oldLon = t.TargetLon;
-  const QString oldCondition = t.TargetCondition;
+  const DrawnTarget before = drawnTarget(t);
 
   // Range and bearing from where the vessel is now; from where it was last they say nothing.
   const std::optional<VesselPoint> vessel = Readings().Position();
@@ -92,7 +104,7 @@ bool processtll() {
   t.TargetCondition = Field(8);
   t.TargetReference = Field(9);
   t.TargetReceived = FixCurrencyNow();
-  raisePlotRequest(t, oldLat, oldLon, oldCondition);
+  raisePlotRequest(t, before);
   return true;
 }
 
@@ -138,8 +150,7 @@ bool processttm() {
 
   const int32_t number = Whole32(Num(1));
   RadarTarget& t = targetEntry(number, QString());
-  const float oldLat = t.TargetLat, oldLon = t.TargetLon;
-  const QString oldCondition = t.TargetCondition;
+  const DrawnTarget before = drawnTarget(t);
   t.TargetNumber = number;
   t.TargetDistance = targetDistance;
   t.TargetBearing = targetBearing;
@@ -160,7 +171,7 @@ bool processttm() {
     t.TargetLat = float(nc.ToLat);
     t.TargetLon = float(nc.ToLon);
   }
-  raisePlotRequest(t, oldLat, oldLon, oldCondition);
+  raisePlotRequest(t, before);
   return true;
 }
 

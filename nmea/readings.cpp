@@ -1,5 +1,7 @@
 #include "nmea/readings.h"
 
+#include <cmath>
+
 #include "nmea/fixcurrency.h"
 #include "store/state.h"
 #include "store/state/navwriter.h"
@@ -37,8 +39,9 @@ std::optional<VesselPoint> Readings::LastPosition() const { return nav_.LastPosi
 std::optional<float> Readings::Sog() const { return when(MotionIsCurrent(nav_, now_), Measured(nav_).Sog); }
 
 std::optional<float> Readings::Cog() const {
+  // A course field left empty, or a GPS's run within its noise, leaves none.
   const MeasuredValues& m = Measured(nav_);
-  return when(!m.CogEmpty && MotionIsCurrent(nav_, now_), m.Cog);
+  return when(!m.CogEmpty && std::isfinite(m.Cog) && MotionIsCurrent(nav_, now_), m.Cog);
 }
 
 std::optional<float> Readings::HeadingTrue() const {

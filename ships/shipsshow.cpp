@@ -109,8 +109,8 @@ void writeRows(QTableWidget* grid, const std::function<QString(double, double)>&
     if (!row.reported) continue;
     grid->setItem(r, 1, cell(text(b.latitude, b.longitude), Qt::AlignLeft));
     if (row.fromVessel) {
-      grid->setItem(r, 2, cell(FormatFixed(b.compassCourse, 1) + kDegree, Qt::AlignRight));
-      grid->setItem(r, 3, cell(FormatFixed(b.trueCourse, 1) + kDegree, Qt::AlignRight));
+      grid->setItem(r, 2, cell(navobjects::BearingCellText(b.compassCourse, b.courseKnown), Qt::AlignRight));
+      grid->setItem(r, 3, cell(navobjects::BearingCellText(b.trueCourse, b.courseKnown), Qt::AlignRight));
       grid->setItem(r, 4, cell(FormatFixed(b.distance * factor, 1), Qt::AlignRight));
       grid->setItem(r, 5, cell(TimeToGoText(b.hours), Qt::AlignRight));
     }

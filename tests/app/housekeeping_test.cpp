@@ -127,8 +127,14 @@ TEST(Housekeeping, DistanceRadarAndRsd) {
   hk.tick(kNow);
   EXPECT_TRUE(shared().chart.RequestPlotRadar);  // raised on every tick while one is lost
   nav.RadarTargetCount = 1;
+  shared().chart.RequestPlotRadar = false;  // the chart served it
   hk.tick(kNow);
   EXPECT_FALSE(shared().chart.RequestPlotRadar);
+  // A report's request the chart has not served yet is not taken back by a tick that marked
+  // nothing: the target would stay drawn where it was until it next changed.
+  shared().chart.RequestPlotRadar = true;
+  hk.tick(kNow);
+  EXPECT_TRUE(shared().chart.RequestPlotRadar);
 
   nav.RsdTime = kNow.addSecs(-5);
   nav.SentenceCount[SlotRSD] = 3;

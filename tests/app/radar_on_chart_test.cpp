@@ -10,6 +10,7 @@
 
 #include "../nmea/nmeatestsupport.h"
 #include "fixclock.h"
+#include "geodesy/sailing.h"
 #include "guidance/gpsradar.h"
 #include "guidance/radartarget.h"
 #include "mainwithchart.h"
@@ -106,6 +107,57 @@ TEST_F(RadarOnTheChart, TargetsMoveWithTheChartWhenItIsZoomed) {
   m.chartWin->Timer2_Timer();  // the next request tick
   EXPECT_NEAR(mark().x(), 400 * 15, 1);
   EXPECT_NEAR(mark().y(), 200 * 15, 1);
+}
+
+// A GPS, a compass and a radar each second; the GPS and compass are cut while the radar goes
+// on and its target closes. The target's mark and label leave the chart once no fix and
+// heading of now place it (the housekeeping ticking between the reports and the chart's
+// request timer, as in the main window), and come back where its latest report puts it.
+TEST_F(RadarOnTheChart, ATargetNoLongerPlacedLeavesTheChartAndComesBackAtItsLatestRange) {
+  int second = 0;
+  const auto run = [&](bool gpsAndCompass, const char* range) {
+    clock.advance(1);
+    if (gpsAndCompass) {
+      const QString t = QTime(12, 0).addSecs(second).toString(QStringLiteral("hhmmss"));
+      test::Handle(QStringLiteral("$GPGGA,%1,5230.0000,N,00430.0000,E,1,08,0.9,1,M,46,M,,").arg(t));
+      test::Handle(QStringLiteral("$HEHDT,0.0,T"));
+    }
+    ++second;
+    test::Handle(QStringLiteral("$RATTM,01,%1,45.0,R,0,0,T,0,0,N,TGT1,T,,,A").arg(QLatin1String(range)));
+    shared().nav.InputSeen = true;  // the radar keeps the port busy
+    m.f.w->housekeeping().tick(QDateTime::currentDateTime());
+    m.chartWin->Timer2_Timer();
+  };
+  const auto labels = [&] {
+    QStringList out;
+    for (const auto* label : m.chartWin->overlays().of(OverlayArray::rdescr)) out << label->text;
+    return out;
+  };
+  // Where the chart draws a target `nm` nautical miles on 45° true from the vessel in the
+  // middle of the harbour: a minute of latitude or longitude is 100 pixels.
+  const auto expectedMark = [](double nm) {
+    NavCalcRecord nc{.FromLat = 52.5, .FromLon = 4.5, .Course = 45, .Distance = nm};
+    RhumbLineDestination(nc);
+    return QPointF(200 + (nc.ToLon - 4.5) * 6000, 150 - (nc.ToLat - 52.5) * 6000) * 15;
+  };
+  const auto mark = [&] {
+    const auto marks = m.chartWin->overlays().of(OverlayArray::rmarks);
+    return marks.size() == 1 ? marks.front()->rect.center() : QPointF(-1, -1);
+  };
+
+  for (int i = 0; i < 5; ++i) run(true, "0.5");
+  ASSERT_EQ(labels(), QStringList{QStringLiteral("1 TGT1")});
+  EXPECT_NEAR(mark().x(), expectedMark(0.5).x(), 2 * 15);
+  EXPECT_NEAR(mark().y(), expectedMark(0.5).y(), 2 * 15);
+
+  for (int s = 1; s <= 70; ++s) {
+    run(false, s <= 20 ? "0.25" : "0.1");
+    if (s == 12 || s == 20 || s == 40 || s == 70) EXPECT_EQ(labels(), QStringList()) << s << " s after the cut";
+  }
+  run(true, "0.1");
+  ASSERT_EQ(labels(), QStringList{QStringLiteral("1 TGT1")});
+  EXPECT_NEAR(mark().x(), expectedMark(0.1).x(), 2 * 15);
+  EXPECT_NEAR(mark().y(), expectedMark(0.1).y(), 2 * 15);
 }
 
 TEST_F(RadarOnTheChart, ATargetThatStopsReportingReadsLostInItsWindow) {

@@ -69,7 +69,9 @@ TEST_F(CalcWindow, CourseAndDistanceOfTheWorkedExamples) {
   test::TypePosition(p1, 0, 0);
   test::TypePosition(p2, 0, 0);
   click("Command1");
-  EXPECT_EQ(text("course"), "90.0");
+  // One place twice has no course between (the sailing's 90 for it is no direction).
+  EXPECT_EQ(text("course"), "--");
+  EXPECT_EQ(text("course_m"), "--");
   EXPECT_EQ(text("dist"), "0.0");
   test::TypePosition(p2, 0, 1);
   click("Command1");

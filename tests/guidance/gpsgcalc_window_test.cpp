@@ -92,7 +92,8 @@ TEST_F(GreatCircleWindow, CalculatesTheResultAndThePoints) {
   // A new calculation replaces the list: start equal to destination.
   test::TypePosition(p2, 0, 0);
   click("Command1");
-  EXPECT_EQ(text("course"), "0.0");
+  EXPECT_EQ(text("course"), "--");  // from a place to itself there is none
+  EXPECT_EQ(text("course_m"), "--");
   EXPECT_EQ(text("dist"), "0.0");
   ASSERT_EQ(list()->count(), 2);
   EXPECT_EQ(list()->item(0)->text(), list()->item(1)->text());

@@ -103,6 +103,10 @@ TEST_F(MobWindow, KilometresAndAFirstTickOnThePosition) {
   still.Timer1_Timer();
   EXPECT_EQ(text(still, "distance"), QStringLiteral("0.0 Km"));
   EXPECT_EQ(text(still, "xte"), QStringLiteral("0.0 Km"));
+  // On the MOB position itself there is no way back to steer: no bearing (that of a line of
+  // no length is 90), no velocity made good towards it and no side to steer.
+  for (const char* name : {"bearing_t", "bearing_m", "vmg"}) EXPECT_EQ(text(still, name), QStringLiteral("--")) << name;
+  EXPECT_EQ(still.steerPicture(), QStringLiteral("none"));
 }
 
 // The receiver loses its fix while the depth sounder goes on: from where the vessel was, a

@@ -153,7 +153,8 @@ TEST_F(InstrumentValues, PanelTripFieldsOnlyWhileATripRuns) {
   EXPECT_EQ(t[kTripVmg], QStringLiteral("0 Kts"));
   EXPECT_EQ(t[kAverageSpeed], QStringLiteral("0 Kts"));
   EXPECT_EQ(t[kDmg], QStringLiteral("0.00 Nm"));
-  EXPECT_EQ(t[kCmg], QStringLiteral("90°"));
+  // Not moved since the start: no course made good (that of a zero-length run is 90).
+  EXPECT_EQ(t[kCmg], QStringLiteral("--"));
 
   // Ten miles due north in two hours, in statute miles.
   shared().settings.Units = QStringLiteral("M");

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "fixclock.h"
+#include "geodesy/sailing.h"
 #include "nmea/fixcurrency.h"
 #include "nmea/nmeafields.h"
+#include "nmea/readings.h"
 #include "nmeatestsupport.h"
 #include "store/state/navwriter.h"
 
@@ -154,6 +157,52 @@ TEST_F(Sentences, GgaAloneDerivesSpeedAndCourse) {
   Handle(QStringLiteral("$GPGGA,000002,0030.0400,N,00100.0100,E,1,08,0.9,1,M,1,M,,"));
   EXPECT_FLOAT_EQ(Measured(n).Sog, 4.5f);
   EXPECT_FLOAT_EQ(Measured(n).Cog, 270.0f);
+}
+
+// A GPS that sends GGA alone: the course is that of the run between two fixes, and a run of
+// no length, or one within the noise of the fix, has none (that of a zero-length run would
+// read 90). Its speed stands: 0.0 for a position that does not change. One step of the
+// fourth decimal of minutes of latitude is 0.19 m.
+TEST_F(Sentences, GgaRunOfNoLengthOrWithinTheNoiseHasNoCourse) {
+  struct Case {
+    const char* what;
+    const char* from;  // ddmm.mmmm N, then east of 00100.0000 E
+    const char* to;
+    std::optional<float> course;
+    const char* speed;  // the status bar's
+  };
+  const Case cases[] = {
+      {"standing still", "0030.0000,N,00100.0000", "0030.0000,N,00100.0000", std::nullopt, "0.0 Kts"},
+      {"one step north", "0030.0000,N,00100.0000", "0030.0001,N,00100.0000", std::nullopt, "0.4 Kts"},
+      {"one step north-east", "0030.0000,N,00100.0000", "0030.0001,N,00100.0001", std::nullopt, "0.5 Kts"},
+      {"three steps north", "0030.0000,N,00100.0000", "0030.0003,N,00100.0000", 0.0f, "1.1 Kts"},
+      {"0.01 minute east", "0030.0000,N,00100.0000", "0030.0000,N,00100.0100", 90.0f, "36.0 Kts"},
+  };
+  test::ScopedFixClock clock;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::FreshNmeaState fresh;
+    clock.advance(60);
+    // Sailing north first: the course of the run before is not kept for a run without one.
+    Handle(QStringLiteral("$GPGGA,115959,0029.9900,N,00100.0000,E,1,08,0.9,1,M,1,M,,"));
+    clock.advance(1);
+    Handle(QStringLiteral("$GPGGA,120000,%1,E,1,08,0.9,1,M,1,M,,").arg(QLatin1String(c.from)));
+    ASSERT_EQ(Readings().Cog(), std::optional<float>(0.0f));
+    clock.advance(1);
+    Handle(QStringLiteral("$GPGGA,120001,%1,E,1,08,0.9,1,M,1,M,,").arg(QLatin1String(c.to)));
+    const std::optional<float> cog = Readings().Cog();
+    ASSERT_EQ(cog.has_value(), c.course.has_value());
+    if (cog) EXPECT_NEAR(*cog, *c.course, 0.1);
+    EXPECT_EQ(shared().mainwin.PanelCourse.isEmpty(), !c.course.has_value());
+    EXPECT_EQ(shared().mainwin.PanelSpeed, QLatin1String(c.speed));
+    ASSERT_TRUE(Readings().Sog().has_value());
+  }
+  // Standing still, then a sentence of the receiver's that carries a course: it is shown.
+  clock.advance(1);
+  Handle(QStringLiteral("$GPGGA,120002,0030.0000,N,00100.0100,E,1,08,0.9,1,M,1,M,,"));
+  ASSERT_FALSE(Readings().Cog().has_value());
+  Handle(QStringLiteral("$GPVTG,270.0,T,,M,0.1,N,,K"));
+  EXPECT_EQ(Readings().Cog(), std::optional<float>(270.0f));
 }
 
 // Far from Greenwich a degree of longitude in single precision moves in steps of a metre and a
@@ -674,6 +723,66 @@ TEST_F(Sentences, TtmPlacesTargetsFromTheVessel) {
   StartFixSource(n, false, FixCurrencyNow());
   Handle(QStringLiteral("$RATTM,12,2.0,90.0,T,0,0,T,0,0,N,,T,,,A"));
   EXPECT_FALSE(n.RadarTargets[5].TargetPlaced);
+}
+
+// A radar sending TTM each second with the bearing off the bow, a GPS and a compass: the
+// target is placed from the fix and heading of now. When they stop while the radar goes on
+// the target can no longer be placed, and the chart is asked to redraw without it within the
+// fix's pace and ten seconds; when they come back it is placed where its latest report puts
+// it, and the chart is asked again.
+TEST_F(Sentences, TtmTargetLeavesThePictureWithTheFixAndHeadingAndComesBackWithThem) {
+  test::ScopedFixClock clock;
+  int second = 0;
+  const auto run = [&](bool gpsAndCompass, const char* range) {
+    clock.advance(1);
+    shared().chart.RequestPlotRadar = false;  // the chart served the last request
+    if (gpsAndCompass) {
+      const QString t = QTime(12, 0).addSecs(second).toString(QStringLiteral("hhmmss"));
+      Handle(QStringLiteral("$GPGGA,%1,5230.0000,N,00430.0000,E,1,08,0.9,1,M,46,M,,").arg(t));
+      Handle(QStringLiteral("$HEHDT,0.0,T"));
+    }
+    ++second;
+    Handle(QStringLiteral("$RATTM,01,%1,45.0,R,0,0,T,0,0,N,TGT1,T,,,A").arg(QLatin1String(range)));
+    return shared().chart.RequestPlotRadar;
+  };
+  // How far the target is placed from the vessel, and on which bearing.
+  const auto placedAt = [&] {
+    const RadarTarget& t = n.RadarTargets[1];
+    NavCalcRecord nc{.FromLat = 52.5, .FromLon = 4.5, .ToLat = t.TargetLat, .ToLon = t.TargetLon};
+    RhumbLineCourseDistance(nc);
+    return std::pair(nc.Distance, nc.Course);
+  };
+
+  EXPECT_TRUE(run(true, "0.5"));  // a new target
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(run(true, "0.5")) << "nothing changed";
+  ASSERT_EQ(n.RadarTargetCount, 2);
+  ASSERT_TRUE(n.RadarTargets[1].TargetPlaced);
+  EXPECT_NEAR(placedAt().first, 0.5, 1e-3);
+  EXPECT_NEAR(placedAt().second, 45.0, 0.1);
+
+  // GPS and compass cut; the radar goes on and the target closes.
+  int unplacedAfter = -1;
+  for (int s = 1; s <= 70; ++s) {
+    const bool asked = run(false, s < 30 ? "0.25" : "0.1");
+    if (unplacedAfter < 0 && !n.RadarTargets[1].TargetPlaced) {
+      unplacedAfter = s;
+      EXPECT_TRUE(asked) << "the chart is asked to take it away";
+    } else {
+      EXPECT_FALSE(asked) << "second " << s;
+    }
+  }
+  EXPECT_GE(unplacedAfter, 1);
+  // The fix is current for its pace and ten seconds; the radar's next report unplaces it.
+  EXPECT_LE(unplacedAfter, 1 + 10 + 1);
+  EXPECT_FALSE(n.RadarTargets[1].TargetPlaced);
+  EXPECT_EQ(n.RadarTargets[1].TargetCondition, QStringLiteral("T")) << "still reported: not lost";
+  EXPECT_FLOAT_EQ(n.RadarTargets[1].TargetDistance, 0.1f);
+
+  // Back: placed at the latest range.
+  EXPECT_TRUE(run(true, "0.1"));
+  ASSERT_TRUE(n.RadarTargets[1].TargetPlaced);
+  EXPECT_NEAR(placedAt().first, 0.1, 1e-3);
+  EXPECT_NEAR(placedAt().second, 45.0, 0.1);
 }
 
 TEST_F(Sentences, TllStoresTheTargetPosition) {
