@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "store/numbers.h"
 #include "store/state.h"
 
 namespace bw {
@@ -25,7 +26,7 @@ QString HoursMinutes(double hours) {
 }
 
 namespace {
-QString OneDecimal(double v) { return QString::number(v, 'f', 1); }
+QString OneDecimal(double v) { return FixedNumberText(v, 1); }
 }  // namespace
 
 QString DirectionReadout(double compassCourse, double trueCourse, double distance, double speed, bool fix,
