@@ -472,8 +472,7 @@ bool gpscalib::Form_KeyDown(QKeyEvent* e) {
 void gpscalib::chart_MouseMove(float x, float y) {
   PointerX_ = x;
   PointerY_ = y;
-  auto num = [](float v) { return v < 0 ? QString::number(v) : QLatin1Char(' ') + QString::number(v); };
-  setWindowTitle(BaseCaption_ + num(x) + num(y));
+  setWindowTitle(BaseCaption_ + InvariantNumberText(x) + InvariantNumberText(y));
   glas_->showAround(QPointF(x, y));
 }
 

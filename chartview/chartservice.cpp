@@ -498,7 +498,7 @@ void gpschart::Timer1_Timer() {
     }
     setWindowTitle(c.ChartName.leftJustified(50, QLatin1Char(' '), true) + QStringLiteral(" (") +
                    QString::number(RoundToWhole(c.ZoomFactor * 100.0)) + QStringLiteral("%)  ") +
-                   QString::number(s.UnitFactor * nav.LogDistance, 'f', 2) + unit);
+                   FixedNumberText(s.UnitFactor * nav.LogDistance, 2) + unit);
 
     DrawTracks(ColorFromSetting(s.ColorCurrentTrack), s.WidthCurrentTrack, s.Tracking == -1 && s.ShowTrack == -1);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geodesy/sailing.h"
+#include "store/numbers.h"
 #include "store/state.h"
 
 namespace bw {
@@ -26,7 +27,7 @@ QString HoursMinutes(double hours) {
 }
 
 namespace {
-QString OneDecimal(double v) { return QString::number(v, 'f', 1); }
+QString OneDecimal(double v) { return FixedNumberText(v, 1); }
 }  // namespace
 
 QString DirectionReadout(double compassCourse, double trueCourse, double distance, double speed, bool fix,

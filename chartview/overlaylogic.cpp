@@ -74,7 +74,7 @@ QString InfoPointTag(int32_t info) {
 QString OverlayCaption(const QString& chartName, float zoomFactor, double distance, const QString& unitWord) {
   const long long percent = RoundToWhole(static_cast<double>(zoomFactor) * 100.0);
   return chartName.trimmed() + QStringLiteral(" (") + QString::number(percent) + QStringLiteral("%)   ") +
-         QString::number(distance, 'f', 2) + QLatin1Char(' ') + unitWord;
+         FixedNumberText(distance, 2) + QLatin1Char(' ') + unitWord;
 }
 
 }  // namespace bw

@@ -15,7 +15,7 @@
 #include "platform/comm/commcontrol.h"
 #include "platform/help/help.h"
 #include "platform/ui/messagebox.h"
-#include "store/fieldtext.h"
+#include "store/numbers.h"
 #include "store/nightcues.h"
 #include "store/state.h"
 
@@ -31,7 +31,7 @@ QLabel* makeLabel(QWidget* parent, const char* name) {
   return l;
 }
 
-QString degrees(float value) { return nmea::ShortFieldText(value) + QStringLiteral("\u00b0"); }
+QString degrees(float value) { return GeneralNumberText(value) + QStringLiteral("\u00b0"); }
 
 }  // namespace
 

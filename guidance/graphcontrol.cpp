@@ -73,7 +73,7 @@ void GraphControl::paintEvent(QPaintEvent*) {
     p.setPen(QPen(grid, 1));
     p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     p.setPen(palette().color(QPalette::WindowText));
-    const QString label = QString::number(v, 'g', 6);
+    const QString label = GeneralNumberText(float(v));
     p.drawText(QRectF(0, y - fm.height() / 2.0, labelWidth - 6, fm.height()), Qt::AlignRight | Qt::AlignVCenter, label);
     if (i < major_ && minor_ > 1)
       for (int m = 1; m < minor_; ++m) {

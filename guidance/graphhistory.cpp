@@ -1,8 +1,8 @@
 #include "guidance/graphhistory.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "store/numbers.h"
 #include "store/setup/setuplogic.h"
 #include "store/state.h"
 
@@ -37,14 +37,7 @@ int GraphRowCount(int kind) {
   return setup::GraphPoints(GraphIntervalOf(kind), shared().settings.GraphLength[size_t(KindIndex(kind))]);
 }
 
-QString InvariantSingleText(float value) {
-  if (!std::isfinite(value)) return QStringLiteral(" 0");
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
-  QString text = QString::fromLatin1(buf, int(r.ptr - buf));
-  if (text == QLatin1String("-0")) text = QStringLiteral("0");
-  return value >= 0 && !text.startsWith(QLatin1Char('-')) ? QLatin1Char(' ') + text : text;
-}
+QString InvariantSingleText(float value) { return InvariantNumberText(value); }
 
 QStringList GraphRowTexts(const std::vector<float>& samples, int rows, int16_t axisMin, int16_t axisMax) {
   QStringList texts;

@@ -9,9 +9,7 @@
 #include "nmea/fixcurrency.h"
 #include "nmea/readings.h"
 #include "nmea/vesselheading.h"
-#include "store/fieldtext.h"
 #include "store/numbers.h"
-#include "store/settings/settingsformat.h"
 #include "store/state.h"
 #include "texts/instrumenttexts.h"
 
@@ -40,14 +38,11 @@ float WindVmg(float windDirection, float headingMag, float speedWater) {
 
 // ---- Number texts -------------------------------------------------------------------
 
-QString GeneralText(float value) { return nmea::ShortFieldText(value); }
+QString GeneralText(float value) { return GeneralNumberText(value); }
 
 QString PatternText(double value, int decimals) { return FixedNumberText(value, decimals); }
 
-QString InvariantText(float value) {
-  const QString digits = settings::singleText(value);
-  return digits.startsWith(QLatin1Char('-')) ? digits : QLatin1Char(' ') + digits;
-}
+QString InvariantText(float value) { return InvariantNumberText(value); }
 
 UnitWords UnitWordsFor(const QString& units) {
   const TextTables& t = shared().texts;
@@ -195,33 +190,42 @@ WindWindowValues WindWindowRefresh(bool trueWind) {
   const InstrumentWords& iw = InstrumentTexts();
   const Readings r;
   WindWindowValues v;
-  // Without a current wind (or, for the true wind and VMG, speed through water) the window
-  // shows no arrow and "--", not the last reading; the other tack is a compass course, not
-  // known without a current heading or course.
+  // Each figure stands on exactly the values of now it is made of, and reads "--" (the arrow
+  // is gone) without one of them, never from the last reading: the apparent arrow on the
+  // wind's angle alone; speed and force on the wind's speed; the true wind on both and the
+  // speed through water; VMG on the chosen wind's angle and the speed through water; the
+  // other tack, a compass course, on the chosen angle and a heading or course of now. An
+  // instrument that sends its angle with the speed left empty keeps its arrow.
   v.force = v.speed = v.vmg = v.tack = iw.noValue;
   const std::optional<RelativeWind> angle = r.WindAngle();
   const std::optional<float> windSpeed = r.WindSpeed();
   const std::optional<float> speedWater = r.SpeedWater();
   const std::optional<WindHeading> heading = HeadingForWind();
-  if (!angle || !windSpeed || (trueWind && !speedWater)) return v;
-  // The apparent wind's angle off the bow stands without a heading; its direction needs one.
+  // Without a heading the dial still stands on the bow: directions are then off the bow.
   const float magnetic = heading ? heading->magnetic : 0.0f;
-  const std::optional<float> direction = r.WindDirection();
-  const float offBow = angle->side.trimmed().toUpper() == QLatin1String("L") ? -angle->angle : angle->angle;
-  const float apparent = heading && direction ? *direction : float(NormaliseDegrees(magnetic + offBow));
-  float towards = apparent, speed = *windSpeed;
-  if (trueWind) {
-    const WindVector tw = TrueWind(apparent, *windSpeed, magnetic, *speedWater);
-    towards = tw.direction;
-    speed = tw.speed;
+  std::optional<float> towards, speed;  // the chosen wind: direction (degrees magnetic), knots
+  if (angle) {
+    const std::optional<float> direction = r.WindDirection();
+    const float offBow = angle->side.trimmed().toUpper() == QLatin1String("L") ? -angle->angle : angle->angle;
+    const float apparent = heading && direction ? *direction : float(NormaliseDegrees(magnetic + offBow));
+    if (!trueWind) {
+      towards = apparent;
+    } else if (windSpeed && speedWater) {
+      const WindVector tw = TrueWind(apparent, *windSpeed, magnetic, *speedWater);
+      towards = tw.direction;
+      speed = tw.speed;
+    }
   }
-  v.arrowAngle = towards - magnetic;
-  v.force = GeneralText(float(BeaufortForce(speed))) + iw.beaufort;
-  v.speed = PatternText(speed, 0) + QStringLiteral(" ") + s.texts.WordKts;
-  if (speedWater)
-    v.vmg = PatternText(double(WindVmg(towards, magnetic, *speedWater)) * s.settings.UnitFactor, 1) +
+  if (!trueWind) speed = windSpeed;
+  if (towards) v.arrowAngle = *towards - magnetic;
+  if (speed) {
+    v.force = GeneralText(float(BeaufortForce(*speed))) + iw.beaufort;
+    v.speed = PatternText(*speed, 0) + QStringLiteral(" ") + s.texts.WordKts;
+  }
+  if (towards && speedWater)
+    v.vmg = PatternText(double(WindVmg(*towards, magnetic, *speedWater)) * s.settings.UnitFactor, 1) +
             QStringLiteral(" ") + UnitWordsFor(s.settings.Units).speed;
-  if (heading) v.tack = PatternText(TackCourse(towards, magnetic), 0) + iw.degree;
+  if (towards && heading) v.tack = PatternText(TackCourse(*towards, magnetic), 0) + iw.degree;
   return v;
 }
 

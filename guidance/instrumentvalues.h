@@ -39,11 +39,12 @@ float WindVmg(float windDirection, float headingMag, float speedWater);
 
 // ---- Number texts -------------------------------------------------------------------
 
-// The shortest text that gives back the single-precision value, locale separator.
+// The store's number texts under the names the windows' fields use: the general form
+// (shortest, at most seven significant digits, locale separator), a fixed count of decimals
+// ("#0.0" is 1, "##0" is 0, halves to even, locale separator), and the general form with "."
+// whatever the locale and a blank where a minus would stand.
 QString GeneralText(float value);
-// A fixed count of decimals ("#0.0" is 1, "##0" is 0), halves to even, locale separator.
 QString PatternText(double value, int decimals);
-// The general form with "." whatever the locale and a blank where a minus would stand.
 QString InvariantText(float value);
 
 // Distance and speed words of the display unit; both empty for an unknown unit.

@@ -316,4 +316,36 @@ QString FixedNumberText(double value, int decimals) {
   return WithLocaleSeparator(QString::number(r, 'f', decimals));
 }
 
+namespace {
+// The C-form digits of the general text form. Rounding the exact value to seven significant
+// digits gives the shortest text that reads back whenever one of seven digits or fewer
+// does (half a float step is below half a unit of the seventh digit), and seven digits
+// where the value needs more.
+QString singleDigits(float value) {
+  if (!std::isfinite(value) || value == 0) return QStringLiteral("0");
+  const QString sci = QString::number(double(value), 'e', 6);  // "-3.066000e+02"
+  const qsizetype e = sci.indexOf(QLatin1Char('e'));
+  const bool negative = sci.startsWith(QLatin1Char('-'));
+  QString digits = sci.left(e).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+  while (digits.size() > 1 && digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+  const int exponent = sci.mid(e + 1).toInt();
+  QString text;
+  if (exponent < 0) {
+    text = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
+  } else if (digits.size() <= exponent + 1) {
+    text = digits + QString(exponent + 1 - digits.size(), QLatin1Char('0'));
+  } else {
+    text = digits.left(exponent + 1) + QLatin1Char('.') + digits.mid(exponent + 1);
+  }
+  return negative ? QLatin1Char('-') + text : text;
+}
+}  // namespace
+
+QString GeneralNumberText(float value) { return WithLocaleSeparator(singleDigits(value)); }
+
+QString InvariantNumberText(float value) {
+  const QString digits = singleDigits(value);
+  return digits.startsWith(QLatin1Char('-')) ? digits : QLatin1Char(' ') + digits;
+}
+
 }  // namespace bw

@@ -70,5 +70,13 @@ QString NumberToFieldText(double value);
 // is 0): rounded halves to even, the locale's separator, never thousands separators, no
 // "-0.0"; a value that is not finite shows as 0.
 QString FixedNumberText(double value, int decimals);
+// A single-precision value in the general text form: the shortest text that gives the value
+// back, at most seven significant digits (a sum made in single precision, 306.59998, reads
+// 306.6), the locale's separator, never an exponent, thousands separators or "-0"; a value
+// that is not finite shows as 0.
+QString GeneralNumberText(float value);
+// The same digits in the invariant form: "." whatever the locale, and a blank where a minus
+// would stand (" 1013.2", "-0.75").
+QString InvariantNumberText(float value);
 
 }  // namespace bw

@@ -1,14 +1,20 @@
-// The chart's wind and tack lines and the instruments' true wind in the real main window,
-// with a receiver and instruments on a serial port: a boat with a magnetic compass, one
-// with a satellite compass's true heading alone, and one with no heading sensor at all.
+// The chart's wind and tack lines, the instruments' true wind and the wind window in the real
+// main window, with a receiver and instruments on a serial port: a boat with a magnetic
+// compass, one with a satellite compass's true heading alone, and one with no heading sensor
+// at all.
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QRadioButton>
 #include <cmath>
+#include <optional>
 
 #include "app/gps.h"
 #include "chartview/chartpicture.h"
+#include "fixclock.h"
 #include "guidance/gpsinstr.h"
+#include "guidance/gpsswind.h"
+#include "guidance/winddial.h"
 #include "mainwithchart.h"
 #include "nmea/nmeafields.h"
 #include "platform/comm/commcontrol.h"
@@ -115,6 +121,86 @@ TEST_F(WindLines, TheInstrumentsTrueWindWithoutAHeadingSensor) {
   EXPECT_EQ(text(10), QStringLiteral("171°"));  // the true wind
   EXPECT_EQ(text(12), QStringLiteral("7 Kts"));
   EXPECT_EQ(text(22), QStringLiteral("180°"));  // the course on the other tack
+  panel->parentWidget()->close();
+  Stop();
+}
+
+// An instrument whose MWV loses its speed field keeps its angle: the wind window's arrow and
+// the other tack stand on the angle and the compass; the speed, the force, VMG and the true
+// wind, which need the speed (or a log), read "--". Opened from the menu of the real main
+// window, with RMC, GGA, a compass and the wind instrument sending once a second.
+TEST_F(WindLines, TheWindWindowsArrowStandsOnTheAngleWithoutTheSpeed) {
+  test::ScopedFixClock clock;
+  ASSERT_TRUE(pty.isOpen());
+  m.f.click(QStringLiteral("c_start"));
+  ASSERT_TRUE(shared().mainwin.CommOn) << m.f.sink.lastText().toStdString();
+  m.f.click(QStringLiteral("ch_wind"));
+  auto* wind = m.f.w->findChild<gpsswind*>(QStringLiteral("gpsswind"));
+  ASSERT_NE(wind, nullptr);
+  wind->Timer1()->stop();  // the test refreshes it after each second's sentences
+  m.f.click(QStringLiteral("c_instr"));
+  auto* panel = m.f.w->findChild<gpsinstr*>(QStringLiteral("gpsinstr"));
+  ASSERT_NE(panel, nullptr);
+  panel->Timer1()->stop();
+  panel->TabStrip1_Click(4);  // Wind display
+
+  int second = 0;
+  auto sendSeconds = [&](const char* mwv) {
+    for (int i = 0; i < 3; ++i, ++second) {
+      const QString t = QStringLiteral("1200%1").arg(second, 2, 10, QLatin1Char('0'));
+      QByteArray round;
+      for (QString line : {QStringLiteral("$GPRMC,%1,A,5230.000,N,00430.000,E,6.0,90.0,150724,0.0,E,A").arg(t),
+                           QStringLiteral("$GPGGA,%1,5230.000,N,00430.000,E,1,08,0.9,2.0,M,46.0,M,,").arg(t),
+                           QStringLiteral("$HCHDM,100.0,M"), QLatin1String(mwv)})
+        round += AppendNmeaChecksum(line).toLatin1() + "\r\n";
+      const int32_t before = shared().nav.SentenceCount[SlotVWR];
+      ASSERT_TRUE(pty.write(round));
+      ASSERT_TRUE(test::waitUntil([&] { return shared().nav.SentenceCount[SlotVWR] > before; }));
+      clock.advance(1);
+    }
+    wind->Timer1_Timer();
+    panel->Timer1_Timer();
+  };
+  auto shown = [](QWidget* w, const QString& name) {
+    auto* l = w->findChild<QLabel*>(name);
+    return l ? l->text() : QStringLiteral("<missing>");
+  };
+  // The arrow's angle clockwise from the top of the dial; none while no arrow stands.
+  auto arrow = [](const WindDial* dial) -> std::optional<double> {
+    if (dial->arrowEndX() == -1 && dial->arrowEndY() == -1) return std::nullopt;
+    const double dx = dial->arrowEndX() - dial->width() * 15 / 2.0, dy = dial->arrowEndY() - dial->height() * 15 / 2.0;
+    return std::fmod(std::atan2(dx, -dy) * 180 / M_PI + 360, 360);
+  };
+  auto* panelDial = panel->findChild<WindDial*>(QStringLiteral("Picture1"));
+  ASSERT_NE(panelDial, nullptr);
+
+  // 45 degrees off the starboard bow at 12 knots, the compass on 100 magnetic: from 145.
+  sendSeconds("$WIMWV,45.0,R,12.0,N,A");
+  EXPECT_NEAR(arrow(wind->dial()).value_or(-1), 45, 0.5);
+  EXPECT_EQ(shown(wind, QStringLiteral("w(1)")), QStringLiteral("12 Kts"));
+  EXPECT_EQ(shown(wind, QStringLiteral("w(0)")), QStringLiteral("4 Bf"));
+  EXPECT_EQ(shown(wind, QStringLiteral("w(2)")), QStringLiteral("--"));  // no log: no speed through water
+  EXPECT_EQ(shown(wind, QStringLiteral("w(3)")), QStringLiteral("190°"));
+
+  // The speed field goes empty: from 150, of no known speed.
+  sendSeconds("$WIMWV,50.0,R,,N,A");
+  EXPECT_NEAR(arrow(wind->dial()).value_or(-1), 50, 0.5);
+  for (int k : {0, 1, 2}) EXPECT_EQ(shown(wind, QStringLiteral("w(%1)").arg(k)), QStringLiteral("--")) << k;
+  EXPECT_EQ(shown(wind, QStringLiteral("w(3)")), QStringLiteral("200°"));
+  // The instrument panel reads the same: the direction, its dial's arrow and the other tack;
+  // no speed, force or true wind.
+  EXPECT_NEAR(arrow(panelDial).value_or(-1), 150, 0.5);  // the absolute dial
+  EXPECT_EQ(shown(panel, QStringLiteral("Label2(5)")), QStringLiteral("150°"));
+  EXPECT_EQ(shown(panel, QStringLiteral("Label2(22)")), QStringLiteral("200°"));
+  for (int k : {6, 7, 18, 10, 11, 12, 19, 21})
+    EXPECT_EQ(shown(panel, QStringLiteral("Label2(%1)").arg(k)), QStringLiteral("--")) << k;
+  // The true wind needs the speed: no arrow and nothing to show.
+  wind->findChild<QRadioButton*>(QStringLiteral("wt"))->click();
+  wind->Timer1_Timer();
+  EXPECT_FALSE(arrow(wind->dial()).has_value());
+  for (int k : {0, 1, 2, 3}) EXPECT_EQ(shown(wind, QStringLiteral("w(%1)").arg(k)), QStringLiteral("--")) << k;
+
+  wind->close();
   panel->parentWidget()->close();
   Stop();
 }

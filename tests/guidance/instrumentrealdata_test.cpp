@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <map>
@@ -49,6 +50,18 @@ double shown(QWidget* w, const QString& name) {
 double shown(QWidget* w, const char* name) { return shown(w, QLatin1String(name)); }
 
 double angleGap(double a, double b) { return std::remainder(a - b, 360.0); }
+
+// Digits after the decimal separator of a label's figure.
+int decimalsShown(QWidget* w, const char* name) {
+  auto* l = w->findChild<QLabel*>(QLatin1String(name));
+  if (!l) return 99;
+  const QString t = l->text();
+  const qsizetype point = std::max(t.indexOf(QLatin1Char('.')), t.indexOf(QLatin1Char(',')));
+  if (point < 0) return 0;
+  int digits = 0;
+  while (point + 1 + digits < t.size() && t.at(point + 1 + digits).isDigit()) ++digits;
+  return digits;
+}
 
 // True wind by complex numbers: a wind from direction d at speed s is s·e^(i·d); the boat's
 // motion adds a head wind from its heading, which the true wind lacks.
@@ -124,6 +137,10 @@ TEST(InstrumentRealData, ChartPlotterLogOnThePanelWindWindowAndSatelliteStatus) 
         const double apparent = shown(&panel, "Label2(5)");
         EXPECT_NEAR(angleGap(apparent - heading, o.value(QLatin1String("wangler")).toDouble()), 0, 0.06)
             << last.toStdString();
+        // The headings and the wind angle come with one decimal, and so does their sum: a
+        // direction reckoned in single precision shows as 306.6, not as 306.59998.
+        for (const char* name : {"Label2(2)", "Label2(3)", "Label2(5)"})
+          EXPECT_LE(decimalsShown(&panel, name), 1) << name << " " << last.toStdString();
         const double knots = o.value(QLatin1String("wspeedr")).toDouble() / kKnot;
         EXPECT_NEAR(shown(&panel, "Label2(7)"), knots, 0.1) << last.toStdString();
 

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <map>
 
 #include "fixclock.h"
+#include "guidance/gpsauto.h"
+#include "guidance/graphhistory.h"
+#include "guidance/radartarget.h"
 #include "instrumenttestsupport.h"
 #include "store/state/navwriter.h"
 
@@ -295,12 +300,70 @@ TEST_F(InstrumentValues, WindWindowApparentAndTrue) {
   EXPECT_FALSE(v.arrowAngle.has_value());
   EXPECT_EQ(v.speed, QStringLiteral("--"));
   EXPECT_EQ(v.tack, QStringLiteral("--"));
+  // An instrument that sends its angle with the speed field empty: the arrow and what the
+  // angle gives with the heading and the log stand; its speed, force and true wind do not.
+  test::InstrumentsReceivedNow();
+  n.WindSpeedPace = ValuePace{};
+  v = WindWindowRefresh(false);
+  EXPECT_NEAR(v.arrowAngle.value_or(-1), 25.13, 0.01);
+  EXPECT_EQ(v.speed, QStringLiteral("--"));
+  EXPECT_EQ(v.force, QStringLiteral("--"));
+  EXPECT_EQ(v.vmg, QStringLiteral("10.1 Km/h"));  // |cos 25.13| x 6 kn x 1.852
+  EXPECT_EQ(v.tack, QStringLiteral("300°"));      // 2 x 275.13 - 250
+  v = WindWindowRefresh(true);
+  EXPECT_FALSE(v.arrowAngle.has_value());
+  for (const QString& shown : {v.force, v.speed, v.vmg, v.tack}) EXPECT_EQ(shown, QStringLiteral("--"));
   test::InstrumentsReceivedNow();
   n.WindPace = n.WindSpeedPace = ValuePace{};
   for (bool trueWind : {false, true}) {
     v = WindWindowRefresh(trueWind);
     EXPECT_FALSE(v.arrowAngle.has_value());
     for (const QString& shown : {v.force, v.speed, v.vmg, v.tack}) EXPECT_EQ(shown, QStringLiteral("--"));
+  }
+}
+
+// Values read or reckoned in single precision often lie a step off their decimal (306.6
+// held as 306.59998). Every figure shows them at its field's decimals, with the user's
+// separator, or in the invariant form where its window has that one.
+TEST_F(InstrumentValues, SinglePrecisionFiguresReadAtTheirFieldsDecimals) {
+  const auto offBy1 = [](float v) { return std::nextafter(v, 0.0f); };
+  Measured(n).WindDirection = offBy1(306.6f);
+  Measured(n).HeadingMag = offBy1(100.1f);
+  Measured(n).HeadingTrue = offBy1(231.3f);
+  Measured(n).SpeedWater = offBy1(6.1f);
+  Measured(n).WindSpeed = offBy1(12.3f);
+  Measured(n).WaterTemp = offBy1(17.3f);
+  Measured(n).Hdop = offBy1(1.1f);
+  n.HscHeading = offBy1(145.3f);
+  RecordValue(n, n.SatellitePace, FixCurrencyNow());
+  RadarTarget target;
+  target.TargetUnits = QStringLiteral("N");
+  target.TargetDistance = offBy1(0.3f);
+  target.TargetBearing = offBy1(45.1f);
+  target.TargetBearingRef = QStringLiteral("T");
+  target.TargetSpeed = offBy1(12.3f);
+  const struct {
+    int field;
+    const char* shown;
+  } panel[] = {{kWindDirection, "306.6°"}, {kHeadingMag, "100.1°"},    {kHeadingTrue, "231.3°"},
+               {kSpeedWater, "6.1 Kts"},   {kWindKnots, "12.3 Kts"},   {kWindKmh, "22.8 Km/h"},
+               {kWaterTemp, "17.3°C"},     {kAutopilot, "145.3°"},     {kHdop, "1.1"},
+               {kTackCourse, "153°"}};
+  for (QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
+    shared().settings.DecimalSeparator = separator;
+    const auto user = [&](const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('.'), separator); };
+    std::map<int, QString> t = InstrumentPanelTexts(QDateTime::currentDateTime());
+    for (const auto& f : panel) EXPECT_EQ(t[f.field], user(f.shown)) << f.field << " with " << separator.toLatin1();
+    gpsauto autopilot;
+    autopilot.Timer1_Timer();
+    EXPECT_EQ(autopilot.findChild<QLabel*>(QStringLiteral("Label1"))->text(), user("100.1°"));
+    // The satellite status, the radar target window and the graph rows keep their point.
+    EXPECT_EQ(InvariantText(Measured(n).Hdop), QStringLiteral(" 1.1"));
+    const RadarTargetTexts radar = FormatRadarTarget(target);
+    EXPECT_EQ(radar.rows[RadarDistance], QStringLiteral(" 0.3 Nm"));
+    EXPECT_EQ(radar.rows[RadarBearing], QStringLiteral(" 45.1° T"));
+    EXPECT_EQ(radar.rows[RadarSpeed], QStringLiteral(" 12.3 Kts"));
+    EXPECT_EQ(GraphRowTexts({0, offBy1(13.7f)}, 1, 0, 30), QStringList{QStringLiteral(" 13.7")});
   }
 }
 

@@ -188,6 +188,42 @@ TEST(FixedNumberText, NeverGroupsThousands) {
   }
 }
 
+TEST(GeneralNumberText, ShortestWithinSevenDigitsNeverAnExponent) {
+  // A value reckoned in single precision often lies a step off its decimal: 306.6 held as
+  // 306.59998, which its shortest text shows digit for digit.
+  const float offBy1 = std::nextafter(306.6f, 0.0f);
+  const struct {
+    float value;
+    const char *general, *invariant;
+  } cases[] = {{offBy1, "306.6", " 306.6"},
+               {std::nextafter(0.3f, 1.0f), "0.3", " 0.3"},
+               {1013.2f, "1013.2", " 1013.2"},
+               {-0.75f, "-0.75", "-0.75"},
+               {1.0f / 3, "0.3333333", " 0.3333333"},
+               {std::nextafter(0.3f, 0.0f), "0.3", " 0.3"},  // 0.29999998: the rounding carries
+               {std::nextafter(1.0f, 0.0f), "0.9999999", " 0.9999999"},
+               {12345678.0f, "12345680", " 12345680"},
+               {100.0f, "100", " 100"},
+               {2.5e10f, "25000000000", " 25000000000"},
+               {1e-5f, "0.00001", " 0.00001"},
+               {-0.0f, "0", " 0"},
+               {std::numeric_limits<float>::quiet_NaN(), "0", " 0"},
+               {std::numeric_limits<float>::infinity(), "0", " 0"}};
+  for (const auto& c : cases) {
+    {
+      SeparatorScope sep(QLatin1Char('.'));
+      EXPECT_EQ(GeneralNumberText(c.value), QLatin1String(c.general)) << c.value;
+      EXPECT_EQ(InvariantNumberText(c.value), QLatin1String(c.invariant)) << c.value;
+    }
+    SeparatorScope sep(QLatin1Char(','));
+    const QString shown = GeneralNumberText(c.value);
+    EXPECT_EQ(shown, QString::fromLatin1(c.general).replace(QLatin1Char('.'), QLatin1Char(','))) << c.value;
+    // The invariant form keeps its point whatever the user's separator.
+    EXPECT_EQ(InvariantNumberText(c.value), QLatin1String(c.invariant)) << c.value;
+    if (std::isfinite(c.value)) EXPECT_NEAR(ParseLocaleNumber(shown), c.value, 5e-7 * std::fabs(c.value));
+  }
+}
+
 TEST(SelectAllText, SelectsWholeField) {
   QLineEdit e;
   e.setText(QStringLiteral("12.5"));
