@@ -263,9 +263,8 @@ void gpschart::MoveMarvessa() {
   if (!ok) return;
   viewMovedByUser_ = true;
   afterMarvessaDrawing();
-  const VesselPoint vessel = VesselShown();
-  LatLonToPicture(vessel.lat, vessel.lon, ScreenPointX, ScreenPointY);
-  DrawVesselSymbol(ScreenPointX, ScreenPointY);
+  // The block moved under the vessel: its lines move with the symbol.
+  drawVessel();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -336,7 +335,6 @@ bool gpschart::movebsb(const QString& d) {
 
 void gpschart::KrUpdateBSB(bool ReloadTiles) {
   auto& c = shared().chart;
-  const VesselPoint vessel = VesselShown();
   const PaintingHeldBack held(outer());
   if (ReloadTiles) {
     hidePicture();
@@ -356,9 +354,7 @@ void gpschart::KrUpdateBSB(bool ReloadTiles) {
     drawrulers();
   }
   RedrawOverlays();
-  LatLonToScreen(vessel.lat, vessel.lon, ScreenPointX, ScreenPointY);
-  if (vessel.lat != 0 || vessel.lon != 0) DrawVesselSymbol(ScreenPointX, ScreenPointY);
-  DrawVesselVectors(ScreenPointX, ScreenPointY);
+  drawVessel();
   (void)c;
 }
 

@@ -40,6 +40,8 @@ namespace {
 
 constexpr int kTpp = kTwipsPerPixel;
 constexpr double kPi = 3.14159265358979323846;
+// A picture point far outside any picture: what is drawn there is not shown.
+constexpr float kNowhere = -1.0e7f;
 
 // The point at `length` twips from (x, y) towards a bearing on the picture.
 QPointF Towards(double x, double y, double bearing, double length) {
@@ -350,13 +352,13 @@ void gpschart::Timer2_Timer() {
   if (c.ZoomRequest != 0) serveStep("zoom", [this] { ZoomChart(); });
   // A line whose value stops being current goes, and comes back with the next one, at once,
   // not at the next track tick: also while no input arrives and that tick does not act.
-  if (VectorLinesOf(Readings()) != VectorLinesShown) c.RequestDrawCircles = true;
+  const Readings now;
+  if (const std::optional<float> cog = now.Cog()) SymbolCourse = *cog;
+  if (VectorLinesOf(now) != VectorLinesShown) c.RequestDrawCircles = true;
   if (c.RequestDrawCircles) {
-    serveStep("vectors", [this] {
-      const VesselPoint vessel = shared().nav.LastPosition().value_or(VesselPoint{});
-      LatLonToPicture(vessel.lat, vessel.lon, ScreenPointX, ScreenPointY);
-      DrawVesselVectors(ScreenPointX, ScreenPointY);
-    });
+    // The symbol with its lines: drawn apart, the lines would start where the vessel is
+    // and the symbol stay where the last track tick put it.
+    serveStep("vectors", [this] { drawVessel(); });
     c.RequestDrawCircles = false;
   }
   if (c.RequestToolDrawTrack) {
@@ -477,16 +479,19 @@ void gpschart::Timer1_Timer() {
       const auto recorded = RecordedTrack();
       if (!recorded.empty() && recorded.back().latitude == 0 && recorded.back().longitude == 0) TrackPenUp = true;
     }
-    // The vessel is drawn where it was last; a point is recorded only from a current fix of
-    // the running source, never from the last position of one that stopped.
-    const VesselPoint vessel = nav.LastPosition().value_or(VesselPoint{});
+    // The vessel is drawn where it was last; the track goes only where it is now, as it is
+    // recorded: a point only from a current fix of the running source, never from the last
+    // position of one that stopped (a piece drawn to it would be a stub at the symbol that
+    // the track file has not).
     const std::optional<VesselPoint> now = Readings().Fix();
-    if (TrackPenUp) {
-      LatLonToPicture(vessel.lat, vessel.lon, TrackLastX, TrackLastY);
-      TrackPenUp = false;
+    if (now) {
+      if (TrackPenUp) {
+        LatLonToPicture(now->lat, now->lon, TrackLastX, TrackLastY);
+        TrackPenUp = false;
+      }
+      TrackLat = now->lat;
+      TrackLon = now->lon;
     }
-    TrackLat = vessel.lat;
-    TrackLon = vessel.lon;
 
     QString unit;
     if (s.Units == QLatin1String("Nm")) {
@@ -500,9 +505,9 @@ void gpschart::Timer1_Timer() {
                    QString::number(RoundToWhole(c.ZoomFactor * 100.0)) + QStringLiteral("%)  ") +
                    FixedNumberText(s.UnitFactor * nav.LogDistance, 2) + unit);
 
-    DrawTracks(ColorFromSetting(s.ColorCurrentTrack), s.WidthCurrentTrack, s.Tracking == -1 && s.ShowTrack == -1);
+    if (now)
+      DrawTracks(ColorFromSetting(s.ColorCurrentTrack), s.WidthCurrentTrack, s.Tracking == -1 && s.ShowTrack == -1);
 
-    LatLonToPicture(vessel.lat, vessel.lon, ScreenPointX, ScreenPointY);
     if (vesselLeavesView()) {
       // The vessel stays in view at every update, not only at the re-centring tick: the
       // view scrolls, a library chart's block or a tiled chart's block moves, the sheet
@@ -512,12 +517,9 @@ void gpschart::Timer1_Timer() {
       currentposition(false);
       TrackLat = lat;
       TrackLon = lon;
-      LatLonToPicture(vessel.lat, vessel.lon, ScreenPointX, ScreenPointY);
       LatLonToPicture(static_cast<float>(TrackLat), static_cast<float>(TrackLon), TrackLastX, TrackLastY);
     }
-    DrawVesselVectors(ScreenPointX, ScreenPointY);
-    DrawVesselSymbol(ScreenPointX, ScreenPointY);
-    if (c.RequestDrawGoto) drawgoto();
+    drawVessel();
     drawradarcursor();
     // A GPS that stopped while the port goes on leaves no position of now to record: the
     // track takes up again from its next fix.
@@ -534,6 +536,20 @@ void gpschart::Timer1_Timer() {
 
 // ---------------------------------------------------------------------------------------
 // Overlays
+
+void gpschart::drawVessel() {
+  const VesselPoint vessel = VesselShown();
+  if (vessel.lat == 0 && vessel.lon == 0) {
+    // No position: no symbol, and no line from a point that is not the vessel's.
+    ScreenPointX = ScreenPointY = kNowhere;
+  } else {
+    LatLonToPicture(vessel.lat, vessel.lon, ScreenPointX, ScreenPointY);
+  }
+  DrawVesselVectors(ScreenPointX, ScreenPointY);
+  DrawVesselSymbol(ScreenPointX, ScreenPointY);
+  // The go-to line starts at the symbol: it goes with it.
+  if (shared().chart.RequestDrawGoto || chart_->d_line.visible) drawgoto();
+}
 
 void gpschart::DrawVesselSymbol(float x, float y) {
   const auto& s = shared().settings;
@@ -563,7 +579,8 @@ void gpschart::DrawVesselSymbol(float x, float y) {
     chart_->SymbolShown = true;
     VesselAnchorX = x;
     VesselAnchorY = y;
-    // Pointing along the course while one is current, else as it was last drawn.
+    // Pointing along the course while one is current, else along the last one the window
+    // saw (the request tick notes it): after a cut, Stop or the simulator's end as before.
     if (const std::optional<float> cog = Readings().Cog()) SymbolCourse = *cog;
     const double theta = Normalise(SymbolCourse + c.ChartCal.Angle) * kPi / 180.0;
     const double u = kTpp * std::sqrt(2.0 * std::max<int32_t>(1, s.WidthPosition));
@@ -596,6 +613,7 @@ VectorLines VectorLinesOf(const Readings& now) {
   v.course = now.Cog().has_value();
   v.heading = now.HeadingTrue().has_value();
   v.wind = now.WindDirection().has_value() && HeadingForWind().has_value();
+  v.vessel = now.LastPosition().has_value();
   return v;
 }
 

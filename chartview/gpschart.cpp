@@ -521,11 +521,7 @@ void gpschart::currentposition(bool ForceCenter) {
   if (!ForceCenter && !c.RequestCenter && keepsUsersView()) {
     // The view stays where the user put it (the track sheet too stays put): only the
     // vessel is drawn, in view or not.
-    if (vessel.lat != 0 || vessel.lon != 0) {
-      LatLonToPicture(vessel.lat, vessel.lon, ScreenPointX, ScreenPointY);
-      DrawVesselSymbol(ScreenPointX, ScreenPointY);
-    }
-    DrawVesselVectors(ScreenPointX, ScreenPointY);
+    drawVessel();
     return;
   }
   // From here the view goes to the vessel: it follows the vessel again.
@@ -539,7 +535,7 @@ void gpschart::currentposition(bool ForceCenter) {
     drawrulers();
   }
   if (vessel.lat == 0 && vessel.lon == 0) {
-    DrawVesselVectors(ScreenPointX, ScreenPointY);
+    drawVessel();
     c.RequestCenter = false;
     return;
   }
@@ -572,8 +568,7 @@ void gpschart::currentposition(bool ForceCenter) {
       keepInView(true);
     }
   }
-  DrawVesselSymbol(ScreenPointX, ScreenPointY);
-  DrawVesselVectors(ScreenPointX, ScreenPointY);
+  drawVessel();
   c.RequestCenter = false;
 }
 

@@ -34,9 +34,10 @@ namespace bw {
 class Readings;
 
 // Which of the vessel's vector lines the values of now give: the course, the heading, and
-// the wind with its tack.
+// the wind with its tack; and whether there is a vessel position to draw them (and the
+// symbol) from.
 struct VectorLines {
-  bool course = false, heading = false, wind = false;
+  bool course = false, heading = false, wind = false, vessel = false;
   bool operator==(const VectorLines&) const = default;
 };
 VectorLines VectorLinesOf(const Readings& now);
@@ -203,7 +204,8 @@ class gpschart : public QWidget {
   QString SearchDirection;
   float VesselAnchorX = 0, VesselAnchorY = 0;
   const QString& chartPath() const { return chartPath_; }
-  // The lines drawn last, and the course the vessel symbol points along.
+  // The lines drawn last, and the course the vessel symbol points along: the course of now,
+  // else the last one the window saw.
   VectorLines VectorLinesShown;
   float SymbolCourse = 0;
 
@@ -238,6 +240,9 @@ class gpschart : public QWidget {
   QSize shownBlockSize() const;
   void holdTilePainting(bool hold);
   void serveStep(const char* step, const std::function<void()>& fn);
+  // The vessel's lines and symbol, both from where the chart shows the vessel
+  // (VesselShown), and the go-to line from the symbol; none of them without a position.
+  void drawVessel();
   void stopTracking(int errorNumber);
   void sizeRulers();
   void afterMarvessaDrawing();

@@ -143,6 +143,8 @@ gpswatch::gpswatch(QWidget* parent)
   takeAnchorAtFix();
   if (!anchorKnown_) {
     position_->setText(AnchorWaitingForFixText());
+    // No vessel in the circle before the first fix: it lies nowhere yet.
+    shape2_->hide();
     fixWait_->start();
   }
 }
@@ -161,6 +163,7 @@ void gpswatch::takeAnchorAtFix() {
   position1_->setLongitude(AnchorLon);
   position1_->InitGrid();
   position_->setText(position1_->positionText());
+  shape2_->show();
 }
 
 gpswatch::~gpswatch() {

@@ -319,10 +319,12 @@ void gpstshow::drawOn(QPainter& painter, double w, double h, double k) {
   wholeChart_.reset();
   // Around where the vessel was last; before any position, around what there is to show
   // (0° N 0° E would shrink a harbour's waypoints to a corner).
-  if (const std::optional<VesselPoint> vessel = st.nav.LastPosition())
+  const std::optional<VesselPoint> vessel = st.nav.LastPosition();
+  if (vessel)
     placer_.start(vessel->lat, vessel->lon);
   else
     placer_.startEmpty();
+  layers_.vessel = vessel.has_value();
   failed_ = false;
   // The order matters: it is the order of placing.
   const std::pair<const char*, void (gpstshow::*)()> collectors[] = {

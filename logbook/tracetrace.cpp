@@ -131,6 +131,7 @@ void Layers::clear() {
   zones.clear();
   chart.clear();
   chartPicture = false;
+  vessel = true;
 }
 
 void CollectTrack(Placer& p, std::span<const SourcePoint> track, std::vector<TracePoint>& out) {
@@ -289,7 +290,7 @@ void DrawLayers(const Layers& l, const Scale& s, const Style& st, std::vector<Op
     }
   }
   // The vessel, with whatever pen width the last layer left.
-  ops.push_back(Circle(Layer::Position, s.toScreen(0, 0), QColor(255, 0, 0), pen));
+  if (l.vessel) ops.push_back(Circle(Layer::Position, s.toScreen(0, 0), QColor(255, 0, 0), pen));
 }
 
 namespace {

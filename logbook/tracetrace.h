@@ -115,6 +115,9 @@ struct Layers {
   std::vector<TracePoint> zones;
   std::vector<PlacedRect> chart;
   bool chartPicture = false;  // the chart's picture can be painted into its corners
+  // The vessel has a position, placed at 0, 0 and marked there; without one 0, 0 is only
+  // the first thing placed.
+  bool vessel = true;
   void clear();
 };
 
@@ -159,7 +162,7 @@ struct Style {
 };
 
 // The layers drawn in order (chart picture, folder charts, tracks, routes, waypoints,
-// ships, zones) and the red vessel mark. `penWidth` carries the pen width from one layer
+// ships, zones) and the red vessel mark (only with a vessel position). `penWidth` carries the pen width from one layer
 // to the next, as the target keeps it.
 void DrawLayers(const Layers& layers, const Scale& s, const Style& style, std::vector<Op>& ops, int& penWidth);
 

@@ -345,8 +345,10 @@ TEST(AnchorWatchFromTheMenu, TakesTheAnchorAtTheFirstFixAfterOpening) {
     auto* position = w->findChild<QLabel*>(QStringLiteral("position"));
     auto* distance = w->findChild<QLabel*>(QStringLiteral("distance"));
     auto* flasher = w->findChild<QTimer*>(QStringLiteral("Timer2"));
+    auto* vesselMark = w->findChild<QWidget*>(QStringLiteral("Shape2"));
     EXPECT_FALSE(w->anchorKnown());
     EXPECT_EQ(position->text(), AnchorWaitingForFixText());
+    EXPECT_FALSE(vesselMark->isVisible()) << "no vessel in the circle before its first fix";
     auto startWatch = [&] {
       StartWatch(*w, QStringLiteral("0.05"));
       ASSERT_TRUE(w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
@@ -367,6 +369,7 @@ TEST(AnchorWatchFromTheMenu, TakesTheAnchorAtTheFirstFixAfterOpening) {
       startWatch();
     }
     ASSERT_TRUE(w->anchorKnown());
+    EXPECT_TRUE(vesselMark->isVisible());
     EXPECT_NEAR(w->AnchorLat, 50.25, 1e-5);
     EXPECT_NEAR(w->AnchorLon, -4.5, 1e-5);
     EXPECT_NE(position->text(), AnchorWaitingForFixText());

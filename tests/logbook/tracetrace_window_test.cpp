@@ -116,6 +116,8 @@ class TraceWindow : public PrintFixture {
 
 TEST_F(TraceWindow, LoadsWithTracksOnlyAndItsMenus) {
   shared().mainwin.PrinterOk = false;
+  Measured(shared().nav).CurrentLat = 54.0f;  // where the vessel was last
+  Measured(shared().nav).CurrentLon = 10.0f;
   auto w = open();
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Show overview"));
   EXPECT_EQ(item(*w, "s_folders")->text(), QStringLiteral("&Folder"));
@@ -394,6 +396,36 @@ TEST_F(TraceWindow, SavesTheWholePictureAsABitmapAndLeavesTheScreenAlone) {
   EXPECT_EQ(w->surface()->image, before);
   item(*w, "s_current")->trigger();
   EXPECT_EQ(w->surface()->image, fresh->surface()->image);
+}
+
+// The vessel's red mark stands where the vessel is known to be, never on the first thing
+// placed when it has no position at all (a zone, and no fix ever).
+TEST_F(TraceWindow, TheVesselIsMarkedOnlyWithAPosition) {
+  shared().settings.ColorProximity = ColorToSetting(QColor(0, 160, 0));
+  exec(QStringLiteral("INSERT INTO Zones (zone, name) VALUES (1, 'Shoal')"));
+  exec(
+      QStringLiteral("INSERT INTO \"Zone points\" (zone, latitude, longitude) VALUES (1, 54.01, 9.9), "
+                     "(1, 54.02, 9.9), (1, 54.02, 9.95)"));
+  const auto redPixels = [](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == QColor(255, 0, 0);
+    return n;
+  };
+  for (const bool known : {false, true}) {
+    SCOPED_TRACE(known ? "a position" : "no position");
+    Measured(shared().nav).CurrentLat = known ? 54.0f : 0.0f;
+    Measured(shared().nav).CurrentLon = known ? 10.0f : 0.0f;
+    auto w = open();
+    item(*w, "s_zones")->trigger();
+    ASSERT_EQ(w->layers().zones.size(), 4u);
+    int marks = 0;
+    for (const tracetrace::Op& o : w->ops()) marks += o.layer == tracetrace::Layer::Position;
+    EXPECT_EQ(marks, known ? 1 : 0);
+    EXPECT_EQ(redPixels(w->surface()->image) > 0, known);
+    // Without a vessel the zone's first corner frames the drawing, as the vessel would.
+    if (!known) EXPECT_EQ(w->scale().toScreen(w->layers().zones[0].p).x(), 350);
+  }
 }
 
 TEST_F(TraceWindow, LayersReadTheSelectionsAndTablesAndLeaveTheSelectionsWhereTheyWere) {
