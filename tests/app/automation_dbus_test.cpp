@@ -397,7 +397,9 @@ TEST_F(AutomationBus, AClientThatComesAndGoesLeavesTheUsersSilentReceiverRunning
   for (const auto& row : rows) {
     EXPECT_NEAR(row.value(0).toDouble(), 52.85, 0.001);
     EXPECT_NEAR(row.value(1).toDouble(), 5.3136, 0.001);
-    if (row.value(3).isNull()) EXPECT_FLOAT_EQ(float(row.value(2).toDouble()), 6.0f);
+    if (row.value(3).isNull()) {
+      EXPECT_FLOAT_EQ(float(row.value(2).toDouble()), 6.0f);
+    }
   }
   for (int panel : {2, 4, 5, 6}) EXPECT_FALSE(f.w->panel(panel)->text().isEmpty()) << "panel " << panel;
   EXPECT_TRUE(f.item(QStringLiteral("c_stop"))->isEnabled());
@@ -478,6 +480,7 @@ TEST_F(AutomationBus, AClientThatComesAndGoesEndsNoInputTheUserStarted) {
   };
   for (const Source& source : sources) {
     SCOPED_TRACE(source.what);
+    f.w->refreshFromShared();  // the menu as the user sees it
     source.start();
     ASSERT_TRUE(shared().mainwin.CommOn);
     ASSERT_TRUE(shared().mainwin.InputLabel.isEmpty()) << "before the input's first line";

@@ -194,7 +194,9 @@ TEST(MenuKeys, ATextFieldKeepsItsEditingKeysAndEveryOtherMenuKeyReachesItsItem) 
         QTest::keyClick(m.f.w.get(), k.key[0].key(), k.key[0].keyboardModifiers());
       const bool kept = p.textField && FieldKeeps(k.key, p.editable);
       EXPECT_EQ(fired.count(), kept ? 0 : 1) << k.key.toString().toStdString();
-      if (frame) EXPECT_EQ(m.f.frame(QLatin1String(p.window)), frame) << "the child stays open";
+      if (frame) {
+        EXPECT_EQ(m.f.frame(QLatin1String(p.window)), frame) << "the child stays open";
+      }
     }
   }
 }
