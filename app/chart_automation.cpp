@@ -53,9 +53,17 @@ const QStringList& topMenus() {
 
 gps* mainWindow() { return gps::instance(); }
 
-// The instances that took the input at their creation and still live: the automation input
-// runs while there is one.
+// The instances that took the input at their creation and still live.
 int g_inputInstances = 0;
+// The input start (NmeaInput::InputStarts) at which an instance took the input; -1 while
+// none holds it.
+qint64 g_automationStart = -1;
+
+// The automation input runs: started by an instance, and neither stopped (the toolbar's
+// button stops any input) nor followed by another start since.
+bool automationInputRuns() {
+  return g_automationStart >= 0 && shared().mainwin.CommOn && nmea::NmeaInput::InputStarts() == g_automationStart;
+}
 
 const char* const kInputMenus[] = {"t_input", "c_start", "c_telephone", "t_simulate"};
 
@@ -149,9 +157,13 @@ QMdiSubWindow* gotoWindow() {
 
 chart::chart() {
   auto& win = shared().mainwin;
-  // Another input runs (or an earlier client's): a plain instance, without events.
-  if (!win.InputLabel.isEmpty()) return;
+  // Another input runs, whether or not its first text has come (a receiver on a port that
+  // the user started and that is still silent), or an earlier client's text has: a plain
+  // instance, without events.
+  if ((win.CommOn && !automationInputRuns()) || !win.InputLabel.isEmpty()) return;
   yieldOnce();
+  // Started meanwhile by the user or another client's instance, in the yield.
+  if ((win.CommOn && !automationInputRuns()) || !win.InputLabel.isEmpty()) return;
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer1"));
   timer_->setInterval(100);
@@ -162,13 +174,18 @@ chart::chart() {
   if (gps* w = mainWindow()) w->input()->rectimer()->start();
   for (const char* item : kInputMenus) setMenuEnabled(QLatin1String(item), false);
   ++g_inputInstances;
+  g_automationStart = nmea::NmeaInput::InputStarts();
   // The label stays empty until the first text arrives through nmea.
 }
 
 chart::~chart() {
   // The last instance that took the input is released, or its client left the bus: the
-  // input commands are the user's again.
+  // input commands are the user's again. An input the user started after stopping the
+  // client's is not the client's to end.
   if (!inputInstance() || --g_inputInstances > 0) return;
+  const bool ours = automationInputRuns();
+  g_automationStart = -1;
+  if (!ours) return;
   if (gps* w = mainWindow()) w->input()->rectimer()->stop();
   nmea::EndLineSource(kOle);
   for (const char* item : kInputMenus) setMenuEnabled(QLatin1String(item), true);
@@ -595,9 +612,10 @@ void chart::let_Password(const QString& value) {
 void chart::let_nmea(const QString& text) {
   checkText(text, kMaxNmeaLength, "A sentence");
   auto& win = shared().mainwin;
-  // No instance holds the automation input any more (it ended with the last that did): the
-  // text would only wait in the buffer, its label keeping the next source's text out.
-  if (g_inputInstances == 0) return;
+  // No instance holds the automation input (it ended with the last that did, or the user
+  // stopped it or runs another source): the text would only wait in the buffer, or mix with
+  // the other source's, its label keeping that source's out.
+  if (!automationInputRuns()) return;
   if (win.InputLabel.isEmpty()) win.InputLabel = kOle;
   if (win.InputLabel != kOle) return;  // another input runs: the text is dropped
   // Appended whole while the buffer holds fewer than 65,500 characters; the dispatcher

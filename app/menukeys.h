@@ -1,7 +1,8 @@
 #pragma once
 // The keys the main menu shows beside its items work whatever has the keyboard inside the
-// main window: a child window's frame gives them up, and a control of a child window that
-// would take one of them for itself (Ctrl+A, Ctrl+Z in a text field) lets the menu have it.
+// main window: a child window's frame gives them up, and a control that would take one of
+// them for itself lets the menu have it; only a text field keeps the desktop's editing keys
+// (select all, undo, redo, cut, copy, paste: Ctrl+A and Ctrl+Z among them).
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
@@ -21,7 +22,8 @@ const QList<QKeySequence>& MenuShortcutKeys();
 void GiveMenuKeysWay(QMdiSubWindow* frame);
 
 // Installed on the application for the main window: a key of an enabled menu item pressed
-// in the window's area goes to the menu.
+// in the window goes to the menu, unless a text field has the keyboard and the key is one
+// of its editing keys.
 class MenuKeysFirst : public QObject {
  public:
   explicit MenuKeysFirst(gps* main);

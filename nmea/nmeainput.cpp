@@ -21,6 +21,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+qint64 g_inputStarts = 0;
+
 int portCount() {
   const int n = shared().settings.PortCount;
   return n < 1 ? 1 : n > NmeaInput::kChannels ? NmeaInput::kChannels : n;
@@ -114,8 +116,9 @@ void NmeaInput::Comm1_OnComm(int index) {
   if (index < 0 || index >= kChannels) return;
   comm::CommControl* port = Comm1(index);
   QString& label = shared().mainwin.InputLabel;
-  // While the simulator or a test file is the source, serial text is thrown away.
-  if (label == QLatin1String("Simul") || label == QLatin1String("Test")) {
+  // While the simulator or a test file is the source, serial text is thrown away; a replay
+  // from its start, before its first line has labelled it (a repeater's port may answer).
+  if (testtimer_->isActive() || label == QLatin1String("Simul") || label == QLatin1String("Test")) {
     port->Input();
     return;
   }
@@ -312,7 +315,10 @@ void NmeaInput::ResetInputData() {
   // A new source: the position left by the one before is not its fix.
   StartFixSource(n, false, FixCurrencyNow());
   RestartTrip();
+  ++g_inputStarts;
 }
+
+qint64 NmeaInput::InputStarts() { return g_inputStarts; }
 
 void EndLineSource(const QString& label) {
   SharedState& s = shared();
@@ -365,6 +371,8 @@ bool NmeaInput::StartCommunication() {
                      shared().texts.MsgCommSettingsNotCorrectPlease;
       if (!c->failureText().isEmpty()) text += QLatin1Char('\n') + c->failureText();
       for (int k = 0; k < channels; ++k) Comm1(k)->setPortOpen(false);
+      // Nothing started: no source runs whose fix the vessel would wait for.
+      EndFixSource(shared().nav, FixCurrencyNow());
       ui::ShowMessage(text, ui::Icon::Stop);
       return false;
     }

@@ -63,6 +63,9 @@ class NmeaInput : public QObject {
   // Counters, radar table and receive buffers back to their start; every way of
   // starting input does this.
   static void ResetInputData();
+  // How many times an input started (each start resets the input data): a starter that
+  // noted the count still feeds the input while the count is the same and CommOn holds.
+  static qint64 InputStarts();
   // Appends a complete line to channel 0 (simulator, automation); false when the
   // buffer is full and the line was dropped.
   static bool AppendInputLine(const QString& line);

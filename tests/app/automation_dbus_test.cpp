@@ -15,12 +15,15 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <limits>
 #include <memory>
@@ -29,12 +32,16 @@
 #include "app/instancelock.h"
 #include "app/program.h"
 #include "appwindow.h"
+#include "fixclock.h"
 #include "chartview/chartlibs.h"
 #include "chartview/charttools.h"
 #include "nmea/nmeafields.h"
 #include "nmea/nmeainput.h"
 #include "platform/paths/programfolder.h"
+#include "nmea/gpssimul.h"
+#include "platform/jet/database.h"
 #include "store/database/gpslogo.h"
+#include "store/database/schema.h"
 #include "store/state/navwriter.h"
 #include "tests/platform/receiverport.h"
 #include "texts/mainwin_texts.h"
@@ -322,6 +329,182 @@ TEST_F(AutomationBus, TheInputIsTheUsersAgainOnceTheLastClientThatTookItGoes) {
   f.w->input()->DispatcherPass();
   EXPECT_NEAR(Measured(shared().nav).CurrentLat, 52.85, 0.001) << "the receiver's position is taken";
   f.w->input()->StopCommunication();
+}
+
+// Communication ▸ Start communication with a receiver on port 1 that has not sent yet, Log ▸
+// Start log, then a client creates an instance and quits: the receiver's input is the user's
+// and stays so. Its fixes of the next twelve seconds are in every log row and the status bar,
+// and only Stop communication is offered.
+TEST_F(AutomationBus, AClientThatComesAndGoesLeavesTheUsersSilentReceiverRunning) {
+  test::ScopedFixClock clock;
+  QDir().mkpath(f.home.programFolder());
+  auto db = jet::Database::Create(f.home.programFolder() + QStringLiteral("/gps.mdb"));
+  database::CreateMainSchema(*db);
+  database::InsertDeliveredRows(*db);
+  shared().db.MainDb = db;
+  auto& st = shared().settings;
+  test::AcceptEverySentence(st);
+  for (auto& row : st.NmeaOutMatrix) row.fill(0);
+  st.AllNmeaFlags.fill(0);
+  st.PortCount = 1;
+  st.Units = QStringLiteral("Nm");
+  st.UnitFactor = 1;
+  st.LogInterval = 1;
+  SetTexts_gps(f.w.get());
+  for (QAction* menu : f.w->menuBar()->actions()) menu->setVisible(true);
+  f.w->show();
+  f.w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
+  f.w->Timer1()->stop();  // the seconds are the test's
+  f.w->Timer3()->stop();
+  test::PtyPair pty;
+  ASSERT_TRUE(pty.isOpen());
+  test::ReceiverOnPort(st, 47, pty);
+
+  QTest::keyClick(f.w.get(), Qt::Key_N, Qt::ControlModifier);  // Start communication
+  ASSERT_TRUE(shared().mainwin.CommOn) << f.sink.lastText().toStdString();
+  f.w->input()->rectimer()->stop();
+  QTest::keyClick(f.w.get(), Qt::Key_L, Qt::ControlModifier);  // Start log
+  f.w->logtimer()->stop();
+  ASSERT_FALSE(f.item(QStringLiteral("l_start"))->isEnabled());
+  {
+    Client passing(QStringLiteral("automation-passing"));
+    ASSERT_FALSE(create(&passing.bus).isEmpty());
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server->instanceCount() == 0; }, 30000)) << "the client left";
+  f.w->refreshFromShared();
+  EXPECT_TRUE(shared().mainwin.CommOn);
+  EXPECT_TRUE(f.item(QStringLiteral("c_stop"))->isEnabled());
+  for (const char* other : {"c_start", "c_telephone", "t_input", "t_simulate"})
+    EXPECT_FALSE(f.item(QLatin1String(other))->isEnabled()) << other;
+
+  const auto sentence = [](QString s) { return AppendNmeaChecksum(s) + QStringLiteral("\r\n"); };
+  for (int second = 0; second < 12; ++second) {
+    const QString hms = QTime(10, 0).addSecs(second).toString(QStringLiteral("hhmmss"));
+    const QString burst =
+        sentence(QStringLiteral("$GPRMC,%1,A,5251.0094,N,00518.8172,E,6.0,90.0,170625,,,A").arg(hms)) +
+        sentence(QStringLiteral("$GPGGA,%1,5251.0094,N,00518.8172,E,1,08,0.9,-4,M,46.8,M,,").arg(hms));
+    ASSERT_TRUE(pty.write(burst.toLatin1()));
+    ASSERT_TRUE(test::waitUntil([&] { return shared().nav.PortBuffer[0].count(QLatin1Char('\n')) >= 2; }));
+    f.w->input()->DispatcherPass();
+    f.w->Timer1_Timer();
+    f.w->logtimer_Timer();
+    clock.advance(1);
+  }
+  // The start row and a periodic row a second, each where the receiver put the vessel.
+  const auto rows = db->QueryNative(QStringLiteral("SELECT latitude, longitude, SOG, memo FROM Log"));
+  ASSERT_GE(rows.size(), 13);
+  for (const auto& row : rows) {
+    EXPECT_NEAR(row.value(0).toDouble(), 52.85, 0.001);
+    EXPECT_NEAR(row.value(1).toDouble(), 5.3136, 0.001);
+    if (row.value(3).isNull()) {
+      EXPECT_FLOAT_EQ(float(row.value(2).toDouble()), 6.0f);
+    }
+  }
+  for (int panel : {2, 4, 5, 6}) EXPECT_FALSE(f.w->panel(panel)->text().isEmpty()) << "panel " << panel;
+  EXPECT_TRUE(f.item(QStringLiteral("c_stop"))->isEnabled());
+  EXPECT_FALSE(f.item(QStringLiteral("c_start"))->isEnabled());
+  EXPECT_TRUE(f.sink.messages.empty()) << f.sink.lastText().toStdString();
+  f.w->input()->StopCommunication();
+  shared().db.MainDb.reset();
+}
+
+// The other inputs a user starts, each met by a client that comes and goes before the input's
+// first line: the simulator, a replay, and a receiver started after the toolbar's button
+// stopped an earlier client's input. Each runs on with its commands; the client's text is
+// not mixed into it.
+TEST_F(AutomationBus, AClientThatComesAndGoesEndsNoInputTheUserStarted) {
+  SetTexts_gps(f.w.get());
+  for (QAction* menu : f.w->menuBar()->actions()) menu->setVisible(true);
+  f.w->show();
+  shared().settings.PlanSpeed = 6;
+  const QString file = f.home.path() + QStringLiteral("/replay.TST");
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("$GPGLL,5230.000,N,00430.000,E,120000,A\r\n");
+  }
+  f.w->input()->setFileChooser([file](bool) { return file; });
+  test::PtyPair pty;
+  ASSERT_TRUE(pty.isOpen());
+  test::ReceiverOnPort(shared().settings, 46, pty);
+
+  struct Source {
+    const char* what;
+    std::function<void()> start;  // the user's commands; its first line not yet read
+    std::function<void()> feed;   // its first line
+    const char* label;
+    std::function<void()> stop;
+  };
+  const auto simulator = [&]() -> gpssimul* {
+    QMdiSubWindow* frame = f.frame(QStringLiteral("gpssimul"));
+    return frame ? qobject_cast<gpssimul*>(frame->widget()) : nullptr;
+  };
+  const Source sources[] = {
+      {"the simulator",
+       [&] {
+         f.click(QStringLiteral("t_simulate"));
+         QCoreApplication::processEvents();
+         ASSERT_NE(simulator(), nullptr);
+         simulator()->findChild<QLineEdit*>(QStringLiteral("course"))->setText(QStringLiteral("90"));
+         QTest::mouseClick(simulator()->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+         ASSERT_TRUE(simulator()->running());
+         simulator()->Timer1()->stop();  // its seconds are the test's
+       },
+       [&] { simulator()->Timer1_Timer(); }, "Simul", [&] { simulator()->cancel_Click(); }},
+      {"a replay",
+       [&] {
+         f.click(QStringLiteral("t_input"));
+         ASSERT_TRUE(f.w->input()->TestInputRunning());
+         f.w->input()->testtimer()->stop();
+       },
+       [&] { f.w->input()->TestTimerTick(); }, "Test", [&] { f.w->input()->StopTestInput(); }},
+      {"a receiver started after the toolbar stopped a client's input",
+       [&] {
+         const QString path = create();
+         ASSERT_FALSE(path.isEmpty());
+         f.w->Toolbar1_ButtonClick(QStringLiteral("but26"));
+         ASSERT_FALSE(shared().mainwin.CommOn);
+         f.click(QStringLiteral("c_start"));
+         ASSERT_TRUE(shared().mainwin.CommOn) << f.sink.lastText().toStdString();
+         auto m = QDBusMessage::createMethodCall(service, kRoot, kFactory, QStringLiteral("ReleaseInstance"));
+         m << QVariant::fromValue(QDBusObjectPath(path));
+         ASSERT_EQ(call(m).type(), QDBusMessage::ReplyMessage);
+       },
+       [&] {
+         QString gll = QStringLiteral("$GPGLL,5230.000,N,00430.000,E,120000,A");
+         ASSERT_TRUE(pty.write((AppendNmeaChecksum(gll) + QStringLiteral("\r\n")).toLatin1()));
+         ASSERT_TRUE(test::waitUntil([&] { return !shared().mainwin.InputLabel.isEmpty(); }));
+       },
+       "Gps", [&] { f.click(QStringLiteral("c_stop")); }},
+  };
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.what);
+    f.w->refreshFromShared();  // the menu as the user sees it
+    source.start();
+    ASSERT_TRUE(shared().mainwin.CommOn);
+    ASSERT_TRUE(shared().mainwin.InputLabel.isEmpty()) << "before the input's first line";
+    {
+      Client passing(QStringLiteral("automation-passing"));
+      const QString path = create(&passing.bus);
+      ASSERT_FALSE(path.isEmpty());
+      auto nmea = QDBusMessage::createMethodCall(service, path, kProperties, QStringLiteral("Set"));
+      nmea << kInterface << QStringLiteral("nmea")
+           << QVariant::fromValue(QDBusVariant(QStringLiteral("$GPGLL,1000.000,S,01000.000,W,,A")));
+      ASSERT_EQ(call(nmea, &passing.bus).type(), QDBusMessage::ReplyMessage);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->instanceCount() == 0; }, 30000)) << "the client left";
+    EXPECT_TRUE(shared().mainwin.CommOn);
+    EXPECT_TRUE(f.w->input()->rectimer()->isActive());
+    EXPECT_FALSE(shared().mainwin.menuEnabled(QStringLiteral("c_start")));
+    EXPECT_FALSE(shared().nav.PortBuffer[0].contains(QStringLiteral("01000.000,W"))) << "the client's text";
+    source.feed();
+    EXPECT_EQ(shared().mainwin.InputLabel, QLatin1String(source.label));
+    source.stop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(shared().mainwin.CommOn);
+    EXPECT_TRUE(shared().mainwin.menuEnabled(QStringLiteral("c_start")));
+  }
 }
 
 TEST_F(AutomationBus, AnInstanceAnswersOnlyTheClientThatCreatedIt) {

@@ -1,22 +1,29 @@
-// The keys the main menu shows, pressed while a child window has the keyboard: each one
-// reaches its menu item (a text field of the child does not keep Ctrl+A or Ctrl+Z for
-// itself, the child's frame does not take Ctrl+W for closing), no two share a key, and a
-// child window still closes by Ctrl+F4 and by its close box.
+// The keys the main menu shows, pressed while a child window or the main window has the
+// keyboard: each one reaches its menu item (the child's frame does not take Ctrl+W for
+// closing) except the desktop's editing keys in a text field, which the field keeps; no two
+// share a key, and a child window still closes by Ctrl+F4 and by its close box.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTest>
+#include <QTextEdit>
+#include <QVBoxLayout>
 #include <map>
 #include <memory>
 
+#include "app/menukeys.h"
 #include "app/menutree.h"
 #include "appwindow.h"
 #include "texts/mainwin_texts.h"
@@ -70,11 +77,55 @@ TEST(MenuKeys, ShowWindOpensTheWindWindowOverAChild) {
   EXPECT_EQ(field->text(), QStringLiteral("12"));
 }
 
-// Every key of the menu table, with the keyboard in a child's text field and in a child
-// without one: the item's action fires once, and nothing else takes the key. The items'
+// The desktop's editing keys a text field keeps for itself; one that cannot be edited keeps
+// only those that read it.
+bool FieldKeeps(const QKeySequence& key, bool editable) {
+  QList<QKeySequence::StandardKey> kept = {QKeySequence::SelectAll, QKeySequence::Copy};
+  if (editable) kept += {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Paste};
+  for (QKeySequence::StandardKey k : kept)
+    if (QKeySequence::keyBindings(k).contains(key)) return true;
+  return false;
+}
+
+// A child window of text fields of every kind, framed as the program frames its children.
+QMdiSubWindow* OpenFieldsChild(gps& main) {
+  auto* w = new QWidget;
+  w->setObjectName(QStringLiteral("fields"));
+  auto* box = new QVBoxLayout(w);
+  auto* plain = new QPlainTextEdit(QStringLiteral("memo"));
+  plain->setObjectName(QStringLiteral("plain"));
+  auto* rich = new QTextEdit(QStringLiteral("text"));
+  rich->setObjectName(QStringLiteral("rich"));
+  auto* spin = new QSpinBox;
+  spin->setObjectName(QStringLiteral("spin"));
+  spin->setValue(12);
+  auto* combo = new QComboBox;
+  combo->setObjectName(QStringLiteral("combo"));
+  combo->setEditable(true);
+  combo->addItems({QStringLiteral("Buoy"), QStringLiteral("Light")});
+  auto* shown = new QLineEdit(QStringLiteral("shown"));
+  shown->setObjectName(QStringLiteral("readonly"));
+  shown->setReadOnly(true);
+  auto* fixed = new QComboBox;
+  fixed->setObjectName(QStringLiteral("fixed"));
+  fixed->addItems({QStringLiteral("Nm"), QStringLiteral("Km")});
+  for (QWidget* c : std::initializer_list<QWidget*>{plain, rich, spin, combo, shown, fixed}) box->addWidget(c);
+  auto* sub = new QMdiSubWindow;
+  GiveMenuKeysWay(sub);
+  sub->setWidget(w);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  main.mdiArea()->addSubWindow(sub);
+  sub->show();
+  return sub;
+}
+
+// Every key of the menu table, with the keyboard in a text field of each kind (of the
+// program's child windows and of a child of every kind of field), in a control that is no
+// text field and on the main window itself: a text field keeps the desktop's editing keys and
+// the item sharing one does not fire; every other key fires its item once. The items'
 // commands are held back (each would open its own window); an item disabled at the time is
 // enabled for its key.
-TEST(MenuKeys, EveryMenuKeyReachesItsItemWhicheverChildHasTheKeyboard) {
+TEST(MenuKeys, ATextFieldKeepsItsEditingKeysAndEveryOtherMenuKeyReachesItsItem) {
   MainWindowOnScreen m;
   ASSERT_TRUE(m.active());
   struct Keyed {
@@ -91,33 +142,114 @@ TEST(MenuKeys, EveryMenuKeyReachesItsItemWhicheverChildHasTheKeyboard) {
     items.push_back({QLatin1String(n.name), QKeySequence(QLatin1String(n.shortcut)), a});
   }
   ASSERT_GE(items.size(), 20u);
+  // Select all and undo are menu keys too (zoom in, zoom factor): the rule is seen at work.
+  ASSERT_TRUE(FieldKeeps(QKeySequence(QStringLiteral("Ctrl+A")), false));
+  ASSERT_TRUE(FieldKeeps(QKeySequence(QStringLiteral("Ctrl+Z")), true));
 
-  struct Child {
-    const char* window;
-    bool textField;  // the keyboard in a text field of it, else on the window itself
+  OpenFieldsChild(*m.f.w);
+  struct Place {
+    const char* window;  // a child window, or null for the main window
+    const char* control;  // its control that has the keyboard; null: the window itself
+    bool textField, editable;
   };
-  for (const Child c : {Child{"gpscalc", true}, Child{"gpsinstr", false}}) {
-    SCOPED_TRACE(c.window);
-    QMdiSubWindow* frame = m.open(c.window);
-    ASSERT_NE(frame, nullptr);
+  const Place places[] = {
+      {"gpscalc", "course", true, true},       {"gpsgrts", "EditRouteNr", true, true},
+      {"gpssimul", "speed", true, true},       {"fields", "plain", true, true},
+      {"fields", "rich", true, true},          {"fields", "spin", true, true},
+      {"fields", "combo", true, true},         {"fields", "readonly", true, false},
+      {"fields", "fixed", false, false},       {"gpsinstr", nullptr, false, false},
+      {nullptr, nullptr, false, false},
+  };
+  for (const Place& p : places) {
+    SCOPED_TRACE(p.window ? p.window : "the main window");
+    SCOPED_TRACE(p.control ? p.control : "");
+    QWidget* target = m.f.w.get();
+    QMdiSubWindow* frame = nullptr;
+    if (p.window) {
+      frame = m.f.frame(QLatin1String(p.window));
+      if (!frame) frame = m.open(p.window);
+      ASSERT_NE(frame, nullptr);
+      target = p.control ? frame->widget()->findChild<QWidget*>(QLatin1String(p.control)) : frame->widget();
+      ASSERT_NE(target, nullptr);
+    }
     for (const Keyed& k : items) {
       SCOPED_TRACE(k.name.toStdString());
-      m.f.w->mdiArea()->setActiveSubWindow(frame);
-      QWidget* target = frame->widget();
-      if (c.textField) target = frame->widget()->findChild<QLineEdit*>();
-      ASSERT_NE(target, nullptr);
+      if (frame) m.f.w->mdiArea()->setActiveSubWindow(frame);
       target->setFocus();
-      ASSERT_TRUE(frame->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == frame);
+      if (frame) {
+        ASSERT_TRUE(frame->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == frame);
+      } else {
+        m.f.w->mdiArea()->setActiveSubWindow(nullptr);
+        m.f.w->setFocus();
+        ASSERT_FALSE(m.f.w->mdiArea()->isAncestorOf(QApplication::focusWidget()));
+      }
       // Enabled for its key (the stop items are disabled at design, Show instruments while
       // its window is open).
       m.f.w->setMenuEnabled(k.name, true);
       k.action->setEnabled(true);
       QSignalSpy fired(k.action, &QAction::triggered);
-      MainWindowOnScreen::press(k.key);
-      EXPECT_EQ(fired.count(), 1) << k.key.toString().toStdString();
-      EXPECT_EQ(m.f.frame(QLatin1String(c.window)), frame) << "the child stays open";
+      if (QApplication::focusWidget())
+        MainWindowOnScreen::press(k.key);
+      else
+        QTest::keyClick(m.f.w.get(), k.key[0].key(), k.key[0].keyboardModifiers());
+      const bool kept = p.textField && FieldKeeps(k.key, p.editable);
+      EXPECT_EQ(fired.count(), kept ? 0 : 1) << k.key.toString().toStdString();
+      if (frame) {
+        EXPECT_EQ(m.f.frame(QLatin1String(p.window)), frame) << "the child stays open";
+      }
     }
   }
+}
+
+// As a user meets it: in Mercator calculations' Course, 123, Ctrl+A, 4 reads 4 and Ctrl+Z
+// brings 123 back without the zoom factor window; Ctrl+A then 2 in the Magellan route
+// upload's route number makes it 2; Ctrl+A in the simulator's speed leaves the chart's
+// zoom alone. With a button of the calculator focused, Ctrl+Z asks for the zoom factor.
+TEST(MenuKeys, SelectAllAndUndoWorkInTheFieldsOfChildWindows) {
+  MainWindowOnScreen m;
+  ASSERT_TRUE(m.active());
+  m.f.provide({QStringLiteral("gpszoom")});
+  QMdiSubWindow* calc = m.open("gpscalc");
+  ASSERT_NE(calc, nullptr);
+  auto* course = calc->widget()->findChild<QLineEdit*>(QStringLiteral("course"));
+  ASSERT_NE(course, nullptr);
+  course->setFocus();
+  course->clear();
+  QTest::keyClicks(course, QStringLiteral("123"));
+  QTest::keyClick(course, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(course->selectedText(), QStringLiteral("123"));
+  QTest::keyClicks(course, QStringLiteral("4"));
+  EXPECT_EQ(course->text(), QStringLiteral("4"));
+  QTest::keyClick(course, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(course->text(), QStringLiteral("123")) << "undone";
+  EXPECT_TRUE(m.f.opened.isEmpty()) << m.f.opened.join(QLatin1Char(',')).toStdString();
+  EXPECT_NE(shared().chart.ZoomRequest, 100);
+  auto* button = calc->widget()->findChild<QPushButton*>(QStringLiteral("Command1"));
+  ASSERT_NE(button, nullptr);
+  button->setFocus();
+  QTest::keyClick(button, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(m.f.opened, QStringList{QStringLiteral("gpszoom modal")});
+
+  QMdiSubWindow* upload = m.open("gpsgrts");
+  ASSERT_NE(upload, nullptr);
+  auto* route = upload->widget()->findChild<QLineEdit*>(QStringLiteral("EditRouteNr"));
+  ASSERT_NE(route, nullptr);
+  route->setFocus();
+  route->setText(QStringLiteral("1"));
+  QTest::keyClick(route, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(route, QStringLiteral("2"));
+  EXPECT_EQ(route->text(), QStringLiteral("2"));
+
+  QMdiSubWindow* simul = m.open("gpssimul");
+  ASSERT_NE(simul, nullptr);
+  auto* speed = simul->widget()->findChild<QLineEdit*>(QStringLiteral("speed"));
+  ASSERT_NE(speed, nullptr);
+  shared().chart.ZoomRequest = 0;
+  speed->setFocus();
+  speed->setText(QStringLiteral("6"));
+  QTest::keyClick(speed, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(speed->selectedText(), QStringLiteral("6"));
+  EXPECT_EQ(shared().chart.ZoomRequest, 0) << "the chart's zoom is left alone";
 }
 
 // No two menu items share a key, and no child window's frame or control holds one of
