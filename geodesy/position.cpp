@@ -525,6 +525,7 @@ void position::showEvent(QShowEvent* e) {
   if (holdsTypedText()) {
     placeChildren();
     decimalsFormat_ = QStringLiteral("00.") + QString(decimals_, QLatin1Char('0'));
+    if (scaleFactor_ == 0) scaleFactor_ = 1;
   } else {
     ArrangeFields();
   }

@@ -114,12 +114,31 @@ TEST_P(TypedNumbers, EveryNumericFieldTakesOnlyWhatItCanHold) {
       {"s_goto", "gpscauto", "turn_dist", "Command3", "Turn at must be a number from 0 to 9999.", "10000", nullptr,
        [] { return double(shared().settings.GotoTurnDistance); }},
   };
+  // Closes the simulator (stopping it) or the window of the last row.
+  const auto closeWindow = [&](const char* window) {
+    if (sim && sim->running()) {
+      sim->Timer1()->stop();
+      m.f.sink.answers.push_back(ui::Answer::Yes);  // stop the simulation
+    }
+    if (QMdiSubWindow* open = childWindow(*m.f.w, QLatin1String(window))) open->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m.f.sink.clear();
+    sim = nullptr;
+  };
+  const char* openWindow = nullptr;
   for (const NumericField& f : fields) {
     SCOPED_TRACE(f.field);
-    m.f.click(QLatin1String(f.command));
-    QCoreApplication::processEvents();
+    if (openWindow && qstrcmp(openWindow, f.window) != 0) closeWindow(openWindow);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // a window its Ok closed
     QMdiSubWindow* frame = childWindow(*m.f.w, QLatin1String(f.window));
+    if (!frame) {
+      m.f.click(QLatin1String(f.command));
+      QCoreApplication::processEvents();
+      frame = childWindow(*m.f.w, QLatin1String(f.window));
+    }
     ASSERT_NE(frame, nullptr);
+    openWindow = f.window;
     QWidget* w = frame->widget();
     sim = qobject_cast<gpssimul*>(w);
     const double before = f.taken();
@@ -136,15 +155,9 @@ TEST_P(TypedNumbers, EveryNumericFieldTakesOnlyWhatItCanHold) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(m.f.sink.messages.empty()) << m.f.sink.lastText().toStdString();
     EXPECT_NEAR(f.taken(), 1.5, 1e-6);
-    if (sim) {
-      sim->Timer1()->stop();
-      m.f.sink.answers.push_back(ui::Answer::Yes);  // stop the simulation
-      sim->cancel_Click();
-      if (!m.f.sink.messages.empty()) m.f.sink.clear();
-    }
-    if ((frame = childWindow(*m.f.w, QLatin1String(f.window)))) frame->close();
-    QCoreApplication::processEvents();
+    if (sim) sim->Timer1()->stop();  // the next row types into the running simulation
   }
+  if (openWindow) closeWindow(openWindow);
 
   // File ▸ Edit ▸ Waypoints…, Edit: the proximity of the waypoint dialog.
   const NumericField proximity{"wp_waypoints", "gpsewps", "proximity", "c_ok",

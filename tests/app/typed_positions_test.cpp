@@ -9,6 +9,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <utility>
+#include <vector>
 
 #include "appwindow.h"
 #include "geodesy/position.h"
@@ -16,8 +18,31 @@
 namespace bw {
 namespace {
 
-const char* const kFields[] = {"latd", "latm", "latns", "lond", "lonm", "lonew"};
-const char* const kTyped[] = {"32", "38.155", "N", "117", "08.469", "W"};
+// What a user types into the fields of each grid a window shows.
+using Typed = std::vector<std::pair<const char*, const char*>>;
+Typed typedFor(int grid) {
+  switch (grid) {
+    case 2:
+      return {{"zone", "11"}, {"zonedes", "S"}, {"utmx", "486900"}, {"utmy", "3611300"}};
+    case 3:
+      return {{"rdpx", "120000"}, {"rdpy", "480000"}};
+    case 4:
+      return {{"ngrz", "TQ"}, {"ngrx", "30000"}, {"ngry", "80000"}};
+    default:
+      return {{"latd", "32"}, {"latm", "38.155"}, {"latns", "N"}, {"lond", "117"}, {"lonm", "08.469"}, {"lonew", "W"}};
+  }
+}
+
+// The position those texts give, read at once by a control never hidden.
+std::pair<double, double> readAtOnce(position& like, const Typed& typed) {
+  position twin;
+  twin.setGrid(like.grid());
+  twin.setMajoraxis(like.majoraxis());
+  twin.setMinoraxis(like.minoraxis());
+  twin.InitGrid();
+  for (const auto& [name, text] : typed) twin.findChild<QLineEdit*>(name)->setText(QLatin1String(text));
+  return {twin.latitude(), twin.longitude()};
+}
 
 void typeInto(QLineEdit* e, const QString& text) {
   e->setFocus(Qt::MouseFocusReason);
@@ -48,7 +73,6 @@ TEST(TypedPositions, EveryWindowKeepsWhatWasTypedThroughHidingAndShowing) {
   f.w->show();
   shared().settings.PositionGrid = 0;
   shared().settings.PositionDecimals = 3;
-  const double lat = 32 + 38.155 / 60, lon = -(117 + 8.469 / 60);
   const struct {
     const char* command;
     const char* window;
@@ -66,7 +90,7 @@ TEST(TypedPositions, EveryWindowKeepsWhatWasTypedThroughHidingAndShowing) {
     for (position* p : w->findChildren<position*>()) {
       showPageOf(w, p);
       if (!p->isVisible() || p->Display() || p->Locked()) continue;
-      for (int i = 0; i < 6; ++i) typeInto(p->findChild<QLineEdit*>(kFields[i]), QLatin1String(kTyped[i]));
+      for (const auto& [name, text] : typedFor(p->grid())) typeInto(p->findChild<QLineEdit*>(name), QLatin1String(text));
       typedInto << p;
     }
     ASSERT_FALSE(typedInto.isEmpty()) << "no position field to type into";
@@ -84,9 +108,12 @@ TEST(TypedPositions, EveryWindowKeepsWhatWasTypedThroughHidingAndShowing) {
     for (position* p : typedInto) {
       SCOPED_TRACE(p->objectName().toStdString());
       showPageOf(w, p);
-      for (int i = 0; i < 6; ++i) EXPECT_EQ(p->findChild<QLineEdit*>(kFields[i])->text(), kTyped[i]) << kFields[i];
-      EXPECT_NEAR(p->latitude(), lat, 1e-12);
-      EXPECT_NEAR(p->longitude(), lon, 1e-12);
+      const Typed typed = typedFor(p->grid());
+      for (const auto& [name, text] : typed) EXPECT_EQ(p->findChild<QLineEdit*>(name)->text(), text) << name;
+      const auto [lat, lon] = readAtOnce(*p, typed);
+      if (p->grid() == 0) EXPECT_NEAR(lat, 32 + 38.155 / 60, 1e-12);
+      EXPECT_DOUBLE_EQ(p->latitude(), lat);
+      EXPECT_DOUBLE_EQ(p->longitude(), lon);
     }
     frame->close();
     QCoreApplication::processEvents();
