@@ -22,6 +22,7 @@
 #include "store/keypads/keypadlogic.h"
 #include "store/mainwinservices.h"
 #include "store/state.h"
+#include "store/typednumber.h"
 #include "texts/commontexts.h"
 
 namespace bw {
@@ -217,6 +218,10 @@ void gpscalc::Command2_Click() {
     ui::ShowMessage(shared().texts.MsgCourseMustBeLess360, ui::Icon::Exclamation);
     return;
   }
+  FieldNumberOrZero(dist_);
+  // Either way round the earth many times over: a figure beyond is a typing slip.
+  if (!AcceptTypedNumber(course_, findChild<QLabel*>(QStringLiteral("Label5"))->text(), {-360, 360})) return;
+  if (!AcceptTypedNumber(dist_, findChild<QLabel*>(QStringLiteral("Label6"))->text(), {-99999, 99999})) return;
   nc.Course = course;
   // A unit factor that is no positive number would make every distance infinite.
   float factor = shared().settings.UnitFactor;

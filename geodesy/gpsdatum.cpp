@@ -16,6 +16,7 @@
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/state.h"
+#include "store/typednumber.h"
 #include "texts/commontexts.h"
 #include "texts/inuse_texts.h"
 
@@ -166,6 +167,11 @@ void gpsedatum::c_ok_Click() {
     desc_->setFocus();
     return;
   }
+  // A datum shift is metres, never kilometres: beyond is a typing slip.
+  QLineEdit* const shifts[] = {x_, y_, z_};
+  for (int i = 0; i < 3; ++i)
+    if (!AcceptTypedNumber(shifts[i], findChild<QLabel*>(QStringLiteral("Label%1").arg(i + 2))->text(), {-10000, 10000}))
+      return;
   values_[QStringLiteral("ellipse")] = QString::number(ellipse_->currentData().toLongLong());
   values_[QStringLiteral("x")] = x_->text();
   values_[QStringLiteral("y")] = y_->text();

@@ -14,6 +14,7 @@
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/state.h"
+#include "store/typednumber.h"
 #include "texts/inuse_texts.h"
 
 namespace bw {
@@ -157,6 +158,11 @@ void gpseelips::Command1_Click() {
     case AxesProblem::None:
       break;
   }
+  // The earth's ellipsoids, in metres: a figure far beyond is a typing slip the datum
+  // conversions would carry into every position.
+  constexpr NumberRange kAxis{6000000, 7000000};
+  if (!AcceptTypedNumber(majoraxis_, findChild<QLabel*>(QStringLiteral("Label2"))->text(), kAxis)) return;
+  if (!AcceptTypedNumber(minoraxis_, findChild<QLabel*>(QStringLiteral("Label3"))->text(), kAxis)) return;
   values_[QStringLiteral("description")] = description_->text();
   values_[QStringLiteral("majoraxis")] = majoraxis_->text();
   values_[QStringLiteral("minoraxis")] = minoraxis_->text();

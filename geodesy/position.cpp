@@ -519,9 +519,20 @@ void position::paintEvent(QPaintEvent*) {
 void position::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (e->spontaneous()) return;
-  ArrangeFields();
+  // A page brought back to the front, a window restored: what the user typed there is
+  // still the position, not yet read into the stored one. Only a control whose fields
+  // show the stored position is filled again.
+  if (holdsTypedText()) {
+    placeChildren();
+    decimalsFormat_ = QStringLiteral("00.") + QString(decimals_, QLatin1Char('0'));
+    if (scaleFactor_ == 0) scaleFactor_ = 1;
+  } else {
+    ArrangeFields();
+  }
   applyScale();
 }
+
+bool position::holdsTypedText() const { return filledGrid_ == grid_ && changedSinceFill(gridFields(grid_)); }
 
 void position::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);

@@ -187,6 +187,8 @@ class position : public QWidget, public SelfScalingControl {
   void setFieldText(const QString& name, const QString& text);
   QStringList gridFields(int g) const;
   bool changedSinceFill(const QStringList& names) const;
+  // The fields of the current grid hold an edit of the user's since they were last filled.
+  bool holdsTypedText() const;
   void enterField(QLineEdit* f);
   void leaveField(QLineEdit* f);
   bool stepKey(QKeyEvent* ke);

@@ -27,6 +27,7 @@
 #include "store/mainwinservices.h"
 #include "store/numbers.h"
 #include "store/state.h"
+#include "store/typednumber.h"
 #include "texts/commontexts.h"
 #include "texts/guidancetools_texts.h"
 
@@ -227,6 +228,7 @@ void gpsgcalc::Command1_Click() {
     dr_->setFocus();
     return;
   }
+  if (!AcceptTypedNumber(dr_, findChild<QLabel*>(QStringLiteral("Label13"))->text(), kTypedDistanceRange)) return;
   if (!AcceptPositionFields({position1_, position2_})) return;
   float factor = shared().settings.UnitFactor;
   if (!(factor > 0) || !std::isfinite(factor)) factor = 1;

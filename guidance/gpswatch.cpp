@@ -24,6 +24,7 @@
 #include "platform/ui/messagebox.h"
 #include "store/nightcues.h"
 #include "store/state.h"
+#include "store/typednumber.h"
 
 namespace bw {
 
@@ -207,6 +208,7 @@ void gpswatch::ok_Click() {
     range_->setFocus();
     return;
   }
+  if (!AcceptTypedNumber(range_, findChild<QLabel*>(QStringLiteral("Label1"))->text(), kTypedDistanceRange)) return;
   shared().settings.AnchorWatch = float(*nm);
   timer1_->setInterval(1000);
   timer1_->start();

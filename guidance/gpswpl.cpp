@@ -14,6 +14,7 @@
 #include "platform/help/help.h"
 #include "store/keypads/keypadlogic.h"
 #include "store/numbers.h"
+#include "store/typednumber.h"
 #include "store/state.h"
 
 namespace bw {
@@ -204,6 +205,9 @@ void gpswpl::naam_Click() {
 }
 
 void gpswpl::Command1_Click() {
+  // The seconds between two sends, at most a day: a number beyond is named, nothing stored.
+  if (!IsNumeric(interval_->text())) interval_->setText(QStringLiteral("0"));
+  if (!AcceptTypedNumber(interval_, findChild<QLabel*>(QStringLiteral("Label7"))->text(), {0, 86400})) return;
   fillnmeastring();
   WaypointSentenceSettings& s = shared().wpl;
   s.WPLNmea = nmea_->text();
@@ -215,7 +219,6 @@ void gpswpl::Command1_Click() {
   s.WPLName = naam_->isChecked() ? -1 : 0;
   s.WPLMaxname = static_cast<int16_t>(std::clamp<long long>(wholeField(maxnaam_), 0, kWplMaxNameWidth));
   s.WPLFillchar = fillchar_->text().trimmed();
-  if (!IsNumeric(interval_->text())) interval_->setText(QStringLiteral("0"));
   s.WPLInterval = static_cast<float>(ParseLocaleNumber(interval_->text()));
   s.WPLFormat = static_cast<int16_t>(std::max(combo1_->currentIndex(), 0));
   ClampWaypointSentenceSettings(s);

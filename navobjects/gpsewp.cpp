@@ -124,8 +124,9 @@ void gpsewp::c_ok_Click() {
   auto* desc = findChild<QLineEdit*>(QStringLiteral("desc"));
   auto* prox = findChild<QLineEdit*>(QStringLiteral("proximity"));
   auto* approachable = findChild<QCheckBox*>(QStringLiteral("approachable"));
-  if (!IsNumeric(prox->text().trimmed())) prox->setText(QStringLiteral("0"));
-  const double proximity = ReadTypedNumber(prox->text());
+  const std::optional<double> typed = AcceptProximity(prox, findChild<QLabel*>(QStringLiteral("Label4"))->text());
+  if (!typed) return;
+  const double proximity = *typed;
   if (proximity != 0 && approachable->isChecked()) {
     ui::ShowMessage(t.MsgProximityWaypointsCannotBeApproachable, ui::Icon::Information);
     return;

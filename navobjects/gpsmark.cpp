@@ -153,8 +153,9 @@ void gpsmark::c_ok_Click() {
     ui::ShowMessage(t.MsgDescriptionMustHaveAValue, ui::Icon::Information);
     return;
   }
-  if (!IsNumeric(prox->text().trimmed())) prox->setText(QStringLiteral("0"));
-  const double proximity = ReadTypedNumber(prox->text());
+  const std::optional<double> typed = AcceptProximity(prox, findChild<QLabel*>(QStringLiteral("Label4"))->text());
+  if (!typed) return;
+  const double proximity = *typed;
   if (proximity != 0 && approachable->isChecked()) {
     ui::ShowMessage(t.MsgProximityWaypointsCannotBeApproachable, ui::Icon::Information);
     return;

@@ -20,6 +20,7 @@
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/state.h"
+#include "store/typednumber.h"
 #include "texts/commontexts.h"
 
 namespace bw::navobjects {
@@ -102,6 +103,8 @@ bool gpstrrt::validate(int32_t& track, double& limit) {
   if (!IsNumeric(max_->text())) max_->setText(QStringLiteral("0"));
   limit = ParseLocaleNumber(max_->text());
   if (!std::isfinite(limit) || limit == 0) return refuse(t.MsgNoMaximumEntered, max_);
+  // A count of waypoints or a cross-track distance in the user's unit: either fits 9999.
+  if (!AcceptTypedNumber(max_, findChild<QLabel*>(QStringLiteral("Label3"))->text(), {0, 9999})) return false;
   const auto& db = shared().db.MainDb;
   if (!db) return false;
   track = static_cast<int32_t>(tracks_->currentData().toLongLong());

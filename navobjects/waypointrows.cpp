@@ -1,5 +1,6 @@
 #include "navobjects/waypointrows.h"
 
+#include <QLineEdit>
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +12,7 @@
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/state.h"
+#include "store/typednumber.h"
 #include "texts/commontexts.h"
 #include "texts/inuse_texts.h"
 
@@ -178,10 +180,9 @@ QString UnitWord() {
   return QString();
 }
 
-double ReadTypedNumber(const QString& text) {
-  if (!IsNumeric(text.trimmed())) return 0;
-  const double v = ParseLocaleNumber(text);
-  return std::isfinite(v) ? v : 0;
+std::optional<double> AcceptProximity(QLineEdit* field, const QString& label) {
+  if (!IsNumeric(field->text().trimmed())) field->setText(QStringLiteral("0"));
+  return AcceptTypedNumber(field, label, kTypedDistanceRange);
 }
 
 void PositionAverage::start(double lat, double lon) {

@@ -5,9 +5,12 @@
 // vessel.
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "geodesy/lonrange.h"
+
+class QLineEdit;
 
 namespace bw::jet {
 class Recordset;
@@ -77,8 +80,10 @@ bool WaypointTypesAndGroupsEntered(int typeCount, int groupCount);
 QString FormatFixed(double value, int decimals);
 // The unit word of the display unit Units: "Nm", "M" or "Km" (empty for anything else).
 QString UnitWord();
-// Reads a number the user typed (locale form); not a number, or not finite, gives 0.
-double ReadTypedNumber(const QString& text);
+// The proximity typed into a waypoint dialog's field, in the display unit: a text that is
+// no number becomes "0" (the field shows it); a number beyond what a proximity can be is
+// named with its range, the field keeps it and gets the focus, and nothing comes back.
+std::optional<double> AcceptProximity(QLineEdit* field, const QString& label);
 
 // The mean of a run of fixes. Keeps running sums, so memory stays fixed however long it
 // runs; every fix weighs the same, the first one included. Longitudes are averaged the

@@ -18,6 +18,7 @@
 #include "store/keypads/keypads.h"
 #include "store/numbers.h"
 #include "store/state.h"
+#include "store/typednumber.h"
 
 namespace bw {
 
@@ -145,6 +146,11 @@ void gpscauto::Command3_Click() {
       return;
     }
   }
+  // A distance the settings could keep, and that still means a place on this earth.
+  const QLabel* const captions[] = {findChild<QLabel*>(QStringLiteral("Label3")),
+                                    findChild<QLabel*>(QStringLiteral("Label4"))};
+  for (int i = 0; i < 2; ++i)
+    if (!AcceptTypedNumber(i == 0 ? alarmDist_ : turnDist_, captions[i]->text(), kTypedDistanceRange)) return;
   s.GotoAlarmEnabled = alarm_->isChecked();
   s.GotoAutomatic = automatic_->isChecked();
   s.GotoAutoPilot = autopilot_->isChecked();

@@ -36,6 +36,7 @@
 #include "store/numbers.h"
 #include "store/state.h"
 #include "store/state/navwriter.h"
+#include "store/typednumber.h"
 
 namespace bw {
 
@@ -274,6 +275,8 @@ void gpssimul::ok_Click() {
     ui::ShowMessage(NegativeCourseOrSpeedText(), ui::Icon::Information);
     return;
   }
+  // Refused like a course above 360: the simulation pauses until a valid Adjust.
+  if (!acceptEveryNumber()) return;
   vessel_.trueCourse = float(course);
   vessel_.waterTemp = float(nmea::FieldNumber(temp_));
   vessel_.magCourse = float(nmea::FieldNumber(courseM_));
@@ -313,6 +316,35 @@ void gpssimul::ok_Click() {
   ok_->setEnabled(false);
   ok_->setText(s.texts.WordAdjust);
   cancel_->setText(s.texts.WordStop);
+}
+
+bool gpssimul::acceptEveryNumber() {
+  // What each value's sentence and the program's own input take back: a speed in the
+  // display unit, knots of wind, millibars, degrees Celsius, metres below the keel.
+  struct Checked {
+    QLineEdit* field;
+    const char* label;
+    NumberRange range;
+    int tab;
+  };
+  const Checked checked[] = {
+      {course_, "Label5", {0, 360}, 0},        {courseM_, "Label5", {0, 360}, 0}, {speed_, "Label6", {0, 999}, 0},
+      {windH_, "Label10", {0, 360}, 1},        {windS_, "Label8", {0, 999}, 1},   {temp_, "Label11", {-50, 100}, 1},
+      {press_, "Label13", {0, 2000}, 1},       {depth_, "Label17", {0, 10000}, 1},
+  };
+  for (const Checked& c : checked) {
+    if (TypedNumberIn(c.field->text(), c.range)) continue;
+    // The refused field is brought into sight before it is named.
+    if (tabs_->currentIndex() != c.tab) {
+      tabs_->setCurrentIndex(c.tab);
+      showFrame(c.tab);
+    }
+    QString label = findChild<QLabel*>(QLatin1String(c.label))->text();
+    if (c.field == courseM_) label += QLatin1Char(' ') + label4_->text();
+    AcceptTypedNumber(c.field, label, c.range);
+    return false;
+  }
+  return true;
 }
 
 void gpssimul::Timer1_Timer() {

@@ -64,6 +64,8 @@ class gpssimul : public QWidget {
   void Slider2_Change(int value);
   void closeWindow();
   void showFrame(int tab);
+  // Every value field within what its sentence carries; the first that is not is named.
+  bool acceptEveryNumber();
   QLineEdit* addField(QWidget* page, const char* name, const QString& text);
 
   nmea::NmeaInput* input_;

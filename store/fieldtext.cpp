@@ -36,7 +36,8 @@ double FieldNumber(const QLineEdit* field) {
 }
 
 bool ZeroWhenNotNumeric(QLineEdit* field) {
-  if (usableNumber(field->text())) return false;
+  // A number too large for its field stays as typed, for the range check to name it.
+  if (IsNumeric(field->text())) return false;
   field->setText(QStringLiteral("0"));
   return true;
 }

@@ -70,6 +70,12 @@ void ShowErrorMessage(long number, const QString& description) {
 
 void ShowErrorMessage(const jet::Error& error) { ShowErrorMessage(error.number, error.description); }
 
+QString NumberRangeText(const QString& field, const QString& from, const QString& to, bool whole) {
+  return (whole ? QStringLiteral("%1 must be a whole number from %2 to %3.")
+                : QStringLiteral("%1 must be a number from %2 to %3."))
+      .arg(field, from, to);
+}
+
 QString NothingImported(const QString& path, const QString& reason) {
   return QStringLiteral("Nothing of %1 was imported: %2").arg(path, reason);
 }

@@ -25,6 +25,7 @@
 #include "store/setup/setupwidgets.h"
 #include "store/setup/setupwindows.h"
 #include "store/state.h"
+#include "store/typednumber.h"
 #include "texts/commontexts.h"
 #include "texts/setup_texts.h"
 
@@ -432,6 +433,20 @@ void gpssetup::Command1_Click() {
         if (tabs_->indexOf(p) >= 0) tabs_->setCurrentWidget(p);
       e->setFocus();
     }
+    return;
+  }
+  // The planning speed (display unit) and the variation (degrees) as the settings keep
+  // them and the sentences carry them.
+  const struct {
+    QLineEdit* field;
+    const char* label;
+    NumberRange range;
+  } ranged[] = {{vspeed_, "Label17", {0, 999}}, {variation_, "Label9", {-180, 180}}};
+  for (const auto& r : ranged) {
+    if (TypedNumberIn(r.field->text(), r.range)) continue;
+    for (QWidget* p = r.field->parentWidget(); p; p = p->parentWidget())
+      if (tabs_->indexOf(p) >= 0) tabs_->setCurrentWidget(p);
+    AcceptTypedNumber(r.field, findChild<QLabel*>(QLatin1String(r.label))->text(), r.range);
     return;
   }
   EditMargin_Validate();

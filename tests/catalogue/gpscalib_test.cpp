@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QtEndian>
@@ -332,6 +333,53 @@ TEST_F(Calib, ClicksMarkPointsAndMarginsOnTheChosenPage) {
   mark(w, 4, {5, 5});
   EXPECT_EQ(text(w, "x1"), QStringLiteral("0")) << "the Common page takes no clicks";
   EXPECT_TRUE(messages.messages.empty());
+}
+
+// The user's way: a page chosen on the tab bar, the picture clicked, the position typed
+// field by field; going back to an earlier page shows what was typed there, and Save
+// calibrates with it.
+TEST_F(Calib, PositionsTypedOnThePagesOutliveSwitchingPagesAndAreSaved) {
+  shared().settings.PositionGrid = 0;
+  shared().settings.PositionDecimals = 3;
+  const QString png = d.picture(QStringLiteral("harbour.png"), 400, 300);
+  gpscalib w;
+  w.show();
+  load(w, png);
+  QTabBar* bar = tabs(w)->tabBar();
+  auto page = [&](int i) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    QCoreApplication::processEvents();
+  };
+  auto typeInto = [&](int point, const char* field, const QString& text) {
+    auto* e = Ctl<position>(&w, QStringLiteral("Position%1").arg(point))->findChild<QLineEdit*>(field);
+    e->setFocus(Qt::MouseFocusReason);
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Tab);
+  };
+  const QStringList typed[2] = {{"32", "38.155", "N", "117", "08.469", "W"}, {"32", "38.025", "N", "117", "08.008", "W"}};
+  const char* const fields[] = {"latd", "latm", "latns", "lond", "lonm", "lonew"};
+  for (int point = 1; point <= 2; ++point) {
+    page(point - 1);
+    QTest::mouseClick(w.chart(), Qt::LeftButton, {}, point == 1 ? QPoint(20, 20) : QPoint(380, 280));
+    for (int i = 0; i < 6; ++i) typeInto(point, fields[i], typed[point - 1][i]);
+  }
+  page(0);
+  for (int point = 1; point <= 2; ++point) {
+    if (point == 2) page(1);
+    auto* p = Ctl<position>(&w, QStringLiteral("Position%1").arg(point));
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(p->findChild<QLineEdit*>(fields[i])->text(), typed[point - 1][i]) << point << " " << fields[i];
+  }
+  describe(w, QStringLiteral("San Diego"), true);
+  w.save_Click();
+  ASSERT_TRUE(messages.messages.empty()) << messages.lastText().toStdString();
+  const auto r = d.row(QStringLiteral("SELECT latitude1, longitude1, latitude2, longitude2 FROM Charts"));
+  ASSERT_EQ(r.size(), 4);
+  EXPECT_NEAR(r[0].toDouble(), 32 + 38.155 / 60, 1e-9);
+  EXPECT_NEAR(r[1].toDouble(), -(117 + 8.469 / 60), 1e-9);
+  EXPECT_NEAR(r[2].toDouble(), 32 + 38.025 / 60, 1e-9);
+  EXPECT_NEAR(r[3].toDouble(), -(117 + 8.008 / 60), 1e-9);
 }
 
 TEST_F(Calib, ArrowKeysScrollWholeStepsOnly) {

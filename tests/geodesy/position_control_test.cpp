@@ -5,9 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "geodesy/position.h"
 #include "geodesy/positionlabel.h"
@@ -529,6 +532,71 @@ TEST_F(PositionControl, SettingTheGridTakesTypedDegreesButNotTypedUtm) {
   f("utmy")->setText("0");
   control->setGrid(0);
   EXPECT_EQ(f("latd")->text(), "20");
+}
+
+// A control on a page that is hidden and shown again (a tab, a minimised window): in every
+// grid the fields keep what the user typed, and the read takes it; a control whose fields
+// the user left alone shows the stored position again, as a layout does.
+TEST_F(PositionControl, TypedFieldsOutliveHidingAndShowingInEveryGrid) {
+  struct Case {
+    int grid;
+    std::vector<std::pair<const char*, const char*>> typed;
+  } cases[] = {{0, {{"latd", "32"}, {"latm", "38.155"}, {"latns", "N"}, {"lond", "117"}, {"lonm", "08.469"}, {"lonew", "W"}}},
+               {1, {{"latd", "32"}, {"latm", "38"}, {"lats", "09.30"}, {"lond", "117"}, {"lonew", "W"}}},
+               {2, {{"zone", "11"}, {"zonedes", "S"}, {"utmx", "486900"}, {"utmy", "3611300"}}},
+               {3, {{"rdpx", "120000"}, {"rdpy", "480000"}}},
+               {4, {{"ngrz", "TQ"}, {"ngrx", "30000"}, {"ngry", "80000"}}}};
+  QTabWidget tabs;
+  auto* page = new QWidget;
+  auto* onPage = new position(page);
+  tabs.addTab(page, QStringLiteral("Pos 1"));
+  tabs.addTab(new QWidget, QStringLiteral("Pos 2"));
+  tabs.resize(400, 200);
+  tabs.show();
+  auto typeInto = [&](const char* name, const char* text) {
+    QLineEdit* e = onPage->findChild<QLineEdit*>(name);
+    e->setFocus(Qt::TabFocusReason);
+    e->selectAll();
+    QTest::keyClicks(e, QString::fromLatin1(text));
+    QTest::keyClick(e, Qt::Key_Tab);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.grid);
+    tabs.setCurrentIndex(0);
+    onPage->setGrid(c.grid);
+    onPage->setLatitude(c.grid == 3 ? 52.1 : c.grid == 4 ? 51.5 : 50);
+    onPage->setLongitude(c.grid == 3 ? 5.1 : c.grid == 4 ? -0.1 : 0);
+    onPage->InitGrid();
+    for (const auto& [name, text] : c.typed) typeInto(name, text);
+    // The read the window would make at once, on an identical control never hidden.
+    position twin;
+    twin.setGrid(c.grid);
+    twin.setLatitude(onPage->storedLatitude());
+    twin.setLongitude(onPage->storedLongitude());
+    twin.InitGrid();
+    for (const auto& [name, text] : c.typed) twin.findChild<QLineEdit*>(name)->setText(QString::fromLatin1(text));
+    const double lat = twin.latitude(), lon = twin.longitude();
+    ASSERT_NE(lat, onPage->storedLatitude()) << "the typed position differs from the stored one";
+
+    tabs.setCurrentIndex(1);
+    tabs.setCurrentIndex(0);
+    QApplication::processEvents();
+    for (const auto& [name, text] : c.typed) EXPECT_EQ(onPage->findChild<QLineEdit*>(name)->text(), text) << name;
+    EXPECT_DOUBLE_EQ(onPage->latitude(), lat);
+    EXPECT_DOUBLE_EQ(onPage->longitude(), lon);
+
+    // Untouched since its last fill, the control shows the position given meanwhile.
+    onPage->InitGrid();
+    onPage->setLatitude(c.grid == 3 ? 52.2 : c.grid == 4 ? 51.6 : 10);
+    tabs.setCurrentIndex(1);
+    tabs.setCurrentIndex(0);
+    twin.setLatitude(onPage->storedLatitude());
+    twin.setLongitude(onPage->storedLongitude());
+    twin.InitGrid();
+    for (const auto& [name, text] : c.typed)
+      EXPECT_EQ(onPage->findChild<QLineEdit*>(name)->text(), twin.findChild<QLineEdit*>(name)->text()) << name;
+  }
+  EXPECT_EQ(sink.beeps, 0);
 }
 
 }  // namespace

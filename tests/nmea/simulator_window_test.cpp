@@ -176,15 +176,50 @@ TEST_F(SimulatorWindow, NegativeCourseOrSpeedIsRefused) {
     EXPECT_EQ(messages.lastText(), QStringLiteral("Course and speed cannot be negative")) << course << " " << speed;
     EXPECT_FALSE(w->running());
   }
-  // Beyond single precision a field is no number: it reads 0 like any other text.
+  // A speed beyond what RMC carries is named with its range and kept for correcting;
+  // nothing sails at it.
   setText(w.get(), "course", QStringLiteral("10"));
   setText(w.get(), "speed", QStringLiteral("1e300"));
   messages.clear();
   w->ok_Click();
-  EXPECT_TRUE(messages.messages.empty());
-  EXPECT_TRUE(w->running());
-  EXPECT_EQ(child<QLineEdit>(w.get(), "speed")->text(), QStringLiteral("0"));
+  EXPECT_EQ(messages.lastText(), QStringLiteral("Speed must be a number from 0 to 999."));
+  EXPECT_FALSE(w->running());
+  EXPECT_EQ(child<QLineEdit>(w.get(), "speed")->text(), QStringLiteral("1e300"));
   EXPECT_EQ(w->vessel().speed, 0.0f);
+}
+
+// The largest values the fields take still make sentences that fit the 82 characters of
+// NMEA 0183 and that the program's own input takes back, with the most position decimals.
+TEST_F(SimulatorWindow, TheLargestValuesStillMakeSentencesTheInputTakes) {
+  shared().settings.PositionDecimals = 8;
+  auto w = open();
+  auto* pos = child<position>(w.get(), "Position1");
+  pos->setLatitude(-89.99999999);
+  pos->setLongitude(-179.99999999);
+  pos->InitGrid();
+  for (const auto& [field, text] :
+       {std::pair{"course", "359.9"}, std::pair{"course_m", "360"}, std::pair{"speed", "999"},
+        std::pair{"wind_h", "360"}, std::pair{"wind_s", "999"}, std::pair{"temp", "-50"},
+        std::pair{"press", "2000"}, std::pair{"depth", "10000"}})
+    setText(w.get(), field, QLatin1String(text));
+  shared().nav.NmeaVariation = -179.9f;
+  w->ok_Click();
+  ASSERT_TRUE(messages.messages.empty()) << messages.lastText().toStdString();
+  w->Timer1()->stop();
+  input.rectimer()->stop();
+  now = now.addSecs(1);
+  w->Timer1_Timer();
+  const QStringList lines = shared().nav.PortBuffer[0].split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 6);
+  for (const QString& line : lines) EXPECT_LE(line.size(), 82) << line.toStdString();
+  input.DispatcherPass();
+  const NavigationState& n = shared().nav;
+  for (SentenceSlot slot : {SlotRMC, SlotMTW, SlotVHW, SlotVWR, SlotMMB, SlotDBT}) {
+    EXPECT_EQ(n.SentenceCount[slot], 1) << slot;
+    EXPECT_EQ(n.SentenceErrors[slot], 0) << slot;
+  }
+  EXPECT_FLOAT_EQ(Measured(n).Sog, 999.0f);
+  EXPECT_FLOAT_EQ(Measured(n).Depth, 10000.0f);
 }
 
 TEST_F(SimulatorWindow, AdjustKeepsCountersAndSpeedZeroKeepsTheVesselInPlace) {

@@ -1,0 +1,36 @@
+#pragma once
+// A number the user typed into a field, checked against what the field, the sentence it is
+// sent in or the column it is stored in can hold, before anything uses it. The one road of
+// every window's numeric fields: a number beyond its field is said, never taken.
+#include <QString>
+#include <optional>
+
+class QLineEdit;
+
+namespace bw {
+
+// What a field can hold: from low to high, both included; whole numbers only when whole.
+struct NumberRange {
+  double low = 0;
+  double high = 0;
+  bool whole = false;
+};
+
+// A distance typed in the user's unit (a proximity, an alarm or turning radius): 9999 of
+// any unit lies within half the way round the earth.
+inline constexpr NumberRange kTypedDistanceRange{0, 9999, false};
+
+// The number of a typed text ("." or "," or the locale's separator as the decimal point)
+// when it is a number within the range; nothing when it is none or lies beyond it.
+std::optional<double> TypedNumberIn(const QString& text, const NumberRange& range);
+
+// The refusal as the user reads it: the field by its label and its range in words, numbers
+// in the user's locale.
+QString TypedNumberRefusalText(const QString& fieldLabel, const NumberRange& range);
+
+// A window's read of a numeric field: the number, or, when the field holds none within its
+// range, the refusal shown, the focus in the field with its text selected, and nothing:
+// the window stays open with what was typed, and sends or stores nothing from it.
+std::optional<double> AcceptTypedNumber(QLineEdit* field, const QString& fieldLabel, const NumberRange& range);
+
+}  // namespace bw
