@@ -151,7 +151,7 @@ TEST_F(WindLines, TheWindWindowsArrowStandsOnTheAngleWithoutTheSpeed) {
       QByteArray round;
       for (QString line : {QStringLiteral("$GPRMC,%1,A,5230.000,N,00430.000,E,6.0,90.0,150724,0.0,E,A").arg(t),
                            QStringLiteral("$GPGGA,%1,5230.000,N,00430.000,E,1,08,0.9,2.0,M,46.0,M,,").arg(t),
-                           QStringLiteral("$HCHDM,100.0,M"), QLatin1String(mwv)})
+                           QStringLiteral("$HCHDM,100.0,M"), QString::fromLatin1(mwv)})
         round += AppendNmeaChecksum(line).toLatin1() + "\r\n";
       const int32_t before = shared().nav.SentenceCount[SlotVWR];
       ASSERT_TRUE(pty.write(round));

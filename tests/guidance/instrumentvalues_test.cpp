@@ -326,22 +326,26 @@ TEST_F(InstrumentValues, WindWindowApparentAndTrue) {
 // held as 306.59998). Every figure shows them at its field's decimals, with the user's
 // separator, or in the invariant form where its window has that one.
 TEST_F(InstrumentValues, SinglePrecisionFiguresReadAtTheirFieldsDecimals) {
-  const auto offBy1 = [](float v) { return std::nextafter(v, 0.0f); };
-  Measured(n).WindDirection = offBy1(306.6f);
-  Measured(n).HeadingMag = offBy1(100.1f);
-  Measured(n).HeadingTrue = offBy1(231.3f);
-  Measured(n).SpeedWater = offBy1(6.1f);
-  Measured(n).WindSpeed = offBy1(12.3f);
-  Measured(n).WaterTemp = offBy1(17.3f);
-  Measured(n).Hdop = offBy1(1.1f);
-  n.HscHeading = offBy1(145.3f);
+  // The float on the far side of the decimal from its nearest one: 306.6 gives 306.59998.
+  const auto offBy1 = [](double x) {
+    const float nearest = float(x);
+    return std::nextafter(nearest, double(nearest) < x ? HUGE_VALF : -HUGE_VALF);
+  };
+  Measured(n).WindDirection = offBy1(306.6);
+  Measured(n).HeadingMag = offBy1(100.1);
+  Measured(n).HeadingTrue = offBy1(231.3);
+  Measured(n).SpeedWater = offBy1(6.1);
+  Measured(n).WindSpeed = offBy1(12.3);
+  Measured(n).WaterTemp = offBy1(17.3);
+  Measured(n).Hdop = offBy1(1.1);
+  n.HscHeading = offBy1(145.3);
   RecordValue(n, n.SatellitePace, FixCurrencyNow());
   RadarTarget target;
   target.TargetUnits = QStringLiteral("N");
-  target.TargetDistance = offBy1(0.3f);
-  target.TargetBearing = offBy1(45.1f);
+  target.TargetDistance = offBy1(0.3);
+  target.TargetBearing = offBy1(45.1);
   target.TargetBearingRef = QStringLiteral("T");
-  target.TargetSpeed = offBy1(12.3f);
+  target.TargetSpeed = offBy1(12.3);
   const struct {
     int field;
     const char* shown;
@@ -363,7 +367,7 @@ TEST_F(InstrumentValues, SinglePrecisionFiguresReadAtTheirFieldsDecimals) {
     EXPECT_EQ(radar.rows[RadarDistance], QStringLiteral(" 0.3 Nm"));
     EXPECT_EQ(radar.rows[RadarBearing], QStringLiteral(" 45.1° T"));
     EXPECT_EQ(radar.rows[RadarSpeed], QStringLiteral(" 12.3 Kts"));
-    EXPECT_EQ(GraphRowTexts({0, offBy1(13.7f)}, 1, 0, 30), QStringList{QStringLiteral(" 13.7")});
+    EXPECT_EQ(GraphRowTexts({0, offBy1(13.7)}, 1, 0, 30), QStringList{QStringLiteral(" 13.7")});
   }
 }
 
