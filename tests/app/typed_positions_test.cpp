@@ -111,7 +111,9 @@ TEST(TypedPositions, EveryWindowKeepsWhatWasTypedThroughHidingAndShowing) {
       const Typed typed = typedFor(p->grid());
       for (const auto& [name, text] : typed) EXPECT_EQ(p->findChild<QLineEdit*>(name)->text(), text) << name;
       const auto [lat, lon] = readAtOnce(*p, typed);
-      if (p->grid() == 0) EXPECT_NEAR(lat, 32 + 38.155 / 60, 1e-12);
+      if (p->grid() == 0) {
+        EXPECT_NEAR(lat, 32 + 38.155 / 60, 1e-12);
+      }
       EXPECT_DOUBLE_EQ(p->latitude(), lat);
       EXPECT_DOUBLE_EQ(p->longitude(), lon);
     }

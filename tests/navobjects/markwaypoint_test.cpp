@@ -88,6 +88,12 @@ TEST(MarkWaypoint, HandedOverPositionAndNoAverageButton) {
   EXPECT_FALSE(w.findChild<QLineEdit*>("desc")->text().isEmpty());  // date and time of opening
   w.findChild<QLineEdit*>("desc")->setText("Click");
   w.findChild<QCheckBox*>("approachable")->setChecked(false);
+  // A proximity beyond any radius is named with its range; nothing is stored yet.
+  w.findChild<QLineEdit*>("proximity")->setText("99999999999999");
+  w.c_ok_Click();
+  EXPECT_EQ(d.sink.lastText(), "Proximity must be a number from 0 to 9999.");
+  EXPECT_EQ(w.findChild<QLineEdit*>("proximity")->text(), "99999999999999");
+  EXPECT_TRUE(d.row("SELECT proximity FROM Waypoints").isEmpty());
   w.findChild<QLineEdit*>("proximity")->setText(Shown("1.852"));
   w.c_ok_Click();
   const auto row = d.row("SELECT latitude, longitude, proximity, Type, \"Group\" FROM Waypoints");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <cmath>
 #include <optional>
 
 #include "platform/ui/messagebox.h"
@@ -50,7 +51,9 @@ TEST(TypedNumber, TakesOnlyNumbersWithinTheRangeWhicheverPointTheLocaleWrites) {
       ASSERT_EQ(v.has_value(), c.taken.has_value());
       if (v) {
         EXPECT_EQ(*v, *c.taken);
-        EXPECT_FALSE(std::signbit(*v)) << "no negative zero";
+        if (*v == 0) {
+          EXPECT_FALSE(std::signbit(*v)) << "no negative zero";
+        }
       }
     }
   }
