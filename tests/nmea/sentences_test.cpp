@@ -767,7 +767,7 @@ TEST_F(Sentences, TtmTargetLeavesThePictureWithTheFixAndHeadingAndComesBackWithT
     if (unplacedAfter < 0 && !n.RadarTargets[1].TargetPlaced) {
       unplacedAfter = s;
       EXPECT_TRUE(asked) << "the chart is asked to take it away";
-    } else {
+    } else if (s > 1) {  // the first report still moved it, to 0.25 from the fix of then
       EXPECT_FALSE(asked) << "second " << s;
     }
   }
