@@ -12,6 +12,8 @@
 #include "chartview/screenconvert.h"
 #include "chartview/trackfile.h"
 #include "chartwindow_support.h"
+#include "fixclock.h"
+#include "nmea/fixcurrency.h"
 #include "platform/ui/messagebox.h"
 #include "store/state/navwriter.h"
 
@@ -37,8 +39,17 @@ class ChartWindowTest : public ::testing::Test {
     return path;
   }
 
+  // A receiver sends: its label is up and the vessel's position is its current fix (a track
+  // point is recorded only from one).
+  void receiverSending() {
+    shared().mainwin.InputLabel = QStringLiteral("Gps ");
+    StartFixSource(shared().nav, false, FixCurrencyNow());
+    RecordFix(shared().nav, FixCurrencyNow());
+  }
+
   test::ScopedHome home;
   ui::ScopedRecordingSink messages;
+  test::ScopedFixClock clock;
 };
 
 std::vector<TrackRecord> Records() {
@@ -160,7 +171,7 @@ TEST_F(ChartWindowTest, TrackTimerRecordsActingTicksAndLiftsThePenOnce) {
   s.TrackInterval = 3;
   test::ChartWindow w;
   w.window->Load();
-  shared().mainwin.InputLabel = QStringLiteral("Gps ");
+  receiverSending();
   auto tick = [&] { w.window->Timer1_Timer(); };
 
   tick();
@@ -210,7 +221,7 @@ TEST_F(ChartWindowTest, CaptionShowsChartZoomAndLog) {
 TEST_F(ChartWindowTest, FailingScratchWriteStopsTrackingWithOneMessage) {
   test::ChartWindow w;
   w.window->Load();
-  shared().mainwin.InputLabel = QStringLiteral("Gps ");
+  receiverSending();
   ASSERT_TRUE(shared().chart.TrackFile->open(QStringLiteral("/dev/full")));
   w.window->Timer1_Timer();
   w.window->Timer1_Timer();
@@ -228,7 +239,7 @@ TEST_F(ChartWindowTest, AChangeOfInputSourceLiftsThePen) {
   test::ChartWindow w;
   w.window->Load();
   auto& nav = shared().nav;
-  shared().mainwin.InputLabel = QStringLiteral("Gps ");
+  receiverSending();
   w.window->Timer1_Timer();
   Measured(nav).CurrentLat = 52.51f;
   shared().mainwin.InputLabel = QStringLiteral("Dgps ");  // the same receiver, a better fix
@@ -329,7 +340,7 @@ TEST_F(ChartWindowTest, ClosingAsksOnlyWhenTrackWasRecorded) {
   {
     test::ChartWindow w;
     w.window->Load();
-    shared().mainwin.InputLabel = QStringLiteral("Gps ");
+    receiverSending();
     w.window->Timer1_Timer();
     ASSERT_EQ(shared().chart.TrackPointCount, 1);
     messages.answers.push_back(ui::Answer::No);
