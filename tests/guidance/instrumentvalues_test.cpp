@@ -339,7 +339,7 @@ TEST_F(InstrumentValues, SinglePrecisionFiguresReadAtTheirFieldsDecimals) {
   Measured(n).WaterTemp = offBy1(17.3);
   Measured(n).Hdop = offBy1(1.1);
   n.HscHeading = offBy1(145.3);
-  RecordValue(n, n.SatellitePace, FixCurrencyNow());
+  RecordValue(n, n.SatelliteFixPace, FixCurrencyNow());  // a GSA gave it
   RadarTarget target;
   target.TargetUnits = QStringLiteral("N");
   target.TargetDistance = offBy1(0.3);
@@ -356,7 +356,7 @@ TEST_F(InstrumentValues, SinglePrecisionFiguresReadAtTheirFieldsDecimals) {
   for (QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
     shared().settings.DecimalSeparator = separator;
     const auto user = [&](const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('.'), separator); };
-    std::map<int, QString> t = InstrumentPanelTexts(QDateTime::currentDateTime());
+    std::map<int, QString> t = InstrumentPanelTexts();
     for (const auto& f : panel) EXPECT_EQ(t[f.field], user(f.shown)) << f.field << " with " << separator.toLatin1();
     gpsauto autopilot;
     autopilot.Timer1_Timer();
