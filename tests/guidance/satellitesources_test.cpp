@@ -39,7 +39,7 @@ QString receiverSecond(int s) {
                     QStringLiteral("$GPGSA,A,3,01,02,03,04,05,06,07,08,,,,,1.8,1.0,1.5"),
                     QStringLiteral("$GPGSV,2,1,08,01,40,083,46,02,17,308,41,03,07,344,39,04,22,228,45"),
                     QStringLiteral("$GPGSV,2,2,08,05,60,040,44,06,30,120,38,07,12,200,36,08,50,280,42")})
-    out += nmea::AppendNmeaChecksum(l) + QStringLiteral("\r\n");
+    out += AppendNmeaChecksum(l) + QStringLiteral("\r\n");
   return out;
 }
 

@@ -259,9 +259,10 @@ TEST_F(OptionalFields, AnEmptyFieldClearsOnlyAValueItsOwnInstrumentMeasures) {
        {"$GPRMC,120000,A,5200.000,N,00430.000,E,6.0,135.0,150724,,,A",
         "$GPRMC,120001,A,5200.000,N,00430.000,E,0.02,,150724,,,A"},
        [](const NavigationState& n, const MainWindowState& w) {
+         // Its speed is of now; the course of the sentence before is not.
          EXPECT_FLOAT_EQ(Measured(n).Cog, 135.0f);
          EXPECT_FLOAT_EQ(Measured(n).Sog, 0.02f);
-         EXPECT_EQ(w.PanelCourse, QStringLiteral("135.0° T"));
+         EXPECT_EQ(w.PanelCourse, QString());
          EXPECT_TRUE(MotionIsCurrent());
        }},
       {"VTG with a course alone leaves the motion to its speed's sentence",
