@@ -363,9 +363,9 @@ void gps::buildCommands() {
   add(QStringLiteral("e_night"), {}, night);
   add(QStringLiteral("but28"), {}, night);
   auto mob = [this] {
-    // The man went over where the current fix puts the vessel; without one the MOB window
-    // waits for the first fix (the last position of a stopped source may be miles astern).
-    const VesselPoint at = Readings().Fix().value_or(VesselPoint{});
+    // Where the vessel is now (the last position while no source runs); while a source runs
+    // without a current fix the MOB window waits for the first one.
+    const VesselPoint at = Readings().Position().value_or(VesselPoint{});
     shared().mainwin.MobLat = at.lat;
     shared().mainwin.MobLon = at.lon;
     showWindow(QStringLiteral("gpsmob"));

@@ -29,6 +29,7 @@
 #include "platform/settings/settingsstore.h"
 #include "store/database/gpslogo.h"
 #include "store/state.h"
+#include "fixclock.h"
 #include "store/state/navwriter.h"
 #include "testsupport.h"
 
@@ -81,7 +82,11 @@ TEST(SystemEndChild, RunsTheProgramUntilTheSystemEndsIt) {
       tracking = true;
       return;
     }
-    if (up || shared().chart.TrackPointCount < 1) return;
+    if (shared().chart.TrackPointCount < 1) {
+      test::ReceiverFixNow();  // a receiver sends until the first track point
+      return;
+    }
+    if (up) return;
     if (exitAsked && !qobject_cast<QMessageBox*>(modal)) {
       // File ▸ Exit, from the loop: its question then waits for an answer that never comes.
       if (!main->property("exitChosen").toBool()) {

@@ -34,6 +34,7 @@
 #include "navobjects/gpstrrt.h"
 #include "platform/jet/database.h"
 #include "store/database/schema.h"
+#include "fixclock.h"
 #include "store/state/navwriter.h"
 
 namespace bw {
@@ -313,6 +314,7 @@ TEST_F(TracksOnCharts, SelectTrackWhileTrackingJoinsTheLiveTrackToNeither) {
     const auto sail = [&](int seconds) {
       for (int i = 0; i < seconds; ++i) {
         Measured(nav).CurrentLon += 0.005f;
+        test::ReceiverFixNow();
         window->Timer1_Timer();
       }
     };

@@ -43,8 +43,7 @@ class ChartWindowTest : public ::testing::Test {
   // point is recorded only from one).
   void receiverSending() {
     shared().mainwin.InputLabel = QStringLiteral("Gps ");
-    StartFixSource(shared().nav, false, FixCurrencyNow());
-    RecordFix(shared().nav, FixCurrencyNow());
+    test::ReceiverFixNow();
   }
 
   test::ScopedHome home;

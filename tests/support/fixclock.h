@@ -29,4 +29,12 @@ inline void InstrumentsReceivedNow() {
     RecordValue(n, *pace, now);
 }
 
+// A receiver runs and the position the test set is its fix of now: a track point, an anchor
+// or a zone alarm takes it as the running source's current fix.
+inline void ReceiverFixNow() {
+  NavigationState& n = shared().nav;
+  if (!n.Source.Running) StartFixSource(n, false, FixCurrencyNow());
+  RecordFix(n, FixCurrencyNow());
+}
+
 }  // namespace bw::test
