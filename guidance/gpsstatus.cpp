@@ -144,7 +144,11 @@ void gpsstatus::Timer1_Timer() {
   pdop_->setText(fix ? InvariantText(fix->pdop) : QString());
   vdop_->setText(fix ? InvariantText(fix->vdop) : QString());
 
-  const SatelliteSky sky = now.Sky().value_or(SatelliteSky{});
+  const std::optional<SatelliteSky> current = now.Sky();
+  const SatelliteSky sky = current.value_or(SatelliteSky{});
+  // Without a sky of now no satellite of an earlier one is numbered either.
+  if (!current)
+    for (QLabel* number : numbers_) number->clear();
   std::vector<SkyPlot::Marker> markers;
   const int shown = VisibleSatelliteSlots(sky);
   for (int i = 0; i < shown; ++i) {

@@ -81,6 +81,8 @@ TEST(SatelliteSources, AReplayWithEmptyGsvAfterAReceiverShowsNoneOfTheReceiversS
   EXPECT_EQ(text(&status, QStringLiteral("fixstatus")), QString());
   for (const char* dop : {"pdop", "hdop", "vdop"}) EXPECT_EQ(text(&status, QLatin1String(dop)), QString()) << dop;
   EXPECT_EQ(barsShown(status), 0);
+  for (int i = 0; i < gpsstatus::kBars; ++i)
+    EXPECT_EQ(text(&status, QStringLiteral("svnr(%1)").arg(i)), QString()) << "the earlier sky's satellite " << i;
   EXPECT_TRUE(status.skyPlot()->markers().empty());
   EXPECT_EQ(text(&panel, QStringLiteral("Label2(24)")), QStringLiteral("--"));
   EXPECT_EQ(test::Bad(SlotGSV), 0);
