@@ -2,7 +2,7 @@
 // speed and course (GGA derives them when none of those arrives); GSA and GSV the fix
 // and the satellites.
 #include <cmath>
-#include <limits>
+#include <optional>
 
 #include "geodesy/sailing.h"
 #include "nmea/fixcurrency.h"
@@ -84,16 +84,136 @@ void noteSourceClock(int n) {
   if (HasField(n) && ReadUtcTime(Field(n), t)) NoteSourceClock(nav(), t.msOfDay());
 }
 
-// Milliseconds from one GGA time of day to the next, across midnight too. A time that went
-// back (a late sentence, a second talker) is -1, and so is a gap far beyond any receiver's
-// pace (a receiver back from a silence, the last fix of an earlier run): the run over it is
-// no speed of now.
-qint64 ggaInterval(int fromMs, int toMs) {
+// The speed and course of a receiver that sends GGA alone are those of a run among its latest
+// fixes. A fix wanders by decimetres from one to the next and its last decimal moves in steps
+// of 0.19 m, while a yacht at 4 kn runs 0.41 m between fixes at 5 a second: the step from one
+// fix to the next says which way the noise went. A run counts once it is longer than the
+// noise at both of its ends; where the fixes allow it lasts a couple of seconds, so that its
+// course stands steady at every rate. A receiver whose fixes over the last seconds make no
+// such run stands: speed 0.0 and no course, however its fix jitters.
+constexpr double kRunNoiseNm = 2 * kCourseNoiseNm;
+constexpr qint64 kShortestRunMs = 2'000;
+// A slow yacht's run is taken this long where the fixes held reach it (8 s at 0.5 kn): the
+// noise at its ends turns its course half as much as over a metre.
+constexpr double kSteadyRunNm = 4 * kCourseNoiseNm;
+// How long fixes are held, and so the slowest speed that is not standing still (1 m in 10 s,
+// 0.19 kn). The fix before the newest is held however old, for a receiver that sends one fix in
+// 15 s.
+constexpr qint64 kRunWindowMs = 10'000;
+// A step between two fixes faster than any craft at sea is no run: the receiver's fix jumped
+// (a first fix far off, a glitch) and the run starts again from where it now says.
+constexpr double kFastestStepKnots = 250;
+
+// Milliseconds from one GGA time of day to the next, across midnight too; negative for a time
+// that went back (a late sentence, a second talker, a receiver's clock set back).
+qint64 ggaStep(int fromMs, int toMs) {
   constexpr qint64 kDay = 86'400'000;
   qint64 dt = (qint64(toMs) - fromMs) % kDay;
   if (dt < 0) dt += kDay;
-  if (dt > kDay / 2) return -1;
-  return dt > kLongestPaceMs ? -1 : dt;
+  return dt > kDay / 2 ? dt - kDay : dt;
+}
+
+// The run of the held fixes to the newest one: from the newest fix at least kShortestRunMs
+// older, or while all are younger from the oldest, and further back while it is too short: to
+// the first that lies kSteadyRunNm away, or if none does, the first beyond the noise. None:
+// the receiver stands.
+std::optional<NavCalcRecord> runBeyondNoise(const std::deque<GgaFix>& fixes, qint64& runMs) {
+  const GgaFix& now = fixes.back();
+  std::optional<NavCalcRecord> beyondNoise;
+  qint64 beyondNoiseMs = 0;
+  for (size_t i = fixes.size() - 1; i-- > 0;) {
+    const qint64 ms = now.Ms - fixes[i].Ms;
+    if (ms < kShortestRunMs && i > 0) continue;
+    NavCalcRecord nc;
+    nc.FromLat = fixes[i].Lat;
+    nc.FromLon = fixes[i].Lon;
+    nc.ToLat = now.Lat;
+    nc.ToLon = now.Lon;
+    if (!RhumbLineCourseDistance(nc) || !std::isfinite(nc.Distance)) continue;
+    if (nc.Distance > kSteadyRunNm) {
+      runMs = ms;
+      return nc;
+    }
+    if (nc.Distance > kRunNoiseNm && !beyondNoise) {
+      beyondNoise = nc;
+      beyondNoiseMs = ms;
+    }
+  }
+  runMs = beyondNoiseMs;
+  return beyondNoise;
+}
+
+// Speed and course from a GGA fix of the receiver's time `ms` (time of day, fraction included)
+// at the sentence's own degrees, for a source that sends none of its own.
+void ggaMotion(NavigationState& n, int ms, double lat, double lon) {
+  GgaRun& run = n.GgaFixes;
+  // Each source's run is its own: the last fixes of the one before are not where this one was.
+  if (run.Generation != n.Source.Generation) {
+    run = GgaRun{};
+    run.Generation = n.Source.Generation;
+  }
+  // The run starts again from this fix: nothing measured before it is a speed or course of now.
+  const auto restart = [&] {
+    run.Fixes.assign(1, GgaFix{lat, lon, 0});
+    run.LastFixMs = ms;
+    n.MotionPace = ValuePace{};
+  };
+  if (run.Fixes.empty()) {
+    // The first fix has run nowhere yet.
+    Measured(n).Cog = 0;
+    Measured(n).Sog = 0;
+    restart();
+    return;
+  }
+  const qint64 dt = ggaStep(run.LastFixMs, ms);
+  if (dt > kLongestPaceMs || dt < -kRunWindowMs) {
+    // Back from a silence, or its clock set back (a receiver restarted, two recordings joined).
+    restart();
+    return;
+  }
+  // A sentence late behind the newest fix (out of order) is no part of the run.
+  if (dt < 0) return;
+  MeasuredValues& m = Measured(n);
+  qint64 runMs = 0;
+  if (dt == 0) {
+    // A second fix of the same time (another talker's) is where the vessel was then: it shows
+    // which way it went, but no time passed to make it a speed.
+    run.Fixes.back().Lat = lat;
+    run.Fixes.back().Lon = lon;
+    if (const auto nc = runBeyondNoise(run.Fixes, runMs)) {
+      shared().navcalc = *nc;
+      m.Cog = float(nc->Course);
+      m.CogEmpty = false;
+    }
+    return;
+  }
+  NavCalcRecord step;
+  step.FromLat = run.Fixes.back().Lat;
+  step.FromLon = run.Fixes.back().Lon;
+  step.ToLat = lat;
+  step.ToLon = lon;
+  if (!RhumbLineCourseDistance(step) || !(step.Distance / (double(dt) / 3.6e6) <= kFastestStepKnots)) {
+    restart();
+    return;
+  }
+  run.Fixes.push_back(GgaFix{lat, lon, run.Fixes.back().Ms + dt});
+  run.LastFixMs = ms;
+  const qint64 newest = run.Fixes.back().Ms;
+  while (run.Fixes.size() > 2 && newest - run.Fixes.front().Ms > kRunWindowMs) run.Fixes.pop_front();
+  if (const auto nc = runBeyondNoise(run.Fixes, runMs)) {
+    shared().navcalc = *nc;
+    m.Cog = float(nc->Course);
+    m.CogEmpty = false;
+    m.Sog = float(nc->Distance / (double(runMs) / 3.6e6));
+  } else if (newest - run.Fixes.front().Ms < kShortestRunMs) {
+    // Too short a while to tell a slow run from a receiver standing still: nothing yet.
+    return;
+  } else {
+    // Standing: a speed of 0.0 and no course (that of a zero-length run would read 90).
+    m.Sog = 0;
+    m.CogEmpty = true;
+  }
+  RecordValue(n, n.MotionPace, FixCurrencyNow());
 }
 
 }  // namespace
@@ -121,37 +241,7 @@ bool processgga() {
       // steps of a metre far from Greenwich would make a second's run 30 % off.
       const double lat = exactDegrees(2, Field(3) == QLatin1String("S"));
       const double lon = exactDegrees(4, Field(5) == QLatin1String("W"));
-      if (n.LastFixMs >= 0) {
-        // The time between the fixes with its fraction: a receiver at 5 fixes a second sends
-        // them 0.2 s apart, all in one whole second.
-        const qint64 dt = ggaInterval(n.LastFixMs, ms);
-        NavCalcRecord& nc = shared().navcalc;
-        nc.FromLat = n.LastFixLat;
-        nc.FromLon = n.LastFixLon;
-        nc.ToLat = lat;
-        nc.ToLon = lon;
-        RhumbLineCourseDistance(nc);
-        // A receiver standing still, or one whose run is within its noise, has a speed (0.0
-        // when the position does not change) and no course: that of a zero-length run is 90.
-        // None is an empty course, which no reading shows.
-        const bool moved = CourseExists(nc.Distance);
-        if (dt > 0) {
-          if (moved) Measured(n).Cog = float(nc.Course);
-          Measured(n).CogEmpty = !moved;
-          Measured(n).Sog = float(nc.Distance / (double(dt) / 3.6e6));
-          RecordValue(n, n.MotionPace, FixCurrencyNow());
-        } else if (dt == 0 && moved) {
-          // A second fix of the same time (another talker's) still shows which way it went.
-          Measured(n).Cog = float(nc.Course);
-          Measured(n).CogEmpty = false;
-        }
-      } else {
-        Measured(n).Cog = 0;
-        Measured(n).Sog = 0;
-      }
-      n.LastFixMs = ms;
-      n.LastFixLat = lat;
-      n.LastFixLon = lon;
+      ggaMotion(n, ms, lat, lon);
     }
   }
   RefreshInstrumentPanels();

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -169,6 +170,21 @@ struct MeasuredValues {
   std::vector<SatelliteRecord> Satellites;  // indices 0..SatellitesInView
 };
 
+// A GGA fix as the receiver sent it: its own degrees, and its time in ms on the receiver's
+// clock run on from the first fix held (so across midnight too).
+struct GgaFix {
+  double Lat = 0, Lon = 0;
+  qint64 Ms = 0;
+};
+
+// The GGA fixes of one source over its last seconds, oldest first, from which a receiver that
+// sends GGA alone has its speed and course (nmea/positionsentences.cpp).
+struct GgaRun {
+  qint64 Generation = -1;     // the source whose fixes they are (InputSource::Generation)
+  int LastFixMs = -1;         // the newest's UTC time of day in ms, fraction included; -1 none yet
+  std::deque<GgaFix> Fixes;
+};
+
 class NavigationWriter;
 
 struct VesselPoint {
@@ -231,13 +247,13 @@ struct NavigationState {
   ValuePace WindSpeedPace;    // WindSpeed: a wind sentence may carry the angle alone
   ValuePace PressurePace;     // Pressure
   ValuePace LogPace;          // the distance log's total (VLW)
-  ValuePace MotionPace;       // Sog, Cog: of RMC, RMA, VTG, or the run between two GGA fixes
+  ValuePace MotionPace;       // Sog, Cog: of RMC, RMA, VTG, or a run of GGA fixes
   ValuePace SatelliteFixPace;  // FixMode, FixType, the DOPs (GSA)
   ValuePace SkyPace;           // SatellitesInView, Satellites (GSV)
 
-  // GGA speed fallback and the distance log.
-  double LastFixLat = 0, LastFixLon = 0;  // previous GGA fix as the receiver sent it
-  int LastFixMs = -1;                     // its UTC time of day in ms, fraction included; -1 none yet
+  // GGA speed fallback: the running source's latest GGA fixes.
+  GgaRun GgaFixes;
+  // The distance log.
   float LastVlwTotal = 0;                 // log total of the previous VLW
   double LogRecordingNm = -1;             // what a replay had sailed at the last step of the distance log
 

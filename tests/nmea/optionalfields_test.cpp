@@ -3,8 +3,8 @@
 // field of an instrument's own sentence (a compass's HDM, a sounder's DBT) says it has no
 // reading now; an optional field of another instrument's sentence (a speed log's headings)
 // leaves the value to the instrument that measures it, current at that one's own pace.
-// And a receiver that sends only GGA has its speed over the time between its fixes, fractions
-// of a second included.
+// And a receiver that sends only GGA has its speed over the time of a run of its fixes,
+// fractions of a second included.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -336,7 +336,8 @@ TEST_F(OptionalFields, GgaAloneGivesItsSpeedAtOneTwoAndFiveFixesASecond) {
       for (int k = 0; k < 5 * hz; ++k) {
         feed(eastGga(start, k, hz));
         clock.advance(1.0 / hz);
-        if (k == 0) continue;
+        // From the first run beyond the noise of a fix (a metre: 0.4 s at 5 fixes a second).
+        if (k * 5 < 2 * hz) continue;
         EXPECT_NEAR(Measured(shared().nav).Sog, 6.0, 0.01) << "fix " << k;
         EXPECT_NEAR(Measured(shared().nav).Cog, 90.0, 0.1) << "fix " << k;
         EXPECT_EQ(shared().mainwin.PanelSpeed, QStringLiteral("6.0 Kts")) << "fix " << k;
@@ -364,7 +365,8 @@ TEST_F(OptionalFields, GgaGivesNoSpeedWithoutAnIntervalToMeasureIt) {
     double travel;  // seconds run at 6.0 kn since the first fix
     double sog;
   } cases[] = {
-      {"half a second later at 9.0 kn", "120001.50", 1.75, 9.0},
+      // The speed of the run from the first fix: 1.75 s of sailing in 1.5 s.
+      {"half a second later, 0.75 s further", "120001.50", 1.75, 7.0},
       {"two fixes of one time", "120001.00", 3.0, 6.0},
       {"a time gone back", "120000.80", 3.0, 6.0},
       {"a time gone back less than a second", "120000.90", 0.9, 6.0},

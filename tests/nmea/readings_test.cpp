@@ -31,7 +31,8 @@ enum Instrument : unsigned {
   Sounder = 8,
   Log = 16,
   Wind = 32,
-  WindNoSpeed = 64
+  WindNoSpeed = 64,
+  GgaAlone = 128  // a receiver that sends GGA alone, standing still
 };
 
 // One second of the multiplexer with the instruments in `on`.
@@ -45,6 +46,7 @@ QString second(int s, unsigned on) {
   if (on & (Gps | GpsPositionOnly))
     out << QStringLiteral("$GPGGA,%1,5200.000,N,00430.000,E,1,08,0.9,1,M,46,M,,").arg(t)
         << QStringLiteral("$GPGLL,5200.000,N,00430.000,E,%1,A,A").arg(t);
+  if (on & GgaAlone) out << QStringLiteral("$GPGGA,%1,5200.000,N,00430.000,E,1,08,0.9,1,M,46,M,,").arg(t);
   if (on & Compass) out << QStringLiteral("$HCHDM,145.0,M") << QStringLiteral("$HEHDT,146.0,T");
   if (on & Sounder) out << QStringLiteral("$SDDBT,18.0,f,5.4,M,3.0,F");
   if (on & Log) out << QStringLiteral("$VWVHW,,T,,M,5.5,N,10.2,K");
@@ -121,6 +123,11 @@ TEST_F(ReadingsThroughCurrency, EachReadingGoesWithItsInstrumentAndNothingElse) 
        Present{false, true, false, false, false, false, false, false, false, false, false, false, false}},
       {"GGA and GLL only", (kAll & ~Gps) | GpsPositionOnly, (kAll & ~Gps) | GpsPositionOnly, nullptr,
        with([](Present& p) { p.sog = p.cog = p.satellites = false; })},
+      // GGA alone gives the speed of its fixes' run: 0.0 standing still, and no course.
+      {"GGA alone, standing still", (kAll & ~Gps) | GgaAlone, (kAll & ~Gps) | GgaAlone, nullptr,
+       with([](Present& p) { p.cog = p.satellites = false; })},
+      {"GGA alone, then cut", (kAll & ~Gps) | GgaAlone, kAll & ~Gps, nullptr,
+       with([](Present& p) { p.position = p.sog = p.cog = p.time = p.satellites = false; })},
       // Stopped, nothing of the source is current however recently it came; with no source
       // running the vessel is where it was last.
       {"input stopped", kAll, 0, [](ReadingsThroughCurrency&) { EndFixSource(shared().nav, FixCurrencyNow()); },
@@ -131,7 +138,10 @@ TEST_F(ReadingsThroughCurrency, EachReadingGoesWithItsInstrumentAndNothingElse) 
     test::ResetNmeaState();
     StartFixSource(shared().nav, false, FixCurrencyNow());
     run(20, c.before);
-    ASSERT_EQ(present(), (c.before & Gps ? all : with([](Present& p) { p.sog = p.cog = p.satellites = false; })));
+    const Present before = c.before & Gps        ? all
+                           : c.before & GgaAlone ? with([](Present& p) { p.cog = p.satellites = false; })
+                                                 : with([](Present& p) { p.sog = p.cog = p.satellites = false; });
+    ASSERT_EQ(present(), before);
     if (c.event) c.event(*this);
     run(15, c.after);
     EXPECT_EQ(present(), c.expected);

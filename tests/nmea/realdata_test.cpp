@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
+#include <optional>
 
 #include "commalocale.h"
+#include "fixclock.h"
+#include "nmea/readings.h"
 #include "nmeatestsupport.h"
 #include "store/numbers.h"
 #include "store/state/navwriter.h"
@@ -272,6 +277,74 @@ TEST(RealLogs, ReceiverDatesOfZdaAndRmcAreTheRecordingsOwn) {
       ++dated;
     }
     EXPECT_GT(dated, 10) << log.name;
+  }
+}
+
+// A receiver that sends GGA alone: the GGA lines of real receivers, the rest of their lines left
+// out. A yacht's GPS (bundg_zeus_9.log: under way at about 5.8 kn, four decimals of minutes,
+// one fix a second, a few missing) has its course from its second fix on, at every fix, and it
+// agrees with the course over ground its receiver gave in its RMC of the same second as closely
+// as those scatter (223 to 243 degrees); the speed with theirs on the whole. A receiver standing
+// still at four fixes a second (nmea+ms.txt, some lines out of order), whose fix wanders by a
+// few steps of its last decimal and whose own RMC reads 0.1 to 0.4 kn on courses all round, has
+// speed 0.0 and no course.
+TEST(RealLogs, GgaAloneGivesTheRunsCourseUnderWayAndNoneStandingStill) {
+  struct Log {
+    const char* name;
+    double secondsApart;
+    bool underWay;
+  };
+  const Log logs[] = {{"nmea/gpsd/bundg_zeus_9.log", 1, true}, {"nmea/gpsbabel/nmea+ms.txt", 0.25, false}};
+  for (const Log& log : logs) {
+    SCOPED_TRACE(log.name);
+    const QString path = test::realData(QLatin1String(log.name));
+    if (path.isEmpty()) GTEST_SKIP() << "no real data";
+    test::ResetNmeaState();
+    test::ScopedFixClock clock;
+    NmeaInput input;
+    struct Reported {
+      double knots, course;
+    };
+    QHash<QString, Reported> rmc;  // by the time of day of the receiver's RMC
+    QStringList gga;
+    for (const QString& line : logLines(path)) {
+      const QStringList f = line.section(QLatin1Char('*'), 0, 0).split(QLatin1Char(','));
+      if (line.startsWith(QLatin1String("$GPRMC")) && f.size() > 8 && !f[8].isEmpty())
+        rmc.insert(f[1], Reported{f[7].toDouble(), f[8].toDouble()});
+      if (line.startsWith(QLatin1String("$GPGGA"))) gga << line;
+    }
+    ASSERT_GT(gga.size(), 25);
+    double knots = 0, rmcKnots = 0, courseOff = 0;
+    int fixes = 0, compared = 0;
+    for (const QString& line : gga) {
+      clock.advance(log.secondsApart);
+      input.HandleLine(line);
+      if (++fixes == 1) continue;
+      const Readings r;
+      const std::optional<float> sog = r.Sog(), cog = r.Cog();
+      // Standing still, it takes two seconds of fixes to tell it from a slow yacht.
+      if (!sog && !log.underWay && fixes * log.secondsApart <= 2.5) continue;
+      ASSERT_TRUE(sog.has_value()) << line.toStdString();
+      if (!log.underWay) {
+        ASSERT_EQ(*sog, 0.0f) << line.toStdString();
+        ASSERT_FALSE(cog.has_value()) << line.toStdString() << ": " << *cog;
+        continue;
+      }
+      ASSERT_TRUE(cog.has_value()) << line.toStdString();
+      knots += *sog;
+      const auto reported = rmc.constFind(line.section(QLatin1Char(','), 1, 1));
+      if (reported == rmc.cend()) continue;
+      const double off = std::remainder(double(*cog) - reported->course, 360.0);
+      EXPECT_LT(std::fabs(off), 12.0) << line.toStdString() << ": " << *cog << ", RMC " << reported->course;
+      courseOff += off;
+      rmcKnots += reported->knots;
+      ++compared;
+    }
+    EXPECT_EQ(test::Bad(SlotGGA), 0);
+    if (!log.underWay) continue;
+    ASSERT_GT(compared, 100);
+    EXPECT_LT(std::fabs(courseOff / compared), 1.5);
+    EXPECT_NEAR(knots / (fixes - 1), rmcKnots / compared, 0.25);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -142,9 +143,10 @@ TEST_F(Sentences, GgaAloneDerivesSpeedAndCourse) {
   EXPECT_NEAR(std::fmod(double(Measured(n).Cog), 360.0), 0.0, 0.1);
   EXPECT_EQ(w.PanelSpeed, QStringLiteral("36.0 Kts"));
 
-  // The same time again: course follows the move, speed stays.
+  // The same time again (another talker's fix of it): the course is that of the run to where
+  // it now says the vessel was, the speed stays.
   Handle(QStringLiteral("$GPGGA,120001,0030.0100,N,00100.0100,E,1,08,0.9,1,M,1,M,,"));
-  EXPECT_NEAR(Measured(n).Cog, 90.0, 0.1);
+  EXPECT_NEAR(Measured(n).Cog, 45.0, 0.1);
   EXPECT_NEAR(Measured(n).Sog, 36.0, 0.1);
 
   // Across midnight UTC the two fixes are 2 s apart, not a day.
@@ -159,50 +161,218 @@ TEST_F(Sentences, GgaAloneDerivesSpeedAndCourse) {
   EXPECT_FLOAT_EQ(Measured(n).Cog, 270.0f);
 }
 
-// A GPS that sends GGA alone: the course is that of the run between two fixes, and a run of
-// no length, or one within the noise of the fix, has none (that of a zero-length run would
-// read 90). Its speed stands: 0.0 for a position that does not change. One step of the
-// fourth decimal of minutes of latitude is 0.19 m.
-TEST_F(Sentences, GgaRunOfNoLengthOrWithinTheNoiseHasNoCourse) {
+// A GGA sentence of a receiver at `lat`, `lon` (degrees) with `decimals` decimals of minutes,
+// its time with milliseconds when it sends more than one fix a second; no time: its field empty.
+QString ggaLine(const QTime& t, bool fraction, double lat, double lon, int decimals = 5) {
+  const auto field = [decimals](double v, int degreeDigits) {
+    const double a = std::fabs(v);
+    int d = int(a);
+    QString minutes = QString::number((a - d) * 60, 'f', decimals);
+    if (minutes.startsWith(QLatin1String("60"))) {
+      ++d;
+      minutes = QString::number(0.0, 'f', decimals);
+    }
+    return QStringLiteral("%1%2").arg(d, degreeDigits, 10, QLatin1Char('0')).arg(minutes, 3 + decimals, QLatin1Char('0'));
+  };
+  QString line = QStringLiteral("$GPGGA,%1,%2,%3,%4,%5,1,08,0.9,1,M,46,M,,")
+                     .arg(t.toString(fraction ? QStringLiteral("hhmmss.zzz") : QStringLiteral("hhmmss")),
+                          field(lat, 2), lat < 0 ? QStringLiteral("S") : QStringLiteral("N"), field(lon, 3),
+                          lon < 0 ? QStringLiteral("W") : QStringLiteral("E"));
+  return AppendNmeaChecksum(line) + QStringLiteral("\r\n");
+}
+
+// Where a vessel is `hours` after leaving `lat`, `lon` at `knots` on `course`.
+struct Place {
+  double lat = 0, lon = 0;
+};
+Place sailed(double lat, double lon, double course, double knots, double hours) {
+  NavCalcRecord nc;
+  nc.FromLat = lat;
+  nc.FromLon = lon;
+  nc.Course = course;
+  nc.Distance = knots * hours;
+  EXPECT_TRUE(RhumbLineDestination(nc));
+  return Place{nc.ToLat, nc.ToLon};
+}
+
+double courseOff(double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); }
+
+// A GPS that sends GGA alone, at 1 to 10 fixes a second, 0.5 to 6 knots: its speed and course
+// are those of a run long enough to lie beyond the noise of its fixes. The step from one fix to
+// the next (0.41 m at 5 fixes a second and 4 kn) says only which way the noise went: under way
+// the course is within a degree of the vessel's own from its first seconds on, at every fix
+// after, and the speed reads right; standing still, its fix unchanging or wandering by
+// decimetres, the speed is 0.0 and there is no course. Every row runs across midnight UTC.
+TEST_F(Sentences, GgaAloneHasTheCourseOfARunBeyondTheNoiseAtEveryRate) {
   struct Case {
-    const char* what;
-    const char* from;  // ddmm.mmmm N, then east of 00100.0000 E
-    const char* to;
-    std::optional<float> course;
-    const char* speed;  // the status bar's
+    int hz;
+    double knots;    // 0: standing
+    double jitterM;  // each fix off by up to this many metres north and east
+    int decimals;    // of the minutes
   };
-  const Case cases[] = {
-      {"standing still", "0030.0000,N,00100.0000", "0030.0000,N,00100.0000", std::nullopt, "0.0 Kts"},
-      {"one step north", "0030.0000,N,00100.0000", "0030.0001,N,00100.0000", std::nullopt, "0.4 Kts"},
-      {"one step north-east", "0030.0000,N,00100.0000", "0030.0001,N,00100.0001", std::nullopt, "0.5 Kts"},
-      {"three steps north", "0030.0000,N,00100.0000", "0030.0003,N,00100.0000", 0.0f, "1.1 Kts"},
-      {"0.01 minute east", "0030.0000,N,00100.0000", "0030.0000,N,00100.0100", 90.0f, "36.0 Kts"},
-  };
-  test::ScopedFixClock clock;
+  std::vector<Case> cases;
+  for (const int hz : {1, 5, 10}) {
+    for (const double knots : {0.5, 1.0, 3.0, 6.0}) cases.push_back({hz, knots, 0, 5});
+    cases.push_back({hz, 0, 0, 4});
+    cases.push_back({hz, 0, 0.3, 5});
+  }
+  // A yacht's fix wanders as it sails too: the course still stands within a few degrees.
+  cases.push_back({10, 6.0, 0.1, 5});
+  int row = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    const double course = std::fmod(17 + 71.0 * row, 360);  // all round the compass
+    quint32 seed = quint32(2654435761u * unsigned(++row));
+    const auto jitter = [&] {
+      seed = seed * 1664525u + 1013904223u;
+      return (double(seed >> 8) / double(1 << 24) * 2 - 1) * c.jitterM;
+    };
+    SCOPED_TRACE(testing::Message() << c.hz << " Hz, " << c.knots << " kn on " << course << ", jitter " << c.jitterM
+                                    << " m");
     test::FreshNmeaState fresh;
-    clock.advance(60);
-    // Sailing north first: the course of the run before is not kept for a run without one.
-    Handle(QStringLiteral("$GPGGA,115959,0029.9900,N,00100.0000,E,1,08,0.9,1,M,1,M,,"));
-    clock.advance(1);
-    Handle(QStringLiteral("$GPGGA,120000,%1,E,1,08,0.9,1,M,1,M,,").arg(QLatin1String(c.from)));
-    ASSERT_EQ(Readings().Cog(), std::optional<float>(0.0f));
-    clock.advance(1);
-    Handle(QStringLiteral("$GPGGA,120001,%1,E,1,08,0.9,1,M,1,M,,").arg(QLatin1String(c.to)));
-    const std::optional<float> cog = Readings().Cog();
-    ASSERT_EQ(cog.has_value(), c.course.has_value());
-    if (cog) EXPECT_NEAR(*cog, *c.course, 0.1);
-    EXPECT_EQ(shared().mainwin.PanelCourse.isEmpty(), !c.course.has_value());
-    EXPECT_EQ(shared().mainwin.PanelSpeed, QLatin1String(c.speed));
-    ASSERT_TRUE(Readings().Sog().has_value());
+    test::ScopedFixClock clock;
+    NmeaInput input;
+    const QTime start(23, 59, 50);
+    const bool wandering = c.jitterM > 0 && c.knots > 0;
+    for (int k = 0; k < 20 * c.hz; ++k) {
+      const double t = double(k) / c.hz;
+      const Place p = sailed(52.5, 4.5, course, c.knots, t / 3600);
+      const double north = jitter(), east = jitter();
+      const double lat = p.lat + north / 1852 / 60;
+      const double lon = p.lon + east / 1852 / 60 / std::cos(lat * M_PI / 180);
+      clock.advance(1.0 / c.hz);
+      test::Feed(input, ggaLine(start.addMSecs(k * 1000 / c.hz), c.hz > 1, lat, lon, c.decimals));
+      const Readings r;
+      const std::optional<float> sog = r.Sog(), cog = r.Cog();
+      const MainWindowState& w = shared().mainwin;
+      if (c.knots == 0) {
+        // Two seconds tell a receiver standing still from a slow yacht; before, nothing is known.
+        if (t >= 2) {
+          ASSERT_TRUE(sog.has_value()) << "fix " << k;
+        }
+        if (!sog) continue;
+        ASSERT_EQ(*sog, 0.0f) << "fix " << k;
+        ASSERT_FALSE(cog.has_value()) << "fix " << k << ": " << *cog;
+        ASSERT_EQ(w.PanelSpeed, QStringLiteral("0.0 Kts"));
+        ASSERT_TRUE(w.PanelCourse.isEmpty()) << w.PanelCourse.toStdString();
+      } else if (t >= (c.knots < 1 ? 10 : 5)) {
+        ASSERT_TRUE(sog.has_value() && cog.has_value()) << "fix " << k;
+        ASSERT_LT(courseOff(*cog, course), wandering ? 4.0 : 1.0) << "fix " << k << ": " << *cog;
+        ASSERT_NEAR(*sog, c.knots, c.knots * (wandering ? 0.06 : 0.02)) << "fix " << k;
+        ASSERT_FALSE(w.PanelCourse.isEmpty());
+      } else if (!wandering) {
+        // In its first seconds the run may still be within the noise (0.0 and no course); once
+        // beyond it, its course and speed are near enough right.
+        if (sog && *sog == 0) {
+          ASSERT_FALSE(cog.has_value()) << "fix " << k;
+        }
+        if (cog) {
+          ASSERT_LT(courseOff(*cog, course), 3.0) << "fix " << k << ": " << *cog;
+        }
+        if (sog && *sog != 0) {
+          ASSERT_NEAR(*sog, c.knots, c.knots * 0.05) << "fix " << k;
+        }
+      }
+    }
   }
   // Standing still, then a sentence of the receiver's that carries a course: it is shown.
-  clock.advance(1);
-  Handle(QStringLiteral("$GPGGA,120002,0030.0000,N,00100.0100,E,1,08,0.9,1,M,1,M,,"));
+  test::FreshNmeaState fresh;
+  test::ScopedFixClock clock;
+  for (const char* t : {"120000", "120001", "120002", "120003"}) {
+    clock.advance(1);
+    Handle(QStringLiteral("$GPGGA,%1,0030.0000,N,00100.0100,E,1,08,0.9,1,M,1,M,,").arg(QLatin1String(t)));
+  }
+  ASSERT_EQ(Readings().Sog(), std::optional<float>(0.0f));
   ASSERT_FALSE(Readings().Cog().has_value());
   Handle(QStringLiteral("$GPVTG,270.0,T,,M,0.1,N,,K"));
   EXPECT_EQ(Readings().Cog(), std::optional<float>(270.0f));
+}
+
+// What a GGA-only receiver does besides sailing on: a late sentence, a fix without its time, a
+// silence, a fix that jumps, its clock set back, another receiver in its place. At every fix
+// its speed and course are right or not there, never those of a run across the event; a few
+// seconds on they are right again.
+TEST_F(Sentences, GgaRunKeepsToOneReceiversFixesInOrder) {
+  struct Case {
+    const char* what;
+    // What happens at the 10th second; returns the time and place shift for what follows.
+    std::function<void(NmeaInput&, test::ScopedFixClock&, QTime&, double& lat, double& lon)> event;
+  };
+  constexpr double kCourse = 200, kKnots = 6;
+  constexpr int kHz = 5;
+  const auto feedAt = [](NmeaInput& input, const QTime& t, double lat, double lon) {
+    test::Feed(input, ggaLine(t, true, lat, lon));
+  };
+  const std::vector<Case> cases = {
+      {"nothing happens", nullptr},
+      {"a sentence of a second ago comes late",
+       [&](NmeaInput& input, test::ScopedFixClock&, QTime& start, double& lat, double& lon) {
+         const Place p = sailed(lat, lon, kCourse, kKnots, 9.0 / 3600);
+         feedAt(input, start.addSecs(9), p.lat, p.lon);
+       }},
+      {"a fix without its time",
+       [&](NmeaInput& input, test::ScopedFixClock&, QTime& start, double& lat, double& lon) {
+         const Place p = sailed(lat, lon, kCourse, kKnots, 10.0 / 3600);
+         test::Feed(input, ggaLine(QTime(), true, p.lat, p.lon));
+       }},
+      {"a silence of 90 s under way",
+       [&](NmeaInput&, test::ScopedFixClock& clock, QTime& start, double& lat, double& lon) {
+         clock.advance(90);
+         start = start.addSecs(90);
+         const Place p = sailed(lat, lon, kCourse, kKnots, 90.0 / 3600);
+         lat = p.lat;
+         lon = p.lon;
+       }},
+      {"the fix jumps 2 miles and stays there",
+       [&](NmeaInput&, test::ScopedFixClock&, QTime&, double& lat, double&) { lat += 2.0 / 60; }},
+      {"the receiver's clock is set back an hour",
+       [&](NmeaInput&, test::ScopedFixClock&, QTime& start, double&, double&) { start = start.addSecs(-3600); }},
+      {"another receiver 15 m abeam in its place",
+       [&](NmeaInput& input, test::ScopedFixClock&, QTime&, double& lat, double& lon) {
+         input.StopCommunication();
+         NmeaInput::ResetInputData();
+         shared().mainwin.CommOn = true;
+         const Place p = sailed(lat, lon, kCourse + 90, 15.0 / 1852, 1);
+         lat = p.lat;
+         lon = p.lon;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::FreshNmeaState fresh;
+    test::ScopedFixClock clock;
+    NmeaInput input;
+    QTime start(12, 0);
+    double lat = 52.5, lon = 4.5;
+    int sinceEvent = -1;  // fixes since the event
+    for (int k = 0; k < 25 * kHz; ++k) {
+      if (k == 10 * kHz) {
+        if (c.event) c.event(input, clock, start, lat, lon);
+        sinceEvent = 0;
+      }
+      const double t = double(k) / kHz;
+      const Place p = sailed(lat, lon, kCourse, kKnots, t / 3600);
+      clock.advance(1.0 / kHz);
+      feedAt(input, start.addMSecs(k * 1000 / kHz), p.lat, p.lon);
+      if (sinceEvent >= 0) ++sinceEvent;
+      if (k == 0) continue;
+      const Readings r;
+      const std::optional<float> sog = r.Sog(), cog = r.Cog();
+      const bool settled = (k >= 3 * kHz && k < 10 * kHz) || sinceEvent > 3 * kHz;
+      if (settled) {
+        ASSERT_TRUE(sog.has_value() && cog.has_value()) << "fix " << k;
+      }
+      // A run only just beyond the noise (a metre) is right within its last decimal's steps.
+      if (cog) {
+        ASSERT_LT(courseOff(*cog, kCourse), settled ? 1.0 : 2.0) << "fix " << k << ": " << *cog;
+      }
+      if (sog && (*sog != 0 || settled)) {
+        ASSERT_NEAR(*sog, kKnots, settled ? 0.1 : 0.3) << "fix " << k;
+      }
+      if (sog && *sog == 0) {
+        ASSERT_FALSE(cog.has_value()) << "fix " << k;
+      }
+    }
+  }
 }
 
 // Far from Greenwich a degree of longitude in single precision moves in steps of a metre and a

@@ -6,6 +6,7 @@
 // carry current, neither its own source's last one nor the source's before.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -31,7 +32,8 @@ enum Sends : unsigned {
   GsaOther = 64,    // another receiver's: manual 2D, HDOP 2.5
   GsvOther = 128,   // another receiver's: PRN 20 to 22 in one message
   GsvEmpty = 256,   // every field empty, as a plotter repeats one it has not got
-  Vtg = 512
+  Vtg = 512,
+  GgaUnderWay = 1024  // a GGA of a receiver at 6 kn due east
 };
 
 QString second(int s, unsigned on) {
@@ -40,6 +42,10 @@ QString second(int s, unsigned on) {
   if (on & Rmc) out << QStringLiteral("$GPRMC,%1,A,5200.000,N,00430.000,E,6.0,135.0,150724,,,A").arg(t);
   if (on & RmcNoCourse) out << QStringLiteral("$GPRMC,%1,A,5200.000,N,00430.000,E,0.0,,150724,,,A").arg(t);
   if (on & Gga) out << QStringLiteral("$GPGGA,%1,5200.000,N,00430.000,E,1,08,0.9,1,M,46,M,,").arg(t);
+  if (on & GgaUnderWay)
+    out << QStringLiteral("$GPGGA,%1,5200.00000,N,004%2,E,1,08,0.9,1,M,46,M,,")
+               .arg(t)
+               .arg(30 + s * 6.0 / 3600 / std::cos(52 * M_PI / 180), 8, 'f', 5, QLatin1Char('0'));
   if (on & Gll) out << QStringLiteral("$GPGLL,5200.000,N,00430.000,E,%1,A,A").arg(t);
   if (on & Vtg) out << QStringLiteral("$IIVTG,224.44,T,224.44,M,5.81,N,,,D");
   if (on & Gsa) out << QStringLiteral("$GPGSA,A,3,01,02,03,04,05,06,07,08,,,,,1.8,1.0,1.5");
@@ -131,6 +137,9 @@ TEST_F(SharedPaces, EachValueAgesByTheSentencesThatCarryIt) {
       {"a GSV-only source", Gll | GsvOther, true, {false, true, true, false, false, false, 0, 20}},
       {"a time-only source", Gll, true, {false, false, true, false, false, false, 0, 0}},
       {"a source standing still", RmcNoCourse | Gga, true, {false, false, true, true, true, false, 0, 0}},
+      // GGA alone: the speed and course of its own fixes' run, none of the receiver's before.
+      {"a GGA-only source standing still", Gga, true, {false, false, true, false, true, false, 0, 0}},
+      {"a GGA-only source under way", GgaUnderWay, true, {false, false, true, false, true, true, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
