@@ -423,15 +423,16 @@ TEST_F(GotoWindow, GreekNamesGoByTheirWaypointsNumbersInEverySentence) {
   EXPECT_EQ(session(), first) << "the same numbers in the next session";
 }
 
-// Before a current fix nothing is steered: no figures, no arrival alarm, no sentence to a
-// plotter or an autopilot, no leg start and no "Go To" row at 0, 0, whether the vessel's
-// position is a new program's 0, 0, the one kept from the last run, or a fix gone stale.
+// While the vessel is nowhere known nothing is steered: no figures, no arrival alarm, no
+// sentence to a plotter or an autopilot, no leg start and no "Go To" row at 0, 0, whether the
+// vessel's position is a new program's 0, 0, or, while a receiver runs without its fix, the
+// one kept from the last run or a fix gone stale.
 // The first fix starts the leg and logs it from there.
 TEST_F(GotoWindow, NothingIsSteeredSentOrLoggedBeforeAFix) {
   const test::BeforeFix cases[] = {
       {"a new program folder, no input", 0, 0, -1},
-      {"the position stored at the last shutdown", 52.45f, 4.5f, -1},
-      {"a fix a minute old", 52.3f, 4.55f, 60},
+      {"the position stored at the last shutdown, the receiver still searching", 52.45f, 4.5f, -1},
+      {"a fix a minute old, the receiver gone silent", 52.3f, 4.55f, 60},
   };
   SettingsMirrors& s = shared().settings;
   s.NmeaOutputPort = 1;
