@@ -191,7 +191,7 @@ struct Boat {
   // A ship calls: what the modem sends back within a few of the main window's seconds.
   QByteArray callAnswer() {
     modem.readFor(50);  // the modem's set-up, sent when answering opened the port
-    if (!modem.write("BRIMWAVE\r")) return "not written";
+    if (!modem.write("BRIMWAVE\r")) return QByteArray("not written");
     QByteArray answer;
     const auto replied = [&] { return answer.contains("OUTPUT") && answer.endsWith('\r'); };
     for (int tick = 0; tick < 4 && !replied(); ++tick) {

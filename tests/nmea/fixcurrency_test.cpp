@@ -354,7 +354,9 @@ TEST(FixCurrency, APositionPlacedByHandIsWhereTheVesselIsUntilTheNextFix) {
     EXPECT_TRUE(FixIsCurrent(nav, placed.addSecs(2)));
     EXPECT_FLOAT_EQ(Readings(nav, placed.addSecs(2)).Position().value_or(VesselPoint{}).lat, 52.6f);
     // A receiver's fix is gone a minute later (a replay's ages by its own clock and lines).
-    if (!nav.Source.Replay) EXPECT_FALSE(PositionIsCurrent(nav, placed.addSecs(60)));
+    if (!nav.Source.Replay) {
+      EXPECT_FALSE(PositionIsCurrent(nav, placed.addSecs(60)));
+    }
   }
   // Placed on 0° N 0° E: the user put it there, so it is a place.
   NavigationState nav;

@@ -91,6 +91,8 @@ class ReadingsThroughCurrency : public ::testing::Test {
   void run(int seconds, unsigned on) {
     for (int i = 0; i < seconds; ++i, ++s, clock.advance(1)) test::Feed(input, second(s, on));
   }
+
+ public:
   // The chart's "Set actual position", a mile south of the fixes.
   static constexpr float kPlacedLat = 51.98f;
   bool placed_ = false;
