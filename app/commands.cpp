@@ -1,12 +1,12 @@
 #include "app/commands.h"
 
 #include "chartview/trackfile.h"
+#include "nmea/fixcurrency.h"
 #include "nmea/nmeainput.h"
 #include "nmea/readings.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "store/state.h"
-#include "store/state/navwriter.h"
 
 namespace bw {
 
@@ -96,11 +96,8 @@ void GotoMarkedPosition() {
 
 void SetActualPosition() {
   auto& w = shared().mainwin;
-  Measured(shared().nav).CurrentLat = w.MarkLat;
-  Measured(shared().nav).CurrentLon = w.MarkLon;
-  // The vessel is where the user placed it, not where the last fix put it: that fix no
-  // longer stands for its position (the next one does again).
-  shared().nav.Fix = ValuePace{};
+  // Where the vessel is for every reader, until the next fix.
+  PlaceVesselByHand(shared().nav, w.MarkLat, w.MarkLon);
   shared().chart.RequestCenter = true;
   nmea::RestartTrip();
 }

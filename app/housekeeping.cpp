@@ -40,9 +40,11 @@ QString ShipPositionReply(float lat, float lon, float cog, float sog, float wind
 
 std::optional<QString> ShipPositionReply() {
   const Readings now;
-  // A reply says where the vessel is now: without a current fix of the running source (no
-  // input, a receiver gone silent) there is nothing to say.
-  const std::optional<VesselPoint> at = now.Fix();
+  // A reply says where the vessel is, as every other reader does: with no source running
+  // where it was last, or where the user placed it. Course, speed and wind only while current
+  // (0 otherwise). While a source runs without its fix (a receiver gone silent) the vessel may
+  // be anywhere: nothing is said.
+  const std::optional<VesselPoint> at = now.Position();
   if (!at) return std::nullopt;
   const std::optional<RelativeWind> wind = now.WindAngle();
   return ShipPositionReply(at->lat, at->lon, now.Cog().value_or(0.0f), now.Sog().value_or(0.0f),
@@ -162,8 +164,8 @@ void Housekeeping::answerShipCalls() {
 
   const QString keyword = QStringLiteral("BRIMWAVE");
   if (const qsizetype at = win.ModemText.lastIndexOf(keyword); at >= 0) {
-    // Without a current fix the call stays unanswered: the caller asks again while it
-    // waits, and the first current fix answers it. The values are taken before the yield,
+    // While a source runs without its fix the call stays unanswered: the caller asks again
+    // while it waits, and the first fix answers it. The values are taken before the yield,
     // so a sentence handled meanwhile does not mix two moments in one reply.
     const std::optional<QString> reply = ShipPositionReply();
     const bool answer = reply.has_value();

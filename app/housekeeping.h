@@ -18,7 +18,8 @@ class CommControl;
 // written "000000" (rounded, at least six digits, a leading "-" when negative), joined by
 // "," and ended by a carriage return.
 QString ShipPositionReply(float lat, float lon, float cog, float sog, float windAngle, float windSpeed);
-// The reply from the values of now: none without a current fix; a value that is not current
+// The reply from the values of now: where the vessel is (nmea/readings.h's Position()), none
+// while a source runs without its fix; a value that is not current
 // (speed and course of a fix without them, the wind of an instrument that stopped) goes as 0.
 std::optional<QString> ShipPositionReply();
 

@@ -297,7 +297,7 @@ void gps::buildCommands() {
   // Only where the vessel is now is marked: before the first fix (0, 0), while a receiver
   // still searches or after its GPS stopped among the instruments there is no place to mark.
   // While no source runs (stopped at the berth, the file ended) the last fix, or the position
-  // kept from the last run or set by hand, is the vessel's.
+  // kept from the last run, is the vessel's; a position placed by hand is, until the next fix.
   const auto positionRefused = [] {
     if (Readings().Position()) return false;
     ui::ShowMessage(navobjects::NoPositionYetText(), ui::Icon::Information);

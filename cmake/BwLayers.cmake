@@ -10,11 +10,12 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 # The writers of the measured navigation values: the sentence handlers and the simulator
-# (nmea/), the automation class, the user placing the vessel by hand, and the start-up that
-# restores the position kept from the last run. Everything else reads them through
-# nmea/readings.h, which gives a value only while it is current.
+# (nmea/), the automation class, and the start-up that restores the position kept from the
+# last run. The user places the vessel by hand through nmea/fixcurrency.h's PlaceVesselByHand.
+# Everything else reads them through nmea/readings.h, which gives a value only while it is
+# current.
 set(BW_MEASURED_WRITERS
-    "store/state/navwriter.h" "store/settings/systemsettings.cpp" "app/chart_automation.cpp" "app/commands.cpp")
+    "store/state/navwriter.h" "store/settings/systemsettings.cpp" "app/chart_automation.cpp")
 
 # The file, relative to `root`, that an include line of `file` names: one relative to the
 # including file's own folder when it is there (or is spelt with ./ or ../), else one relative

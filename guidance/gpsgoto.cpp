@@ -265,18 +265,19 @@ void gpsgoto::StopAlarm() {
   alarm_->clear();
 }
 
-// Whether the vessel's position can be steered from: once a current fix has come, the
-// window goes on with the last position as every chart plotter does when input drops.
+// Whether the vessel's position can be steered from: once the vessel is somewhere by the one
+// rule (a fix of now, where it was last while no source runs, or placed by hand), the window
+// goes on with the last position as every chart plotter does when input drops.
 bool gpsgoto::vesselKnown() {
-  if (!vesselKnown_ && FixIsCurrent()) {
+  if (!vesselKnown_ && Readings().Position()) {
     vesselKnown_ = true;
     if (!alarm_->active()) setWindowTitle(savedCaption_);
   }
   return vesselKnown_;
 }
 
-// The leg's row for the log, with the vessel's position: before the first fix it waits for
-// it, or a row at 0, 0 (or wherever the vessel was last) would be logged.
+// The leg's row for the log, with the vessel's position: while a source runs without its fix
+// it waits for it, or a row at 0, 0 (or wherever the vessel was before) would be logged.
 void gpsgoto::raiseLegRow() {
   if (!legRowWaiting_ || !vesselKnown()) return;
   legRowWaiting_ = false;
@@ -384,7 +385,7 @@ void gpsgoto::Timer1_Timer() {
   g.GotoResultWp = entry ? entry->id : 0;
 
   // No position yet: no figures, no arrival, no advance, and nothing to the autopilot; the
-  // leg starts at the first fix.
+  // leg starts once the vessel is somewhere.
   if (!vesselKnown()) return;
   raiseLegRow();
 

@@ -90,16 +90,18 @@ gpsmob::gpsmob(QWidget* parent) : QWidget(parent), position1_(new position(this)
   });
   ShowSteerPicture(steer_, steerPicture_);
   mobLegCourse_ = -1;
-  // The command kept where the vessel was; that is the MOB position when it was a fix.
-  if (FixIsCurrent())
+  // The command kept where the vessel is (the one rule: with no source running, where it was
+  // last). While a source runs without its fix the vessel may be anywhere: the window waits.
+  if (Readings().Position())
     takeMobPosition(s.mainwin.MobLat, s.mainwin.MobLon);
   else
     position_->setText(WaitingForFixText());
   timer1_->start();
 }
 
-// Before the first fix the vessel's position is 0, 0 or one left from earlier, nowhere near
-// the man in the water: the window waits and takes the first fix that comes.
+// While a source runs without its fix (a receiver still searching, a dropout) the position is
+// one left from earlier, maybe nowhere near the man in the water: the window waits and takes
+// the first fix that comes.
 void gpsmob::takeMobPosition(float lat, float lon) {
   SharedState& s = shared();
   mobKnown_ = true;
@@ -130,9 +132,9 @@ void gpsmob::SecondAlarm() {
   s.mainwin.MobLat = mobLat_;
   s.mainwin.MobLon = mobLon_;
   // Still waiting for the first fix: that fix is the MOB position and is logged once. The
-  // second press logs where the vessel is now; without a current fix there is no such place.
+  // second press logs where the vessel is now; without such a place there is nothing to log.
   if (!mobKnown_) return;
-  const std::optional<VesselPoint> vessel = Readings().Fix();
+  const std::optional<VesselPoint> vessel = Readings().Position();
   if (!vessel) return;
   position1_->setLatitude(vessel->lat);
   position1_->setLongitude(vessel->lon);
@@ -147,13 +149,13 @@ void gpsmob::SecondAlarm() {
 void gpsmob::Timer1_Timer() {
   const SharedState& s = shared();
   const Readings now;
-  const std::optional<VesselPoint> vessel = now.Fix();
+  const std::optional<VesselPoint> vessel = now.Position();
   if (!mobKnown_) {
     if (!vessel) return;
     takeMobPosition(vessel->lat, vessel->lon);
   }
-  // Once the fix is lost the window says so and shows no bearing or distance: from where
-  // the vessel was they would read as now while the boat sails on.
+  // Once a running source's fix is lost the window says so and shows no bearing or distance:
+  // from where the vessel was they would read as now while the boat sails on.
   if (!vessel) {
     showFixLost();
     return;
@@ -172,6 +174,8 @@ void gpsmob::Timer1_Timer() {
   if (const auto sog = now.Sog()) in.sog = *sog;
   if (const auto cog = now.Cog()) in.cog = *cog;
   in.unitFactor = s.settings.UnitFactor;
+  // The vessel is where the one rule puts it; its motion counts only while current (none
+  // after a stop, so no VMG, time to go or side to steer).
   in.fixCurrent = true;
   const guidance::GotoFigures f = guidance::ComputeGoto(in);
   mobLegCourse_ = f.legCourse;

@@ -1,8 +1,9 @@
 #pragma once
 // The man-overboard window `gpsmob` ("MOB"): keeps the position where the man-overboard
 // command was given, logs it, and guides back to it every second with the go-to window's
-// figures. Given before the vessel has a current fix, it says it waits for one and takes
-// the first fix as the MOB position. A child of the main window kept above the others,
+// figures. The MOB position is where the vessel is (nmea/readings.h's Position(): with no
+// source running, where it was last); given while a source runs without its fix, it says it
+// waits for one and takes the first fix as the MOB position. A child of the main window kept above the others,
 // one instance.
 #include <QWidget>
 

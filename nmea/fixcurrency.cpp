@@ -187,8 +187,19 @@ bool MotionIsCurrent(const NavigationState& nav, const QDateTime& now) {
 bool MotionIsCurrent() { return MotionIsCurrent(shared().nav, FixCurrencyNow()); }
 
 bool PositionIsCurrent(const NavigationState& nav, const QDateTime& now) {
+  if (Measured(nav).PositionPlaced) return true;
   if (nav.Source.Running) return FixIsCurrent(nav, now);
   return nav.PositionKnown();
+}
+
+void PlaceVesselByHand(NavigationState& nav, float lat, float lon) {
+  MeasuredValues& m = Measured(nav);
+  m.CurrentLat = lat;
+  m.CurrentLon = lon;
+  m.PositionPlaced = true;
+  // A fix of a source still counted current (one that sends every 15 s) would otherwise
+  // stand for the placed position as a fix of now.
+  nav.Fix = ValuePace{};
 }
 
 bool PositionIsCurrent() { return PositionIsCurrent(shared().nav, FixCurrencyNow()); }
@@ -223,7 +234,10 @@ void RecordValue(NavigationState& nav, ValuePace& v, const QDateTime& now) {
   v.Line = s.Lines;
 }
 
-void RecordFix(NavigationState& nav, const QDateTime& now) { RecordValue(nav, nav.Fix, now); }
+void RecordFix(NavigationState& nav, const QDateTime& now) {
+  RecordValue(nav, nav.Fix, now);
+  Measured(nav).PositionPlaced = false;
+}
 
 void BeginSourceLine(NavigationState& nav) {
   ++nav.Source.Lines;

@@ -42,14 +42,21 @@ bool FixIsCurrent();
 // without them (GGA before its first RMC, or before the GGA after it) has none yet.
 bool MotionIsCurrent(const NavigationState& nav, const QDateTime& now);
 bool MotionIsCurrent();
-// Whether the vessel's position says where it is now. While a source runs, only its own
-// current fix does: before it (a receiver still searching, a replay's first lines) or once it
-// went silent the vessel may be anywhere, and the fix of the source before says nothing. While
-// none runs (never started, stopped, the end of its file, its device gone) the vessel is where
-// it was last: the last fix, or the position kept from the last run or placed by hand (0, 0
+// Whether the vessel's position says where it is now: the one rule of where the vessel is,
+// which every reader of it follows (nmea/readings.h's Position()). A position placed by hand
+// is where the vessel is until the next fix, whatever runs: a skipper whose GPS died places
+// it from a visual fix while the receiver's port stays open. Otherwise, while a source runs
+// only its own current fix is: before it (a receiver still searching, a replay's first lines)
+// or once it went silent the vessel may be anywhere, and the fix of the source before says
+// nothing. While none runs (never started, stopped, the end of its file, its device gone) the
+// vessel is where it was last: the last fix, or the position kept from the last run (0, 0
 // without any fix is none). So it is the same after a stop as after a restart.
 bool PositionIsCurrent(const NavigationState& nav, const QDateTime& now);
 bool PositionIsCurrent();
+// The user puts the vessel at `lat`, `lon` by hand: where it is for every reader until the
+// next fix. The last fix no longer stands for it, nor is the placed position a fix (no track
+// point, trip or alarm measures from it).
+void PlaceVesselByHand(NavigationState& nav, float lat, float lon);
 
 // The clock the rule reads: the PC's time (UTC) when the program started, run on by a clock
 // that never runs back, so that a step of the PC clock ages nothing. Tests put their own in
@@ -62,7 +69,7 @@ void SetFixCurrencyClock(std::function<QDateTime()> clock);
 // beyond the pace (the source went silent and came back) is not learned; the pace is learned
 // afresh from the intervals after it, the pace before the silence standing until then.
 void RecordValue(NavigationState& nav, ValuePace& value, const QDateTime& now);
-// A valid position was stored at `now`.
+// A valid position was stored at `now`: it replaces a position placed by hand.
 void RecordFix(NavigationState& nav, const QDateTime& now);
 // The dispatcher begins a line of the source: its lines run on (a source whose device came
 // back runs again), and the line tells no time until its handler notes one.

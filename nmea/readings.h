@@ -37,12 +37,16 @@ class Readings {
   Readings();
   Readings(const NavigationState& nav, const QDateTime& now);
 
-  // Where the vessel is now: the running source's current fix; while no source runs (never
-  // started, stopped, the end of its file, its device gone), where it was last: the last fix,
-  // or the position kept from the last run or placed by hand (0, 0 without any fix is none).
+  // Where the vessel is now, by the one rule (nmea/fixcurrency.h's PositionIsCurrent): a
+  // position placed by hand until the next fix; else the running source's current fix; while
+  // no source runs (never started, stopped, the end of its file, its device gone), where it
+  // was last: the last fix, or the position kept from the last run (0, 0 without any fix is
+  // none). What says or keeps where the vessel is reads this: the status bar, a log entry, a
+  // mark, the MOB, go-to, a call's answer.
   std::optional<VesselPoint> Position() const;
-  // The running source's current fix only: never a kept or placed position (what measures
-  // from a fix: an anchor, a MOB, a zone alarm, a call's answer).
+  // The running source's current fix only: never a kept or placed position. For what needs a
+  // fix of now, whose last position would mislead: the trip, a track point, a mean of fixes,
+  // the anchor watch, a zone alarm.
   std::optional<VesselPoint> Fix() const;
   // Where the vessel was last, of any age: the last fix, or the kept or placed position.
   // For what draws or keeps where the vessel was whether or not a source runs (the chart's

@@ -131,6 +131,9 @@ struct MeasuredValues {
   // Position and motion.
   float CurrentLat = 0;   // degrees, north positive, in the datum of the chart on screen
   float CurrentLon = 0;   // degrees, east positive
+  // The position was placed by hand (the chart's "Set actual position") since the last fix:
+  // it is where the vessel is, whether or not a source runs, until the next fix replaces it.
+  bool PositionPlaced = false;
   float Sog = 0;          // speed over ground, knots
   float Cog = 0;          // course over ground, degrees true
   // The motion's latest sentence carried its speed without a course (a receiver standing
@@ -262,8 +265,11 @@ struct NavigationState {
   QString CallTelephone;
 
   // The vessel has a position of some age: a fix since start-up, or one kept from an
-  // earlier run or placed by hand. 0, 0 without any fix is no position, not a place.
-  bool PositionKnown() const { return Fix.Stamp.isValid() || measured_.CurrentLat != 0 || measured_.CurrentLon != 0; }
+  // earlier run or placed by hand. 0, 0 without any fix is no position, not a place, unless
+  // the user put the vessel there.
+  bool PositionKnown() const {
+    return measured_.PositionPlaced || Fix.Stamp.isValid() || measured_.CurrentLat != 0 || measured_.CurrentLon != 0;
+  }
   // Where the vessel was last, of any age (the last fix, or the kept or placed position);
   // none before any. Never where it is now: that is nmea/readings.h's Position().
   std::optional<VesselPoint> LastPosition() const {

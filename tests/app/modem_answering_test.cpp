@@ -5,6 +5,7 @@
 
 #include "app/housekeeping.h"
 #include "fixclock.h"
+#include "nmea/fixcurrency.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
@@ -50,7 +51,8 @@ TEST(ModemAnswering, AnswersTheRingAndRepliesToTheKeyword) {
   Measured(nav).Sog = 5.5f;
   Measured(nav).WindAngle = 30;
   Measured(nav).WindSpeed = 12;
-  RecordFix(nav, clock.now);                    // a receiver's fix of now
+  StartFixSource(nav, false, clock.now);        // a receiver runs
+  RecordFix(nav, clock.now);                    // with a fix of now
   RecordValue(nav, nav.MotionPace, clock.now);  // with its speed and course
   RecordValue(nav, nav.WindPace, clock.now);    // and the wind instrument's angle and speed
   RecordValue(nav, nav.WindSpeedPace, clock.now);
@@ -111,6 +113,16 @@ TEST(ModemAnswering, AnswersTheRingAndRepliesToTheKeyword) {
   for (int i = 0; i < 3; ++i) hk.tick(kNow);
   const QByteArray windless("OUTPUT,052500,-004250,090000,005500,000000,000000\r");
   EXPECT_EQ(caller.readAsLong(windless), windless);
+
+  // Communication > Stop at the berth: the vessel lies where it was last, and a caller is told
+  // so, with no course or speed of a source that stopped.
+  EndFixSource(nav, clock.now);
+  clock.advance(3600);
+  ASSERT_TRUE(caller.write("BRIMWAVE\r"));
+  ASSERT_TRUE(test::waitUntil([&] { return port.InBufferCount() > 0; }));
+  for (int i = 0; i < 3; ++i) hk.tick(kNow);
+  const QByteArray berth("OUTPUT,052500,-004250,000000,000000,000000,000000\r");
+  EXPECT_EQ(caller.readAsLong(berth), berth);
 }
 
 TEST(ModemAnswering, APortThatCannotOpenIsReportedOnceAndAnsweringGoesOnWhenItComes) {

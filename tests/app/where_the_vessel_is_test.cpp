@@ -1,15 +1,17 @@
 // Where the vessel is, as every window that reads it tells a user of the running main window:
-// while a source runs, only its current fix; while none runs (never started, Communication >
-// Stop, the end of a test file, the receiver unplugged) where it was last, the same after a
-// stop as after a restart with the position kept from the last run or one placed by hand. A
-// skipper who stops the input at the berth marks it and logs the arrival there. What acts on a
-// fix of now (the MOB) still waits for one.
+// a position placed by hand until the next fix, whatever runs; while a source runs, only its
+// current fix; while none runs (never started, Communication > Stop, the end of a test file,
+// the receiver unplugged) where it was last, the same after a stop as after a restart with the
+// position kept from the last run. A skipper who stops the input at the berth marks it, logs
+// the arrival there, and answers a calling ship; a MOB there is where the vessel lies. A
+// skipper whose GPS died places the vessel from a visual fix and logs and marks it.
 //
 // The main window's timers are stopped and their steps taken here; the input's values are
 // aged on the test's clock.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cmath>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -19,11 +21,13 @@
 
 #include "fixclock.h"
 #include "guidance/gpsinstr.h"
+#include "guidance/gpsmob.h"
 #include "mainwithchart.h"
 #include "modalaction.h"
 #include "nmea/nmeafields.h"
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
+#include "platform/jet/database.h"
 #include "store/state/navwriter.h"
 #include "tests/platform/comm_pty.h"
 #include "tests/platform/receiverport.h"
@@ -58,10 +62,14 @@ QString Rmc(int second, double minutes) {
 
 const char* kSounder = "$SDDBT,18.0,f,5.4,M,3.0,F";
 
-// The main window as start-up leaves it, with a receiver on a pseudo-terminal.
+// The six scaled fields of a ship's reply: "052500" for 52.5 degrees.
+QString scaled(double value) { return QString::number(std::llround(value * 1000)).rightJustified(6, QLatin1Char('0')); }
+
+// The main window as start-up leaves it, with a receiver and a modem on pseudo-terminals.
 struct Boat {
   test::MainWithChart m{true};
   test::PtyPair pty;
+  test::PtyPair modem;  // a calling ship at the other end
   test::ScopedFixClock clock;
   nmea::NmeaInput& input = *m.f.w->input();
 
@@ -75,6 +83,15 @@ struct Boat {
     st.PlanSpeed = 5;
     st.NmeaOutputPort = 0;
     test::ReceiverOnPort(st, 73, pty);
+    // Answering ship calls on.
+    comm::SetDevicePathForPort(74, modem.slavePath());
+    st.ShipsPort = QStringLiteral("74");
+    st.ShipsBaudrate = QStringLiteral("9600");
+    st.ShipsParity = QStringLiteral("N");
+    st.ShipsBits = QStringLiteral("8");
+    st.ShipsParitybits = QStringLiteral("1");
+    st.ShipsHandshake = 0;
+    st.ShipsCommunication = -1;
     m.f.w->Timer1()->stop();
     m.db->ExecuteNative(
         QStringLiteral("INSERT INTO Ships (name, latitude, longitude, speed, course) "
@@ -115,6 +132,22 @@ struct Boat {
       send({Rmc(s, 30 - kFix)}, SlotRMC);
     }
   }
+  // The receiver loses power, its port stays open: the main window's seconds go by until the
+  // input label is empty and the chart's pop-up offers "Set actual position".
+  void silence() {
+    for (int s = 0; s < 25 && !shared().mainwin.InputLabel.isEmpty(); ++s) {
+      clock.advance(1);
+      m.f.w->Timer1_Timer();
+    }
+    ASSERT_TRUE(shared().mainwin.InputLabel.isEmpty());
+    ASSERT_TRUE(shared().nav.Source.Running);
+  }
+  // The chart's pop-up "Set actual position" at a point.
+  void place(Place p) {
+    shared().mainwin.MarkLat = float(latitudeOf(p));
+    shared().mainwin.MarkLon = float(kLon);
+    m.f.click(QStringLiteral("p_setpos"));
+  }
   // Communication > Input from testfile... played to its end, a line each step.
   void playToTheEnd() {
     QStringList lines;
@@ -142,11 +175,42 @@ struct Boat {
     EXPECT_EQ(m.f.sink.lastText(), shared().texts.MsgEndOfTestfile);
   }
 
+  // The last row of the log: its position text, the place it names and where the vessel was.
+  struct Row {
+    QString position;
+    jet::Value positionLat, latitude;
+  };
+  Row lastLogRow() {
+    const auto rows = m.db->QueryNative(
+        QStringLiteral("SELECT position, \"position lat\", latitude FROM Log ORDER BY rowid DESC LIMIT 1"));
+    if (rows.isEmpty()) return {};
+    return {rows.first()[0].isNull() ? QString() : rows.first()[0].toString(), rows.first()[1], rows.first()[2]};
+  }
+  long logRows() { return m.db->QueryNative(QStringLiteral("SELECT COUNT(*) FROM Log")).first().first().toLong(); }
+
+  // A ship calls: what the modem sends back within a few of the main window's seconds.
+  QByteArray callAnswer() {
+    modem.readFor(50);  // the modem's set-up, sent when answering opened the port
+    if (!modem.write("BRIMWAVE\r")) return QByteArray("not written");
+    QByteArray answer;
+    const auto replied = [&] { return answer.contains("OUTPUT") && answer.endsWith('\r'); };
+    for (int tick = 0; tick < 4 && !replied(); ++tick) {
+      test::waitUntil([&] { return m.f.w->Comm2()->InBufferCount() > 0; }, 300);
+      m.f.w->Timer1_Timer();
+      answer += modem.readFor(100);
+    }
+    const qsizetype at = answer.indexOf("OUTPUT");
+    return at >= 0 ? answer.mid(at) : answer;
+  }
+
   // What each reader says, after the main window's second.
   struct Seen {
-    QString statusBar, gpsTab, logEntry, markRefusal, mob;
+    QString statusBar, gpsTab, logEntry, markRefusal, mob, mobDistance;
     double logEntryLat = 0, markLat = 0;
     bool markOpened = false;
+    Row logEntryRow, mobRow;
+    long mobRows = 0;      // rows the MOB wrote
+    QByteArray answer;     // to a calling ship
     QString vesselRow[3];  // the vessel's own row in each list
     QString distance[3];   // the entry's distance in each list
   };
@@ -154,6 +218,7 @@ struct Boat {
     Seen s;
     m.f.w->Timer1_Timer();
     s.statusBar = m.f.w->panel(2)->text();
+    s.answer = callAnswer();
 
     m.f.click(QStringLiteral("c_instr"));
     if (QMdiSubWindow* sub = childWindow(*m.f.w, QStringLiteral("gpsinstr"))) {
@@ -168,10 +233,13 @@ struct Boat {
       ModalAction entry(QStringLiteral("gpsltext"), [&](QDialog* d) {
         s.logEntry = d->findChild<QLabel*>(QStringLiteral("position"))->text();
         s.logEntryLat = shared().mainwin.MarkLat;
-        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton);
+        d->findChild<QPlainTextEdit*>(QStringLiteral("ltext"))->setPlainText(QStringLiteral("Here"));
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
       });
       m.f.click(QStringLiteral("l_text"));
       EXPECT_TRUE(entry.done) << "Log > Log entry... opened nothing";
+      m.f.w->Timer1_Timer();  // the main window's second stores it
+      s.logEntryRow = lastLogRow();
     }
     {
       m.f.sink.messages.clear();
@@ -203,9 +271,17 @@ struct Boat {
       close(lists[i][1]);
     }
 
-    m.f.click(QStringLiteral("e_mob"));
+    const long rowsBefore = logRows();
+    m.f.click(QStringLiteral("e_mob"));  // Tools > MOB (Ctrl+B)
     if (QMdiSubWindow* sub = childWindow(*m.f.w, QStringLiteral("gpsmob"))) {
-      s.mob = sub->widget()->findChild<QLabel*>(QStringLiteral("position"))->text();
+      auto* mob = qobject_cast<gpsmob*>(sub->widget());
+      mob->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+      mob->Timer1_Timer();
+      s.mob = mob->findChild<QLabel*>(QStringLiteral("position"))->text();
+      s.mobDistance = mob->findChild<QLabel*>(QStringLiteral("distance"))->text();
+      m.f.w->Timer1_Timer();  // the main window's second stores its row
+      s.mobRows = logRows() - rowsBefore;
+      s.mobRow = lastLogRow();
       close("gpsmob");
     }
     return s;
@@ -220,17 +296,16 @@ TEST(Vessel, IsWhereItsSourceSaysWhileOneRunsAndWhereItWasLastWhileNoneRuns) {
   struct Case {
     const char* what;
     std::function<void(Boat&)> given;
-    Place place;    // where every reader of the vessel's position puts it
-    bool fixOfNow;  // the MOB takes it
+    Place place;  // where every reader of the vessel's position puts it
   };
   const Case cases[] = {
-      {"restarted with the position kept from the last run", [](Boat&) {}, kKept, false},
+      {"restarted with the position kept from the last run", [](Boat&) {}, kKept},
       {"a receiver sending its fix",
        [](Boat& t) {
          t.start();
          t.fixes();
        },
-       kFix, true},
+       kFix},
       {"a receiver still searching among the instruments",
        [](Boat& t) {
          t.start();
@@ -239,7 +314,7 @@ TEST(Vessel, IsWhereItsSourceSaysWhileOneRunsAndWhereItWasLastWhileNoneRuns) {
            t.send({QLatin1String(kSounder)}, SlotDBT);
          }
        },
-       kNone, false},
+       kNone},
       {"Communication > Stop after its fixes",
        [](Boat& t) {
          t.start();
@@ -247,7 +322,7 @@ TEST(Vessel, IsWhereItsSourceSaysWhileOneRunsAndWhereItWasLastWhileNoneRuns) {
          t.m.f.click(QStringLiteral("c_stop"));
          t.clock.advance(600);  // an hour or a day at the berth alike
        },
-       kFix, false},
+       kFix},
       {"the receiver unplugged after its fixes",
        [](Boat& t) {
          t.start();
@@ -256,18 +331,45 @@ TEST(Vessel, IsWhereItsSourceSaysWhileOneRunsAndWhereItWasLastWhileNoneRuns) {
          ASSERT_TRUE(test::waitUntil([] { return !shared().nav.Source.Running; }));
          t.clock.advance(60);
        },
-       kFix, false},
-      {"the end of a test file", [](Boat& t) { t.playToTheEnd(); }, kFileEnd, false},
+       kFix},
+      {"the end of a test file", [](Boat& t) { t.playToTheEnd(); }, kFileEnd},
+      {"the GPS's fix lost among the instruments",
+       [](Boat& t) {
+         t.start();
+         t.fixes();
+         for (int s = 0; s < 15; ++s) {
+           t.clock.advance(1);
+           t.send({QLatin1String(kSounder)}, SlotDBT);
+         }
+       },
+       kNone},
       {"placed by hand after a stop",
        [](Boat& t) {
          t.start();
          t.fixes();
          t.m.f.click(QStringLiteral("c_stop"));
-         shared().mainwin.MarkLat = float(latitudeOf(kPlaced));  // the chart's pop-up point
-         shared().mainwin.MarkLon = float(kLon);
-         t.m.f.click(QStringLiteral("p_setpos"));
+         t.place(kPlaced);
        },
-       kPlaced, false},
+       kPlaced},
+      {"placed by hand while the receiver's port stays open but silent",
+       [](Boat& t) {
+         t.start();
+         t.fixes();
+         t.silence();
+         t.place(kPlaced);
+         t.clock.advance(120);  // however long the GPS stays dead
+       },
+       kPlaced},
+      {"placed by hand during the silence, then the receiver's next fix",
+       [](Boat& t) {
+         t.start();
+         t.fixes();
+         t.silence();
+         t.place(kPlaced);
+         t.clock.advance(1);
+         t.send({Rmc(60, 30 - kFix)}, SlotRMC);
+       },
+       kFix},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -280,27 +382,50 @@ TEST(Vessel, IsWhereItsSourceSaysWhileOneRunsAndWhereItWasLastWhileNoneRuns) {
       EXPECT_EQ(s.statusBar, QString());
       EXPECT_EQ(s.gpsTab, QStringLiteral("--"));
       EXPECT_EQ(s.logEntry, LogEntryWithoutPositionText());
+      EXPECT_TRUE(s.logEntryRow.positionLat.isNull());
+      EXPECT_TRUE(s.logEntryRow.latitude.isNull());
       EXPECT_FALSE(s.markOpened);
       EXPECT_EQ(s.markRefusal, navobjects::NoPositionYetText());
       for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(s.vesselRow[i], QString()) << i;
         EXPECT_EQ(s.distance[i], QString()) << i;
       }
+      // The vessel may be anywhere: the MOB waits for the first fix, and logs nothing yet;
+      // a calling ship gets no answer until a fix comes.
+      EXPECT_EQ(s.mob, WaitingForFixText());
+      EXPECT_EQ(s.mobDistance, QString());
+      EXPECT_EQ(s.mobRows, 0);
+      EXPECT_FALSE(s.answer.contains("OUTPUT")) << s.answer.toStdString();
     } else {
       const QString miles = QString::number(double(c.place), 'f', 1);
       EXPECT_FALSE(s.statusBar.isEmpty());
       EXPECT_EQ(s.gpsTab, s.statusBar);
       EXPECT_EQ(s.logEntry, s.statusBar);
       EXPECT_NEAR(s.logEntryLat, latitudeOf(c.place), 1e-5);
+      EXPECT_EQ(s.logEntryRow.position, s.statusBar);
+      EXPECT_NEAR(s.logEntryRow.positionLat.toDouble(), latitudeOf(c.place), 1e-5);
+      EXPECT_NEAR(s.logEntryRow.latitude.toDouble(), latitudeOf(c.place), 1e-5);
       EXPECT_TRUE(s.markOpened) << "said: " << s.markRefusal.toStdString();
       EXPECT_NEAR(s.markLat, latitudeOf(c.place), 1e-5);
       for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(s.vesselRow[i], s.statusBar) << i;
         EXPECT_EQ(s.distance[i], miles) << i;
       }
+      // The man went over where the vessel is: shown, steered back to, and logged once.
+      EXPECT_EQ(s.mob, s.statusBar);
+      EXPECT_EQ(s.mobDistance, QStringLiteral("0.0 Nm"));
+      EXPECT_EQ(s.mobRows, 1);
+      EXPECT_EQ(s.mobRow.position, s.statusBar);
+      EXPECT_NEAR(s.mobRow.positionLat.toDouble(), latitudeOf(c.place), 1e-5);
+      EXPECT_NEAR(s.mobRow.latitude.toDouble(), latitudeOf(c.place), 1e-5);
+      // A calling ship is told where the vessel is; course, speed and wind only while
+      // current (a receiver's fix of now sails 5 knots north).
+      const bool moving = c.place == kFix && shared().nav.Source.Running;
+      const QByteArray reply = QStringLiteral("OUTPUT,%1,%2,000000,%3,000000,000000\r")
+                                   .arg(scaled(latitudeOf(c.place)), scaled(kLon), moving ? scaled(5) : scaled(0))
+                                   .toLatin1();
+      EXPECT_EQ(s.answer, reply);
     }
-    // The man went over where a fix of now puts the vessel, never where it was last.
-    EXPECT_EQ(s.mob == WaitingForFixText(), !c.fixOfNow) << s.mob.toStdString();
   }
 }
 

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -423,15 +424,16 @@ TEST_F(GotoWindow, GreekNamesGoByTheirWaypointsNumbersInEverySentence) {
   EXPECT_EQ(session(), first) << "the same numbers in the next session";
 }
 
-// Before a current fix nothing is steered: no figures, no arrival alarm, no sentence to a
-// plotter or an autopilot, no leg start and no "Go To" row at 0, 0, whether the vessel's
-// position is a new program's 0, 0, the one kept from the last run, or a fix gone stale.
+// While the vessel is nowhere known nothing is steered: no figures, no arrival alarm, no
+// sentence to a plotter or an autopilot, no leg start and no "Go To" row at 0, 0, whether the
+// vessel's position is a new program's 0, 0, or, while a receiver runs without its fix, the
+// one kept from the last run or a fix gone stale.
 // The first fix starts the leg and logs it from there.
 TEST_F(GotoWindow, NothingIsSteeredSentOrLoggedBeforeAFix) {
   const test::BeforeFix cases[] = {
       {"a new program folder, no input", 0, 0, -1},
-      {"the position stored at the last shutdown", 52.45f, 4.5f, -1},
-      {"a fix a minute old", 52.3f, 4.55f, 60},
+      {"the position stored at the last shutdown, the receiver still searching", 52.45f, 4.5f, -1},
+      {"a fix a minute old, the receiver gone silent", 52.3f, 4.55f, 60},
   };
   SettingsMirrors& s = shared().settings;
   s.NmeaOutputPort = 1;
@@ -480,6 +482,71 @@ TEST_F(GotoWindow, NothingIsSteeredSentOrLoggedBeforeAFix) {
     ASSERT_TRUE(rmb.ok) << lines.first().toStdString();
     EXPECT_EQ(rmb.name, QStringLiteral("RMB"));
     EXPECT_NEAR(rmb.field(10).toDouble(), 3.0, 0.05);
+    w.close();
+  }
+}
+
+// With no source running (stopped at the berth, restarted with the position kept from the
+// last run) or with the vessel placed by hand while a receiver's port stays silent, the
+// vessel is where that one rule puts it: Go to steers from there at once and logs its leg
+// there, rather than wait for a fix that may never come. The autopilot is told the data are
+// not valid, as no fix of now stands behind them.
+TEST_F(GotoWindow, SteersFromWhereTheVesselIsWithoutAFixOfNow) {
+  struct Case {
+    const char* what;
+    std::function<void()> given;
+  };
+  auto& nav = shared().nav;
+  const auto at = [&](float lat) {
+    Measured(nav).CurrentLat = lat;
+    Measured(nav).CurrentLon = 4.55f;
+  };
+  const Case cases[] = {
+      {"restarted with the position kept from the last run", [&] { at(52.4f); }},
+      {"Communication > Stop after a fix",
+       [&] {
+         StartFixSource(nav, false, FixCurrencyNow());
+         BeginSourceLine(nav);
+         at(52.4f);
+         RecordFix(nav, FixCurrencyNow());
+         EndFixSource(nav, FixCurrencyNow());
+       }},
+      {"placed by hand while the receiver is silent",
+       [&] {
+         StartFixSource(nav, false, FixCurrencyNow());
+         BeginSourceLine(nav);
+         at(51.0f);
+         RecordFix(nav, FixCurrencyNow().addSecs(-120));  // long gone
+         PlaceVesselByHand(nav, 52.4f, 4.55f);
+       }},
+  };
+  SettingsMirrors& s = shared().settings;
+  s.NmeaOutputPort = 1;
+  openChannel(0);
+  const MainWindowState& m = shared().mainwin;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nav = NavigationState{};
+    c.given();
+    ASSERT_FALSE(FixIsCurrent());
+    shared().mainwin.LogEntryPending = false;
+    shared().mainwin.GotoLat = 52.45f;
+    shared().mainwin.GotoLon = 4.55f;
+    gpsgoto w;
+    child<QTimer>(w, "Timer1")->stop();
+    drain(0, 20);
+    w.Timer1_Timer();
+    EXPECT_EQ(child<QLabel>(w, "distance")->text(), QStringLiteral("3.0 Nm"));
+    EXPECT_TRUE(m.LogEntryPending);
+    EXPECT_EQ(m.LogEntryType, QStringLiteral("Go To"));
+    EXPECT_FLOAT_EQ(m.LogEntryLat, 52.4f);
+    EXPECT_FLOAT_EQ(shared().guidance.GotoLegStartLat, 52.4f);
+    const QStringList lines = test::SplitLines(drain(0));
+    ASSERT_FALSE(lines.isEmpty());
+    const auto rmb = test::ParseNmea(lines.first().trimmed());
+    ASSERT_TRUE(rmb.ok) << lines.first().toStdString();
+    EXPECT_EQ(rmb.name, QStringLiteral("RMB"));
+    EXPECT_EQ(rmb.field(1), QStringLiteral("V"));
     w.close();
   }
 }

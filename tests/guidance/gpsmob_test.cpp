@@ -237,15 +237,15 @@ TEST(MobCrossTrack, ZeroOnTheLineToTheMobWhenTheFirstTickHasNoDistance) {
   }
 }
 
-// The man-overboard command given before the vessel has a current fix: neither the 0, 0 of
-// a new program folder, nor the position kept from the last run, nor a fix gone stale is
-// where the man went over. The window says it waits, logs nothing, and takes the first fix
+// The man-overboard command given while the vessel is nowhere known: neither the 0, 0 of a
+// new program folder, nor the position kept from the last run while a receiver searches, nor
+// the fix of a receiver gone silent is where the man went over. The window says it waits, logs nothing, and takes the first fix
 // that comes as the MOB position, with its one log row.
 TEST(MobBeforeAFix, WaitsAndTakesTheFirstFixAsTheMobPosition) {
   const test::BeforeFix cases[] = {
       {"a new program folder, no input", 0, 0, -1},
-      {"the position stored at the last shutdown", 53.5f, -4.25f, -1},
-      {"a fix a minute old", 50.2f, -4.4f, 60},
+      {"the position stored at the last shutdown, the receiver still searching", 53.5f, -4.25f, -1},
+      {"a fix a minute old, the receiver gone silent", 50.2f, -4.4f, 60},
   };
   for (const test::BeforeFix& c : cases) {
     SCOPED_TRACE(c.what);

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "guidance/alarmsound.h"
+#include "nmea/fixcurrency.h"
 #include "nmea/nmeafields.h"
 #include "nmea/nmeainput.h"
 #include "nmea/simulator.h"
@@ -52,8 +53,10 @@ inline void ListenForRmc() {
   shared().mainwin.CommOn = true;
 }
 
-// A vessel position that is no current fix: none since start-up (0, 0 of a new program
-// folder, or the position kept from the last run) or a fix gone stale.
+// The vessel nowhere known: 0, 0 of a new program folder with no input, or a receiver that
+// runs without a fix of now (still searching with the position kept from the last run, or
+// its fix gone stale). With no source running a kept or last position would be where the
+// vessel is.
 struct BeforeFix {
   const char* what;
   float lat, lon;
@@ -61,6 +64,10 @@ struct BeforeFix {
 };
 inline void SetBeforeFix(const BeforeFix& c) {
   auto& nav = shared().nav;
+  if (c.lat != 0 || c.lon != 0 || c.fixAgeSeconds >= 0) {
+    StartFixSource(nav, false, FixCurrencyNow());
+    BeginSourceLine(nav);
+  }
   Measured(nav).CurrentLat = c.lat;
   Measured(nav).CurrentLon = c.lon;
   nav.Fix.Stamp = c.fixAgeSeconds < 0 ? QDateTime() : QDateTime::currentDateTimeUtc().addSecs(-c.fixAgeSeconds);

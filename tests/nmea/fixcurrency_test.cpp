@@ -7,8 +7,10 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <functional>
 #include <vector>
 
+#include "nmea/readings.h"
 #include "store/state/navigation.h"
 #include "store/state/navwriter.h"
 
@@ -287,11 +289,80 @@ TEST(FixCurrency, WithNoSourceRunningTheVesselIsWhereItWasLast) {
     EXPECT_TRUE(PositionIsCurrent(nav, pc.addSecs(20)));
     EXPECT_TRUE(PositionIsCurrent(nav, pc.addSecs(20 + 86'400)));  // a day at the berth
     EXPECT_FALSE(FixIsCurrent(nav, pc.addSecs(20)));               // but no fix of now
-    nav.Fix = ValuePace{};                                         // placed by hand with no source running
-    EXPECT_TRUE(PositionIsCurrent(nav, pc.addSecs(21)));
     BeginSourceLine(nav);  // its device came back
     EXPECT_FALSE(PositionIsCurrent(nav, pc.addSecs(22)));
   }
+}
+
+// A position placed by hand is where the vessel is, whatever runs, until the next fix: a
+// skipper whose GPS died (its port open but silent, or stopped) places it from a visual fix.
+// It is no fix of now, and the fix before it no longer stands for the vessel.
+TEST(FixCurrency, APositionPlacedByHandIsWhereTheVesselIsUntilTheNextFix) {
+  const QDateTime pc = QDateTime::currentDateTimeUtc();
+  struct Case {
+    const char* what;
+    std::function<void(NavigationState&)> before;  // the source when the vessel is placed
+  };
+  const auto fixes = [&](NavigationState& nav, bool replay) {
+    StartFixSource(nav, replay, pc);
+    for (int s = 0; s < 3; ++s) {
+      BeginSourceLine(nav);
+      if (replay) NoteSourceClock(nav, 43'200'000 + s * 1000);
+      Measured(nav).CurrentLat = 52.5f;
+      Measured(nav).CurrentLon = 4.25f;
+      RecordFix(nav, pc.addSecs(s));
+    }
+  };
+  const Case cases[] = {
+      {"no source ever", [](NavigationState&) {}},
+      {"a receiver's port open but silent", [&](NavigationState& nav) { fixes(nav, false); }},
+      {"a receiver still searching", [&](NavigationState& nav) {
+         StartFixSource(nav, false, pc);
+         BeginSourceLine(nav);
+       }},
+      {"a receiver stopped", [&](NavigationState& nav) {
+         fixes(nav, false);
+         EndFixSource(nav, pc.addSecs(3));
+       }},
+      {"a replay that went silent", [&](NavigationState& nav) { fixes(nav, true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NavigationState nav;
+    c.before(nav);
+    const QDateTime placed = pc.addSecs(30);
+    PlaceVesselByHand(nav, 52.4f, 4.2f);
+    for (const QDateTime& at : {placed, placed.addSecs(3600)}) {
+      EXPECT_TRUE(PositionIsCurrent(nav, at));
+      EXPECT_FALSE(FixIsCurrent(nav, at));
+      const Readings r(nav, at);
+      ASSERT_TRUE(r.Position());
+      EXPECT_FLOAT_EQ(r.Position()->lat, 52.4f);
+      EXPECT_FALSE(r.Fix());
+      EXPECT_FALSE(r.Sog());
+    }
+    // Placed again: the later one.
+    PlaceVesselByHand(nav, 52.45f, 4.2f);
+    EXPECT_FLOAT_EQ(Readings(nav, placed).Position().value_or(VesselPoint{}).lat, 52.45f);
+    // A source starts (or goes on) without a fix: still where it was placed.
+    if (!nav.Source.Running) StartFixSource(nav, false, placed);
+    BeginSourceLine(nav);
+    EXPECT_TRUE(PositionIsCurrent(nav, placed.addSecs(1)));
+    // The next fix replaces it, and ages as a fix does.
+    Measured(nav).CurrentLat = 52.6f;
+    RecordFix(nav, placed.addSecs(2));
+    EXPECT_TRUE(FixIsCurrent(nav, placed.addSecs(2)));
+    EXPECT_FLOAT_EQ(Readings(nav, placed.addSecs(2)).Position().value_or(VesselPoint{}).lat, 52.6f);
+    // A receiver's fix is gone a minute later (a replay's ages by its own clock and lines).
+    if (!nav.Source.Replay) {
+      EXPECT_FALSE(PositionIsCurrent(nav, placed.addSecs(60)));
+    }
+  }
+  // Placed on 0° N 0° E: the user put it there, so it is a place.
+  NavigationState nav;
+  PlaceVesselByHand(nav, 0, 0);
+  EXPECT_TRUE(PositionIsCurrent(nav, pc));
+  EXPECT_TRUE(nav.LastPosition().has_value());
 }
 
 }  // namespace

@@ -93,6 +93,15 @@ class ReadingsThroughCurrency : public ::testing::Test {
   void run(int seconds, unsigned on) {
     for (int i = 0; i < seconds; ++i, ++s, clock.advance(1)) test::Feed(input, second(s, on));
   }
+
+ public:
+  // The chart's "Set actual position", a mile south of the fixes.
+  static constexpr float kPlacedLat = 51.98f;
+  bool placed_ = false;
+  void place() {
+    PlaceVesselByHand(shared().nav, kPlacedLat, 4.5f);
+    placed_ = true;
+  }
 };
 
 TEST_F(ReadingsThroughCurrency, EachReadingGoesWithItsInstrumentAndNothingElse) {
@@ -132,6 +141,18 @@ TEST_F(ReadingsThroughCurrency, EachReadingGoesWithItsInstrumentAndNothingElse) 
       // running the vessel is where it was last.
       {"input stopped", kAll, 0, [](ReadingsThroughCurrency&) { EndFixSource(shared().nav, FixCurrencyNow()); },
        Present{true, true, false, false, false, false, false, false, false, false, false, false, false}},
+      // A GPS that died while its port stays open: the skipper places the vessel by hand from a
+      // visual fix. That is where it is, however long the port stays silent, until a fix.
+      {"whole port silent, placed by hand", kAll, 0, [](ReadingsThroughCurrency& t) { t.place(); },
+       Present{true, true, false, false, false, false, false, false, false, false, false, false, false}},
+      {"GPS cut among the instruments, placed by hand", kAll, kAll & ~Gps, [](ReadingsThroughCurrency& t) { t.place(); },
+       with([](Present& p) { p.sog = p.cog = p.time = p.satellites = false; })},
+      {"input stopped, placed by hand", kAll, 0,
+       [](ReadingsThroughCurrency& t) {
+         EndFixSource(shared().nav, FixCurrencyNow());
+         t.place();
+       },
+       Present{true, true, false, false, false, false, false, false, false, false, false, false, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -142,13 +163,17 @@ TEST_F(ReadingsThroughCurrency, EachReadingGoesWithItsInstrumentAndNothingElse) 
                            : c.before & GgaAlone ? with([](Present& p) { p.cog = p.satellites = false; })
                                                  : with([](Present& p) { p.sog = p.cog = p.satellites = false; });
     ASSERT_EQ(present(), before);
+    placed_ = false;
     if (c.event) c.event(*this);
     run(15, c.after);
     EXPECT_EQ(present(), c.expected);
-    // Whatever stopped comes back with its next sentence.
+    if (placed_) EXPECT_FLOAT_EQ(Readings().Position().value_or(VesselPoint{}).lat, kPlacedLat);
+    // Whatever stopped comes back with its next sentence, and the next fix replaces a
+    // position placed by hand.
     if (c.before == kAll) {
       run(1, kAll);
       EXPECT_EQ(present(), all);
+      EXPECT_FLOAT_EQ(Readings().Position().value_or(VesselPoint{}).lat, 52.0f);
     }
   }
 }
