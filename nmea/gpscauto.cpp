@@ -136,21 +136,16 @@ void gpscauto::Load() {
 
 void gpscauto::Command3_Click() {
   SettingsMirrors& s = shared().settings;
-  for (QLineEdit* f : {alarmDist_, turnDist_}) nmea::ZeroWhenNotNumeric(f);
-  float alarmNm = 0, turnNm = 0;
-  // A negative radius would never be reached (no alarm, no turn); refuse it.
-  for (auto [field, out] : {std::pair{alarmDist_, &alarmNm}, std::pair{turnDist_, &turnNm}}) {
-    if (!nmea::ReadDistanceField(field->text(), s.UnitFactor, *out)) {
-      ui::ShowMessage(NegativeDistanceText(), ui::Icon::Information);
-      field->setFocus();
-      return;
-    }
-  }
-  // A distance the settings could keep, and that still means a place on this earth.
+  // A distance the settings can keep, and that still means a place on this earth; a slip,
+  // an empty field or a negative radius (never reached: no alarm, no turn) is named.
   const QLabel* const captions[] = {findChild<QLabel*>(QStringLiteral("Label3")),
                                     findChild<QLabel*>(QStringLiteral("Label4"))};
-  for (int i = 0; i < 2; ++i)
-    if (!AcceptTypedNumber(i == 0 ? alarmDist_ : turnDist_, captions[i]->text(), kTypedDistanceRange)) return;
+  float alarmNm = 0, turnNm = 0;
+  for (int i = 0; i < 2; ++i) {
+    QLineEdit* const field = i == 0 ? alarmDist_ : turnDist_;
+    if (!AcceptTypedNumber(field, captions[i]->text(), kTypedDistanceRange)) return;
+    nmea::ReadDistanceField(field->text(), s.UnitFactor, i == 0 ? alarmNm : turnNm);
+  }
   s.GotoAlarmEnabled = alarm_->isChecked();
   s.GotoAutomatic = automatic_->isChecked();
   s.GotoAutoPilot = autopilot_->isChecked();
