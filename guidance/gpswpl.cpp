@@ -220,7 +220,7 @@ void gpswpl::Command1_Click() {
       {interval_, "Label7", {0, 86400}},
   };
   for (const Checked& c : checked) {
-    if (!c.field->isEnabled() || c.field->isHidden()) continue;
+    if (!c.field->isEnabled() || !c.field->isVisibleTo(this)) continue;
     if (!AcceptTypedNumber(c.field, findChild<QLabel*>(QLatin1String(c.label))->text(), c.range)) return;
   }
   fillnmeastring();

@@ -83,11 +83,8 @@ gpstrrt::gpstrrt(QWidget* parent) : QWidget(parent) {
 }
 
 bool gpstrrt::eventFilter(QObject* watched, QEvent* event) {
-  // Leaving the field: a text that does not start with a digit becomes "10".
-  if (watched == max_ && event->type() == QEvent::FocusOut) {
-    const QString text = max_->text();
-    if (text.isEmpty() || !text.front().isDigit()) max_->setText(QStringLiteral("10"));
-  }
+  // Leaving the field keeps what was typed, a slip included: Ok names it. Made "10" it
+  // would convert the track with a maximum the user never typed.
   return QWidget::eventFilter(watched, event);
 }
 

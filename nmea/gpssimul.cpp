@@ -259,10 +259,10 @@ void gpssimul::Load() {
 void gpssimul::ok_Click() {
   SharedState& s = shared();
   if (!position1_->AcceptFields()) return;
-  // A slip in any field is named with its range and the running simulation goes on as it
-  // was; nothing of what was typed is taken until every field is.
-  if (!acceptEveryNumber()) return;
   timer1_->stop();
+  // A slip in any field is named with its range; the simulation stays stopped until a valid
+  // Adjust, and nothing of what was typed is taken until every field is.
+  if (!acceptEveryNumber()) return;
   vessel_.latitude = position1_->latitude();
   vessel_.longitude = position1_->longitude();
   const double course = nmea::FieldNumber(course_);
