@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "nmea/commsetup.h"
 #include "platform/ui/messagebox.h"
@@ -140,11 +141,13 @@ void gpscauto::Command3_Click() {
   // an empty field or a negative radius (never reached: no alarm, no turn) is named.
   const QLabel* const captions[] = {findChild<QLabel*>(QStringLiteral("Label3")),
                                     findChild<QLabel*>(QStringLiteral("Label4"))};
+  // Typed in the display unit, kept in nautical miles.
+  const float factor = s.UnitFactor > 0 && std::isfinite(s.UnitFactor) ? s.UnitFactor : 1.0f;
   float alarmNm = 0, turnNm = 0;
   for (int i = 0; i < 2; ++i) {
-    QLineEdit* const field = i == 0 ? alarmDist_ : turnDist_;
-    if (!AcceptTypedNumber(field, captions[i]->text(), kTypedDistanceRange)) return;
-    nmea::ReadDistanceField(field->text(), s.UnitFactor, i == 0 ? alarmNm : turnNm);
+    const auto typed = AcceptTypedNumber(i == 0 ? alarmDist_ : turnDist_, captions[i]->text(), kTypedDistanceRange);
+    if (!typed) return;
+    (i == 0 ? alarmNm : turnNm) = float(*typed / factor);
   }
   s.GotoAlarmEnabled = alarm_->isChecked();
   s.GotoAutomatic = automatic_->isChecked();
