@@ -165,6 +165,8 @@ TEST_F(CalcWindow, WaypointListsFollowTheSelectionAndFillTheControls) {
   emit l2->activated(1);
   EXPECT_NEAR(test::ShownLatitude(p2), 53.5, 1e-9);
   EXPECT_NEAR(test::ShownLongitude(p2), -4.25, 1e-9);
+  type("course", "90");
+  type("dist", "1");
   click("Command2");  // a new end position clears the pick
   EXPECT_EQ(l2->currentIndex(), -1);
 }

@@ -346,7 +346,10 @@ TEST_F(Editors, EllipsoidDialogAidsAndChecks) {
     test::TypeInto(test::Field(d, "description"), "Mine");
     test::TypeInto(test::Field(d, "majoraxis"), "6378137x");
     Click(d, "Command1");
-    EXPECT_EQ(test::Field(d, "majoraxis")->text(), "0");
+    EXPECT_EQ(test::Field(d, "majoraxis")->text(), "6378137x");
+    EXPECT_EQ(sink.lastText(), "Majoraxis must be a number from 6000000 to 7000000.");
+    test::TypeInto(test::Field(d, "majoraxis"), "0");
+    Click(d, "Command1");
     EXPECT_EQ(sink.lastText(), "Majoraxis must be filled");
     test::TypeInto(test::Field(d, "majoraxis"), "6300000");
     Click(d, "Command1");
@@ -354,7 +357,7 @@ TEST_F(Editors, EllipsoidDialogAidsAndChecks) {
     test::TypeInto(test::Field(d, "majoraxis"), "6378137");
     test::TypeInto(test::Field(d, "minoraxis"), "-5");
     Click(d, "Command1");
-    EXPECT_EQ(sink.lastText(), "Minoraxis must be filled");
+    EXPECT_EQ(sink.lastText(), "Minoraxis must be a number from 6000000 to 7000000.");
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM Ellipsoids"), before);
     test::TypeInto(test::Field(d, "minoraxis"), "6356752.3142");
     Click(d, "Command1");

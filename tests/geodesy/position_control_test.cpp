@@ -155,10 +155,11 @@ TEST_F(PositionControl, OkNamesTheFieldItCannotReadAndKeepsWhatWasTyped) {
     bool leave;  // typed and left with Tab, else still being typed when Ok comes
     const char *shown, *message, *mended;
   } cases[] = {
-      {0, "latm", "75", true, "60", "Latitude minutes must be a number from 0 to below 60.", "15"},
+      {0, "latm", "75", true, "75", "Latitude minutes must be a number from 0 to below 60.", "15"},
+      {0, "latm", "1x.5", true, "1x.5", "Latitude minutes must be a number from 0 to below 60.", "15"},
       {0, "lonm", "99", false, "99", "Longitude minutes must be a number from 0 to below 60.", "15"},
       {1, "lats", "60", true, "60", "Latitude seconds must be a number from 0 to below 60.", "15"},
-      {1, "lons", "88", true, "60", "Longitude seconds must be a number from 0 to below 60.", "15"},
+      {1, "lons", "88", true, "88", "Longitude seconds must be a number from 0 to below 60.", "15"},
       {2, "zone", "61", false, "61", "UTM Zone must be a number from 1 to 60.", "31"},
       {2, "zonedes", "Y", false, "Y", "UTM Zone latitude band must be one letter from C to X.", "U"},
       {3, "rdpy", "100", false, "100", "RDP Y must be a number from 300000 to 625000.", "463000"},
@@ -341,7 +342,14 @@ TEST_F(PositionControl, LeavingAFieldKeepsWhatWasTypedAndTheReadNamesIt) {
   for (const auto& [name, text] : slips) {
     SCOPED_TRACE(testing::Message() << name << " '" << text << "'");
     put(10, 10);
-    type(name, QString::fromLatin1(text));
+    if (*text) {
+      type(name, QString::fromLatin1(text));
+    } else {
+      f(name)->setFocus(Qt::TabFocusReason);
+      f(name)->selectAll();
+      QTest::keyClick(f(name), Qt::Key_Delete);
+      QTest::keyClick(f(name), Qt::Key_Tab);
+    }
     EXPECT_EQ(f(name)->text(), QString::fromLatin1(text));
     const int before = int(sink.messages.size());
     EXPECT_FALSE(control->AcceptFields());
