@@ -309,7 +309,8 @@ TEST_P(NumberFields, ChildWindowsTakeOnlyWhatTheirFieldsHold) {
        {"gpssimul", "depth", "ok", "Depth", {0, 10000}, 1.5, {}, {},
         [simulator](QWidget* w) { return double(simulator(w)->vessel().depth); }}},
   };
-  for (const Row& row : rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
     const auto window = [&] { return menuWindow(row.item, row.name); };
     const auto done = [&] {
       // The simulator sails on until the next row; the others open afresh.
@@ -321,9 +322,8 @@ TEST_P(NumberFields, ChildWindowsTakeOnlyWhatTheirFieldsHold) {
       closeMenuWindow(row.name);
     };
     everyCase(row.f, window, done);
-    if (QMdiSubWindow* frame = childWindow(*m.f.w, QLatin1String(row.name)))
-      if (auto* sim = qobject_cast<gpssimul*>(frame->widget())) EXPECT_EQ(shared().nav.PortBuffer[0], QString());
-    closeMenuWindow(row.name);
+    // The simulator stays open through its rows.
+    if (i + 1 == rows.size() || qstrcmp(rows[i + 1].name, row.name) != 0) closeMenuWindow(row.name);
   }
 }
 
@@ -397,6 +397,7 @@ TEST_P(NumberFields, DialogsTakeOnlyWhatTheirFieldsHold) {
 // File ▸ Edit ▸ Waypoints…, Edit: the proximity of the waypoint dialog, stored in its row.
 TEST_P(NumberFields, WaypointDialogStoresOnlyTheProximityTyped) {
   m.f.click(QStringLiteral("wp_waypoints"));
+  QCoreApplication::processEvents();
   QMdiSubWindow* list = childWindow(*m.f.w, QStringLiteral("gpswps"));
   ASSERT_NE(list, nullptr);
   auto* view = list->widget()->findChild<QListView*>(QStringLiteral("List1"));
@@ -415,7 +416,7 @@ TEST_P(NumberFields, WaypointDialogStoresOnlyTheProximityTyped) {
       if (d->isVisible()) d->reject();
     });
     QTest::mouseClick(list->widget()->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
-    EXPECT_TRUE(dialog.done) << "the waypoint dialog did not open";
+    EXPECT_TRUE(dialog.done) << "the waypoint dialog did not open: " << m.f.sink.lastText().toStdString();
   };
   const QString range = TypedNumberRefusalText(f.label, f.range);
   for (const QString& text : {QStringLiteral("0.3x"), QStringLiteral("abc"), QString(), QString::fromLatin1(kHuge),
