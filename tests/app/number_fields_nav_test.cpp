@@ -53,6 +53,7 @@ struct Field {
   bool exact = true;                       // taken is the number typed (else: only that it changed)
   QString zeroText;                        // the window's own words for 0, where it has them
   QString emptyText;                       // the window's own words for an empty field
+  bool storedOnClose = false;              // a modal dialog whose opener stores what it took
 };
 
 const char* const kHuge = "99999999999999999999";
@@ -145,10 +146,9 @@ struct NumberFields : ::testing::TestWithParam<QChar> {
     QCoreApplication::processEvents();
     if (expect) {
       EXPECT_TRUE(m.f.sink.messages.empty()) << m.f.sink.lastText().toStdString();
-      if (f.exact)
-        EXPECT_NEAR(f.taken(w), *expect, 1e-4);
-      else
-        EXPECT_NE(f.taken(w), before);
+      // A modal dialog's opener stores what it took once the dialog has closed.
+      if (!f.storedOnClose && f.exact) EXPECT_NEAR(f.taken(w), *expect, 1e-4);
+      if (!f.storedOnClose && !f.exact) EXPECT_NE(f.taken(w), before);
     } else {
       ASSERT_EQ(m.f.sink.messages.size(), 1u);
       EXPECT_EQ(m.f.sink.lastText(), refusal);
@@ -396,6 +396,9 @@ TEST_P(NumberFields, DialogsTakeOnlyWhatTheirFieldsHold) {
 
 // File ▸ Edit ▸ Waypoints…, Edit: the proximity of the waypoint dialog, stored in its row.
 TEST_P(NumberFields, WaypointDialogStoresOnlyTheProximityTyped) {
+  // The dialog opens only where waypoint types and groups exist.
+  m.db->ExecuteNative(QStringLiteral("INSERT INTO [Waypoint types] (description) VALUES ('Buoy')"));
+  m.db->ExecuteNative(QStringLiteral("INSERT INTO [Waypoint groups] (description) VALUES ('Harbour')"));
   m.f.click(QStringLiteral("wp_waypoints"));
   QCoreApplication::processEvents();
   QMdiSubWindow* list = childWindow(*m.f.w, QStringLiteral("gpswps"));
@@ -407,7 +410,7 @@ TEST_P(NumberFields, WaypointDialogStoresOnlyTheProximityTyped) {
   const Field f{"gpsewps", "proximity", "c_ok", "Proximity", {0, 9999}, 1.5,
                 [](QWidget* d) { d->findChild<QCheckBox*>(QStringLiteral("approachable"))->setChecked(false); },
                 [this](QWidget*) { m.db->ExecuteNative(QStringLiteral("UPDATE Waypoints SET proximity = 777")); },
-                stored};
+                stored, true, {}, {}, true};
   // Each attempt runs inside the modal dialog's own loop, opened by Edit.
   const auto inDialog = [&](const QString& text, std::optional<double> expect, const QString& refusal) {
     view->setCurrentIndex(view->model()->index(0, 0));
@@ -417,6 +420,7 @@ TEST_P(NumberFields, WaypointDialogStoresOnlyTheProximityTyped) {
     });
     QTest::mouseClick(list->widget()->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
     EXPECT_TRUE(dialog.done) << "the waypoint dialog did not open: " << m.f.sink.lastText().toStdString();
+    if (expect) EXPECT_NEAR(stored(nullptr), *expect, 1e-4) << text.toStdString();
   };
   const QString range = TypedNumberRefusalText(f.label, f.range);
   for (const QString& text : {QStringLiteral("0.3x"), QStringLiteral("abc"), QString(), QString::fromLatin1(kHuge),
