@@ -474,9 +474,11 @@ TEST_P(NumberFields, PositionFieldsKeepAndNameASlip) {
       EXPECT_DOUBLE_EQ(control->storedLatitude(), 52);
       if (sim) EXPECT_FALSE(sim->running());
     }
-    // What is a number is taken, with either decimal point.
-    for (const QString& typed : {own(30.5), other(30.5)}) {
+    // What is a number is taken, also with the decimal point the locale does not write
+    // (once: Start locks the target).
+    for (const QString& typed : {other(30.5)}) {
       QWidget* w = menuWindow(row.item, row.name);
+      ASSERT_NE(w, nullptr);
       sim = qobject_cast<gpssimul*>(w);
       auto* control = w->findChild<position*>(QStringLiteral("Position1"));
       control->setLatitude(52);
