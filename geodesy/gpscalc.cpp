@@ -210,23 +210,28 @@ void gpscalc::Command1_Click() {
 
 void gpscalc::Command2_Click() {
   if (!position1_->AcceptFields()) return;
+  // Either way round the earth many times over: a figure beyond is a typing slip. The
+  // magnetic box is checked too: a slip there has left the true box as it was.
+  const QString courseLabel = findChild<QLabel*>(QStringLiteral("Label5"))->text();
+  constexpr NumberRange kCourse{-360, 360};
+  QLineEdit* const courses[] = {editingField_ == QLatin1String("course_m") ? courseM_ : course_,
+                                editingField_ == QLatin1String("course_m") ? course_ : courseM_};
+  for (QLineEdit* f : courses) {
+    const QString label =
+        f == courseM_ ? courseLabel + QLatin1Char(' ') + findChild<QLabel*>(QStringLiteral("Label7"))->text()
+                      : courseLabel;
+    if (!AcceptTypedNumber(f, label, kCourse)) return;
+  }
+  const auto distance = AcceptTypedNumber(dist_, findChild<QLabel*>(QStringLiteral("Label6"))->text(), {-99999, 99999});
+  if (!distance) return;
   NavCalcRecord& nc = shared().navcalc;
   nc.FromLat = position1_->latitude();
   nc.FromLon = position1_->longitude();
-  const double course = FieldNumberOrZero(course_);
-  if (course > 360) {
-    ui::ShowMessage(shared().texts.MsgCourseMustBeLess360, ui::Icon::Exclamation);
-    return;
-  }
-  FieldNumberOrZero(dist_);
-  // Either way round the earth many times over: a figure beyond is a typing slip.
-  if (!AcceptTypedNumber(course_, findChild<QLabel*>(QStringLiteral("Label5"))->text(), {-360, 360})) return;
-  if (!AcceptTypedNumber(dist_, findChild<QLabel*>(QStringLiteral("Label6"))->text(), {-99999, 99999})) return;
-  nc.Course = course;
+  nc.Course = *TypedNumberIn(course_->text(), kCourse);
   // A unit factor that is no positive number would make every distance infinite.
   float factor = shared().settings.UnitFactor;
   if (!(factor > 0) || !std::isfinite(factor)) factor = 1;
-  nc.Distance = FieldNumberOrZero(dist_) / factor;
+  nc.Distance = *distance / factor;
   if (!RhumbLineDestination(nc)) {
     // A rhumb line cannot run past a pole: no end position.
     ui::Beep();
@@ -250,8 +255,10 @@ void gpscalc::Command3_Click() {
 
 void gpscalc::course_Change() {
   if (echoing_) return;
-  const double value = FieldNumber(course_->text()).value_or(0);
-  if (editingField_ == QLatin1String("course_m")) return;
+  // A text that is no number leaves the partner as it was; Ok names the slip.
+  const std::optional<double> typed = FieldNumber(course_->text());
+  if (!typed || editingField_ == QLatin1String("course_m")) return;
+  const double value = *typed;
   echoing_ = true;
   courseM_->setText(keypads::SingleToFieldText(TrueToCompass(float(value))));
   echoing_ = false;
@@ -259,8 +266,9 @@ void gpscalc::course_Change() {
 
 void gpscalc::course_m_Change() {
   if (echoing_) return;
-  const double value = FieldNumber(courseM_->text()).value_or(0);
-  if (editingField_ == QLatin1String("course")) return;
+  const std::optional<double> typed = FieldNumber(courseM_->text());
+  if (!typed || editingField_ == QLatin1String("course")) return;
+  const double value = *typed;
   echoing_ = true;
   course_->setText(keypads::SingleToFieldText(CompassToTrue(float(value))));
   echoing_ = false;

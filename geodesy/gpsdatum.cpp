@@ -161,7 +161,6 @@ void gpsedatum::c_ok_Click() {
     ellipse_->setFocus();
     return;
   }
-  for (QLineEdit* f : {x_, y_, z_}) FieldNumberOrZero(f);
   if (desc_->text().trimmed().isEmpty()) {
     ui::ShowMessage(t.MsgDescriptionMustHaveAValue, ui::Icon::Information);
     desc_->setFocus();

@@ -18,6 +18,7 @@
 #include "platform/jet/recordset.h"
 #include "store/numbers.h"
 #include "store/state.h"
+#include "store/typednumber.h"
 #include "texts/commontexts.h"
 
 namespace bw {
@@ -136,8 +137,12 @@ void gpsdconv::Unload() {
 
 void gpsdconv::Command1_Click() {
   if (!position1_->AcceptFields()) return;
+  // Metres from below the deepest sea floor to above the highest summit.
+  const auto height =
+      AcceptTypedNumber(height1_, findChild<QLabel*>(QStringLiteral("Label1(6)"))->text(), {-12000, 10000});
+  if (!height) return;
   NavCalcRecord& nc = shared().navcalc;
-  nc.FromHeight = FieldNumberOrZero(height1_);
+  nc.FromHeight = *height;
   // Without datums there is nothing to convert between: the position stays as it is.
   nc.FromDatum = datum1_->currentIndex() >= 0 ? int32_t(datum1_->currentData().toLongLong()) : 0;
   nc.ToDatum = datum2_->currentIndex() >= 0 ? int32_t(datum2_->currentData().toLongLong()) : 0;

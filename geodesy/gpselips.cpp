@@ -144,25 +144,28 @@ void gpseelips::Command1_Click() {
     description_->setFocus();
     return;
   }
-  const double major = FieldNumberOrZero(majoraxis_);
-  const double minor = FieldNumberOrZero(minoraxis_);
-  switch (CheckAxes(major, minor)) {
-    case AxesProblem::MajorAxis:
-      ui::ShowMessage(t.MsgMajoraxisMustBeFilled, ui::Icon::Information);
-      majoraxis_->setFocus();
-      return;
-    case AxesProblem::MinorAxis:
-      ui::ShowMessage(t.MsgMinoraxisMustBeFilled, ui::Icon::Information);
-      minoraxis_->setFocus();
-      return;
-    case AxesProblem::None:
-      break;
-  }
   // The earth's ellipsoids, in metres: a figure far beyond is a typing slip the datum
-  // conversions would carry into every position.
+  // conversions would carry into every position. An empty or zero axis is one not filled.
   constexpr NumberRange kAxis{6000000, 7000000};
-  if (!AcceptTypedNumber(majoraxis_, findChild<QLabel*>(QStringLiteral("Label2"))->text(), kAxis)) return;
-  if (!AcceptTypedNumber(minoraxis_, findChild<QLabel*>(QStringLiteral("Label3"))->text(), kAxis)) return;
+  const auto axis = [&](QLineEdit* field, const QString& notFilled, const char* label) -> std::optional<double> {
+    const std::optional<double> typed = FieldNumber(field->text());
+    if (field->text().trimmed().isEmpty() || (typed && *typed == 0)) {
+      ui::ShowMessage(notFilled, ui::Icon::Information);
+      field->setFocus();
+      return std::nullopt;
+    }
+    return AcceptTypedNumber(field, findChild<QLabel*>(QLatin1String(label))->text(), kAxis);
+  };
+  const auto major = axis(majoraxis_, t.MsgMajoraxisMustBeFilled, "Label2");
+  if (!major) return;
+  const auto minor = axis(minoraxis_, t.MsgMinoraxisMustBeFilled, "Label3");
+  if (!minor) return;
+  if (CheckAxes(*major, *minor) != AxesProblem::None) {
+    // A minor axis longer than the major one.
+    ui::ShowMessage(t.MsgMinoraxisMustBeFilled, ui::Icon::Information);
+    minoraxis_->setFocus();
+    return;
+  }
   values_[QStringLiteral("description")] = description_->text();
   values_[QStringLiteral("majoraxis")] = majoraxis_->text();
   values_[QStringLiteral("minoraxis")] = minoraxis_->text();

@@ -10,6 +10,7 @@
 #include "geodesy/windowfields.h"
 #include "platform/help/help.h"
 #include "store/state.h"
+#include "store/typednumber.h"
 
 namespace bw {
 
@@ -32,12 +33,10 @@ QLabel* box(QWidget* parent, const char* name) {
   return l;
 }
 
-// The calculation runs in single precision: beyond a million knots or degrees a field's
-// figures mean nothing, and sums of such values overflow to "nan" on the screen. Such a
-// field is refused as a text that is no number is: it becomes "0".
-constexpr double kFieldLimit = 1e6;
-
-float windField(QLineEdit* field) { return float(FieldNumberOrZero(field, kFieldLimit)); }
+// What the calculation takes: a compass direction, a speed in knots a vessel or a wind can
+// have. Beyond, the single-precision sums lose their figures or overflow to "nan".
+constexpr NumberRange kDirection{0, 360};
+constexpr NumberRange kSpeed{0, 999};
 
 }  // namespace
 
@@ -121,35 +120,47 @@ void gpswind::Unload() {
 // typed side as it stands: recomputing it from the rounded results would change the input.
 // Only the typed side's Beaufort number is brought up to date.
 void gpswind::Command1_Click() {
-  ComputeTrueWind();
-  wba_->setText(QString::number(Beaufort(windField(wsa_))));
+  if (!ComputeTrueWind()) return;
+  wba_->setText(QString::number(Beaufort(float(*TypedNumberIn(wsa_->text(), kSpeed)))));
 }
 
 void gpswind::Command2_Click() {
-  ComputeApparentWind();
-  wbt_->setText(QString::number(Beaufort(windField(wst_))));
+  if (!ComputeApparentWind()) return;
+  wbt_->setText(QString::number(Beaufort(float(*TypedNumberIn(wst_->text(), kSpeed)))));
 }
 
-void gpswind::ComputeApparentWind() {
-  const float boatSpeed = windField(s_);
-  const float heading = windField(h_);
-  const float speed = windField(wst_);
-  const float direction = windField(wht_);
-  const WindVector w = ApparentWind(heading, boatSpeed, {speed, direction});
+std::optional<gpswind::Motion> gpswind::AcceptMotion(QLineEdit* speed, QLineEdit* direction, int column) {
+  const auto caption = [this](int i) { return findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(i))->text(); };
+  const QString side = QLatin1Char(' ') + caption(column);
+  const auto boatSpeed = AcceptTypedNumber(s_, caption(1), kSpeed);
+  if (!boatSpeed) return std::nullopt;
+  const auto heading = AcceptTypedNumber(h_, caption(0), kDirection);
+  if (!heading) return std::nullopt;
+  const auto windSpeed = AcceptTypedNumber(speed, caption(3) + side, kSpeed);
+  if (!windSpeed) return std::nullopt;
+  const auto windDirection = AcceptTypedNumber(direction, caption(2) + side, kDirection);
+  if (!windDirection) return std::nullopt;
+  return Motion{float(*boatSpeed), float(*heading), float(*windSpeed), float(*windDirection)};
+}
+
+bool gpswind::ComputeApparentWind() {
+  const auto m = AcceptMotion(wst_, wht_, 5);
+  if (!m) return false;
+  const WindVector w = ApparentWind(m->heading, m->boatSpeed, {m->windSpeed, m->windDirection});
   wsa_->setText(FixedNumberText(w.speed, 0));
   wha_->setText(FixedNumberText(w.direction, 0));
   wba_->setText(QString::number(Beaufort(w.speed)));
+  return true;
 }
 
-void gpswind::ComputeTrueWind() {
-  const float boatSpeed = windField(s_);
-  const float heading = windField(h_);
-  const float speed = windField(wsa_);
-  const float direction = windField(wha_);
-  const WindVector w = TrueWind(heading, boatSpeed, {speed, direction});
+bool gpswind::ComputeTrueWind() {
+  const auto m = AcceptMotion(wsa_, wha_, 6);
+  if (!m) return false;
+  const WindVector w = TrueWind(m->heading, m->boatSpeed, {m->windSpeed, m->windDirection});
   wst_->setText(FixedNumberText(w.speed, 0));
   wht_->setText(FixedNumberText(w.direction, 0));
   wbt_->setText(QString::number(Beaufort(w.speed)));
+  return true;
 }
 
 }  // namespace bw

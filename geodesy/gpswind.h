@@ -3,6 +3,7 @@
 // and back, for the boat's heading and speed, with each wind's Beaufort number. A child of
 // the main window, one instance.
 #include <QWidget>
+#include <optional>
 
 #include "texts/geodesy_texts.h"
 
@@ -29,8 +30,14 @@ class gpswind : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void ComputeApparentWind();
-  void ComputeTrueWind();
+  // Each computes its side from the other, or names the first field it refuses and
+  // changes nothing.
+  struct Motion {
+    float boatSpeed, heading, windSpeed, windDirection;
+  };
+  std::optional<Motion> AcceptMotion(QLineEdit* speed, QLineEdit* direction, int column);
+  bool ComputeApparentWind();
+  bool ComputeTrueWind();
   void Unload();
 
   QLineEdit *h_, *s_, *wht_, *wst_, *wha_, *wsa_;

@@ -244,56 +244,23 @@ QString FieldTextOf(const GridTexts& t, const QString& field) {
 }
 
 LeaveResult LeaveField(const QString& field, const QString& text, int grid, int decimals, const Hemispheres& h) {
+  // A number field keeps what was typed, a slip included: replaced by "0" or held to its
+  // limit it would become a position the user never typed. The read that takes the fields
+  // names a field it refuses, with its range.
   LeaveResult r{text, false};
-  auto numberOrZero = [&r] {
-    if (!IsNumeric(r.text)) r.text = QStringLiteral("0");
-    return valueOf(r.text);
-  };
-  if (field == u"latd" || field == u"lond") {
-    const double limit = field == u"latd" ? 90 : 180;
-    const double v = numberOrZero();
-    if (v < 0)
-      r.text = QStringLiteral("0");
-    else if (v > limit)
-      r.text = QString::number(int(limit));
-  } else if (field == u"latm" || field == u"lats" || field == u"lonm" || field == u"lons") {
-    const double v = numberOrZero();
-    // 60 stays: the next read refuses it, as it refuses anything from 60 on. Making it
-    // 59 would store a position the user never typed.
-    if (v < 0)
-      r.text = QStringLiteral("0");
-    else if (v > 60)
-      r.text = QStringLiteral("60");
-  } else if (field == u"latns") {
+  if (field == u"latns") {
     if (text != h.South && text != h.North) r.text = h.North;
   } else if (field == u"lonew") {
     if (text != h.West && text != h.East) r.text = h.East;
   } else if (field == u"utmx" || field == u"utmy") {
-    const double v = numberOrZero();
-    if (grid == 2) r.refuse = field == u"utmx" ? !UtmEastingInRange(v) : !UtmNorthingInRange(v);
-  } else if (field == u"zone") {
     if (grid == 2) {
-      const double v = numberOrZero();
-      r.refuse = !(v >= 1 && v <= 60);
+      const bool number = IsNumeric(text);
+      r.refuse = !number || (field == u"utmx" ? !UtmEastingInRange(valueOf(text)) : !UtmNorthingInRange(valueOf(text)));
     }
+  } else if (field == u"zone") {
+    if (grid == 2) r.refuse = !(IsNumeric(text) && valueOf(text) >= 1 && valueOf(text) <= 60);
   } else if (field == u"zonedes") {
     if (grid == 2) r.refuse = text.size() != 1 || text < u"C" || text > u"X";
-  } else if (field == u"rdpx") {
-    if (grid == 3) {
-      const double v = numberOrZero();
-      if (v < 0)
-        r.text = QStringLiteral("0");
-      else if (v > 280000)
-        r.text = QStringLiteral("280000");
-    }
-  } else if (field == u"rdpy") {
-    if (grid == 3) {
-      const double v = numberOrZero();
-      if (v < 300000)
-        r.text = QStringLiteral("300000");
-      else if (v > 625000)
-        r.text = QStringLiteral("625000");
-    }
   }
   Q_UNUSED(decimals);
   return r;

@@ -81,7 +81,8 @@ std::vector<GridTexts> WidestTextSamples(int grid, int decimals, const Hemispher
 QString FieldTextOf(const GridTexts& t, const QString& field);
 
 // What leaving a field does: the text it gets, and whether the control beeps and keeps the
-// focus in the field instead. `field` is the field's object name (lower case).
+// focus in the field instead. `field` is the field's object name (lower case). A number
+// field keeps its text as typed; only a hemisphere letter is made one of the two.
 struct LeaveResult {
   QString text;
   bool refuse = false;

@@ -59,12 +59,6 @@ std::optional<double> FieldNumber(const QString& text) {
   return v;
 }
 
-double FieldNumberOrZero(QLineEdit* field, double limit) {
-  if (const auto v = FieldNumber(field->text()); v && std::fabs(*v) <= limit) return *v;
-  field->setText(QStringLiteral("0"));
-  return 0;
-}
-
 void SetMainMenuEnabled(const QString& item, bool enabled) {
   shared().mainwin.menu(item).enabled = enabled;
   if (MainWindowServices* main = mainWindowServices()) main->refreshFromShared();

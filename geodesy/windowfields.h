@@ -30,11 +30,9 @@ class EntryFieldAids : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// The value of a field that holds a finite number in the user's locale, else nullopt.
+// The value of a field that holds a finite number in the user's locale, else nullopt. What
+// a window takes from a field goes through AcceptTypedNumber (store/typednumber.h).
 std::optional<double> FieldNumber(const QString& text);
-// The value of a field, the field set to "0" first when it holds no finite number or one
-// whose size is beyond `limit`.
-double FieldNumberOrZero(QLineEdit* field, double limit = HUGE_VAL);
 
 // Enables or disables a menu item of the main window (while a window is open).
 void SetMainMenuEnabled(const QString& item, bool enabled);

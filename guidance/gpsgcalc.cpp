@@ -220,15 +220,17 @@ void gpsgcalc::AddPoint(float lat, float lon) {
 
 void gpsgcalc::Command1_Click() {
   const auto& t = shared().texts;
-  if (!IsNumeric(dr_->text())) dr_->setText(QStringLiteral("0"));
-  const double interval = ParseLocaleNumber(dr_->text());
-  // A negative interval would step away from the destination without end.
-  if (!(interval > 0) || !std::isfinite(interval)) {
+  // A slip, a negative interval or one beyond a distance is named with the range; 0 would
+  // give points without end.
+  const auto typed = AcceptTypedNumber(dr_, findChild<QLabel*>(QStringLiteral("Label13"))->text(), kTypedDistanceRange);
+  if (!typed) return;
+  if (*typed == 0) {
     ui::ShowMessage(t.MsgIntervalCannotBeZero, ui::Icon::Exclamation);
     dr_->setFocus();
+    dr_->selectAll();
     return;
   }
-  if (!AcceptTypedNumber(dr_, findChild<QLabel*>(QStringLiteral("Label13"))->text(), kTypedDistanceRange)) return;
+  const double interval = *typed;
   if (!AcceptPositionFields({position1_, position2_})) return;
   float factor = shared().settings.UnitFactor;
   if (!(factor > 0) || !std::isfinite(factor)) factor = 1;

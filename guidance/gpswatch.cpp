@@ -199,16 +199,18 @@ QString gpswatch::unitWord() const {
 
 void gpswatch::ok_Click() {
   const auto& s = shared().settings;
-  if (!FieldNumber(range_->text())) range_->setText(FixedNumberText(0, 3));
+  // A slip or a negative range is named with the range; 0 would hold the alarm from the
+  // first check on.
+  const auto typed = AcceptTypedNumber(range_, findChild<QLabel*>(QStringLiteral("Label1"))->text(), kTypedDistanceRange);
+  if (!typed) return;
   const std::optional<double> nm = AnchorRangeFromText(range_->text(), s.UnitFactor);
-  if (const auto shown = FieldNumber(range_->text())) range_->setText(FixedNumberText(*shown, 3));
-  // A range of 0 or less would hold the alarm from the first check on: refused.
   if (!nm) {
     ui::ShowMessage(shared().texts.MsgNoRange, ui::Icon::Information);
     range_->setFocus();
+    range_->selectAll();
     return;
   }
-  if (!AcceptTypedNumber(range_, findChild<QLabel*>(QStringLiteral("Label1"))->text(), kTypedDistanceRange)) return;
+  range_->setText(FixedNumberText(*typed, 3));
   shared().settings.AnchorWatch = float(*nm);
   timer1_->setInterval(1000);
   timer1_->start();

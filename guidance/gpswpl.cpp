@@ -205,21 +205,36 @@ void gpswpl::naam_Click() {
 }
 
 void gpswpl::Command1_Click() {
-  // The seconds between two sends, at most a day: a number beyond is named, nothing stored.
-  if (!IsNumeric(interval_->text())) interval_->setText(QStringLiteral("0"));
-  if (!AcceptTypedNumber(interval_, findChild<QLabel*>(QStringLiteral("Label7"))->text(), {0, 86400})) return;
+  // What each field's sentence can carry; a field the format fixes or leaves out (hidden or
+  // disabled) keeps what the program put there. Nothing is stored until every field is taken.
+  struct Checked {
+    QLineEdit* field;
+    const char* label;
+    NumberRange range;
+  };
+  const Checked checked[] = {
+      {decimals_, "Label3", {0, double(kWplMaxDecimals), true}},
+      {maxnumber_, "Label4", {1, 999999999, true}},
+      {maxnaam_, "Label5", {0, double(kWplMaxNameWidth), true}},
+      // The seconds between two sends, at most a day.
+      {interval_, "Label7", {0, 86400}},
+  };
+  for (const Checked& c : checked) {
+    if (!c.field->isEnabled() || !c.field->isVisibleTo(this)) continue;
+    if (!AcceptTypedNumber(c.field, findChild<QLabel*>(QLatin1String(c.label))->text(), c.range)) return;
+  }
   fillnmeastring();
   WaypointSentenceSettings& s = shared().wpl;
   s.WPLNmea = nmea_->text();
-  // Out-of-range counts are brought into range (decimals 0..9, widths 0..80, at least
-  // one number) rather than stored as typed: the sentences cannot use them.
+  // Disabled fields may hold what the format put there: brought into range (decimals 0..9,
+  // widths 0..80, at least one number).
   s.WPLDecimals = static_cast<int16_t>(std::clamp<long long>(wholeField(decimals_), 0, kWplMaxDecimals));
   s.WPLNumber = number_->isChecked() ? -1 : 0;
   s.WPLMaxnumber = static_cast<int32_t>(std::max<long long>(wholeField(maxnumber_), 1));
   s.WPLName = naam_->isChecked() ? -1 : 0;
   s.WPLMaxname = static_cast<int16_t>(std::clamp<long long>(wholeField(maxnaam_), 0, kWplMaxNameWidth));
   s.WPLFillchar = fillchar_->text().trimmed();
-  s.WPLInterval = static_cast<float>(ParseLocaleNumber(interval_->text()));
+  s.WPLInterval = static_cast<float>(TypedNumberIn(interval_->text(), {0, 86400}).value_or(0));
   s.WPLFormat = static_cast<int16_t>(std::max(combo1_->currentIndex(), 0));
   ClampWaypointSentenceSettings(s);
   SaveWaypointSentenceSettings(s);

@@ -83,11 +83,8 @@ gpstrrt::gpstrrt(QWidget* parent) : QWidget(parent) {
 }
 
 bool gpstrrt::eventFilter(QObject* watched, QEvent* event) {
-  // Leaving the field: a text that does not start with a digit becomes "10".
-  if (watched == max_ && event->type() == QEvent::FocusOut) {
-    const QString text = max_->text();
-    if (text.isEmpty() || !text.front().isDigit()) max_->setText(QStringLiteral("10"));
-  }
+  // Leaving the field keeps what was typed, a slip included: Ok names it. Made "10" it
+  // would convert the track with a maximum the user never typed.
   return QWidget::eventFilter(watched, event);
 }
 
@@ -100,11 +97,13 @@ bool gpstrrt::validate(int32_t& track, double& limit) {
   };
   if (tracks_->currentIndex() < 0) return refuse(t.MsgNoTrackfileSelected, tracks_);
   if (route_->text().trimmed().isEmpty()) return refuse(t.MsgNoDescriptionEntered, route_);
-  if (!IsNumeric(max_->text())) max_->setText(QStringLiteral("0"));
-  limit = ParseLocaleNumber(max_->text());
-  if (!std::isfinite(limit) || limit == 0) return refuse(t.MsgNoMaximumEntered, max_);
+  // Nothing typed, or 0, is no maximum; a slip or a figure beyond is named with the range.
+  if (max_->text().trimmed().isEmpty()) return refuse(t.MsgNoMaximumEntered, max_);
   // A count of waypoints or a cross-track distance in the user's unit: either fits 9999.
-  if (!AcceptTypedNumber(max_, findChild<QLabel*>(QStringLiteral("Label3"))->text(), {0, 9999})) return false;
+  const auto typed = AcceptTypedNumber(max_, findChild<QLabel*>(QStringLiteral("Label3"))->text(), {0, 9999});
+  if (!typed) return false;
+  if (*typed == 0) return refuse(t.MsgNoMaximumEntered, max_);
+  limit = *typed;
   const auto& db = shared().db.MainDb;
   if (!db) return false;
   track = static_cast<int32_t>(tracks_->currentData().toLongLong());

@@ -181,7 +181,6 @@ QString UnitWord() {
 }
 
 std::optional<double> AcceptProximity(QLineEdit* field, const QString& label) {
-  if (!IsNumeric(field->text().trimmed())) field->setText(QStringLiteral("0"));
   return AcceptTypedNumber(field, label, kTypedDistanceRange);
 }
 

@@ -80,9 +80,9 @@ bool WaypointTypesAndGroupsEntered(int typeCount, int groupCount);
 QString FormatFixed(double value, int decimals);
 // The unit word of the display unit Units: "Nm", "M" or "Km" (empty for anything else).
 QString UnitWord();
-// The proximity typed into a waypoint dialog's field, in the display unit: a text that is
-// no number becomes "0" (the field shows it); a number beyond what a proximity can be is
-// named with its range, the field keeps it and gets the focus, and nothing comes back.
+// The proximity typed into a waypoint dialog's field, in the display unit (0 for none): a
+// text that is no number, or one beyond what a proximity can be, is named with its range,
+// the field keeps it and gets the focus, and nothing comes back.
 std::optional<double> AcceptProximity(QLineEdit* field, const QString& label);
 
 // The mean of a run of fixes. Keeps running sums, so memory stays fixed however long it

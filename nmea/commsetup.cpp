@@ -90,11 +90,4 @@ QStringList ListSerialDevices(const QString& devRoot) {
 
 bool ValidTalkerId(const QString& id) { return id.size() == 3 && id.startsWith(QLatin1Char('$')); }
 
-bool ReadDistanceField(const QString& text, float unitFactor, float& nauticalMiles) {
-  const double value = IsNumeric(text) ? ParseLocaleNumber(text) : 0.0;
-  if (value < 0) return false;
-  nauticalMiles = float(value / (unitFactor != 0 ? unitFactor : 1.0f));
-  return true;
-}
-
 }  // namespace bw::nmea

@@ -48,8 +48,4 @@ QStringList ListSerialDevices(const QString& devRoot = QStringLiteral("/dev"));
 // A talker id of the sentence filters: exactly three characters, the first "$".
 bool ValidTalkerId(const QString& id);
 
-// A distance typed in the display unit, in nautical miles. Text that is not a number
-// reads 0; a negative distance is refused (false).
-bool ReadDistanceField(const QString& text, float unitFactor, float& nauticalMiles);
-
 }  // namespace bw::nmea

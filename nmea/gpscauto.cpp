@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "nmea/commsetup.h"
 #include "platform/ui/messagebox.h"
@@ -136,21 +137,18 @@ void gpscauto::Load() {
 
 void gpscauto::Command3_Click() {
   SettingsMirrors& s = shared().settings;
-  for (QLineEdit* f : {alarmDist_, turnDist_}) nmea::ZeroWhenNotNumeric(f);
-  float alarmNm = 0, turnNm = 0;
-  // A negative radius would never be reached (no alarm, no turn); refuse it.
-  for (auto [field, out] : {std::pair{alarmDist_, &alarmNm}, std::pair{turnDist_, &turnNm}}) {
-    if (!nmea::ReadDistanceField(field->text(), s.UnitFactor, *out)) {
-      ui::ShowMessage(NegativeDistanceText(), ui::Icon::Information);
-      field->setFocus();
-      return;
-    }
-  }
-  // A distance the settings could keep, and that still means a place on this earth.
+  // A distance the settings can keep, and that still means a place on this earth; a slip,
+  // an empty field or a negative radius (never reached: no alarm, no turn) is named.
   const QLabel* const captions[] = {findChild<QLabel*>(QStringLiteral("Label3")),
                                     findChild<QLabel*>(QStringLiteral("Label4"))};
-  for (int i = 0; i < 2; ++i)
-    if (!AcceptTypedNumber(i == 0 ? alarmDist_ : turnDist_, captions[i]->text(), kTypedDistanceRange)) return;
+  // Typed in the display unit, kept in nautical miles.
+  const float factor = s.UnitFactor > 0 && std::isfinite(s.UnitFactor) ? s.UnitFactor : 1.0f;
+  float alarmNm = 0, turnNm = 0;
+  for (int i = 0; i < 2; ++i) {
+    const auto typed = AcceptTypedNumber(i == 0 ? alarmDist_ : turnDist_, captions[i]->text(), kTypedDistanceRange);
+    if (!typed) return;
+    (i == 0 ? alarmNm : turnNm) = float(*typed / factor);
+  }
   s.GotoAlarmEnabled = alarm_->isChecked();
   s.GotoAutomatic = automatic_->isChecked();
   s.GotoAutoPilot = autopilot_->isChecked();

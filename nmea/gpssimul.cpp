@@ -260,23 +260,13 @@ void gpssimul::ok_Click() {
   SharedState& s = shared();
   if (!position1_->AcceptFields()) return;
   timer1_->stop();
+  // A slip in any field is named with its range; the simulation stays stopped until a valid
+  // Adjust, and nothing of what was typed is taken until every field is.
+  if (!acceptEveryNumber()) return;
   vessel_.latitude = position1_->latitude();
   vessel_.longitude = position1_->longitude();
-  for (QLineEdit* f : {course_, temp_, courseM_, speed_, windH_, windS_, press_, depth_}) nmea::ZeroWhenNotNumeric(f);
-
   const double course = nmea::FieldNumber(course_);
-  if (course > 360) {
-    ui::ShowMessage(s.texts.MsgCourseMustBeLess360, ui::Icon::Information);
-    return;
-  }
-  // A vessel cannot sail a negative course or speed, and its sentences could not say so.
   const double speed = nmea::FieldNumber(speed_);
-  if (!(course >= 0) || !(speed >= 0) || !std::isfinite(speed)) {
-    ui::ShowMessage(NegativeCourseOrSpeedText(), ui::Icon::Information);
-    return;
-  }
-  // Refused like a course above 360: the simulation pauses until a valid Adjust.
-  if (!acceptEveryNumber()) return;
   vessel_.trueCourse = float(course);
   vessel_.waterTemp = float(nmea::FieldNumber(temp_));
   vessel_.magCourse = float(nmea::FieldNumber(courseM_));
@@ -381,7 +371,8 @@ void gpssimul::Timer1_Timer() {
 
 void gpssimul::course_Change() {
   const float value = float(nmea::FieldNumber(course_));
-  if (!coupling_ && focusMark_ != QLatin1String("course_m")) {
+  // A text that is no number leaves the partner as it was; Start or Adjust names the slip.
+  if (!coupling_ && focusMark_ != QLatin1String("course_m") && IsNumeric(course_->text())) {
     coupling_ = true;
     courseM_->setText(nmea::FixedFieldText(TrueToCompass(value), 1));
     coupling_ = false;
@@ -391,7 +382,7 @@ void gpssimul::course_Change() {
 
 void gpssimul::course_m_Change() {
   const float value = float(nmea::FieldNumber(courseM_));
-  if (!coupling_ && focusMark_ != QLatin1String("course")) {
+  if (!coupling_ && focusMark_ != QLatin1String("course") && IsNumeric(courseM_->text())) {
     coupling_ = true;
     course_->setText(nmea::FixedFieldText(CompassToTrue(value), 1));
     coupling_ = false;
@@ -428,9 +419,12 @@ void gpssimul::TabStrip1_Click() {
   const int tab = tabs_->currentIndex();
   if (tab == 2) {
     focusMark_ = QStringLiteral("slider");
-    // Values outside a slider's range are held to its ends.
-    const int course = int(std::clamp<long long>(RoundToWhole(nmea::FieldNumber(courseM_)), 0, 360));
-    const int speed = int(std::clamp<long long>(RoundToWhole(nmea::FieldNumber(speed_)), 0, 150));
+    // Values outside a slider's range are held to its ends. A field that holds no number
+    // gives the slider the value the vessel sails with, not 0.
+    const double typedCourse = TypedNumberIn(courseM_->text(), {-1e6, 1e6}).value_or(vessel_.magCourse);
+    const double typedSpeed = TypedNumberIn(speed_->text(), {-1e6, 1e6}).value_or(speedDisplay_);
+    const int course = int(std::clamp<long long>(RoundToWhole(typedCourse), 0, 360));
+    const int speed = int(std::clamp<long long>(RoundToWhole(typedSpeed), 0, 150));
     {
       const QSignalBlocker b1(slider1_), b2(slider2_);
       slider1_->setValue(course);

@@ -101,14 +101,16 @@ TEST_F(CalcWindow, EndPositionFromCourseAndDistance) {
   type("dist", "37.04");
   click("Command2");
   ASSERT_EQ(sink.messages.size(), 1u);
-  EXPECT_EQ(sink.messages[0].text, "Course must be less 360");
+  EXPECT_EQ(sink.messages[0].text, "Course must be a number from -360 to 360.");
   EXPECT_EQ(sink.messages[0].icon, ui::Icon::Exclamation);
   EXPECT_NEAR(test::ShownLatitude(p2), 10.0 / 60, 1e-6);  // nothing computed
 
+  // A course that is no number is named and kept; nothing is computed from it.
   type("course", "north");
   click("Command2");
-  EXPECT_EQ(text("course"), "0");
-  EXPECT_NEAR(test::ShownLatitude(p2), 20.0 / 60, 1e-6);
+  EXPECT_EQ(text("course"), "north");
+  EXPECT_EQ(sink.lastText(), "Course must be a number from -360 to 360.");
+  EXPECT_NEAR(test::ShownLatitude(p2), 10.0 / 60, 1e-6);
 }
 
 TEST_F(CalcWindow, NumbersFollowTheUsersDecimalSeparator) {
@@ -163,6 +165,8 @@ TEST_F(CalcWindow, WaypointListsFollowTheSelectionAndFillTheControls) {
   emit l2->activated(1);
   EXPECT_NEAR(test::ShownLatitude(p2), 53.5, 1e-9);
   EXPECT_NEAR(test::ShownLongitude(p2), -4.25, 1e-9);
+  type("course", "90");
+  type("dist", "1");
   click("Command2");  // a new end position clears the pick
   EXPECT_EQ(l2->currentIndex(), -1);
 }

@@ -311,12 +311,20 @@ TEST_F(DatumWindow, SameDatumAndHeightsWithoutANumber) {
   EXPECT_NEAR(test::ShownLatitude(p2), 52.25, 1e-12);
   EXPECT_NEAR(test::ShownLongitude(p2), 4.75, 1e-12);
   EXPECT_EQ(height2(), "12.5");
-  for (const QString& bad : {QString(), QStringLiteral("abc")}) {
-    // WGS-84 to European 1950 (Iberia): a height of 0 comes out 42.4 m lower.
+  EXPECT_TRUE(sink.messages.empty());
+  // A height that is no number is named and converts nothing.
+  for (const QString& bad : {QString(), QStringLiteral("abc"), QStringLiteral("1e6")}) {
+    sink.clear();
     convert(52.25, 4.75, bad, 116, 39);
-    EXPECT_EQ(test::Field(w.get(), "height1")->text(), "0");
-    EXPECT_NEAR(height2().toDouble(), -42.4, 0.5);
+    EXPECT_EQ(test::Field(w.get(), "height1")->text(), bad);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.lastText(), "Height (meters) must be a number from -12000 to 10000.");
+    EXPECT_EQ(height2(), "12.5");
   }
+  // WGS-84 to European 1950 (Iberia): a height of 0 comes out 42.4 m lower.
+  sink.clear();
+  convert(52.25, 4.75, "0", 116, 39);
+  EXPECT_NEAR(height2().toDouble(), -42.4, 0.5);
   EXPECT_TRUE(sink.messages.empty());
 }
 

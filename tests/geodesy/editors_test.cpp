@@ -74,7 +74,7 @@ TEST_F(Editors, DatumListNeverShowsDefaultAndAddsANewDatum) {
   EXPECT_EQ(l->currentRow(), 0);
   EXPECT_FALSE(shared().mainwin.menuEnabled("dt_datums"));
 
-  WhenDialogOpens([](QDialog* d) {
+  WhenDialogOpens([this](QDialog* d) {
     EXPECT_EQ(d->windowTitle(), "Enter datum");
     auto* ellipse = d->findChild<QComboBox*>("ellipse");
     EXPECT_EQ(ellipse->currentText(), "Default");  // key 0 of a new datum
@@ -83,6 +83,12 @@ TEST_F(Editors, DatumListNeverShowsDefaultAndAddsANewDatum) {
     test::TypeInto(test::Field(d, "y"), "abc");
     test::TypeInto(test::Field(d, "z"), "-3");
     ellipse->setCurrentIndex(ellipse->findData(28));
+    // Letters are no shift: named, kept, and nothing stored until a number is typed.
+    Click(d, "c_ok");
+    EXPECT_EQ(sink.lastText(), "Y must be a number from -10000 to 10000.");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(test::Field(d, "y")->text(), "abc");
+    test::TypeInto(test::Field(d, "y"), "0");
     Click(d, "c_ok");
   });
   Click(list.get(), "Command1");
@@ -92,7 +98,7 @@ TEST_F(Editors, DatumListNeverShowsDefaultAndAddsANewDatum) {
   EXPECT_EQ(rows[0][0].toString(), "Tests datum");  // quotes cannot be typed
   EXPECT_EQ(rows[0][1].toLong(), 28);
   EXPECT_EQ(rows[0][2].toDouble(), 12.5);
-  EXPECT_EQ(rows[0][3].toDouble(), 0);  // letters are stored as 0
+  EXPECT_EQ(rows[0][3].toDouble(), 0);
   EXPECT_EQ(rows[0][4].toDouble(), -3);
   // The built-in row stays out of reach after a change too: every conversion falls back to it.
   EXPECT_FALSE(Items(l).contains("Default"));
@@ -340,7 +346,10 @@ TEST_F(Editors, EllipsoidDialogAidsAndChecks) {
     test::TypeInto(test::Field(d, "description"), "Mine");
     test::TypeInto(test::Field(d, "majoraxis"), "6378137x");
     Click(d, "Command1");
-    EXPECT_EQ(test::Field(d, "majoraxis")->text(), "0");
+    EXPECT_EQ(test::Field(d, "majoraxis")->text(), "6378137x");
+    EXPECT_EQ(sink.lastText(), "Majoraxis must be a number from 6000000 to 7000000.");
+    test::TypeInto(test::Field(d, "majoraxis"), "0");
+    Click(d, "Command1");
     EXPECT_EQ(sink.lastText(), "Majoraxis must be filled");
     test::TypeInto(test::Field(d, "majoraxis"), "6300000");
     Click(d, "Command1");
@@ -348,7 +357,7 @@ TEST_F(Editors, EllipsoidDialogAidsAndChecks) {
     test::TypeInto(test::Field(d, "majoraxis"), "6378137");
     test::TypeInto(test::Field(d, "minoraxis"), "-5");
     Click(d, "Command1");
-    EXPECT_EQ(sink.lastText(), "Minoraxis must be filled");
+    EXPECT_EQ(sink.lastText(), "Minoraxis must be a number from 6000000 to 7000000.");
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM Ellipsoids"), before);
     test::TypeInto(test::Field(d, "minoraxis"), "6356752.3142");
     Click(d, "Command1");

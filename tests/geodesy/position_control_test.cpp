@@ -155,10 +155,11 @@ TEST_F(PositionControl, OkNamesTheFieldItCannotReadAndKeepsWhatWasTyped) {
     bool leave;  // typed and left with Tab, else still being typed when Ok comes
     const char *shown, *message, *mended;
   } cases[] = {
-      {0, "latm", "75", true, "60", "Latitude minutes must be a number from 0 to below 60.", "15"},
+      {0, "latm", "75", true, "75", "Latitude minutes must be a number from 0 to below 60.", "15"},
+      {0, "latm", "1x.5", true, "1x.5", "Latitude minutes must be a number from 0 to below 60.", "15"},
       {0, "lonm", "99", false, "99", "Longitude minutes must be a number from 0 to below 60.", "15"},
       {1, "lats", "60", true, "60", "Latitude seconds must be a number from 0 to below 60.", "15"},
-      {1, "lons", "88", true, "60", "Longitude seconds must be a number from 0 to below 60.", "15"},
+      {1, "lons", "88", true, "88", "Longitude seconds must be a number from 0 to below 60.", "15"},
       {2, "zone", "61", false, "61", "UTM Zone must be a number from 1 to 60.", "31"},
       {2, "zonedes", "Y", false, "Y", "UTM Zone latitude band must be one letter from C to X.", "U"},
       {3, "rdpy", "100", false, "100", "RDP Y must be a number from 300000 to 625000.", "463000"},
@@ -330,24 +331,43 @@ TEST_F(PositionControl, NoPositionFillsEveryGridWithoutHarm) {
   }
 }
 
-TEST_F(PositionControl, ClampsOnLeavingGiveValuesTheNextReadAccepts) {
+TEST_F(PositionControl, LeavingAFieldKeepsWhatWasTypedAndTheReadNamesIt) {
   control->setGrid(0);
   put(10, 10);
-  type("latd", "95");
-  EXPECT_EQ(f("latd")->text(), "90");
+  // Beyond the pole or the date line, a slip or no number: each stays as typed, and the
+  // window's read refuses it by the field's name, keeping the stored position.
+  const std::pair<const char*, const char*> slips[] = {{"latd", "95"}, {"lond", "181"}, {"latm", "75"},
+                                                       {"latm", "1x.5"}, {"lonm", "abc"}, {"latm", "-1"},
+                                                       {"lonm", ""}};
+  for (const auto& [name, text] : slips) {
+    SCOPED_TRACE(testing::Message() << name << " '" << text << "'");
+    put(10, 10);
+    if (*text) {
+      type(name, QString::fromLatin1(text));
+    } else {
+      f(name)->setFocus(Qt::TabFocusReason);
+      f(name)->selectAll();
+      QTest::keyClick(f(name), Qt::Key_Delete);
+      QTest::keyClick(f(name), Qt::Key_Tab);
+    }
+    EXPECT_EQ(f(name)->text(), QString::fromLatin1(text));
+    const int before = int(sink.messages.size());
+    EXPECT_FALSE(control->AcceptFields());
+    ASSERT_EQ(int(sink.messages.size()), before + 1);
+    EXPECT_EQ(control->storedLatitude(), 10);
+    EXPECT_EQ(control->storedLongitude(), 10);
+    EXPECT_EQ(f(name)->text(), QString::fromLatin1(text));
+  }
+  // 90 and 180 whole are the pole and the date line.
+  put(10, 10);
+  type("latd", "90");
   type("latm", "0");
-  type("lond", "181");
-  EXPECT_EQ(f("lond")->text(), "180");
+  type("lond", "180");
   type("lonm", "0");
+  EXPECT_TRUE(control->AcceptFields());
   EXPECT_EQ(control->latitude(), 90);
   EXPECT_EQ(control->longitude(), 180);
-  EXPECT_EQ(sink.beeps, 0);
-  // Minutes of 60 or more are refused by the read: a beep, and the position stays.
   type("latd", "89");
-  type("latm", "75");
-  EXPECT_EQ(f("latm")->text(), "60");
-  EXPECT_EQ(control->latitude(), 90);
-  EXPECT_EQ(sink.beeps, 1);
   type("latm", "59.5");
   EXPECT_NEAR(control->latitude(), 89 + 59.5 / 60.0, 1e-12);
 }

@@ -136,7 +136,7 @@ TEST_F(PositionFields, TypedNumbersReadWithEitherDecimalPointAndNoNumberIsRefuse
   }
 }
 
-TEST_F(PositionFields, LeavingAFieldClampsToValuesAReadAccepts) {
+TEST_F(PositionFields, LeavingAFieldKeepsTheNumberTextAsTyped) {
   struct Case {
     const char* field;
     const char* text;
@@ -144,20 +144,21 @@ TEST_F(PositionFields, LeavingAFieldClampsToValuesAReadAccepts) {
     const char* result;
     bool refuse;
   } cases[] = {
-      {"latd", "91", 0, "90", false},         {"latd", "-3", 0, "0", false},
-      {"latd", "abc", 1, "0", false},         {"lond", "181", 0, "180", false},
-      {"latm", "60", 0, "60", false},         {"lons", "75.5", 1, "60", false},
+      {"latd", "91", 0, "91", false},         {"latd", "-3", 0, "-3", false},
+      {"latd", "abc", 1, "abc", false},       {"lond", "181", 0, "181", false},
+      {"latm", "60", 0, "60", false},         {"lons", "75.5", 1, "75.5", false},
       {"latm", "59,99", 0, "59,99", false},   {"lonm", "09.370", 0, "09.370", false},
-      {"latm", "-1", 0, "0", false},          {"latns", "n", 0, "N", false},
+      {"latm", "-1", 0, "-1", false},         {"latm", "1x.5", 0, "1x.5", false},
+      {"latm", "", 0, "", false},             {"latns", "n", 0, "N", false},
       {"lonew", "w", 0, "E", false},          {"lonew", "W", 0, "W", false},
-      {"utmx", "x", 0, "0", false},           {"zone", "0", 2, "0", true},
-      {"zone", "61", 2, "61", true},          {"zone", "5x", 2, "0", true},
+      {"utmx", "x", 0, "x", false},           {"zone", "0", 2, "0", true},
+      {"zone", "61", 2, "61", true},          {"zone", "5x", 2, "5x", true},
       {"zone", "0", 0, "0", false},           {"zonedes", "B", 2, "B", true},
       {"zonedes", "Y", 2, "Y", true},         {"zonedes", "", 2, "", true},
-      {"zonedes", "C", 2, "C", false},        {"rdpx", "300000", 3, "280000", false},
-      {"rdpx", "300000", 0, "300000", false}, {"rdpy", "100000", 3, "300000", false},
-      {"rdpy", "700000", 3, "625000", false}, {"ngrx", "x", 4, "x", false},
-      {"utmx", "1e40", 2, "1e40", true},      {"utmx", "x", 2, "0", true},
+      {"zonedes", "C", 2, "C", false},        {"rdpx", "300000", 3, "300000", false},
+      {"rdpx", "300000", 0, "300000", false}, {"rdpy", "100000", 3, "100000", false},
+      {"rdpy", "700000", 3, "700000", false}, {"ngrx", "x", 4, "x", false},
+      {"utmx", "1e40", 2, "1e40", true},      {"utmx", "x", 2, "x", true},
       {"utmx", "654321", 2, "654321", false}, {"utmy", "99999999999", 2, "99999999999", true},
       {"utmy", "-1", 2, "-1", true},          {"utmy", "5761038", 2, "5761038", false},
   };
@@ -167,18 +168,20 @@ TEST_F(PositionFields, LeavingAFieldClampsToValuesAReadAccepts) {
     EXPECT_EQ(r.text, c.result);
     EXPECT_EQ(r.refuse, c.refuse);
   }
-  // Degrees clamp to what a read accepts; minutes of 60 and more stay 60, which the read
-  // refuses rather than storing a position nobody typed.
-  DegreeFields f{LeaveField("latd", "95", 0, 2, h).text, "0", "0", "N", LeaveField("lond", "200", 0, 2, h).text,
-                 "0", "0", "E"};
-  EXPECT_TRUE(ReadDegrees(f, 0, h));
-  f.lonm = LeaveField("lonm", "61", 0, 2, h).text;
+  // What was left as typed is refused by the read, not taken as another number.
+  DegreeFields f{LeaveField("latd", "95", 0, 2, h).text, "0", "0", "N", "4", "0", "0", "E"};
   EXPECT_FALSE(ReadDegrees(f, 0, h));
+  f.latd = QStringLiteral("50");
+  f.latm = LeaveField("latm", "1x.5", 0, 2, h).text;
+  EXPECT_FALSE(ReadDegrees(f, 0, h));
+  f.latm = QStringLiteral("1.5");
+  EXPECT_TRUE(ReadDegrees(f, 0, h));
+  EXPECT_FALSE(CheckRd(LeaveField("rdpx", "300000", 3, 2, h).text, QStringLiteral("400000")));
 }
 
 // Minutes and seconds typed from 60 to 99 are refused by the read, in each degree grid,
 // and the refusal names that field and its limit: what a window's Ok tells the user.
-// Left first, they show 60, which is refused the same way.
+// Left first, they keep their text, which is refused the same way.
 TEST_F(PositionFields, MinutesAndSecondsOfSixtyToNinetyNineNameTheirField) {
   struct Field {
     int grid;

@@ -2,6 +2,8 @@
 // the window driven as a user drives it.
 #include <gtest/gtest.h>
 
+#include "platform/ui/messagebox.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +73,7 @@ class WindWindow : public ::testing::Test {
   void click(const char* name) { QTest::mouseClick(w->findChild<QPushButton*>(name), Qt::LeftButton); }
 
   std::unique_ptr<gpswind> w;
+  ui::ScopedRecordingSink sink;
 };
 
 TEST_F(WindWindow, OpensWithCourseAndSpeedOverGroundAndDisablesItsMenuItem) {
@@ -118,34 +121,37 @@ TEST_F(WindWindow, CancellingNorthComponentsAndTheWayBack) {
   EXPECT_EQ(text("wsa"), "0");
 }
 
-TEST_F(WindWindow, FieldsWithoutANumberBecomeZero) {
-  type("h", "abc");
-  type("s", "");
-  type("wht", "x");
-  type("wst", "1e999");
-  click("Command2");
-  for (const char* name : {"h", "s", "wht", "wst", "wsa", "wha"}) EXPECT_EQ(text(name), "0") << name;
-  EXPECT_EQ(text("wba"), "0");
-}
-
-TEST_F(WindWindow, SpeedsAndDirectionsBeyondRangeAreRefusedNotShownAsNan) {
-  // A speed that a single cannot carry through the sums once showed "nan".
+// A field without a number, or with one beyond what the sums carry (once shown as "nan"),
+// is named with its range; it keeps what was typed and nothing is computed from it.
+TEST_F(WindWindow, FieldsWithoutANumberOrBeyondTheirRangeAreNamed) {
   struct Case {
-    const char *field, *typed;
-  } cases[] = {{"wst", "1e39"}, {"wst", "-3e38"}, {"s", "1e39"}, {"h", "1e39"}, {"wht", "4e38"}, {"wst", "2e6"}};
+    const char *field, *typed, *message;
+  } cases[] = {
+      {"h", "abc", "Heading (Magnetic) must be a number from 0 to 360."},
+      {"s", "", "Speed (Knots) must be a number from 0 to 999."},
+      {"wht", "x", "Wind (Magnetic) True must be a number from 0 to 360."},
+      {"wst", "1e999", "Wind (Knots) True must be a number from 0 to 999."},
+      {"wst", "1e39", "Wind (Knots) True must be a number from 0 to 999."},
+      {"wst", "-3e38", "Wind (Knots) True must be a number from 0 to 999."},
+      {"s", "1e39", "Speed (Knots) must be a number from 0 to 999."},
+      {"h", "1e39", "Heading (Magnetic) must be a number from 0 to 360."},
+      {"wht", "4e38", "Wind (Magnetic) True must be a number from 0 to 360."},
+      {"wst", "2e6", "Wind (Knots) True must be a number from 0 to 999."},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.field << " " << c.typed);
     type("h", "90");
     type("s", "6");
     type("wht", "270");
     type("wst", "10");
+    w->findChild<QLineEdit*>("wsa")->setText("7");
     type(c.field, c.typed);
+    sink.clear();
     click("Command2");
-    EXPECT_EQ(text(c.field), "0");
-    for (const char* name : {"wsa", "wha", "wba"}) EXPECT_FALSE(text(name).contains("nan")) << name;
-    bool ok = false;
-    EXPECT_LE(std::fabs(text("wsa").toDouble(&ok)), 1e6);
-    EXPECT_TRUE(ok) << text("wsa").toStdString();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.lastText(), c.message);
+    EXPECT_EQ(text(c.field), c.typed);
+    EXPECT_EQ(text("wsa"), "7");
   }
 }
 

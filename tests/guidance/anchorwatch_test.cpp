@@ -153,15 +153,20 @@ TEST_F(AnchorWindow, OpensOnTheVesselsPositionWithTheStoredRange) {
   EXPECT_TRUE(shared().mainwin.menuEnabled("c_anchor"));
 }
 
-TEST_F(AnchorWindow, NoRangeForZeroNegativeOrText) {
+TEST_F(AnchorWindow, NoRangeForZeroAndTheRangeNamedForNegativeOrText) {
   ui::ScopedRecordingSink messages;
-  for (const char* typed : {"0", "-0.5", "abc"}) {
+  const std::pair<const char*, const char*> cases[] = {{"0", "No range"},
+                                                       {"-0.5", "Range must be a number from 0 to 9999."},
+                                                       {"-1", "Range must be a number from 0 to 9999."},
+                                                       {"abc", "Range must be a number from 0 to 9999."},
+                                                       {"", "Range must be a number from 0 to 9999."}};
+  for (const auto& [typed, message] : cases) {
     SCOPED_TRACE(typed);
     messages.clear();
     typeRange(QLatin1String(typed));
     clickOk();
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.lastText(), "No range");
+    EXPECT_EQ(messages.lastText(), message);
     EXPECT_FALSE(timer("Timer1")->isActive());
     EXPECT_TRUE(c<QPushButton>("ok")->isEnabled());
   }

@@ -102,18 +102,23 @@ TEST_F(GreatCircleWindow, CalculatesTheResultAndThePoints) {
 TEST_F(GreatCircleWindow, RefusesIntervalsOfZeroOrLessAndTooManyPoints) {
   open();
   test::TypePosition(p2, 40, -30);
+  // Zero has the window's own words; anything else it cannot take is named with the range.
   struct Case {
     const char* typed;
-    const char* shownAfter;
-  } cases[] = {{"0", "0"}, {"-50", "-50"}, {"abc", "0"}, {"", "0"}};
+    const char* message;
+  } cases[] = {{"0", "Interval cannot be zero"},
+               {"-50", "Route point every must be a number from 0 to 9999."},
+               {"abc", "Route point every must be a number from 0 to 9999."},
+               {"", "Route point every must be a number from 0 to 9999."},
+               {"-1", "Route point every must be a number from 0 to 9999."}};
   for (const Case& c : cases) {
     sink.messages.clear();
     type("dr", QLatin1String(c.typed));
     click("Command1");
     ASSERT_EQ(sink.messages.size(), 1u) << c.typed;
-    EXPECT_EQ(sink.lastText(), "Interval cannot be zero") << c.typed;
+    EXPECT_EQ(sink.lastText(), c.message) << c.typed;
     EXPECT_EQ(sink.messages.back().icon, ui::Icon::Exclamation);
-    EXPECT_EQ(text("dr"), QLatin1String(c.shownAfter));
+    EXPECT_EQ(text("dr"), QLatin1String(c.typed));
     EXPECT_EQ(list()->count(), 0);
     EXPECT_EQ(w->GreatCircleLastPoint(), -1);
   }

@@ -75,7 +75,7 @@ TEST_F(WplWindow, ExampleFollowsTheFields) {
   EXPECT_EQ(field("fillchar")->text(), " ");
 }
 
-TEST_F(WplWindow, OkStoresTheNineKeysWithinTheirLimits) {
+TEST_F(WplWindow, OkStoresTheNineKeysAndNamesACountBeyondItsLimits) {
   open();
   type("nmea", QStringLiteral("$IIWPL"));
   type("decimals", QStringLiteral("15"));
@@ -83,7 +83,27 @@ TEST_F(WplWindow, OkStoresTheNineKeysWithinTheirLimits) {
   type("maxnaam", QStringLiteral("200"));
   type("fillchar", QStringLiteral(" "));
   type("interval", QStringLiteral("soon"));
+  // Each field the sentences cannot use is named in turn, kept, and nothing is stored.
+  const std::pair<const char*, const char*> refusals[] = {
+      {"decimals", "Decimals must be a whole number from 0 to 9."},
+      {"maxnumber", "Maximum number must be a whole number from 1 to 999999999."},
+      {"maxnaam", "Maximum length must be a whole number from 0 to 80."},
+      {"interval", "Interval must be a number from 0 to 86400."}};
+  const std::pair<const char*, const char*> corrections[] = {
+      {"decimals", "9"}, {"maxnumber", "1"}, {"maxnaam", "80"}, {"interval", "0"}};
+  for (int i = 0; i < 4; ++i) {
+    sink.clear();
+    const QString typed = field(refusals[i].first)->text();
+    click("Command1");
+    EXPECT_EQ(sink.lastText(), QLatin1String(refusals[i].second));
+    EXPECT_EQ(field(refusals[i].first)->text(), typed);
+    EXPECT_NE(w->result(), QDialog::Accepted);
+    EXPECT_EQ(stored("WPLNmea"), "<missing>") << "nothing stored";
+    type(corrections[i].first, QLatin1String(corrections[i].second));
+  }
+  sink.clear();
   click("Command1");
+  EXPECT_TRUE(sink.messages.empty()) << sink.lastText().toStdString();
   EXPECT_EQ(w->result(), QDialog::Accepted);
   EXPECT_EQ(stored("WPLNmea"), "$IIWPL");
   EXPECT_EQ(stored("WPLDecimals"), "9");
@@ -93,17 +113,22 @@ TEST_F(WplWindow, OkStoresTheNineKeysWithinTheirLimits) {
   EXPECT_EQ(stored("WPLMaxname"), "80");
   EXPECT_EQ(stored("WPLFillchar"), "") << "a blank fill character is stored empty";
   EXPECT_EQ(stored("WPLInterval"), "0.00");
-  EXPECT_EQ(field("interval")->text(), "0");
   EXPECT_EQ(stored("WPLFormat"), "0");
   EXPECT_EQ(shared().wpl.WPLDecimals, 9);
   EXPECT_EQ(shared().wpl.WPLNmea, "$IIWPL");
 
-  // Negative counts come back as the smallest allowed.
+  // Negative counts are named too.
   w.reset();
   open();
   EXPECT_EQ(field("decimals")->text(), "9");
-  type("decimals", QStringLiteral("-2"));
-  type("maxnaam", QStringLiteral("-7"));
+  for (const char* name : {"decimals", "maxnaam"}) {
+    type(name, QStringLiteral("-2"));
+    sink.clear();
+    click("Command1");
+    EXPECT_EQ(sink.messages.size(), 1u) << name;
+    EXPECT_EQ(stored("WPLDecimals"), "9");
+    type(name, QStringLiteral("0"));
+  }
   // Typed in a comma locale, stored with a point whatever the locale.
   shared().settings.DecimalSeparator = QLatin1Char(',');
   type("interval", QStringLiteral("2,5"));

@@ -454,11 +454,16 @@ TEST(WaypointDialog, RefusesProximityWithApproachableAndEmptyDescription) {
   dlg.c_ok_Click();
   EXPECT_TRUE(r.cancel);
   EXPECT_EQ(f.d.sink.lastText(), "Proximity waypoints cannot be approachable");
-  dlg.findChild<QLineEdit*>("proximity")->setText("abc");  // letters count as 0
+  // Letters are no proximity: named and kept, not taken as "none".
+  dlg.findChild<QLineEdit*>("proximity")->setText("abc");
+  dlg.c_ok_Click();
+  EXPECT_EQ(f.d.sink.lastText(), "Proximity must be a number from 0 to 9999.");
+  EXPECT_EQ(dlg.findChild<QLineEdit*>("proximity")->text(), "abc");
+  EXPECT_TRUE(r.cancel);
+  dlg.findChild<QLineEdit*>("proximity")->setText("0");
   dlg.findChild<QLineEdit*>("desc")->clear();
   dlg.c_ok_Click();
   EXPECT_EQ(f.d.sink.lastText(), "Description must have a value");
-  EXPECT_EQ(dlg.findChild<QLineEdit*>("proximity")->text(), "0");
   EXPECT_TRUE(r.cancel);
 }
 

@@ -406,17 +406,24 @@ TEST_F(Tracks, TrackToRouteByCountRefusesBadEntriesAndRollsBack) {
   click(&w, "Command1");
   EXPECT_EQ(d.sink.lastText(), shared().texts.MsgNoDescriptionEntered);
   route->setText(QStringLiteral("TAKEN"));
-  max->setText(QStringLiteral("many"));
-  click(&w, "Command1");
-  EXPECT_EQ(d.sink.lastText(), shared().texts.MsgNoMaximumEntered);
-  EXPECT_EQ(max->text(), QStringLiteral("0"));
-  // Leaving the field with a text that does not start with a digit gives "10".
-  for (const char* typed : {"", "-3", "x"}) {
+  // Nothing typed or 0 is no maximum; a slip is named with the range, and each stays as
+  // typed, also when the field is left.
+  for (const char* typed : {"", "0"}) {
+    max->setText(QLatin1String(typed));
+    click(&w, "Command1");
+    EXPECT_EQ(d.sink.lastText(), shared().texts.MsgNoMaximumEntered) << typed;
+    EXPECT_EQ(max->text(), QLatin1String(typed));
+  }
+  for (const char* typed : {"many", "-3", "x", "1e9"}) {
     max->setText(QLatin1String(typed));
     QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(max, &leave);
-    EXPECT_EQ(max->text(), QStringLiteral("10")) << typed;
+    EXPECT_EQ(max->text(), QLatin1String(typed));
+    click(&w, "Command1");
+    EXPECT_EQ(d.sink.lastText(), QStringLiteral("Maximum must be a number from 0 to 9999.")) << typed;
+    EXPECT_EQ(max->text(), QLatin1String(typed));
   }
+  EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Routes")), 1);
   max->setText(QStringLiteral("4"));
   click(&w, "Command1");
   EXPECT_EQ(d.sink.lastText(), shared().texts.MsgRouteAlreadyExist);

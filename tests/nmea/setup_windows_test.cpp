@@ -326,7 +326,7 @@ TEST_F(SetupWindows, GotoSetupStoresWhatWasChosen) {
     child<QCheckBox>(&w, QStringLiteral("apb"))->setChecked(false);
     child<QCheckBox>(&w, QStringLiteral("aam"))->setChecked(true);
     child<QLineEdit>(&w, QStringLiteral("alarm_dist"))->setText(QStringLiteral("1.852"));
-    child<QLineEdit>(&w, QStringLiteral("turn_dist"))->setText(QStringLiteral("abc"));
+    child<QLineEdit>(&w, QStringLiteral("turn_dist"))->setText(QStringLiteral("0"));
     child<QComboBox>(&w, QStringLiteral("Combo1"))->setCurrentText(QStringLiteral("II"));
     w.Command3_Click();
   }
@@ -343,17 +343,21 @@ TEST_F(SetupWindows, GotoSetupStoresWhatWasChosen) {
   EXPECT_EQ(child<QComboBox>(&other, QStringLiteral("Combo1"))->currentText(), QStringLiteral("II"));
 }
 
-TEST_F(SetupWindows, GotoSetupRefusesNegativeDistances) {
+TEST_F(SetupWindows, GotoSetupNamesNegativeEmptyOrLetterDistances) {
   const SettingsMirrors before = s;
-  for (const char* field : {"alarm_dist", "turn_dist"}) {
-    messages.clear();
-    gpscauto w;
-    child<QCheckBox>(&w, QStringLiteral("apa"))->setChecked(true);
-    child<QLineEdit>(&w, QLatin1String(field))->setText(QStringLiteral("-0.5"));
-    w.Command3_Click();
-    ASSERT_EQ(messages.messages.size(), 1u) << field;
-    EXPECT_EQ(messages.lastText(), NegativeDistanceText());
-    EXPECT_TRUE(s == before) << field;
+  const std::pair<const char*, const char*> fields[] = {{"alarm_dist", "Alarm at"}, {"turn_dist", "Turn at"}};
+  for (const auto& [field, label] : fields) {
+    for (const char* typed : {"-0.5", "", "abc", "1x"}) {
+      messages.clear();
+      gpscauto w;
+      child<QCheckBox>(&w, QStringLiteral("apa"))->setChecked(true);
+      child<QLineEdit>(&w, QLatin1String(field))->setText(QLatin1String(typed));
+      w.Command3_Click();
+      ASSERT_EQ(messages.messages.size(), 1u) << field;
+      EXPECT_EQ(messages.lastText(), QLatin1String(label) + QStringLiteral(" must be a number from 0 to 9999."));
+      EXPECT_EQ(child<QLineEdit>(&w, QLatin1String(field))->text(), QLatin1String(typed));
+      EXPECT_TRUE(s == before) << field << " " << typed;
+    }
   }
 }
 

@@ -3,6 +3,8 @@
 // recorded minute of its output read back by GPSBabel and by gpsd's decoder.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QComboBox>
 #include <QFile>
 #include <QJsonDocument>
@@ -147,7 +149,7 @@ TEST_F(SimulatorWindow, CourseAboveThreeSixtyIsRefusedAndLeavesTheSimulationStop
   auto w = open();
   setText(w.get(), "course", QStringLiteral("360.1"));
   w->ok_Click();
-  EXPECT_EQ(messages.lastText(), QStringLiteral("Course must be less 360"));
+  EXPECT_EQ(messages.lastText(), QStringLiteral("Course must be a number from 0 to 360."));
   EXPECT_FALSE(w->running());
   EXPECT_FALSE(input.rectimer()->isActive());
   messages.clear();
@@ -159,22 +161,36 @@ TEST_F(SimulatorWindow, CourseAboveThreeSixtyIsRefusedAndLeavesTheSimulationStop
   setText(w.get(), "course", QStringLiteral("400"));
   w->ok_Click();
   EXPECT_FALSE(w->running());
+  // Letters are no course: named and kept, and the vessel keeps the course it had.
+  messages.clear();
   setText(w.get(), "course", QStringLiteral("abc"));
   w->ok_Click();
+  EXPECT_EQ(messages.lastText(), QStringLiteral("Course must be a number from 0 to 360."));
+  EXPECT_FALSE(w->running());
+  EXPECT_EQ(child<QLineEdit>(w.get(), "course")->text(), QStringLiteral("abc"));
+  EXPECT_EQ(w->vessel().trueCourse, 360);
+  setText(w.get(), "course", QStringLiteral("90"));
+  w->ok_Click();
   EXPECT_TRUE(w->running());
-  EXPECT_EQ(child<QLineEdit>(w.get(), "course")->text(), QStringLiteral("0"));
-  EXPECT_EQ(w->vessel().trueCourse, 0);
+  EXPECT_EQ(w->vessel().trueCourse, 90);
 }
 
 TEST_F(SimulatorWindow, NegativeCourseOrSpeedIsRefused) {
   auto w = open();
-  for (const auto& [course, speed] : {std::pair{"-10", "5"}, std::pair{"10", "-5"}, std::pair{"-1e-3", "0"}}) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"-10", "5", "Course must be a number from 0 to 360."},
+      {"10", "-5", "Speed must be a number from 0 to 999."},
+      {"-1e-3", "0", "Course must be a number from 0 to 360."},
+      {"10", "9x", "Speed must be a number from 0 to 999."},
+      {"10", "", "Speed must be a number from 0 to 999."}};
+  for (const auto& [course, speed, message] : cases) {
     messages.clear();
     setText(w.get(), "course", QLatin1String(course));
     setText(w.get(), "speed", QLatin1String(speed));
     w->ok_Click();
-    EXPECT_EQ(messages.lastText(), QStringLiteral("Course and speed cannot be negative")) << course << " " << speed;
+    EXPECT_EQ(messages.lastText(), QLatin1String(message)) << course << " " << speed;
     EXPECT_FALSE(w->running());
+    EXPECT_EQ(child<QLineEdit>(w.get(), "speed")->text(), QLatin1String(speed));
   }
   // A speed beyond what RMC carries is named with its range and kept for correcting;
   // nothing sails at it.
