@@ -56,7 +56,9 @@ QString labelOf(NavField f) { return QStringLiteral("F%1").arg(int(f)); }
 
 TEST(SetupNavigation, EveryFieldTakesTheNumberTypedOrIsRefusedByName) {
   const auto& m = shared().texts;
-  const auto range = [](NavField f, const char* text) { return QStringLiteral("F%1 must be %2.").arg(int(f)).arg(text); };
+  const auto range = [](NavField f, const char* text) {
+    return QStringLiteral("F%1 must be %2.").arg(int(f)).arg(QLatin1String(text));
+  };
   struct Case {
     QString NavigationTexts::*field;
     const char* typed;
