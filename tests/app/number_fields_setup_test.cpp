@@ -208,7 +208,7 @@ TEST_P(NumberFields, EachTakesWhatItCanHoldAndNamesTheRest) {
       const bool ownWords = (text == QLatin1String("0") && zeroOwnWords) || (text.isEmpty() && emptyOwnWords) ||
                             (text == QLatin1String("1x") && letterOwnWords) ||
                             (QLatin1String(fl.field) == QLatin1String("factor") && text == QLatin1String("0"));
-      if (!ownWords) EXPECT_EQ(f.sink.lastText(), QLatin1String(fl.refusal));
+      if (!ownWords) EXPECT_EQ(f.sink.lastText(), QString::fromUtf8(fl.refusal));
       EXPECT_EQ(box->text(), text) << "the box keeps what was typed";
       EXPECT_TRUE(w->isVisible()) << "the window stays open";
       EXPECT_EQ(fl.stored(), stored) << "nothing stored";
