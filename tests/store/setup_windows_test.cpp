@@ -231,8 +231,15 @@ TEST_F(SetupWindows, NavigationRefusesWithItsMessageAndFocusAndStoresNothing) {
   EXPECT_EQ(w.result(), 0);
   EXPECT_EQ(shared().settings, before);
   EXPECT_FALSE(calls.contains("toolbar"));
-  // A field on another tab is brought forward.
+  // The typo in decimals is named next, by its label and range.
   type(&w, "griddist", "1");
+  click(&w, "Command1");
+  EXPECT_EQ(sink.lastText(), QStringLiteral("Decimals must be a whole number from 0 to 8."));
+  EXPECT_EQ(QApplication::focusWidget(), child(&w, "decimals"));
+  EXPECT_EQ(text(&w, "decimals"), QStringLiteral("x"));
+  EXPECT_EQ(shared().settings, before);
+  // A field on another tab is brought forward.
+  type(&w, "decimals", "3");
   type(&w, "variation", "east");
   click(&w, "Command1");
   EXPECT_EQ(sink.lastText(), QStringLiteral("Variation not numeric"));
