@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <cmath>
@@ -99,6 +100,15 @@ struct NumberFields : ::testing::TestWithParam<QChar> {
   QString otherPoint(double v) const {
     QString t = QString::number(v, 'f', 1);
     return GetParam() == u'.' ? t.replace(QLatin1Char('.'), QLatin1Char(',')) : t;
+  }
+  // The refusal as the user reads it: the range's numbers with the locale's decimal point.
+  QString refusalAsShown(const char* refusal) const {
+    QString t = QString::fromUtf8(refusal);
+    const qsizetype from = t.lastIndexOf(QLatin1String(" from "));
+    if (from < 0) return t;
+    QString range = t.mid(from);
+    range.replace(QRegularExpression(QStringLiteral("(\\d)\\.(\\d)")), QStringLiteral("\\1") + GetParam() + QStringLiteral("\\2"));
+    return t.left(from) + range;
   }
   QString typed(double v) const { return QString::number(v, 'g', 15).replace(QLatin1Char('.'), GetParam()); }
 };
@@ -208,7 +218,7 @@ TEST_P(NumberFields, EachTakesWhatItCanHoldAndNamesTheRest) {
       const bool ownWords = (text == QLatin1String("0") && zeroOwnWords) || (text.isEmpty() && emptyOwnWords) ||
                             (text == QLatin1String("1x") && letterOwnWords) ||
                             (QLatin1String(fl.field) == QLatin1String("factor") && text == QLatin1String("0"));
-      if (!ownWords) EXPECT_EQ(f.sink.lastText(), QString::fromUtf8(fl.refusal));
+      if (!ownWords) EXPECT_EQ(f.sink.lastText(), refusalAsShown(fl.refusal));
       EXPECT_EQ(box->text(), text) << "the box keeps what was typed";
       EXPECT_TRUE(w->isVisible()) << "the window stays open";
       EXPECT_EQ(fl.stored(), stored) << "nothing stored";
