@@ -2,6 +2,7 @@
 
 #include "chartview/zoomsteps.h"
 #include "store/numbers.h"
+#include "store/typednumber.h"
 
 namespace bw {
 
@@ -18,18 +19,16 @@ QString ZoomStepUp(const QString& text) { return NumberToFieldText(Val(text) + 5
 
 ZoomAnswer AcceptZoomText(const QString& text) {
   ZoomAnswer a;
-  a.text = NumberToFieldText(Val(text));
-  const double v = Val(a.text);
-  if (v == 0) return a;
-  // Values beyond what the request can hold are out of range as well.
-  const double whole = v > 1e9 ? 1e9 : v < -1e9 ? -1e9 : v;
-  const long long percent = RoundToWhole(whole);
-  if (percent != -1 && (percent < kSmallestZoomPercent || percent > kLargestZoomPercent)) {
+  a.text = text;  // the field keeps what was typed
+  if (text.trimmed().isEmpty() || TypedNumberIn(text, {0, 0, false})) return a;
+  const auto fit = TypedNumberIn(text, {-1, -1, true});
+  const auto percent = fit ? fit : TypedNumberIn(text, {kSmallestZoomPercent, kLargestZoomPercent, true});
+  if (!percent) {
     a.kind = ZoomAnswer::Kind::OutOfRange;
     return a;
   }
   a.kind = ZoomAnswer::Kind::Request;
-  a.percent = static_cast<int16_t>(percent);
+  a.percent = static_cast<int16_t>(*percent);
   return a;
 }
 

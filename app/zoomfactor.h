@@ -14,12 +14,12 @@ QString ZoomStepUp(const QString& text);
 
 struct ZoomAnswer {
   enum class Kind { Request, NoFactor, OutOfRange } kind = Kind::NoFactor;
-  QString text;         // the field's new text: the number read, in the user's format
+  QString text;         // the field's text: what was typed
   int16_t percent = 0;  // the request when kind is Request (-1: fit in window)
 };
-// "&Ok": the field is rewritten as the number read from it; that text read again, rounded
-// (halves to even), is the request. 0 is no factor; -1 fits the chart in the window; any
-// other value must lie within the zoom the chart window can draw.
+// "&Ok": empty or 0 is no factor; -1 fits the chart in the window; any other text must be a
+// whole percentage within the zoom the chart window can draw ("." or "," as its point).
+// The field keeps what was typed.
 ZoomAnswer AcceptZoomText(const QString& text);
 
 }  // namespace bw

@@ -27,6 +27,7 @@
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/state.h"
+#include "store/typednumber.h"
 #include "texts/commontexts.h"
 #include "texts/route_texts.h"
 #include "texts/upload_texts.h"
@@ -127,10 +128,7 @@ gpsgrts::~gpsgrts() {
   for (QLineEdit* e : {EditRouteNr, EditRouteDescription, EditWpDescription}) disconnect(e, nullptr, this, nullptr);
 }
 
-int gpsgrts::highestRouteNumber() const {
-  // The Garmin route header carries the number in one byte.
-  return garmin() ? 255 : 32767;
-}
+NumberRange gpsgrts::routeNumberRange() const { return RouteNumberRange(garmin()); }
 
 void gpsgrts::Command2_Click() { CloseTransferWindow(this); }
 
@@ -144,8 +142,11 @@ void gpsgrts::List1_Click() {
 }
 
 void gpsgrts::EditRouteNr_Validate() {
-  if (const auto n = RouteNumberFromText(EditRouteNr->text(), highestRouteNumber())) routeNumber_ = *n;
-  EditRouteNr->setText(QString::number(routeNumber_));
+  // A number beyond the receiver's stays as typed: Export names it and sends nothing.
+  if (const auto n = TypedNumberIn(EditRouteNr->text(), routeNumberRange())) {
+    routeNumber_ = int(*n);
+    EditRouteNr->setText(QString::number(routeNumber_));
+  }
 }
 
 void gpsgrts::EditRouteDescription_Validate() { routeDescription_ = EditRouteDescription->text(); }
@@ -167,7 +168,6 @@ void gpsgrts::CheckDescription_Click() {
 void gpsgrts::Command3_Click() {
   if (busy_ || !Command3->isEnabled()) return;
   // What was typed counts even when the box has not lost the focus yet.
-  EditRouteNr_Validate();
   EditRouteDescription_Validate();
   EditWpDescription_Validate();
   const QList<QListWidgetItem*> chosen = List1->selectedItems();
@@ -175,6 +175,12 @@ void gpsgrts::Command3_Click() {
     ui::ShowMessage(shared().texts.MsgNoRouteSelected, ui::Icon::Exclamation);
     return;
   }
+  // A number the receiver cannot hold would reach it as another route: it is named, and
+  // nothing goes to the port.
+  const auto number = AcceptTypedNumber(EditRouteNr, Label2->text(), routeNumberRange());
+  if (!number) return;
+  routeNumber_ = int(*number);
+  EditRouteNr->setText(QString::number(routeNumber_));
   jet::Database* db = shared().db.MainDb.get();
   if (!db) return;
   const int route = chosen.first()->data(Qt::UserRole).toInt();

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "exchange/uploadwindow.h"
+#include "store/typednumber.h"
 
 class QCheckBox;
 class QLabel;
@@ -30,8 +31,8 @@ class gpsgrts : public exchange::ReceiverUploadWindow {
   int routeNumber() const { return routeNumber_; }
 
  private:
-  // The highest route number the receiver can carry.
-  int highestRouteNumber() const;
+  // The route numbers the receiver's protocol can carry.
+  NumberRange routeNumberRange() const;
 
   QListWidget* List1;
   QLabel* Label1;

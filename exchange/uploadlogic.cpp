@@ -118,11 +118,12 @@ QString MagellanRouteMessage(int total, int number, int route) {
   return QStringLiteral("$PMGNRTE,%1,%2,m,%3 FOO,").arg(total).arg(number).arg(route) + QString(40, QLatin1Char(' '));
 }
 
-std::optional<int> RouteNumberFromText(const QString& text, int highest) {
-  if (!IsNumeric(text)) return std::nullopt;
-  const double v = std::floor(ParseLocaleNumber(text));
-  if (!std::isfinite(v) || v < 0 || v > highest) return std::nullopt;
-  return int(v);
+NumberRange RouteNumberRange(bool garmin) {
+  // The Garmin D200 and D201 headers carry the number in one byte (D202 carries none, and
+  // which header the receiver takes is known only once it has answered). The Magellan
+  // sentence writes it in decimal; the program's own reader keeps it in 16 bits, so a
+  // larger one would come back as another route.
+  return garmin ? NumberRange{0, 255, true} : NumberRange{0, 32767, true};
 }
 
 std::optional<int> Wgs84DatumKey(jet::Database& db) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "guidance/waypointidentifiers.h"
+#include "store/typednumber.h"
 
 namespace bw::jet {
 class Database;
@@ -79,9 +80,9 @@ int MagellanRouteSentenceCount(int points);
 QString MagellanRoutePointList(int total, int number, int route, const QString& first, const QString& second);
 QString MagellanRouteMessage(int total, int number, int route);
 
-// A typed route number: the whole part (towards minus infinity) of a number from 0 to
-// `highest`; nullopt for a text that is not a number, a negative number or one above it.
-std::optional<int> RouteNumberFromText(const QString& text, int highest);
+// The route numbers the upload can send: one byte to a Garmin receiver, a 16-bit number
+// to a Magellan one. A typed number beyond them is refused before anything is sent.
+NumberRange RouteNumberRange(bool garmin);
 
 // The key of the last row of Datums whose description begins with "WGS-84"; nullopt when
 // there is none.

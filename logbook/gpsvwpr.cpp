@@ -26,6 +26,7 @@
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/state.h"
+#include "store/typednumber.h"
 #include "texts/printing_texts.h"
 
 namespace bw {
@@ -288,11 +289,15 @@ void gpsvwpr::LP_Click() {
         QInputDialog::getText(this, printtexts::PageBoxTitle(), prompt, QLineEdit::Normal, QString::number(page_), &ok);
     if (!ok) answer.clear();
   }
-  const double v = ParseLocaleNumber(answer.trimmed());
-  if (!std::isfinite(v) || v < 1 || v > count + 1) return;
-  const int n = int(RoundToWhole(v));
-  if (n == page_ || n < 1 || n > count) return;
-  ShowPage(n);
+  // An empty answer is the box cancelled; any other text is a page of the job or is named.
+  if (answer.trimmed().isEmpty()) return;
+  const NumberRange pages{1, double(count), true};
+  const auto n = TypedNumberIn(answer, pages);
+  if (!n) {
+    ui::ShowMessage(TypedNumberRefusalText(printtexts::PageBoxTitle(), pages), ui::Icon::Exclamation);
+    return;
+  }
+  if (int(*n) != page_) ShowPage(int(*n));
 }
 
 void gpsvwpr::layoutRealSize() {

@@ -143,7 +143,12 @@ void SetTexts_gpsstool(QWidget* window) {
                             });
 }
 
-QString ValueOutOfRangeText() { return QStringLiteral("Value must lie between -32768 and 32767"); }
+QString ViewMarginLabel() { return QStringLiteral("Margin"); }
+QString AutoScrollSpeedLabel() { return QStringLiteral("Auto scroll speed"); }
+QString DeviationFieldLabel(const QString& heading) { return QStringLiteral("Deviation at %1").arg(heading); }
+QString FieldInGroupLabel(const QString& field, const QString& graph) {
+  return QStringLiteral("%1 (%2)").arg(field, graph);
+}
 
 QString TrackIntervalCannotBeZeroText() { return QStringLiteral("Track interval cannot be zero"); }
 

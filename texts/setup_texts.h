@@ -14,8 +14,13 @@ void SetTexts_gpsstool(QWidget* window);
 void SetTexts_gpsstat(QWidget* window);
 void SetTexts_gpsgset(QWidget* window);
 
-// A whole number that does not fit the setting it goes to.
-QString ValueOutOfRangeText();
+// The fields a refusal names whose window shows no label of their own.
+QString ViewMarginLabel();
+QString AutoScrollSpeedLabel();
+// A deviation box by the heading its label shows ("Deviation at 22.5°").
+QString DeviationFieldLabel(const QString& heading);
+// A field by its label and the group it stands in ("Minimum (Barograph)", "Width (Routes)").
+QString FieldInGroupLabel(const QString& field, const QString& graph);
 // A track interval below 1 second.
 QString TrackIntervalCannotBeZeroText();
 

@@ -12,6 +12,7 @@
 #include "store/setup/setupwidgets.h"
 #include "store/setup/setupwindows.h"
 #include "store/state.h"
+#include "store/typednumber.h"
 #include "texts/setup_texts.h"
 
 namespace bw {
@@ -97,8 +98,23 @@ void gpscolor::ChooseColor(QLabel* box) {
 
 void gpscolor::Command1_Click() {
   SettingsMirrors& s = shared().settings;
+  // Every width is checked before any pen changes.
+  std::array<int32_t, 9> widths{};
+  for (int i = 0; i < 9; ++i) {
+    QLineEdit* field = width_[size_t(i)];
+    if (const auto w = TypedNumberIn(field->text(), kLineWidthRange)) {
+      widths[size_t(i)] = int32_t(*w);
+      continue;
+    }
+    const auto* row = findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(kPens[i].caption));
+    const auto* column = findChild<QLabel*>(QStringLiteral("Label3"));
+    RefuseField(field, TypedNumberRefusalText(FieldInGroupLabel(column ? column->text() : QString(),
+                                                                row ? row->text() : QString()),
+                                              kLineWidthRange));
+    return;
+  }
   for (int i = 0; i < 9; ++i) s.*kPens[i].colour = ColorToSetting(SwatchColour(colour_[size_t(i)]));
-  for (int i = 0; i < 9; ++i) s.*kPens[i].width = WidthFromText(width_[size_t(i)]->text());
+  for (int i = 0; i < 9; ++i) s.*kPens[i].width = widths[size_t(i)];
   closeWindow();
 }
 

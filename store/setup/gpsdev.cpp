@@ -64,11 +64,10 @@ void gpsdev::Command1_Click() {
   for (int i = 0; i < 16; ++i) texts[size_t(i)] = text1_[size_t(i)]->text();
   std::array<float, 16> values{};
   const int refused = CheckDeviation(texts, values);
-  for (int i = 0; i < 16; ++i)
-    if (text1_[size_t(i)]->text() != texts[size_t(i)]) text1_[size_t(i)]->setText(texts[size_t(i)]);
   if (refused >= 0) {
-    ui::Beep();
-    text1_[size_t(refused)]->setFocus();
+    const auto* heading = findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(refused));
+    RefuseField(text1_[size_t(refused)],
+                TypedNumberRefusalText(DeviationFieldLabel(heading ? heading->text() : QString()), kDeviationRange));
     return;
   }
   // The compass conversions read the table from here on.

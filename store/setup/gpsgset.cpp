@@ -98,13 +98,15 @@ void gpsgset::c_ok_Click() {
   for (size_t g = 0; g < 3; ++g)
     for (size_t f = 0; f < 4; ++f) texts[g][f] = fields_[g][f]->text();
   // All three graphs are checked before any is stored, so a refusal changes nothing.
-  const GraphCheck check = CheckGraphs(texts);
-  for (size_t g = 0; g < 3; ++g)
-    for (size_t f = 0; f < 4; ++f)
-      if (fields_[g][f]->text() != texts[g][f]) fields_[g][f]->setText(texts[g][f]);
+  static const char* const kLabels[4] = {"Label1", "Label2", "Label3", "Label4"};
+  const GraphCheck check = CheckGraphs(texts, [this](int g, int f) {
+    const auto* l = findChild<QLabel*>(QStringLiteral("%1(%2)").arg(QLatin1String(kLabels[f])).arg(g));
+    QString graph = tabs_->tabText(g);
+    graph.remove(QLatin1Char('&'));
+    return FieldInGroupLabel(l ? l->text() : QString(), graph);
+  });
   if (check.graph >= 0) {
-    ui::ShowMessage(check.message, ui::Icon::Information);
-    fields_[size_t(check.graph)][size_t(check.field)]->setFocus();
+    RefuseField(fields_[size_t(check.graph)][size_t(check.field)], check.message);
     return;
   }
   auto& s = shared().settings;

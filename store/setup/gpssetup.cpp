@@ -402,54 +402,64 @@ void gpssetup::scaleplus_Click() {
 }
 
 void gpssetup::EditMargin_Validate() {
-  const QString t = CheckedMargin(margin_->text(), shared().settings.ViewMargin);
+  const QString t = CheckedMargin(margin_->text());
   if (t != margin_->text()) margin_->setText(t);
 }
 
 void gpssetup::EditAutoScroll_Validate() {
-  const QString t = CheckedAutoScrollSpeed(autoscroll_->text(), shared().settings.AutoScrollSpeed);
+  const QString t = CheckedAutoScrollSpeed(autoscroll_->text());
   if (t != autoscroll_->text()) autoscroll_->setText(t);
 }
 
 void gpssetup::Command2_Click() { reject(); }
 
-void gpssetup::Command1_Click() {
-  NavigationTexts t{griddist_->text(), decimals_->text(),  accuracy_->text(),  offset_->text(),
-                    testrate_->text(), vspeed_->text(),    variation_->text(), loginterval_->text(),
-                    interval_->text(), autoscroll_->text()};
-  const NavigationCheck check = CheckNavigation(t);
-  // Defaults put into fields stay there, whether or not a later check refuses.
-  for (auto [edit, text] :
-       {std::pair{decimals_, &t.decimals}, std::pair{accuracy_, &t.accuracy}, std::pair{offset_, &t.offset},
-        std::pair{loginterval_, &t.loginterval}, std::pair{autoscroll_, &t.autoscroll}})
-    if (edit->text() != *text) edit->setText(*text);
-  if (check.field != NavField::None) {
-    ui::ShowMessage(check.message, ui::Icon::Information);
-    QLineEdit* const fields[] = {nullptr,   griddist_, decimals_,  accuracy_,    offset_,
-                                 testrate_, vspeed_,   variation_, loginterval_, interval_};
-    if (QLineEdit* e = fields[int(check.field)]) {
-      // The field may lie on a tab behind the others.
-      for (QWidget* p = e->parentWidget(); p; p = p->parentWidget())
-        if (tabs_->indexOf(p) >= 0) tabs_->setCurrentWidget(p);
-      e->setFocus();
-    }
-    return;
+QString gpssetup::fieldLabel(setup::NavField f) const {
+  const auto label = [this](const char* name) {
+    const auto* l = findChild<QLabel*>(QLatin1String(name));
+    return l ? l->text() : QString();
+  };
+  switch (f) {
+    case NavField::griddist:
+      return label("Label16");
+    case NavField::decimals:
+      return label("Label2");
+    case NavField::accuracy:
+      return label("Label4");
+    case NavField::offset:
+      return label("Label3");
+    case NavField::testrate:
+      return label("Label11");
+    case NavField::vspeed:
+      return label("Label17");
+    case NavField::variation:
+      return label("Label9");
+    case NavField::loginterval:
+      return label("Label5");
+    case NavField::interval:
+      return label("Label7");
+    case NavField::margin:
+      return ViewMarginLabel();
+    case NavField::autoscroll:
+      return AutoScrollSpeedLabel();
+    case NavField::None:
+      break;
   }
-  // The planning speed (display unit) and the variation (degrees) as the settings keep
-  // them and the sentences carry them.
-  const struct {
-    QLineEdit* field;
-    const char* label;
-    NumberRange range;
-  } ranged[] = {{vspeed_, "Label17", {0, 999}}, {variation_, "Label9", {-180, 180}}};
-  for (const auto& r : ranged) {
-    if (TypedNumberIn(r.field->text(), r.range)) continue;
-    for (QWidget* p = r.field->parentWidget(); p; p = p->parentWidget())
-      if (tabs_->indexOf(p) >= 0) tabs_->setCurrentWidget(p);
-    AcceptTypedNumber(r.field, findChild<QLabel*>(QLatin1String(r.label))->text(), r.range);
+  return {};
+}
+
+void gpssetup::Command1_Click() {
+  const NavigationTexts t{griddist_->text(), decimals_->text(),    accuracy_->text(), offset_->text(),
+                          testrate_->text(), vspeed_->text(),      variation_->text(), loginterval_->text(),
+                          interval_->text(), autoscroll_->text(),  margin_->text()};
+  const NavigationCheck check = CheckNavigation(t, [this](NavField f) { return fieldLabel(f); });
+  if (check.field != NavField::None) {
+    QLineEdit* const fields[] = {nullptr,   griddist_, decimals_,  accuracy_,    offset_,    testrate_,
+                                 vspeed_,   variation_, loginterval_, interval_, autoscroll_, margin_};
+    RefuseField(fields[int(check.field)], check.message);
     return;
   }
   EditMargin_Validate();
+  EditAutoScroll_Validate();
   const NavigationNumbers& n = check.numbers;
   SharedState& sh = shared();
   SettingsMirrors& s = sh.settings;
@@ -552,7 +562,7 @@ void gpssetup::Command1_Click() {
   s.ChartAccuracy = n.ChartAccuracy;
   s.SearchScale = fsScale_->isChecked() ? -1 : 0;
   sh.texts.SearchChartCaption = s.SearchScale != 0 ? sh.texts.WordSearchChartDetail : sh.texts.WordSearchChartOverview;
-  s.ViewMargin = float(ParseLocaleNumber(margin_->text()));
+  s.ViewMargin = n.margin;
   s.CenterChart = chartView_[0]->isChecked();
   s.CrosshairColor = ColorToSetting(crosshairColour_);
   s.CrosshairInverse = inverse_->isChecked();

@@ -26,8 +26,6 @@ std::optional<T> WholeOf(double value) {
   return T(w);
 }
 
-bool FitsSingle(double v) { return std::isfinite(v) && std::fabs(v) <= double(std::numeric_limits<float>::max()); }
-
 }  // namespace
 
 std::optional<int16_t> Whole16(double value) { return WholeOf<int16_t>(value); }
@@ -39,17 +37,19 @@ QString FixedText(double value, int decimals) { return FixedNumberText(value, de
 
 // ---- navigation set-up ----------------------------------------------------------------
 
-QString CheckedMargin(const QString& text, float stored) {
-  const double v = ParseLocaleNumber(text);
-  if (v >= 0.1 && v <= 0.4) return FixedText(v, 2);
-  return FixedText(stored, 2);
+std::optional<double> SetupFieldNumber(const QString& text, const NumberRange& range, std::optional<double> whenEmpty) {
+  if (text.trimmed().isEmpty()) return whenEmpty;
+  return TypedNumberIn(text, range);
 }
 
-QString CheckedAutoScrollSpeed(const QString& text, int16_t stored) {
-  const auto v = Whole32(ParseLocaleNumber(text));
-  if (v && *v >= 1 && *v <= 200) return QString::number(*v);
-  // The stored speed is checked the same way, so the field never keeps a bad value.
-  return QString::number(std::clamp<int>(stored, 1, 200));
+QString CheckedMargin(const QString& text) {
+  if (const auto v = TypedNumberIn(text, kMarginRange)) return FixedText(*v, 2);
+  return text;
+}
+
+QString CheckedAutoScrollSpeed(const QString& text) {
+  if (const auto v = TypedNumberIn(text, kAutoScrollSpeedRange)) return QString::number(int(*v));
+  return text;
 }
 
 std::optional<QString> SteppedOffset(const QString& text, int step) {
@@ -59,7 +59,11 @@ std::optional<QString> SteppedOffset(const QString& text, int step) {
   return NumberToFieldText(v + step);
 }
 
-NavigationCheck CheckNavigation(NavigationTexts& t) {
+namespace {
+bool TypedZero(const QString& text) { return TypedNumberIn(text, {0, 0, false}).has_value(); }
+}  // namespace
+
+NavigationCheck CheckNavigation(const NavigationTexts& t, const std::function<QString(NavField)>& labelOf) {
   const auto& m = shared().texts;
   NavigationCheck r;
   NavigationNumbers& n = r.numbers;
@@ -68,47 +72,54 @@ NavigationCheck CheckNavigation(NavigationTexts& t) {
     r.message = message;
     return r;
   };
-  // A whole number of 16 bits from a reading of the field.
-  auto whole = [&](double v, int16_t& out) {
-    const auto w = Whole16(v);
-    if (w) out = *w;
-    return w.has_value();
+  auto outOfRange = [&](NavField f, const NumberRange& range) {
+    return refuse(f, TypedNumberRefusalText(labelOf ? labelOf(f) : QString(), range));
   };
 
+  // The window's own words where they name the fault; the field and its range otherwise.
   if (!IsNumeric(t.griddist)) return refuse(NavField::griddist, m.MsgGridDistanceMutsBeNumeric);
-  if (!IsNumeric(t.decimals)) t.decimals = QStringLiteral("2");
-  if (!IsNumeric(t.accuracy)) t.accuracy = QStringLiteral("100");
-  if (!IsNumeric(t.offset)) t.offset = QStringLiteral("0");
-  const double grid = ParseLocaleNumber(t.griddist);
-  if (grid == 0) return refuse(NavField::griddist, m.MsgGriddistanceCannotBeZero);
-  if (!FitsSingle(grid)) return refuse(NavField::griddist, ValueOutOfRangeText());
-  n.GridDistance = float(grid);
-  if (!whole(Val(t.testrate), n.TestInterval)) return refuse(NavField::testrate, ValueOutOfRangeText());
-  // The test reader divides by it: below 1 is as good as none.
-  if (n.TestInterval < 1) return refuse(NavField::testrate, m.MsgTestintervalCannotBeZero);
+  if (TypedZero(t.griddist)) return refuse(NavField::griddist, m.MsgGriddistanceCannotBeZero);
+  const auto grid = TypedNumberIn(t.griddist, kGridDistanceRange);
+  if (!grid) return outOfRange(NavField::griddist, kGridDistanceRange);
+  const auto decimals = SetupFieldNumber(t.decimals, kDecimalsRange, 2);
+  if (!decimals) return outOfRange(NavField::decimals, kDecimalsRange);
+  const auto accuracy = SetupFieldNumber(t.accuracy, kAccuracyRange, 100);
+  if (!accuracy) return outOfRange(NavField::accuracy, kAccuracyRange);
+  const auto offset = SetupFieldNumber(t.offset, kLocalTimeRange, 0);
+  if (!offset) return outOfRange(NavField::offset, kLocalTimeRange);
+  if (TypedZero(t.testrate)) return refuse(NavField::testrate, m.MsgTestintervalCannotBeZero);
+  const auto testrate = TypedNumberIn(t.testrate, kTestRateRange);
+  if (!testrate) return outOfRange(NavField::testrate, kTestRateRange);
   if (!IsNumeric(t.vspeed)) return refuse(NavField::vspeed, m.MsgSpeedNotNumeric);
-  if (!FitsSingle(ParseLocaleNumber(t.vspeed))) return refuse(NavField::vspeed, ValueOutOfRangeText());
+  const auto speed = TypedNumberIn(t.vspeed, kPlanSpeedRange);
+  if (!speed) return outOfRange(NavField::vspeed, kPlanSpeedRange);
   if (!IsNumeric(t.variation)) return refuse(NavField::variation, m.MsgVariationNotNumeric);
-  if (!FitsSingle(ParseLocaleNumber(t.variation))) return refuse(NavField::variation, ValueOutOfRangeText());
-  if (!IsNumeric(t.loginterval)) t.loginterval = QStringLiteral("0");
-  if (!whole(Val(t.loginterval), n.LogInterval)) return refuse(NavField::loginterval, ValueOutOfRangeText());
-  if (n.LogInterval < 1) return refuse(NavField::loginterval, m.MsgNoLogIntervalEntered);
+  const auto variation = TypedNumberIn(t.variation, kVariationRange);
+  if (!variation) return outOfRange(NavField::variation, kVariationRange);
+  if (t.loginterval.trimmed().isEmpty() || TypedZero(t.loginterval))
+    return refuse(NavField::loginterval, m.MsgNoLogIntervalEntered);
+  const auto loginterval = TypedNumberIn(t.loginterval, kSecondsRange);
+  if (!loginterval) return outOfRange(NavField::loginterval, kSecondsRange);
+  if (TypedZero(t.interval)) return refuse(NavField::interval, TrackIntervalCannotBeZeroText());
+  const auto interval = TypedNumberIn(t.interval, kSecondsRange);
+  if (!interval) return outOfRange(NavField::interval, kSecondsRange);
+  const auto margin = TypedNumberIn(t.margin, kMarginRange);
+  if (!margin) return outOfRange(NavField::margin, kMarginRange);
+  const auto autoscroll = TypedNumberIn(t.autoscroll, kAutoScrollSpeedRange);
+  if (!autoscroll) return outOfRange(NavField::autoscroll, kAutoScrollSpeedRange);
 
-  // The fields the checks above leave alone must still fit their settings.
-  if (!whole(Val(t.interval), n.TrackInterval)) return refuse(NavField::interval, ValueOutOfRangeText());
-  if (n.TrackInterval < 1) return refuse(NavField::interval, TrackIntervalCannotBeZeroText());
-  if (!whole(Val(t.offset), n.LocalTime)) return refuse(NavField::offset, ValueOutOfRangeText());
-  if (!whole(ParseLocaleNumber(t.accuracy), n.ChartAccuracy)) return refuse(NavField::accuracy, ValueOutOfRangeText());
-  // Positions are shown with at most eight decimals.
-  const double decimals = ParseLocaleNumber(t.decimals);
-  const int16_t held = decimals < 0 ? 0 : decimals > 8 ? 8 : Whole16(decimals).value_or(0);
-  if (QString::number(held) != t.decimals.trimmed()) t.decimals = QString::number(held);
-  n.PositionDecimals = held;
-  // The speed field is checked when it is left; OK may come first.
-  t.autoscroll = CheckedAutoScrollSpeed(t.autoscroll, shared().settings.AutoScrollSpeed);
-  n.AutoScrollSpeed = int16_t(t.autoscroll.toInt());
-  n.speed = float(ParseLocaleNumber(t.vspeed));
-  n.variation = float(ParseLocaleNumber(t.variation));
+  // Every range above lies within what these hold.
+  n.GridDistance = float(*grid);
+  n.PositionDecimals = int16_t(*decimals);
+  n.ChartAccuracy = int16_t(*accuracy);
+  n.LocalTime = int16_t(*offset);
+  n.TestInterval = int16_t(*testrate);
+  n.speed = float(*speed);
+  n.variation = float(*variation);
+  n.LogInterval = int16_t(*loginterval);
+  n.TrackInterval = int16_t(*interval);
+  n.margin = float(*margin);
+  n.AutoScrollSpeed = int16_t(*autoscroll);
   return r;
 }
 
@@ -125,25 +136,15 @@ UnitChoice UnitFor(int option) {
 
 // ---- deviation table --------------------------------------------------------------------
 
-int CheckDeviation(std::array<QString, 16>& texts, std::array<float, 16>& out) {
+int CheckDeviation(const std::array<QString, 16>& texts, std::array<float, 16>& out) {
   std::array<float, 16> values{};
   for (int i = 0; i < 16; ++i) {
-    if (!IsNumeric(texts[size_t(i)])) texts[size_t(i)] = QStringLiteral("0");
-    const double v = ParseLocaleNumber(texts[size_t(i)]);
-    if (!(v >= -360 && v <= 360)) return i;
-    values[size_t(i)] = float(v);
+    const auto v = SetupFieldNumber(texts[size_t(i)], kDeviationRange, 0);
+    if (!v) return i;
+    values[size_t(i)] = float(*v);
   }
   out = values;
   return -1;
-}
-
-// ---- colours and widths -----------------------------------------------------------------
-
-int32_t WidthFromText(const QString& text) {
-  const double v = Val(text);
-  if (!std::isfinite(v) || v <= 0) return 0;
-  if (v >= kMaxLineWidth) return kMaxLineWidth;
-  return int32_t(RoundToWhole(v));
 }
 
 // ---- toolbar ----------------------------------------------------------------------------
@@ -207,34 +208,31 @@ QVector<int16_t> DefaultButtonList() {
 
 // ---- graphs -----------------------------------------------------------------------------
 
-GraphCheck CheckGraphs(std::array<std::array<QString, 4>, 3>& texts) {
+GraphCheck CheckGraphs(const std::array<std::array<QString, 4>, 3>& texts,
+                       const std::function<QString(int, int)>& labelOf) {
   const auto& m = shared().texts;
-  static const char* const kDefaults[4] = {"1", "0", "0", "24"};
+  static constexpr double kDefaults[4] = {1, 0, 0, 24};
+  static constexpr NumberRange kRanges[4] = {kGraphIntervalRange, kGraphAxisRange, kGraphAxisRange,
+                                             kGraphPeriodRange};
   GraphCheck r;
   for (int g = 0; g < 3; ++g) {
-    auto& t = texts[size_t(g)];
-    for (int f = 0; f < 4; ++f)
-      if (!IsNumeric(t[size_t(f)])) t[size_t(f)] = QLatin1String(kDefaults[f]);
-    int16_t v[4] = {};
-    for (int f = 0; f < 4; ++f) {
-      const auto w = Whole16(ParseLocaleNumber(t[size_t(f)]));
-      if (!w) {
-        r.graph = g;
-        r.field = f;
-        r.message = ValueOutOfRangeText();
-        return r;
-      }
-      v[f] = *w;
-    }
+    const auto& t = texts[size_t(g)];
     auto refuse = [&](int field, const QString& message) {
       r.graph = g;
       r.field = field;
       r.message = message;
       return r;
     };
-    // The history is sized from both: neither may be below 1.
-    if (v[0] < 1) return refuse(0, m.MsgIntervalCannotBeZero);
-    if (v[3] < 1) return refuse(3, m.MsgPeriodeCannotBeZero);
+    int16_t v[4] = {};
+    for (int f = 0; f < 4; ++f) {
+      const QString& text = t[size_t(f)];
+      // The history is sized from the interval and the period: 0 of either is said as such.
+      if ((f == 0 || f == 3) && TypedZero(text))
+        return refuse(f, f == 0 ? m.MsgIntervalCannotBeZero : m.MsgPeriodeCannotBeZero);
+      const auto n = SetupFieldNumber(text, kRanges[f], kDefaults[f]);
+      if (!n) return refuse(f, TypedNumberRefusalText(labelOf ? labelOf(g, f) : QString(), kRanges[f]));
+      v[f] = int16_t(*n);
+    }
     if (v[1] >= v[2]) return refuse(1, m.MsgMinimumHasToBeLess);
     r.values[size_t(g)] = {v[0], v[1], v[2], v[3]};
   }

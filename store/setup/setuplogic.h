@@ -7,8 +7,11 @@
 #include <QVector>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
+
+#include "store/typednumber.h"
 
 namespace bw::setup {
 
@@ -30,21 +33,52 @@ QString FixedText(double value, int decimals);
 // (no such file, no permission, not a picture Qt reads).
 QImage ReadVesselPicture(const QString& path, QString& reason);
 
-// The margin field left: 0.1 to 0.4 is kept (shown with two decimals), anything else
-// puts the stored margin back.
-QString CheckedMargin(const QString& text, float stored);
-// The auto-scroll speed field left: a whole 1 to 200 is kept, anything else puts the
-// stored speed back (itself held to 1..200).
-QString CheckedAutoScrollSpeed(const QString& text, int16_t stored);
+// A field of a set-up window: the number typed when it lies within `range`; for an empty
+// field the value the window gives it (`whenEmpty`), none when an empty field means nothing.
+std::optional<double> SetupFieldNumber(const QString& text, const NumberRange& range,
+                                       std::optional<double> whenEmpty = std::nullopt);
+
+// What the navigation set-up's fields can hold, from the settings and columns they go to.
+inline constexpr NumberRange kGridDistanceRange{0.01, 9999, false};  // shown with two decimals
+inline constexpr NumberRange kDecimalsRange{0, 8, true};
+inline constexpr NumberRange kAccuracyRange{0, 32767, true};  // pixels, a 16-bit setting
+inline constexpr NumberRange kLocalTimeRange{-12, 14, true};  // the zones of the world, whole hours
+inline constexpr NumberRange kTestRateRange{1, 100, true};    // lines a second of a test file
+inline constexpr NumberRange kPlanSpeedRange{0, 999, false};
+inline constexpr NumberRange kVariationRange{-180, 180, false};
+inline constexpr NumberRange kSecondsRange{1, 32767, true};  // a 16-bit column of seconds
+inline constexpr NumberRange kMarginRange{0.1, 0.4, false};
+inline constexpr NumberRange kAutoScrollSpeedRange{1, 200, true};
+
+// The margin field left: 0.1 to 0.4 is shown with two decimals; anything else stays as
+// typed, for OK to refuse in words.
+QString CheckedMargin(const QString& text);
+// The auto-scroll speed field left: a whole 1 to 200 is shown as such; anything else
+// stays as typed.
+QString CheckedAutoScrollSpeed(const QString& text);
 // "<" and ">" beside the local-time offset: the new text, or empty when the offset is
 // already at -12 or 12.
 std::optional<QString> SteppedOffset(const QString& text, int step);
 
 // The texts of the set-up's checked fields.
 struct NavigationTexts {
-  QString griddist, decimals, accuracy, offset, testrate, vspeed, variation, loginterval, interval, autoscroll;
+  QString griddist, decimals, accuracy, offset, testrate, vspeed, variation, loginterval, interval, autoscroll,
+      margin;
 };
-enum class NavField { None, griddist, decimals, accuracy, offset, testrate, vspeed, variation, loginterval, interval };
+enum class NavField {
+  None,
+  griddist,
+  decimals,
+  accuracy,
+  offset,
+  testrate,
+  vspeed,
+  variation,
+  loginterval,
+  interval,
+  autoscroll,
+  margin
+};
 
 // The numbers the set-up stores, read from the checked texts.
 struct NavigationNumbers {
@@ -53,6 +87,7 @@ struct NavigationNumbers {
   int16_t PositionDecimals = 0, ChartAccuracy = 0, AutoScrollSpeed = 0;
   float speed = 0;      // as typed, in the chosen unit
   float variation = 0;  // as typed, its sign from the E/W choice
+  float margin = 0;
 };
 
 struct NavigationCheck {
@@ -61,10 +96,12 @@ struct NavigationCheck {
   NavigationNumbers numbers;
 };
 
-// Checks the fields in their fixed order. Texts that hold no number where a default is
-// allowed are replaced in `t` (and stay replaced when a later check refuses); the
-// decimals are held to 0..8 the same way.
-NavigationCheck CheckNavigation(NavigationTexts& t);
+// Checks every field: each takes the number typed or is refused, the message naming it by
+// `labelOf` with its range (or the window's own words where they name the fault: a grid
+// distance that is no number or 0, a test rate or interval of 0, no log interval). An empty
+// decimals, accuracy or offset field stands for its default (2, 100, 0). Nothing is changed
+// in the texts.
+NavigationCheck CheckNavigation(const NavigationTexts& t, const std::function<QString(NavField)>& labelOf);
 
 // The unit chosen by the option buttons: factor from nautical miles and its word.
 struct UnitChoice {
@@ -75,15 +112,16 @@ UnitChoice UnitFor(int option);  // 0 "Nm", 1 "M", 2 "Km"
 
 // ---- deviation table ----------------------------------------------------------------
 
-// Checks the sixteen texts in order; a text that holds no number becomes "0". Returns the
-// index of the first value beyond -360..360, or -1 when all passed and `out` is filled.
-int CheckDeviation(std::array<QString, 16>& texts, std::array<float, 16>& out);
+inline constexpr NumberRange kDeviationRange{-360, 360, false};
+// Checks the sixteen texts in order; an empty one is 0. Returns the index of the first
+// text that is no number within -360..360, or -1 when all passed and `out` is filled.
+int CheckDeviation(const std::array<QString, 16>& texts, std::array<float, 16>& out);
 
 // ---- colours and widths -------------------------------------------------------------
 
-// A line width from its text: the leading number rounded, held to 0..50.
-int32_t WidthFromText(const QString& text);
+// A line width in pixels: the pens draw from 1 to 50 (the settings keep no 0).
 inline constexpr int32_t kMaxLineWidth = 50;
+inline constexpr NumberRange kLineWidthRange{1, kMaxLineWidth, true};
 
 // ---- toolbar ------------------------------------------------------------------------
 
@@ -122,9 +160,17 @@ struct GraphCheck {
   QString message;
   std::array<GraphValues, 3> values{};
 };
-// Checks all three graphs (interval, min, max, period texts of each), replacing a text
-// that holds no number by its default; nothing is stored here.
-GraphCheck CheckGraphs(std::array<std::array<QString, 4>, 3>& texts);
+// What the graph fields hold: the interval divides an hour's minutes into samples (at most
+// a day apart), the period is hours of samples (at most a year), the axis ends are 16-bit.
+inline constexpr NumberRange kGraphIntervalRange{1, 1440, true};
+inline constexpr NumberRange kGraphAxisRange{-32768, 32767, true};
+inline constexpr NumberRange kGraphPeriodRange{1, 8760, true};
+// Checks all three graphs (interval, min, max, period texts of each); an empty text stands
+// for its default (1, 0, 0, 24). A refusal names the field by `labelOf(graph, field)` and
+// its range, or in the window's own words (an interval or period of 0, a minimum not below
+// the maximum). Nothing is stored here.
+GraphCheck CheckGraphs(const std::array<std::array<QString, 4>, 3>& texts,
+                       const std::function<QString(int, int)>& labelOf);
 // Samples shown for an interval (minutes) and a period (hours): 60 / interval x period,
 // rounded; the history holds one element more.
 int GraphPoints(int interval, int period);

@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "platform/help/help.h"
+#include "platform/ui/messagebox.h"
 #include "store/keypads/keypads.h"
 #include "store/numbers.h"
 #include "store/setup/setuplink.h"
@@ -78,6 +80,15 @@ bool NumberFieldEvent(QLineEdit* field, QEvent* event) {
     return true;
   }
   return false;
+}
+
+void RefuseField(QLineEdit* field, const QString& message) {
+  for (QWidget* page = field; page; page = page->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr))
+      if (tabs->indexOf(page) >= 0) tabs->setCurrentWidget(page);
+  ui::ShowMessage(message, ui::Icon::Exclamation);
+  if (field->isVisible()) field->setFocus(Qt::OtherFocusReason);
+  field->selectAll();
 }
 
 }  // namespace bw::setup

@@ -28,5 +28,8 @@ void SetWindowHelp(QWidget* window, int topic);
 // selected when the field gets the focus, and a double click opens the number pad.
 // Returns true when the event was used.
 bool NumberFieldEvent(QLineEdit* field, QEvent* event);
+// A field refused on OK: its page is brought to the front, the message shown, and the
+// focus put in the field with what was typed selected; the window stays open.
+void RefuseField(QLineEdit* field, const QString& message);
 
 }  // namespace bw::setup

@@ -51,6 +51,7 @@ class gpssetup : public QDialog {
 
  private:
   void Load();
+  QString fieldLabel(setup::NavField f) const;  // a field as the refusal names it
 
   QTabWidget* tabs_;
   QLineEdit *interval_, *griddist_, *testrate_, *vspeed_, *cursor_, *loginterval_, *decimals_, *accuracy_, *variation_,

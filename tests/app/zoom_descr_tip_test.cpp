@@ -29,10 +29,11 @@ TEST(ZoomFactor, OkReadsRoundsAndKeepsToTheDrawableRange) {
     int percent;
   };
   const Case cases[] = {
-      {"33", Kind::Request, 33},    {"305", Kind::Request, 305},    {"-1", Kind::Request, -1},
-      {"12.5", Kind::Request, 12},  {"13.5", Kind::Request, 14},    {"9.6", Kind::Request, 10},
-      {"800", Kind::Request, 800},  {"10", Kind::Request, 10},      {"150%", Kind::Request, 150},
-      {"0", Kind::NoFactor, 0},     {"", Kind::NoFactor, 0},        {"x25", Kind::NoFactor, 0},
+      {"33", Kind::Request, 33},       {"305", Kind::Request, 305},     {"-1", Kind::Request, -1},
+      {"12.5", Kind::OutOfRange, 0},   {"13,5", Kind::OutOfRange, 0},   {"9.6", Kind::OutOfRange, 0},
+      {"800", Kind::Request, 800},     {"10", Kind::Request, 10},       {"150%", Kind::OutOfRange, 0},
+      {"12,0", Kind::Request, 12},     {"0", Kind::NoFactor, 0},        {"", Kind::NoFactor, 0},
+      {"x25", Kind::OutOfRange, 0},
       {"2", Kind::OutOfRange, 0},   {"801", Kind::OutOfRange, 0},   {"-5", Kind::OutOfRange, 0},
       {"0.4", Kind::OutOfRange, 0}, {"40000", Kind::OutOfRange, 0}, {"1e12", Kind::OutOfRange, 0},
   };
@@ -52,13 +53,15 @@ TEST(ZoomFactor, StepsAndTheFieldOfAZoomFactor) {
   EXPECT_EQ(ZoomStepUp(QStringLiteral("abc")), QStringLiteral("5"));
 }
 
-TEST(ZoomFactor, DecimalCommaIsWrittenBackAndReadAgainAsTheNumberBeforeIt) {
+TEST(ZoomFactor, EitherDecimalPointAndTheTextKeptAsTyped) {
   AppWindow f;
   shared().settings.DecimalSeparator = QLatin1Char(',');
-  const ZoomAnswer a = AcceptZoomText(QStringLiteral("12.5"));
-  EXPECT_EQ(a.text, QStringLiteral("12,5"));
+  ZoomAnswer a = AcceptZoomText(QStringLiteral("12.0"));
   EXPECT_EQ(a.kind, Kind::Request);
   EXPECT_EQ(a.percent, 12);
+  a = AcceptZoomText(QStringLiteral("12,5"));
+  EXPECT_EQ(a.kind, Kind::OutOfRange) << "a zoom of whole percents takes no half";
+  EXPECT_EQ(a.text, QStringLiteral("12,5"));
 }
 
 TEST(ZoomWindow, LoadsFromTheZoomFactorAndAnswersOkAndCancel) {
@@ -73,17 +76,18 @@ TEST(ZoomWindow, LoadsFromTheZoomFactorAndAnswersOkAndCancel) {
   EXPECT_EQ(z.factor()->itemText(9), QStringLiteral("300"));
   EXPECT_EQ(help::HelpContext(&z), 1055);
 
-  z.factor()->setEditText(QStringLiteral("abc"));
+  z.factor()->setEditText(QString());
   z.findChild<QPushButton*>(QStringLiteral("ok"))->click();
   ASSERT_EQ(f.sink.messages.size(), 1u);
   EXPECT_EQ(f.sink.messages[0].text, QStringLiteral("No factor"));
   EXPECT_EQ(f.sink.messages[0].icon, ui::Icon::Information);
   EXPECT_TRUE(z.isVisible());
 
-  z.factor()->setEditText(QStringLiteral("1000"));
+  z.factor()->setEditText(QStringLiteral("abc"));
   z.findChild<QPushButton*>(QStringLiteral("ok"))->click();
   ASSERT_EQ(f.sink.messages.size(), 2u);
   EXPECT_EQ(f.sink.messages[1].text, QStringLiteral("Zoomfactor must be between 10 and 800"));
+  EXPECT_EQ(z.factor()->currentText(), QStringLiteral("abc"));
   EXPECT_TRUE(z.isVisible());
   EXPECT_EQ(shared().chart.ZoomRequest, 0);
 

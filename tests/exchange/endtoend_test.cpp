@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -1027,6 +1028,47 @@ TEST_F(EndToEnd, RouteNamesInOtherAlphabetsGoByTheirWaypointsNumbers) {
                                         "receiver's identifier; they were sent numbered: Σημαδούρα 4000 as %1, Жёлтый "
                                         "буй as %2.")
                                         .arg(na, nb)});
+}
+
+// The route number goes out in the one byte of the D201 route header: 255 as 255; 256, which
+// that byte cannot carry, is named before a byte reaches the receiver's line.
+TEST_F(EndToEnd, GarminRouteNumberBeyondTheHeaderByteNeverReachesTheReceiver) {
+  const QString dir = CaptureDir("garmin");
+  BW_REQUIRE_REALDATA(dir);
+  const UploadCapture c = ReadUploadCapture(dir, QStringLiteral("rte_up_D201_D108"));
+  ASSERT_TRUE(c.formats.caps.has(exchange::GarminProtocol::D201));
+  const long long a = d.waypoint(QStringLiteral("Point A"), 52.6, 4.35, type, 0, {}, 0, 116);
+  const long long b = d.waypoint(QStringLiteral("Point B"), 52.7, 4.45, type, 0, {}, 0, 116);
+  d.route(QStringLiteral("Coast"), {a, b});
+  pty.takeWaiting();
+  main->menuItem(QStringLiteral("g_exp_rt"))->trigger();
+  QWidget* w = child("gpsgrts");
+  ASSERT_NE(w, nullptr);
+  auto* nr = w->findChild<QLineEdit*>(QStringLiteral("EditRouteNr"));
+  test::Retype(nr, QStringLiteral("256"));
+  click(w, "Command3");
+  EXPECT_EQ(messages(), QStringList{QStringLiteral("Route no must be a whole number from 0 to 255.")});
+  EXPECT_EQ(nr->text(), QStringLiteral("256"));
+  EXPECT_EQ(pty.readFor(300), QByteArray()) << "nothing went to the receiver";
+
+  d.sink.messages.clear();
+  PlayedReceiver receiver(pty, c.script, true);
+  test::Retype(nr, QStringLiteral("255"));
+  click(w, "Command3");
+  auto* label = w->findChild<QLabel*>(QStringLiteral("LabelWP"));
+  EXPECT_TRUE(test::waitUntil([&] { return label->text().endsWith(QLatin1String("Transfer completed")); }, 15000))
+      << label->text().toStdString();
+  QByteArray header;
+  ASSERT_TRUE(test::waitUntil(
+      [&] {
+        for (const QByteArray& p : receiver.hostPackets)
+          if (uint8_t(p[0]) == 29) header = p.mid(2);
+        return !header.isEmpty();
+      },
+      2000));
+  EXPECT_EQ(uint8_t(header[0]), 255);
+  EXPECT_EQ(header.mid(1).trimmed(), QByteArray("COAST"));
+  EXPECT_EQ(messages(), QStringList{});
 }
 
 // Two routes uploaded one after the other with the window's defaults (automatic numbering

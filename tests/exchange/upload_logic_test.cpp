@@ -80,13 +80,16 @@ TEST(UploadLogic, CommentsAreFortyCharactersOfTheMemo) {
   EXPECT_FLOAT_EQ(ProximityMetres(-1.0), 0.0f);
 }
 
-TEST(UploadLogic, RouteNumbersTyped) {
-  EXPECT_EQ(RouteNumberFromText(QStringLiteral("12.7"), 32767), 12);
-  EXPECT_EQ(RouteNumberFromText(QStringLiteral("0"), 32767), 0);
-  EXPECT_EQ(RouteNumberFromText(QStringLiteral("-3"), 32767), std::nullopt);
-  EXPECT_EQ(RouteNumberFromText(QStringLiteral("abc"), 32767), std::nullopt);
-  EXPECT_EQ(RouteNumberFromText(QStringLiteral("99999"), 32767), std::nullopt);
-  EXPECT_EQ(RouteNumberFromText(QStringLiteral("300"), 255), std::nullopt);
+TEST(UploadLogic, RouteNumbersTheProtocolsCarry) {
+  // One byte in the Garmin route header; 16 bits as the Magellan route reads back.
+  const NumberRange garmin = RouteNumberRange(true), magellan = RouteNumberRange(false);
+  EXPECT_EQ(TypedNumberIn(QStringLiteral("255"), garmin), 255);
+  EXPECT_EQ(TypedNumberIn(QStringLiteral("0"), garmin), 0);
+  for (const char* refused : {"256", "300", "-1", "12.7", "abc", ""})
+    EXPECT_EQ(TypedNumberIn(QLatin1String(refused), garmin), std::nullopt) << refused;
+  EXPECT_EQ(TypedNumberIn(QStringLiteral("32767"), magellan), 32767);
+  for (const char* refused : {"32768", "40000", "99999", "-3"})
+    EXPECT_EQ(TypedNumberIn(QLatin1String(refused), magellan), std::nullopt) << refused;
 }
 
 TEST(UploadLogic, MagellanRouteSentences) {

@@ -588,17 +588,69 @@ TEST_F(RouteUpload, LoadsTheRoutesAndTheRouteNumberOfTheReceiver) {
   EXPECT_EQ(w->windowTitle(), "Upload routes - Magellan");
   EXPECT_EQ(find<QLineEdit>("EditRouteNr")->text(), "1");
 
+  // Leaving the box tidies a number the receiver can hold and keeps anything else as typed.
   auto* nr = find<QLineEdit>("EditRouteNr");
   for (const auto& [typed, shown] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"12.7", "12"}, {"-3", "12"}, {"abc", "12"}, {"99999", "12"}, {"300", "300"}}) {
+           {"12,0", "12"}, {"12.7", "12.7"}, {"-3", "-3"}, {"abc", "abc"}, {"99999", "99999"}, {"300", "300"}}) {
     test::Retype(nr, QLatin1String(typed));
     EXPECT_EQ(nr->text(), shown) << typed;
   }
-  w.reset();
-  open("Garmin");
-  nr = find<QLineEdit>("EditRouteNr");
-  test::Retype(nr, QStringLiteral("300"));
-  EXPECT_EQ(nr->text(), "0") << "the Garmin route header carries the number in one byte";
+}
+
+// A route number the receiver cannot hold would reach it as another route: Export names the
+// box and its range, keeps what was typed, and sends nothing; the edges go out as typed.
+TEST_F(RouteUpload, ARouteNumberBeyondTheReceiverIsRefusedBeforeAnythingIsSent) {
+  d.receiver->capabilities = {"A200", "D201"};
+  const long long a = d.waypoint(QStringLiteral("Alpha"), 52.5, 4.25, buoys);
+  d.route(QStringLiteral("Coast"), {a});
+  const struct {
+    const char* device;
+    const char* typed;
+    const char* refusal;  // none: sent
+  } cases[] = {
+      {"Garmin", "256", "Route no must be a whole number from 0 to 255."},
+      {"Garmin", "300", "Route no must be a whole number from 0 to 255."},
+      {"Garmin", "-1", "Route no must be a whole number from 0 to 255."},
+      {"Garmin", "12.7", "Route no must be a whole number from 0 to 255."},
+      {"Garmin", "abc", "Route no must be a whole number from 0 to 255."},
+      {"Garmin", "", "Route no must be a whole number from 0 to 255."},
+      {"Magellan", "40000", "Route no must be a whole number from 0 to 32767."},
+      {"Magellan", "32768", "Route no must be a whole number from 0 to 32767."},
+      {"Garmin", "255", nullptr},
+      {"Garmin", "0", nullptr},
+      {"Magellan", "32767", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + " " + c.typed);
+    w.reset();
+    d.receiver->sent.clear();
+    d.receiver->opens = 0;
+    d.sink.messages.clear();
+    open(c.device);
+    auto* nr = find<QLineEdit>("EditRouteNr");
+    test::Retype(nr, QLatin1String(c.typed));
+    click("Command3");
+    if (c.refusal) {
+      ASSERT_EQ(d.sink.messages.size(), 1u);
+      EXPECT_EQ(d.sink.lastText(), QLatin1String(c.refusal));
+      EXPECT_EQ(nr->text(), QLatin1String(c.typed));
+      EXPECT_EQ(d.receiver->opens, 0) << "the port stays closed";
+      EXPECT_TRUE(d.receiver->sent.isEmpty());
+      EXPECT_TRUE(find<QPushButton>("Command3")->isEnabled()) << "the user may mend it and try again";
+      continue;
+    }
+    EXPECT_TRUE(d.sink.messages.empty()) << d.sink.lastText().toStdString();
+    const int number = QByteArray(c.typed).toInt();
+    if (QLatin1String(c.device) == QLatin1String("Garmin")) {
+      ASSERT_GE(d.receiver->sent.size(), 3);
+      EXPECT_EQ(uint8_t(d.receiver->sent[2][0]), 29);
+      EXPECT_EQ(uint8_t(d.receiver->sent[2][2]), number) << "the header's number byte";
+    } else {
+      ASSERT_FALSE(d.receiver->sent.isEmpty());
+      EXPECT_TRUE(d.receiver->sent.last().contains(QByteArray(",m,") + c.typed + " FOO,"))
+          << d.receiver->sent.last().toStdString();
+    }
+  }
 }
 
 TEST_F(RouteUpload, GarminRouteWithLinks) {

@@ -174,7 +174,11 @@ struct UploadDatabase : NavDatabase {
 inline void Retype(QLineEdit* field, const QString& text) {
   field->setFocus();
   field->selectAll();
-  QTest::keyClicks(field, text);
+  // Typing nothing over the selection is the user clearing the box.
+  if (text.isEmpty())
+    QTest::keyClick(field, Qt::Key_Delete);
+  else
+    QTest::keyClicks(field, text);
   QMetaObject::invokeMethod(field, "editingFinished");
 }
 

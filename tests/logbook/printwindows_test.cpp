@@ -137,7 +137,8 @@ TEST_F(PrintWindows, PreviewPagesThroughTheJob) {
   EXPECT_EQ(w.currentPage(), 4);
   QTest::mouseClick(control<QPushButton>(&w, "PageButton(0)"), Qt::LeftButton);
   EXPECT_EQ(w.currentPage(), 1);
-  // The page box: nothing happens for 0, too high, the current page, empty or no number.
+  // The page box: the current page or an empty answer (the box cancelled) does nothing; any
+  // text that is no page of the job is named with the pages there are, and no page changes.
   QString answer;
   int asked = 0;
   printing::Hooks().inputBox = [&](const QString& title, const QString& prompt, const QString& current) {
@@ -147,15 +148,28 @@ TEST_F(PrintWindows, PreviewPagesThroughTheJob) {
     EXPECT_EQ(current, QString::number(w.currentPage()));
     return answer;
   };
-  for (const char* a : {"0", "6", "99", "1", "", "abc", "-2"}) {
+  ui::ScopedRecordingSink sink;
+  for (const char* a : {"1", "", " "}) {
     answer = QLatin1String(a);
     QTest::mouseClick(lp, Qt::LeftButton);
     EXPECT_EQ(w.currentPage(), 1) << a;
+    EXPECT_TRUE(sink.messages.empty()) << a;
   }
-  answer = QStringLiteral("2.6");
-  QTest::mouseClick(lp, Qt::LeftButton);
-  EXPECT_EQ(w.currentPage(), 3);
-  EXPECT_EQ(asked, 8);
+  for (const char* a : {"0", "6", "99", "abc", "-2", "2.6", "2,6", "3x", "1e99"}) {
+    sink.clear();
+    answer = QLatin1String(a);
+    QTest::mouseClick(lp, Qt::LeftButton);
+    EXPECT_EQ(w.currentPage(), 1) << a;
+    ASSERT_EQ(sink.messages.size(), 1u) << a;
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Page must be a whole number from 1 to 5.")) << a;
+  }
+  // Either decimal point, and the edges.
+  for (const auto& [a, page] : {std::pair{"3,0", 3}, std::pair{"5", 5}, std::pair{"1.0", 1}}) {
+    answer = QLatin1String(a);
+    QTest::mouseClick(lp, Qt::LeftButton);
+    EXPECT_EQ(w.currentPage(), page) << a;
+  }
+  EXPECT_EQ(asked, 15);
   w.close();
 }
 

@@ -12,24 +12,19 @@
 namespace bw::setup {
 namespace {
 
-TEST(SetupFields, MarginKeepsOnlyATenthToTwoFifths) {
+TEST(SetupFields, MarginAndAutoScrollAreTidiedOnlyWhenTheyHoldANumberInRange) {
+  // What lies beyond stays as typed: OK names it, nothing puts the stored value back unsaid.
   const struct {
     const char* typed;
-    const char* shown;
-  } cases[] = {{"0.05", "0.25"}, {"0.5", "0.25"}, {"0.1", "0.10"}, {"0.4", "0.40"}, {"0.333", "0.33"}, {"abc", "0.25"}};
-  for (const auto& c : cases)
-    EXPECT_EQ(CheckedMargin(QLatin1String(c.typed), 0.25f), QLatin1String(c.shown)) << c.typed;
-}
-
-TEST(SetupFields, AutoScrollSpeedIsAWholeOneToTwoHundred) {
-  const struct {
-    const char* typed;
-    const char* shown;
-  } cases[] = {{"0", "50"}, {"201", "50"}, {"200.4", "200"}, {"0.5", "50"}, {"1.5", "2"}, {"1e99", "50"}, {"7", "7"}};
-  for (const auto& c : cases)
-    EXPECT_EQ(CheckedAutoScrollSpeed(QLatin1String(c.typed), 50), QLatin1String(c.shown)) << c.typed;
-  // A stored speed out of range is not put back either.
-  EXPECT_EQ(CheckedAutoScrollSpeed(QStringLiteral("0"), 0), QStringLiteral("1"));
+    const char* margin;
+    const char* speed;
+  } cases[] = {{"0.05", "0.05", "0.05"}, {"0.5", "0.5", "0.5"},   {"0.1", "0.10", "0.1"}, {"0.4", "0.40", "0.4"},
+               {"0.333", "0.33", "0.333"}, {"abc", "abc", "abc"}, {"7.0", "7.0", "7"},    {"201", "201", "201"},
+               {"200", "200", "200"}, {"1e99", "1e99", "1e99"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CheckedMargin(QLatin1String(c.typed)), QLatin1String(c.margin)) << c.typed;
+    EXPECT_EQ(CheckedAutoScrollSpeed(QLatin1String(c.typed)), QLatin1String(c.speed)) << c.typed;
+  }
 }
 
 TEST(SetupFields, LocalTimeStepsStopAtTwelveHours) {
@@ -53,113 +48,126 @@ NavigationTexts goodTexts() {
   t.loginterval = "1800";
   t.interval = "60";
   t.autoscroll = "10";
+  t.margin = "0.25";
   return t;
 }
 
-TEST(SetupNavigation, ChecksRefuseInTheirOrder) {
+QString labelOf(NavField f) { return QStringLiteral("F%1").arg(int(f)); }
+
+TEST(SetupNavigation, EveryFieldTakesTheNumberTypedOrIsRefusedByName) {
   const auto& m = shared().texts;
+  const auto range = [](NavField f, const char* text) {
+    return QStringLiteral("F%1 must be %2.").arg(int(f)).arg(QLatin1String(text));
+  };
   struct Case {
-    const char* name;
     QString NavigationTexts::*field;
     const char* typed;
     NavField refused;
     QString message;
   };
   const Case cases[] = {
-      {"letters in grid distance", &NavigationTexts::griddist, "abc", NavField::griddist,
-       m.MsgGridDistanceMutsBeNumeric},
-      {"grid distance 0", &NavigationTexts::griddist, "0", NavField::griddist, m.MsgGriddistanceCannotBeZero},
-      {"test rate 0", &NavigationTexts::testrate, "0", NavField::testrate, m.MsgTestintervalCannotBeZero},
-      {"test rate negative", &NavigationTexts::testrate, "-2", NavField::testrate, m.MsgTestintervalCannotBeZero},
-      {"test rate beyond 16 bits", &NavigationTexts::testrate, "40000", NavField::testrate, ValueOutOfRangeText()},
-      {"speed", &NavigationTexts::vspeed, "fast", NavField::vspeed, m.MsgSpeedNotNumeric},
-      {"variation", &NavigationTexts::variation, "", NavField::variation, m.MsgVariationNotNumeric},
-      {"log interval empty", &NavigationTexts::loginterval, "", NavField::loginterval, m.MsgNoLogIntervalEntered},
-      {"track interval 0", &NavigationTexts::interval, "0", NavField::interval, TrackIntervalCannotBeZeroText()},
-      {"track interval huge", &NavigationTexts::interval, "99999", NavField::interval, ValueOutOfRangeText()},
-      {"offset huge", &NavigationTexts::offset, "1e9", NavField::offset, ValueOutOfRangeText()},
-      {"accuracy huge", &NavigationTexts::accuracy, "32768", NavField::accuracy, ValueOutOfRangeText()},
+      // The window's own words where they name the fault.
+      {&NavigationTexts::griddist, "abc", NavField::griddist, m.MsgGridDistanceMutsBeNumeric},
+      {&NavigationTexts::griddist, "", NavField::griddist, m.MsgGridDistanceMutsBeNumeric},
+      {&NavigationTexts::griddist, "0", NavField::griddist, m.MsgGriddistanceCannotBeZero},
+      {&NavigationTexts::testrate, "0", NavField::testrate, m.MsgTestintervalCannotBeZero},
+      {&NavigationTexts::vspeed, "fast", NavField::vspeed, m.MsgSpeedNotNumeric},
+      {&NavigationTexts::variation, "", NavField::variation, m.MsgVariationNotNumeric},
+      {&NavigationTexts::loginterval, "", NavField::loginterval, m.MsgNoLogIntervalEntered},
+      {&NavigationTexts::loginterval, "0", NavField::loginterval, m.MsgNoLogIntervalEntered},
+      {&NavigationTexts::interval, "0", NavField::interval, TrackIntervalCannotBeZeroText()},
+      // The field and its range otherwise.
+      {&NavigationTexts::griddist, "-5", NavField::griddist, range(NavField::griddist, "a number from 0.01 to 9999")},
+      {&NavigationTexts::griddist, "1e9", NavField::griddist, range(NavField::griddist, "a number from 0.01 to 9999")},
+      {&NavigationTexts::decimals, "99", NavField::decimals, range(NavField::decimals, "a whole number from 0 to 8")},
+      {&NavigationTexts::decimals, "40000", NavField::decimals, range(NavField::decimals, "a whole number from 0 to 8")},
+      {&NavigationTexts::decimals, "-5", NavField::decimals, range(NavField::decimals, "a whole number from 0 to 8")},
+      {&NavigationTexts::decimals, "x", NavField::decimals, range(NavField::decimals, "a whole number from 0 to 8")},
+      {&NavigationTexts::decimals, "2.5", NavField::decimals, range(NavField::decimals, "a whole number from 0 to 8")},
+      {&NavigationTexts::accuracy, "32768", NavField::accuracy,
+       range(NavField::accuracy, "a whole number from 0 to 32767")},
+      {&NavigationTexts::offset, "1e9", NavField::offset, range(NavField::offset, "a whole number from -12 to 14")},
+      {&NavigationTexts::offset, "?", NavField::offset, range(NavField::offset, "a whole number from -12 to 14")},
+      {&NavigationTexts::testrate, "-2", NavField::testrate, range(NavField::testrate, "a whole number from 1 to 100")},
+      {&NavigationTexts::testrate, "40000", NavField::testrate,
+       range(NavField::testrate, "a whole number from 1 to 100")},
+      {&NavigationTexts::vspeed, "1000", NavField::vspeed, range(NavField::vspeed, "a number from 0 to 999")},
+      {&NavigationTexts::variation, "181", NavField::variation, range(NavField::variation, "a number from -180 to 180")},
+      {&NavigationTexts::loginterval, "abc", NavField::loginterval,
+       range(NavField::loginterval, "a whole number from 1 to 32767")},
+      {&NavigationTexts::interval, "99999", NavField::interval,
+       range(NavField::interval, "a whole number from 1 to 32767")},
+      {&NavigationTexts::interval, "3.5", NavField::interval, range(NavField::interval, "a whole number from 1 to 32767")},
+      {&NavigationTexts::margin, "0.5", NavField::margin, range(NavField::margin, "a number from 0.1 to 0.4")},
+      {&NavigationTexts::autoscroll, "0", NavField::autoscroll,
+       range(NavField::autoscroll, "a whole number from 1 to 200")},
+      {&NavigationTexts::autoscroll, "", NavField::autoscroll, range(NavField::autoscroll, "a whole number from 1 to 200")},
   };
   for (const Case& c : cases) {
     NavigationTexts t = goodTexts();
     t.*c.field = QLatin1String(c.typed);
-    const NavigationCheck r = CheckNavigation(t);
-    EXPECT_EQ(r.field, c.refused) << c.name;
-    EXPECT_EQ(r.message, c.message) << c.name;
+    const NavigationCheck r = CheckNavigation(t, labelOf);
+    EXPECT_EQ(r.field, c.refused) << c.typed;
+    EXPECT_EQ(r.message, c.message) << c.typed;
+    EXPECT_EQ(t.*c.field, QLatin1String(c.typed)) << "nothing replaced";
   }
   NavigationTexts t = goodTexts();
-  EXPECT_EQ(CheckNavigation(t).field, NavField::None);
+  EXPECT_EQ(CheckNavigation(t, labelOf).field, NavField::None);
 }
 
-TEST(SetupNavigation, DefaultsReplaceOnlyWhatTheChecksReached) {
-  // The first refusal comes before decimals, accuracy and offset are looked at.
+TEST(SetupNavigation, NumbersAreTakenAsTypedAndEmptyOnesAsTheirDefault) {
   NavigationTexts t = goodTexts();
-  t.griddist = "abc";
-  t.decimals = "x";
-  CheckNavigation(t);
-  EXPECT_EQ(t.decimals, QStringLiteral("x"));
-  // Grid distance 0: decimals has already become 2.
-  t = goodTexts();
-  t.griddist = "0";
-  t.decimals = "x";
-  t.accuracy = "";
-  t.offset = "?";
-  CheckNavigation(t);
-  EXPECT_EQ(t.decimals, QStringLiteral("2"));
-  EXPECT_EQ(t.accuracy, QStringLiteral("100"));
-  EXPECT_EQ(t.offset, QStringLiteral("0"));
-  // An empty log interval shows 0 when it is refused.
-  t = goodTexts();
-  t.loginterval = "";
-  CheckNavigation(t);
-  EXPECT_EQ(t.loginterval, QStringLiteral("0"));
-}
-
-TEST(SetupNavigation, NumbersAreReadAsTheSettingsHoldThem) {
-  NavigationTexts t = goodTexts();
-  t.decimals = "12";
-  t.testrate = "2.5";
-  t.interval = "3.5";
-  t.offset = "-3";
-  t.autoscroll = "500";
-  const NavigationCheck r = CheckNavigation(t);
-  ASSERT_EQ(r.field, NavField::None);
+  t.decimals = "8";
+  t.testrate = "100";
+  t.interval = "32767";
+  t.offset = "-12";
+  t.autoscroll = "200";
+  t.margin = "0.1";
+  NavigationCheck r = CheckNavigation(t, labelOf);
+  ASSERT_EQ(r.field, NavField::None) << r.message.toStdString();
   EXPECT_EQ(r.numbers.PositionDecimals, 8);
-  EXPECT_EQ(t.decimals, QStringLiteral("8"));
-  EXPECT_EQ(r.numbers.TestInterval, 2);  // halves to even
-  EXPECT_EQ(r.numbers.TrackInterval, 4);
-  EXPECT_EQ(r.numbers.LocalTime, -3);
+  EXPECT_EQ(r.numbers.TestInterval, 100);
+  EXPECT_EQ(r.numbers.TrackInterval, 32767);
+  EXPECT_EQ(r.numbers.LocalTime, -12);
   EXPECT_EQ(r.numbers.LogInterval, 1800);
+  EXPECT_EQ(r.numbers.AutoScrollSpeed, 200);
+  EXPECT_FLOAT_EQ(r.numbers.margin, 0.1f);
   EXPECT_FLOAT_EQ(r.numbers.GridDistance, 1.0f);
-  // An auto-scroll speed OK met before its own check falls back to the stored one.
-  EXPECT_EQ(t.autoscroll, QString::number(std::clamp<int>(shared().settings.AutoScrollSpeed, 1, 200)));
-  t.decimals = "-1";
-  EXPECT_EQ(CheckNavigation(t).numbers.PositionDecimals, 0);
+  // Empty decimals, accuracy and offset stand for their defaults.
+  t = goodTexts();
+  t.decimals = "";
+  t.accuracy = " ";
+  t.offset = "";
+  r = CheckNavigation(t, labelOf);
+  ASSERT_EQ(r.field, NavField::None);
+  EXPECT_EQ(r.numbers.PositionDecimals, 2);
+  EXPECT_EQ(r.numbers.ChartAccuracy, 100);
+  EXPECT_EQ(r.numbers.LocalTime, 0);
 }
 
 TEST(SetupNavigation, CommaDecimalLocale) {
   shared().settings.DecimalSeparator = QLatin1Char(',');
   EXPECT_EQ(FixedText(9.26, 1), QStringLiteral("9,3"));
-  EXPECT_EQ(CheckedMargin(QStringLiteral("0,333"), 0.25f), QStringLiteral("0,33"));
+  EXPECT_EQ(CheckedMargin(QStringLiteral("0,333")), QStringLiteral("0,33"));
   EXPECT_EQ(SteppedOffset(QStringLiteral("3"), 1).value(), QStringLiteral("4"));
   NavigationTexts t = goodTexts();
   t.griddist = "1,5";
   t.vspeed = "10,5";
   t.variation = "2.5x";
-  NavigationCheck r = CheckNavigation(t);
+  NavigationCheck r = CheckNavigation(t, labelOf);
   EXPECT_EQ(r.field, NavField::variation);
   t.variation = "2.5";  // the full stop is read as the decimal point too
-  r = CheckNavigation(t);
+  r = CheckNavigation(t, labelOf);
   ASSERT_EQ(r.field, NavField::None);
   EXPECT_FLOAT_EQ(r.numbers.variation, 2.5f);
   t.variation = "2,5";
-  r = CheckNavigation(t);
+  t.margin = "0,3";
+  r = CheckNavigation(t, labelOf);
   ASSERT_EQ(r.field, NavField::None);
   EXPECT_FLOAT_EQ(r.numbers.GridDistance, 1.5f);
   EXPECT_FLOAT_EQ(r.numbers.speed, 10.5f);
   EXPECT_FLOAT_EQ(r.numbers.variation, 2.5f);
-  // Line widths are read with a full stop whatever the locale.
-  EXPECT_EQ(WidthFromText(QStringLiteral("3,5")), 3);
+  EXPECT_FLOAT_EQ(r.numbers.margin, 0.3f);
   std::array<QString, 16> dev;
   dev.fill(QStringLiteral("0"));
   dev[1] = "-1,5";
@@ -178,7 +186,7 @@ TEST(SetupNavigation, UnitFactors) {
   EXPECT_EQ(UnitFor(2).units, QStringLiteral("Km"));
 }
 
-TEST(SetupDeviation, RangeIsPlusMinus360AndNoNumberIsZero) {
+TEST(SetupDeviation, RangeIsPlusMinus360AndOnlyAnEmptyBoxIsZero) {
   std::array<QString, 16> texts;
   texts.fill(QStringLiteral("0"));
   texts[0] = "-360";
@@ -190,31 +198,13 @@ TEST(SetupDeviation, RangeIsPlusMinus360AndNoNumberIsZero) {
   EXPECT_FLOAT_EQ(out[0], -360);
   EXPECT_FLOAT_EQ(out[1], 360);
   EXPECT_FLOAT_EQ(out[2], 0);
-  EXPECT_EQ(texts[2], QStringLiteral("0"));
   EXPECT_FLOAT_EQ(out[3], 1.234f);
-  for (const char* refused : {"360.5", "-361"}) {
+  for (const char* refused : {"360.5", "-361", "abc", "1e99", "3x"}) {
     texts[1] = QLatin1String(refused);
+    out.fill(7);
     EXPECT_EQ(CheckDeviation(texts, out), 1) << refused;
+    EXPECT_FLOAT_EQ(out[0], 7) << "nothing filled";
   }
-  // The first refusal stops the checks; the boxes before it already hold their 0.
-  texts.fill(QStringLiteral("1"));
-  texts[2] = "abc";
-  texts[5] = "400";
-  texts[9] = "xyz";
-  out.fill(7);
-  EXPECT_EQ(CheckDeviation(texts, out), 5);
-  EXPECT_EQ(texts[2], QStringLiteral("0"));
-  EXPECT_EQ(texts[9], QStringLiteral("xyz"));
-  EXPECT_FLOAT_EQ(out[0], 7);
-}
-
-TEST(SetupColours, WidthIsTheLeadingNumberRoundedAndHeld) {
-  const struct {
-    const char* typed;
-    int32_t width;
-  } cases[] = {{"3.5", 4}, {"2.5", 2}, {"abc", 0},   {"7px", 7},         {"", 0}, {"0", 0}, {"-3", 0},
-               {"50", 50}, {"51", 50}, {"1e30", 50}, {"99999999999", 50}};
-  for (const auto& c : cases) EXPECT_EQ(WidthFromText(QLatin1String(c.typed)), c.width) << c.typed;
 }
 
 QStringList commandTexts() {
@@ -301,6 +291,8 @@ TEST(SetupGraphs, PointsOfIntervalAndPeriod) {
   EXPECT_EQ(GraphPoints(5, 24), 288);
 }
 
+QString graphLabel(int g, int f) { return QStringLiteral("G%1F%2").arg(g).arg(f); }
+
 TEST(SetupGraphs, ChecksOfEachGraph) {
   const auto& m = shared().texts;
   struct Case {
@@ -310,34 +302,40 @@ TEST(SetupGraphs, ChecksOfEachGraph) {
     QString message;
   };
   const Case cases[] = {
-      {"blank interval becomes 1", {"", "0", "10", "1"}, -1, {}},
-      {"blank maximum becomes 0", {"1", "0", "", "1"}, 1, m.MsgMinimumHasToBeLess},
+      {"blank interval stands for 1", {"", "0", "10", "1"}, -1, {}},
+      {"blank maximum stands for 0", {"1", "0", "", "1"}, 1, m.MsgMinimumHasToBeLess},
       {"blank maximum under a negative minimum", {"1", "-5", "", "1"}, -1, {}},
       {"minimum equal to maximum", {"1", "3", "3", "1"}, 1, m.MsgMinimumHasToBeLess},
       {"interval 0", {"0", "0", "10", "1"}, 0, m.MsgIntervalCannotBeZero},
-      {"negative interval", {"-5", "0", "10", "1"}, 0, m.MsgIntervalCannotBeZero},
+      {"negative interval", {"-5", "0", "10", "1"}, 0, "G1F0 must be a whole number from 1 to 1440."},
+      {"interval of letters", {"x", "0", "10", "1"}, 0, "G1F0 must be a whole number from 1 to 1440."},
+      {"half an interval", {"2.5", "0", "10", "1"}, 0, "G1F0 must be a whole number from 1 to 1440."},
       {"period 0", {"1", "0", "10", "0"}, 3, m.MsgPeriodeCannotBeZero},
-      {"negative period", {"1", "0", "10", "-24"}, 3, m.MsgPeriodeCannotBeZero},
-      {"maximum beyond 16 bits", {"1", "0", "40000", "1"}, 2, ValueOutOfRangeText()},
+      {"negative period", {"1", "0", "10", "-24"}, 3, "G1F3 must be a whole number from 1 to 8760."},
+      {"period beyond a year", {"1", "0", "10", "8761"}, 3, "G1F3 must be a whole number from 1 to 8760."},
+      {"maximum beyond 16 bits", {"1", "0", "40000", "1"}, 2, "G1F2 must be a whole number from -32768 to 32767."},
   };
   for (const Case& c : cases) {
     GraphTexts t = graphs({"1", "0", "10", "1"}, c.g1);
-    const GraphCheck r = CheckGraphs(t);
+    const GraphCheck r = CheckGraphs(t, graphLabel);
     EXPECT_EQ(r.graph, c.field < 0 ? -1 : 1) << c.name;
     EXPECT_EQ(r.field, c.field) << c.name;
     EXPECT_EQ(r.message, c.message) << c.name;
   }
-  GraphTexts t = graphs({"2.5", "-5", "0", "3.5"});
-  const GraphCheck r = CheckGraphs(t);
+  GraphTexts t = graphs({"2", "-5", "0", "4,0"});
+  GraphCheck r = CheckGraphs(t, graphLabel);
   ASSERT_EQ(r.graph, -1);
   EXPECT_EQ(r.values[0].interval, 2);
   EXPECT_EQ(r.values[0].min, -5);
   EXPECT_EQ(r.values[0].max, 0);
   EXPECT_EQ(r.values[0].period, 4);
-  // A blank box shows its default afterwards.
-  t = graphs({"", "", "x", ""});
-  CheckGraphs(t);
-  EXPECT_EQ(t[0], (std::array<QString, 4>{"1", "0", "0", "24"}));
+  // Blank boxes stand for their defaults.
+  t = graphs({"", "-1", "", ""});
+  r = CheckGraphs(t, graphLabel);
+  ASSERT_EQ(r.graph, -1);
+  EXPECT_EQ(r.values[0].interval, 1);
+  EXPECT_EQ(r.values[0].max, 0);
+  EXPECT_EQ(r.values[0].period, 24);
 }
 
 TEST(SetupGraphs, ResizedHistoryKeepsItsNewestSamplesAtTheEnd) {

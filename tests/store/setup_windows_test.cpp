@@ -226,14 +226,20 @@ TEST_F(SetupWindows, NavigationRefusesWithItsMessageAndFocusAndStoresNothing) {
   click(&w, "Command1");
   ASSERT_EQ(sink.messages.size(), 1u);
   EXPECT_EQ(sink.messages[0].text, QStringLiteral("Griddistance cannot be zero"));
-  EXPECT_EQ(sink.messages[0].icon, ui::Icon::Information);
-  EXPECT_EQ(text(&w, "decimals"), QStringLiteral("2"));
+  EXPECT_EQ(text(&w, "decimals"), QStringLiteral("x")) << "a typo is kept for the user to mend";
   EXPECT_EQ(QApplication::focusWidget(), child(&w, "griddist"));
   EXPECT_EQ(w.result(), 0);
   EXPECT_EQ(shared().settings, before);
   EXPECT_FALSE(calls.contains("toolbar"));
-  // A field on another tab is brought forward.
+  // The typo in decimals is named next, by its label and range.
   type(&w, "griddist", "1");
+  click(&w, "Command1");
+  EXPECT_EQ(sink.lastText(), QStringLiteral("Decimals must be a whole number from 0 to 8."));
+  EXPECT_EQ(QApplication::focusWidget(), child(&w, "decimals"));
+  EXPECT_EQ(text(&w, "decimals"), QStringLiteral("x"));
+  EXPECT_EQ(shared().settings, before);
+  // A field on another tab is brought forward.
+  type(&w, "decimals", "3");
   type(&w, "variation", "east");
   click(&w, "Command1");
   EXPECT_EQ(sink.lastText(), QStringLiteral("Variation not numeric"));
@@ -360,7 +366,13 @@ TEST_F(SetupWindows, NavigationCrosshairColourAndFieldChecks) {
   click(&w, "EditCrosshairColor");  // cancelled: stays blue
   type(&w, "EditMargin", "0.5");
   emit child<QLineEdit>(&w, "EditMargin")->editingFinished();
-  EXPECT_EQ(text(&w, "EditMargin"), QString::number(double(shared().settings.ViewMargin), 'f', 2));
+  EXPECT_EQ(text(&w, "EditMargin"), QStringLiteral("0.5")) << "kept as typed, for OK to name";
+  click(&w, "Command1");
+  EXPECT_EQ(sink.lastText(), QStringLiteral("Margin must be a number from 0.1 to 0.4."));
+  EXPECT_EQ(child<QTabWidget>(&w, "TabStrip1")->currentIndex(), 2);
+  type(&w, "EditMargin", "0.333");
+  emit child<QLineEdit>(&w, "EditMargin")->editingFinished();
+  EXPECT_EQ(text(&w, "EditMargin"), QStringLiteral("0.33"));
   click(&w, "scaleplus");
   EXPECT_EQ(text(&w, "offset"), QStringLiteral("1"));
   click(&w, "Command1");
@@ -402,7 +414,7 @@ TEST_F(SetupWindows, DeviationTableIsWhatTheCompassUsesNext) {
   EXPECT_NEAR(CompassToTrue(90), 87, 1e-4);
 }
 
-TEST_F(SetupWindows, DeviationOutOfRangeBeepsWithTheFocusAndStoresNothing) {
+TEST_F(SetupWindows, DeviationOutOfRangeIsNamedWithTheFocusAndStoresNothing) {
   auto& table = shared().settings.DeviationTable;
   table.fill(1);
   gpsdev w;
@@ -411,10 +423,15 @@ TEST_F(SetupWindows, DeviationOutOfRangeBeepsWithTheFocusAndStoresNothing) {
   type(&w, "Text1(2)", "abc");
   type(&w, "Text1(5)", "360.5");
   click(&w, "Command1");
-  EXPECT_EQ(sink.beeps, 1);
-  EXPECT_TRUE(sink.messages.empty());
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.lastText(), QString::fromUtf8("Deviation at 45° must be a number from -360 to 360."));
+  EXPECT_EQ(QApplication::focusWidget(), child(&w, "Text1(2)"));
+  EXPECT_EQ(text(&w, "Text1(2)"), QStringLiteral("abc"));
+  for (float v : table) EXPECT_FLOAT_EQ(v, 1);
+  type(&w, "Text1(2)", "");
+  click(&w, "Command1");
+  EXPECT_EQ(sink.lastText(), QString::fromUtf8("Deviation at 112.5° must be a number from -360 to 360."));
   EXPECT_EQ(QApplication::focusWidget(), child(&w, "Text1(5)"));
-  EXPECT_EQ(text(&w, "Text1(2)"), QStringLiteral("0"));
   for (float v : table) EXPECT_FLOAT_EQ(v, 1);
   // Enter works as OK.
   type(&w, "Text1(5)", "-360");
@@ -451,16 +468,22 @@ TEST_F(SetupWindows, ColoursAndWidthsStoreOnOkOnly) {
   click(&w, "col_rts");
   colourAnswer.reset();
   click(&w, "col_wps");  // cancelled: kept
-  type(&w, "width_rts", "3.5");
-  type(&w, "width_rdr", "80");
-  type(&w, "width_pos", "");
   const int32_t waypoints = s.ColorWaypoints;
+  // A width the pens cannot draw is named, and no pen changes.
+  for (const char* typed : {"3.5", "80", "", "7px", "0"}) {
+    type(&w, "width_rts", typed);
+    click(&w, "Command1");
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Width (Routes) must be a whole number from 1 to 50.")) << typed;
+    EXPECT_EQ(s.ColorRoutes, 0x00ff00) << typed;
+    EXPECT_EQ(s.WidthRoutes, 3) << typed;
+  }
+  type(&w, "width_rts", "4");
+  type(&w, "width_rdr", "50");
   click(&w, "Command1");
   EXPECT_EQ(s.ColorRoutes, 0x0000ff);  // red in the lowest byte
   EXPECT_EQ(s.ColorWaypoints, waypoints);
   EXPECT_EQ(s.WidthRoutes, 4);
   EXPECT_EQ(s.WidthRadar, 50);
-  EXPECT_EQ(s.WidthPosition, 0);
 }
 
 // ---- toolbar --------------------------------------------------------------------------
