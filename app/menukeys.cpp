@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -163,6 +164,17 @@ void Activate(const MnemonicTarget& t) {
   }
 }
 
+// Opens the main menu whose underlined letter e is, if any.
+void OpenMenuOfLetter(gps& main, const QKeyEvent& e) {
+  const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(e.key())));
+  QMenuBar* bar = main.menuBar();
+  for (QAction* menu : bar->actions())
+    if (menu->isVisible() && menu->isEnabled() && QKeySequence::mnemonic(menu->text()) == pressed) {
+      bar->setActiveAction(menu);
+      return;
+    }
+}
+
 // The child window's cancel button: by its name first, else by its caption.
 QPushButton* CancelButton(QWidget* window) {
   const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
@@ -245,11 +257,6 @@ bool ChildWindowKey(QMdiSubWindow* frame, const QKeyEvent& e) {
   return false;
 }
 
-QWidget* ChildMnemonicTarget(QMdiSubWindow* frame, const QKeyEvent& e) {
-  const auto found = MnemonicTargets(frame, e);
-  return found.empty() ? nullptr : found.front().widget;
-}
-
 MenuKeysFirst::MenuKeysFirst(gps* main) : QObject(main), main_(main) { qApp->installEventFilter(this); }
 
 bool MenuKeysFirst::eventFilter(QObject* watched, QEvent* event) {
@@ -260,9 +267,14 @@ bool MenuKeysFirst::eventFilter(QObject* watched, QEvent* event) {
 
   if (type == QEvent::KeyPress) {
     // The key press of an underlined letter claimed for a child window.
-    if (mnemonicFrame_ && key.key() == mnemonicKey_) {
+    if (mnemonicKey_ && key.key() == mnemonicKey_) {
       QMdiSubWindow* frame = mnemonicFrame_;
       mnemonicFrame_ = nullptr;
+      mnemonicKey_ = 0;
+      if (!frame) {
+        OpenMenuOfLetter(*main_, key);
+        return true;
+      }
       const auto found = MnemonicTargets(frame, key);
       if (found.size() == 1) {
         Activate(found.front());
@@ -286,9 +298,19 @@ bool MenuKeysFirst::eventFilter(QObject* watched, QEvent* event) {
   // The main window's own controls and its child windows; not a dialog or a menu of its own.
   if (w != main_ && !main_->isAncestorOf(w)) return false;
   mnemonicFrame_ = nullptr;
-  if (QMdiSubWindow* frame = ChildFrameOf(*main_, w); frame && !MnemonicTargets(frame, key).empty()) {
+  mnemonicKey_ = 0;
+  QMdiSubWindow* frame = ChildFrameOf(*main_, w);
+  if (frame && !MnemonicTargets(frame, key).empty()) {
     // The child's underlined letter comes before the menu bar's: its key press acts on it.
     mnemonicFrame_ = frame;
+    mnemonicKey_ = key.key();
+    event->accept();
+    return true;
+  }
+  for (QMdiSubWindow* other : main_->mdiArea()->subWindowList()) {
+    if (other == frame || MnemonicTargets(other, key).empty()) continue;
+    // Another child window's letter: its button is no key of the window the user is in (and
+    // would make the menu bar's letter ambiguous). The menu with the letter opens, if any.
     mnemonicKey_ = key.key();
     event->accept();
     return true;

@@ -38,13 +38,11 @@ bool TextFieldKeeps(const QWidget* w, const QKeyEvent& e);
 // True when the key was used.
 bool ChildWindowKey(QMdiSubWindow* frame, const QKeyEvent& e);
 
-// The control of the child window that Alt+letter e stands for, by its underlined letter
-// (a button, a label's buddy, a group box or a tab), or null.
-QWidget* ChildMnemonicTarget(QMdiSubWindow* frame, const QKeyEvent& e);
-
 // Installed on the application for the main window: a key of an enabled menu item pressed
-// in the window goes to the menu, unless a text field has the keyboard and keeps the key;
-// Alt+letter in a child window with that underlined letter goes to the child.
+// in the window goes to the menu, unless a text field has the keyboard and keeps the key.
+// Alt+letter goes to the control of the child window in use with that underlined letter (a
+// button, a label's buddy, a group box, a tab), else to the menu bar: never to a control of
+// another child window.
 class MenuKeysFirst : public QObject {
  public:
   explicit MenuKeysFirst(gps* main);

@@ -303,6 +303,12 @@ TEST(MenuKeys, AChildStillClosesByCtrlF4AndItsCloseBox) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(m.f.frame(QStringLiteral("gpscalc")), nullptr) << "Ctrl+F4";
 
+  QMdiSubWindow* simul = m.open("gpssimul");
+  ASSERT_NE(simul, nullptr);
+  auto* ok = simul->widget()->findChild<QPushButton*>(QStringLiteral("ok"));
+  ASSERT_NE(ok, nullptr);
+  QObject::disconnect(ok, &QAbstractButton::clicked, nullptr, nullptr);
+  QSignalSpy okPressed(ok, &QAbstractButton::clicked);
   QMdiSubWindow* instr = m.open("gpsinstr");
   ASSERT_NE(instr, nullptr);
   const QPoint box = test::TitleBarButton(*instr, QStyle::SC_TitleBarCloseButton);
@@ -433,7 +439,7 @@ TEST(ChildWindowKeys, EnterEscapeAndUnderlinedLettersReachTheChildsButtons) {
 
 // An update list: Alt+W is its "&Waypoints" button, not the Window menu, and Alt+N its
 // "&New". A child without the letter leaves it to the main menu: Alt+O over the instruments
-// opens "F&olders".
+// opens "F&olders", and does not press the "&Ok" of the simulator open behind them.
 TEST(ChildWindowKeys, AListsLettersComeBeforeTheMenuBarsAndOthersReachIt) {
   MainWindowOnScreen m;
   ASSERT_TRUE(m.active());
@@ -456,6 +462,12 @@ TEST(ChildWindowKeys, AListsLettersComeBeforeTheMenuBarsAndOthersReachIt) {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   }
 
+  QMdiSubWindow* simul = m.open("gpssimul");
+  ASSERT_NE(simul, nullptr);
+  auto* ok = simul->widget()->findChild<QPushButton*>(QStringLiteral("ok"));
+  ASSERT_NE(ok, nullptr);
+  QObject::disconnect(ok, &QAbstractButton::clicked, nullptr, nullptr);
+  QSignalSpy okPressed(ok, &QAbstractButton::clicked);
   QMdiSubWindow* instr = m.open("gpsinstr");
   ASSERT_NE(instr, nullptr);
   m.f.w->mdiArea()->setActiveSubWindow(instr);
@@ -465,6 +477,7 @@ TEST(ChildWindowKeys, AListsLettersComeBeforeTheMenuBarsAndOthersReachIt) {
   ASSERT_NE(popup, nullptr) << "the Folders menu";
   EXPECT_EQ(popup->title(), m.f.w->menuBar()->findChild<QMenu*>(QStringLiteral("m_folders"))->title());
   popup->close();
+  EXPECT_EQ(okPressed.count(), 0) << "the simulator behind";
 }
 
 }  // namespace
