@@ -364,8 +364,8 @@ TEST(MenuKeys, CtrlYRedoesAndTheDesktopsLineKeysStayInTheField) {
   EXPECT_EQ(course->text(), typed);
 }
 
-// The child windows with Ok and Cancel (the simulator, Go to, the update lists of datums and
-// ellipsoids, the deviation table) as a user drives them from a text field: Enter presses the
+// The child windows with Ok and Cancel (the simulator, Go to, the sound set-up, the info
+// database, the deviation table) as a user drives them from a text field: Enter presses the
 // default button, Escape the cancel button, and the window's own underlined letters come
 // before the main menu's (Alt+O is the simulator's "&Ok", not "F&olders"; Alt+C its
 // "&Cancel", not "&Charts"). With a button focused, Enter presses that button. The buttons'
@@ -380,8 +380,8 @@ TEST(ChildWindowKeys, EnterEscapeAndUnderlinedLettersReachTheChildsButtons) {
   };
   const Row rows[] = {{"gpssimul", "ok", "cancel"},
                       {"gpsgoto", "ok", "cancel"},
-                      {"gpsdatum", "c_ok", "c_cancel"},
-                      {"gpselips", "Command1", "Command2"},
+                      {"gpssound", "Command1", "Command2"},
+                      {"gpscinfo", "Command1", "Command2"},
                       {"gpsdev", "Command1", "Command2"}};
   bool someLetterIsAlsoTheMenus = false;
   for (const Row& r : rows) {
