@@ -1,19 +1,27 @@
 #include "app/menukeys.h"
 
-#include <QAction>
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTextEdit>
+#include <vector>
 
 #include "app/gps.h"
 #include "app/menutree.h"
+#include "store/state.h"
 
 namespace bw {
 
@@ -29,10 +37,8 @@ QAction* menuItemOfKey(const gps& main, const QKeyEvent& e) {
   return nullptr;
 }
 
-// A text field takes the desktop's editing keys for itself (select all, undo, redo, cut, copy,
-// paste): a user who selects a typed course and types over it must not zoom the chart. A
-// field that cannot be edited keeps only those that read it.
-bool TextFieldTakes(const QWidget* w, const QKeyEvent& e) {
+// Whether w is a text field, and whether it can be edited.
+bool IsTextField(const QWidget* w, bool* editable) {
   bool readOnly = false;
   if (const auto* line = qobject_cast<const QLineEdit*>(w))
     readOnly = line->isReadOnly();
@@ -47,9 +53,141 @@ bool TextFieldTakes(const QWidget* w, const QKeyEvent& e) {
   } else {
     return false;
   }
-  if (e.matches(QKeySequence::SelectAll) || e.matches(QKeySequence::Copy)) return true;
-  return !readOnly && (e.matches(QKeySequence::Undo) || e.matches(QKeySequence::Redo) ||
-                       e.matches(QKeySequence::Cut) || e.matches(QKeySequence::Paste));
+  *editable = !readOnly;
+  return true;
+}
+
+// The keys that read a text field: select, copy and the cursor's moves.
+constexpr QKeySequence::StandardKey kReadingKeys[] = {
+    QKeySequence::SelectAll,          QKeySequence::Copy,
+    QKeySequence::Deselect,           QKeySequence::MoveToNextChar,
+    QKeySequence::MoveToPreviousChar, QKeySequence::MoveToNextWord,
+    QKeySequence::MoveToPreviousWord, QKeySequence::MoveToNextLine,
+    QKeySequence::MoveToPreviousLine, QKeySequence::MoveToNextPage,
+    QKeySequence::MoveToPreviousPage, QKeySequence::MoveToStartOfLine,
+    QKeySequence::MoveToEndOfLine,    QKeySequence::MoveToStartOfBlock,
+    QKeySequence::MoveToEndOfBlock,   QKeySequence::MoveToStartOfDocument,
+    QKeySequence::MoveToEndOfDocument, QKeySequence::SelectNextChar,
+    QKeySequence::SelectPreviousChar, QKeySequence::SelectNextWord,
+    QKeySequence::SelectPreviousWord, QKeySequence::SelectNextLine,
+    QKeySequence::SelectPreviousLine, QKeySequence::SelectNextPage,
+    QKeySequence::SelectPreviousPage, QKeySequence::SelectStartOfLine,
+    QKeySequence::SelectEndOfLine,    QKeySequence::SelectStartOfBlock,
+    QKeySequence::SelectEndOfBlock,   QKeySequence::SelectStartOfDocument,
+    QKeySequence::SelectEndOfDocument,
+};
+
+// The keys that change it.
+constexpr QKeySequence::StandardKey kEditingKeys[] = {
+    QKeySequence::Undo,          QKeySequence::Redo,
+    QKeySequence::Cut,           QKeySequence::Paste,
+    QKeySequence::Delete,        QKeySequence::Backspace,
+    QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+    QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine,
+};
+
+// Ctrl+Y: redo on Windows and in most programs of other desktops; Qt binds it on Windows
+// alone, so elsewhere the program does the redo itself.
+bool IsCtrlY(const QKeyEvent& e) {
+  return e.key() == Qt::Key_Y && (e.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+void RedoIn(QWidget* w) {
+  if (auto* line = qobject_cast<QLineEdit*>(w))
+    line->redo();
+  else if (auto* text = qobject_cast<QTextEdit*>(w))
+    text->redo();
+  else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+    plain->redo();
+  else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    if (combo->lineEdit()) combo->lineEdit()->redo();
+  } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+    if (auto* line = spin->findChild<QLineEdit*>()) line->redo();
+  }
+}
+
+// The child window of the main window's area that w belongs to, or null.
+QMdiSubWindow* ChildFrameOf(const gps& main, QWidget* w) {
+  for (; w; w = w->parentWidget())
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) return frame->mdiArea() == main.mdiArea() ? frame : nullptr;
+  return nullptr;
+}
+
+bool Usable(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
+
+// A control an underlined letter stands for; tab is the tab of a tab bar.
+struct MnemonicTarget {
+  QWidget* widget;
+  int tab = -1;
+};
+
+std::vector<MnemonicTarget> MnemonicTargets(QMdiSubWindow* frame, const QKeyEvent& e) {
+  std::vector<MnemonicTarget> found;
+  QWidget* window = frame->widget();
+  if (!window || (e.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return found;
+  const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(e.key())));
+  const auto stands = [&](const QString& text) { return QKeySequence::mnemonic(text) == pressed; };
+  for (QWidget* c : window->findChildren<QWidget*>()) {
+    if (!Usable(c)) continue;
+    if (auto* button = qobject_cast<QAbstractButton*>(c)) {
+      if (stands(button->text())) found.push_back({button});
+    } else if (auto* label = qobject_cast<QLabel*>(c)) {
+      if (Usable(label->buddy()) && stands(label->text())) found.push_back({label->buddy()});
+    } else if (auto* group = qobject_cast<QGroupBox*>(c)) {
+      if (stands(group->title())) found.push_back({group});
+    } else if (auto* tabs = qobject_cast<QTabBar*>(c)) {
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->isTabEnabled(i) && tabs->isTabVisible(i) && stands(tabs->tabText(i))) found.push_back({tabs, i});
+    }
+  }
+  return found;
+}
+
+// What the control's underlined letter does: a button is pressed, a tab is shown, a group
+// box is ticked or gives the keyboard to its first control, a label's buddy takes it.
+void Activate(const MnemonicTarget& t) {
+  if (auto* tabs = qobject_cast<QTabBar*>(t.widget)) {
+    tabs->setCurrentIndex(t.tab);
+  } else if (auto* group = qobject_cast<QGroupBox*>(t.widget)) {
+    if (group->isCheckable()) {
+      group->setChecked(!group->isChecked());
+      return;
+    }
+    for (QWidget* c : group->findChildren<QWidget*>())
+      if (Usable(c) && (c->focusPolicy() & Qt::TabFocus)) {
+        c->setFocus(Qt::ShortcutFocusReason);
+        break;
+      }
+  } else {
+    if (t.widget->focusPolicy() != Qt::NoFocus) t.widget->setFocus(Qt::ShortcutFocusReason);
+    if (auto* button = qobject_cast<QAbstractButton*>(t.widget)) button->click();
+  }
+}
+
+// Opens the main menu whose underlined letter e is, if any.
+void OpenMenuOfLetter(gps& main, const QKeyEvent& e) {
+  const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(e.key())));
+  QMenuBar* bar = main.menuBar();
+  for (QAction* menu : bar->actions())
+    if (menu->isVisible() && menu->isEnabled() && QKeySequence::mnemonic(menu->text()) == pressed) {
+      bar->setActiveAction(menu);
+      return;
+    }
+}
+
+// The child window's cancel button: by its name first, else by its caption.
+QPushButton* CancelButton(QWidget* window) {
+  const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+  for (QPushButton* b : buttons) {
+    const QString& n = b->objectName();
+    if (b->isVisible() && (n == QLatin1String("cancel") || n == QLatin1String("c_cancel") ||
+                           n == QLatin1String("ButtonCancel")))
+      return b;
+  }
+  const QString& word = shared().texts.WordCancel;
+  for (QPushButton* b : buttons)
+    if (b->isVisible() && !word.isEmpty() && b->text() == word) return b;
+  return nullptr;
 }
 
 }  // namespace
@@ -66,26 +204,120 @@ const QList<QKeySequence>& MenuShortcutKeys() {
 
 void GiveMenuKeysWay(QMdiSubWindow* frame) {
   QList<QAction*> own = frame->actions();
-  if (QMenu* system = frame->systemMenu()) own += system->actions();
+  QAction* close = nullptr;
+  if (QMenu* system = frame->systemMenu()) {
+    own += system->actions();
+    // The system menu ends with its Close.
+    if (!system->actions().isEmpty()) close = system->actions().constLast();
+  }
   for (QAction* a : own) {
     QList<QKeySequence> keep;
     for (const QKeySequence& k : a->shortcuts())
       if (!MenuShortcutKeys().contains(k)) keep << k;
-    if (keep.size() != a->shortcuts().size()) a->setShortcuts(keep);
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    if (a == close && !keep.contains(ctrlF4)) keep.prepend(ctrlF4);
+    if (keep != a->shortcuts()) a->setShortcuts(keep);
   }
+}
+
+bool TextFieldKeeps(const QWidget* w, const QKeyEvent& e) {
+  bool editable = false;
+  if (!IsTextField(w, &editable)) return false;
+  for (QKeySequence::StandardKey k : kReadingKeys)
+    if (e.matches(k)) return true;
+  if (!editable) return false;
+  for (QKeySequence::StandardKey k : kEditingKeys)
+    if (e.matches(k)) return true;
+  return IsCtrlY(e);
+}
+
+bool ChildWindowKey(QMdiSubWindow* frame, const QKeyEvent& e) {
+  QWidget* window = frame->widget();
+  if (!window || (e.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) {
+    // As in a dialog: the focused button, else the default one.
+    auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (focused && window->isAncestorOf(focused) && Usable(focused)) {
+      focused->click();
+      return true;
+    }
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+      if (!b->isDefault() || !b->isVisible()) continue;
+      if (b->isEnabled()) b->click();
+      return true;
+    }
+    return false;
+  }
+  if (e.key() == Qt::Key_Escape) {
+    QPushButton* cancel = CancelButton(window);
+    if (!cancel) return false;
+    if (cancel->isEnabled()) cancel->click();
+    return true;
+  }
+  return false;
 }
 
 MenuKeysFirst::MenuKeysFirst(gps* main) : QObject(main), main_(main) { qApp->installEventFilter(this); }
 
 bool MenuKeysFirst::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType()) return false;
+  const QEvent::Type type = event->type();
+  if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !watched->isWidgetType()) return false;
   auto* w = static_cast<QWidget*>(watched);
+  const auto& key = *static_cast<QKeyEvent*>(event);
+
+  if (type == QEvent::KeyPress) {
+    // The key press of an underlined letter claimed for a child window.
+    if (mnemonicKey_ && key.key() == mnemonicKey_) {
+      QMdiSubWindow* frame = mnemonicFrame_;
+      mnemonicFrame_ = nullptr;
+      mnemonicKey_ = 0;
+      if (!frame) {
+        OpenMenuOfLetter(*main_, key);
+        return true;
+      }
+      const auto found = MnemonicTargets(frame, key);
+      if (found.size() == 1) {
+        Activate(found.front());
+      } else if (!found.empty()) {
+        // Several controls share the letter: each press gives the keyboard to the next.
+        size_t next = 0;
+        for (size_t i = 0; i < found.size(); ++i)
+          if (found[i].widget == QApplication::focusWidget()) next = (i + 1) % found.size();
+        found[next].widget->setFocus(Qt::ShortcutFocusReason);
+      }
+      return true;
+    }
+    // Redo by Ctrl+Y where the desktop does not bind it.
+    if (IsCtrlY(key) && !key.matches(QKeySequence::Redo) && TextFieldKeeps(w, key)) {
+      RedoIn(w);
+      return true;
+    }
+    return false;
+  }
+
   // The main window's own controls and its child windows; not a dialog or a menu of its own.
   if (w != main_ && !main_->isAncestorOf(w)) return false;
-  const auto& key = *static_cast<QKeyEvent*>(event);
+  mnemonicFrame_ = nullptr;
+  mnemonicKey_ = 0;
+  QMdiSubWindow* frame = ChildFrameOf(*main_, w);
+  if (frame && !MnemonicTargets(frame, key).empty()) {
+    // The child's underlined letter comes before the menu bar's: its key press acts on it.
+    mnemonicFrame_ = frame;
+    mnemonicKey_ = key.key();
+    event->accept();
+    return true;
+  }
+  for (QMdiSubWindow* other : main_->mdiArea()->subWindowList()) {
+    if (other == frame || MnemonicTargets(other, key).empty()) continue;
+    // Another child window's letter: its button is no key of the window the user is in (and
+    // would make the menu bar's letter ambiguous). The menu with the letter opens, if any.
+    mnemonicKey_ = key.key();
+    event->accept();
+    return true;
+  }
   const QAction* item = menuItemOfKey(*main_, key);
   if (!item || !item->isEnabled()) return false;
-  if (TextFieldTakes(w, key)) {
+  if (TextFieldKeeps(w, key)) {
     // Taken by the field: the key press goes to it and the menu item does not fire.
     event->accept();
     return true;

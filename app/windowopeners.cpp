@@ -2,6 +2,7 @@
 // (a second command brings the open one forward), modal ones for the length of the
 // command.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QColor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -128,6 +129,11 @@ class ChildFrame : public QMdiSubWindow {
       QMdiSubWindow::mouseMoveEvent(&hover);
     }
     QMdiSubWindow::mousePressEvent(e);
+  }
+  // A key no control of the window took: Enter and Escape as in a dialog.
+  void keyPressEvent(QKeyEvent* e) override {
+    QMdiSubWindow::keyPressEvent(e);
+    if (!e->isAccepted() && ChildWindowKey(this, *e)) e->accept();
   }
 };
 

@@ -174,9 +174,6 @@ FormBSB::FormBSB(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(ButtonNext_);
   buttons->addWidget(ButtonCancel_);
   outer->addLayout(buttons);
-  ButtonNext_->setAutoDefault(false);
-  ButtonPrev_->setAutoDefault(false);
-  ButtonCancel_->setAutoDefault(false);
 
   connect(ButtonBrowse_, &QPushButton::clicked, this, &FormBSB::ButtonBrowse_Click);
   connect(ButtonBrowseDestDir_, &QPushButton::clicked, this, &FormBSB::ButtonBrowseDestDir_Click);
@@ -292,6 +289,19 @@ void FormBSB::ShowPage(int page) {
   ButtonNext_->setEnabled(true);
   ButtonNext_->setText(page == 4 ? t.WordStart : t.WordNext);
   ButtonCancel_->setText(last ? t.WordOk : t.WordCancel);
+  // Enter goes on (Next, Start, and Ok on the results) from wherever the keyboard is,
+  // unless a focused button takes it for itself.
+  (last ? ButtonCancel_ : ButtonNext_)->setDefault(true);
+  // The keyboard stays in the window: a page that took it along as it was hidden (or a scan
+  // that disabled the focused control) hands it to the new page's first control.
+  const QWidget* focused = QApplication::focusWidget();
+  if (isVisible() && (!focused || !isAncestorOf(focused))) {
+    for (QWidget* c : Page_[page - 1]->findChildren<QWidget*>())
+      if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)) {
+        c->setFocus(Qt::TabFocusReason);
+        break;
+      }
+  }
 }
 
 void FormBSB::FindChartFiles() {

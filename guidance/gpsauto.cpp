@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -82,7 +81,6 @@ gpsauto::gpsauto(QWidget* parent)
   connect(buttons_[6], &QPushButton::clicked, this, &gpsauto::Command6_Click);
   connect(buttons_[7], &QPushButton::clicked, this, &gpsauto::Command7_Click);
   connect(buttons_[8], &QPushButton::clicked, this, &gpsauto::Command8_Click);
-  buttons_[3]->setShortcut(QKeySequence(Qt::Key_Escape));
   connect(timer1_, &QTimer::timeout, this, &gpsauto::Timer1_Timer);
 
   // Load.

@@ -65,7 +65,6 @@ gpssound::gpssound(QWidget* parent) : QWidget(parent), sound_(new QCheckBox(this
   auto* cancel = new QPushButton(this);
   cancel->setObjectName(QStringLiteral("Command2"));
   cancel->setAutoDefault(false);
-  cancel->setShortcut(Qt::Key_Escape);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(ok);

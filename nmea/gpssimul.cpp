@@ -154,6 +154,7 @@ gpssimul::gpssimul(QWidget* parent, nmea::NmeaInput* input)
 
   ok_ = new QPushButton(QStringLiteral("&Ok"), this);
   ok_->setObjectName(QStringLiteral("ok"));
+  ok_->setDefault(true);
   cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
   cancel_->setObjectName(QStringLiteral("cancel"));
 

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "chartview/overlaypictures.h"
 #include "geodesy/windowfields.h"
@@ -89,11 +88,6 @@ gpscinfo::gpscinfo(QWidget* parent) : QWidget(parent) {
   cancel->setGeometry(Twips(2760, 2000, 1215, 375));
   connect(create, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  // Enter creates, Esc cancels.
-  for (QLineEdit* f : {naam_, version_, copyright_, area_})
-    connect(f, &QLineEdit::returnPressed, this, [this] { Command1_Click(); });
-  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(esc, &QShortcut::activated, this, [this] { Command2_Click(); });
 
   Form_Load();
 }

@@ -1,5 +1,4 @@
 // The deviation table editor `gpsdev`.
-#include <QAction>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,8 +28,6 @@ gpsdev::gpsdev(QWidget* parent) : QWidget(parent) {
     g->addWidget(MakeLabel(this, QStringLiteral("Label1(%1)").arg(i), QString::number(i * 22.5) + QChar(0xB0)), row,
                  col);
     text1_[size_t(i)] = MakeField(this, QStringLiteral("Text1(%1)").arg(i), this);
-    // Enter is the OK button's, as in a dialog.
-    connect(text1_[size_t(i)], &QLineEdit::returnPressed, this, [this] { Command1_Click(); });
     g->addWidget(text1_[size_t(i)], row, col + 1);
   }
   auto* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("&Ok"));
@@ -47,11 +44,6 @@ gpsdev::gpsdev(QWidget* parent) : QWidget(parent) {
   main->setSizeConstraint(QLayout::SetFixedSize);
   connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  auto* escape = new QAction(this);
-  escape->setShortcut(Qt::Key_Escape);
-  escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QAction::triggered, this, [this] { Command2_Click(); });
-  addAction(escape);
 
   SetWindowHelp(this, 1041);
   SetTexts_gpsdev(this);

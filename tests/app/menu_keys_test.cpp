@@ -1,12 +1,17 @@
 // The keys the main menu shows, pressed while a child window or the main window has the
 // keyboard: each one reaches its menu item (the child's frame does not take Ctrl+W for
-// closing) except the desktop's editing keys in a text field, which the field keeps; no two
-// share a key, and a child window still closes by Ctrl+F4 and by its close box.
+// closing) except the editing keys in a text field, which the field keeps as the desktop in
+// use binds them; no two share a key, and a child window still closes by Ctrl+F4 and by its
+// close box. A child window's own keys (its underlined letters, Enter, Escape) come before
+// the main menu's. Run on the offscreen platform and again under X11 (xcb), whose bindings
+// differ (Ctrl+W alone closes there, Ctrl+E moves to the end of a line, Ctrl+Y is no redo).
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -77,14 +82,21 @@ TEST(MenuKeys, ShowWindOpensTheWindWindowOverAChild) {
   EXPECT_EQ(field->text(), QStringLiteral("12"));
 }
 
-// The desktop's editing keys a text field keeps for itself; one that cannot be edited keeps
-// only those that read it.
+// The editing keys a text field keeps for itself, as the desktop in use binds them; one that
+// cannot be edited keeps only those that read it (select, copy, the cursor's moves). Ctrl+Y
+// is redo in an editable field on every desktop.
 bool FieldKeeps(const QKeySequence& key, bool editable) {
-  QList<QKeySequence::StandardKey> kept = {QKeySequence::SelectAll, QKeySequence::Copy};
-  if (editable) kept += {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Paste};
+  QList<QKeySequence::StandardKey> kept = {
+      QKeySequence::SelectAll,          QKeySequence::Copy,           QKeySequence::MoveToStartOfLine,
+      QKeySequence::MoveToEndOfLine,    QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
+      QKeySequence::MoveToStartOfBlock, QKeySequence::MoveToEndOfBlock, QKeySequence::Deselect};
+  if (editable)
+    kept += {QKeySequence::Undo,   QKeySequence::Redo,           QKeySequence::Cut,
+             QKeySequence::Paste,  QKeySequence::Delete,         QKeySequence::DeleteEndOfLine,
+             QKeySequence::DeleteCompleteLine, QKeySequence::DeleteStartOfWord};
   for (QKeySequence::StandardKey k : kept)
     if (QKeySequence::keyBindings(k).contains(key)) return true;
-  return false;
+  return editable && key == QKeySequence(Qt::CTRL | Qt::Key_Y);
 }
 
 // A child window of text fields of every kind, framed as the program frames its children.
@@ -291,6 +303,12 @@ TEST(MenuKeys, AChildStillClosesByCtrlF4AndItsCloseBox) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(m.f.frame(QStringLiteral("gpscalc")), nullptr) << "Ctrl+F4";
 
+  QMdiSubWindow* simul = m.open("gpssimul");
+  ASSERT_NE(simul, nullptr);
+  auto* ok = simul->widget()->findChild<QPushButton*>(QStringLiteral("ok"));
+  ASSERT_NE(ok, nullptr);
+  QObject::disconnect(ok, &QAbstractButton::clicked, nullptr, nullptr);
+  QSignalSpy okPressed(ok, &QAbstractButton::clicked);
   QMdiSubWindow* instr = m.open("gpsinstr");
   ASSERT_NE(instr, nullptr);
   const QPoint box = test::TitleBarButton(*instr, QStyle::SC_TitleBarCloseButton);
@@ -298,6 +316,168 @@ TEST(MenuKeys, AChildStillClosesByCtrlF4AndItsCloseBox) {
   test::ClickAfterMove(*instr, box);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(m.f.frame(QStringLiteral("gpsinstr")), nullptr) << "the close box";
+}
+
+// The run tries the desktop it names: under X11 the bindings are X11's, as users of that
+// desktop have them.
+TEST(DesktopKeys, TheRunHasTheBindingsOfItsPlatform) {
+  const QByteArray wanted = qgetenv("BW_EXPECT_PLATFORM");
+  if (wanted.isEmpty()) GTEST_SKIP() << "runs only in the rerun on a named platform";
+  ASSERT_EQ(QGuiApplication::platformName(), QString::fromLatin1(wanted));
+  if (wanted == "xcb") {
+    EXPECT_EQ(QKeySequence::keyBindings(QKeySequence::Close), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_W)});
+    EXPECT_TRUE(QKeySequence::keyBindings(QKeySequence::MoveToEndOfLine).contains(QKeySequence(Qt::CTRL | Qt::Key_E)));
+    EXPECT_FALSE(QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+  }
+}
+
+// In Mercator calculations' Course: Ctrl+Z undoes the typing and Ctrl+Y brings it back,
+// on every desktop, without Show waypoints; Ctrl+E moves to the end of the line where the
+// desktop binds it so (X11), and elsewhere asks for a log entry as the Log menu says.
+TEST(MenuKeys, CtrlYRedoesAndTheDesktopsLineKeysStayInTheField) {
+  MainWindowOnScreen m;
+  ASSERT_TRUE(m.active());
+  m.f.provide({QStringLiteral("gpswshow"), QStringLiteral("gpsltext")});
+  QMdiSubWindow* calc = m.open("gpscalc");
+  ASSERT_NE(calc, nullptr);
+  auto* course = calc->widget()->findChild<QLineEdit*>(QStringLiteral("course"));
+  ASSERT_NE(course, nullptr);
+  course->setFocus();
+  course->clear();
+  QTest::keyClicks(course, QStringLiteral("123"));
+  const QString typed = course->text();
+  ASSERT_EQ(typed, QStringLiteral("123"));
+  QTest::keyClick(course, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_NE(course->text(), typed) << "undone";
+  QTest::keyClick(course, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(course->text(), typed) << "redone";
+  EXPECT_TRUE(m.f.opened.isEmpty()) << m.f.opened.join(QLatin1Char(',')).toStdString();
+
+  course->setCursorPosition(0);
+  QTest::keyClick(course, Qt::Key_E, Qt::ControlModifier);
+  if (QKeySequence::keyBindings(QKeySequence::MoveToEndOfLine).contains(QKeySequence(Qt::CTRL | Qt::Key_E))) {
+    EXPECT_EQ(course->cursorPosition(), int(typed.size()));
+    EXPECT_TRUE(m.f.opened.isEmpty()) << m.f.opened.join(QLatin1Char(',')).toStdString();
+  } else {
+    EXPECT_EQ(m.f.opened, QStringList{QStringLiteral("gpsltext modal")});
+  }
+  EXPECT_EQ(course->text(), typed);
+}
+
+// The child windows with Ok and Cancel (the simulator, Go to, the sound set-up, the info
+// database, the deviation table) as a user drives them from a text field: Enter presses the
+// default button, Escape the cancel button, and the window's own underlined letters come
+// before the main menu's (Alt+O is the simulator's "&Ok", not "F&olders"; Alt+C its
+// "&Cancel", not "&Charts"). With a button focused, Enter presses that button. The buttons'
+// commands are held back; only the keys' way to them is tried.
+TEST(ChildWindowKeys, EnterEscapeAndUnderlinedLettersReachTheChildsButtons) {
+  MainWindowOnScreen m;
+  ASSERT_TRUE(m.active());
+  struct Row {
+    const char* window;
+    const char* ok;
+    const char* cancel;
+  };
+  const Row rows[] = {{"gpssimul", "ok", "cancel"},
+                      {"gpsgoto", "ok", "cancel"},
+                      {"gpssound", "Command1", "Command2"},
+                      {"gpscinfo", "Command1", "Command2"},
+                      {"gpsdev", "Command1", "Command2"}};
+  bool someLetterIsAlsoTheMenus = false;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.window);
+    QMdiSubWindow* frame = m.open(r.window);
+    ASSERT_NE(frame, nullptr);
+    auto* ok = frame->widget()->findChild<QPushButton*>(QLatin1String(r.ok));
+    auto* cancel = frame->widget()->findChild<QPushButton*>(QLatin1String(r.cancel));
+    ASSERT_TRUE(ok && cancel);
+    for (QPushButton* b : {ok, cancel}) {
+      QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
+      b->setEnabled(true);
+    }
+    QSignalSpy okPressed(ok, &QAbstractButton::clicked), cancelPressed(cancel, &QAbstractButton::clicked);
+    QLineEdit* field = nullptr;
+    for (QLineEdit* f : frame->widget()->findChildren<QLineEdit*>())
+      if (f->isVisible() && f->isEnabled() && !f->isReadOnly()) {
+        field = f;
+        break;
+      }
+    ASSERT_NE(field, nullptr);
+    const auto fromField = [&](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+      m.f.w->mdiArea()->setActiveSubWindow(frame);
+      field->setFocus();
+      ASSERT_EQ(QApplication::focusWidget(), field);
+      QTest::keyClick(field, key, mods);
+    };
+    fromField(Qt::Key_Return);
+    EXPECT_EQ(okPressed.count(), 1) << "Enter";
+    fromField(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(okPressed.count(), 2) << "Enter of the keypad";
+    fromField(Qt::Key_Escape);
+    EXPECT_EQ(cancelPressed.count(), 1) << "Escape";
+    EXPECT_EQ(okPressed.count(), 2);
+
+    for (QPushButton* b : {ok, cancel}) {
+      const QKeySequence letter = QKeySequence::mnemonic(b->text());
+      ASSERT_FALSE(letter.isEmpty()) << b->text().toStdString();
+      for (QAction* menu : m.f.w->menuBar()->actions())
+        if (QKeySequence::mnemonic(menu->text()) == letter) someLetterIsAlsoTheMenus = true;
+      QSignalSpy pressed(b, &QAbstractButton::clicked);
+      fromField(Qt::Key(letter[0].key()), letter[0].keyboardModifiers());
+      EXPECT_EQ(pressed.count(), 1) << letter.toString().toStdString();
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no main menu opens";
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
+
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_EQ(cancelPressed.count(), 3) << "Enter on the focused Cancel";
+    EXPECT_EQ(m.f.frame(QLatin1String(r.window)), frame) << "the child stays open";
+  }
+  EXPECT_TRUE(someLetterIsAlsoTheMenus);
+}
+
+// An update list: Alt+W is its "&Waypoints" button, not the Window menu, and Alt+N its
+// "&New". A child without the letter leaves it to the main menu: Alt+O over the instruments
+// opens "F&olders", and does not press the "&Ok" of the simulator open behind them.
+TEST(ChildWindowKeys, AListsLettersComeBeforeTheMenuBarsAndOthersReachIt) {
+  MainWindowOnScreen m;
+  ASSERT_TRUE(m.active());
+  QMdiSubWindow* groups = m.open("gpsgrp");
+  ASSERT_NE(groups, nullptr);
+  for (const char* name : {"Command1", "Command4"}) {
+    SCOPED_TRACE(name);
+    auto* b = groups->widget()->findChild<QPushButton*>(QLatin1String(name));
+    ASSERT_NE(b, nullptr);
+    QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
+    b->setEnabled(true);
+    QSignalSpy pressed(b, &QAbstractButton::clicked);
+    const QKeySequence letter = QKeySequence::mnemonic(b->text());
+    ASSERT_FALSE(letter.isEmpty());
+    m.f.w->mdiArea()->setActiveSubWindow(groups);
+    groups->widget()->findChild<QWidget*>(QStringLiteral("List1"))->setFocus();
+    MainWindowOnScreen::press(letter);
+    EXPECT_EQ(pressed.count(), 1) << letter.toString().toStdString();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+
+  QMdiSubWindow* simul = m.open("gpssimul");
+  ASSERT_NE(simul, nullptr);
+  auto* ok = simul->widget()->findChild<QPushButton*>(QStringLiteral("ok"));
+  ASSERT_NE(ok, nullptr);
+  QObject::disconnect(ok, &QAbstractButton::clicked, nullptr, nullptr);
+  QSignalSpy okPressed(ok, &QAbstractButton::clicked);
+  QMdiSubWindow* instr = m.open("gpsinstr");
+  ASSERT_NE(instr, nullptr);
+  m.f.w->mdiArea()->setActiveSubWindow(instr);
+  instr->widget()->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(popup, nullptr) << "the Folders menu";
+  EXPECT_EQ(popup->title(), m.f.w->menuBar()->findChild<QMenu*>(QStringLiteral("m_folders"))->title());
+  popup->close();
+  EXPECT_EQ(okPressed.count(), 0) << "the simulator behind";
 }
 
 }  // namespace

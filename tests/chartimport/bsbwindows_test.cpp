@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cerrno>
@@ -106,6 +108,57 @@ TEST_F(BsbWindows, WizardScansTheTypedFolderAndRefusesWhatItCannotUse) {
   EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("NAD83"));
   EXPECT_EQ(list->topLevelItem(1)->text(2), QStringLiteral("WGS-84"));
   EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("BASSWOOD LAKE EASTERN PART EXTENSION  A"));
+}
+
+// The wizard by the keyboard alone: Enter goes on from a page's field (the folder typed on
+// page 1, the chart list, the chart folder), Tab reaches Next and Start on every page, and
+// Enter on the results closes the window with its "&Ok".
+TEST_F(BsbWindows, WizardGoesOnByTheKeyboardOnEveryPage) {
+  const QString dir = Folder(QStringLiteral("k"), {{"14988_2.KAP", "A.KAP"}});
+  FormBSB w;
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  auto* next = control<QPushButton>(&w, "ButtonNext");
+  const auto focused = [&] {
+    QWidget* f = QApplication::focusWidget();
+    return f && w.isAncestorOf(f) ? f : nullptr;
+  };
+  const auto press = [&](Qt::Key key) {
+    ASSERT_NE(focused(), nullptr) << "the keyboard is in the wizard";
+    QTest::keyClick(focused(), key);
+  };
+  const auto tabToNext = [&] {
+    for (int i = 0; i < 40 && focused() != next; ++i) press(Qt::Key_Tab);
+    return focused() == next;
+  };
+
+  auto* path = control<QLineEdit>(&w, "EditPath");
+  path->setFocus();
+  path->setText(dir);
+  press(Qt::Key_Return);
+  ASSERT_EQ(w.CurrentPage(), 2);
+  press(Qt::Key_Return);
+  ASSERT_EQ(w.CurrentPage(), 3);
+  click(control<QPushButton>(&w, "ButtonPrev"));
+  ASSERT_EQ(w.CurrentPage(), 2);
+  ASSERT_TRUE(tabToNext()) << "page 2";
+  press(Qt::Key_Space);
+  ASSERT_EQ(w.CurrentPage(), 3);
+  ASSERT_TRUE(tabToNext()) << "page 3";
+  press(Qt::Key_Return);
+  ASSERT_EQ(w.CurrentPage(), 4);
+  auto* folder = control<QComboBox>(&w, "ComboFolder");
+  folder->setEditText(QStringLiteral("Sounds"));
+  ASSERT_TRUE(tabToNext()) << "page 4";
+  EXPECT_EQ(next->text(), QStringLiteral("Start"));
+  folder->setFocus();
+  press(Qt::Key_Return);
+  ASSERT_EQ(w.CurrentPage(), 5);
+  EXPECT_EQ(Results(w), QStringList{"Ok"});
+  EXPECT_EQ(charts(), 1);
+  press(Qt::Key_Return);
+  EXPECT_FALSE(w.isVisible()) << "Ok closes";
 }
 
 TEST_F(BsbWindows, ToggleKeepsMarksAndFlagsTogetherAndBrokenChartsStayUnchecked) {
