@@ -29,6 +29,7 @@
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowcaption.h"
+#include "platform/ui/yield.h"
 #include "store/numbers.h"
 #include "store/setup/setuplink.h"
 #include "store/state.h"
@@ -269,8 +270,14 @@ void gpschart::serveStep(const char* step, const std::function<void()>& fn) {
 }
 
 void gpschart::Timer2_Timer() {
-  // A served routine may yield to the message loop; the tick never runs inside itself.
-  if (serving_ || unloaded_) return;
+  if (unloaded_) return;
+  // A served routine may yield to the message loop; the tick never runs inside itself. A
+  // window opened in such a yield holds that tick until it closes: the zone alarm is still
+  // raised and ended meanwhile.
+  if (serving_) {
+    indicateZoneAlarm();
+    return;
+  }
   serving_ = true;
   auto& c = shared().chart;
   // A plot asked for stays on the chart through every pass this tick runs after it.
@@ -384,7 +391,12 @@ void gpschart::Timer2_Timer() {
     serving_ = false;
     return;
   }
-  if (!c.ProximityAlarm) VesselInZone = false;
+  indicateZoneAlarm();
+  serving_ = false;
+}
+
+void gpschart::indicateZoneAlarm() {
+  if (!shared().chart.ProximityAlarm) VesselInZone = false;
 
   // Zone-alarm indication on the main window's pop-up menu.
   QWidget* main = window();
@@ -405,7 +417,6 @@ void gpschart::Timer2_Timer() {
     timer4_->stop();
     sound::Stop();
   }
-  serving_ = false;
 }
 
 void gpschart::Timer4_Timer() {
@@ -441,6 +452,8 @@ void gpschart::Timer1_Timer() {
   }
   tickCounter_ = 0;
   acting_ = true;
+  // The track, the zones and the vessel in view: a redraw this tick asks for does not yield.
+  const ui::VesselWork work;
   try {
     if (!c.MovingWaypoint) position_->move(H + 1, V + 1);
     direction_->move(position_->width() + H + 50 / kTpp, V + 1);
