@@ -433,7 +433,9 @@ void gpschart::stopTracking(int errorNumber) {
   auto& w = shared().mainwin;
   w.menu(QStringLiteral("t_start")).enabled = true;
   w.menu(QStringLiteral("t_stop")).enabled = false;
-  ShowErrorMessage(errorNumber);
+  // Told from the message loop: a message box open inside the track tick would hold the
+  // zone watch and the vessel on the chart until Ok.
+  QTimer::singleShot(0, this, [errorNumber] { ShowErrorMessage(errorNumber); });
 }
 
 void gpschart::Timer1_Timer() {
@@ -542,7 +544,7 @@ void gpschart::Timer1_Timer() {
     if (!shared().mainwin.FolderChartSql.isEmpty() && s.Positioning != 0) SearchChartInFolder();
     shared().mainwin.menu(QStringLiteral("t_save")).enabled = true;
   } catch (const std::exception& e) {
-    ShowErrorMessage(5, QString::fromUtf8(e.what()));
+    QTimer::singleShot(0, this, [text = QString::fromUtf8(e.what())] { ShowErrorMessage(5, text); });
   }
   acting_ = false;
 }
