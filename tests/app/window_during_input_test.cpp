@@ -43,7 +43,7 @@ struct Receiver {
     pace.setInterval(100);
     QObject::connect(&pace, &QTimer::timeout, [this] { tick(); });
   }
-  void send(const QString& body) {
+  void send(QString body) {
     const QString line = AppendNmeaChecksum(body);
     sent << line;
     EXPECT_TRUE(pty.write((line + QStringLiteral("\r\n")).toLatin1()));
