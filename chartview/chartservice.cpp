@@ -440,6 +440,9 @@ void gpschart::stopTracking(int errorNumber) {
 
 void gpschart::Timer1_Timer() {
   if (acting_ || unloaded_) return;
+  // The zone watch, the track and the vessel in view: a redraw this tick asks for does not
+  // yield, and a message it raises is told once the tick has returned.
+  const ui::VesselWork work;
   auto& c = shared().chart;
   const auto& s = shared().settings;
   const auto& nav = shared().nav;
@@ -454,8 +457,6 @@ void gpschart::Timer1_Timer() {
   }
   tickCounter_ = 0;
   acting_ = true;
-  // The track, the zones and the vessel in view: a redraw this tick asks for does not yield.
-  const ui::VesselWork work;
   try {
     if (!c.MovingWaypoint) position_->move(H + 1, V + 1);
     direction_->move(position_->width() + H + 50 / kTpp, V + 1);

@@ -26,7 +26,8 @@ void YieldFor(QObject* owner, QEventLoop::ProcessEventsFlags flags = QEventLoop:
 // housekeeping tick) holds one of these while it runs. A yield inside it could handle a key,
 // button or timer that opens a modal window, whose loop would run inside the work and hold
 // it, and every later tick of it, until the window closed; so no YieldFor reached from such
-// work (a redraw of the chart that the track tick asks for) yields.
+// work (a redraw of the chart that the track tick asks for) yields, and a message that asks
+// nothing (ui::ShowMessage with Ok) is told from the message loop once the work has returned.
 class VesselWork {
  public:
   VesselWork();
