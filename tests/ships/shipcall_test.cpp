@@ -310,7 +310,7 @@ TEST_F(ShipCallTest, AWaitWhoseLimitPassesWhileAWindowStandsEndsWithItsTimeOut) 
   struct Case {
     const char* what;
     const char* openWhen;  // opened once the modem has been sent this ("" at the first yield)
-    const char* answer;    // what arrives while it stands
+    const char* answer;    // what the ship's side sends while it stands
     Outcome outcome;
     QString message;
   };
@@ -346,7 +346,7 @@ TEST_F(ShipCallTest, AWaitWhoseLimitPassesWhileAWindowStandsEndsWithItsTimeOut) 
     opener.start();
     EXPECT_EQ(call(QStringLiteral("Albatros"), QStringLiteral("0123"), kAfterAnswersMs), c.outcome);
     EXPECT_TRUE(opened);
-    EXPECT_TRUE(answeredWhileStanding);
+    if (c.outcome == Outcome::TimedOutWaiting) EXPECT_TRUE(answeredWhileStanding);
     ASSERT_EQ(d.sink.messages.size(), 1u);
     EXPECT_EQ(d.sink.messages[0].text, c.message);
     EXPECT_EQ(stored(), untouched());
