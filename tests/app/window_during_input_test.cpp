@@ -114,6 +114,8 @@ TEST(WindowDuringInput, AWindowOpenedWhileThePassRunsHoldsNoInput) {
   st.GotoSendAPB = true;
   st.GotoAlarmEnabled = false;
 
+  // The one-second housekeeping tick keeps the status bar, as the running program does.
+  main.Timer1()->start();
   main.menuItem(QStringLiteral("c_start"))->trigger();
   ASSERT_TRUE(shared().mainwin.CommOn) << m.f.sink.lastText().toStdString();
   Receiver receiver(receiverPort);
