@@ -98,8 +98,6 @@ void setMenuEnabled(const QString& item, bool on) {
     shared().mainwin.menu(item).enabled = on;
 }
 
-void yieldOnce() { QCoreApplication::processEvents(); }
-
 // The main window's outer rectangle, twips.
 QRect frame() {
   gps* w = mainWindow();
@@ -160,9 +158,6 @@ chart::chart() {
   // Another input runs, whether or not its first text has come (a receiver on a port that
   // the user started and that is still silent), or an earlier client's text has: a plain
   // instance, without events.
-  if ((win.CommOn && !automationInputRuns()) || !win.InputLabel.isEmpty()) return;
-  yieldOnce();
-  // Started meanwhile by the user or another client's instance, in the yield.
   if ((win.CommOn && !automationInputRuns()) || !win.InputLabel.isEmpty()) return;
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer1"));
@@ -579,7 +574,6 @@ void chart::GotoWaypoint(int32_t Waypoint) {
   }
   if (shared().db.RouteSql.isEmpty()) return;
   GotoStop();
-  yieldOnce();
   showWindow(QStringLiteral("gpsgoto"));
 }
 
@@ -620,8 +614,9 @@ void chart::let_nmea(const QString& text) {
   if (win.InputLabel != kOle) return;  // another input runs: the text is dropped
   // Appended whole while the buffer holds fewer than 65,500 characters; the dispatcher
   // takes it line by line like text from the first serial port.
+  // No yield here: a window opened in it would hold the client's call, and with it the
+  // input it feeds, until the window closed. The dispatcher's next pass takes the line.
   nmea::NmeaInput::AppendInputLine(text);
-  yieldOnce();
 }
 
 // ---------------------------------------------------------------- member table

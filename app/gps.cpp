@@ -28,6 +28,7 @@
 #include "platform/comm/commcontrol.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowcaption.h"
+#include "platform/ui/yield.h"
 #include "store/registry.h"
 #include "store/setup/setuplink.h"
 #include "store/state.h"
@@ -143,7 +144,6 @@ gps::gps(QWidget* parent)
     handleWaitingInput();
     WritePendingLogEntry();
   };
-  hooks.yield = [this] { yield(); };
   housekeeping_ = std::make_unique<Housekeeping>(std::move(hooks));
 
   fillDefaultServices();
@@ -319,6 +319,7 @@ void gps::StartLogging() {
 }
 
 void gps::Timer1_Timer() {
+  const ui::VesselWork work;
   housekeeping_->tick(QDateTime::currentDateTime());
   refreshFromShared();
 }
@@ -326,6 +327,7 @@ void gps::Timer1_Timer() {
 void gps::Timer3_Timer() { GraphSamplerTick(); }
 
 void gps::logtimer_Timer() {
+  const ui::VesselWork work;
   handleWaitingInput();
   LogTimerTick();
 }
@@ -336,8 +338,6 @@ void gps::handleWaitingInput() {
   // from before the silence under the new time.
   if (input_) input_->HandleWaitingLines();
 }
-
-void gps::yield() { QCoreApplication::processEvents(); }
 
 void gps::closeEvent(QCloseEvent* e) {
   if (loading_) {

@@ -216,7 +216,6 @@ class gps : public QMainWindow, public settings::MainWindowLink, public MainWind
   bool guarded(const QString& name, const std::function<void()>& fn);
   // Runs a shutdown step; a failure is reported and the next step still runs.
   void shutdownStep(const QString& name, const std::function<void()>& fn);
-  void yield();
   // The input's whole lines that wait for the dispatcher, handled before a log row is written.
   void handleWaitingInput();
   void closeForSystemEnd();

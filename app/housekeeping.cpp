@@ -1,5 +1,6 @@
 #include "app/housekeeping.h"
 
+#include <QTimer>
 #include <cmath>
 
 #include "nmea/fixcurrency.h"
@@ -125,7 +126,9 @@ void Housekeeping::modemFailure(comm::CommControl& port, const QString& why) {
   if (modemReported_) return;
   modemReported_ = true;
   const QString& fallback = shared().texts.MsgCommSettingsNotCorrectPlease;
-  ui::ShowMessage(why.isEmpty() ? fallback : why, ui::Icon::Stop);
+  // Told from the message loop: a message box open inside the tick would hold the input
+  // watchdog, the log entries and the go-to hand-over until Ok.
+  QTimer::singleShot(0, [text = why.isEmpty() ? fallback : why] { ui::ShowMessage(text, ui::Icon::Stop); });
 }
 
 void Housekeeping::answerShipCalls() {
@@ -158,24 +161,20 @@ void Housekeeping::answerShipCalls() {
       modemFailure(*port, port->failureText());
       return;
     }
-    yield();
     win.ModemText.clear();
   }
 
   const QString keyword = QStringLiteral("BRIMWAVE");
   if (const qsizetype at = win.ModemText.lastIndexOf(keyword); at >= 0) {
     // While a source runs without its fix the call stays unanswered: the caller asks again
-    // while it waits, and the first fix answers it. The values are taken before the yield,
-    // so a sentence handled meanwhile does not mix two moments in one reply.
+    // while it waits, and the first fix answers it.
     const std::optional<QString> reply = ShipPositionReply();
-    const bool answer = reply.has_value();
-    if (answer && !port->Output(*reply)) {
+    if (reply && !port->Output(*reply)) {
       modemFailure(*port, port->failureText());
       return;
     }
     // One reply answers every call received so far; the caller asks again if it missed it.
     win.ModemText.remove(0, at + keyword.size());
-    if (answer) yield();
   }
 }
 

@@ -37,15 +37,14 @@ class Housekeeping {
     std::function<comm::CommControl*()> modemPort;
     // Writes the pending log row.
     std::function<void()> writePendingLogEntry;
-    // Lets pending messages run (the window passes QCoreApplication::processEvents).
-    std::function<void()> yield;
   };
 
   explicit Housekeeping(Hooks hooks) : hooks_(std::move(hooks)) {}
 
   // One tick of the one-second timer at `now`, the PC's date and time: only the clock panels
   // show it; nothing is measured from it (the trip and every age run on the currency clock).
-  // A tick started while another still runs (a yield inside it) returns at once.
+  // Never yields to the event loop: a window opened in a yield would hold the watchdog, the
+  // log entries and the go-to hand-over until it closed.
   void tick(const QDateTime& now);
 
   // The modem answering part alone (steps that touch the port).
@@ -54,9 +53,6 @@ class Housekeeping {
 
  private:
   void modemFailure(comm::CommControl& port, const QString& why);
-  void yield() {
-    if (hooks_.yield) hooks_.yield();
-  }
 
   Hooks hooks_;
   bool running_ = false;

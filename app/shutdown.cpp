@@ -14,6 +14,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/yield.h"
 #include "store/registry.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
@@ -83,33 +84,33 @@ void gps::Unload() {
     shutdownStep(QStringLiteral("dispatcher"), [&] {
       if (input_->rectimer()->isActive()) {
         input_->rectimer()->stop();
-        yield();
+        ui::YieldFor(nullptr);
       }
     });
     shutdownStep(QStringLiteral("NMEA ports"), [&] {
       for (int i = 0; i < std::min<int>(s.PortCount, nmea::NmeaInput::kChannels); ++i) {
         if (input_->Comm1(i)->PortOpen()) {
           input_->Comm1(i)->setPortOpen(false);
-          yield();
+          ui::YieldFor(nullptr);
         }
       }
     });
     shutdownStep(QStringLiteral("modem port"), [&] {
       if (comm2_->PortOpen()) {
         comm2_->setPortOpen(false);
-        yield();
+        ui::YieldFor(nullptr);
       }
     });
     shutdownStep(QStringLiteral("log timer"), [&] {
       if (logtimer_->isActive()) {
         logtimer_->stop();
-        yield();
+        ui::YieldFor(nullptr);
       }
     });
     shutdownStep(QStringLiteral("test-file timer"), [&] {
       if (input_->testtimer()->isActive()) {
         input_->testtimer()->stop();
-        yield();
+        ui::YieldFor(nullptr);
       }
     });
     // The chart window may still need the database when asked to keep the track, so it

@@ -29,6 +29,7 @@
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowcaption.h"
+#include "platform/ui/yield.h"
 #include "store/numbers.h"
 #include "store/setup/setuplink.h"
 #include "store/state.h"
@@ -269,8 +270,14 @@ void gpschart::serveStep(const char* step, const std::function<void()>& fn) {
 }
 
 void gpschart::Timer2_Timer() {
-  // A served routine may yield to the message loop; the tick never runs inside itself.
-  if (serving_ || unloaded_) return;
+  if (unloaded_) return;
+  // A served routine may yield to the message loop; the tick never runs inside itself. A
+  // window opened in such a yield holds that tick until it closes: the zone alarm is still
+  // raised and ended meanwhile.
+  if (serving_) {
+    indicateZoneAlarm();
+    return;
+  }
   serving_ = true;
   auto& c = shared().chart;
   // A plot asked for stays on the chart through every pass this tick runs after it.
@@ -384,7 +391,12 @@ void gpschart::Timer2_Timer() {
     serving_ = false;
     return;
   }
-  if (!c.ProximityAlarm) VesselInZone = false;
+  indicateZoneAlarm();
+  serving_ = false;
+}
+
+void gpschart::indicateZoneAlarm() {
+  if (!shared().chart.ProximityAlarm) VesselInZone = false;
 
   // Zone-alarm indication on the main window's pop-up menu.
   QWidget* main = window();
@@ -405,7 +417,6 @@ void gpschart::Timer2_Timer() {
     timer4_->stop();
     sound::Stop();
   }
-  serving_ = false;
 }
 
 void gpschart::Timer4_Timer() {
@@ -422,11 +433,16 @@ void gpschart::stopTracking(int errorNumber) {
   auto& w = shared().mainwin;
   w.menu(QStringLiteral("t_start")).enabled = true;
   w.menu(QStringLiteral("t_stop")).enabled = false;
-  ShowErrorMessage(errorNumber);
+  // Told from the message loop: a message box open inside the track tick would hold the
+  // zone watch and the vessel on the chart until Ok.
+  QTimer::singleShot(0, this, [errorNumber] { ShowErrorMessage(errorNumber); });
 }
 
 void gpschart::Timer1_Timer() {
   if (acting_ || unloaded_) return;
+  // The zone watch, the track and the vessel in view: a redraw this tick asks for does not
+  // yield, and a message it raises is told once the tick has returned.
+  const ui::VesselWork work;
   auto& c = shared().chart;
   const auto& s = shared().settings;
   const auto& nav = shared().nav;
@@ -529,7 +545,7 @@ void gpschart::Timer1_Timer() {
     if (!shared().mainwin.FolderChartSql.isEmpty() && s.Positioning != 0) SearchChartInFolder();
     shared().mainwin.menu(QStringLiteral("t_save")).enabled = true;
   } catch (const std::exception& e) {
-    ShowErrorMessage(5, QString::fromUtf8(e.what()));
+    QTimer::singleShot(0, this, [text = QString::fromUtf8(e.what())] { ShowErrorMessage(5, text); });
   }
   acting_ = false;
 }

@@ -240,6 +240,8 @@ class gpschart : public QWidget {
   QSize shownBlockSize() const;
   void holdTilePainting(bool hold);
   void serveStep(const char* step, const std::function<void()>& fn);
+  // The zone alarm's caption flash, pop-up item and sound follow VesselInZone.
+  void indicateZoneAlarm();
   // The vessel's lines and symbol, both from where the chart shows the vessel
   // (VesselShown), and the go-to line from the symbol; none of them without a position.
   void drawVessel();

@@ -14,6 +14,7 @@
 #include "platform/comm/commcontrol.h"
 #include "platform/help/help.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/yield.h"
 #include "store/numbers.h"
 #include "store/nightcues.h"
 #include "store/state.h"
@@ -158,6 +159,7 @@ void gpsauto::Command6_Click() {
 }
 
 void gpsauto::Timer1_Timer() {
+  const ui::VesselWork work;
   const SharedState& s = shared();
   const Readings now;
   const std::optional<float> headingMag = now.HeadingMag();

@@ -25,6 +25,7 @@
 #include "platform/help/help.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/yield.h"
 #include "store/nightcues.h"
 #include "store/state.h"
 
@@ -363,6 +364,7 @@ void gpsgoto::cnext_Click() {
 void gpsgoto::cancel_Click() { CloseChildWindow(this); }
 
 void gpsgoto::Timer1_Timer() {
+  const ui::VesselWork work;
   SharedState& s = shared();
   GuidanceState& g = s.guidance;
   const SettingsMirrors& st = s.settings;

@@ -1,7 +1,6 @@
 #include "guidance/gpsinstr.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFrame>
 #include <QLabel>
@@ -158,7 +157,7 @@ gpsinstr::gpsinstr(QWidget* parent)
 }
 
 gpsinstr::~gpsinstr() {
-  if (!unloaded_) Unload(false);
+  if (!unloaded_) Unload();
 }
 
 QSize gpsinstr::sizeHint() const { return {kDesignWidth / 15 + positionExtra_, kDesignHeight / 15}; }
@@ -203,14 +202,13 @@ void gpsinstr::resizeEvent(QResizeEvent* event) {
 }
 
 void gpsinstr::closeEvent(QCloseEvent* event) {
-  if (!unloaded_) Unload(true);
+  if (!unloaded_) Unload();
   QWidget::closeEvent(event);
 }
 
-void gpsinstr::Unload(bool yield) {
+void gpsinstr::Unload() {
   unloaded_ = true;
   timer1_->stop();
-  if (yield) QCoreApplication::processEvents();
   SetMainMenuEnabled(QStringLiteral("c_instr"), true);
 }
 

@@ -40,7 +40,7 @@ class gpsinstr : public QWidget, public ScaledForm {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void Unload(bool yield);
+  void Unload();
 
   QTabBar* tabs_;
   std::array<QFrame*, 6> frames_{};   // Frame1..Frame5 by number

@@ -1,7 +1,6 @@
 #include "guidance/gpsmess.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -37,7 +36,7 @@ gpsmess::gpsmess(QWidget* parent) : QWidget(parent), text1_(new QPlainTextEdit(t
 }
 
 gpsmess::~gpsmess() {
-  if (!unloaded_) Unload(false);
+  if (!unloaded_) Unload();
 }
 
 void gpsmess::Timer1_Timer() {
@@ -53,14 +52,13 @@ void gpsmess::resizeEvent(QResizeEvent* event) {
 }
 
 void gpsmess::closeEvent(QCloseEvent* event) {
-  if (!unloaded_) Unload(true);
+  if (!unloaded_) Unload();
   QWidget::closeEvent(event);
 }
 
-void gpsmess::Unload(bool yield) {
+void gpsmess::Unload() {
   unloaded_ = true;
   timer1_->stop();
-  if (yield) QCoreApplication::processEvents();
   SetMainMenuEnabled(QStringLiteral("c_disp"), true);
 }
 

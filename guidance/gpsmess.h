@@ -23,7 +23,7 @@ class gpsmess : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void Unload(bool yield);
+  void Unload();
 
   QPlainTextEdit* text1_;
   QTimer* timer1_;

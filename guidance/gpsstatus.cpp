@@ -1,7 +1,6 @@
 #include "guidance/gpsstatus.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -125,7 +124,7 @@ gpsstatus::gpsstatus(QWidget* parent)
 }
 
 gpsstatus::~gpsstatus() {
-  if (!unloaded_) Unload(false);
+  if (!unloaded_) Unload();
 }
 
 void gpsstatus::showEvent(QShowEvent* event) {
@@ -172,14 +171,13 @@ void gpsstatus::Timer1_Timer() {
 }
 
 void gpsstatus::closeEvent(QCloseEvent* event) {
-  if (!unloaded_) Unload(true);
+  if (!unloaded_) Unload();
   QWidget::closeEvent(event);
 }
 
-void gpsstatus::Unload(bool yield) {
+void gpsstatus::Unload() {
   unloaded_ = true;
   timer1_->stop();
-  if (yield) QCoreApplication::processEvents();
   SetMainMenuEnabled(QStringLiteral("w_status"), true);
 }
 

@@ -55,7 +55,7 @@ class gpsstatus : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void Unload(bool yield);
+  void Unload();
 
   QLabel* fixstatus_;
   QLabel* pdop_;

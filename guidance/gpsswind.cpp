@@ -12,7 +12,6 @@
 
 #include "guidance/instrumentvalues.h"
 #include "guidance/winddial.h"
-#include "platform/ui/yield.h"
 #include "store/setup/setupwidgets.h"
 #include "store/state.h"
 #include "texts/instrumenttexts.h"
@@ -79,8 +78,6 @@ gpsswind::~gpsswind() {
 }
 
 void gpsswind::Timer1_Timer() {
-  if (refreshing_) return;
-  refreshing_ = true;
   const WindWindowValues v = WindWindowRefresh(wt_->isChecked());
   if (v.arrowAngle)
     dial_->setArrow(*v.arrowAngle);
@@ -90,9 +87,6 @@ void gpsswind::Timer1_Timer() {
   values_[1]->setText(v.speed);
   values_[2]->setText(v.vmg);
   values_[3]->setText(v.tack);
-  // Held while it yields: the window closed meanwhile is deleted after the tick returns.
-  ui::YieldFor(this);
-  refreshing_ = false;
 }
 
 void gpsswind::Form_QueryUnload() {

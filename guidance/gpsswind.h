@@ -36,7 +36,6 @@ class gpsswind : public QWidget {
   QRadioButton* wt_;
   std::array<QLabel*, 4> values_{};  // the label array `w`
   QTimer* timer1_;
-  bool refreshing_ = false;
   bool stored_ = false;
 };
 

@@ -22,6 +22,7 @@
 #include "nmea/readings.h"
 #include "platform/help/help.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/yield.h"
 #include "store/nightcues.h"
 #include "store/state.h"
 #include "store/typednumber.h"
@@ -222,6 +223,7 @@ void gpswatch::cancel_Click() { CloseChildWindow(this); }
 
 void gpswatch::Timer1_Timer() {
   if (unloaded_) return;
+  const ui::VesselWork work;
   const auto& s = shared().settings;
   const double factor = std::isfinite(s.UnitFactor) && s.UnitFactor > 0 ? s.UnitFactor : 1.0;
   // The stored range is the one watched; the field follows the unit now shown.

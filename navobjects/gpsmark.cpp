@@ -125,10 +125,9 @@ void gpsmark::Command1_Click() {
 }
 
 void gpsmark::Timer1_Timer() {
-  if (ticking_) return;  // a tick that falls due while the previous one yields
-  ticking_ = true;
-  // Let the input dispatcher bring the navigation state up to date first.
-  QCoreApplication::processEvents();
+  // No yield before the sample: the dispatcher keeps the state current by its own timer,
+  // which runs in this window's loop, and a window opened in a yield here would hold the
+  // averaging until it closed.
   auto& s = shared();
   // Only fixes of now go into the mean: the last position of a source that stopped, taken
   // again each second, would pull the mark towards where the vessel was.
@@ -137,7 +136,6 @@ void gpsmark::Timer1_Timer() {
   s.mainwin.MarkLat = float(average_.latitude());
   s.mainwin.MarkLon = float(average_.longitude());
   if (fix) showPosition(fix->lat, fix->lon);  // the latest fix, not the mean
-  ticking_ = false;
 }
 
 void gpsmark::c_ok_Click() {
@@ -162,7 +160,6 @@ void gpsmark::c_ok_Click() {
   }
   const bool averaging = timer_->isActive();
   timer_->stop();
-  QCoreApplication::processEvents();
 
   auto& s = shared();
   const double factor = s.settings.UnitFactor > 0 ? s.settings.UnitFactor : 1;

@@ -30,7 +30,6 @@ class gpsmark : public QDialog {
   void Unload();
   PositionAverage average_;
   QTimer* timer_ = nullptr;
-  bool ticking_ = false;
   bool unloaded_ = false;
 };
 

@@ -1,7 +1,6 @@
 #include "nmea/gpsnmea.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QTimer>
@@ -61,7 +60,7 @@ gpsnmea::gpsnmea(QWidget* parent) : QWidget(parent), timer1_(new QTimer(this)) {
 }
 
 gpsnmea::~gpsnmea() {
-  if (!unloaded_) Unload(false);
+  if (!unloaded_) Unload();
 }
 
 void gpsnmea::Timer1_Timer() {
@@ -74,14 +73,13 @@ void gpsnmea::Timer1_Timer() {
 }
 
 void gpsnmea::closeEvent(QCloseEvent* event) {
-  if (!unloaded_) Unload(true);
+  if (!unloaded_) Unload();
   QWidget::closeEvent(event);
 }
 
-void gpsnmea::Unload(bool yield) {
+void gpsnmea::Unload() {
   unloaded_ = true;
   timer1_->stop();
-  if (yield) QCoreApplication::processEvents();
   shared().mainwin.menu(QStringLiteral("c_show")).enabled = true;
 }
 

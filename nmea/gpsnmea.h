@@ -26,7 +26,7 @@ class gpsnmea : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void Unload(bool yield);
+  void Unload();
 
   std::array<QLabel*, kRows> received_{}, discarded_{};
   QTimer* timer1_;

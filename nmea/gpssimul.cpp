@@ -30,7 +30,6 @@
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/yield.h"
 #include "store/fieldtext.h"
 #include "store/keypads/keypads.h"
 #include "store/numbers.h"
@@ -196,7 +195,7 @@ gpssimul::gpssimul(QWidget* parent, nmea::NmeaInput* input)
 
 gpssimul::~gpssimul() {
   // A window destroyed without being closed still gives the input back.
-  if (!unloaded_) Unload(false, false);
+  if (!unloaded_) Unload(false);
 }
 
 QLineEdit* gpssimul::addField(QWidget* page, const char* name, const QString& text) {
@@ -339,8 +338,6 @@ bool gpssimul::acceptEveryNumber() {
 }
 
 void gpssimul::Timer1_Timer() {
-  if (tickRunning_) return;
-  tickRunning_ = true;
   SharedState& s = shared();
   if (s.mainwin.InputLabel.isEmpty()) s.mainwin.InputLabel = QStringLiteral("Simul");
   measure_->setText(nmea::SpeedUnitWord());
@@ -362,10 +359,8 @@ void gpssimul::Timer1_Timer() {
   clock.localTimeHours = s.settings.LocalTime;
   clock.nmeaVariation = s.nav.NmeaVariation;
   clock.positionDecimals = s.settings.PositionDecimals;
+  // No yield after them: a window opened in it would hold the simulated vessel still.
   for (const QString& line : nmea::SimulatorSentences(vessel_, clock)) nmea::NmeaInput::AppendInputLine(line);
-  // Held while it yields: the window closed meanwhile is deleted after the tick returns.
-  ui::YieldFor(this);
-  tickRunning_ = false;
 }
 
 // ---- Field coupling and sliders ------------------------------------------------------
@@ -490,7 +485,7 @@ void gpssimul::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-bool gpssimul::Unload(bool ask, bool yield) {
+bool gpssimul::Unload(bool ask) {
   SharedState& s = shared();
   if (ask && timer1_->isActive() &&
       ui::ShowMessage(s.texts.MsgCancelSimulation, ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::No)
@@ -498,13 +493,11 @@ bool gpssimul::Unload(bool ask, bool yield) {
   unloaded_ = true;
   if (input_) {
     input_->rectimer()->stop();
-    if (yield) ui::YieldFor(this);
     const int out = s.settings.NmeaOutputPort;
     if (out >= 1 && out <= nmea::NmeaInput::kChannels && input_->Comm1(out - 1)->PortOpen())
       input_->Comm1(out - 1)->setPortOpen(false);
   }
   timer1_->stop();
-  if (yield) ui::YieldFor(this);
   nmea::EndLineSource(QStringLiteral("Simul"));
   MainWindowState& w = s.mainwin;
   for (const char* item : kInputMenus) w.menu(QLatin1String(item)).enabled = true;

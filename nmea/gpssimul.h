@@ -54,9 +54,8 @@ class gpssimul : public QWidget {
 
  private:
   void Load();
-  // The closing steps; false when the user keeps the simulation running. yield is false
-  // while the window is being destroyed.
-  bool Unload(bool ask, bool yield = true);
+  // The closing steps; false when the user keeps the simulation running.
+  bool Unload(bool ask);
   void course_Change();
   void course_m_Change();
   void valueField_Change();
@@ -76,7 +75,6 @@ class gpssimul : public QWidget {
   bool started_ = false;
   bool unloaded_ = false;
   bool coupling_ = false;
-  bool tickRunning_ = false;
   std::function<QDateTime()> clock_;
 
   QTabBar* tabs_;

@@ -1,6 +1,5 @@
 #include "nmea/nmeainput.h"
 
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTimer>
@@ -11,6 +10,7 @@
 #include "nmea/readings.h"
 #include "nmea/sentences.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/yield.h"
 #include "store/state.h"
 #include "store/state/navwriter.h"
 #include "texts/comm_texts.h"
@@ -168,7 +168,7 @@ void NmeaInput::Comm1_DeviceLost(int index, bool lost) {
 }
 
 void NmeaInput::DispatcherPass() {
-  // The pass yields before each line; a tick that comes due meanwhile is skipped.
+  // Never inside another pass (a handler that reached the event loop some other way).
   if (passRunning_) return;
   NavigationState& n = shared().nav;
   if (++n.HscTicks > 10) {
@@ -180,15 +180,20 @@ void NmeaInput::DispatcherPass() {
 
 void NmeaInput::HandleWaitingLines() {
   if (passRunning_) return;
+  // The pass never yields to the event loop: a key, button or timer handled in a yield
+  // could open a modal window whose loop would run inside the pass, and every later pass
+  // would return at once until it closed, the input, the repeater and all that reads the
+  // state standing still. The lines waiting are few (a second of a receiver's talk at
+  // most), and the receive events and commands run between passes instead.
   passRunning_ = true;
+  const ui::VesselWork work;
   const int channels = portCount();
   for (int j = 0; j < channels; ++j) {
     if (shared().nav.PortBuffer[size_t(j)].isEmpty()) continue;
     shared().nav.InputSeen = true;
     for (;;) {
-      QCoreApplication::processEvents();
       if (!shared().mainwin.CommOn) break;
-      // Re-read after the yield: the receive event and a reset may have changed it.
+      // Re-read for each line: a handler may have reset the input.
       QString& buffer = shared().nav.PortBuffer[size_t(j)];
       const qsizetype lf = buffer.indexOf(QLatin1Char('\n'));
       const qsizetype p = lf + 1;  // 1-based position, 0 when none
@@ -203,7 +208,7 @@ void NmeaInput::HandleWaitingLines() {
       }
       QString& after = shared().nav.PortBuffer[size_t(j)];
       if (p != 0) {
-        // The handler may have yielded nothing, but a reset may have emptied the buffer.
+        // A handler may have reset the input and emptied the buffer.
         if (p >= after.size())
           after.clear();
         else
@@ -398,7 +403,6 @@ void NmeaInput::StopCommunication() {
   clearFixPanels();
   Measured(s.nav).Sog = 0;
   setCommMenus(false);
-  QCoreApplication::processEvents();
 }
 
 // ---- Test files ----------------------------------------------------------------------

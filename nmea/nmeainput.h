@@ -52,7 +52,8 @@ class NmeaInput : public QObject {
   void Comm1_OnComm(int index);
   // The device of channel index went away (lost) or came back while its port stayed open.
   void Comm1_DeviceLost(int index, bool lost);
-  // One dispatcher pass; a pass that falls due while another is yielding is skipped.
+  // One dispatcher pass: every whole line waiting, in order, without yielding to the event
+  // loop, so that no window opened meanwhile can hold it.
   void DispatcherPass();
   // The whole lines waiting in the receive buffers handled now, as a pass handles them
   // (without counting a pass): what reads the state at once sees all received by then.

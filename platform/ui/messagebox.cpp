@@ -4,7 +4,10 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <cstdio>
+
+#include "platform/ui/yield.h"
 
 namespace bw::ui {
 
@@ -140,6 +143,14 @@ Answer decliningAnswer(Buttons b) {
   }
 }
 
+namespace {
+Answer tell(const Message& m) {
+  if (g_sink) return g_sink->show(m);
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return firstAnswer(m.buttons);
+  return showDialog(m);
+}
+}  // namespace
+
 Answer ShowMessage(const QString& text, Icon icon, Buttons buttons, const QString& title) {
   Message m{text, title.isEmpty() ? g_title : title, icon, buttons};
   if (g_canceller) {
@@ -149,9 +160,14 @@ Answer ShowMessage(const QString& text, Icon icon, Buttons buttons, const QStrin
     if (g_sink) g_sink->show(m);
     return decliningAnswer(buttons);
   }
-  if (g_sink) return g_sink->show(m);
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return firstAnswer(buttons);
-  return showDialog(m);
+  // Inside vessel work (the input pass, a guidance or track tick, the log) a box's own loop
+  // would run inside the work and hold it, and every later tick of it, until Ok. A message
+  // that asks nothing is told from the message loop instead, once the work has returned.
+  if (VesselWork::running() && buttons == Buttons::Ok && QCoreApplication::instance()) {
+    QTimer::singleShot(0, QCoreApplication::instance(), [m] { tell(m); });
+    return Answer::Ok;
+  }
+  return tell(m);
 }
 
 void Beep() {

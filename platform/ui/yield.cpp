@@ -49,9 +49,16 @@ class DeletionHold final : public QObject {
   QSet<QObject*> waiting_;
 };
 
+int g_vesselWork = 0;
+
 }  // namespace
 
+VesselWork::VesselWork() { ++g_vesselWork; }
+VesselWork::~VesselWork() { --g_vesselWork; }
+bool VesselWork::running() { return g_vesselWork > 0; }
+
 void YieldFor(QObject* owner, QEventLoop::ProcessEventsFlags flags, int maxTimeMs) {
+  if (VesselWork::running()) return;
   struct Held {
     QObject* key;
     QPointer<QObject> alive;

@@ -1,6 +1,5 @@
 #include "store/database/gpslogo.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QImageReader>
@@ -147,7 +146,6 @@ void gpslogo::Command3_Click() {
 }
 
 void gpslogo::Timer1_Timer() {
-  QCoreApplication::processEvents();
   if (shared().mainwin.StartedByAutomation) close();
 }
 

@@ -1,5 +1,4 @@
 // The graph set-up `gpsgset`.
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -119,7 +118,6 @@ void gpsgset::c_ok_Click() {
   // The sampler must not add to a history while it is resized.
   const SetupLink& link = setupLink();
   if (link.graphSampler) link.graphSampler(false);
-  QCoreApplication::processEvents();
   auto& w = shared().mainwin;
   std::vector<float>* histories[3] = {&w.GraphTemperature, &w.GraphPressure, &w.GraphDepth};
   // An open graph reads its history by index: the last graph window to close resizes them.

@@ -32,7 +32,6 @@ void modemSettings(const QString& port) {
 Housekeeping::Hooks modemHooks(comm::CommControl* port) {
   Housekeeping::Hooks hooks;
   hooks.modemPort = [port] { return port; };
-  hooks.yield = [] { QCoreApplication::processEvents(); };
   return hooks;
 }
 
@@ -135,6 +134,9 @@ TEST(ModemAnswering, APortThatCannotOpenIsReportedOnceAndAnsweringGoesOnWhenItCo
   Housekeeping hk(modemHooks(&port));
   for (int i = 0; i < 5; ++i) hk.tick(kNow);
   EXPECT_FALSE(port.PortOpen());
+  // Told from the message loop, not from inside the tick.
+  EXPECT_TRUE(sink.messages.empty());
+  QCoreApplication::processEvents();
   ASSERT_EQ(sink.messages.size(), 1u);
   EXPECT_EQ(sink.messages[0].icon, ui::Icon::Stop);
   // The user's choice stays, so it is saved as it was at exit.

@@ -78,20 +78,19 @@ TEST(ShutdownDuringRedraw, ACloseInsideTheOverlayPassStoresPositionAndSettings) 
   s.CrosshairColor = 4242;  // a setting changed in this session
 
   // The track and the view both to be drawn at the next tick. While the first of the two
-  // passes yields, the simulator's tick and the dispatcher come due, each yielding in
-  // turn, and the close box is pressed during the first of them: the deletion of the
-  // chart window the shutdown asks for comes due in the dispatcher's yield, and the
-  // second pass would start after the close.
+  // passes yields, the simulator's tick and the dispatcher come due (neither yields), and
+  // the close box is pressed: the deletion of the chart window the shutdown asks for must
+  // wait for the pass, and the second pass would start after the close.
   auto& c = shared().chart;
   c.RequestLayout = false;  // laid out already: the pass is the tick's first yield
   c.RequestDrawTrack = true;
   c.RequestRedraw = true;
   bool ticked = false;
   QTimer::singleShot(0, f.w.get(), [&] {
-    QTimer::singleShot(0, f.w.get(), [&] { f.w->close(); });
     sim->Timer1_Timer();
     f.w->input()->DispatcherPass();
     ticked = true;
+    f.w->close();
   });
   chart->Timer2_Timer();
   ASSERT_TRUE(ticked);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -225,6 +226,9 @@ TEST_F(ChartWindowTest, FailingScratchWriteStopsTrackingWithOneMessage) {
   w.window->Timer1_Timer();
   w.window->Timer1_Timer();
   w.window->Timer1_Timer();
+  // Told from the message loop, not inside the track tick.
+  EXPECT_TRUE(messages.messages.empty());
+  QCoreApplication::processEvents();
   EXPECT_EQ(messages.messages.size(), 1u);
   EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("Error: "))) << messages.lastText().toStdString();
   EXPECT_EQ(shared().settings.Tracking, 0);

@@ -2,6 +2,7 @@
 // of last lines, the repeater and the guards against garbage and re-entry.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include "nmeatestsupport.h"
@@ -159,19 +160,29 @@ TEST_F(Dispatcher, ShipsLineBypassesFiltersAndCounters) {
   for (int c : n.SentenceCount) EXPECT_EQ(c, 0);
 }
 
-TEST_F(Dispatcher, StopDuringAPassEndsIt) {
-  // A command run during the pass's yield clears CommOn; the pass handles nothing more.
-  QTimer::singleShot(0, [] { shared().mainwin.CommOn = false; });
-  Feed(input, kRmc + QStringLiteral("\r\n") + kRmc + QStringLiteral("\r\n"));
+TEST_F(Dispatcher, EventsWaitingWhenAPassStartsRunAfterIt) {
+  // A key, a button or a timer waiting when the pass starts (here a command that stops the
+  // input and another pass) runs after the pass has handled every line, in order: a window
+  // it opened could not hold the pass.
+  int handledWhenRun = -1;
+  QTimer::singleShot(0, [this, &handledWhenRun] {
+    handledWhenRun = Count(SlotHDT);
+    input.DispatcherPass();
+    shared().mainwin.CommOn = false;
+  });
+  Feed(input, QStringLiteral("$GPHDT,1.0,T\r\n$GPHDT,2.0,T\r\n$GPHDT,3.0,T\r\n"));
+  EXPECT_EQ(Count(SlotHDT), 3);
+  EXPECT_NEAR(Measured(n).HeadingTrue, 3.0, 1e-5);
+  EXPECT_TRUE(n.PortBuffer[0].isEmpty());
+  EXPECT_EQ(handledWhenRun, -1) << "ran inside the pass";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(handledWhenRun, 3);
+  EXPECT_EQ(Count(SlotHDT), 3) << "no line twice";
+
+  // Stopped: the lines that come stay unhandled in the buffer.
+  Feed(input, kRmc + QStringLiteral("\r\n"));
   EXPECT_EQ(Count(SlotRMC), 0);
   EXPECT_FALSE(n.PortBuffer[0].isEmpty());
-}
-
-TEST_F(Dispatcher, APassNeverRunsInsideAnother) {
-  // A tick that falls due while the pass yields would handle the same line twice.
-  QTimer::singleShot(0, [this] { input.DispatcherPass(); });
-  Feed(input, QStringLiteral("$GPHDT,1.0,T\r\n$GPHDT,2.0,T\r\n"));
-  EXPECT_EQ(Count(SlotHDT), 2);
 }
 
 class Repeater : public Dispatcher {

@@ -2,6 +2,7 @@
 // CONNECT, BUSY, silence until the time-out, a port that cannot open, and stopping.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -172,6 +173,32 @@ TEST_F(TelephoneLinkTest, FailedCallsSayWhyAndGiveTheInputBack) {
     EXPECT_FALSE(shared().mainwin.menuEnabled(QStringLiteral("c_stop")));
     EXPECT_TRUE(inputMenusEnabled());
   }
+}
+
+// A window opened during the dialling wait (an alarm's box, a key's window) runs its loop
+// inside the wait. The modem connects while it stands, but the time limit passes too: the
+// call ends with its time-out message, not as connected, and gives the input back.
+TEST_F(TelephoneLinkTest, ALimitThatPassesWhileAWindowStandsEndsWithTheTimeOut) {
+  constexpr int kLimitMs = 1000;
+  link.setCallTimeout(kLimitMs);
+  ModemPlayer modem(pty);
+  modem.reply = "CONNECT\r\n";
+  bool stood = false;
+  QTimer::singleShot(0, [&] {
+    QDialog window;
+    QTimer::singleShot(kLimitMs + 700, &window, &QDialog::reject);
+    window.exec();
+    stood = true;
+  });
+  EXPECT_EQ(link.c_telephone_Click(), TelephoneLink::Outcome::TimedOut);
+  EXPECT_TRUE(stood);
+  EXPECT_TRUE(modem.received.startsWith("ATDT0123\r"));
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.lastText(), QLatin1String("Timed out while calling, try again"));
+  EXPECT_FALSE(input.Comm1(0)->PortOpen());
+  EXPECT_FALSE(shared().mainwin.CommOn);
+  EXPECT_FALSE(input.rectimer()->isActive());
+  EXPECT_TRUE(inputMenusEnabled());
 }
 
 TEST_F(TelephoneLinkTest, CancelInThePickerChangesNothing) {

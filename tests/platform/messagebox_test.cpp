@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QTimer>
+
+#include "platform/ui/yield.h"
 
 namespace bw {
 namespace {
@@ -75,6 +79,47 @@ TEST(MessageBox, UnattendedNothingWaitsAndQuestionsAreDeclined) {
   QDialog after;
   QTimer::singleShot(0, &after, [&] { after.accept(); });
   EXPECT_EQ(after.exec(), QDialog::Accepted);
+}
+
+// A box's loop inside vessel work would hold the work, and every later tick of it, until
+// Ok. A message that asks nothing is told once the work is back in the message loop; Ok is
+// the answer at once, and no yield inside the work tells it early.
+TEST(MessageBox, AMessageInsideVesselWorkIsToldOnceTheWorkHasReturned) {
+  {
+    ui::ScopedRecordingSink sink;
+    {
+      const ui::VesselWork work;
+      EXPECT_EQ(ui::ShowMessage(QStringLiteral("Chart not calibrated"), ui::Icon::Exclamation), ui::Answer::Ok);
+      ui::YieldFor(nullptr);
+      EXPECT_TRUE(sink.messages.empty());
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Chart not calibrated"));
+    EXPECT_EQ(sink.messages[0].icon, ui::Icon::Exclamation);
+  }
+  // The real box: nothing modal while the work runs, the box from the loop afterwards.
+  ui::MessageSink* previous = ui::messageSink();
+  ui::setMessageSink(nullptr);
+  QString shown;
+  {
+    const ui::VesselWork work;
+    EXPECT_EQ(ui::ShowMessage(QStringLiteral("Alarm"), ui::Icon::Stop), ui::Answer::Ok);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+  QObject guard;
+  QTimer::singleShot(5000, &guard, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  QTimer::singleShot(0, &guard, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = box->text();
+      box->reject();
+    }
+  });
+  QCoreApplication::processEvents();
+  ui::setMessageSink(previous);
+  EXPECT_EQ(shown, QStringLiteral("Alarm"));
 }
 
 }  // namespace

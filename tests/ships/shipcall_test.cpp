@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
@@ -296,6 +297,58 @@ TEST_F(ShipCallTest, FailuresEndTheCallWithTheirMessageAndLeaveTheShipAlone) {
     ASSERT_EQ(d.sink.messages.size(), 1u);
     EXPECT_EQ(d.sink.messages[0].text, c.message);
     EXPECT_EQ(d.sink.messages[0].icon, ui::Icon::Information);
+    EXPECT_EQ(stored(), untouched());
+    EXPECT_FALSE(port.PortOpen());
+  }
+}
+
+// A window the user opens during a wait (an alarm's box, a key's window) runs its loop
+// inside the wait's yield. The modem's answer arrives while it stands, but the time limit
+// passes too: the call ends with the time-out of that wait, never as a success, and leaves
+// the ship as it was.
+TEST_F(ShipCallTest, AWaitWhoseLimitPassesWhileAWindowStandsEndsWithItsTimeOut) {
+  struct Case {
+    const char* what;
+    const char* openWhen;  // opened once the modem has been sent this ("" at the first yield)
+    const char* answer;    // what the ship's side sends while it stands
+    Outcome outcome;
+    QString message;
+  };
+  const auto& t = shared().texts;
+  const Case cases[] = {
+      {"dialling", "", "CONNECT", Outcome::TimedOutCalling, t.MsgTimedOutWhileCallingTry},
+      {"waiting for the reply", "BRIMWAVE", "OUTPUT", Outcome::TimedOutWaiting, t.MsgTimedOutWhileWaitingFor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::PtyPair line;
+    comm::SetDevicePathForPort(2, line.slavePath());
+    FakeModem m(line);
+    m.dialReply = "CONNECT\r\n";
+    m.later = ShipPositionReply(52.3f, 4.9f, 180, 5.5f, 45, 12).toLatin1();
+    m.laterMs = 1000;
+    d.sink.messages.clear();
+    shared().mainwin.ModemText.clear();
+    bool opened = false;
+    bool answeredWhileStanding = false;
+    QTimer opener;
+    opener.setInterval(5);
+    QObject::connect(&opener, &QTimer::timeout, [&] {
+      if (opened || !m.received.contains(c.openWhen)) return;
+      opened = true;
+      opener.stop();
+      QDialog window;
+      QTimer::singleShot(kAfterAnswersMs + 700, &window, &QDialog::reject);
+      window.exec();
+      // The modem and the ship went on answering meanwhile.
+      answeredWhileStanding = shared().mainwin.ModemText.contains(QLatin1String(c.answer));
+    });
+    opener.start();
+    EXPECT_EQ(call(QStringLiteral("Albatros"), QStringLiteral("0123"), kAfterAnswersMs), c.outcome);
+    EXPECT_TRUE(opened);
+    if (c.outcome == Outcome::TimedOutWaiting) EXPECT_TRUE(answeredWhileStanding);
+    ASSERT_EQ(d.sink.messages.size(), 1u);
+    EXPECT_EQ(d.sink.messages[0].text, c.message);
     EXPECT_EQ(stored(), untouched());
     EXPECT_FALSE(port.PortOpen());
   }
