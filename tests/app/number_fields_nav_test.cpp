@@ -433,61 +433,88 @@ TEST_P(NumberFields, WaypointDialogStoresOnlyTheProximityTyped) {
   list->close();
 }
 
-// A position typed into the go-to and simulator windows: a slip in a minute field stays as
-// typed and is named; nothing is steered to or sailed from it.
+// A position typed into a window whose button takes it (the go-to and simulator windows,
+// the calculators, the conversions): a slip in a minute field stays as typed and is named;
+// nothing is steered to, sailed from, computed or converted from it.
 TEST_P(NumberFields, PositionFieldsKeepAndNameASlip) {
   struct Row {
     const char* item;
     const char* name;
+    const char* control;
+    const char* button;
+    std::function<void(QWidget*)> prepare;  // the window's other fields, with what they take
     std::function<double()> target;
   };
   gpssimul* sim = nullptr;
+  QWidget* win = nullptr;
+  auto stored = [&win](const char* control) {
+    return [&win, control] { return win->findChild<position*>(QLatin1String(control))->storedLatitude(); };
+  };
+  const auto none = [](QWidget*) {};
   const Row rows[] = {
-      {"w_goto", "gpsgoto", [] { return double(shared().guidance.GotoTargetLat); }},
-      {"t_simulate", "gpssimul", [&sim] { return double(sim->vessel().latitude); }},
+      {"w_goto", "gpsgoto", "Position1", "ok", none, [] { return double(shared().guidance.GotoTargetLat); }},
+      {"t_simulate", "gpssimul", "Position1", "ok", none, [&sim] { return double(sim->vessel().latitude); }},
+      {"w_calc", "gpscalc", "Position1", "Command1", none, [] { return shared().navcalc.FromLat; }},
+      {"w_conversion", "gpsconv", "Position1", "Command1", none, stored("Position2")},
+      {"w_datum", "gpsdconv", "Position1", "Command1", [](QWidget* w) { put(w, "height1", QStringLiteral("0")); },
+       [] { return shared().navcalc.FromLat; }},
+      // The last point of a great circle is the destination typed.
+      {"w_gcalc", "gpsgcalc", "Position2", "Command1",
+       [](QWidget* w) {
+         auto* from = w->findChild<position*>(QStringLiteral("Position1"));
+         from->setLatitude(50);
+         from->setLongitude(3);
+         from->InitGrid();
+         put(w, "dr", QStringLiteral("10"));
+       },
+       stored("Position3")},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     for (const char* slip : {"1x.5", "abc", "", "60", "-1", "99999999999999999999"}) {
       SCOPED_TRACE(slip);
-      QWidget* w = menuWindow(row.item, row.name);
+      QWidget* w = win = menuWindow(row.item, row.name);
       ASSERT_NE(w, nullptr);
       sim = qobject_cast<gpssimul*>(w);
-      auto* control = w->findChild<position*>(QStringLiteral("Position1"));
+      row.prepare(w);
+      auto* control = w->findChild<position*>(QLatin1String(row.control));
       ASSERT_NE(control, nullptr);
       control->setLatitude(52);
       control->setLongitude(4);
       control->InitGrid();
       shared().guidance.GotoTargetLat = float(kMark);
+      shared().navcalc.FromLat = kMark;
       const double before = row.target();
       auto* latm = control->findChild<QLineEdit*>(QStringLiteral("latm"));
       m.f.sink.clear();
       typeInto(latm, QLatin1String(slip));
       QTest::keyClick(latm, Qt::Key_Tab);  // leaving the field keeps it as typed
       EXPECT_EQ(latm->text(), QLatin1String(slip));
-      QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+      QTest::mouseClick(w->findChild<QPushButton*>(QLatin1String(row.button)), Qt::LeftButton);
       QCoreApplication::processEvents();
       ASSERT_EQ(m.f.sink.messages.size(), 1u);
       EXPECT_TRUE(m.f.sink.lastText().contains(control->LatCaption())) << m.f.sink.lastText().toStdString();
       EXPECT_EQ(latm->text(), QLatin1String(slip));
       EXPECT_EQ(row.target(), before);
       EXPECT_DOUBLE_EQ(control->storedLatitude(), 52);
+      EXPECT_NE(childWindow(*m.f.w, QLatin1String(row.name)), nullptr) << "the window stays open";
       if (sim) EXPECT_FALSE(sim->running());
     }
     // What is a number is taken, also with the decimal point the locale does not write
     // (once: Start locks the target).
     for (const QString& typed : {other(30.5)}) {
-      QWidget* w = menuWindow(row.item, row.name);
+      QWidget* w = win = menuWindow(row.item, row.name);
       ASSERT_NE(w, nullptr);
       sim = qobject_cast<gpssimul*>(w);
-      auto* control = w->findChild<position*>(QStringLiteral("Position1"));
+      row.prepare(w);
+      auto* control = w->findChild<position*>(QLatin1String(row.control));
       control->setLatitude(52);
       control->setLongitude(4);
       control->InitGrid();
       m.f.sink.clear();
       typeInto(control->findChild<QLineEdit*>(QStringLiteral("latm")), typed);
       if (control->grid() == 1) typeInto(control->findChild<QLineEdit*>(QStringLiteral("lats")), QStringLiteral("0"));
-      QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+      QTest::mouseClick(w->findChild<QPushButton*>(QLatin1String(row.button)), Qt::LeftButton);
       QCoreApplication::processEvents();
       EXPECT_TRUE(m.f.sink.messages.empty()) << m.f.sink.lastText().toStdString();
       EXPECT_NEAR(row.target(), 52 + 30.5 / 60, 1e-5);
