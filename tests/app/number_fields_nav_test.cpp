@@ -29,6 +29,7 @@
 #include "guidance/gpswpl.h"
 #include "mainwithchart.h"
 #include "modalaction.h"
+#include "typefield.h"
 #include "nmea/gpssimul.h"
 #include "store/numbers.h"
 #include "store/typednumber.h"
@@ -59,20 +60,6 @@ struct Field {
 const char* const kHuge = "99999999999999999999";
 const double kMark = 777;
 
-void typeInto(QLineEdit* e, const QString& text) {
-  // A field on another page: the user brings that page to the front first.
-  if (auto* bar = e->window()->findChild<QTabBar*>(QStringLiteral("TabStrip1")))
-    for (int i = 0; i < bar->count() && !e->isVisible(); ++i) {
-      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-      QCoreApplication::processEvents();
-    }
-  e->setFocus(Qt::MouseFocusReason);
-  e->selectAll();
-  if (text.isEmpty())
-    QTest::keyClick(e, Qt::Key_Delete);
-  else
-    QTest::keyClicks(e, text);
-}
 
 double number(QWidget* w, const char* field) {
   return ParseLocaleNumber(w->findChild<QLineEdit*>(QLatin1String(field))->text());
@@ -141,7 +128,7 @@ struct NumberFields : ::testing::TestWithParam<QChar> {
     if (f.reset) f.reset(w);
     const double before = f.taken(w);
     m.f.sink.clear();
-    typeInto(field, text);
+    test::TypeIntoField(field, text);
     QTest::mouseClick(ok, Qt::LeftButton);
     QCoreApplication::processEvents();
     if (expect) {
@@ -231,15 +218,15 @@ TEST_P(NumberFields, ChildWindowsTakeOnlyWhatTheirFieldsHold) {
   const std::vector<Row> rows = {
       {"w_calc", "gpscalc",
        {"gpscalc", "course", "Command2", "Course", {-360, 360}, 12.5,
-        [](QWidget* w) { typeInto(w->findChild<QLineEdit*>("dist"), QStringLiteral("1")); }, navMark(nc.Course),
+        [](QWidget* w) { test::TypeIntoField(w->findChild<QLineEdit*>("dist"), QStringLiteral("1")); }, navMark(nc.Course),
         [&nc](QWidget*) { return nc.Course; }}},
       {"w_calc", "gpscalc",
        {"gpscalc", "course_m", "Command2", "Course M", {-360, 360}, 12.5,
-        [](QWidget* w) { typeInto(w->findChild<QLineEdit*>("dist"), QStringLiteral("1")); }, navMark(nc.Course),
+        [](QWidget* w) { test::TypeIntoField(w->findChild<QLineEdit*>("dist"), QStringLiteral("1")); }, navMark(nc.Course),
         [&nc](QWidget*) { return nc.Course; }, false}},
       {"w_calc", "gpscalc",
        {"gpscalc", "dist", "Command2", "Distance", {-99999, 99999}, 1.5,
-        [](QWidget* w) { typeInto(w->findChild<QLineEdit*>("course"), QStringLiteral("10")); },
+        [](QWidget* w) { test::TypeIntoField(w->findChild<QLineEdit*>("course"), QStringLiteral("10")); },
         navMark(nc.Distance), [&nc](QWidget*) { return nc.Distance; }}},
       {"w_datum", "gpsdconv",
        {"gpsdconv", "height1", "Command1", "Height (meters)", {-12000, 10000}, 1.5, {}, navMark(nc.FromHeight),
@@ -487,7 +474,7 @@ TEST_P(NumberFields, PositionFieldsKeepAndNameASlip) {
       const double before = row.target();
       auto* latm = control->findChild<QLineEdit*>(QStringLiteral("latm"));
       m.f.sink.clear();
-      typeInto(latm, QLatin1String(slip));
+      test::TypeIntoField(latm, QLatin1String(slip));
       QTest::keyClick(latm, Qt::Key_Tab);  // leaving the field keeps it as typed
       EXPECT_EQ(latm->text(), QLatin1String(slip));
       QTest::mouseClick(w->findChild<QPushButton*>(QLatin1String(row.button)), Qt::LeftButton);
@@ -512,8 +499,8 @@ TEST_P(NumberFields, PositionFieldsKeepAndNameASlip) {
       control->setLongitude(4);
       control->InitGrid();
       m.f.sink.clear();
-      typeInto(control->findChild<QLineEdit*>(QStringLiteral("latm")), typed);
-      if (control->grid() == 1) typeInto(control->findChild<QLineEdit*>(QStringLiteral("lats")), QStringLiteral("0"));
+      test::TypeIntoField(control->findChild<QLineEdit*>(QStringLiteral("latm")), typed);
+      if (control->grid() == 1) test::TypeIntoField(control->findChild<QLineEdit*>(QStringLiteral("lats")), QStringLiteral("0"));
       QTest::mouseClick(w->findChild<QPushButton*>(QLatin1String(row.button)), Qt::LeftButton);
       QCoreApplication::processEvents();
       EXPECT_TRUE(m.f.sink.messages.empty()) << m.f.sink.lastText().toStdString();

@@ -20,6 +20,7 @@
 
 #include "app/gpszoom.h"
 #include "appwindow.h"
+#include "typefield.h"
 #include "store/setup/setupwindows.h"
 #include "store/state.h"
 
@@ -55,22 +56,10 @@ QLineEdit* Box(QWidget* w, const char* name) {
   return w->findChild<QLineEdit*>(QLatin1String(name));
 }
 
-void TypeInto(QLineEdit* e, const QString& text) {
-  // A box on another page: the user brings that page to the front first.
-  for (QWidget* p = e; p; p = p->parentWidget())
-    if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
-      if (tabs->indexOf(p) >= 0) tabs->setCurrentWidget(p);
-  e->setFocus(Qt::MouseFocusReason);
-  e->selectAll();
-  if (text.isEmpty())
-    QTest::keyClick(e, Qt::Key_Delete);
-  else
-    QTest::keyClicks(e, text);
-}
 
-struct NumberFields : ::testing::TestWithParam<QChar> {
+struct SetupNumberFields : ::testing::TestWithParam<QChar> {
   test::AppWindow f;
-  NumberFields() {
+  SetupNumberFields() {
     shared().settings.DecimalSeparator = GetParam();
     auto& s = shared().settings;
     s.DeviationTable.fill(1);
@@ -113,7 +102,7 @@ struct NumberFields : ::testing::TestWithParam<QChar> {
   QString typed(double v) const { return QString::number(v, 'g', 15).replace(QLatin1Char('.'), GetParam()); }
 };
 
-TEST_P(NumberFields, EachTakesWhatItCanHoldAndNamesTheRest) {
+TEST_P(SetupNumberFields, EachTakesWhatItCanHoldAndNamesTheRest) {
   auto& s = shared().settings;
   std::vector<Field> fields = {
       {"gpssetup", "griddist", "Command1", "Grid distance must be a number from 0.01 to 9999.", 0.01, 9999, false, "",
@@ -211,7 +200,7 @@ TEST_P(NumberFields, EachTakesWhatItCanHoldAndNamesTheRest) {
     for (const QString& text : refused) {
       SCOPED_TRACE(text.toStdString());
       f.sink.clear();
-      TypeInto(box, text);
+      test::TypeIntoField(box, text);
       QTest::mouseClick(ok, Qt::LeftButton);
       QCoreApplication::processEvents();
       ASSERT_EQ(f.sink.messages.size(), 1u);
@@ -238,7 +227,7 @@ TEST_P(NumberFields, EachTakesWhatItCanHoldAndNamesTheRest) {
       box = Box(w.get(), fl.field);
       ok = w->findChild<QPushButton*>(QLatin1String(fl.ok));
       f.sink.clear();
-      TypeInto(box, text);
+      test::TypeIntoField(box, text);
       QTest::mouseClick(ok, Qt::LeftButton);
       QCoreApplication::processEvents();
       EXPECT_TRUE(f.sink.messages.empty()) << f.sink.lastText().toStdString();
@@ -249,7 +238,7 @@ TEST_P(NumberFields, EachTakesWhatItCanHoldAndNamesTheRest) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(PointAndCommaLocales, NumberFields, ::testing::Values(QChar(u'.'), QChar(u',')));
+INSTANTIATE_TEST_SUITE_P(PointAndCommaLocales, SetupNumberFields, ::testing::Values(QChar(u'.'), QChar(u',')));
 
 }  // namespace
 }  // namespace bw

@@ -18,6 +18,7 @@
 
 #include "mainwithchart.h"
 #include "modalaction.h"
+#include "typefield.h"
 #include "nmea/gpssimul.h"
 
 namespace bw {
@@ -40,17 +41,6 @@ struct NumericField {
 
 const char* const kHuge = "99999999999999999999";
 
-void typeInto(QLineEdit* e, const QString& text) {
-  // A field on another page: the user brings that page to the front first.
-  if (auto* bar = e->window()->findChild<QTabBar*>(QStringLiteral("TabStrip1")))
-    for (int i = 0; i < bar->count() && !e->isVisible(); ++i) {
-      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-      QCoreApplication::processEvents();
-    }
-  e->setFocus(Qt::MouseFocusReason);
-  e->selectAll();
-  QTest::keyClicks(e, text);
-}
 
 // Types each number beyond the field and presses the button: each is named, kept in the
 // field, and the window stays.
@@ -62,7 +52,7 @@ void expectRefused(QWidget* w, const NumericField& f, test::AppWindow& app) {
     if (!text) continue;
     SCOPED_TRACE(text);
     app.sink.clear();
-    typeInto(field, QLatin1String(text));
+    test::TypeIntoField(field, QLatin1String(text));
     QTest::mouseClick(ok, Qt::LeftButton);
     QCoreApplication::processEvents();
     ASSERT_EQ(app.sink.messages.size(), 1u);
@@ -150,7 +140,7 @@ TEST_P(TypedNumbers, EveryNumericFieldTakesOnlyWhatItCanHold) {
     }
 
     m.f.sink.clear();
-    typeInto(w->findChild<QLineEdit*>(QLatin1String(f.field)), inRange());
+    test::TypeIntoField(w->findChild<QLineEdit*>(QLatin1String(f.field)), inRange());
     QTest::mouseClick(w->findChild<QPushButton*>(QLatin1String(f.ok)), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_TRUE(m.f.sink.messages.empty()) << m.f.sink.lastText().toStdString();
@@ -180,7 +170,7 @@ TEST_P(TypedNumbers, EveryNumericFieldTakesOnlyWhatItCanHold) {
   EXPECT_DOUBLE_EQ(storedProximity(), 0.25) << "nothing stored";
   m.f.sink.clear();
   edit([&](QDialog* d) {
-    typeInto(d->findChild<QLineEdit*>(QStringLiteral("proximity")), inRange());
+    test::TypeIntoField(d->findChild<QLineEdit*>(QStringLiteral("proximity")), inRange());
     QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("c_ok")), Qt::LeftButton);
     if (d->isVisible()) d->reject();
   });

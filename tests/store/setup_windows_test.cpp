@@ -433,9 +433,9 @@ TEST_F(SetupWindows, DeviationOutOfRangeIsNamedWithTheFocusAndStoresNothing) {
   EXPECT_EQ(sink.lastText(), QString::fromUtf8("Deviation at 112.5° must be a number from -360 to 360."));
   EXPECT_EQ(QApplication::focusWidget(), child(&w, "Text1(5)"));
   for (float v : table) EXPECT_FLOAT_EQ(v, 1);
-  // Enter works as OK.
+  // (Enter as Ok is the child window's key, tried from the main window with the other keys.)
   type(&w, "Text1(5)", "-360");
-  QTest::keyClick(child(&w, "Text1(5)"), Qt::Key_Return);
+  click(&w, "Command1");
   EXPECT_FLOAT_EQ(table[5], -360);
   EXPECT_FLOAT_EQ(table[2], 0);
   table.fill(1);
