@@ -292,10 +292,11 @@ void FormBSB::ShowPage(int page) {
   // Enter goes on (Next, Start, and Ok on the results) from wherever the keyboard is,
   // unless a focused button takes it for itself.
   (last ? ButtonCancel_ : ButtonNext_)->setDefault(true);
-  // The keyboard stays in the window: a page that took it along as it was hidden (or a scan
-  // that disabled the focused control) hands it to the new page's first control.
+  // The keyboard goes to the new page's first control: a page hidden with it (or a scan that
+  // disabled the focused control) would hand it to the next button, < Previous, where Enter
+  // would go back.
   const QWidget* focused = QApplication::focusWidget();
-  if (isVisible() && (!focused || !isAncestorOf(focused))) {
+  if (isVisible() && (!focused || !Page_[page - 1]->isAncestorOf(focused))) {
     for (QWidget* c : Page_[page - 1]->findChildren<QWidget*>())
       if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)) {
         c->setFocus(Qt::TabFocusReason);

@@ -140,6 +140,10 @@ TEST_F(BsbWindows, WizardGoesOnByTheKeyboardOnEveryPage) {
   ASSERT_EQ(w.CurrentPage(), 2);
   press(Qt::Key_Return);
   ASSERT_EQ(w.CurrentPage(), 3);
+  // The page hidden with the keyboard must not leave it on < Previous.
+  press(Qt::Key_Return);
+  ASSERT_EQ(w.CurrentPage(), 4);
+  click(control<QPushButton>(&w, "ButtonPrev"));
   click(control<QPushButton>(&w, "ButtonPrev"));
   ASSERT_EQ(w.CurrentPage(), 2);
   ASSERT_TRUE(tabToNext()) << "page 2";
