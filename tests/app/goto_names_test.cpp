@@ -45,12 +45,7 @@ TEST(GotoFromTheMainWindow, NamesWithADigitInOtherAlphabetsKeepOriginAndDestinat
   test::PtyPair receiver, out;
   ASSERT_TRUE(receiver.isOpen() && out.isOpen());
   test::ReceiverOnPort(st, 71, receiver);
-  comm::SetDevicePathForPort(72, out.slavePath());
-  st.PortNumber[1] = QStringLiteral("72");
-  st.PortBaudrate[1] = QStringLiteral("4800");
-  st.PortParity[1] = QStringLiteral("N");
-  st.PortBits[1] = QStringLiteral("8");
-  st.PortParitybits[1] = QStringLiteral("1");
+  test::ChannelOnPort(st, 1, 72, out);
   st.PortCount = 2;
   st.NmeaOutputPort = 2;
   st.GotoAutoPilot = true;

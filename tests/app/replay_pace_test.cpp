@@ -104,12 +104,7 @@ TEST(ReplayAtItsPace, RealRecordingsKeepTheirFixesCurrentAtEveryRate) {
   // Go to's sentences go out on channel 2, a pseudo-terminal; nothing else is repeated.
   test::PtyPair out;
   ASSERT_TRUE(out.isOpen());
-  comm::SetDevicePathForPort(52, out.slavePath());
-  st.PortNumber[1] = QStringLiteral("52");
-  st.PortBaudrate[1] = QStringLiteral("4800");
-  st.PortParity[1] = QStringLiteral("N");
-  st.PortBits[1] = QStringLiteral("8");
-  st.PortParitybits[1] = QStringLiteral("1");
+  test::ChannelOnPort(st, 1, 52, out);
   st.NmeaOutputPort = 2;
   for (auto& row : st.NmeaOutMatrix) row.fill(0);
   st.AllNmeaFlags.fill(0);

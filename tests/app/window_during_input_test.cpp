@@ -99,12 +99,7 @@ TEST(WindowDuringInput, AWindowOpenedWhileThePassRunsHoldsNoInput) {
   test::PtyPair receiverPort, out;
   ASSERT_TRUE(receiverPort.isOpen() && out.isOpen());
   test::ReceiverOnPort(st, 81, receiverPort);
-  comm::SetDevicePathForPort(82, out.slavePath());
-  st.PortNumber[1] = QStringLiteral("82");
-  st.PortBaudrate[1] = QStringLiteral("4800");
-  st.PortParity[1] = QStringLiteral("N");
-  st.PortBits[1] = QStringLiteral("8");
-  st.PortParitybits[1] = QStringLiteral("1");
+  test::ChannelOnPort(st, 1, 82, out);
   st.PortCount = 2;
   // The repeater and Go to's plotter and autopilot on the second port.
   st.NmeaOutputPort = 2;

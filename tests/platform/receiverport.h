@@ -18,14 +18,19 @@ inline void AcceptEverySentence(SettingsMirrors& st) {
   }
 }
 
-// Channel 1 set to `port` at 4800 baud, 8N1, with the pseudo-terminal as that port's device.
-inline void ReceiverOnPort(SettingsMirrors& st, int port, const PtyPair& pty) {
-  st.PortNumber[0] = QString::number(port);
-  st.PortBaudrate[0] = QStringLiteral("4800");
-  st.PortParity[0] = QStringLiteral("N");
-  st.PortBits[0] = QStringLiteral("8");
-  st.PortParitybits[0] = QStringLiteral("1");
+// Channel `channel` (0 for the first) set to `port` at 4800 baud, 8N1, with the
+// pseudo-terminal as that port's device.
+inline void ChannelOnPort(SettingsMirrors& st, int channel, int port, const PtyPair& pty) {
+  const auto c = size_t(channel);
+  st.PortNumber[c] = QString::number(port);
+  st.PortBaudrate[c] = QStringLiteral("4800");
+  st.PortParity[c] = QStringLiteral("N");
+  st.PortBits[c] = QStringLiteral("8");
+  st.PortParitybits[c] = QStringLiteral("1");
   comm::SetDevicePathForPort(port, pty.slavePath());
 }
+
+// The receiver on channel 1.
+inline void ReceiverOnPort(SettingsMirrors& st, int port, const PtyPair& pty) { ChannelOnPort(st, 0, port, pty); }
 
 }  // namespace bw::test
