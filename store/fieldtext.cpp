@@ -35,11 +35,4 @@ double FieldNumber(const QLineEdit* field) {
   return usableNumber(text) ? ParseLocaleNumber(text) : 0.0;
 }
 
-bool ZeroWhenNotNumeric(QLineEdit* field) {
-  // A number too large for its field stays as typed, for the range check to name it.
-  if (IsNumeric(field->text())) return false;
-  field->setText(QStringLiteral("0"));
-  return true;
-}
-
 }  // namespace bw::nmea

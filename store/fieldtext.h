@@ -13,8 +13,5 @@ QString FixedFieldText(double value, int decimals);
 QString ShortFieldText(float value);
 // The number in a field, 0 when the field is not a number or lies beyond single precision.
 double FieldNumber(const QLineEdit* field);
-// Replaces a field that is no number at all by "0"; true when it was replaced. A number
-// beyond what the field holds stays, for the caller's range check (store/typednumber.h).
-bool ZeroWhenNotNumeric(QLineEdit* field);
 
 }  // namespace bw::nmea

@@ -24,10 +24,6 @@ void SetTexts_gpscauto(QWidget* window) {
                             });
 }
 
-QString NegativeDistanceText() { return QStringLiteral("A distance cannot be negative"); }
-
-QString NegativeCourseOrSpeedText() { return QStringLiteral("Course and speed cannot be negative"); }
-
 void SetTexts_gpscnmea(QWidget* window) {
   const auto& t = texts::Tables();
   std::vector<texts::TextItem> items{texts::Caption(QStringLiteral("Setup NMEA"))};

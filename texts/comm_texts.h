@@ -8,14 +8,10 @@ class QWidget;
 namespace bw {
 
 void SetTexts_gpscauto(QWidget* window);
-// The message that refuses a negative distance.
-QString NegativeDistanceText();
 void SetTexts_gpscnmea(QWidget* window);
 void SetTexts_gpscomm(QWidget* window);
 void SetTexts_gpsnmea(QWidget* window);
 void SetTexts_gpssimul(QWidget* window);
-// Said when Adjust finds a negative course or speed.
-QString NegativeCourseOrSpeedText();
 void SetTexts_gpstime(QWidget* window);
 // The file window's filters of the test file commands: a recording is saved as a test file;
 // a replay also takes a receiver's log of any name (".log", ".nmea", ".txt" or none).

@@ -13,24 +13,6 @@
 
 namespace bw::setup {
 
-namespace {
-
-template <typename T>
-std::optional<T> WholeOf(double value) {
-  if (!std::isfinite(value)) return std::nullopt;
-  // Checked before rounding, so that no huge value reaches the conversion.
-  if (value < double(std::numeric_limits<T>::min()) - 0.5 || value > double(std::numeric_limits<T>::max()) + 0.5)
-    return std::nullopt;
-  const long long w = RoundToWhole(value);
-  if (w < std::numeric_limits<T>::min() || w > std::numeric_limits<T>::max()) return std::nullopt;
-  return T(w);
-}
-
-}  // namespace
-
-std::optional<int16_t> Whole16(double value) { return WholeOf<int16_t>(value); }
-std::optional<int32_t> Whole32(double value) { return WholeOf<int32_t>(value); }
-
 QString FieldNumber(double value, int digits) { return WithLocaleSeparator(QString::number(value, 'g', digits)); }
 
 QString FixedText(double value, int decimals) { return FixedNumberText(value, decimals); }

@@ -17,10 +17,6 @@ namespace bw::setup {
 
 // ---- numbers ------------------------------------------------------------------------
 
-// A value rounded to a whole number (halves to even) when it fits 16 bits; empty when it
-// does not or is not finite.
-std::optional<int16_t> Whole16(double value);
-std::optional<int32_t> Whole32(double value);
 // A number as a field shows it: up to `digits` significant digits, the locale's separator.
 QString FieldNumber(double value, int digits = 7);
 // A number with a fixed count of decimals ("#0.0", "#0.00"), the locale's separator.
