@@ -73,6 +73,10 @@ struct TypedNumbers : ::testing::TestWithParam<QChar> {
     m.db->ExecuteNative(QStringLiteral("INSERT INTO Waypoints (description, latitude, longitude, datum, proximity, "
                                        "approachable) VALUES ('%1', 52.5, 4.5, 0, 0.25, 0)")
                             .arg(QLatin1String(kWaypoint)));
+    // The waypoint dialog closes at once, as its description takes the keyboard, where no
+    // waypoint type or group exists: without them the test would race that close.
+    m.db->ExecuteNative(QStringLiteral("INSERT INTO [Waypoint types] (description) VALUES ('Buoy')"));
+    m.db->ExecuteNative(QStringLiteral("INSERT INTO [Waypoint groups] (description) VALUES ('Harbour')"));
   }
   // Within every range below: one and a half, with the decimal point the locale does not write.
   QString inRange() const { return GetParam() == u'.' ? QStringLiteral("1,5") : QStringLiteral("1.5"); }
