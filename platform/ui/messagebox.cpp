@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <cstdio>
 
@@ -163,8 +164,16 @@ Answer ShowMessage(const QString& text, Icon icon, Buttons buttons, const QStrin
   // Inside vessel work (the input pass, a guidance or track tick, the log) a box's own loop
   // would run inside the work and hold it, and every later tick of it, until Ok. A message
   // that asks nothing is told from the message loop instead, once the work has returned.
+  // One box for a message that stands: a tick that raises it again while it is still
+  // waiting or shown (the next tick runs inside that box's loop) adds none.
   if (VesselWork::running() && buttons == Buttons::Ok && QCoreApplication::instance()) {
-    QTimer::singleShot(0, QCoreApplication::instance(), [m] { tell(m); });
+    static QSet<QString> standing;
+    if (standing.contains(m.text)) return Answer::Ok;
+    standing.insert(m.text);
+    QTimer::singleShot(0, QCoreApplication::instance(), [m] {
+      tell(m);
+      standing.remove(m.text);
+    });
     return Answer::Ok;
   }
   return tell(m);

@@ -90,6 +90,8 @@ TEST(MessageBox, AMessageInsideVesselWorkIsToldOnceTheWorkHasReturned) {
     {
       const ui::VesselWork work;
       EXPECT_EQ(ui::ShowMessage(QStringLiteral("Chart not calibrated"), ui::Icon::Exclamation), ui::Answer::Ok);
+      // The next tick raising it again while it still stands adds no second box.
+      EXPECT_EQ(ui::ShowMessage(QStringLiteral("Chart not calibrated"), ui::Icon::Exclamation), ui::Answer::Ok);
       ui::YieldFor(nullptr);
       EXPECT_TRUE(sink.messages.empty());
     }
@@ -97,6 +99,13 @@ TEST(MessageBox, AMessageInsideVesselWorkIsToldOnceTheWorkHasReturned) {
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.lastText(), QStringLiteral("Chart not calibrated"));
     EXPECT_EQ(sink.messages[0].icon, ui::Icon::Exclamation);
+    // Once told, it is told again when it comes again.
+    {
+      const ui::VesselWork work;
+      ui::ShowMessage(QStringLiteral("Chart not calibrated"), ui::Icon::Exclamation);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sink.messages.size(), 2u);
   }
   // The real box: nothing modal while the work runs, the box from the loop afterwards.
   ui::MessageSink* previous = ui::messageSink();
