@@ -175,21 +175,6 @@ void OpenMenuOfLetter(gps& main, const QKeyEvent& e) {
     }
 }
 
-// The child window's cancel button: by its name first, else by its caption.
-QPushButton* CancelButton(QWidget* window) {
-  const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
-  for (QPushButton* b : buttons) {
-    const QString& n = b->objectName();
-    if (b->isVisible() && (n == QLatin1String("cancel") || n == QLatin1String("c_cancel") ||
-                           n == QLatin1String("ButtonCancel")))
-      return b;
-  }
-  const QString& word = shared().texts.WordCancel;
-  for (QPushButton* b : buttons)
-    if (b->isVisible() && !word.isEmpty() && b->text() == word) return b;
-  return nullptr;
-}
-
 }  // namespace
 
 const QList<QKeySequence>& MenuShortcutKeys() {
@@ -247,12 +232,6 @@ bool ChildWindowKey(QMdiSubWindow* frame, const QKeyEvent& e) {
       return true;
     }
     return false;
-  }
-  if (e.key() == Qt::Key_Escape) {
-    QPushButton* cancel = CancelButton(window);
-    if (!cancel) return false;
-    if (cancel->isEnabled()) cancel->click();
-    return true;
   }
   return false;
 }

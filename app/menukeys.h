@@ -5,7 +5,7 @@
 // desktop in use binds them (select all, undo, redo, cut, copy, paste, the cursor moves:
 // Ctrl+A and Ctrl+Z everywhere, Ctrl+E on X11 among them). A child window's own keys come
 // before the main menu's: its underlined letters (Alt+letter), Enter for its default button
-// and Escape for its cancel button, as in a dialog; and it closes by Ctrl+F4 on every desktop.
+// and Escape for its cancel button, as it declares them; and it closes by Ctrl+F4 on every desktop.
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
@@ -32,10 +32,10 @@ void GiveMenuKeysWay(QMdiSubWindow* frame);
 // field): the desktop's editing keys, and Ctrl+Y for redo in an editable field everywhere.
 bool TextFieldKeeps(const QWidget* w, const QKeyEvent& e);
 
-// A key that no control of the child window took, reaching its frame: Enter or Return
-// presses the focused push button, or else the window's default button; Escape presses its
-// cancel button (the one named cancel, c_cancel or ButtonCancel, or captioned "&Cancel").
-// True when the key was used.
+// A key that no control of the child window took, reaching its frame, in a window that
+// declared no buttons of its own (ui::SetWindowButtons, which decides Enter and Escape for
+// the windows that did): Enter or Return presses the focused push button, or else the
+// window's default button; Escape presses nothing. True when the key was used.
 bool ChildWindowKey(QMdiSubWindow* frame, const QKeyEvent& e);
 
 // Installed on the application for the main window: a key of an enabled menu item pressed
