@@ -18,6 +18,7 @@
 #include "app/menukeys.h"
 #include "app/menutree.h"
 #include "app/navigationlog.h"
+#include "app/windowfront.h"
 #include "catalogue/chartlist.h"
 #include "exchange/garminlink.h"
 #include "exchange/garminpackets.h"
@@ -28,6 +29,7 @@
 #include "platform/comm/commcontrol.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowcaption.h"
+#include "platform/ui/windowfront.h"
 #include "platform/ui/yield.h"
 #include "store/registry.h"
 #include "store/setup/setuplink.h"
@@ -69,6 +71,7 @@ gps::gps(QWidget* parent)
   }
   mdi_->setObjectName(QStringLiteral("MDIArea"));
   new MenuKeysFirst(this);
+  new WindowsOpenClear(this);
   mdi_->setBackground(palette().brush(QPalette::Dark));  // the desktop's application-workspace colour
   setCentralWidget(mdi_);
   // The caption is built from the program's own, the child maximised into the area and an
@@ -231,7 +234,8 @@ void gps::fillWindowMenu() {
     a->setCheckable(true);
     a->setChecked(child == mdi_->activeSubWindow());
     connect(a, &QAction::triggered, this, [this, child = QPointer<QMdiSubWindow>(child)] {
-      if (child) mdi_->setActiveSubWindow(child);
+      // In front, un-minimised, with the keyboard where it was, as the desktop brings it.
+      if (child) ui::BringChildForward(child);
     });
   }
 }

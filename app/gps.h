@@ -128,6 +128,8 @@ class gps : public QMainWindow, public settings::MainWindowLink, public MainWind
   // no opener stays disabled; registering the opener enables it.
   void setWindowOpener(const QString& window, WindowOpener opener);
   bool hasWindow(const QString& window) const { return openers_.count(window) > 0; }
+  // The names of the windows that have an opener.
+  QStringList windowNames() const;
   // Shows the window through its opener; false when there is none.
   bool showWindow(const QString& window, const WindowRequest& request);
   bool showWindow(const QString& window);  // modeless

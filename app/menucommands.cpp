@@ -61,6 +61,12 @@ bool gps::showWindow(const QString& window, const WindowRequest& request) {
   return true;
 }
 
+QStringList gps::windowNames() const {
+  QStringList names;
+  for (const auto& [name, opener] : openers_) names << name;
+  return names;
+}
+
 bool gps::showWindow(const QString& window) { return showWindow(window, WindowRequest{}); }
 
 bool gps::openWindow(const QString& window, bool modal) { return showWindow(window, WindowRequest{modal, 0, {}}); }

@@ -86,6 +86,7 @@
 #include "platform/help/help.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowfront.h"
 #include "ships/gpsainfo.h"
 #include "ships/gpscinfo.h"
 #include "ships/gpscship.h"
@@ -169,7 +170,8 @@ QMdiSubWindow* addChild(QMdiArea* area, QWidget* w) {
   return sub;
 }
 
-// A child window inside the main window's area.
+// A child window inside the main window's area, brought to the front with the keyboard on
+// its control.
 template <typename W>
 void showChild(gps* main, const QString& name, const std::function<W*()>& make) {
   QMdiArea* area = main->mdiArea();
@@ -181,15 +183,32 @@ void showChild(gps* main, const QString& name, const std::function<W*()>& make) 
         delete sub;
         break;
       }
-      if (sub->isMinimized()) sub->showNormal();
-      area->setActiveSubWindow(sub);
-      sub->widget()->setFocus();
+      ui::BringChildForward(sub);
       return;
     }
   }
   W* w = make();
-  area->setActiveSubWindow(addChild(area, w));
-  w->setFocus();
+  // The control the window gave the keyboard itself; the frame takes that choice away.
+  QWidget* chosen = ui::ChosenControl(w);
+  ui::BringChildForward(addChild(area, w), chosen);
+}
+
+// A window of its own, open once: brought forward again, un-minimised. Where it opens and
+// its keyboard follow the rule of every window of its own (WindowsOpenClear).
+template <typename W>
+void showOnce(gps* main, const QString& name, const std::function<W*()>& make) {
+  for (W* open : main->findChildren<W*>(name, Qt::FindDirectChildrenOnly)) {
+    if (!open->isVisible()) continue;
+    if (open->isMinimized()) open->showNormal();
+    open->raise();
+    open->activateWindow();
+    return;
+  }
+  W* w = make();
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->show();
+  w->raise();
+  w->activateWindow();
 }
 
 // A window of its own over the main window: modal for the command, or modeless once.
@@ -200,31 +219,13 @@ void showDialog(gps* main, const QString& name, const gps::WindowRequest& r) {
     w.exec();
     return;
   }
-  for (W* open : main->findChildren<W*>(name, Qt::FindDirectChildrenOnly)) {
-    if (!open->isVisible()) continue;
-    open->raise();
-    open->activateWindow();
-    return;
-  }
-  auto* w = new W(main);
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  w->show();
-  w->raise();
-  w->activateWindow();
+  showOnce<W>(main, name, [main] { return new W(main); });
 }
 
 // A graph window: a window of its own that stays on top, once per kind.
 template <typename W>
 void showGraph(gps* main, const char* name) {
-  for (W* open : main->findChildren<W*>(QLatin1String(name), Qt::FindDirectChildrenOnly)) {
-    if (!open->isVisible()) continue;
-    open->raise();
-    open->activateWindow();
-    return;
-  }
-  auto* w = new W(main);
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  w->show();
+  showOnce<W>(main, QLatin1String(name), [main] { return new W(main); });
 }
 
 }  // namespace
@@ -245,17 +246,7 @@ void gps::fillWindowOpeners() {
     showChild<gpsinstr>(this, QStringLiteral("gpsinstr"), [] { return new gpsinstr; });
   };
   openers_[QStringLiteral("gpsswind")] = [this](const WindowRequest&) {
-    for (gpsswind* open : findChildren<gpsswind*>(QStringLiteral("gpsswind"), Qt::FindDirectChildrenOnly)) {
-      if (!open->isVisible()) continue;
-      open->raise();
-      open->activateWindow();
-      return;
-    }
-    auto* w = new gpsswind(this);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    showOnce<gpsswind>(this, QStringLiteral("gpsswind"), [this] { return new gpsswind(this); });
   };
   openers_[QStringLiteral("gpsstatus")] = [this](const WindowRequest&) {
     showChild<gpsstatus>(this, QStringLiteral("gpsstatus"), [] { return new gpsstatus; });

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMainWindow>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
@@ -55,16 +54,13 @@ gpsswind::gpsswind(QWidget* parent)
   dial_->setRelative(true);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-  // The stored place, moved onto a screen when no screen shows it any more.
+  // The stored place, moved onto a screen when no screen shows it any more. Clear of the
+  // main window's menus as every window of its own opens (WindowsOpenClear).
   const SettingsMirrors& s = shared().settings;
   const QPoint stored(s.Windleft / 15, s.Windtop / 15);
   std::vector<QRect> screens;
   for (QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->availableGeometry());
-  QRect menuBar;
-  if (auto* main = parent ? qobject_cast<QMainWindow*>(parent->window()) : nullptr)
-    if (QWidget* bar = main->menuWidget(); bar && bar->isVisible())
-      menuBar = QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
-  move(PlaceOnScreen(stored, sizeHint(), screens, menuBar));
+  move(PlaceOnScreen(stored, sizeHint(), screens));
 
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(1000);

@@ -120,10 +120,10 @@ struct WindWindowValues {
 // what no current value stands behind.
 WindWindowValues WindWindowRefresh(bool trueWind);
 
-// Where the wind window opens: the stored top left corner (pixels) when the window stands
-// on one of the screens there, else moved onto the screen nearest to it; in either case
-// kept wholly inside that screen where it fits. A window that would cover `keepClear` (the
-// main window's menu bar) moves down below it. No screen: unchanged.
+// Where a window of its own opens: the stored top left corner (pixels) when the window
+// stands on one of the screens there, else moved onto the screen nearest to it; in either
+// case kept wholly inside that screen where it fits. A window that would cover `keepClear`
+// (the main window's menu bar and toolbar) moves down below it. No screen: unchanged.
 QPoint PlaceOnScreen(QPoint topLeft, QSize size, const std::vector<QRect>& screens, QRect keepClear = QRect());
 // A window edge in pixels as the twips of the 16-bit setting, clamped to its range.
 int16_t TwipsSetting(int pixels);

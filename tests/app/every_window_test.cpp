@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,12 +36,14 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <optional>
 
 #include "app/gps.h"
 #include "app/program.h"
@@ -382,6 +386,9 @@ class Walk {
       const QString name = w ? w->objectName() : QStringLiteral("(empty)");
       opened << via + QStringLiteral(" -> ") + name;
       if (!w) continue;
+      // Before anything else moves the keyboard (choosing another tab does).
+      if (onOpened) onOpened(w, via);
+      if (!sub || !sub->widget()) continue;
       const QPoint at = w->mapTo(area->viewport(), QPoint(0, 0));
       const QRect shown = QRect(at, w->size()).intersected(area->viewport()->rect()).translated(-at);
       if (const QString f = showFault(w, shown); !f.isEmpty()) fault(name, f);
@@ -399,6 +406,8 @@ class Walk {
     for (const QPointer<QWidget>& top : tops) {
       if (!top || !isWindowOfItsOwn(top)) continue;
       opened << via + QStringLiteral(" -> ") + top->objectName();
+      if (onOpened) onOpened(top, via);
+      if (!top) continue;
       if (const QString f = showFault(top, top->rect()); !f.isEmpty()) fault(top->objectName(), f);
       notePosition(top);
       for (const QString& c : textCutsOnEveryTab(top)) fault(top->objectName(), c);
@@ -416,6 +425,9 @@ class Walk {
   QStringList exercised;
   QStringList opened;  // "command -> window"
   QStringList faults;
+  // Looks at each window a command opened (a child window, a window of its own, a modal
+  // one) while it is open, before the walk closes it; `via` names the command.
+  std::function<void(QWidget* window, const QString& via)> onOpened;
   QString settingsShown;           // the settings the walk runs under, named in its faults
   QSet<QString> positionCommands;  // commands that opened a window showing a position
 
@@ -478,6 +490,11 @@ class Walk {
     }
     if (tries_++ == 0) {
       opened << via_ + QStringLiteral(" -> ") + m->objectName() + QStringLiteral(" (modal)");
+      if (onOpened) {
+        const QPointer<QWidget> alive(m);
+        onOpened(m, via_);
+        if (!alive || !alive->isVisible()) return;
+      }
       if (const QString f = showFault(m, m->rect()); !f.isEmpty()) fault(m->objectName(), f);
       notePosition(m);
       for (const QString& c : textCutsOnEveryTab(m)) fault(m->objectName(), c);
@@ -770,6 +787,217 @@ TEST_F(EveryWindow, ShowsPositionsWholeUnderEveryGridAndDecimals) {
   for (const char* command : {"w_calc", "w_conversion", "w_datum", "w_goto", "p_addinfo"})
     EXPECT_TRUE(shown.contains(QLatin1String(command))) << command << " opened no window with a position";
   for (const QString& f : faults) ADD_FAILURE() << f.toStdString();
+}
+
+// ---- The keyboard in every window ----------------------------------------------------
+
+// The first control of a window in tab order that can take the keyboard: Tab reaches it, it
+// is shown and enabled, it stands in for no other, and a drop-down list has something to
+// choose (keys typed into an empty one are lost).
+QWidget* firstInTabOrder(QWidget* window) {
+  for (QWidget* c = window->nextInFocusChain(); c && c != window; c = c->nextInFocusChain()) {
+    if (!window->isAncestorOf(c) || (c->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || c->focusProxy() ||
+        !c->isVisibleTo(window) || !c->isEnabled())
+      continue;
+    if (auto* list = qobject_cast<QComboBox*>(c); list && !list->isEditable() && list->count() == 0) continue;
+    return c;
+  }
+  return nullptr;
+}
+
+// The windows that name the control with the keyboard themselves: the print preview's idle
+// button, which keeps the keyboard off its commands, and the printing window's Cancel, whose
+// focus starts the run.
+const QHash<QString, QString> kNamedControl{{QStringLiteral("gpsvwpr"), QStringLiteral("Idle")},
+                                            {QStringLiteral("gpsprpr"), QStringLiteral("CommandCancel")}};
+
+// The text a control shows, for those a user types into; null for the others.
+std::optional<QString> typedText(QWidget* c) {
+  if (auto* e = qobject_cast<QLineEdit*>(c); e && !e->isReadOnly()) return e->text();
+  if (auto* t = qobject_cast<QTextEdit*>(c); t && !t->isReadOnly()) return t->toPlainText();
+  if (auto* t = qobject_cast<QPlainTextEdit*>(c); t && !t->isReadOnly()) return t->toPlainText();
+  return std::nullopt;
+}
+
+// Where the keyboard is in a window that just opened, and what typing does there. A row of
+// the table for each window; a fault when the keyboard is not on the window's control or the
+// characters typed do not land there.
+struct KeyboardCheck {
+  QStringList rows;
+  QStringList faults;
+
+  void operator()(QWidget* window, const QString& via) {
+    const QPointer<QWidget> w(window);
+    const QString name = window->objectName();
+    if (window->isWindow()) QTest::qWaitForWindowActive(window, 2000);
+    QCoreApplication::processEvents();
+    if (!w || !w->isVisible()) return;  // it closed itself as it took the keyboard
+    QWidget* expected = kNamedControl.contains(name)
+                            ? w->findChild<QWidget*>(kNamedControl.value(name))
+                            : firstInTabOrder(w);
+    QWidget* focused = QApplication::focusWidget();
+    const auto nameOf = [](const QWidget* c) {
+      return !c ? QStringLiteral("(none)")
+                : c->objectName().isEmpty() ? QLatin1String(c->metaObject()->className()) : c->objectName();
+    };
+    QString row = QStringLiteral("%1 -> %2: %3").arg(via, name, nameOf(focused));
+    const auto fault = [&](const QString& what) { faults << QStringLiteral("%1 (%2): %3").arg(name, via, what); };
+    if (!expected) {
+      // No control takes the keyboard: the window keeps it itself.
+      if (focused && !(focused == w || w->isAncestorOf(focused) || focused->isAncestorOf(w)))
+        fault(QStringLiteral("the keyboard is on %1 outside the window").arg(nameOf(focused)));
+    } else if (focused != expected && !(focused && expected->isAncestorOf(focused))) {
+      fault(QStringLiteral("the keyboard is on %1, not on its first control %2").arg(nameOf(focused), nameOf(expected)));
+    } else if (const auto before = typedText(focused)) {
+      QTest::keyClicks(focused, QStringLiteral("5"));
+      QCoreApplication::processEvents();
+      const auto after = w && focused && w->isAncestorOf(focused) ? typedText(focused) : std::nullopt;
+      row += QStringLiteral(" \"%1\" -> \"%2\"").arg(*before, after.value_or(QStringLiteral("(gone)")));
+      if (after && *after == *before && *after != QLatin1String("5")) fault(QStringLiteral("typed 5 did not land"));
+    }
+    rows << row;
+  }
+};
+
+// The menu items from the menu bar down to `target`, the bar's own item first.
+bool menuPath(QMenu* menu, QAction* target, QList<QAction*>& path) {
+  path << menu->menuAction();
+  for (QAction* a : menu->actions()) {
+    if (a == target) {
+      path << a;
+      return true;
+    }
+    if (a->menu() && menuPath(a->menu(), target, path)) return true;
+  }
+  path.removeLast();
+  return false;
+}
+
+// Chooses `item` of `menu` (an open menu) by the keyboard: its underlined letter, pressed
+// again while another item shares it, or the arrow keys for an item without one; Enter then
+// chooses it where the letter alone did not.
+void chooseInMenuByKeys(QMenu* menu, QAction* item) {
+  const QKeySequence letter = QKeySequence::mnemonic(item->text());
+  int sharing = 0;
+  for (QAction* a : menu->actions())
+    if (a->isVisible() && !a->isSeparator() && !letter.isEmpty() && QKeySequence::mnemonic(a->text()) == letter)
+      ++sharing;
+  if (sharing == 1) {
+    QTest::keyClick(menu, Qt::Key(letter[0].key()));
+    return;
+  }
+  const Qt::Key step = letter.isEmpty() ? Qt::Key_Down : Qt::Key(letter[0].key());
+  for (int i = 0; i < int(menu->actions().size()) && menu->activeAction() != item; ++i) QTest::keyClick(menu, step);
+  if (menu->activeAction() == item) QTest::keyClick(menu, Qt::Key_Return);
+}
+
+// The keyboard back on the chart, where it is after start-up, in the active main window.
+void keyboardToChart(gps& main) {
+  main.activateWindow();
+  QTest::qWaitForWindowActive(&main, 2000);
+  if (main.chartWindow() && main.chartWindow()->chart()) main.chartWindow()->chart()->setFocus();
+  QCoreApplication::processEvents();
+}
+
+QWidget* keyTarget(gps& main) { return QApplication::focusWidget() ? QApplication::focusWidget() : &main; }
+
+class WindowFocus : public EveryWindow {};
+
+// Every window a command opens, chosen as a user chooses it: through the menus by the
+// keyboard (Alt and the menu's letter, then the item's), by the item's own key, and by its
+// toolbar button; then every window that has an opener and none of these reached (another
+// window or an automation client opens it). Each has the keyboard on its first control in
+// tab order, or on the one it names, and what the user types lands there.
+TEST_F(WindowFocus, EveryWindowOpensWithTheKeyboardOnItsFirstControl) {
+  KeyboardCheck check;
+  bool ran = false;
+  QStringList opened;
+  const int code = runProgram([&](gps& main) {
+    ran = true;
+    Walk walk(main);
+    prepareProgram(main);
+    walk.onOpened = [&](QWidget* w, const QString& via) { check(w, via); };
+    QList<QAction*> items;
+    for (QAction* top : main.menuBar()->actions())
+      if (top->menu()) commandItems(top->menu(), items);
+    // Items that end the program or only switch something on and off open no window.
+    const auto opensNothing = [](QAction* a) { return a->objectName() == u"c_exit" || a->isCheckable(); };
+    for (QAction* a : items) {
+      main.refreshFromShared();
+      if (opensNothing(a) || !a->isVisible() || !a->isEnabled()) continue;
+      QList<QAction*> path;
+      for (QAction* top : main.menuBar()->actions())
+        if (top->menu() && menuPath(top->menu(), a, path)) break;
+      if (path.size() < 2) continue;
+      keyboardToChart(main);
+      walk.choose(
+          QStringLiteral("menu keys ") + a->objectName(),
+          [&main, path] {
+            const QKeySequence letter = QKeySequence::mnemonic(path[0]->text());
+            QTest::keyClick(keyTarget(main), Qt::Key(letter[0].key()), Qt::AltModifier);
+            for (int i = 1; i < int(path.size()); ++i) {
+              auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+              if (!menu) return;
+              chooseInMenuByKeys(menu, path[i]);
+            }
+          },
+          a);
+      if (a->shortcut().isEmpty()) continue;
+      main.refreshFromShared();
+      if (!a->isEnabled()) continue;
+      keyboardToChart(main);
+      const QKeyCombination key = a->shortcut()[0];
+      walk.choose(
+          QStringLiteral("key %1 ").arg(a->shortcut().toString()) + a->objectName(),
+          [&main, key] { QTest::keyClick(keyTarget(main), key.key(), key.keyboardModifiers()); }, a);
+    }
+    for (QAction* b : main.Toolbar1()->actions()) {
+      main.refreshFromShared();
+      if (!b->objectName().startsWith(QLatin1String("but")) || b->isCheckable() || !b->isEnabled()) continue;
+      QWidget* button = main.Toolbar1()->widgetForAction(b);
+      if (!button) continue;
+      keyboardToChart(main);
+      walk.choose(b->objectName(), [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    }
+    // The windows no command above opened, as another window or a client opens them.
+    QSet<QString> seen;
+    for (const QString& o : walk.opened) seen.insert(o.section(QStringLiteral(" -> "), 1).section(QLatin1Char(' '), 0, 0));
+    for (const QString& name : main.windowNames()) {
+      if (seen.contains(name)) continue;
+      keyboardToChart(main);
+      walk.choose(QStringLiteral("opener ") + name, [&main, name] { main.showWindow(name); });
+    }
+    opened = walk.opened;
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(code, 0);
+  std::cout << "[ keyboard  ] " << check.rows.size() << " windows\n";
+  for (const QString& r : check.rows) std::cout << "  " << r.toStdString() << "\n";
+  EXPECT_GT(check.rows.size(), 100) << "far fewer windows opened than the menus, keys and buttons offer";
+  // The windows the issue measured, each by its menu's keys, its own key and its button.
+  for (const char* via : {"menu keys c_anchor -> gpswatch: range", "but23 -> gpswatch: range",
+                          "key Ctrl+G w_goto -> gpsgoto", "but19 -> gpsgoto", "menu keys w_gcalc -> gpsgcalc"})
+    EXPECT_TRUE(std::any_of(check.rows.begin(), check.rows.end(), [via](const QString& r) { return r.startsWith(QLatin1String(via)); }))
+        << via;
+  for (const QString& f : check.faults) ADD_FAILURE() << f.toStdString();
+}
+
+// Once the start window and the tip have closed, the keyboard is on the chart, where the
+// arrow keys move it, as a click on the chart would leave it.
+TEST_F(WindowFocus, StartUpLeavesTheKeyboardOnTheChart) {
+  QString focused;
+  bool onChart = false, ran = false;
+  const int code = runProgram([&](gps& main) {
+    ran = true;
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&main, 3000));
+    QTest::qWait(50);
+    QWidget* f = QApplication::focusWidget();
+    focused = f ? f->objectName() + QLatin1Char(' ') + QLatin1String(f->metaObject()->className()) : QString();
+    onChart = f && main.chartWindow() && f == main.chartWindow()->chart();
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(onChart) << "the keyboard is on " << (focused.isEmpty() ? "nothing" : focused.toStdString());
 }
 
 // The rerun of the walk under a comma locale (tests/app/CMakeLists.txt) must really run
