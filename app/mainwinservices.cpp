@@ -6,6 +6,7 @@
 #include "app/gps.h"
 #include "app/instancelock.h"
 #include "chartview/chartlibs.h"
+#include "chartview/chartpicture.h"
 #include "chartview/gpschart.h"
 #include "navobjects/gpsewp.h"
 #include "nmea/nmeainput.h"
@@ -70,6 +71,9 @@ void gps::fillDefaultServices() {
     chartWindow_->setAutomationServer(shared().mainwin.StartedByAutomation);
     chartWindow_->Load();
     chartWindow_->show();
+    // The keyboard starts on the chart, where the arrow keys move it; a window that opens
+    // over it at start-up (the tip) gives it back when it closes.
+    if (auto* picture = chartWindow_->chart()) picture->setFocus(Qt::OtherFocusReason);
     installChartPopup();
     chartWindow_->waypointChosen = [chart = QPointer<gpschart>(chartWindow_.data())](int32_t waypoint) {
       // The waypoint to move is the one whose window the user pressed Move in.

@@ -1,5 +1,6 @@
 #include "platform/ui/windowfront.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -58,6 +59,11 @@ void BringChildForward(QMdiSubWindow* frame, QWidget* chosen) {
   if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
   frame->raise();
   GiveKeyboard(window ? window : frame, chosen);
+  // Chosen from a menu, the program is in use but the menu took the activation with it as
+  // it closed: the main window takes it back, so the keys typed reach the control.
+  if (!QApplication::activeWindow() && !QApplication::activePopupWidget() &&
+      QGuiApplication::applicationState() == Qt::ApplicationActive)
+    frame->window()->activateWindow();
 }
 
 }  // namespace bw::ui

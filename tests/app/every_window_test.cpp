@@ -829,7 +829,9 @@ struct KeyboardCheck {
   void operator()(QWidget* window, const QString& via) {
     const QPointer<QWidget> w(window);
     const QString name = window->objectName();
-    if (window->isWindow()) QTest::qWaitForWindowActive(window, 2000);
+    // A window of its own has the keyboard once the desktop made it active.
+    if (window->isWindow() && !QTest::qWaitForWindowActive(window, 2000))
+      faults << QStringLiteral("%1 (%2): never became the active window").arg(window->objectName(), via);
     QCoreApplication::processEvents();
     if (!w || !w->isVisible()) return;  // it closed itself as it took the keyboard
     QWidget* expected = kNamedControl.contains(name)
@@ -894,7 +896,7 @@ void chooseInMenuByKeys(QMenu* menu, QAction* item) {
 // The keyboard back on the chart, where it is after start-up, in the active main window.
 void keyboardToChart(gps& main) {
   main.activateWindow();
-  QTest::qWaitForWindowActive(&main, 2000);
+  if (!QTest::qWaitForWindowActive(&main, 2000)) ADD_FAILURE() << "the main window is not active";
   if (main.chartWindow() && main.chartWindow()->chart()) main.chartWindow()->chart()->setFocus();
   QCoreApplication::processEvents();
 }

@@ -64,7 +64,8 @@ struct MainOnScreen {
 void ExpectKeyboardIn(QMdiSubWindow* frame, const char* control) {
   QWidget* focused = QApplication::focusWidget();
   ASSERT_NE(focused, nullptr) << "no control has the keyboard";
-  EXPECT_TRUE(frame->widget()->isAncestorOf(focused)) << focused->objectName().toStdString();
+  EXPECT_TRUE(focused == frame->widget() || frame->widget()->isAncestorOf(focused))
+      << focused->objectName().toStdString();
   if (control) {
     QWidget* named = frame->widget()->findChild<QWidget*>(QLatin1String(control));
     ASSERT_NE(named, nullptr) << control;
