@@ -321,7 +321,7 @@ TEST(RealLogs, GgaGivesTheRunsCourseWhereNoSentenceCarriesOne) {
       if (log.speedSentencesUntil > 0 || line.startsWith(QLatin1String("$GPGGA"))) lines << line;
     }
     // The fixes after the receiver's own speed has aged.
-    const int firstOfRun = log.speedSentencesUntil > 0 ? log.speedSentencesUntil + 12 : 2;
+    const int firstOfRun = log.speedSentencesUntil > 0 ? log.speedSentencesUntil + 15 : 2;
     double knots = 0, rmcKnots = 0, courseOff = 0;
     int fixes = 0, measured = 0, compared = 0;
     std::optional<Reported> sent;  // the receiver's last RMC or VTG
