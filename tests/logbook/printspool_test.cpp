@@ -257,7 +257,7 @@ TEST_F(PrintSpool, AJobOfAnyLengthKeepsEveryPageAndRecord) {
     ++previews_;
     QFile f(Spool().SpoolFileName);
     fileSize = f.size();
-    if (f.open(QIODevice::ReadOnly) && f.seek(fileSize - 3 * 1360)) table = f.read(3 * 1360);
+    if (f.open(QIODevice::ReadOnly) && f.seek(fileSize - 4 * 1360)) table = f.read(4 * 1360);
     pages_ = test::ReadJob();
   };
   ASSERT_TRUE(printing::SpoolStartJob());
@@ -272,8 +272,8 @@ TEST_F(PrintSpool, AJobOfAnyLengthKeepsEveryPageAndRecord) {
   ASSERT_EQ(previews_, 1);
   EXPECT_TRUE(messages_.messages.empty()) << messages_.lastText().toStdString();
   // 45000 records (a multiple of 8: no padding), then 450 page entries of 10 bytes and
-  // the head of 54 bytes in three blocks of 1360 bytes.
-  EXPECT_EQ(fileSize, 45000 * 170 + 3 * 1360);
+  // the head of 54 bytes, 4554 bytes in four blocks of 1360 bytes.
+  EXPECT_EQ(fileSize, 45000 * 170 + 4 * 1360);
   const auto t = printing::SpoolPageTable::decode(table);
   ASSERT_EQ(t.PageCount(), kPages);
   EXPECT_EQ(t.Title, QStringLiteral("Long").leftJustified(48));
