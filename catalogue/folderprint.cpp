@@ -70,7 +70,7 @@ printing::ListResult PrintFolderList(const printing::ListContext& c, const QList
     emptyLine();
   });
   for (const PrintedFolder& f : folders) {
-    if (Spool().full) break;
+    if (Spool().writeFailed) break;
     folderName = f.name;
     page.header();
     QList<QList<jet::Value>> rows;
@@ -92,7 +92,7 @@ printing::ListResult PrintFolderList(const printing::ListContext& c, const QList
     const ChartLines fitted = FitChartLines(std::move(lines), PrintPageWidthMm());
     const std::vector<int>& x = fitted.x;
     for (const QStringList& l : fitted.lines) {
-      if (Spool().full) break;
+      if (Spool().writeFailed) break;
       page.ensureRoom(2);
       line.Bold = false;
       piece(x[0], l[0]);

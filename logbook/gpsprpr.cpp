@@ -54,7 +54,7 @@ void gpsprpr::Load() {
   first_ = s.SpoolFirstPage;
   last_ = s.SpoolLastPage;
   if (!printing::SpoolReopen()) return;  // the opener reports it
-  const int count = s.SpoolPages.PageCount;
+  const int count = s.SpoolPages.PageCount();
   if (first_ < 1 || first_ > count || last_ < first_ || last_ > count) {
     first_ = 1;
     last_ = count;
@@ -115,8 +115,8 @@ void gpsprpr::Run() {
   // of the range leaves no empty page behind.
   auto surface = std::make_unique<printing::SpoolSurface>(painter);
   bool newPagePending = false;
-  const int from = s.SpoolPages.FirstRecord[size_t(first_ - 1)];
-  const int to = s.SpoolPages.LastRecord[size_t(last_ - 1)];
+  const int from = s.SpoolPages.Pages[size_t(first_ - 1)].FirstRecord;
+  const int to = s.SpoolPages.Pages[size_t(last_ - 1)].LastRecord;
   for (int copy = 0; copy < copies && !s.SpoolCancel && !printerFailed_; ++copy) {
     counter_ = first_ - 1;
     NextPage();

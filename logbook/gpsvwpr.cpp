@@ -187,10 +187,10 @@ void gpsvwpr::place() {
 
 void gpsvwpr::DrawPage(int n) {
   const printing::SpoolPageTable& t = printing::Spool().SpoolPages;
-  if (n < 1 || n > t.PageCount) return;
+  if (n < 1 || n > t.PageCount()) return;
   const double px = pxPerMmX(), py = pxPerMmY();
   QImage image(std::max(1, int(std::lround(t.PageWidth * px))),
-               std::max(1, int(std::lround(t.PageHeight[size_t(n - 1)] * py))), QImage::Format_RGB32);
+               std::max(1, int(std::lround(t.Pages[size_t(n - 1)].Height * py))), QImage::Format_RGB32);
   image.setDotsPerMeterX(int(std::lround(px * 1000)));
   image.setDotsPerMeterY(int(std::lround(py * 1000)));
   image.fill(Qt::white);
@@ -209,7 +209,7 @@ void gpsvwpr::DrawPage(int n) {
 }
 
 void gpsvwpr::SetPageLabel() {
-  const int count = printing::Spool().SpoolPages.PageCount;
+  const int count = printing::Spool().SpoolPages.PageCount();
   lp_->setText(shared().texts.WordPage + QString::number(page_) + QStringLiteral(" of ") + QString::number(count));
   lp_->show();
   if (whole_) return;
@@ -223,7 +223,7 @@ void gpsvwpr::SetPageLabel() {
 }
 
 void gpsvwpr::EnableControls(bool on) {
-  const bool pages = loaded_ && printing::Spool().SpoolPages.PageCount >= 2;
+  const bool pages = loaded_ && printing::Spool().SpoolPages.PageCount() >= 2;
   const bool printer = shared().mainwin.PrinterOk;
   for (QPushButton* b : {setup_, zoom_, copy_, exit_}) b->setEnabled(on);
   print_->setEnabled(on && printer && loaded_);
@@ -233,7 +233,7 @@ void gpsvwpr::EnableControls(bool on) {
 }
 
 void gpsvwpr::ShowPage(int n) {
-  const int count = printing::Spool().SpoolPages.PageCount;
+  const int count = printing::Spool().SpoolPages.PageCount();
   if (!loaded_ || n < 1 || n > count) return;
   BusyCursor busy;
   lp_->hide();
@@ -256,7 +256,7 @@ void gpsvwpr::ShowPage(int n) {
 
 void gpsvwpr::PageButton_Click(int index) {
   idle_->setFocus();
-  const int count = printing::Spool().SpoolPages.PageCount;
+  const int count = printing::Spool().SpoolPages.PageCount();
   switch (index) {
     case 0:
       if (page_ >= 2) ShowPage(1);
@@ -277,7 +277,7 @@ void gpsvwpr::PageButton_Click(int index) {
 
 void gpsvwpr::LP_Click() {
   idle_->setFocus();
-  const int count = printing::Spool().SpoolPages.PageCount;
+  const int count = printing::Spool().SpoolPages.PageCount();
   if (!loaded_ || count < 2 || !lp_->isEnabled()) return;
   const QString prompt = printtexts::PageBoxPrompt(count);
   QString answer;
@@ -372,7 +372,7 @@ void gpsvwpr::CommandSetup_Click() {
 void gpsvwpr::CommandPrint_Click() {
   idle_->setFocus();
   if (!loaded_ || !shared().mainwin.PrinterOk) return;
-  const int count = printing::Spool().SpoolPages.PageCount;
+  const int count = printing::Spool().SpoolPages.PageCount();
   QPrinter& printer = printing::JobPrinter();
   bool accepted = false;
   try {

@@ -31,7 +31,7 @@ QLocale shownLocale() {
 
 SpoolLineRecord& line() { return Spool().SpoolLine; }
 
-bool keepGoing(const ListContext& c) { return (!c.keepGoing || c.keepGoing()) && !Spool().full; }
+bool keepGoing(const ListContext& c) { return (!c.keepGoing || c.keepGoing()) && !Spool().writeFailed; }
 
 // A value of the current row as text; a field that cannot be read gives an empty text.
 QString textOf(jet::Recordset& rs, const QString& field) {
@@ -247,7 +247,7 @@ ListResult PrintRouteList(const ListContext& c, const QList<int>& routes) {
   NavCalcRecord& nc = shared().navcalc;
   bool stopped = false;
   for (int key : routes) {
-    if (stopped || Spool().full) break;
+    if (stopped || Spool().writeFailed) break;
     bool found = false;
     if (routeRs) {
       try {
@@ -342,7 +342,7 @@ ListResult PrintZoneList(const ListContext& c, const QList<int>& zones) {
   });
   bool stopped = false;
   for (int key : zones) {
-    if (stopped || Spool().full) break;
+    if (stopped || Spool().writeFailed) break;
     bool found = false;
     if (zoneRs) {
       try {
@@ -423,7 +423,7 @@ ListResult PrintChartList(const ListContext& c, const QList<int>& charts) {
     lineToEdge(x.x[1], value);
   };
   for (int key : charts) {
-    if (!rs || Spool().full) break;
+    if (!rs || Spool().writeFailed) break;
     try {
       rs->FindFirst(QStringLiteral("chart = ") + KeyText(key));
       if (rs->NoMatch()) continue;

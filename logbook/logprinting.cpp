@@ -196,7 +196,7 @@ printing::ListResult PrintLog(const printing::ListContext& c, const QString& sel
   };
   while (!rs->Eof()) {
     if (c.keepGoing && !c.keepGoing()) break;
-    if (printing::Spool().full) break;
+    if (printing::Spool().writeFailed) break;
     line().FontSize = kValueSize;
     // Only before a block: a row's position and remark lines stay with it.
     if (!printing::roomFor(3)) header();

@@ -21,6 +21,8 @@ namespace {
 
 void putInt16(QByteArray& b, int offset, int16_t v) { qToLittleEndian<int16_t>(v, b.data() + offset); }
 int16_t getInt16(const QByteArray& b, int offset) { return qFromLittleEndian<int16_t>(b.constData() + offset); }
+void putInt32(QByteArray& b, qsizetype offset, int32_t v) { qToLittleEndian<int32_t>(v, b.data() + offset); }
+int32_t getInt32(const QByteArray& b, qsizetype offset) { return qFromLittleEndian<int32_t>(b.constData() + offset); }
 void putBool(QByteArray& b, int offset, bool v) { putInt16(b, offset, v ? -1 : 0); }
 bool getBool(const QByteArray& b, int offset) { return getInt16(b, offset) != 0; }
 
@@ -41,15 +43,15 @@ QByteArray utf8Start(const QByteArray& bytes, int width) {
 }
 
 // `bytes` left-aligned in `width` bytes at `offset`, padded with blanks.
-void putBytes(QByteArray& b, int offset, int width, const QByteArray& bytes) {
+void putBytes(QByteArray& b, qsizetype offset, int width, const QByteArray& bytes) {
   const QByteArray field = bytes.left(width).leftJustified(width, ' ');
   std::memcpy(b.data() + offset, field.constData(), size_t(width));
 }
 // Left-aligned in `width` bytes, cut between two characters, padded with blanks.
-void putText(QByteArray& b, int offset, int width, const QString& text) {
+void putText(QByteArray& b, qsizetype offset, int width, const QString& text) {
   putBytes(b, offset, width, utf8Start(textBytes(text), width));
 }
-QString getText(const QByteArray& b, int offset, int width) {
+QString getText(const QByteArray& b, qsizetype offset, int width) {
   return QString::fromUtf8(QByteArrayView(b.constData() + offset, width));
 }
 
@@ -79,7 +81,8 @@ void resetLineFields(SpoolLineRecord& l) {
 }
 
 bool writeAt(QFile& f, qint64 offset, const QByteArray& bytes) {
-  return f.seek(offset) && f.write(bytes) == bytes.size();
+  // A seek flushes the write buffer: records appended one after another need none.
+  return (f.pos() == offset || f.seek(offset)) && f.write(bytes) == bytes.size();
 }
 
 }  // namespace
@@ -146,39 +149,52 @@ SpoolLineRecord SpoolLineRecord::decode(const QByteArray& bytes) {
   return r;
 }
 
+qint64 SpoolPageTable::size(qint64 pages) {
+  const qint64 bytes = std::max<qint64>(pages, 0) * kPageEntrySize + kTableHeadSize;
+  return (bytes + kPageTableSize - 1) / kPageTableSize * kPageTableSize;
+}
+
 QByteArray SpoolPageTable::encode() const {
-  QByteArray b(kPageTableSize, '\0');
-  putInt16(b, 0, PageCount);
-  putInt16(b, 2, PageWidth);
-  putText(b, 4, kTitleWidth, Title);
-  for (int i = 0; i < kMaxPages; ++i) {
-    putInt16(b, 52 + 2 * i, PageHeight[size_t(i)]);
-    putInt16(b, 488 + 2 * i, FirstRecord[size_t(i)]);
-    putInt16(b, 924 + 2 * i, LastRecord[size_t(i)]);
+  QByteArray b(size(PageCount()), '\0');
+  for (size_t i = 0; i < Pages.size(); ++i) {
+    const qsizetype at = qsizetype(i) * kPageEntrySize;
+    putInt16(b, int(at), Pages[i].Height);
+    putInt32(b, at + 2, Pages[i].FirstRecord);
+    putInt32(b, at + 6, Pages[i].LastRecord);
   }
+  const qsizetype head = b.size() - kTableHeadSize;
+  putInt32(b, head, PageCount());
+  qToLittleEndian<int16_t>(PageWidth, b.data() + head + 4);
+  putText(b, head + 6, kTitleWidth, Title);
   return b;
+}
+
+qint64 SpoolPageTable::pageCountOf(const QByteArray& b) {
+  return b.size() < kTableHeadSize ? -1 : getInt32(b, b.size() - kTableHeadSize);
 }
 
 SpoolPageTable SpoolPageTable::decode(const QByteArray& b) {
   SpoolPageTable t;
-  if (b.size() < kPageTableSize) return t;
-  t.PageCount = getInt16(b, 0);
-  t.PageWidth = getInt16(b, 2);
-  t.Title = getText(b, 4, kTitleWidth);
-  for (int i = 0; i < kMaxPages; ++i) {
-    t.PageHeight[size_t(i)] = getInt16(b, 52 + 2 * i);
-    t.FirstRecord[size_t(i)] = getInt16(b, 488 + 2 * i);
-    t.LastRecord[size_t(i)] = getInt16(b, 924 + 2 * i);
+  const qint64 pages = pageCountOf(b);
+  if (pages < 0 || size(pages) > b.size()) return t;
+  const qsizetype head = b.size() - kTableHeadSize;
+  t.PageWidth = qFromLittleEndian<int16_t>(b.constData() + head + 4);
+  t.Title = getText(b, head + 6, kTitleWidth);
+  const qsizetype start = b.size() - size(pages);
+  t.Pages.resize(size_t(pages));
+  for (size_t i = 0; i < t.Pages.size(); ++i) {
+    const qsizetype at = start + qsizetype(i) * kPageEntrySize;
+    t.Pages[i].Height = qFromLittleEndian<int16_t>(b.constData() + at);
+    t.Pages[i].FirstRecord = getInt32(b, at + 2);
+    t.Pages[i].LastRecord = getInt32(b, at + 6);
   }
   return t;
 }
 
 bool PageTableValid(const SpoolPageTable& t, int lineRecords) {
-  if (t.PageCount < 1 || t.PageCount > kMaxPages || t.PageWidth < 1) return false;
-  for (int p = 0; p < t.PageCount; ++p) {
-    const int first = t.FirstRecord[size_t(p)], last = t.LastRecord[size_t(p)];
-    if (t.PageHeight[size_t(p)] < 1 || first < 1 || last < first || last > lineRecords) return false;
-  }
+  if (t.PageCount() < 1 || t.PageWidth < 1) return false;
+  for (const SpoolPage& p : t.Pages)
+    if (p.Height < 1 || p.FirstRecord < 1 || p.LastRecord < p.FirstRecord || p.LastRecord > lineRecords) return false;
   return true;
 }
 
@@ -218,18 +234,13 @@ bool SpoolStartJob(const QString& fileName) {
   s.SpoolFileName = fileName.isEmpty() ? SpoolTempFileName() : fileName;
   s.SpoolRecordCount = 0;
   s.SpoolPages = SpoolPageTable{};
-  s.SpoolPages.PageCount = 1;
-  s.SpoolPages.FirstRecord[0] = 1;
-  s.SpoolPages.LastRecord[0] = 1;
+  s.SpoolPages.Pages.push_back(SpoolPage{0, 1, 1});
   s.SpoolLinePos = 0;
   resetLineFields(s.SpoolLine);
   s.SpoolLine.CurrentY = 1;  // the first text stands 1 mm below the top of page 1
   s.SpoolCancel = false;
   s.paper = JobPrinter().pageLayout();
   s.writeFailed = false;
-  s.full = false;
-  s.fullOfRecords = false;
-  s.lastPageClosed = false;
   s.listTooWide = false;
   s.penFamily.clear();
   s.penSize = 0;
@@ -257,8 +268,10 @@ bool SpoolEmitLine() {
   SpoolLineRecord& l = s.SpoolLine;
   const QByteArray records = l.encode();
   const int count = int(records.size() / kLineRecordSize);
-  if (!SpoolFileOpen() || s.writeFailed || s.full || s.SpoolRecordCount + count > kMaxLineRecords) {
-    if (SpoolFileOpen() && s.SpoolRecordCount + count > kMaxLineRecords && !s.full) s.full = s.fullOfRecords = true;
+  // Record numbers past the limit could not be written to the page table: a file that
+  // cannot take them is a failed write.
+  if (SpoolFileOpen() && qint64(s.SpoolRecordCount) + count > kMaxLineRecords) s.writeFailed = true;
+  if (!SpoolFileOpen() || s.writeFailed) {
     resetLineFields(l);
     return false;
   }
@@ -278,20 +291,11 @@ bool SpoolEmitLine() {
   if (!writeAt(*s.file, qint64(s.SpoolRecordCount) * kLineRecordSize, records)) s.writeFailed = true;
   s.SpoolRecordCount += count;
   SpoolPageTable& t = s.SpoolPages;
-  const size_t page = size_t(t.PageCount - 1);
-  t.LastRecord[page] = int16_t(s.SpoolRecordCount);
+  t.Pages.back().LastRecord = s.SpoolRecordCount;
   if (l.PageBreak) {
-    t.PageHeight[page] = wholeMm(PrintPageHeightMm());
+    t.Pages.back().Height = wholeMm(PrintPageHeightMm());
     t.PageWidth = wholeMm(PrintPageWidthMm());
-    if (t.PageCount >= kMaxPages) {
-      // No room for another page: the job keeps what it has and refuses the rest.
-      s.full = true;
-      s.lastPageClosed = true;
-    } else {
-      t.PageCount += 1;
-      t.FirstRecord[page + 1] = int16_t(s.SpoolRecordCount + 1);
-      t.LastRecord[page + 1] = int16_t(s.SpoolRecordCount + 1);
-    }
+    t.Pages.push_back(SpoolPage{0, s.SpoolRecordCount + 1, s.SpoolRecordCount + 1});
     s.SpoolLinePos = 0;
     s.pageTop = 0;
     s.penFamily.clear();
@@ -323,8 +327,8 @@ void SpoolEndJob(const QString& title) {
   }
   resetLineFields(s.SpoolLine);
   SpoolPageTable& t = s.SpoolPages;
-  if (s.SpoolLinePos == 0 && t.PageCount > 1 && !s.lastPageClosed) t.PageCount -= 1;
-  t.PageHeight[size_t(t.PageCount - 1)] = wholeMm(PrintPageHeightMm());
+  if (s.SpoolLinePos == 0 && t.PageCount() > 1) t.Pages.pop_back();
+  t.Pages.back().Height = wholeMm(PrintPageHeightMm());
   t.PageWidth = wholeMm(PrintPageWidthMm());
   t.Title = title;  // cut between two characters to its 48 bytes when written
   const qint64 tableOffset = qint64(s.SpoolRecordCount) * kLineRecordSize;
@@ -336,10 +340,6 @@ void SpoolEndJob(const QString& title) {
     ui::ShowMessage(printtexts::SpoolWriteFailed(), ui::Icon::Exclamation);
     return;
   }
-  if (s.full)
-    ui::ShowMessage(
-        s.fullOfRecords ? printtexts::JobTooLongRecords(kMaxLineRecords) : printtexts::JobTooLong(kMaxPages),
-        ui::Icon::Information);
   SpoolShowPreview();
 }
 
@@ -349,13 +349,18 @@ bool SpoolReopen() {
   if (s.SpoolFileName.isEmpty() || !QFile::exists(s.SpoolFileName)) return false;
   auto f = std::make_unique<QFile>(s.SpoolFileName);
   if (!f->open(QIODevice::ReadOnly)) return false;
-  const qint64 tables = f->size() / kPageTableSize;
-  if (tables < 1 || tables * kRecordsPerTable > kMaxLineRecords + kRecordsPerTable) return false;
-  if (!f->seek((tables - 1) * kPageTableSize)) return false;
-  const QByteArray bytes = f->read(kPageTableSize);
-  const SpoolPageTable t = SpoolPageTable::decode(bytes);
-  if (bytes.size() != kPageTableSize || !PageTableValid(t, int(tables - 1) * kRecordsPerTable)) return false;
-  s.SpoolPages = t;
+  // Only the page table is read: the head first, for how much of the file's end it takes.
+  const qint64 fileSize = f->size();
+  if (fileSize % kPageTableSize != 0 || !f->seek(fileSize - kTableHeadSize)) return false;
+  const qint64 pages = SpoolPageTable::pageCountOf(f->read(kTableHeadSize));
+  const qint64 tableSize = SpoolPageTable::size(pages);
+  const qint64 records = (fileSize - tableSize) / kLineRecordSize;
+  if (pages < 1 || records < kRecordsPerTable || records > kMaxLineRecords) return false;
+  if (!f->seek(fileSize - tableSize)) return false;
+  const QByteArray bytes = f->read(tableSize);
+  SpoolPageTable t = SpoolPageTable::decode(bytes);
+  if (bytes.size() != tableSize || !PageTableValid(t, int(records))) return false;
+  s.SpoolPages = std::move(t);
   s.file = std::move(f);
   return true;
 }
@@ -364,7 +369,9 @@ bool SpoolReadLine(int n) {
   SpoolJob& s = Spool();
   if (!SpoolFileOpen() || n < 1) return false;
   const qint64 offset = qint64(n - 1) * kLineRecordSize;
-  if (offset + kLineRecordSize > s.file->size() - kPageTableSize || !s.file->seek(offset)) return false;
+  if (offset + kLineRecordSize > s.file->size() - SpoolPageTable::size(s.SpoolPages.PageCount()) ||
+      !s.file->seek(offset))
+    return false;
   QByteArray bytes = s.file->read(kLineRecordSize);
   if (bytes.size() != kLineRecordSize) return false;
   // The start of a long text, from the carry records just before this one.

@@ -7,7 +7,11 @@
 // user typed is printed as typed (the file is the program's own scratch file, read back
 // only by its preview and printer):
 //   line records of 170 bytes, numbered from 1, padded with skip records (CurrentY -1)
-//   to a multiple of 8; then one page table of 1360 bytes (= 8 line records).
+//   to a multiple of 8; then the page table in whole blocks of 1360 bytes (= 8 line
+//   records): an entry of 10 bytes per page from its start (height, first and last
+//   record), its head in the file's last 54 bytes (page count, page width, title).
+// Record numbers and the page count are 32-bit, so a list of any length prints whole;
+// the preview and the printer read a page's records from the file when they draw it.
 // A text longer than its 132-byte field takes carry records: skip records written just
 // before its own record, holding the start of the text (see SpoolLineRecord::encode).
 //
@@ -17,10 +21,10 @@
 #include <QByteArray>
 #include <QPageLayout>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QFile;
 class QPainter;
@@ -39,9 +43,12 @@ inline constexpr int kRecordsPerTable = kPageTableSize / kLineRecordSize;  // 8
 inline constexpr int kTextWidth = 132;
 inline constexpr int kFontNameWidth = 20;
 inline constexpr int kTitleWidth = 48;
-inline constexpr int kMaxPages = 218;
-// Record numbers are signed 16-bit; the padding to a multiple of 8 must fit as well.
-inline constexpr int kMaxLineRecords = 32760;
+inline constexpr int kPageEntrySize = 10;
+inline constexpr int kTableHeadSize = 54;
+// Record numbers are signed 32-bit; the padding to a multiple of 8 must fit as well. No
+// list comes near it: its file would take 365 GB, and a disk that fills first fails the
+// job as any failed write does.
+inline constexpr int kMaxLineRecords = 2147483640;
 
 struct SpoolLineRecord {
   int16_t CurrentY = 0;  // <0 skip; 0 keep; >0 move there (mm from the top)
@@ -62,16 +69,26 @@ struct SpoolLineRecord {
   static int carryRecords(const QByteArray& record);
 };
 
+struct SpoolPage {
+  int16_t Height = 0;  // whole millimetres
+  int32_t FirstRecord = 0, LastRecord = 0;
+};
+
 struct SpoolPageTable {
-  int16_t PageCount = 0;
   int16_t PageWidth = 0;  // whole millimetres
   QString Title;          // up to 48 bytes of UTF-8
-  std::array<int16_t, kMaxPages> PageHeight{};
-  std::array<int16_t, kMaxPages> FirstRecord{};
-  std::array<int16_t, kMaxPages> LastRecord{};
+  std::vector<SpoolPage> Pages;
 
+  int PageCount() const { return int(Pages.size()); }
+  // The table as the file ends with it: whole blocks of 1360 bytes.
   QByteArray encode() const;
-  static SpoolPageTable decode(const QByteArray& bytes);  // 1360 bytes
+  // The table at the end of `bytes` (the end of a file, or all of it); no page when the
+  // bytes end with no whole table.
+  static SpoolPageTable decode(const QByteArray& bytes);
+  // The page count in the head, the last 54 bytes of `bytes`; -1 when they are fewer.
+  static qint64 pageCountOf(const QByteArray& bytes);
+  // The bytes the table of `pages` pages takes at the end of the file.
+  static qint64 size(qint64 pages);
 };
 
 // The one job. Copies and the page range of a print run travel in fields of their own,
@@ -88,14 +105,9 @@ struct SpoolJob {
   // prints on it even when another paper was set up since.
   QPageLayout paper;
 
-  // Writing state: a write that failed (the job is not shown), and a job that reached
-  // its page or record limit (further records are refused; the job ends with a message).
+  // A write that failed: further records are refused, the writers stop and the job is
+  // deleted with a message instead of shown.
   bool writeFailed = false;
-  bool full = false;
-  bool fullOfRecords = false;  // the record limit, not the page limit, filled it
-  // The last page was closed by the page limit: it is complete, not an empty page
-  // opened by a final break.
-  bool lastPageClosed = false;
   // A list whose columns could not all be laid out on the job's paper (the preview says so).
   bool listTooWide = false;
   // The font a page is drawn in at the record being written: SpoolLinePos moves by the
@@ -115,7 +127,7 @@ bool SpoolStartJob(const QString& fileName = QString());
 // Text of up to 132 characters (longer text is cut between two characters), then SpoolEmitLine.
 bool SpoolPrintLine(const QString& text);
 // Appends SpoolLine as the next line record and keeps the page bookkeeping. False when
-// the record was refused (no open job, a full job, a failed write).
+// the record was refused (no open job, a failed write).
 bool SpoolEmitLine();
 // Pads, writes the page table and opens the preview; returns when the preview closes.
 // A job that failed is deleted with a message; an empty job is deleted silently.

@@ -85,11 +85,12 @@ void SpoolSurface::draw(const SpoolLineRecord& r) {
 int DrawSpoolPage(QPainter& painter, int page, const std::function<void(int)>& afterRecord) {
   SpoolJob& s = Spool();
   const SpoolPageTable& t = s.SpoolPages;
-  if (page < 1 || page > t.PageCount) return 0;
+  if (page < 1 || page > t.PageCount()) return 0;
   SpoolSurface surface(painter);
   painter.setPen(Qt::black);
   int unreadable = 0, drawn = 0;
-  for (int n = t.FirstRecord[size_t(page - 1)]; n <= t.LastRecord[size_t(page - 1)]; ++n) {
+  const SpoolPage& p = t.Pages[size_t(page - 1)];
+  for (int n = p.FirstRecord; n <= p.LastRecord; ++n) {
     if (!SpoolReadLine(n)) {
       ++unreadable;
       continue;

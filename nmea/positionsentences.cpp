@@ -1,6 +1,6 @@
 // Position and fix sentences: GGA, GLL, RMC and RMA carry the position; RMC, RMA and VTG
-// speed and course (GGA derives them when none of those arrives); GSA and GSV the fix
-// and the satellites.
+// speed and course (GGA's fixes give them while none of those gives a current one); GSA and
+// GSV the fix and the satellites.
 #include <cmath>
 #include <optional>
 
@@ -52,7 +52,10 @@ void storeMotion(const Motion& m) {
   if (m.hasSog) Measured(n).Sog = m.sog;
   if (m.hasCog) Measured(n).Cog = m.cog;
   if (m.hasCog || m.hasSog) Measured(n).CogEmpty = !m.hasCog;
-  if (m.hasSog) RecordValue(n, n.MotionPace, FixCurrencyNow());
+  if (m.hasSog) {
+    RecordValue(n, n.MotionPace, FixCurrencyNow());
+    RecordValue(n, n.SentMotionPace, FixCurrencyNow());
+  }
 }
 
 // Time of day from a time field; an empty field (no fix yet) leaves the clock alone and
@@ -84,13 +87,14 @@ void noteSourceClock(int n) {
   if (HasField(n) && ReadUtcTime(Field(n), t)) NoteSourceClock(nav(), t.msOfDay());
 }
 
-// The speed and course of a receiver that sends GGA alone are those of a run among its latest
-// fixes. A fix wanders by decimetres from one to the next and its last decimal moves in steps
-// of 0.19 m, while a yacht at 4 kn runs 0.41 m between fixes at 5 a second: the step from one
-// fix to the next says which way the noise went. A run counts once it is longer than the
-// noise at both of its ends; where the fixes allow it lasts a couple of seconds, so that its
-// course stands steady at every rate. A receiver whose fixes over the last seconds make no
-// such run stands: speed 0.0 and no course, however its fix jitters.
+// The speed and course of a receiver whose sentences carry none of now (GGA alone, GGA with GLL, a
+// multiplexer whose RMC source died) are those of a run among its latest GGA fixes. A fix wanders
+// by decimetres from one to the next and its last decimal moves in steps of 0.19 m, while a yacht
+// at 4 kn runs 0.41 m between fixes at 5 a second: the step from one fix to the next says which way
+// the noise went. A run counts once it is longer than the noise at both of its ends; where the
+// fixes allow it lasts a couple of seconds, so that its course stands steady at every rate. A
+// receiver whose fixes over the last seconds make no such run stands: speed 0.0 and no course,
+// however its fix jitters.
 constexpr double kRunNoiseNm = 2 * kCourseNoiseNm;
 constexpr qint64 kShortestRunMs = 2'000;
 // A slow yacht's run is taken this long where the fixes held reach it (8 s at 0.5 kn): the
@@ -143,75 +147,103 @@ std::optional<NavCalcRecord> runBeyondNoise(const std::deque<GgaFix>& fixes, qin
   return beyondNoise;
 }
 
-// Speed and course from a GGA fix of the receiver's time `ms` (time of day, fraction included)
-// at the sentence's own degrees, for a source that sends none of its own.
-void ggaMotion(NavigationState& n, int ms, double lat, double lon) {
+// What a GGA fix makes of its source's run.
+struct RunMotion {
+  enum Kind {
+    Nothing,     // a late fix, or a run too short yet to tell a slow yacht from one standing
+    Restarted,   // the run starts again from this fix: nothing before it is a speed of now
+    First,       // the source's first fix: it has run nowhere yet
+    CourseOnly,  // a second fix of the newest time: which way the vessel went, no time passed
+    Moving,      // speed and course of the run
+    Standing     // no fix beyond the noise: 0.0 and no course
+  } kind = Nothing;
+  NavCalcRecord run;
+  float sog = 0;
+};
+
+// The GGA fix of the receiver's time `ms` (time of day, fraction included) at the sentence's
+// own degrees joins its source's run. The run is kept while another sentence gives the speed,
+// so that it is ready the moment that speed is no longer current.
+RunMotion ggaRun(NavigationState& n, int ms, double lat, double lon) {
   GgaRun& run = n.GgaFixes;
   // Each source's run is its own: the last fixes of the one before are not where this one was.
   if (run.Generation != n.Source.Generation) {
     run = GgaRun{};
     run.Generation = n.Source.Generation;
   }
-  // The run starts again from this fix: nothing measured before it is a speed or course of now.
-  const auto restart = [&] {
+  const auto restart = [&](RunMotion::Kind kind) {
     run.Fixes.assign(1, GgaFix{lat, lon, 0});
     run.LastFixMs = ms;
-    n.MotionPace = ValuePace{};
+    return RunMotion{kind};
   };
-  if (run.Fixes.empty()) {
-    // The first fix has run nowhere yet.
-    Measured(n).Cog = 0;
-    Measured(n).Sog = 0;
-    restart();
-    return;
-  }
+  if (run.Fixes.empty()) return restart(RunMotion::First);
   const qint64 dt = ggaStep(run.LastFixMs, ms);
-  if (dt > kLongestPaceMs || dt < -kRunWindowMs) {
-    // Back from a silence, or its clock set back (a receiver restarted, two recordings joined).
-    restart();
-    return;
-  }
+  // Back from a silence, or its clock set back (a receiver restarted, two recordings joined).
+  if (dt > kLongestPaceMs || dt < -kRunWindowMs) return restart(RunMotion::Restarted);
   // A sentence late behind the newest fix (out of order) is no part of the run.
-  if (dt < 0) return;
-  MeasuredValues& m = Measured(n);
+  if (dt < 0) return RunMotion{};
   qint64 runMs = 0;
   if (dt == 0) {
     // A second fix of the same time (another talker's) is where the vessel was then: it shows
     // which way it went, but no time passed to make it a speed.
     run.Fixes.back().Lat = lat;
     run.Fixes.back().Lon = lon;
-    if (const auto nc = runBeyondNoise(run.Fixes, runMs)) {
-      shared().navcalc = *nc;
-      m.Cog = float(nc->Course);
-      m.CogEmpty = false;
-    }
-    return;
+    if (const auto nc = runBeyondNoise(run.Fixes, runMs)) return RunMotion{RunMotion::CourseOnly, *nc};
+    return RunMotion{};
   }
   NavCalcRecord step;
   step.FromLat = run.Fixes.back().Lat;
   step.FromLon = run.Fixes.back().Lon;
   step.ToLat = lat;
   step.ToLon = lon;
-  if (!RhumbLineCourseDistance(step) || !(step.Distance / (double(dt) / 3.6e6) <= kFastestStepKnots)) {
-    restart();
-    return;
-  }
+  if (!RhumbLineCourseDistance(step) || !(step.Distance / (double(dt) / 3.6e6) <= kFastestStepKnots))
+    return restart(RunMotion::Restarted);
   run.Fixes.push_back(GgaFix{lat, lon, run.Fixes.back().Ms + dt});
   run.LastFixMs = ms;
   const qint64 newest = run.Fixes.back().Ms;
   while (run.Fixes.size() > 2 && newest - run.Fixes.front().Ms > kRunWindowMs) run.Fixes.pop_front();
-  if (const auto nc = runBeyondNoise(run.Fixes, runMs)) {
-    shared().navcalc = *nc;
-    m.Cog = float(nc->Course);
-    m.CogEmpty = false;
-    m.Sog = float(nc->Distance / (double(runMs) / 3.6e6));
-  } else if (newest - run.Fixes.front().Ms < kShortestRunMs) {
-    // Too short a while to tell a slow run from a receiver standing still: nothing yet.
-    return;
-  } else {
-    // Standing: a speed of 0.0 and no course (that of a zero-length run would read 90).
-    m.Sog = 0;
-    m.CogEmpty = true;
+  if (const auto nc = runBeyondNoise(run.Fixes, runMs))
+    return RunMotion{RunMotion::Moving, *nc, float(nc->Distance / (double(runMs) / 3.6e6))};
+  // Too short a while to tell a slow run from a receiver standing still: nothing yet.
+  if (newest - run.Fixes.front().Ms < kShortestRunMs) return RunMotion{};
+  return RunMotion{RunMotion::Standing};
+}
+
+// The run's speed and course become the vessel's: only while no sentence carries a current
+// speed. One that does (RMC, RMA, VTG) is the receiver's own measure, and the two must not
+// take turns where both come, as from a multiplexer mixing RMC and GGA; once it stops
+// (its source died, the receiver was set to send GGA alone) and has aged out, the run's
+// follow at once, and the sentence's again from the first that comes back.
+void applyRunMotion(NavigationState& n, const RunMotion& r) {
+  if (ValueIsCurrent(n, n.SentMotionPace, FixCurrencyNow())) return;
+  MeasuredValues& m = Measured(n);
+  switch (r.kind) {
+    case RunMotion::Nothing:
+      return;
+    case RunMotion::First:
+      m.Cog = 0;
+      m.Sog = 0;
+      n.MotionPace = ValuePace{};
+      return;
+    case RunMotion::Restarted:
+      n.MotionPace = ValuePace{};
+      return;
+    case RunMotion::CourseOnly:
+      shared().navcalc = r.run;
+      m.Cog = float(r.run.Course);
+      m.CogEmpty = false;
+      return;
+    case RunMotion::Moving:
+      shared().navcalc = r.run;
+      m.Cog = float(r.run.Course);
+      m.CogEmpty = false;
+      m.Sog = r.sog;
+      break;
+    case RunMotion::Standing:
+      // A speed of 0.0 and no course (that of a zero-length run would read 90).
+      m.Sog = 0;
+      m.CogEmpty = true;
+      break;
   }
   RecordValue(n, n.MotionPace, FixCurrencyNow());
 }
@@ -231,17 +263,15 @@ bool processgga() {
   // stale and must not move the vessel.
   if (quality != QLatin1String("0")) {
     if (!storePosition(2)) return false;
-    const auto& c = n.SentenceCount;
     UtcTime time;
     // A fix without a time cannot be measured from or to: the last timed fix stays the one
     // the next is measured from.
-    if (c[SlotRMC] == 0 && c[SlotRMA] == 0 && c[SlotGLL] == 0 && c[SlotVTG] == 0 && ReadUtcTime(Field(1), time)) {
-      const int ms = time.msOfDay();
+    if (ReadUtcTime(Field(1), time)) {
       // The sentence's own degrees: the vessel's position is kept in single precision, whose
       // steps of a metre far from Greenwich would make a second's run 30 % off.
       const double lat = exactDegrees(2, Field(3) == QLatin1String("S"));
       const double lon = exactDegrees(4, Field(5) == QLatin1String("W"));
-      ggaMotion(n, ms, lat, lon);
+      applyRunMotion(n, ggaRun(n, time.msOfDay(), lat, lon));
     }
   }
   RefreshInstrumentPanels();

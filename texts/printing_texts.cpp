@@ -25,15 +25,6 @@ QString PrinterError() { return QStringLiteral("Printer error: the print was sto
 QString SpoolCannotBeMade() { return QStringLiteral("The print file cannot be made; nothing is printed"); }
 QString SpoolWriteFailed() { return QStringLiteral("The print file cannot be written; nothing is printed"); }
 QString SpoolMissing() { return QStringLiteral("The print file no longer exists; nothing is printed"); }
-QString JobTooLong(int pages) {
-  return QStringLiteral("The list is too long to print at once: only its first %1 pages are kept").arg(pages);
-}
-
-QString JobTooLongRecords(int records) {
-  return QStringLiteral("The list is too long to print at once: only its first %1 print records are kept")
-      .arg(records);
-}
-
 QString FileCannotBeWritten(const QString& file) {
   return QStringLiteral("The file %1 cannot be written").arg(QDir::toNativeSeparators(file));
 }

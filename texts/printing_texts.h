@@ -19,8 +19,6 @@ QString PrinterError();
 QString SpoolCannotBeMade();
 QString SpoolWriteFailed();
 QString SpoolMissing();
-QString JobTooLong(int pages);
-QString JobTooLongRecords(int records);
 QString FileCannotBeWritten(const QString& file);
 QString PrintCancelled();
 // A paper as the user chose it: its size name ("A4") and whether it lies on its side.

@@ -180,8 +180,9 @@ struct GgaFix {
   qint64 Ms = 0;
 };
 
-// The GGA fixes of one source over its last seconds, oldest first, from which a receiver that
-// sends GGA alone has its speed and course (nmea/positionsentences.cpp).
+// The GGA fixes of one source over its last seconds, oldest first, from which a receiver has
+// its speed and course while no sentence of its carries a current one
+// (nmea/positionsentences.cpp).
 struct GgaRun {
   qint64 Generation = -1;     // the source whose fixes they are (InputSource::Generation)
   int LastFixMs = -1;         // the newest's UTC time of day in ms, fraction included; -1 none yet
@@ -251,6 +252,8 @@ struct NavigationState {
   ValuePace PressurePace;     // Pressure
   ValuePace LogPace;          // the distance log's total (VLW)
   ValuePace MotionPace;       // Sog, Cog: of RMC, RMA, VTG, or a run of GGA fixes
+  // A speed that a sentence carries (RMC, RMA, VTG): while it is current, GGA's run gives way.
+  ValuePace SentMotionPace;
   ValuePace SatelliteFixPace;  // FixMode, FixType, the DOPs (GSA)
   ValuePace SkyPace;           // SatellitesInView, Satellites (GSV)
 

@@ -69,12 +69,13 @@ class LogPrinting : public test::PrintFixture {
     m.LogEntryMemo.clear();
     m.LogEntryPosition.clear();
   }
-  // Chooses the types and the day, then OK.
-  void print(gpsplog& w, const QStringList& types) {
+  // Chooses the types and the days, then OK.
+  void print(gpsplog& w, const QStringList& types, const QString& from = QStringLiteral("2/29/2024"),
+             const QString& to = QStringLiteral("2/29/2024")) {
     auto* list = w.findChild<QListWidget*>(QStringLiteral("List1"));
     for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(types.contains(list->item(i)->text()));
-    w.from()->setText(QStringLiteral("2/29/2024"));
-    w.tod()->setText(QStringLiteral("2/29/2024"));
+    w.from()->setText(from);
+    w.tod()->setText(to);
     w.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
   }
   // Every preview reads its job into pages_ and prints it whole on the printer set up.
@@ -250,7 +251,7 @@ TEST_F(LogPrinting, PrintsToPdfWithItsTexts) {
     ++previews_;
     gpsvwpr preview;
     ASSERT_TRUE(preview.jobLoaded());
-    jobPages = printing::Spool().SpoolPages.PageCount;
+    jobPages = printing::Spool().SpoolPages.PageCount();
     EXPECT_EQ(preview.windowTitle(), "Print log");
     preview.findChild<QPushButton*>(QStringLiteral("CommandPrint"))->click();
     preview.close();
@@ -280,6 +281,52 @@ TEST_F(LogPrinting, PrintsToPdfWithItsTexts) {
   EXPECT_EQ(text.count(QStringLiteral("9:00:00 AM")), 1);
   for (int i = 1; i <= 130; ++i)
     EXPECT_EQ(text.count(QLocale().toString(QTime(10, 0).addSecs(60 * i), QStringLiteral("h:mm:ss AP"))), 1) << i;
+}
+
+// Two weeks of a row every 5 minutes, 4000 rows, printed to PDF: every row of the Log
+// table is on paper once, in the table's order, and no page is missing.
+TEST_F(LogPrinting, FourThousandRowsPrintWhole) {
+  QTemporaryDir dir;
+  test::PrintAnswers answers;
+  answers.file = dir.filePath(QStringLiteral("log.pdf"));
+  test::ScopedPrintAnswers scoped(answers);
+  int jobPages = 0;
+  printing::Hooks().showPreview = [&] {
+    ++previews_;
+    gpsvwpr preview;
+    ASSERT_TRUE(preview.jobLoaded());
+    jobPages = printing::Spool().SpoolPages.PageCount();
+    preview.findChild<QPushButton*>(QStringLiteral("CommandPrint"))->click();
+    preview.close();
+  };
+  exec(QStringLiteral("INSERT INTO \"Log entry types\" (description) VALUES ('Watch')"));
+  const int type = lastId();
+  // From midnight on 1 February 2024 (no summer time begins or ends in the period), each
+  // row with its own depth.
+  const double start = jet::DayNumberFromDateTime(QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
+  exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 3999) "
+                      "INSERT INTO Log (\"Entry type\", date, depth) SELECT ?1, ?2 + i * 5 / 1440.0, "
+                      "(i % 1000) / 10.0 FROM n"),
+       {type, start});
+  QStringList expected;
+  for (const QList<jet::Value>& r : db_->QueryNative(QStringLiteral("SELECT date, depth FROM Log ORDER BY date")))
+    expected << QStringLiteral("Watch ") + r[0].toDateTime().toString(QStringLiteral("M/d/yyyy h:mm:ss AP ")) +
+                    QString::number(r[1].toDouble(), 'f', 1) + QStringLiteral("m");
+  ASSERT_EQ(expected.size(), 4000);
+  ASSERT_EQ(expected.back(), QStringLiteral("Watch 2/14/2024 9:15:00 PM 99.9m"));
+
+  gpsplog w;
+  print(w, {"Watch"}, QStringLiteral("2/1/2024"), QStringLiteral("2/14/2024"));
+  ASSERT_EQ(previews_, 1);
+  EXPECT_TRUE(messages_.messages.empty()) << messages_.lastText().toStdString();
+  const QString text = test::PdfText(answers.file);
+  ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) is missing: scripts/setup installs it";
+  EXPECT_EQ(test::PdfPages(answers.file), jobPages);
+  QStringList printed;
+  for (const QString& l : text.split(QLatin1Char('\n')))
+    if (l.simplified().startsWith(QStringLiteral("Watch "))) printed << l.simplified();
+  ASSERT_EQ(printed.size(), expected.size());
+  for (qsizetype i = 0; i < expected.size(); ++i) ASSERT_EQ(printed[i], expected[i]) << "row " << i + 1;
 }
 
 // Where the short date is long ("29 Feb 2024" in C), the time still stands clear of it,

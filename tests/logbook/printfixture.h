@@ -42,11 +42,11 @@ inline std::vector<JobPage> ReadJob() {
   std::vector<JobPage> pages;
   if (!printing::SpoolReopen()) return pages;
   const printing::SpoolPageTable& t = printing::Spool().SpoolPages;
-  for (int p = 0; p < t.PageCount; ++p) {
+  for (const printing::SpoolPage& p : t.Pages) {
     JobPage page;
     JobLine current;
     bool open = false;
-    for (int n = t.FirstRecord[size_t(p)]; n <= t.LastRecord[size_t(p)]; ++n) {
+    for (int n = p.FirstRecord; n <= p.LastRecord; ++n) {
       if (!printing::SpoolReadLine(n)) continue;
       const printing::SpoolLineRecord& r = printing::Spool().SpoolLine;
       if (r.CurrentY < 0) continue;

@@ -51,10 +51,10 @@ TEST_F(PrintSpool, LinesArePaddedToWholeTablesAndTheTableFollows) {
     for (int n = c.records + 1; n * 170 <= c.tableOffset; ++n)
       EXPECT_EQ(qFromLittleEndian<int16_t>(bytes.constData() + (n - 1) * 170), -1) << "skip record " << n;
     const auto t = printing::SpoolPageTable::decode(bytes.mid(c.tableOffset));
-    EXPECT_EQ(t.PageCount, 1);
-    EXPECT_EQ(t.FirstRecord[0], 1);
-    EXPECT_EQ(t.LastRecord[0], c.records);
-    EXPECT_EQ(t.PageHeight[0], 280);
+    ASSERT_EQ(t.PageCount(), 1);
+    EXPECT_EQ(t.Pages[0].FirstRecord, 1);
+    EXPECT_EQ(t.Pages[0].LastRecord, c.records);
+    EXPECT_EQ(t.Pages[0].Height, 280);
     EXPECT_EQ(t.PageWidth, 190);
     EXPECT_EQ(t.Title, QStringLiteral("Title").leftJustified(48));
   }
@@ -148,8 +148,9 @@ TEST_F(PrintSpool, TextsInAnyScriptComeBackAsTyped) {
   // The carry records are skip records outside the drawing; the break ends page 1 on the
   // record that carries it.
   const printing::SpoolPageTable& t = Spool().SpoolPages;
-  EXPECT_EQ(t.LastRecord[0], own[3]);
-  EXPECT_EQ(t.FirstRecord[1], own[3] + 1);
+  ASSERT_EQ(t.PageCount(), 2);
+  EXPECT_EQ(t.Pages[0].LastRecord, own[3]);
+  EXPECT_EQ(t.Pages[1].FirstRecord, own[3] + 1);
   for (int n = own[5] - 4; n < own[5]; ++n)
     EXPECT_EQ(qFromLittleEndian<int16_t>(bytes.constData() + (n - 1) * 170), -1) << "carry record " << n;
   EXPECT_TRUE(printing::SpoolLineRecord::decode(bytes.mid((own[3] - 1) * 170, 170)).PageBreak);
@@ -172,9 +173,9 @@ TEST_F(PrintSpool, PageBookkeepingFollowsLineHeightsAndBreaks) {
   l.PageBreak = true;
   printing::SpoolEmitLine();
   EXPECT_EQ(Spool().SpoolLinePos, 0);
-  EXPECT_EQ(Spool().SpoolPages.PageCount, 2);
-  EXPECT_EQ(Spool().SpoolPages.LastRecord[0], 3);
-  EXPECT_EQ(Spool().SpoolPages.FirstRecord[1], 4);
+  ASSERT_EQ(Spool().SpoolPages.PageCount(), 2);
+  EXPECT_EQ(Spool().SpoolPages.Pages[0].LastRecord, 3);
+  EXPECT_EQ(Spool().SpoolPages.Pages[1].FirstRecord, 4);
   // Every field but the font is reset after a record.
   l.FontSize = 6;
   l.Bold = true;
@@ -246,44 +247,46 @@ TEST_F(PrintSpool, AnEmptyJobShowsNoPreviewAndLeavesNoFile) {
   EXPECT_TRUE(messages_.messages.empty());
 }
 
-TEST_F(PrintSpool, ThePageLimitEndsTheJobWithAMessageInsteadOfWrapping) {
+// A list of any length is kept whole: 450 pages of 100 lines, 45000 records, more than
+// 16-bit record numbers and a table of 218 pages could hold.
+TEST_F(PrintSpool, AJobOfAnyLengthKeepsEveryPageAndRecord) {
+  constexpr int kPages = 450, kLines = 100;
+  qint64 fileSize = 0;
+  QByteArray table;
+  printing::Hooks().showPreview = [&] {
+    ++previews_;
+    QFile f(Spool().SpoolFileName);
+    fileSize = f.size();
+    if (f.open(QIODevice::ReadOnly) && f.seek(fileSize - 4 * 1360)) table = f.read(4 * 1360);
+    pages_ = test::ReadJob();
+  };
   ASSERT_TRUE(printing::SpoolStartJob());
   auto& l = Spool().SpoolLine;
-  int refused = 0;
-  for (int page = 1; page <= 230; ++page) {
-    l.EndOfLine = true;
-    if (!printing::SpoolPrintLine(QStringLiteral("page %1").arg(page))) ++refused;
-    l.PageBreak = true;
-    if (!printing::SpoolEmitLine()) ++refused;
-  }
-  EXPECT_TRUE(Spool().full);
-  EXPECT_EQ(Spool().SpoolPages.PageCount, 218);
-  EXPECT_EQ(refused, 2 * (230 - 218));
+  for (int p = 1; p <= kPages; ++p)
+    for (int i = 1; i <= kLines; ++i) {
+      l.EndOfLine = true;
+      l.PageBreak = i == kLines;
+      ASSERT_TRUE(printing::SpoolPrintLine(QStringLiteral("%1.%2").arg(p).arg(i)));
+    }
   printing::SpoolEndJob(QStringLiteral("Long"));
   ASSERT_EQ(previews_, 1);
-  ASSERT_EQ(pages_.size(), 218u);  // the last, closed page is not dropped as empty
-  EXPECT_EQ(PageText(pages_.back()), QStringLiteral("page 218"));
-  ASSERT_EQ(messages_.messages.size(), 1u);
-  EXPECT_EQ(messages_.lastText(),
-            QStringLiteral("The list is too long to print at once: only its first 218 pages are kept"));
-}
-
-TEST_F(PrintSpool, TheRecordLimitRefusesFurtherRecords) {
-  ASSERT_TRUE(printing::SpoolStartJob());
-  auto& l = Spool().SpoolLine;
-  for (int i = 0; i < printing::kMaxLineRecords; ++i) {
-    l.EndOfLine = (i % 40) != 39;
-    l.PageBreak = (i % 2000) == 1999;
-    ASSERT_TRUE(printing::SpoolEmitLine()) << i;
+  EXPECT_TRUE(messages_.messages.empty()) << messages_.lastText().toStdString();
+  // 45000 records (a multiple of 8: no padding), then 450 page entries of 10 bytes and
+  // the head of 54 bytes, 4554 bytes in four blocks of 1360 bytes.
+  EXPECT_EQ(fileSize, 45000 * 170 + 4 * 1360);
+  const auto t = printing::SpoolPageTable::decode(table);
+  ASSERT_EQ(t.PageCount(), kPages);
+  EXPECT_EQ(t.Title, QStringLiteral("Long").leftJustified(48));
+  EXPECT_EQ(t.Pages[327].FirstRecord, 32701);
+  EXPECT_EQ(t.Pages[327].LastRecord, 32800);
+  EXPECT_EQ(t.Pages.back().LastRecord, 45000);
+  ASSERT_EQ(pages_.size(), size_t(kPages));
+  for (int p = 1; p <= kPages; ++p) {
+    const test::JobPage& page = pages_[size_t(p - 1)];
+    ASSERT_EQ(page.size(), size_t(kLines)) << "page " << p;
+    for (int i = 1; i <= kLines; ++i)
+      ASSERT_EQ(page[size_t(i - 1)].text, QStringLiteral("%1.%2").arg(p).arg(i)) << "page " << p;
   }
-  EXPECT_FALSE(printing::SpoolPrintLine(QStringLiteral("one too many")));
-  EXPECT_TRUE(Spool().full);
-  printing::SpoolEndJob(QStringLiteral("Records"));
-  ASSERT_EQ(previews_, 1);
-  ASSERT_EQ(messages_.messages.size(), 1u);
-  // The limit reached is the records', not the pages' (this job has 17 pages).
-  EXPECT_EQ(messages_.lastText(),
-            QStringLiteral("The list is too long to print at once: only its first 32760 print records are kept"));
 }
 
 TEST_F(PrintSpool, AFailedStartIsReportedAndTheJobStaysEmpty) {
@@ -302,12 +305,23 @@ TEST_F(PrintSpool, ReopenOfAMissingOrForeignFileFailsAndKeepsThePageTable) {
   QFile::remove(Spool().SpoolFileName);
   EXPECT_FALSE(printing::SpoolReopen());
   EXPECT_FALSE(printing::SpoolFileOpen());
-  EXPECT_EQ(Spool().SpoolPages.PageCount, before.PageCount);
+  EXPECT_EQ(Spool().SpoolPages.PageCount(), before.PageCount());
   // A file that is no job (its last 1360 bytes are no page table) is not read either.
   QFile junk(Spool().SpoolFileName);
   ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
   junk.write(QByteArray(2720, '\x7f'));
   junk.close();
+  EXPECT_FALSE(printing::SpoolReopen());
+  // Nor is a job whose page count asks for a longer table than the file has room for.
+  const QByteArray job = writeJob(3);
+  ASSERT_TRUE(printing::SpoolReopen());
+  printing::SpoolClose();
+  QByteArray tooMany = job;
+  qToLittleEndian<int32_t>(200, tooMany.data() + tooMany.size() - 54);
+  QFile changed(Spool().SpoolFileName);
+  ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+  changed.write(tooMany);
+  changed.close();
   EXPECT_FALSE(printing::SpoolReopen());
   QFile::remove(Spool().SpoolFileName);
 }

@@ -130,10 +130,15 @@ TEST_F(ReadingsThroughCurrency, EachReadingGoesWithItsInstrumentAndNothingElse) 
       {"speed log cut", kAll, kAll & ~Log, nullptr, with([](Present& p) { p.speedWater = false; })},
       {"whole port silent", kAll, 0, nullptr,
        Present{false, true, false, false, false, false, false, false, false, false, false, false, false}},
+      // GGA's fixes give the speed of their run where no sentence carries one (GLL carries
+      // none): 0.0 standing still, and no course.
       {"GGA and GLL only", (kAll & ~Gps) | GpsPositionOnly, (kAll & ~Gps) | GpsPositionOnly, nullptr,
-       with([](Present& p) { p.sog = p.cog = p.satellites = false; })},
-      // GGA alone gives the speed of its fixes' run: 0.0 standing still, and no course.
+       with([](Present& p) { p.cog = p.satellites = false; })},
       {"GGA alone, standing still", (kAll & ~Gps) | GgaAlone, (kAll & ~Gps) | GgaAlone, nullptr,
+       with([](Present& p) { p.cog = p.satellites = false; })},
+      // RMC's source dies, or the receiver is set to send GGA alone: once RMC's speed is no
+      // longer current, the run's stands for it.
+      {"RMC stops, GGA goes on", kAll, (kAll & ~Gps) | GgaAlone, nullptr,
        with([](Present& p) { p.cog = p.satellites = false; })},
       {"GGA alone, then cut", (kAll & ~Gps) | GgaAlone, kAll & ~Gps, nullptr,
        with([](Present& p) { p.position = p.sog = p.cog = p.time = p.satellites = false; })},
@@ -159,9 +164,7 @@ TEST_F(ReadingsThroughCurrency, EachReadingGoesWithItsInstrumentAndNothingElse) 
     test::ResetNmeaState();
     StartFixSource(shared().nav, false, FixCurrencyNow());
     run(20, c.before);
-    const Present before = c.before & Gps        ? all
-                           : c.before & GgaAlone ? with([](Present& p) { p.cog = p.satellites = false; })
-                                                 : with([](Present& p) { p.sog = p.cog = p.satellites = false; });
+    const Present before = c.before & Gps ? all : with([](Present& p) { p.cog = p.satellites = false; });
     ASSERT_EQ(present(), before);
     placed_ = false;
     if (c.event) c.event(*this);

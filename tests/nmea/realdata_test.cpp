@@ -288,15 +288,22 @@ TEST(RealLogs, ReceiverDatesOfZdaAndRmcAreTheRecordingsOwn) {
 // still at four fixes a second (nmea+ms.txt, some lines out of order), whose fix wanders by a
 // few steps of its last decimal and whose own RMC reads 0.1 to 0.4 kn on courses all round, has
 // speed 0.0 and no course.
-TEST(RealLogs, GgaAloneGivesTheRunsCourseUnderWayAndNoneStandingStill) {
+// The same plotter's whole log, as a multiplexer passes it whose RMC and VTG source dies at its
+// 60th fix: until then the speed and course are at every fix those the receiver's own last
+// RMC or VTG told, never the GGA fixes'; once theirs has aged (its pace and ten seconds), the GGA
+// fixes' run gives them as it does for GGA alone, also beside GLL, which carries none.
+TEST(RealLogs, GgaGivesTheRunsCourseWhereNoSentenceCarriesOne) {
   struct Log {
     const char* name;
     double secondsApart;
     bool underWay;
+    int speedSentencesUntil;  // RMC and VTG fed until this fix; 0: GGA alone
   };
-  const Log logs[] = {{"nmea/gpsd/bundg_zeus_9.log", 1, true}, {"nmea/gpsbabel/nmea+ms.txt", 0.25, false}};
+  const Log logs[] = {{"nmea/gpsd/bundg_zeus_9.log", 1, true, 0},
+                      {"nmea/gpsbabel/nmea+ms.txt", 0.25, false, 0},
+                      {"nmea/gpsd/bundg_zeus_9.log", 1, true, 60}};
   for (const Log& log : logs) {
-    SCOPED_TRACE(log.name);
+    SCOPED_TRACE(testing::Message() << log.name << ", RMC and VTG until fix " << log.speedSentencesUntil);
     const QString path = test::realData(QLatin1String(log.name));
     if (path.isEmpty()) GTEST_SKIP() << "no real data";
     test::ResetNmeaState();
@@ -306,22 +313,42 @@ TEST(RealLogs, GgaAloneGivesTheRunsCourseUnderWayAndNoneStandingStill) {
       double knots, course;
     };
     QHash<QString, Reported> rmc;  // by the time of day of the receiver's RMC
-    QStringList gga;
+    QStringList lines;
     for (const QString& line : logLines(path)) {
       const QStringList f = line.section(QLatin1Char('*'), 0, 0).split(QLatin1Char(','));
       if (line.startsWith(QLatin1String("$GPRMC")) && f.size() > 8 && !f[8].isEmpty())
         rmc.insert(f[1], Reported{f[7].toDouble(), f[8].toDouble()});
-      if (line.startsWith(QLatin1String("$GPGGA"))) gga << line;
+      if (log.speedSentencesUntil > 0 || line.startsWith(QLatin1String("$GPGGA"))) lines << line;
     }
-    ASSERT_GT(gga.size(), 25);
+    // The fixes after the receiver's own speed has aged.
+    const int firstOfRun = log.speedSentencesUntil > 0 ? log.speedSentencesUntil + 15 : 2;
     double knots = 0, rmcKnots = 0, courseOff = 0;
-    int fixes = 0, compared = 0;
-    for (const QString& line : gga) {
+    int fixes = 0, measured = 0, compared = 0;
+    std::optional<Reported> sent;  // the receiver's last RMC or VTG
+    for (const QString& line : lines) {
+      const QStringList f = line.section(QLatin1Char('*'), 0, 0).split(QLatin1Char(','));
+      const bool rmcLine = line.startsWith(QLatin1String("$GPRMC")), vtgLine = line.startsWith(QLatin1String("$GPVTG"));
+      if (rmcLine || vtgLine) {
+        if (fixes >= log.speedSentencesUntil) continue;
+        input.HandleLine(line);
+        sent = rmcLine ? Reported{f[7].toDouble(), f[8].toDouble()} : Reported{f[5].toDouble(), f[1].toDouble()};
+        continue;
+      }
+      if (!line.startsWith(QLatin1String("$GPGGA"))) {
+        input.HandleLine(line);
+        continue;
+      }
       clock.advance(log.secondsApart);
       input.HandleLine(line);
-      if (++fixes == 1) continue;
+      ++fixes;
       const Readings r;
       const std::optional<float> sog = r.Sog(), cog = r.Cog();
+      if (sent && fixes < log.speedSentencesUntil) {
+        ASSERT_EQ(sog, std::optional<float>(float(sent->knots))) << line.toStdString();
+        ASSERT_EQ(cog, std::optional<float>(float(sent->course))) << line.toStdString();
+        continue;
+      }
+      if (fixes < firstOfRun) continue;
       // Standing still, it takes two seconds of fixes to tell it from a slow yacht.
       if (!sog && !log.underWay && fixes * log.secondsApart <= 2.5) continue;
       ASSERT_TRUE(sog.has_value()) << line.toStdString();
@@ -332,6 +359,7 @@ TEST(RealLogs, GgaAloneGivesTheRunsCourseUnderWayAndNoneStandingStill) {
       }
       ASSERT_TRUE(cog.has_value()) << line.toStdString();
       knots += *sog;
+      ++measured;
       const auto reported = rmc.constFind(line.section(QLatin1Char(','), 1, 1));
       if (reported == rmc.cend()) continue;
       const double off = std::remainder(double(*cog) - reported->course, 360.0);
@@ -342,9 +370,9 @@ TEST(RealLogs, GgaAloneGivesTheRunsCourseUnderWayAndNoneStandingStill) {
     }
     EXPECT_EQ(test::Bad(SlotGGA), 0);
     if (!log.underWay) continue;
-    ASSERT_GT(compared, 100);
+    ASSERT_GT(compared, log.speedSentencesUntil > 0 ? 50 : 100);
     EXPECT_LT(std::fabs(courseOff / compared), 1.5);
-    EXPECT_NEAR(knots / (fixes - 1), rmcKnots / compared, 0.25);
+    EXPECT_NEAR(knots / measured, rmcKnots / compared, 0.25);
   }
 }
 

@@ -154,16 +154,16 @@ TEST_F(Sentences, GgaAloneDerivesSpeedAndCourse) {
   Handle(QStringLiteral("$GPGGA,000001,0030.0300,N,00100.0100,E,1,08,0.9,1,M,1,M,,"));
   EXPECT_NEAR(Measured(n).Sog, 36.0, 0.1);
 
-  // Once VTG is counted, GGA leaves speed and course alone.
+  // While VTG's speed is current, GGA leaves speed and course alone.
   Handle(QStringLiteral("$GPVTG,270.0,T,,M,4.5,N,,K"));
   Handle(QStringLiteral("$GPGGA,000002,0030.0400,N,00100.0100,E,1,08,0.9,1,M,1,M,,"));
   EXPECT_FLOAT_EQ(Measured(n).Sog, 4.5f);
   EXPECT_FLOAT_EQ(Measured(n).Cog, 270.0f);
 }
 
-// A GGA sentence of a receiver at `lat`, `lon` (degrees) with `decimals` decimals of minutes,
-// its time with milliseconds when it sends more than one fix a second; no time: its field empty.
-QString ggaLine(const QTime& t, bool fraction, double lat, double lon, int decimals = 5) {
+// The position fields of a sentence at `lat`, `lon` (degrees) with `decimals` decimals of
+// minutes: "ddmm.mm,N,dddmm.mm,E".
+QString positionFields(double lat, double lon, int decimals = 5) {
   const auto field = [decimals](double v, int degreeDigits) {
     const double a = std::fabs(v);
     int d = int(a);
@@ -174,11 +174,23 @@ QString ggaLine(const QTime& t, bool fraction, double lat, double lon, int decim
     }
     return QStringLiteral("%1%2").arg(d, degreeDigits, 10, QLatin1Char('0')).arg(minutes, 3 + decimals, QLatin1Char('0'));
   };
-  QString line = QStringLiteral("$GPGGA,%1,%2,%3,%4,%5,1,08,0.9,1,M,46,M,,")
-                     .arg(t.toString(fraction ? QStringLiteral("hhmmss.zzz") : QStringLiteral("hhmmss")),
-                          field(lat, 2), lat < 0 ? QStringLiteral("S") : QStringLiteral("N"), field(lon, 3),
-                          lon < 0 ? QStringLiteral("W") : QStringLiteral("E"));
-  return AppendNmeaChecksum(line) + QStringLiteral("\r\n");
+  return QStringLiteral("%1,%2,%3,%4")
+      .arg(field(lat, 2), lat < 0 ? QStringLiteral("S") : QStringLiteral("N"), field(lon, 3),
+           lon < 0 ? QStringLiteral("W") : QStringLiteral("E"));
+}
+
+// A sentence's time field, with milliseconds for a receiver that sends more than one fix a second.
+QString timeField(const QTime& t, bool fraction) {
+  return t.toString(fraction ? QStringLiteral("hhmmss.zzz") : QStringLiteral("hhmmss"));
+}
+
+QString withChecksum(QString line) { return AppendNmeaChecksum(line) + QStringLiteral("\r\n"); }
+
+// A GGA sentence of a receiver at `lat`, `lon` (degrees) with `decimals` decimals of minutes,
+// its time with milliseconds when it sends more than one fix a second; no time: its field empty.
+QString ggaLine(const QTime& t, bool fraction, double lat, double lon, int decimals = 5) {
+  return withChecksum(QStringLiteral("$GPGGA,%1,%2,1,08,0.9,1,M,46,M,,")
+                          .arg(timeField(t, fraction), positionFields(lat, lon, decimals)));
 }
 
 // Where a vessel is `hours` after leaving `lat`, `lon` at `knots` on `course`.
@@ -371,6 +383,104 @@ TEST_F(Sentences, GgaRunKeepsToOneReceiversFixesInOrder) {
       if (sog && *sog == 0) {
         ASSERT_FALSE(cog.has_value()) << "fix " << k;
       }
+    }
+  }
+}
+
+// Whose speed and course the vessel has where a receiver's sentences carry them (RMC, VTG) and
+// its GGA fixes run as well: the sentences' while theirs is current, never the run's in
+// between, however the rates mix; the run's once none is current (a multiplexer whose RMC
+// source died, a receiver set to send GGA alone), and the sentences' again from the first
+// that comes back. A change takes the readings from the phase before's to the new ones once,
+// with nothing between: the sentences' stay current for their pace and ten seconds. The
+// sentences here tell another speed and course than the fixes run (RMC 6.0 kn on 135, VTG
+// 5.0 kn on 200, the fixes 4.0 kn on 045), so each reading says whose it is.
+TEST_F(Sentences, SpeedAndCourseAreTheSentencesWhileCurrentElseTheGgaRuns) {
+  enum class Whose { None, Rmc, Vtg, Run, Standing };
+  struct Phase {
+    int seconds;
+    int rmcHz, vtgHz, ggaHz;  // 0: not sent
+    bool gll, underWay;
+    Whose whose;     // what the readings are once settled
+    double settleS;  // until then they may still be the phase before's
+  };
+  struct Case {
+    const char* what;
+    std::vector<Phase> phases;
+  };
+  constexpr double kKnots = 4, kCourse = 45;
+  const std::vector<Case> cases = {
+      {"RMC, then GGA alone", {{20, 1, 0, 1, false, true, Whose::Rmc, 0}, {30, 0, 0, 1, false, true, Whose::Run, 13}}},
+      {"GGA alone, RMC again, GGA alone again",
+       {{15, 0, 0, 1, false, true, Whose::Run, 5},
+        {10, 1, 0, 1, false, true, Whose::Rmc, 0},
+        {30, 0, 0, 1, false, true, Whose::Run, 13}}},
+      {"VTG with GGA, then GGA alone",
+       {{20, 0, 1, 1, false, true, Whose::Vtg, 0}, {30, 0, 0, 1, false, true, Whose::Run, 13}}},
+      {"GGA alone, then VTG with it",
+       {{15, 0, 0, 5, false, true, Whose::Run, 5}, {15, 0, 1, 5, false, true, Whose::Vtg, 0}}},
+      {"RMC at 1 Hz among GGA at 5 Hz, then GGA alone",
+       {{20, 1, 0, 5, false, true, Whose::Rmc, 0}, {30, 0, 0, 5, false, true, Whose::Run, 13}}},
+      {"RMC and GGA at 10 Hz, then GGA alone",
+       {{20, 10, 0, 10, false, true, Whose::Rmc, 0}, {30, 0, 0, 10, false, true, Whose::Run, 12}}},
+      // GLL carries no speed or course: beside it, GGA's fixes give them.
+      {"GGA and GLL", {{20, 0, 0, 1, true, true, Whose::Run, 5}}},
+      {"RMC, GGA and GLL, then RMC stops",
+       {{20, 1, 0, 1, true, true, Whose::Rmc, 0}, {30, 0, 0, 1, true, true, Whose::Run, 13}}},
+      {"RMC stops as the vessel stops",
+       {{20, 1, 0, 1, false, true, Whose::Rmc, 0}, {30, 0, 0, 1, false, false, Whose::Standing, 13}}},
+  };
+  const auto whose = [&](std::optional<float> sog, std::optional<float> cog) {
+    if (!sog && !cog) return Whose::None;
+    if (sog == 6.0f && cog == 135.0f) return Whose::Rmc;
+    if (sog == 5.0f && cog == 200.0f) return Whose::Vtg;
+    if (sog == 0.0f && !cog) return Whose::Standing;
+    if (sog && cog && std::fabs(*sog - kKnots) < 0.1 && courseOff(*cog, kCourse) < 1) return Whose::Run;
+    return Whose(-1);  // none of these: a mix, or a run across a change
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::FreshNmeaState fresh;
+    test::ScopedFixClock clock;
+    NmeaInput input;
+    Place at{52.5, 4.5};
+    QTime time(12, 0);
+    Whose before = Whose::None;
+    for (const Phase& p : c.phases) {
+      bool reached = false;
+      for (int tick = 0; tick < p.seconds * 10; ++tick) {
+        clock.advance(0.1);
+        time = time.addMSecs(100);
+        if (p.underWay) at = sailed(at.lat, at.lon, kCourse, kKnots, 0.1 / 3600);
+        const auto due = [tick](int hz) { return hz > 0 && tick % (10 / hz) == 0; };
+        const QString t = timeField(time, p.ggaHz > 1 || p.rmcHz > 1);
+        QString text;
+        if (due(p.ggaHz)) text += ggaLine(time, p.ggaHz > 1 || p.rmcHz > 1, at.lat, at.lon);
+        if (p.gll && due(p.ggaHz))
+          text += withChecksum(QStringLiteral("$GPGLL,%1,%2,A,A").arg(positionFields(at.lat, at.lon), t));
+        if (due(p.rmcHz))
+          text += withChecksum(
+              QStringLiteral("$GPRMC,%1,A,%2,6.0,135.0,150724,,,A").arg(t, positionFields(at.lat, at.lon)));
+        if (due(p.vtgHz)) text += withChecksum(QStringLiteral("$GPVTG,200.0,T,,M,5.0,N,,K,A"));
+        if (text.isEmpty()) continue;
+        test::Feed(input, text);
+        const Readings r;
+        const Whose now = whose(r.Sog(), r.Cog());
+        const double s = tick / 10.0;
+        const auto shown = [&] {
+          return testing::Message() << s << " s into the phase: sog " << r.Sog().value_or(-1) << ", cog "
+                                    << r.Cog().value_or(-1);
+        };
+        if (now == p.whose) {
+          reached = true;
+          continue;
+        }
+        ASSERT_FALSE(reached) << "back from the new readings " << shown();
+        ASSERT_EQ(now, before) << shown();
+        ASSERT_LT(s, p.settleS) << "still the phase before's " << shown();
+      }
+      ASSERT_TRUE(reached);
+      before = p.whose;
     }
   }
 }

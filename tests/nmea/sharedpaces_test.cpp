@@ -126,8 +126,9 @@ TEST_F(SharedPaces, EachValueAgesByTheSentencesThatCarryIt) {
       {"GSA stops, GSV goes on", kReceiver & ~Gsa, false, {false, true, true, true, true, true, 0, 1}},
       {"GSV stops, GSA goes on", kReceiver & ~Gsv, false, {true, false, true, true, true, true, 1.0f, 0}},
       {"the GSV turns empty", (kReceiver & ~Gsv) | GsvEmpty, false, {true, false, true, true, true, true, 1.0f, 0}},
-      // GGA tells the time; the date of the last RMC would stand past midnight.
-      {"RMC stops, GGA goes on", kReceiver & ~Rmc, false, {true, true, true, false, false, false, 1.0f, 1}},
+      // GGA tells the time; the date of the last RMC would stand past midnight. Its fixes' run
+      // gives the speed once RMC's is no longer current: standing, 0.0 and no course.
+      {"RMC stops, GGA goes on", kReceiver & ~Rmc, false, {true, true, true, false, true, false, 1.0f, 1}},
       // The speed is of now; the course of the sentence before is not.
       {"RMC's course left empty", (kReceiver & ~Rmc) | RmcNoCourse, false, {true, true, true, true, true, false, 1.0f, 1}},
       // Another source: none of the receiver's values, whatever it shares a sentence with.
