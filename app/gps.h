@@ -128,6 +128,12 @@ class gps : public QMainWindow, public settings::MainWindowLink, public MainWind
   // no opener stays disabled; registering the opener enables it.
   void setWindowOpener(const QString& window, WindowOpener opener);
   bool hasWindow(const QString& window) const { return openers_.count(window) > 0; }
+  // Every window (or window command) an opener is registered for.
+  QStringList windowNames() const {
+    QStringList names;
+    for (const auto& entry : openers_) names << entry.first;
+    return names;
+  }
   // Shows the window through its opener; false when there is none.
   bool showWindow(const QString& window, const WindowRequest& request);
   bool showWindow(const QString& window);  // modeless
