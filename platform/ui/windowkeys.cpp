@@ -1,7 +1,10 @@
 #include "platform/ui/windowkeys.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -28,6 +31,23 @@ WindowButtons* buttonsOf(const QWidget* window) {
 
 bool usable(const QPushButton* b) { return b && b->isVisible() && b->isEnabled(); }
 
+// A field that completes as the user types (an editable combo box does) would take the
+// first Enter only to accept the completion, or the whole text selected as the field got the
+// keyboard, so that a second Enter were needed to reach the default button. Its text is
+// taken as it stands before the Enter arrives; the Enter then goes on as in any field.
+void settleCompletion(QWidget* control) {
+  auto* line = qobject_cast<QLineEdit*>(control);
+  if (auto* combo = qobject_cast<QComboBox*>(control)) line = combo->lineEdit();
+  if (!line || !line->hasSelectedText() || KeepsEnterOf(control)) return;
+  const QCompleter* completer = line->completer();
+  if (!completer || completer->completionMode() != QCompleter::InlineCompletion) return;
+  for (QWidget* w = control; w; w = w->parentWidget())
+    if (buttonsOf(w)) {
+      line->end(false);
+      return;
+    }
+}
+
 // A key that no control took reaches the window that declared its buttons (keys travel
 // from the control with the keyboard up through its parents): Enter and Esc end there.
 class WindowKeyFilter : public QObject {
@@ -36,10 +56,13 @@ class WindowKeyFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     auto* window = static_cast<QWidget*>(watched);
-    WindowButtons* declared = buttonsOf(window);
-    if (!declared) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    WindowButtons* declared = buttonsOf(window);
+    if (!declared) {
+      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) settleCompletion(window);
+      return false;
+    }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       QWidget* focus = QApplication::focusWidget();
       if (focus && window->isAncestorOf(focus)) {
