@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -307,14 +306,7 @@ void gpscalib::buildControls() {
           [this](QPoint px) { chart_MouseMove(static_cast<float>(px.x() * kTpp), static_cast<float>(px.y() * kTpp)); });
   connect(chart_, &CalibPictureBox::clicked, this, &gpscalib::chart_Click);
 
-  // Esc closes the window wherever the keyboard is in it; no button stands for it, and an
-  // open drop-down takes its Esc first.
-  new QShortcut(QKeySequence(Qt::Key_Escape), this, this, [this] {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-      sub->close();
-    else
-      close();
-  }, Qt::WidgetWithChildrenShortcut);
+  // No button stands for Esc: the window's own key handling below closes it.
   ui::SetWindowButtons(this, nullptr, nullptr);
 
   // The window sees keys before its controls, and the fields their focus and double-click.
@@ -451,6 +443,13 @@ void gpscalib::applyScroll() {
 
 bool gpscalib::Form_KeyDown(QKeyEvent* e) {
   const int key = e->key();
+  if (key == Qt::Key_Escape) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+      sub->close();
+    else
+      close();
+    return true;
+  }
   if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Left && key != Qt::Key_Right) return false;
   if (e->modifiers() & Qt::ControlModifier) {
     const QPoint d = key == Qt::Key_Up     ? QPoint(0, -1)
@@ -549,7 +548,7 @@ bool gpscalib::eventFilter(QObject* watched, QEvent* event) {
       // arrows (a list, a field) still gets them.
       const bool ownUse = watched != this && !qobject_cast<QScrollBar*>(watched);
       if (Form_KeyDown(ke)) {
-        if (!ownUse || (ke->modifiers() & Qt::ControlModifier)) return true;
+        if (!ownUse || ke->key() == Qt::Key_Escape || (ke->modifiers() & Qt::ControlModifier)) return true;
         seenKey_ = event;
         QMetaObject::invokeMethod(
             this, [this] { seenKey_ = nullptr; }, Qt::QueuedConnection);

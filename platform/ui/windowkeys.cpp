@@ -26,7 +26,11 @@ class WindowButtons : public QObject {
 
 WindowButtons* buttonsOf(const QWidget* window) {
   if (!window || !window->property(kButtonsProperty).toBool()) return nullptr;
-  return window->findChild<WindowButtons*>(QString(), Qt::FindDirectChildrenOnly);
+  // By its own type: the class has no meta-object of its own, so a search by QObject type
+  // would take any child (a layout) for it.
+  for (QObject* child : window->children())
+    if (auto* declared = dynamic_cast<WindowButtons*>(child)) return declared;
+  return nullptr;
 }
 
 bool usable(const QPushButton* b) { return b && b->isVisible() && b->isEnabled(); }
