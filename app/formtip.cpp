@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/gps.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 
 namespace bw {
@@ -22,12 +23,12 @@ FormTip::FormTip(QWidget* parent) : QDialog(parent), check_(new QCheckBox(this))
   check_->setChecked(true);
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("ButtonOk"));
-  ok->setDefault(true);
   layout->addWidget(tip);
   layout->addWidget(check_);
   layout->addWidget(ok, 0, Qt::AlignRight);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(ok, &QPushButton::clicked, this, &FormTip::ButtonOk_Click);
+  ui::SetWindowButtons(this, nullptr, nullptr);
   SetTexts_FormTip(this);
 }
 

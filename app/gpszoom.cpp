@@ -12,6 +12,7 @@
 #include "chartview/zoomsteps.h"
 #include "platform/help/help.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
 #include "store/state.h"
 
@@ -38,7 +39,6 @@ gpszoom::gpszoom(QWidget* parent) : QDialog(parent), factor_(new QComboBox(this)
   auto button = [this](const char* name, const QString& text) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
     return b;
   };
   QPushButton* scalemin = button("scalemin", QStringLiteral("<"));
@@ -47,7 +47,6 @@ gpszoom::gpszoom(QWidget* parent) : QDialog(parent), factor_(new QComboBox(this)
   scaleplus->setFixedWidth(28);
   QPushButton* ok = button("ok", QString());
   QPushButton* cancel = button("cancel", QString());
-  ok->setDefault(true);
   grid->addWidget(label2, 0, 0);
   grid->addWidget(scalemin, 0, 1);
   grid->addWidget(factor_, 0, 2);
@@ -60,6 +59,7 @@ gpszoom::gpszoom(QWidget* parent) : QDialog(parent), factor_(new QComboBox(this)
   connect(scaleplus, &QPushButton::clicked, this, &gpszoom::scaleplus_Click);
   connect(ok, &QPushButton::clicked, this, &gpszoom::ok_Click);
   connect(cancel, &QPushButton::clicked, this, &gpszoom::cancel_Click);
+  ui::SetWindowButtons(this, ok, cancel);
 
   // Load.
   SetHelpContext(this, kHelpTopic);

@@ -17,7 +17,7 @@ class gpszoom : public QDialog {
   void scaleplus_Click();
   void ok_Click();
   void cancel_Click();
-  void reject() override;  // Escape and the close box withdraw, as "&Cancel"
+  void reject() override;  // the close box withdraws, as "&Cancel"
 
   QComboBox* factor() const { return factor_; }
 

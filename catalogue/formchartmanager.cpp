@@ -17,6 +17,7 @@
 #include "platform/help/help.h"
 #include "platform/jet/error.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/files.h"
 #include "store/state.h"
 #include "texts/chartfolders_texts.h"
@@ -115,6 +116,7 @@ FormChartManager::FormChartManager(QWidget* parent)
   connect(ButtonInfo, &QPushButton::clicked, this, [this] { ButtonInfo_Click(); });
   connect(ButtonApply, &QPushButton::clicked, this, [this] { ButtonApply_Click(); });
   connect(ButtonClose, &QPushButton::clicked, this, [this] { ButtonClose_Click(); });
+  ui::SetWindowButtons(this, nullptr, nullptr);
 
   SetHelpContext(this, 1012);
   SetTexts_FormChartManager(this);

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/paths/winpath.h"
+#include "platform/ui/windowkeys.h"
 #include "store/files.h"
 #include "texts/commontexts.h"
 
@@ -78,6 +79,7 @@ FormDirectory::FormDirectory(QWidget* parent)
   connect(Dir_, &QListWidget::itemClicked, this, &FormDirectory::Dir_Click);
   connect(Dir_, &QListWidget::itemDoubleClicked, this, &FormDirectory::Dir_DblClick);
   connect(ButtonSelect_, &QPushButton::clicked, this, &FormDirectory::ButtonSelect_Click);
+  ui::SetWindowButtons(this, nullptr, nullptr);
 }
 
 void FormDirectory::showFolder(const QString& folder) {

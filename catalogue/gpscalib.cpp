@@ -37,6 +37,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/paths/winpath.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/database/databaseui.h"
 #include "store/files.h"
 #include "store/keypads/keypads.h"
@@ -304,6 +305,9 @@ void gpscalib::buildControls() {
   connect(chart_, &CalibPictureBox::pointerMoved, this,
           [this](QPoint px) { chart_MouseMove(static_cast<float>(px.x() * kTpp), static_cast<float>(px.y() * kTpp)); });
   connect(chart_, &CalibPictureBox::clicked, this, &gpscalib::chart_Click);
+
+  // No button stands for Esc: the window's own key handling below closes it.
+  ui::SetWindowButtons(this, nullptr, nullptr);
 
   // The window sees keys before its controls, and the fields their focus and double-click.
   installEventFilter(this);

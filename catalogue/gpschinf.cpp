@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/ui/windowkeys.h"
 #include "store/fieldtext.h"
 #include "store/state.h"
 #include "texts/textbinding.h"
@@ -34,10 +35,10 @@ gpschinf::gpschinf(QWidget* parent) : QDialog(parent) {
   }
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("Command1"));
-  ok->setDefault(true);
   grid->addWidget(ok, kRows, 1, Qt::AlignRight);
   grid->setSizeConstraint(QLayout::SetFixedSize);
   connect(ok, &QPushButton::clicked, this, &gpschinf::Command1_Click);
+  ui::SetWindowButtons(this, ok, nullptr);
 
   // Load.
   SetTexts_gpschinf(this);

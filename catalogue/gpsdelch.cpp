@@ -10,6 +10,7 @@
 #include "platform/help/help.h"
 #include "platform/jet/error.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 #include "texts/chartfolders_texts.h"
 #include "texts/commontexts.h"
@@ -22,7 +23,6 @@ gpsdelch::gpsdelch(QWidget* parent)
   List1 = new catalogue::SortedList(this, QStringLiteral("List1"), true);
   List1->setMinimumSize(260, 260);
   auto* ok = catalogue::makeButton(this, QStringLiteral("Command1"), QString());
-  ok->setDefault(true);
   auto* cancel = catalogue::makeButton(this, QStringLiteral("Command2"), QString());
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -33,6 +33,7 @@ gpsdelch::gpsdelch(QWidget* parent)
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  ui::SetWindowButtons(this, ok, cancel);
   connect(List1, &QListWidget::itemDoubleClicked, this, [this] { Command1_Click(); });
 
   SetHelpContext(this, 1012);

@@ -15,6 +15,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/files.h"
 #include "store/state.h"
 #include "texts/chartfolders_texts.h"
@@ -47,7 +48,6 @@ gpsexpch::gpsexpch(QWidget* parent)
   Check1 = new QCheckBox(this);
   Check1->setObjectName(QStringLiteral("Check1"));
   Command1 = catalogue::makeButton(this, QStringLiteral("Command1"), QString());
-  Command1->setDefault(true);
   Command2 = catalogue::makeButton(this, QStringLiteral("Command2"), QString());
   auto* grid = new QGridLayout(this);
   grid->addWidget(List1, 0, 0, 5, 1);
@@ -58,6 +58,7 @@ gpsexpch::gpsexpch(QWidget* parent)
   grid->addWidget(Command2, 5, 1);
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+  ui::SetWindowButtons(this, Command1, Command2);
   connect(List1, &QListWidget::itemDoubleClicked, this, [this] { Command1_Click(); });
   connect(v30, &QRadioButton::toggled, this, [this] { v30_Click(); });
 

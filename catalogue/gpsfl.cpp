@@ -16,6 +16,7 @@
 #include "platform/help/help.h"
 #include "platform/jet/error.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/keypads/keypads.h"
 #include "store/numbers.h"
 #include "store/state.h"
@@ -63,6 +64,7 @@ gpsfl::gpsfl(QWidget* parent) : QWidget(parent) {
   connect(b[1], &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(b[2], &QPushButton::clicked, this, [this] { Command3_Click(); });
   connect(b[3], &QPushButton::clicked, this, [this] { Command4_Click(); });
+  ui::SetWindowButtons(this, nullptr, nullptr);
   connect(List1, &QListWidget::itemDoubleClicked, this, [this] { Command2_Click(); });
 
   SetHelpContext(this, 1001);
@@ -178,7 +180,6 @@ gpsefl::gpsefl(gpsfl* owner, QWidget* parent)
   catalogue::refuseQuotes(description_);
   description_->installEventFilter(this);
   auto* ok = catalogue::makeButton(this, QStringLiteral("Command1"), QString());
-  ok->setDefault(true);
   auto* cancel = catalogue::makeButton(this, QStringLiteral("Command2"), QString());
   auto* layout = new QGridLayout(this);
   layout->addWidget(label, 0, 0);
@@ -187,6 +188,7 @@ gpsefl::gpsefl(gpsfl* owner, QWidget* parent)
   layout->addWidget(cancel, 1, 2);
   connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  ui::SetWindowButtons(this, ok, cancel);
 
   SetHelpContext(this, 1001);
   SetTexts_gpsefl(this);
@@ -246,6 +248,7 @@ gpsfold::gpsfold(gpsfl* owner, QWidget* parent)
   layout->addWidget(fllist, 1, 2);
   connect(add, &QPushButton::clicked, this, [this] { AddChartsToFolder(); });
   connect(remove, &QPushButton::clicked, this, [this] { RemoveChartsFromFolder(); });
+  ui::SetWindowButtons(this, nullptr, nullptr);
   connect(chlist, &QListWidget::itemDoubleClicked, this, [this] { AddChartsToFolder(); });
   connect(fllist, &QListWidget::itemDoubleClicked, this, [this] { RemoveChartsFromFolder(); });
 

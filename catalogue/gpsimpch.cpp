@@ -1,9 +1,9 @@
 #include "catalogue/gpsimpch.h"
+#include "platform/ui/windowkeys.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 
@@ -11,6 +11,7 @@ namespace bw {
 
 gpsimpch::gpsimpch(QWidget* parent) : QDialog(parent), LabelCurrentFile_(new QLabel(this)) {
   setObjectName(QStringLiteral("gpsimpch"));
+  ui::SetWindowButtons(this, nullptr, nullptr);
   // No buttons and no control box: nothing the user can close it with.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
   auto* row = new QHBoxLayout(this);
@@ -44,12 +45,6 @@ void gpsimpch::closeEvent(QCloseEvent* e) {
     return;
   }
   QDialog::closeEvent(e);
-}
-
-void gpsimpch::keyPressEvent(QKeyEvent* e) {
-  // Escape would reject the dialog; only the importer closes it.
-  if (e->key() == Qt::Key_Escape) return;
-  QDialog::keyPressEvent(e);
 }
 
 ImportProgress::ImportProgress(QWidget* parent) : window_(new gpsimpch(parent)) { window_->show(); }

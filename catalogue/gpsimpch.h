@@ -26,7 +26,6 @@ class gpsimpch : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   QLabel* LabelCurrentFile_;

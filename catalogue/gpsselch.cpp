@@ -15,6 +15,7 @@
 #include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/chartfolders_texts.h"
@@ -31,9 +32,9 @@ constexpr int kChartNameWidth = 50;
 // The text box over its list, with OK and Cancel: the layout both dialogs share.
 void lay(QDialog* d, QLineEdit* field, SortedList* list, QPushButton** ok) {
   *ok = catalogue::makeButton(d, QStringLiteral("Command1"), QString());
-  (*ok)->setDefault(true);
   auto* cancel = catalogue::makeButton(d, QStringLiteral("Command2"), QString());
   QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+  ui::SetWindowButtons(d, *ok, cancel);
   auto* layout = new QGridLayout(d);
   layout->addWidget(field, 0, 0, 1, 2);
   layout->addWidget(list, 1, 0, 1, 2);

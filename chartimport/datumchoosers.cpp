@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/jet/database.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 
 namespace bw {
@@ -41,7 +42,6 @@ FormSelectDatum::FormSelectDatum(QWidget* parent) : QDialog(parent), ComboDatum_
   ComboDatum_->setMinimumWidth(260);
   auto* ok = button(this, "ButtonOk");
   auto* cancel = button(this, "ButonCancel");
-  ok->setDefault(true);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ComboDatum_);
   auto* row = new QHBoxLayout;
@@ -51,6 +51,7 @@ FormSelectDatum::FormSelectDatum(QWidget* parent) : QDialog(parent), ComboDatum_
   layout->addLayout(row);
   connect(ok, &QPushButton::clicked, this, &FormSelectDatum::ButtonOk_Click);
   connect(cancel, &QPushButton::clicked, this, &FormSelectDatum::ButonCancel_Click);
+  ui::SetWindowButtons(this, nullptr, nullptr);
   SetTexts_FormSelectDatum(this);
   fillDatums(ComboDatum_, datums_);
   if (ComboDatum_->count() > 0) ComboDatum_->setCurrentIndex(0);
@@ -133,7 +134,6 @@ void FormBSBDatumQuery::build() {
   CheckAll_->setObjectName(QStringLiteral("CheckAll"));
   auto* cont = button(this, "ButtonContinue");
   auto* cancel = button(this, "ButtonCancel");
-  cont->setDefault(true);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(noDatum, 0, 0, 1, 2);
@@ -151,6 +151,7 @@ void FormBSBDatumQuery::build() {
   grid->addLayout(row, 7, 0, 1, 2);
   connect(cont, &QPushButton::clicked, this, &FormBSBDatumQuery::ButtonContinue_Click);
   connect(cancel, &QPushButton::clicked, this, &FormBSBDatumQuery::ButtonCancel_Click);
+  ui::SetWindowButtons(this, cont, cancel);
 
   SetTexts_FormBSBDatumQuery(this);
   std::vector<bsbimport::DatumEntry> datums;
@@ -182,11 +183,6 @@ void FormBSBDatumQuery::ButtonCancel_Click() {
   answers_.AbortImport = true;
   closedWithoutButton_ = false;
   QDialog::reject();
-}
-
-void FormBSBDatumQuery::reject() {
-  // Escape is the Cancel button.
-  ButtonCancel_Click();
 }
 
 void FormBSBDatumQuery::closeEvent(QCloseEvent* e) {

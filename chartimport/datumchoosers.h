@@ -53,7 +53,6 @@ class FormBSBDatumQuery : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
-  void reject() override;
 
  private:
   void build();

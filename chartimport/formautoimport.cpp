@@ -13,6 +13,7 @@
 #include "chartimport/chimport.h"
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 #include "texts/chartinfo_texts.h"
 
@@ -39,7 +40,6 @@ FormAutoImport::FormAutoImport(QWidget* parent) : QDialog(parent), List_(new QLi
   for (const char* name : {"ButtonSelectAll", "ButtonImport", "ButtonIgnore", "ButtonClose"}) {
     auto* b = new QPushButton(this);
     b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
     row->addWidget(b);
     buttons_ << b;
   }
@@ -48,6 +48,7 @@ FormAutoImport::FormAutoImport(QWidget* parent) : QDialog(parent), List_(new QLi
   connect(buttons_[1], &QPushButton::clicked, this, &FormAutoImport::ButtonImport_Click);
   connect(buttons_[2], &QPushButton::clicked, this, &FormAutoImport::ButtonIgnore_Click);
   connect(buttons_[3], &QPushButton::clicked, this, &FormAutoImport::ButtonClose_Click);
+  ui::SetWindowButtons(this, nullptr, nullptr);
   SetTexts_FormAutoImport(this);
 
   entries_ = settings::GetAllSettings(kApp, kSection);

@@ -33,6 +33,7 @@
 #include "platform/jet/error.h"
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/files.h"
 #include "store/nightcues.h"
 #include "store/state.h"
@@ -290,8 +291,9 @@ void FormBSB::ShowPage(int page) {
   ButtonNext_->setText(page == 4 ? t.WordStart : t.WordNext);
   ButtonCancel_->setText(last ? t.WordOk : t.WordCancel);
   // Enter goes on (Next, Start, and Ok on the results) from wherever the keyboard is,
-  // unless a focused button takes it for itself.
-  (last ? ButtonCancel_ : ButtonNext_)->setDefault(true);
+  // unless a focused button takes it for itself. No button is the wizard's cancel button: a
+  // stray Esc does not throw away the choices of its pages.
+  ui::SetWindowButtons(this, last ? ButtonCancel_ : ButtonNext_, nullptr);
   // The keyboard goes to the new page's first control: a page hidden with it (or a scan that
   // disabled the focused control) would hand it to the next button, < Previous, where Enter
   // would go back.

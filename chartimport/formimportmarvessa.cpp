@@ -18,6 +18,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/paths/winpath.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 #include "texts/chartinfo_texts.h"
 #include "texts/commontexts.h"
@@ -88,6 +89,7 @@ FormImportMarvessa::FormImportMarvessa(QWidget* parent, const WdfHeader& header)
   grid->addLayout(buttons, 6, 0, 1, 2);
   connect(ButtonOk_, &QPushButton::clicked, this, &FormImportMarvessa::ButtonOk_Click);
   connect(ButtonCancel_, &QPushButton::clicked, this, &FormImportMarvessa::ButtonCancel_Click);
+  ui::SetWindowButtons(this, nullptr, nullptr);
   Form_Load();
   resize(540, 420);
 }

@@ -25,6 +25,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/files.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
@@ -89,7 +90,6 @@ gpsimbsb::gpsimbsb(QWidget* parent) : QWidget(parent) {
   ButtonInfo_->setObjectName(QStringLiteral("ButtonInfo"));
   Command1_ = new QPushButton(this);
   Command1_->setObjectName(QStringLiteral("Command1"));
-  Command1_->setDefault(true);
   Command2_ = new QPushButton(this);
   Command2_->setObjectName(QStringLiteral("Command2"));
 
@@ -114,6 +114,9 @@ gpsimbsb::gpsimbsb(QWidget* parent) : QWidget(parent) {
   connect(ButtonInfo_, &QPushButton::clicked, this, &gpsimbsb::ButtonInfo_Click);
   connect(Command1_, &QPushButton::clicked, this, &gpsimbsb::Command1_Click);
   connect(Command2_, &QPushButton::clicked, this, &gpsimbsb::Command2_Click);
+  ui::SetWindowButtons(this, Command1_, Command2_);
+  // Enter on a folder opens it, and that is all it does: the run starts only from Ok.
+  ui::KeepsEnter(Dir1_);
 
   SetTexts_gpsimbsb(this);
   try {

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "chartview/screenconvert.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 
 namespace bw {
@@ -83,7 +84,6 @@ FormTidora::FormTidora(QWidget* parent) : QDialog(parent) {
   ok_ = new QPushButton(this);
   ok_->setObjectName(QStringLiteral("ButtonOk"));
   ok_->setGeometry(2280 / t, 2220 / t, 1155 / t, 375 / t);
-  ok_->setDefault(true);
   cancel_ = new QPushButton(this);
   cancel_->setObjectName(QStringLiteral("ButtonCancel"));
   cancel_->setGeometry(3570 / t, 2220 / t, 1155 / t, 375 / t);
@@ -91,6 +91,7 @@ FormTidora::FormTidora(QWidget* parent) : QDialog(parent) {
   for (int b = 4; b <= 9; ++b) windSpeed_->addItem(QString::number(b) + QStringLiteral(" Bft"));
   connect(ok_, &QPushButton::clicked, this, &FormTidora::ButtonOk_Click);
   connect(cancel_, &QPushButton::clicked, this, &FormTidora::ButtonCancel_Click);
+  ui::SetWindowButtons(this, nullptr, nullptr);
   if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
   Load();
 }

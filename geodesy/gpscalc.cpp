@@ -19,6 +19,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/ui/formcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/keypads/keypadlogic.h"
 #include "store/mainwinservices.h"
 #include "store/state.h"
@@ -94,6 +95,7 @@ gpscalc::gpscalc(QWidget* parent)
   connect(findChild<QPushButton*>(QStringLiteral("Command3")), &QPushButton::clicked, this, &gpscalc::Command3_Click);
   connect(wplist1_, qOverload<int>(&QComboBox::activated), this, [this] { wplist1_Click(); });
   connect(wplist2_, qOverload<int>(&QComboBox::activated), this, [this] { wplist2_Click(); });
+  ui::SetWindowButtons(this, nullptr, nullptr);
 
   // Load.
   SetHelpContext(this, kHelpTopic);

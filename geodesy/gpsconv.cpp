@@ -14,6 +14,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 
@@ -43,7 +44,6 @@ gpsconv::gpsconv(QWidget* parent)
   command1->setObjectName(QStringLiteral("Command1"));
   auto* command2 = new QPushButton(this);
   command2->setObjectName(QStringLiteral("Command2"));
-  for (QPushButton* b : {command1, command2}) b->setAutoDefault(false);
 
   auto* g = new QGridLayout(this);
   g->addWidget(position1_, 0, 0, 1, 2);
@@ -54,6 +54,7 @@ gpsconv::gpsconv(QWidget* parent)
   g->addWidget(command2, 3, 1);
   connect(command1, &QPushButton::clicked, this, &gpsconv::Command1_Click);
   connect(command2, &QPushButton::clicked, this, &gpsconv::Command2_Click);
+  ui::SetWindowButtons(this, nullptr, nullptr);
 
   // Load.
   SetHelpContext(this, kHelpTopic);

@@ -14,6 +14,7 @@
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
 #include "store/state.h"
 #include "store/typednumber.h"
@@ -91,14 +92,14 @@ gpsedatum::gpsedatum(QWidget* parent, ReferenceValues& values)
   }
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("c_ok"));
-  ok->setDefault(true);
   auto* cancel = new QPushButton(this);
   cancel->setObjectName(QStringLiteral("c_cancel"));
-  cancel->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   g->addLayout(buttons, 5, 0, 1, 2);
+  // Ok is no default button: Enter in a field does not store the datum.
+  ui::SetWindowButtons(this, nullptr, cancel);
   aids_->attach(desc_, EntryFieldAids::Kind::Description);
   for (QLineEdit* f : {x_, y_, z_}) aids_->attach(f, EntryFieldAids::Kind::Number);
   connect(aids_, &EntryFieldAids::focused, this, [this](QLineEdit* f) {

@@ -16,6 +16,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
 #include "store/state.h"
 #include "store/typednumber.h"
@@ -55,7 +56,6 @@ gpsdconv::gpsdconv(QWidget* parent)
   for (QComboBox* c : {datum1_, datum2_}) c->setMinimumWidth(200);
   auto* command1 = new QPushButton(this);
   command1->setObjectName(QStringLiteral("Command1"));
-  command1->setDefault(true);
 
   auto* g = new QGridLayout(this);
   g->addWidget(element(this, 2, QStringLiteral("Datum")), 0, 0);
@@ -71,6 +71,7 @@ gpsdconv::gpsdconv(QWidget* parent)
   g->addWidget(command1, 6, 1);
   aids_->attach(height1_, EntryFieldAids::Kind::Number);
   connect(command1, &QPushButton::clicked, this, &gpsdconv::Command1_Click);
+  ui::SetWindowButtons(this, command1, nullptr);
 
   // Load.
   SetHelpContext(this, kHelpTopic);

@@ -12,6 +12,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
 #include "store/state.h"
 #include "store/typednumber.h"
@@ -77,14 +78,13 @@ gpseelips::gpseelips(QWidget* parent, ReferenceValues& values)
   description_->setMaxLength(50);
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("Command1"));
-  ok->setDefault(true);
   auto* cancel = new QPushButton(this);
   cancel->setObjectName(QStringLiteral("Command2"));
-  cancel->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   g->addLayout(buttons, 5, 0, 1, 2);
+  ui::SetWindowButtons(this, ok, cancel);
   aids_->attach(description_, EntryFieldAids::Kind::Description);
   for (QLineEdit* f : {majoraxis_, minoraxis_, da_, df_}) {
     aids_->attach(f, EntryFieldAids::Kind::Number);

@@ -9,6 +9,7 @@
 #include "geodesy/windcalc.h"
 #include "geodesy/windowfields.h"
 #include "platform/help/help.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 #include "store/typednumber.h"
 
@@ -63,7 +64,6 @@ gpswind::gpswind(QWidget* parent)
   command1->setObjectName(QStringLiteral("Command1"));
   auto* command2 = new QPushButton(this);
   command2->setObjectName(QStringLiteral("Command2"));
-  for (QPushButton* b : {command1, command2}) b->setAutoDefault(false);
 
   auto* g = new QGridLayout(this);
   g->addWidget(labels[0], 0, 0);
@@ -86,6 +86,7 @@ gpswind::gpswind(QWidget* parent)
   for (QLineEdit* f : {h_, s_, wht_, wst_, wha_, wsa_}) aids_->attach(f, EntryFieldAids::Kind::Number);
   connect(command1, &QPushButton::clicked, this, &gpswind::Command1_Click);
   connect(command2, &QPushButton::clicked, this, &gpswind::Command2_Click);
+  ui::SetWindowButtons(this, nullptr, nullptr);
 
   // Load.
   SetHelpContext(this, kHelpTopic);

@@ -12,6 +12,7 @@
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
@@ -29,7 +30,6 @@ ReferenceListWindow::ReferenceListWindow(QWidget* parent, Setup setup)
   for (const char* name : {"Command1", "Command2", "Command3"}) {
     auto* b = new QPushButton(this);
     b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
     buttons->addWidget(b);
   }
   layout->addLayout(buttons);
@@ -40,6 +40,7 @@ ReferenceListWindow::ReferenceListWindow(QWidget* parent, Setup setup)
   connect(findChild<QPushButton*>(QStringLiteral("Command3")), &QPushButton::clicked, this,
           &ReferenceListWindow::Command3_Click);
   connect(list_, &QListWidget::itemDoubleClicked, this, [this] { Command2_Click(); });
+  ui::SetWindowButtons(this, nullptr, nullptr);
 }
 
 ReferenceListWindow::~ReferenceListWindow() {

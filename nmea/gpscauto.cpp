@@ -15,6 +15,7 @@
 
 #include "nmea/commsetup.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/fieldtext.h"
 #include "store/keypads/keypads.h"
 #include "store/numbers.h"
@@ -90,7 +91,6 @@ gpscauto::gpscauto(QWidget* parent) : QWidget(parent) {
 
   auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
   ok->setObjectName(QStringLiteral("Command3"));
-  ok->setDefault(true);
   auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
   cancel->setObjectName(QStringLiteral("Command2"));
   auto* buttons = new QHBoxLayout;
@@ -104,6 +104,7 @@ gpscauto::gpscauto(QWidget* parent) : QWidget(parent) {
 
   connect(ok, &QPushButton::clicked, this, [this] { Command3_Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  ui::SetWindowButtons(this, nullptr, nullptr);
   Load();
 }
 

@@ -15,6 +15,7 @@
 
 #include "nmea/commsetup.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/keypads/keypads.h"
 #include "store/numbers.h"
 #include "store/state.h"
@@ -94,7 +95,6 @@ gpscnmea::gpscnmea(QWidget* parent) : QDialog(parent) {
 
   auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
   ok->setObjectName(QStringLiteral("Command1"));
-  ok->setDefault(true);
   auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
   cancel->setObjectName(QStringLiteral("Command2"));
   auto* buttons = new QHBoxLayout;
@@ -109,6 +109,7 @@ gpscnmea::gpscnmea(QWidget* parent) : QDialog(parent) {
   connect(tabs_, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
   connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  ui::SetWindowButtons(this, nullptr, nullptr);
 
   Load();
 }

@@ -15,6 +15,7 @@
 
 #include "platform/comm/commcontrol.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 
 namespace bw {
@@ -66,7 +67,6 @@ gpscomm::gpscomm(QWidget* parent) : QDialog(parent) {
   del->setObjectName(QStringLiteral("Command4"));
   auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
   ok->setObjectName(QStringLiteral("Command1"));
-  ok->setDefault(true);
   auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
   cancel->setObjectName(QStringLiteral("Command2"));
   // The fixed buffer settings are shown nowhere; their labels stay hidden.
@@ -94,6 +94,7 @@ gpscomm::gpscomm(QWidget* parent) : QDialog(parent) {
   connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(add, &QPushButton::clicked, this, [this] { Command3_Click(); });
   connect(del, &QPushButton::clicked, this, [this] { Command4_Click(); });
+  ui::SetWindowButtons(this, nullptr, nullptr);
 
   Load();
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 
 namespace bw {
@@ -26,6 +27,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, Qt::Ali
 
 gpsnmea::gpsnmea(QWidget* parent) : QWidget(parent), timer1_(new QTimer(this)) {
   setObjectName(QStringLiteral("gpsnmea"));
+  ui::SetWindowButtons(this, nullptr, nullptr);
   setWindowTitle(QStringLiteral("NMEA status"));
   auto* g = new QGridLayout(this);
   g->setHorizontalSpacing(14);

@@ -30,6 +30,7 @@
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/fieldtext.h"
 #include "store/keypads/keypads.h"
 #include "store/numbers.h"
@@ -153,7 +154,6 @@ gpssimul::gpssimul(QWidget* parent, nmea::NmeaInput* input)
 
   ok_ = new QPushButton(QStringLiteral("&Ok"), this);
   ok_->setObjectName(QStringLiteral("ok"));
-  ok_->setDefault(true);
   cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
   cancel_->setObjectName(QStringLiteral("cancel"));
 
@@ -173,6 +173,7 @@ gpssimul::gpssimul(QWidget* parent, nmea::NmeaInput* input)
 
   connect(ok_, &QPushButton::clicked, this, [this] { ok_Click(); });
   connect(cancel_, &QPushButton::clicked, this, [this] { cancel_Click(); });
+  ui::SetWindowButtons(this, nullptr, nullptr);
   connect(timer1_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
   connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
     tabs_->setCurrentIndex(index);

@@ -9,6 +9,7 @@
 
 #include "nmea/handlersupport.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 
 namespace bw {
@@ -34,7 +35,6 @@ gpstime::gpstime(QWidget* parent, std::function<QDateTime()> clock)
 
   auto* ok = ok_ = new QPushButton(QStringLiteral("&Ok"), this);
   ok->setObjectName(QStringLiteral("Command1"));
-  ok->setDefault(true);
   auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
   cancel->setObjectName(QStringLiteral("Command2"));
   auto* buttons = new QHBoxLayout;
@@ -46,6 +46,7 @@ gpstime::gpstime(QWidget* parent, std::function<QDateTime()> clock)
   main->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  ui::SetWindowButtons(this, nullptr, nullptr);
   Load();
 }
 

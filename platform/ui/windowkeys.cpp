@@ -1,7 +1,10 @@
 #include "platform/ui/windowkeys.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -23,10 +26,31 @@ class WindowButtons : public QObject {
 
 WindowButtons* buttonsOf(const QWidget* window) {
   if (!window || !window->property(kButtonsProperty).toBool()) return nullptr;
-  return window->findChild<WindowButtons*>(QString(), Qt::FindDirectChildrenOnly);
+  // By its own type: the class has no meta-object of its own, so a search by QObject type
+  // would take any child (a layout) for it.
+  for (QObject* child : window->children())
+    if (auto* declared = dynamic_cast<WindowButtons*>(child)) return declared;
+  return nullptr;
 }
 
 bool usable(const QPushButton* b) { return b && b->isVisible() && b->isEnabled(); }
+
+// A field that completes as the user types (an editable combo box does) would take the
+// first Enter only to accept the completion, or the whole text selected as the field got the
+// keyboard, so that a second Enter were needed to reach the default button. Its text is
+// taken as it stands before the Enter arrives; the Enter then goes on as in any field.
+void settleCompletion(QWidget* control) {
+  auto* line = qobject_cast<QLineEdit*>(control);
+  if (auto* combo = qobject_cast<QComboBox*>(control)) line = combo->lineEdit();
+  if (!line || !line->hasSelectedText() || KeepsEnterOf(control)) return;
+  const QCompleter* completer = line->completer();
+  if (!completer || completer->completionMode() != QCompleter::InlineCompletion) return;
+  for (QWidget* w = control; w; w = w->parentWidget())
+    if (buttonsOf(w)) {
+      line->end(false);
+      return;
+    }
+}
 
 // A key that no control took reaches the window that declared its buttons (keys travel
 // from the control with the keyboard up through its parents): Enter and Esc end there.
@@ -36,10 +60,13 @@ class WindowKeyFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     auto* window = static_cast<QWidget*>(watched);
-    WindowButtons* declared = buttonsOf(window);
-    if (!declared) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    WindowButtons* declared = buttonsOf(window);
+    if (!declared) {
+      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) settleCompletion(window);
+      return false;
+    }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       QWidget* focus = QApplication::focusWidget();
       if (focus && window->isAncestorOf(focus)) {

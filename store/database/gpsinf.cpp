@@ -6,6 +6,7 @@
 
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 
 namespace bw {
@@ -48,12 +49,12 @@ gpsinf::gpsinf(QWidget* parent) : QDialog(parent) {
   auto* open = new QPushButton(QStringLiteral("&Open"), this);
   open->setObjectName(QStringLiteral("Command1"));
   open->setGeometry(1200 / kTwips, 2400 / kTwips, 1215 / kTwips, 375 / kTwips);
-  open->setDefault(true);
   auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
   cancel->setObjectName(QStringLiteral("Command2"));
   cancel->setGeometry(2760 / kTwips, 2400 / kTwips, 1215 / kTwips, 375 / kTwips);
   connect(open, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  ui::SetWindowButtons(this, open, cancel);
 }
 
 void gpsinf::Load() {

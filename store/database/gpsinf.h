@@ -19,7 +19,7 @@ class gpsinf : public QDialog {
 
   void Command1_Click();   // Open
   void Command2_Click();   // Cancel: closes the information database
-  void reject() override;  // Esc and the close box cancel too
+  void reject() override;  // the close box cancels too
 
  private:
   QCheckBox* showinfo_;

@@ -12,6 +12,7 @@
 
 #include "platform/paths/programfolder.h"
 #include "platform/paths/winpath.h"
+#include "platform/ui/windowkeys.h"
 #include "store/database/databaseui.h"
 #include "store/files.h"
 #include "store/state.h"
@@ -70,10 +71,10 @@ gpslogo::gpslogo(QWidget* parent) : QDialog(parent) {
   auto* ok = MakeButton(this, "Command1", "&Ok", 2040, 5280, 1335, 420);
   auto* cancel = MakeButton(this, "Command2", "&Cancel", 4080, 5280, 1335, 420);
   auto* choose = MakeButton(this, "Command3", "...", 6660, 2730, 480, 330);
-  ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(choose, &QPushButton::clicked, this, [this] { Command3_Click(); });
+  ui::SetWindowButtons(this, nullptr, nullptr);
 
   MakeLabel(this, "LabelBuild", 240, 2760, 6975, 300);
   MakeLabel(this, "Label1", 240, 3120, 6975, 300);

@@ -24,7 +24,7 @@ class gpslogo : public QDialog {
   void Command1_Click();   // Ok: the path in Label10 becomes DatabasePath
   void Command2_Click();   // Cancel
   void Command3_Click();   // choose another database file (also Label10's double click)
-  void reject() override;  // Esc: Cancel in the start-up face
+  void reject() override;  // closed other than by Ok: Cancel in the start-up face
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "platform/settings/settingsstore.h"
+#include "platform/ui/windowkeys.h"
 #include "store/keypads/keypads.h"
 #include "store/numbers.h"
 #include "store/state.h"
@@ -46,12 +47,12 @@ gpspassw::gpspassw(QWidget* parent) : QDialog(parent) {
   auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
   ok->setObjectName(QStringLiteral("Command1"));
   ok->setGeometry(600 / kTwips, 1080 / kTwips, 1215 / kTwips, 375 / kTwips);
-  ok->setDefault(true);
   auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
   cancel->setObjectName(QStringLiteral("Command2"));
   cancel->setGeometry(2160 / kTwips, 1080 / kTwips, 1215 / kTwips, 375 / kTwips);
   connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  ui::SetWindowButtons(this, ok, cancel);
 
   SetTexts_gpspassw(this);
   auto& win = shared().mainwin;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/keypads/keypadlogic.h"
 #include "store/numbers.h"
 #include "store/state.h"
@@ -23,6 +24,8 @@ constexpr int kNoFieldLimit = 32767;  // QLineEdit's own default
 KeypadWindow::KeypadWindow(QWidget* parent, bool numeric) : QDialog(parent), numeric_(numeric) {
   text_ = new QLineEdit(this);
   text_->setObjectName(QStringLiteral("Text1"));
+  // A pad has no Ok or Cancel: Enter and Esc press none of its keys.
+  ui::SetWindowButtons(this, nullptr, nullptr);
 }
 
 QPushButton* KeypadWindow::addKey(int index, const QString& caption, QChar typed) {
@@ -159,6 +162,8 @@ SliderWindow::SliderWindow(QWidget* parent) : QDialog(parent) {
   slider_ = new QSlider(Qt::Horizontal, this);
   slider_->setObjectName(QStringLiteral("Slider1"));
   slider_->installEventFilter(this);
+  // Enter and Esc are the slider's own keys (below); the window has no buttons.
+  ui::SetWindowButtons(this, nullptr, nullptr);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   v->addWidget(slider_);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "store/setup/setuplink.h"
+#include "platform/ui/windowkeys.h"
 #include "store/setup/setupwidgets.h"
 #include "store/setup/setupwindows.h"
 #include "store/state.h"
@@ -60,7 +61,6 @@ gpscolor::gpscolor(QWidget* parent) : QDialog(parent) {
     g->addWidget(width_[size_t(i)], i + 1, 2);
   }
   auto* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("&Ok"));
-  ok->setDefault(true);
   auto* cancel = MakeButton(this, QStringLiteral("Command2"), QStringLiteral("&Cancel"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -70,6 +70,7 @@ gpscolor::gpscolor(QWidget* parent) : QDialog(parent) {
   main->addLayout(g);
   main->addLayout(buttons);
   main->setSizeConstraint(QLayout::SetFixedSize);
+  ui::SetWindowButtons(this, ok, cancel);
   connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
 

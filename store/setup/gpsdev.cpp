@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/setup/setupwidgets.h"
 #include "store/setup/setupwindows.h"
 #include "store/state.h"
@@ -31,7 +32,6 @@ gpsdev::gpsdev(QWidget* parent) : QWidget(parent) {
     g->addWidget(text1_[size_t(i)], row, col + 1);
   }
   auto* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("&Ok"));
-  ok->setDefault(true);
   auto* cancel = MakeButton(this, QStringLiteral("Command2"), QStringLiteral("&Cancel"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -42,6 +42,7 @@ gpsdev::gpsdev(QWidget* parent) : QWidget(parent) {
   main->addWidget(MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("(West = negative, East = positive)")));
   main->addLayout(buttons);
   main->setSizeConstraint(QLayout::SetFixedSize);
+  ui::SetWindowButtons(this, ok, cancel);
   connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
 

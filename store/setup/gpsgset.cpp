@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/setup/setuplink.h"
 #include "store/setup/setupwidgets.h"
 #include "store/setup/setupwindows.h"
@@ -59,7 +60,6 @@ gpsgset::gpsgset(QWidget* parent) : QDialog(parent) {
     tabs_->addTab(frame, QString());
   }
   auto* ok = MakeButton(this, QStringLiteral("c_ok"), QStringLiteral("&Ok"));
-  ok->setDefault(true);
   auto* cancel = MakeButton(this, QStringLiteral("c_cancel"), QStringLiteral("&Cancel"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -68,6 +68,7 @@ gpsgset::gpsgset(QWidget* parent) : QDialog(parent) {
   auto* main = new QVBoxLayout(this);
   main->addWidget(tabs_);
   main->addLayout(buttons);
+  ui::SetWindowButtons(this, ok, cancel);
   connect(ok, &QPushButton::clicked, this, [this] { c_ok_Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { c_cancel_Click(); });
 

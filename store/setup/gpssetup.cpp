@@ -19,6 +19,7 @@
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/database/schema.h"
 #include "store/numbers.h"
 #include "store/setup/setuplink.h"
@@ -238,7 +239,6 @@ gpssetup::gpssetup(QWidget* parent) : QDialog(parent) {
   tabs_->addTab(frames[2], QStringLiteral("Extra"));
 
   auto* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("&Ok"));
-  ok->setDefault(true);
   auto* cancel = MakeButton(this, QStringLiteral("Command2"), QStringLiteral("&Cancel"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -249,6 +249,7 @@ gpssetup::gpssetup(QWidget* parent) : QDialog(parent) {
   main->addLayout(buttons);
   main->setSizeConstraint(QLayout::SetFixedSize);
 
+  ui::SetWindowButtons(this, ok, cancel);
   connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(browse, &QPushButton::clicked, this, [this] { Command3_Click(); });

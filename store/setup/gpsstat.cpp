@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "platform/settings/settingsstore.h"
+#include "platform/ui/windowkeys.h"
 #include "store/settings/loadsettings.h"
 #include "store/setup/setuplink.h"
 #include "store/setup/setupwidgets.h"
@@ -25,13 +26,13 @@ gpsstat::gpsstat(QWidget* parent) : QDialog(parent) {
     main->addWidget(check1_[size_t(i)]);
   }
   auto* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("&Ok"));
-  ok->setDefault(true);
   auto* cancel = MakeButton(this, QStringLiteral("Command2"), QStringLiteral("&Cancel"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   main->addLayout(buttons);
+  ui::SetWindowButtons(this, ok, cancel);
   connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
 

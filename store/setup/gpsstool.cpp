@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "store/setup/setuplink.h"
+#include "platform/ui/windowkeys.h"
 #include "store/setup/setupwidgets.h"
 #include "store/setup/setupwindows.h"
 #include "store/state.h"
@@ -41,7 +42,6 @@ gpsstool::gpsstool(QWidget* parent) : QDialog(parent) {
   auto* add = MakeButton(this, QStringLiteral("Command1"), QStringLiteral(">>"));
   auto* takeOff = MakeButton(this, QStringLiteral("Command2"), QStringLiteral("<<"));
   auto* ok = MakeButton(this, QStringLiteral("Command3"), QStringLiteral("&Ok"));
-  ok->setDefault(true);
   auto* cancel = MakeButton(this, QStringLiteral("Command4"), QStringLiteral("&Cancel"));
   auto* defaults = MakeButton(this, QStringLiteral("Command5"), QStringLiteral("Default"));
   auto* middle = new QVBoxLayout;
@@ -61,6 +61,7 @@ gpsstool::gpsstool(QWidget* parent) : QDialog(parent) {
   auto* main = new QVBoxLayout(this);
   main->addLayout(lists);
   main->addLayout(buttons);
+  ui::SetWindowButtons(this, ok, cancel);
   connect(add, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(list1_, &QListWidget::itemDoubleClicked, this, [this] { Command1_Click(); });
   connect(takeOff, &QPushButton::clicked, this, [this] { Command2_Click(); });

@@ -56,8 +56,9 @@ QStringList pressedBy(QWidget* window, Qt::Key key) {
 void checkWindow(QWidget* window, const test::WindowButtonsRow& row) {
   SCOPED_TRACE(nameOf(window).toStdString());
   ASSERT_TRUE(ui::HasWindowButtons(window)) << "declares no default and cancel button";
+  const bool escCloses = QLatin1String(row.cancelButton) == QLatin1String(test::kEscClosesWindow);
   EXPECT_EQ(nameOf(ui::DefaultButtonOf(window)), QLatin1String(row.defaultButton));
-  EXPECT_EQ(nameOf(ui::CancelButtonOf(window)), QLatin1String(row.cancelButton));
+  EXPECT_EQ(nameOf(ui::CancelButtonOf(window)), escCloses ? QString() : QLatin1String(row.cancelButton));
   for (QPushButton* b : window->findChildren<QPushButton*>()) QObject::disconnect(b, nullptr, nullptr, nullptr);
   const QStringList byEnter = pressedBy(window, Qt::Key_Return);
   const QStringList byEsc = pressedBy(window, Qt::Key_Escape);
@@ -68,7 +69,10 @@ void checkWindow(QWidget* window, const test::WindowButtonsRow& row) {
   };
   EXPECT_EQ(byEnter, expected(def)) << "Enter";
   EXPECT_EQ(byEsc, expected(cancel)) << "Esc";
-  EXPECT_TRUE(window->isVisible()) << "a key closed the window by itself";
+  if (escCloses)
+    EXPECT_FALSE(window->isVisible()) << "Esc left the window open";
+  else
+    EXPECT_TRUE(window->isVisible()) << "a key closed the window by itself";
 }
 
 struct MainWithDatabase {

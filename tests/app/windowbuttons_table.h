@@ -13,11 +13,48 @@ struct WindowButtonsRow {
 };
 
 inline constexpr const char* kNoWindow = "(no window)";
+// In place of a cancel button: Esc closes the window itself, and no button stands for it.
+inline constexpr const char* kEscClosesWindow = "(Esc closes the window)";
 
 inline const WindowButtonsRow kWindowButtons[] = {
     // Positions and calculators; database and set-up; the main window's own windows;
     // input, ports and the simulator; charts, the catalogue and chart import.
+    {"FormBSB", "ButtonNext", ""},
+    {"FormChartManager", "", ""},
+    {"FormImportMarvessa", kNoWindow, kNoWindow},
+    {"FormTidora", "", ""},
+    {"ch_import", kNoWindow, kNoWindow},
+    {"gpscalc", "", ""},
+    {"gpscalib", "", kEscClosesWindow},
+    {"gpscauto", "", ""},
+    {"gpschinf", "Command1", ""},
+    {"gpscnmea", "", ""},
+    {"gpscolor", "Command1", "Command2"},
+    {"gpscomm", "", ""},
+    {"gpsconv", "", ""},
+    {"gpsdatum", "", ""},
+    {"gpsdconv", "Command1", ""},
+    {"gpsdelch", "Command1", "Command2"},
     {"gpsdev", "Command1", "Command2"},
+    {"gpselips", "", ""},
+    {"gpsexpch", "Command1", "Command2"},
+    {"gpsfl", "", ""},
+    {"gpsgset", "c_ok", "c_cancel"},
+    {"gpsimbsb", "Command1", "Command2"},
+    {"gpsnmea", "", ""},
+    {"gpsprtfl", "Command1", "Command2"},
+    {"gpsselch", "Command1", "Command2"},
+    {"gpsselfl", "Command1", "Command2"},
+    {"gpssetup", "Command1", "Command2"},
+    {"gpssimul", "", ""},
+    {"gpsstat", "Command1", "Command2"},
+    {"gpsstool", "Command3", "Command4"},
+    {"gpstime", "", ""},
+    {"gpswind", "", ""},
+    {"gpszoom", "ok", "cancel"},
+    {"w_imp_rt", kNoWindow, kNoWindow},
+    {"w_imp_tr", kNoWindow, kNoWindow},
+    {"w_imp_wp", kNoWindow, kNoWindow},
 
     // Waypoints, routes, zones and tracks; guidance, instruments and alarms; receivers;
     // the log and printing; ships, telephones and information points.

@@ -15,6 +15,7 @@
 #include "appwindow.h"
 #include "chartview/gpsdescr.h"
 #include "platform/help/help.h"
+#include "windowbuttons.h"
 
 namespace bw {
 namespace {
@@ -176,6 +177,12 @@ TEST(TipWindow, ClosingStoresTheCheckBoxButNotTheMenuMark) {
     tip.close();
   }
   EXPECT_TRUE(shared().settings.ShowTip);
+}
+
+// The tip names no default or cancel button: Enter and Esc leave it open, its Ok closes it.
+TEST(TipWindow, EnterAndEscPressNothing) {
+  AppWindow f;
+  test::CheckDialogKeys({"FormTip", [] { return new FormTip; }, "CheckShowTip", {}, {}});
 }
 
 }  // namespace

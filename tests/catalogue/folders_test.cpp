@@ -7,8 +7,11 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/cataloguewidgets.h"
 #include "catalogue/chartlist.h"
+#include "catalogue/formdirectory.h"
 #include "catalogue/gpsfl.h"
+#include "catalogue/gpsimpch.h"
 #include "cataloguefixture.h"
+#include "windowbuttons.h"
 
 namespace bw {
 namespace {
@@ -238,6 +241,24 @@ TEST_F(Folders, ClosingTheChartsWindowRefillsANarrowedMainList) {
     w.reject();
   }
   EXPECT_EQ(mainList_->count(), 0);
+}
+
+// Enter and Esc in the catalogue's dialogs that its windows open: the folder name dialog
+// names Ok and Cancel; the charts of a folder, the folder picker and the import progress
+// name none (the picker has no cancel button, and the progress window is closed by the
+// importer alone).
+TEST_F(Folders, EnterAndEscPressTheButtonsEachDialogNames) {
+  addFolder(QStringLiteral("Coast"));
+  addChart(QStringLiteral("Kiel"));
+  gpsfl list;
+  list.List1->setCurrentRow(0);
+  const test::DialogKeyRow rows[] = {
+      {"gpsefl", [&] { return new gpsefl(&list); }, "description", {"Command1"}, {"Command2"}},
+      {"gpsfold", [&] { return new gpsfold(&list); }, "chlist", {}, {}},
+      {"FormDirectory", [] { return new FormDirectory; }, "Dir", {}, {}},
+      {"gpsimpch", [] { return new gpsimpch; }, nullptr, {}, {}},
+  };
+  for (const test::DialogKeyRow& row : rows) test::CheckDialogKeys(row);
 }
 
 }  // namespace

@@ -165,6 +165,49 @@ TEST_F(BsbWindows, WizardGoesOnByTheKeyboardOnEveryPage) {
   EXPECT_FALSE(w.isVisible()) << "Ok closes";
 }
 
+// Page 4 reached by Enter gives the keyboard to the folder box, its folder name selected:
+// one Enter starts the run (the box's completion must not take it). Esc presses nothing:
+// the wizard names no cancel button.
+TEST_F(BsbWindows, OneEnterStartsWithAFolderInTheBoxAndEscLeavesTheWizardOpen) {
+  exec(QStringLiteral("INSERT INTO Folders (folder, description) VALUES (4, 'Lakes')"));
+  const QString dir = Folder(QStringLiteral("k4"), {{"14988_2.KAP", "A.KAP"}});
+  FormBSB w;
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  const auto press = [&](Qt::Key key) {
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_TRUE(f && w.isAncestorOf(f)) << "the keyboard is in the wizard";
+    QTest::keyClick(f, key);
+  };
+  auto* path = control<QLineEdit>(&w, "EditPath");
+  path->setFocus();
+  path->setText(dir);
+  press(Qt::Key_Escape);
+  EXPECT_TRUE(w.isVisible());
+  press(Qt::Key_Return);
+  ASSERT_EQ(w.CurrentPage(), 2);
+  press(Qt::Key_Return);
+  ASSERT_EQ(w.CurrentPage(), 3);
+  press(Qt::Key_Return);
+  ASSERT_EQ(w.CurrentPage(), 4);
+  auto* folder = control<QComboBox>(&w, "ComboFolder");
+  ASSERT_EQ(QApplication::focusWidget(), folder);
+  ASSERT_EQ(folder->currentText(), QStringLiteral("Lakes"));
+  ASSERT_TRUE(folder->lineEdit()->hasSelectedText());
+  press(Qt::Key_Escape);
+  EXPECT_EQ(w.CurrentPage(), 4);
+  EXPECT_EQ(charts(), 0);
+  press(Qt::Key_Return);
+  ASSERT_EQ(w.CurrentPage(), 5) << "one Enter starts";
+  EXPECT_EQ(Results(w), QStringList{"Ok"});
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM \"Folder charts\" WHERE folder = 4")), 1);
+  press(Qt::Key_Escape);
+  EXPECT_TRUE(w.isVisible());
+  press(Qt::Key_Return);
+  EXPECT_FALSE(w.isVisible()) << "Ok closes";
+}
+
 TEST_F(BsbWindows, ToggleKeepsMarksAndFlagsTogetherAndBrokenChartsStayUnchecked) {
   const QString dir = Folder(QStringLiteral("c"), {{"14988_2.KAP", "A.KAP"}, {"12205_12.KAP", "B.KAP"}});
   {

@@ -16,6 +16,7 @@
 #include "geodesy/gpselips.h"
 #include "geodesy/referencerows.h"
 #include "geowindows.h"
+#include "windowbuttons.h"
 
 namespace bw {
 namespace {
@@ -382,6 +383,18 @@ TEST_F(Editors, EllipsoidAidsInTheUsersLocale) {
   d.Command1_Click();
   EXPECT_TRUE(sink.messages.empty()) << sink.lastText().toStdString();
   EXPECT_EQ(values["minoraxis"], "6356911,946");
+}
+
+// Enter and Esc in the two edit dialogs: the ellipsoid dialog's Ok is its default button;
+// the datum dialog's is not, so Enter in one of its fields stores nothing.
+TEST_F(Editors, EnterAndEscPressTheButtonsEachDialogNames) {
+  ReferenceValues datum, ellipsoid;
+  const test::DialogKeyRow rows[] = {
+      {"gpsedatum", [&] { return new gpsedatum(nullptr, datum); }, "desc", {}, {"c_cancel"}},
+      {"gpsedatum", [&] { return new gpsedatum(nullptr, datum); }, "x", {}, {"c_cancel"}},
+      {"gpseelips", [&] { return new gpseelips(nullptr, ellipsoid); }, "description", {"Command1"}, {"Command2"}},
+  };
+  for (const test::DialogKeyRow& row : rows) test::CheckDialogKeys(row);
 }
 
 TEST_F(Editors, DatumDialogWithoutEllipsoidsClosesOnItsOwn) {

@@ -18,6 +18,7 @@
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/messagebox.h"
 #include "store/database/databaseui.h"
+#include "store/database/gpsinf.h"
 #include "store/database/gpslogo.h"
 #include "store/database/gpspassw.h"
 #include "store/database/opendb.h"
@@ -25,6 +26,7 @@
 #include "store/registry.h"
 #include "store/state.h"
 #include "testsupport.h"
+#include "windowbuttons.h"
 
 namespace bw::test {
 namespace {
@@ -415,6 +417,27 @@ TEST(LogonWindow, KeepsTheUserButNeverThePassword) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("s3cr3t")) << file.fileName().toStdString();
   }
+}
+
+// Enter and Esc in the start-up dialogs: the logon and the information database name Ok (Open)
+// and Cancel as their default and cancel buttons; the start window names neither, so Enter in
+// its database field does not start the program and Esc does not end it.
+TEST(StartWindow, EnterAndEscPressTheButtonsEachDialogNames) {
+  ScopedHome home;
+  resetShared();
+  shared().db.SplashMode = true;
+  const DialogKeyRow rows[] = {
+      {"gpspassw", [] { return new gpspassw; }, "username", {"Command1"}, {"Command2"}},
+      {"gpsinf", [] { return new gpsinf; }, "showinfo", {"Command1"}, {"Command2"}},
+      {"gpslogo",
+       [] {
+         auto* w = new gpslogo;
+         w->Load();
+         return w;
+       },
+       "Label10", {}, {}},
+  };
+  for (const DialogKeyRow& row : rows) CheckDialogKeys(row);
 }
 
 TEST(StartWindow, FacesAndButtons) {
