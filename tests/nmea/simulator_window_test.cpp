@@ -184,6 +184,8 @@ TEST_F(SimulatorWindow, ARefusedAdjustLeavesTheSimulationSailingAsItWas) {
       {"press", "2000.5", "Pressure must be a number from 0 to 2000."},
       {"depth", "-0.01", "Depth must be a number from 0 to 10000."},
   };
+  shared().settings.Units = QStringLiteral("Nm");
+  shared().settings.UnitFactor = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " '" + c.typed + "'");
     auto w = open();
