@@ -20,15 +20,16 @@ QString ZoomStepUp(const QString& text) { return NumberToFieldText(Val(text) + 5
 ZoomAnswer AcceptZoomText(const QString& text) {
   ZoomAnswer a;
   a.text = text;  // the field keeps what was typed
-  if (text.trimmed().isEmpty() || TypedNumberIn(text, {0, 0, false})) return a;
+  if (text.trimmed().isEmpty() || TypedNumberIsZero(text)) return a;
   const auto fit = TypedNumberIn(text, {-1, -1, true});
-  const auto percent = fit ? fit : TypedNumberIn(text, {kSmallestZoomPercent, kLargestZoomPercent, true});
+  // Any number within the drawable zoom, requested as its whole percent (halves to even).
+  const auto percent = fit ? fit : TypedNumberIn(text, {kSmallestZoomPercent, kLargestZoomPercent});
   if (!percent) {
     a.kind = ZoomAnswer::Kind::OutOfRange;
     return a;
   }
   a.kind = ZoomAnswer::Kind::Request;
-  a.percent = static_cast<int16_t>(*percent);
+  a.percent = static_cast<int16_t>(RoundToWhole(*percent));
   return a;
 }
 

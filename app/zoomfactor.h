@@ -18,8 +18,8 @@ struct ZoomAnswer {
   int16_t percent = 0;  // the request when kind is Request (-1: fit in window)
 };
 // "&Ok": empty or 0 is no factor; -1 fits the chart in the window; any other text must be a
-// whole percentage within the zoom the chart window can draw ("." or "," as its point).
-// The field keeps what was typed.
+// percentage within the zoom the chart window can draw ("." or "," as its point), requested
+// rounded to a whole percent. The field keeps what was typed.
 ZoomAnswer AcceptZoomText(const QString& text);
 
 }  // namespace bw

@@ -16,6 +16,7 @@
 #include "store/numbers.h"
 #include "store/state.h"
 #include "store/typednumber.h"
+#include "texts/geodesy_texts.h"
 #include "texts/inuse_texts.h"
 
 namespace bw {
@@ -161,8 +162,8 @@ void gpseelips::Command1_Click() {
   const auto minor = axis(minoraxis_, t.MsgMinoraxisMustBeFilled, "Label3");
   if (!minor) return;
   if (CheckAxes(*major, *minor) != AxesProblem::None) {
-    // A minor axis longer than the major one.
-    ui::ShowMessage(t.MsgMinoraxisMustBeFilled, ui::Icon::Information);
+    // Each axis within its range, the minor longer than the major.
+    ui::ShowMessage(MinorAxisLongerText(), ui::Icon::Information);
     minoraxis_->setFocus();
     return;
   }

@@ -220,16 +220,17 @@ void gpsgcalc::AddPoint(float lat, float lon) {
 
 void gpsgcalc::Command1_Click() {
   const auto& t = shared().texts;
-  // A slip, a negative interval or one beyond a distance is named with the range; 0 would
-  // give points without end.
-  const auto typed = AcceptTypedNumber(dr_, findChild<QLabel*>(QStringLiteral("Label13"))->text(), kTypedDistanceRange);
-  if (!typed) return;
-  if (*typed == 0) {
+  // 0 would give points without end, and is said in the window's own words; a slip, a
+  // negative interval or one beyond a distance is named with the range, which is above 0.
+  if (TypedNumberIsZero(dr_->text())) {
     ui::ShowMessage(t.MsgIntervalCannotBeZero, ui::Icon::Exclamation);
     dr_->setFocus();
     dr_->selectAll();
     return;
   }
+  const auto typed =
+      AcceptTypedNumber(dr_, findChild<QLabel*>(QStringLiteral("Label13"))->text(), kPositiveDistanceRange);
+  if (!typed) return;
   const double interval = *typed;
   if (!AcceptPositionFields({position1_, position2_})) return;
   float factor = shared().settings.UnitFactor;

@@ -310,9 +310,10 @@ void gpsgoto::StartLeg(bool memo) {
 }
 
 void gpsgoto::ok_Click() {
-  StopAlarm();
-  // A typed target the fields cannot hold is said, not steered to as the old one.
+  // A typed target the fields cannot hold is said, not steered to as the old one; the
+  // guidance, its alarm included, goes on as it was.
   if (!position1_->AcceptFields()) return;
+  StopAlarm();
   SharedState& s = shared();
   if (ok_->text() == s.texts.WordPrevious) {
     const int i = wplist_->currentIndex();

@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "geodesy/compass.h"
 #include "geodesy/position.h"
@@ -200,19 +202,23 @@ QString gpswatch::unitWord() const {
 
 void gpswatch::ok_Click() {
   const auto& s = shared().settings;
-  // A slip or a negative range is named with the range; 0 would hold the alarm from the
-  // first check on.
-  const auto typed = AcceptTypedNumber(range_, findChild<QLabel*>(QStringLiteral("Label1"))->text(), kTypedDistanceRange);
-  if (!typed) return;
-  const std::optional<double> nm = AnchorRangeFromText(range_->text(), s.UnitFactor);
-  if (!nm) {
+  // 0 would hold the alarm from the first check on, and is said in the window's own words;
+  // a slip or a negative range is named with the range, which is above 0.
+  const auto noRange = [this] {
     ui::ShowMessage(shared().texts.MsgNoRange, ui::Icon::Information);
     range_->setFocus();
     range_->selectAll();
-    return;
-  }
+  };
+  if (TypedNumberIsZero(range_->text())) return noRange();
+  const auto typed =
+      AcceptTypedNumber(range_, findChild<QLabel*>(QStringLiteral("Label1"))->text(), kPositiveDistanceRange);
+  if (!typed) return;
+  // Only a unit factor that is no positive number is left to refuse here.
+  const std::optional<double> nm = AnchorRangeFromText(range_->text(), s.UnitFactor);
+  if (!nm) return noRange();
   range_->setText(FixedNumberText(*typed, 3));
-  shared().settings.AnchorWatch = float(*nm);
+  // A range too small for the setting still watches a circle, not none.
+  shared().settings.AnchorWatch = std::max(float(*nm), std::numeric_limits<float>::min());
   timer1_->setInterval(1000);
   timer1_->start();
   ok_->setEnabled(false);

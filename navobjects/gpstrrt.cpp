@@ -98,11 +98,11 @@ bool gpstrrt::validate(int32_t& track, double& limit) {
   if (tracks_->currentIndex() < 0) return refuse(t.MsgNoTrackfileSelected, tracks_);
   if (route_->text().trimmed().isEmpty()) return refuse(t.MsgNoDescriptionEntered, route_);
   // Nothing typed, or 0, is no maximum; a slip or a figure beyond is named with the range.
-  if (max_->text().trimmed().isEmpty()) return refuse(t.MsgNoMaximumEntered, max_);
+  if (max_->text().trimmed().isEmpty() || TypedNumberIsZero(max_->text())) return refuse(t.MsgNoMaximumEntered, max_);
   // A count of waypoints or a cross-track distance in the user's unit: either fits 9999.
-  const auto typed = AcceptTypedNumber(max_, findChild<QLabel*>(QStringLiteral("Label3"))->text(), {0, 9999});
+  const auto typed =
+      AcceptTypedNumber(max_, findChild<QLabel*>(QStringLiteral("Label3"))->text(), kPositiveDistanceRange);
   if (!typed) return false;
-  if (*typed == 0) return refuse(t.MsgNoMaximumEntered, max_);
   limit = *typed;
   const auto& db = shared().db.MainDb;
   if (!db) return false;

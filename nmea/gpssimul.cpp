@@ -259,11 +259,12 @@ void gpssimul::Load() {
 
 void gpssimul::ok_Click() {
   SharedState& s = shared();
+  // A slip in any field (a course above 360 included) is named with its range and changes
+  // nothing: a running simulation sails on with the values it had, and nothing of what was
+  // typed is taken until every field is.
   if (!position1_->AcceptFields()) return;
-  timer1_->stop();
-  // A slip in any field is named with its range; the simulation stays stopped until a valid
-  // Adjust, and nothing of what was typed is taken until every field is.
   if (!acceptEveryNumber()) return;
+  timer1_->stop();
   vessel_.latitude = position1_->latitude();
   vessel_.longitude = position1_->longitude();
   const double course = nmea::FieldNumber(course_);

@@ -9,20 +9,26 @@ class QLineEdit;
 
 namespace bw {
 
-// What a field can hold: from low to high, both included; whole numbers only when whole.
+// What a field can hold: from low to high, high included and low unless lowExcluded (a
+// field whose 0 means nothing, as an interval or a radius); whole numbers only when whole.
 struct NumberRange {
   double low = 0;
   double high = 0;
   bool whole = false;
+  bool lowExcluded = false;
 };
 
 // A distance typed in the user's unit (a proximity, an alarm or turning radius): 9999 of
 // any unit lies within half the way round the earth.
 inline constexpr NumberRange kTypedDistanceRange{0, 9999, false};
+// The same above 0: an interval or a radius that must have a length.
+inline constexpr NumberRange kPositiveDistanceRange{0, 9999, false, true};
 
 // The number of a typed text ("." or "," or the locale's separator as the decimal point)
 // when it is a number within the range; nothing when it is none or lies beyond it.
 std::optional<double> TypedNumberIn(const QString& text, const NumberRange& range);
+// Whether a typed text is the number 0 (a field's own words may say what 0 means).
+bool TypedNumberIsZero(const QString& text);
 
 // The refusal as the user reads it: the field by its label and its range in words, numbers
 // in the user's locale.

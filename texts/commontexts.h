@@ -34,9 +34,10 @@ QString NothingImported(const QString& path, const QString& reason);
 // Why a database step failed, in words: the standard text of its number, else its own.
 QString FailureReason(const jet::Error& error);
 
-// A typed number refused: the field's name and the range it takes, both ends included
-// ("Speed must be a number from 0 to 999."). Of our own.
-QString NumberRangeText(const QString& field, const QString& from, const QString& to, bool whole);
+// A typed number refused: the field's name and the range it takes ("Speed must be a number
+// from 0 to 999."; "... greater than 0 and at most 9999." where `from` is not taken). Of our own.
+QString NumberRangeText(const QString& field, const QString& from, const QString& to, bool whole,
+                        bool fromIncluded);
 
 // The box's text, for callers that show it elsewhere and for tests.
 QString ErrorMessageText(long number, const QString& description = QString());

@@ -70,7 +70,12 @@ void ShowErrorMessage(long number, const QString& description) {
 
 void ShowErrorMessage(const jet::Error& error) { ShowErrorMessage(error.number, error.description); }
 
-QString NumberRangeText(const QString& field, const QString& from, const QString& to, bool whole) {
+QString NumberRangeText(const QString& field, const QString& from, const QString& to, bool whole,
+                        bool fromIncluded) {
+  if (!fromIncluded)
+    return (whole ? QStringLiteral("%1 must be a whole number greater than %2 and at most %3.")
+                  : QStringLiteral("%1 must be a number greater than %2 and at most %3."))
+        .arg(field, from, to);
   return (whole ? QStringLiteral("%1 must be a whole number from %2 to %3.")
                 : QStringLiteral("%1 must be a number from %2 to %3."))
       .arg(field, from, to);

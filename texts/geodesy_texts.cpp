@@ -162,6 +162,8 @@ QString PositionWholeDegreesText(const QString& where, const QString& degrees) {
   return QStringLiteral("%1: %2 degrees take no minutes or seconds.").arg(where.trimmed(), degrees);
 }
 
+QString MinorAxisLongerText() { return QStringLiteral("Minoraxis must not be longer than the majoraxis."); }
+
 QString PositionNotConvertedText(const QString& where) {
   return QStringLiteral("%1 gives no position.").arg(where.trimmed());
 }

@@ -25,6 +25,8 @@ QString PositionRangeText(const QString& where, PositionPart part, const QString
                           bool toIncluded);
 // `degrees` (90, 180) with minutes or seconds after it.
 QString PositionWholeDegreesText(const QString& where, const QString& degrees);
+// An ellipsoid's minor axis typed longer than its major axis. Of our own.
+QString MinorAxisLongerText();
 // Fields each right that give no position together.
 QString PositionNotConvertedText(const QString& where);
 

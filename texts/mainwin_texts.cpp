@@ -93,7 +93,9 @@ QString HelpNotInstalledText(const QString& folder) {
 }
 
 QString ZoomRangeText(int smallest, int largest) {
-  return QStringLiteral("Zoomfactor must be between %1 and %2").arg(smallest).arg(largest);
+  return QStringLiteral("Zoomfactor must be a number from %1 to %2, or -1 to fit the chart in the window.")
+      .arg(smallest)
+      .arg(largest);
 }
 
 }  // namespace bw

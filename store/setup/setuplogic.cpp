@@ -41,10 +41,6 @@ std::optional<QString> SteppedOffset(const QString& text, int step) {
   return NumberToFieldText(v + step);
 }
 
-namespace {
-bool TypedZero(const QString& text) { return TypedNumberIn(text, {0, 0, false}).has_value(); }
-}  // namespace
-
 NavigationCheck CheckNavigation(const NavigationTexts& t, const std::function<QString(NavField)>& labelOf) {
   const auto& m = shared().texts;
   NavigationCheck r;
@@ -60,7 +56,7 @@ NavigationCheck CheckNavigation(const NavigationTexts& t, const std::function<QS
 
   // The window's own words where they name the fault; the field and its range otherwise.
   if (!IsNumeric(t.griddist)) return refuse(NavField::griddist, m.MsgGridDistanceMutsBeNumeric);
-  if (TypedZero(t.griddist)) return refuse(NavField::griddist, m.MsgGriddistanceCannotBeZero);
+  if (TypedNumberIsZero(t.griddist)) return refuse(NavField::griddist, m.MsgGriddistanceCannotBeZero);
   const auto grid = TypedNumberIn(t.griddist, kGridDistanceRange);
   if (!grid) return outOfRange(NavField::griddist, kGridDistanceRange);
   const auto decimals = SetupFieldNumber(t.decimals, kDecimalsRange, 2);
@@ -69,7 +65,7 @@ NavigationCheck CheckNavigation(const NavigationTexts& t, const std::function<QS
   if (!accuracy) return outOfRange(NavField::accuracy, kAccuracyRange);
   const auto offset = SetupFieldNumber(t.offset, kLocalTimeRange, 0);
   if (!offset) return outOfRange(NavField::offset, kLocalTimeRange);
-  if (TypedZero(t.testrate)) return refuse(NavField::testrate, m.MsgTestintervalCannotBeZero);
+  if (TypedNumberIsZero(t.testrate)) return refuse(NavField::testrate, m.MsgTestintervalCannotBeZero);
   const auto testrate = TypedNumberIn(t.testrate, kTestRateRange);
   if (!testrate) return outOfRange(NavField::testrate, kTestRateRange);
   if (!IsNumeric(t.vspeed)) return refuse(NavField::vspeed, m.MsgSpeedNotNumeric);
@@ -78,11 +74,11 @@ NavigationCheck CheckNavigation(const NavigationTexts& t, const std::function<QS
   if (!IsNumeric(t.variation)) return refuse(NavField::variation, m.MsgVariationNotNumeric);
   const auto variation = TypedNumberIn(t.variation, kVariationRange);
   if (!variation) return outOfRange(NavField::variation, kVariationRange);
-  if (t.loginterval.trimmed().isEmpty() || TypedZero(t.loginterval))
+  if (t.loginterval.trimmed().isEmpty() || TypedNumberIsZero(t.loginterval))
     return refuse(NavField::loginterval, m.MsgNoLogIntervalEntered);
   const auto loginterval = TypedNumberIn(t.loginterval, kSecondsRange);
   if (!loginterval) return outOfRange(NavField::loginterval, kSecondsRange);
-  if (TypedZero(t.interval)) return refuse(NavField::interval, TrackIntervalCannotBeZeroText());
+  if (TypedNumberIsZero(t.interval)) return refuse(NavField::interval, TrackIntervalCannotBeZeroText());
   const auto interval = TypedNumberIn(t.interval, kSecondsRange);
   if (!interval) return outOfRange(NavField::interval, kSecondsRange);
   const auto margin = TypedNumberIn(t.margin, kMarginRange);
@@ -209,7 +205,7 @@ GraphCheck CheckGraphs(const std::array<std::array<QString, 4>, 3>& texts,
     for (int f = 0; f < 4; ++f) {
       const QString& text = t[size_t(f)];
       // The history is sized from the interval and the period: 0 of either is said as such.
-      if ((f == 0 || f == 3) && TypedZero(text))
+      if ((f == 0 || f == 3) && TypedNumberIsZero(text))
         return refuse(f, f == 0 ? m.MsgIntervalCannotBeZero : m.MsgPeriodeCannotBeZero);
       const auto n = SetupFieldNumber(text, kRanges[f], kDefaults[f]);
       if (!n) return refuse(f, TypedNumberRefusalText(labelOf ? labelOf(g, f) : QString(), kRanges[f]));

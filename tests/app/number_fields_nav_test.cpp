@@ -157,7 +157,9 @@ struct NumberFields : ::testing::TestWithParam<QChar> {
       attempt(window(), f, text, v, QString());
       done();
     };
-    const auto inRange = [&](double v) { return v >= r.low && v <= r.high && (!r.whole || v == std::trunc(v)); };
+    const auto inRange = [&](double v) {
+      return (r.lowExcluded ? v > r.low : v >= r.low) && v <= r.high && (!r.whole || v == std::trunc(v));
+    };
     refused(QStringLiteral("1x5"), range);
     refused(QStringLiteral("abc"), range);
     refused(QString(), f.emptyText.isEmpty() ? range : f.emptyText);
@@ -169,12 +171,15 @@ struct NumberFields : ::testing::TestWithParam<QChar> {
       taken(QStringLiteral("-1"), -1);
     else
       refused(QStringLiteral("-1"), range);
-    if (!f.zeroText.isEmpty())
+    // 0 said in the window's own words is one the range leaves out.
+    if (!f.zeroText.isEmpty()) {
+      EXPECT_FALSE(inRange(0)) << f.field << ": 0 lies in the range its refusal names";
       refused(QStringLiteral("0"), f.zeroText);
-    else if (inRange(0))
+    } else if (inRange(0)) {
       taken(QStringLiteral("0"), 0);
-    else
+    } else {
       refused(QStringLiteral("0"), range);
+    }
     if (r.whole) {
       refused(own(f.typical + 0.5), range);
       taken(own(f.typical), f.typical);
@@ -182,8 +187,17 @@ struct NumberFields : ::testing::TestWithParam<QChar> {
       taken(own(f.typical), f.typical);
       taken(other(f.typical), f.typical);
     }
-    if (r.low != 0 || f.zeroText.isEmpty()) taken(own(r.low), r.low);
+    // Each end as the refusal names it, and just beyond it.
+    const double step = r.whole ? 1 : 0.01;
+    refused(own(r.high + step), range);
     taken(own(r.high), r.high);
+    if (r.lowExcluded) {
+      if (r.low != 0) refused(own(r.low), range);
+      taken(own(r.low + step), r.low + step);
+    } else {
+      if (r.low != 0 || f.zeroText.isEmpty()) taken(own(r.low), r.low);
+      refused(own(r.low - step), range);
+    }
   }
 };
 
@@ -250,10 +264,15 @@ TEST_P(NumberFields, ChildWindowsTakeOnlyWhatTheirFieldsHold) {
        {"gpswind", "wha", "Command1", "Wind (Magnetic) Apparent", {0, 360}, 1.5, windInputs,
         windMark("wst", "wht"), windTaken("wst", "wht"), false}},
       {"w_gcalc", "gpsgcalc",
-       {"gpsgcalc", "dr", "Command1", "Route point every", {0, 9999}, 1.5,
+       {"gpsgcalc", "dr", "Command1", "Route point every", {0, 9999, false, true}, 1.5,
         [](QWidget* w) {
+          // Ten miles: an interval just above 0 still gives points the list can hold.
+          auto* from = w->findChild<position*>("Position1");
+          from->setLatitude(50);
+          from->setLongitude(0);
+          from->InitGrid();
           auto* to = w->findChild<position*>("Position2");
-          to->setLatitude(51);
+          to->setLatitude(50 + 10.0 / 60);
           to->setLongitude(0);
           to->InitGrid();
         },
@@ -261,7 +280,7 @@ TEST_P(NumberFields, ChildWindowsTakeOnlyWhatTheirFieldsHold) {
         [](QWidget* w) { return double(w->findChild<QListWidget*>("List1")->count()); }, false,
         QStringLiteral("Interval cannot be zero")}},
       {"c_anchor", "gpswatch",
-       {"gpswatch", "range", "ok", "Range", {0, 9999}, 1.5, {}, settingMark(shared().settings.AnchorWatch),
+       {"gpswatch", "range", "ok", "Range", {0, 9999, false, true}, 1.5, {}, settingMark(shared().settings.AnchorWatch),
         [](QWidget*) { return double(shared().settings.AnchorWatch); }, true, QStringLiteral("No range")}},
       {"s_goto", "gpscauto",
        {"gpscauto", "alarm_dist", "Command3", "Alarm at", {0, 9999}, 1.5, {},

@@ -127,7 +127,9 @@ TEST_P(SetupNumberFields, EachTakesWhatItCanHoldAndNamesTheRest) {
        [&] { return double(s.ViewMargin); }},
       {"gpssetup", "EditAutoScroll", "Command1", "Auto scroll speed must be a whole number from 1 to 200.", 1, 200,
        true, "", [&] { return double(s.AutoScrollSpeed); }},
-      {"gpszoom", "factor", "ok", "Zoomfactor must be between 10 and 800", 10, 800, true, "",
+      // Any number from 10 to 800, requested as a whole percent (-1 fits the chart).
+      {"gpszoom", "factor", "ok", "Zoomfactor must be a number from 10 to 800, or -1 to fit the chart in the window.",
+       10, 800, false, "",
        [] { return double(shared().chart.ZoomRequest); }},
   };
   const char* const rows[9] = {"Waypoints", "Routes", "Tracks", "Drawn track", "Drawn fix", "Proximity/Zones",
@@ -177,6 +179,9 @@ TEST_P(SetupNumberFields, EachTakesWhatItCanHoldAndNamesTheRest) {
     QStringList refused = {QStringLiteral("1x"), QStringLiteral("99999999999999999999"),
                            typed(fl.high + (fl.whole ? 1 : fl.high / 100)),
                            typed(fl.low - (fl.whole ? 1 : std::max(fl.low / 100, 0.01)))};
+    // Just beyond each end.
+    const double step = fl.whole ? 1 : 0.001;
+    refused << typed(fl.high + step) << typed(fl.low - step);
     if (QLatin1String(fl.empty).isEmpty()) refused << QString();
     if (fl.whole) refused << otherPoint(fl.low + 0.5);
     // -1 fits the chart in the zoom window.

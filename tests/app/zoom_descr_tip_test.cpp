@@ -31,7 +31,10 @@ TEST(ZoomFactor, OkReadsRoundsAndKeepsToTheDrawableRange) {
   };
   const Case cases[] = {
       {"33", Kind::Request, 33},       {"305", Kind::Request, 305},     {"-1", Kind::Request, -1},
-      {"12.5", Kind::OutOfRange, 0},   {"13,5", Kind::OutOfRange, 0},   {"9.6", Kind::OutOfRange, 0},
+      // A number within 10 to 800 is requested as its whole percent, a half to the even one.
+      {"12.5", Kind::Request, 12},     {"13,5", Kind::Request, 14},     {"9.6", Kind::OutOfRange, 0},
+      {"9.99", Kind::OutOfRange, 0},   {"10.4", Kind::Request, 10},     {"799.5", Kind::Request, 800},
+      {"800.01", Kind::OutOfRange, 0}, {"-1.5", Kind::OutOfRange, 0},
       {"800", Kind::Request, 800},     {"10", Kind::Request, 10},       {"150%", Kind::OutOfRange, 0},
       {"12,0", Kind::Request, 12},     {"0", Kind::NoFactor, 0},        {"", Kind::NoFactor, 0},
       {"x25", Kind::OutOfRange, 0},
@@ -61,7 +64,8 @@ TEST(ZoomFactor, EitherDecimalPointAndTheTextKeptAsTyped) {
   EXPECT_EQ(a.kind, Kind::Request);
   EXPECT_EQ(a.percent, 12);
   a = AcceptZoomText(QStringLiteral("12,5"));
-  EXPECT_EQ(a.kind, Kind::OutOfRange) << "a zoom of whole percents takes no half";
+  EXPECT_EQ(a.kind, Kind::Request);
+  EXPECT_EQ(a.percent, 12) << "rounded, a half to the even percent";
   EXPECT_EQ(a.text, QStringLiteral("12,5"));
 }
 
@@ -87,7 +91,8 @@ TEST(ZoomWindow, LoadsFromTheZoomFactorAndAnswersOkAndCancel) {
   z.factor()->setEditText(QStringLiteral("abc"));
   z.findChild<QPushButton*>(QStringLiteral("ok"))->click();
   ASSERT_EQ(f.sink.messages.size(), 2u);
-  EXPECT_EQ(f.sink.messages[1].text, QStringLiteral("Zoomfactor must be between 10 and 800"));
+  EXPECT_EQ(f.sink.messages[1].text,
+            QStringLiteral("Zoomfactor must be a number from 10 to 800, or -1 to fit the chart in the window."));
   EXPECT_EQ(z.factor()->currentText(), QStringLiteral("abc"));
   EXPECT_TRUE(z.isVisible());
   EXPECT_EQ(shared().chart.ZoomRequest, 0);

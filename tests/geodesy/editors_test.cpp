@@ -354,7 +354,7 @@ TEST_F(Editors, EllipsoidDialogAidsAndChecks) {
     EXPECT_EQ(sink.lastText(), "Majoraxis must be filled");
     test::TypeInto(test::Field(d, "majoraxis"), "6300000");
     Click(d, "Command1");
-    EXPECT_EQ(sink.lastText(), "Minoraxis must be filled");  // larger than the major axis
+    EXPECT_EQ(sink.lastText(), "Minoraxis must not be longer than the majoraxis.");
     test::TypeInto(test::Field(d, "majoraxis"), "6378137");
     test::TypeInto(test::Field(d, "minoraxis"), "-5");
     Click(d, "Command1");

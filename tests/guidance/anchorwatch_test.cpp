@@ -155,11 +155,11 @@ TEST_F(AnchorWindow, OpensOnTheVesselsPositionWithTheStoredRange) {
 
 TEST_F(AnchorWindow, NoRangeForZeroAndTheRangeNamedForNegativeOrText) {
   ui::ScopedRecordingSink messages;
-  const std::pair<const char*, const char*> cases[] = {{"0", "No range"},
-                                                       {"-0.5", "Range must be a number from 0 to 9999."},
-                                                       {"-1", "Range must be a number from 0 to 9999."},
-                                                       {"abc", "Range must be a number from 0 to 9999."},
-                                                       {"", "Range must be a number from 0 to 9999."}};
+  // The range named leaves 0 out, which has the window's own words.
+  const char* const range = "Range must be a number greater than 0 and at most 9999.";
+  const std::pair<const char*, const char*> cases[] = {{"0", "No range"}, {"0.000", "No range"}, {"-0.5", range},
+                                                       {"-1", range},     {"abc", range},        {"", range},
+                                                       {"9999.01", range}};
   for (const auto& [typed, message] : cases) {
     SCOPED_TRACE(typed);
     messages.clear();

@@ -102,15 +102,14 @@ TEST_F(GreatCircleWindow, CalculatesTheResultAndThePoints) {
 TEST_F(GreatCircleWindow, RefusesIntervalsOfZeroOrLessAndTooManyPoints) {
   open();
   test::TypePosition(p2, 40, -30);
-  // Zero has the window's own words; anything else it cannot take is named with the range.
+  // Zero has the window's own words; anything else it cannot take is named with the range,
+  // which leaves 0 out.
+  const char* const range = "Route point every must be a number greater than 0 and at most 9999.";
   struct Case {
     const char* typed;
     const char* message;
-  } cases[] = {{"0", "Interval cannot be zero"},
-               {"-50", "Route point every must be a number from 0 to 9999."},
-               {"abc", "Route point every must be a number from 0 to 9999."},
-               {"", "Route point every must be a number from 0 to 9999."},
-               {"-1", "Route point every must be a number from 0 to 9999."}};
+  } cases[] = {{"0", "Interval cannot be zero"}, {"-0", "Interval cannot be zero"}, {"-50", range}, {"abc", range},
+               {"", range}, {"-1", range}, {"-0.001", range}, {"9999.001", range}};
   for (const Case& c : cases) {
     sink.messages.clear();
     type("dr", QLatin1String(c.typed));

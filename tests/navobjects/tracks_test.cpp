@@ -414,13 +414,13 @@ TEST_F(Tracks, TrackToRouteByCountRefusesBadEntriesAndRollsBack) {
     EXPECT_EQ(d.sink.lastText(), shared().texts.MsgNoMaximumEntered) << typed;
     EXPECT_EQ(max->text(), QLatin1String(typed));
   }
-  for (const char* typed : {"many", "-3", "x", "1e9"}) {
+  for (const char* typed : {"many", "-3", "-0.001", "x", "1e9", "9999.01"}) {
     max->setText(QLatin1String(typed));
     QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(max, &leave);
     EXPECT_EQ(max->text(), QLatin1String(typed));
     click(&w, "Command1");
-    EXPECT_EQ(d.sink.lastText(), QStringLiteral("Maximum must be a number from 0 to 9999.")) << typed;
+    EXPECT_EQ(d.sink.lastText(), QStringLiteral("Maximum must be a number greater than 0 and at most 9999.")) << typed;
     EXPECT_EQ(max->text(), QLatin1String(typed));
   }
   EXPECT_EQ(d.count(QStringLiteral("SELECT count(*) FROM Routes")), 1);

@@ -3,6 +3,7 @@
 // recorded minute of its output read back by GPSBabel and by gpsd's decoder.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 
 #include <QComboBox>
@@ -145,7 +146,7 @@ TEST_F(SimulatorWindow, StartFeedsTheDispatcherLikeAReceiver) {
   EXPECT_EQ(child<QLineEdit>(w.get(), "speed")->text(), QStringLiteral("18.52"));
 }
 
-TEST_F(SimulatorWindow, CourseAboveThreeSixtyIsRefusedAndLeavesTheSimulationStopped) {
+TEST_F(SimulatorWindow, CourseAboveThreeSixtyIsRefusedAndStartsNothing) {
   auto w = open();
   setText(w.get(), "course", QStringLiteral("360.1"));
   w->ok_Click();
@@ -157,22 +158,69 @@ TEST_F(SimulatorWindow, CourseAboveThreeSixtyIsRefusedAndLeavesTheSimulationStop
   w->ok_Click();
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_TRUE(w->running());
-  // A refused Adjust pauses the running simulation; a valid one resumes it.
-  setText(w.get(), "course", QStringLiteral("400"));
-  w->ok_Click();
-  EXPECT_FALSE(w->running());
-  // Letters are no course: named and kept, and the vessel keeps the course it had.
-  messages.clear();
-  setText(w.get(), "course", QStringLiteral("abc"));
-  w->ok_Click();
-  EXPECT_EQ(messages.lastText(), QStringLiteral("Course must be a number from 0 to 360."));
-  EXPECT_FALSE(w->running());
-  EXPECT_EQ(child<QLineEdit>(w.get(), "course")->text(), QStringLiteral("abc"));
-  EXPECT_EQ(w->vessel().trueCourse, 360);
   setText(w.get(), "course", QStringLiteral("90"));
   w->ok_Click();
   EXPECT_TRUE(w->running());
   EXPECT_EQ(w->vessel().trueCourse, 90);
+}
+
+// Sailing at 20 knots, an Adjust with any one field refused names it and changes nothing:
+// the simulation sails on at the values it had, and closing still asks first.
+TEST_F(SimulatorWindow, ARefusedAdjustLeavesTheSimulationSailingAsItWas) {
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"course", "360.1", "Course must be a number from 0 to 360."},
+      {"course", "abc", "Course must be a number from 0 to 360."},
+      {"course_m", "-1", "Course M must be a number from 0 to 360."},
+      {"speed", "abc", "Speed must be a number from 0 to 999."},
+      {"speed", "999.01", "Speed must be a number from 0 to 999."},
+      {"wind_h", "361", "Apparent wind must be a number from 0 to 360."},
+      {"wind_s", "", "Wind speed must be a number from 0 to 999."},
+      {"temp", "-50.1", "Temperature must be a number from -50 to 100."},
+      {"press", "2000.5", "Pressure must be a number from 0 to 2000."},
+      {"depth", "-0.01", "Depth must be a number from 0 to 10000."},
+  };
+  shared().settings.Units = QStringLiteral("Nm");
+  shared().settings.UnitFactor = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " '" + c.typed + "'");
+    auto w = open();
+    setText(w.get(), "course", QStringLiteral("90"));
+    setText(w.get(), "speed", QStringLiteral("20"));
+    w->ok_Click();
+    ASSERT_TRUE(w->running());
+    const nmea::SimulatedVessel before = w->vessel();
+    messages.clear();
+    setText(w.get(), c.field, QLatin1String(c.typed));
+    w->ok_Click();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.lastText(), QLatin1String(c.message));
+    EXPECT_EQ(child<QLineEdit>(w.get(), c.field)->text(), QLatin1String(c.typed)) << "kept for correcting";
+    EXPECT_TRUE(w->running()) << "the tick goes on";
+    EXPECT_TRUE(input.rectimer()->isActive());
+    const nmea::SimulatedVessel after = w->vessel();
+    EXPECT_EQ(after.trueCourse, 90);
+    EXPECT_EQ(after.speed, 20);
+    EXPECT_EQ(std::tie(after.magCourse, after.windDirection, after.windSpeed, after.waterTemp, after.pressure,
+                       after.depth),
+              std::tie(before.magCourse, before.windDirection, before.windSpeed, before.waterTemp, before.pressure,
+                       before.depth));
+    // The next tick sails on, due east at 20 knots.
+    tick(*w);
+    EXPECT_NEAR(w->vessel().latitude, before.latitude, 1e-9);
+    EXPECT_GT(w->vessel().longitude, before.longitude);
+    EXPECT_FLOAT_EQ(Measured(shared().nav).Sog, 20.0f);
+    messages.clear();
+    messages.answers.push_back(ui::Answer::No);
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Cancel simulation?"));
+    messages.answers.push_back(ui::Answer::Yes);
+    EXPECT_TRUE(w->close());
+  }
 }
 
 TEST_F(SimulatorWindow, NegativeCourseOrSpeedIsRefused) {

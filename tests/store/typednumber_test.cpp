@@ -41,6 +41,12 @@ TEST(TypedNumber, TakesOnlyNumbersWithinTheRangeWhicheverPointTheLocaleWrites) {
       {"0", count, std::nullopt},
       {"80", count, 80.0},
       {"2.5", count, std::nullopt},
+      // A range that leaves its low end out: 0 in any form is refused, just above it taken.
+      {"0", kPositiveDistanceRange, std::nullopt},
+      {"-0", kPositiveDistanceRange, std::nullopt},
+      {"0.000", kPositiveDistanceRange, std::nullopt},
+      {"0.001", kPositiveDistanceRange, 0.001},
+      {"9999", kPositiveDistanceRange, 9999.0},
   };
   for (const QChar separator : {QChar(u'.'), QChar(u',')}) {
     resetShared();
@@ -80,6 +86,10 @@ TEST(TypedNumber, ARefusalNamesTheFieldAndItsRangeAndKeepsTheTyping) {
             QStringLiteral("Temperature must be a number from -50,5 to 100."));
   EXPECT_EQ(TypedNumberRefusalText(QStringLiteral("Decimals"), {0, 9, true}),
             QStringLiteral("Decimals must be a whole number from 0 to 9."));
+  EXPECT_EQ(TypedNumberRefusalText(QStringLiteral("Range"), kPositiveDistanceRange),
+            QStringLiteral("Range must be a number greater than 0 and at most 9999."));
+  EXPECT_TRUE(TypedNumberIsZero(QStringLiteral("-0,0")));
+  EXPECT_FALSE(TypedNumberIsZero(QStringLiteral("0x")));
   sink.clear();
   field->setText(QStringLiteral("12.5"));
   EXPECT_EQ(AcceptTypedNumber(field, QStringLiteral("Speed"), {0, 999}), 12.5);
