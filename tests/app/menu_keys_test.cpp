@@ -366,10 +366,11 @@ TEST(MenuKeys, CtrlYRedoesAndTheDesktopsLineKeysStayInTheField) {
 
 // The child windows with Ok and Cancel (the simulator, Go to, the sound set-up, the info
 // database, the deviation table) as a user drives them from a text field: Enter presses the
-// default button, Escape the cancel button, and the window's own underlined letters come
-// before the main menu's (Alt+O is the simulator's "&Ok", not "F&olders"; Alt+C its
-// "&Cancel", not "&Charts"). With a button focused, Enter presses that button. The buttons'
-// commands are held back; only the keys' way to them is tried.
+// default button, Escape the cancel button (Go to has none: a stray Escape must not end the
+// guidance), and the window's own underlined letters come before the main menu's (Alt+O is
+// the simulator's "&Ok", not "F&olders"; Alt+C its "&Cancel", not "&Charts"). With a button
+// focused, Enter presses that button. The buttons' commands are held back; only the keys'
+// way to them is tried.
 TEST(ChildWindowKeys, EnterEscapeAndUnderlinedLettersReachTheChildsButtons) {
   MainWindowOnScreen m;
   ASSERT_TRUE(m.active());
@@ -377,12 +378,13 @@ TEST(ChildWindowKeys, EnterEscapeAndUnderlinedLettersReachTheChildsButtons) {
     const char* window;
     const char* ok;
     const char* cancel;
+    bool escapeCancels;
   };
-  const Row rows[] = {{"gpssimul", "ok", "cancel"},
-                      {"gpsgoto", "ok", "cancel"},
-                      {"gpssound", "Command1", "Command2"},
-                      {"gpscinfo", "Command1", "Command2"},
-                      {"gpsdev", "Command1", "Command2"}};
+  const Row rows[] = {{"gpssimul", "ok", "cancel", true},
+                      {"gpsgoto", "ok", "cancel", false},
+                      {"gpssound", "Command1", "Command2", true},
+                      {"gpscinfo", "Command1", "Command2", true},
+                      {"gpsdev", "Command1", "Command2", true}};
   bool someLetterIsAlsoTheMenus = false;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.window);
@@ -414,7 +416,8 @@ TEST(ChildWindowKeys, EnterEscapeAndUnderlinedLettersReachTheChildsButtons) {
     fromField(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(okPressed.count(), 2) << "Enter of the keypad";
     fromField(Qt::Key_Escape);
-    EXPECT_EQ(cancelPressed.count(), 1) << "Escape";
+    const int byEscape = r.escapeCancels ? 1 : 0;
+    EXPECT_EQ(cancelPressed.count(), byEscape) << "Escape";
     EXPECT_EQ(okPressed.count(), 2);
 
     for (QPushButton* b : {ok, cancel}) {
@@ -431,7 +434,7 @@ TEST(ChildWindowKeys, EnterEscapeAndUnderlinedLettersReachTheChildsButtons) {
 
     cancel->setFocus();
     QTest::keyClick(cancel, Qt::Key_Return);
-    EXPECT_EQ(cancelPressed.count(), 3) << "Enter on the focused Cancel";
+    EXPECT_EQ(cancelPressed.count(), byEscape + 2) << "Enter on the focused Cancel";
     EXPECT_EQ(m.f.frame(QLatin1String(r.window)), frame) << "the child stays open";
   }
   EXPECT_TRUE(someLetterIsAlsoTheMenus);
