@@ -364,13 +364,14 @@ TEST(MenuKeys, CtrlYRedoesAndTheDesktopsLineKeysStayInTheField) {
   EXPECT_EQ(course->text(), typed);
 }
 
-// The child windows with Ok and Cancel (the simulator, Go to, the sound set-up, the info
-// database, the deviation table) as a user drives them from a text field: Enter presses the
-// default button, Escape the cancel button (Go to has none: a stray Escape must not end the
-// guidance), and the window's own underlined letters come before the main menu's (Alt+O is
-// the simulator's "&Ok", not "F&olders"; Alt+C its "&Cancel", not "&Charts"). With a button
-// focused, Enter presses that button. The buttons' commands are held back; only the keys'
-// way to them is tried.
+// The child windows with Ok and Cancel (Go to, the sound set-up, the info database, the
+// deviation table) as a user drives them from a text field: Enter presses the default button,
+// Escape the cancel button (Go to has none: a stray Escape must not end the guidance), and the
+// window's own underlined letters come before the main menu's (Alt+O is the deviation table's
+// "&Ok", not "F&olders"; Alt+C its "&Cancel", not "&Charts"). With a button focused, Enter
+// presses that button. The buttons' commands are held back; only the keys' way to them is
+// tried. (The simulator names neither of its buttons default or cancel: the window table has
+// it.)
 TEST(ChildWindowKeys, EnterEscapeAndUnderlinedLettersReachTheChildsButtons) {
   MainWindowOnScreen m;
   ASSERT_TRUE(m.active());
@@ -380,8 +381,7 @@ TEST(ChildWindowKeys, EnterEscapeAndUnderlinedLettersReachTheChildsButtons) {
     const char* cancel;
     bool escapeCancels;
   };
-  const Row rows[] = {{"gpssimul", "ok", "cancel", true},
-                      {"gpsgoto", "ok", "cancel", false},
+  const Row rows[] = {{"gpsgoto", "ok", "cancel", false},
                       {"gpssound", "Command1", "Command2", true},
                       {"gpscinfo", "Command1", "Command2", true},
                       {"gpsdev", "Command1", "Command2", true}};
