@@ -23,7 +23,10 @@ class WindowButtons : public QObject {
 
 WindowButtons* buttonsOf(const QWidget* window) {
   if (!window || !window->property(kButtonsProperty).toBool()) return nullptr;
-  return window->findChild<WindowButtons*>(QString(), Qt::FindDirectChildrenOnly);
+  // WindowButtons has no meta-object of its own: findChild would take any child for it.
+  for (QObject* child : window->children())
+    if (auto* declared = dynamic_cast<WindowButtons*>(child)) return declared;
+  return nullptr;
 }
 
 bool usable(const QPushButton* b) { return b && b->isVisible() && b->isEnabled(); }
