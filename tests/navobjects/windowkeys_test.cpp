@@ -33,7 +33,7 @@ TEST(DialogKeys, EnterAndEscPressTheButtonsEachDialogNames) {
   const DialogKeyRow rows[] = {
       {"gpsegrp", [&] { return new navobjects::gpsegrp(group); }, "description", {"Command1"}, {"Command2"}},
       {"gpsert", [&] { return new navobjects::gpsert(route); }, "description", {"Command1"}, {"Command2"}},
-      {"gpsezn", [&] { return new navobjects::gpsezn(zone); }, "description", {"Command1"}, {"Command2"}},
+      {"gpsezn", [&] { return new navobjects::gpsezn(zone); }, "zname", {"Command1"}, {"Command2"}},
       // Ok is no default button (nor is Browse): Enter presses nothing.
       {"gpsetype", [&] { return new navobjects::gpsetype(type); }, "description", {}, {"Command2"}},
       {"gpsetype", [&] { return new navobjects::gpsetype(type); }, "filenaam", {}, {"Command2"}},
