@@ -29,6 +29,7 @@
 #include "platform/jet/error.h"
 #include "platform/ui/formcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 #include "texts/exchange_texts.h"
@@ -138,7 +139,6 @@ DownloadWindow::DownloadWindow(Kind kind, const QString& name, QWidget* parent)
     connect(buttonEdit_, &QPushButton::clicked, this, [this] { ButtonEdit_Click(); });
   }
   ok_ = ui::control<QPushButton>(this, "c_ok", 8, y, 90, 26);
-  ok_->setDefault(true);
   cancel_ = ui::makeButton(this, "c_cancel");
   cancel_->setGeometry(222, y, 90, 26);
   setFixedSize(320, y + 34);
@@ -149,6 +149,7 @@ DownloadWindow::DownloadWindow(Kind kind, const QString& name, QWidget* parent)
   connect(silenceWatch_, &QTimer::timeout, this, [this] { SilenceWatch_Timer(); });
   connect(ok_, &QPushButton::clicked, this, [this] { c_ok_Click(); });
   connect(cancel_, &QPushButton::clicked, this, [this] { c_cancel_Click(); });
+  ui::SetWindowButtons(this, ok_, cancel_);
   Form_Load();
 }
 

@@ -21,6 +21,7 @@
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/mainwinservices.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
@@ -72,11 +73,9 @@ gpsuwps::gpsuwps(QWidget* parent)
   auto button = [this](const char* name) {
     auto* b = new QPushButton(this);
     b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
     return b;
   };
   Command3 = button("Command3");
-  Command3->setDefault(true);
   Command2 = button("Command2");
   Command1 = button("Command1");
 
@@ -101,6 +100,7 @@ gpsuwps::gpsuwps(QWidget* parent)
   // Loading.
   SetHelpContext(this, 1035);
   SetTexts_gpsuwps(this);
+  ui::SetWindowButtons(this, Command3, Command2);
   setCommunicationMenus(false);
   // Given back as the window closes, whichever way, not in its destructor.
   connect(this, &QDialog::finished, this, [this] { Form_Unload(); });

@@ -18,6 +18,7 @@
 #include "exchange/uploadlink.h"
 #include "platform/help/help.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/mainwinservices.h"
 #include "store/state.h"
 #include "texts/garmin_texts.h"
@@ -53,6 +54,8 @@ ReceiverUploadWindow::ReceiverUploadWindow(const QString& name, int helpTopic, Q
   Command2->setObjectName(QStringLiteral("Command2"));
   Command3 = new QPushButton(this);
   Command3->setObjectName(QStringLiteral("Command3"));
+  // Close answers Esc; Export is no default button: no Enter starts an upload.
+  ui::SetWindowButtons(this, nullptr, Command2);
   SetHelpContext(this, helpTopic);
 }
 

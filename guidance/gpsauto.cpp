@@ -14,6 +14,7 @@
 #include "platform/comm/commcontrol.h"
 #include "platform/help/help.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "platform/ui/yield.h"
 #include "store/numbers.h"
 #include "store/nightcues.h"
@@ -48,7 +49,6 @@ gpsauto::gpsauto(QWidget* parent)
   for (int i = 1; i <= 8; ++i) {
     buttons_[i] = new QPushButton(this);
     buttons_[i]->setObjectName(QStringLiteral("Command%1").arg(i));
-    buttons_[i]->setAutoDefault(false);
   }
   QLabel* warning = makeLabel(this, "Label2");
   KeepCueColour(warning, Qt::red);  // stays legible on the red panels of the night screen
@@ -87,6 +87,8 @@ gpsauto::gpsauto(QWidget* parent)
   // Load.
   SetHelpContext(this, kHelpTopic);
   SetTexts_gpsauto(this);
+  // Cancel answers Esc; no button answers Enter, so a stray Enter never locks or trims.
+  ui::SetWindowButtons(this, nullptr, buttons_[3]);
   savedCaption_ = windowTitle();
   courseLocked_ = windLocked_ = false;
   for (int i : {4, 5, 6, 7, 8}) buttons_[i]->setEnabled(false);

@@ -24,6 +24,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/ui/formcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/mainwinservices.h"
 #include "store/numbers.h"
 #include "store/state.h"
@@ -112,6 +113,7 @@ gpsgcalc::gpsgcalc(QWidget* parent)
   SetHelpContext(this, kHelpTopic);
   SetMainMenuEnabled(QStringLiteral("w_gcalc"), false);
   SetTexts_gpsgcalc(this);
+  ui::SetWindowButtons(this, nullptr, nullptr);
   SetupPositionControl(*position1_, 1);
   SetupPositionControl(*position2_, 2);
   SetupPositionControl(*position3_, 0);

@@ -25,6 +25,7 @@
 #include "platform/help/help.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "platform/ui/yield.h"
 #include "store/nightcues.h"
 #include "store/state.h"
@@ -159,7 +160,6 @@ gpsgoto::gpsgoto(QWidget* parent)
   ok_ = makeButton(this, "ok", {x0, y, 80, 26});
   cnext_ = makeButton(this, "cnext", {x0 + 88, y, 80, 26});
   cancel_ = makeButton(this, "cancel", {x0 + 176, y, 80, 26});
-  ok_->setDefault(true);
 
   connect(wplist_, qOverload<int>(&QComboBox::activated), this, [this] { wplist_Click(); });
   connect(ok_, &QPushButton::clicked, this, &gpsgoto::ok_Click);
@@ -176,6 +176,9 @@ gpsgoto::gpsgoto(QWidget* parent)
   loading = true;
   SetMainMenuEnabled(QStringLiteral("w_goto"), false);
   SetTexts_gpsgoto(this);
+  // Enter starts (later steps back); Cancel takes no Esc: a stray Esc must not end the
+  // guidance the autopilot steers by.
+  ui::SetWindowButtons(this, ok_, nullptr);
   SetupPositionControl(*position1_, 0);
   // The position's fields hold their widest texts: the window widens by what they need.
   if (const int extra = PositionControlShortfall(*position1_); extra > 0) {

@@ -8,6 +8,7 @@
 #include "guidance/graphcontrol.h"
 #include "guidance/graphhistory.h"
 #include "platform/help/help.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 
@@ -41,6 +42,7 @@ gpsgraph::gpsgraph(int kind, const QString& name, QWidget* parent)
   SetMainMenuEnabled(MenuItemOf(kind_), false);
   SetMainMenuEnabled(kSetupItem, false);
   SetGraphCaption(this, kind_);
+  ui::SetWindowButtons(this, nullptr, nullptr);
   const auto& s = shared().settings;
   const size_t k = size_t(kind_);
   move(s.GraphLeft[k] / kTwipsPerPixel, s.GraphTop[k] / kTwipsPerPixel);

@@ -17,6 +17,7 @@
 #include "guidance/instrumentvalues.h"
 #include "guidance/winddial.h"
 #include "nmea/vesselheading.h"
+#include "platform/ui/windowkeys.h"
 #include "store/setup/setupwidgets.h"
 #include "store/state.h"
 #include "texts/instrumenttexts.h"
@@ -132,6 +133,7 @@ gpsinstr::gpsinstr(QWidget* parent)
   }
 
   SetTexts_gpsinstr(this);
+  ui::SetWindowButtons(this, nullptr, nullptr);
   // The receiver's position shows whole under the user's grid and decimals: its row, the
   // frames and the window widen by what it needs beyond its designed room.
   if (QLabel* shown = values_[size_t(kPosition)]) {

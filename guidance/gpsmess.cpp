@@ -6,6 +6,7 @@
 
 #include "geodesy/windowfields.h"
 #include "guidance/instrumentvalues.h"
+#include "platform/ui/windowkeys.h"
 #include "store/nightcues.h"
 #include "store/setup/setupwidgets.h"
 #include "store/state.h"
@@ -27,6 +28,7 @@ gpsmess::gpsmess(QWidget* parent) : QWidget(parent), text1_(new QPlainTextEdit(t
   f.setStyleHint(QFont::TypeWriter);
   text1_->setFont(f);
   SetTexts_gpsmess(this);
+  ui::SetWindowButtons(this, nullptr, nullptr);
   resize(560, 260);
 
   timer1_->setObjectName(QStringLiteral("Timer1"));

@@ -17,6 +17,7 @@
 #include "nmea/nmeafields.h"
 #include "nmea/readings.h"
 #include "platform/help/help.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 
 namespace bw {
@@ -71,6 +72,7 @@ gpsmob::gpsmob(QWidget* parent) : QWidget(parent), position1_(new position(this)
   SetHelpContext(this, kHelpTopic);
   SetMainMenuEnabled(QStringLiteral("e_mob"), false);
   SetTexts_gpsmob(this);
+  ui::SetWindowButtons(this, nullptr, nullptr);
   savedCaption_ = windowTitle();
   SetupPositionControl(*position1_, 0);
   // Designed 4400 x 2316 twips, wider when the position needs it under the user's grid.

@@ -7,6 +7,7 @@
 #include "geodesy/position.h"
 #include "geodesy/positionsetup.h"
 #include "guidance/radartarget.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 
 namespace bw {
@@ -42,6 +43,7 @@ gpsradar::gpsradar(QWidget* parent)
   if (const auto slot = RadarSlotInUse(shared().chart.SelectedRadarTarget, shared().nav))
     target_ = shared().nav.RadarTargets[*slot];
   SetTexts_gpsradar(this);
+  ui::SetWindowButtons(this, nullptr, nullptr);
   SetupPositionControl(*position1_, 0);
   timer1_->start();
 }

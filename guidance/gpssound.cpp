@@ -12,6 +12,7 @@
 
 #include "geodesy/windowfields.h"
 #include "platform/help/help.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 
 namespace bw {
@@ -51,7 +52,6 @@ gpssound::gpssound(QWidget* parent) : QWidget(parent), sound_(new QCheckBox(this
     field->installEventFilter(this);
     auto* browseButton = new QPushButton(QStringLiteral("...."), this);
     browseButton->setObjectName(QStringLiteral("Command%1").arg(i + 3));
-    browseButton->setAutoDefault(false);
     browseButton->setMaximumWidth(36);
     connect(browseButton, &QPushButton::clicked, this, [this, i] { browse(i); });
     fields_[size_t(i)] = field;
@@ -61,10 +61,8 @@ gpssound::gpssound(QWidget* parent) : QWidget(parent), sound_(new QCheckBox(this
   }
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("Command1"));
-  ok->setDefault(true);
   auto* cancel = new QPushButton(this);
   cancel->setObjectName(QStringLiteral("Command2"));
-  cancel->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(ok);
@@ -77,6 +75,7 @@ gpssound::gpssound(QWidget* parent) : QWidget(parent), sound_(new QCheckBox(this
   SetHelpContext(this, kHelpTopic);
   SetMainMenuEnabled(kMenuItem, false);
   SetTexts_gpssound(this);
+  ui::SetWindowButtons(this, ok, cancel);
   sound_->setChecked(shared().settings.SoundEnabled != 0);
   for (int i = 0; i < 5; ++i) fields_[size_t(i)]->setText(*SettingOf(i));
 }

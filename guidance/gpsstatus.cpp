@@ -9,6 +9,7 @@
 #include "geodesy/windowfields.h"
 #include "guidance/instrumentvalues.h"
 #include "nmea/readings.h"
+#include "platform/ui/windowkeys.h"
 #include "store/nightcues.h"
 #include "store/setup/setupwidgets.h"
 #include "store/state.h"
@@ -115,6 +116,7 @@ gpsstatus::gpsstatus(QWidget* parent)
     numbers_[size_t(i)] = nr;
   }
   SetTexts_gpsstatus(this);
+  ui::SetWindowButtons(this, nullptr, nullptr);
   setFixedSize(std::max(right + 142, areaWidth + 8), base + 22);
 
   timer1_->setObjectName(QStringLiteral("Timer1"));

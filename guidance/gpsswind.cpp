@@ -11,6 +11,7 @@
 
 #include "guidance/instrumentvalues.h"
 #include "guidance/winddial.h"
+#include "platform/ui/windowkeys.h"
 #include "store/setup/setupwidgets.h"
 #include "store/state.h"
 #include "texts/instrumenttexts.h"
@@ -51,6 +52,7 @@ gpsswind::gpsswind(QWidget* parent)
     g->addWidget(value, 2 + r, 1);
   }
   SetTexts_gpsswind(this);
+  ui::SetWindowButtons(this, nullptr, nullptr);
   dial_->setRelative(true);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -24,6 +24,7 @@
 #include "nmea/readings.h"
 #include "platform/help/help.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "platform/ui/yield.h"
 #include "store/nightcues.h"
 #include "store/state.h"
@@ -102,7 +103,6 @@ gpswatch::gpswatch(QWidget* parent)
   alarm_->setChecked(true);
   ok_->setObjectName(QStringLiteral("ok"));
   ok_->setGeometry(8, 150, 80, 26);
-  ok_->setDefault(true);
   cancel_->setObjectName(QStringLiteral("cancel"));
   cancel_->setGeometry(96, 150, 80, 26);
   shape1_->setGeometry(296, 30, 104, 104);
@@ -131,6 +131,8 @@ gpswatch::gpswatch(QWidget* parent)
   SetHelpContext(this, kHelpTopic);
   SetMainMenuEnabled(kMenuItem, false);
   SetTexts_gpswatch(this);
+  // Neither Ok nor Cancel answers a key: a stray Esc must not end the watch.
+  ui::SetWindowButtons(this, nullptr, nullptr);
   savedCaption_ = windowTitle();
   SetupPositionControl(*position1_, 0);
   // The position shows whole in its widest form: the label widens and the circle moves over.

@@ -12,6 +12,7 @@
 #include "geodesy/windowfields.h"
 #include "guidance/waypointsentences.h"
 #include "platform/help/help.h"
+#include "platform/ui/windowkeys.h"
 #include "store/keypads/keypadlogic.h"
 #include "store/numbers.h"
 #include "store/typednumber.h"
@@ -86,10 +87,8 @@ gpswpl::gpswpl(QWidget* parent)
   g->addWidget(interval_, 5, 2);
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("Command1"));
-  ok->setDefault(true);
   auto* cancel = new QPushButton(this);
   cancel->setObjectName(QStringLiteral("Command2"));
-  cancel->setAutoDefault(false);
   g->addWidget(ok, 10, 2);
   g->addWidget(cancel, 10, 3);
   g->setSizeConstraint(QLayout::SetFixedSize);
@@ -108,6 +107,7 @@ gpswpl::gpswpl(QWidget* parent)
   SetHelpContext(this, kHelpTopic);
   combo1_->clear();
   SetTexts_gpswpl(this);
+  ui::SetWindowButtons(this, ok, cancel);
   WaypointSentenceSettings& s = shared().wpl;
   s = ReadWaypointSentenceSettings();
   {

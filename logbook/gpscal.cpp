@@ -10,6 +10,7 @@
 
 #include "logbook/logcalendar.h"
 #include "logbook/logselection.h"
+#include "platform/ui/windowkeys.h"
 #include "store/nightcues.h"
 
 namespace bw::logbook {
@@ -76,7 +77,6 @@ gpscal::gpscal(QWidget* parent)
   auto button = [this](const char* name, const char* text, int x) {
     auto* b = new QPushButton(QLatin1String(text), this);
     b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
     b->setGeometry(x / kTwip, 2940 / kTwip, 900 / kTwip, 300 / kTwip);
     return b;
   };
@@ -84,6 +84,8 @@ gpscal::gpscal(QWidget* parent)
   connect(button("vorigemaand", "<", 1100), &QPushButton::clicked, this, [this] { vorigemaand_Click(); });
   connect(button("volgendemaand", ">", 2116), &QPushButton::clicked, this, [this] { volgendemaand_Click(); });
   connect(button("volgendjaar", ">>", 3132), &QPushButton::clicked, this, [this] { volgendjaar_Click(); });
+  // A date is picked with the mouse; no button answers Enter or Esc.
+  ui::SetWindowButtons(this, nullptr, nullptr);
 
   // The field's date; a text that is no date gives today.
   const QLineEdit* target = CalendarTarget();

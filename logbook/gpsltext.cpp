@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,6 +21,7 @@
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/logentrytypes.h"
 #include "store/state.h"
 #include "texts/logbook_texts.h"
@@ -51,10 +51,8 @@ gpsltext::gpsltext(QWidget* parent)
   ltext_->installEventFilter(this);
   auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
   ok->setObjectName(QStringLiteral("ok"));
-  ok->setAutoDefault(false);
   auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
   cancel->setObjectName(QStringLiteral("cancel"));
-  cancel->setAutoDefault(false);
   // Only turns the latitude and longitude into the position text; never shown.
   Position1_ = new position(this);
   Position1_->setObjectName(QStringLiteral("Position1"));
@@ -78,6 +76,8 @@ gpsltext::gpsltext(QWidget* parent)
 
   SetHelpContext(this, 1086);
   SetTexts_gpsltext(this);
+  // Cancel answers Esc (the close box only closes); Ok is no default button.
+  ui::SetWindowButtons(this, nullptr, cancel);
   SetupPositionControl(*Position1_, 0);
 
   // The user's own types, sorted; the program's own are not offered.
@@ -182,15 +182,6 @@ void gpsltext::Unload() {
 void gpsltext::closeEvent(QCloseEvent* e) {
   Unload();
   QDialog::closeEvent(e);
-}
-
-void gpsltext::keyPressEvent(QKeyEvent* e) {
-  // Escape is the Cancel button; the close box only closes.
-  if (e->key() == Qt::Key_Escape) {
-    cancel_Click();
-    return;
-  }
-  QDialog::keyPressEvent(e);
 }
 
 bool gpsltext::eventFilter(QObject* watched, QEvent* event) {

@@ -2,11 +2,12 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include "platform/ui/windowkeys.h"
 
 namespace bw {
 
@@ -24,13 +25,11 @@ gpsmlog::gpsmlog(QWidget* parent)
   auto button = [this](const char* name, const char* text) {
     auto* b = new QPushButton(QLatin1String(text), this);
     b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
     return b;
   };
   QPushButton* cancel = button("Command1", "&Cancel");
   QPushButton* overwrite = button("Command2", "&Overwrite");
   QPushButton* append = button("Command3", "&Append");
-  overwrite->setDefault(true);
   auto* row = new QHBoxLayout;
   row->addWidget(cancel);
   row->addWidget(overwrite);
@@ -43,6 +42,8 @@ gpsmlog::gpsmlog(QWidget* parent)
   connect(append, &QPushButton::clicked, this, [this] { Command3_Click(); });
 
   SetTexts_gpsmlog(this);
+  // The dialog has no other way out: Enter overwrites, Escape cancels.
+  ui::SetWindowButtons(this, overwrite, cancel);
   adjustSize();
   setFixedSize(sizeHint());
   if (const QScreen* s = QGuiApplication::primaryScreen()) {
@@ -68,20 +69,6 @@ void gpsmlog::Command2_Click() {
 void gpsmlog::Command3_Click() {
   ExistingFile().ExistingFileAppend = true;
   accept();
-}
-
-void gpsmlog::keyPressEvent(QKeyEvent* e) {
-  // Escape is the Cancel button, Enter the default button Overwrite; the dialog has no
-  // other way out.
-  if (e->key() == Qt::Key_Escape) {
-    Command1_Click();
-    return;
-  }
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    Command2_Click();
-    return;
-  }
-  QDialog::keyPressEvent(e);
 }
 
 }  // namespace bw

@@ -22,9 +22,6 @@ class gpsmlog : public QDialog {
   void Command2_Click();  // Overwrite
   void Command3_Click();  // Append
   void reject() override;
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
 };
 
 }  // namespace bw

@@ -1,6 +1,5 @@
 #include "logbook/gpspllog.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 
 #include "store/state.h"
@@ -31,15 +30,6 @@ void gpspllog::Command1_Click() {
 void gpspllog::Command2_Click() {
   shared().mainwin.LogSql.clear();
   QDialog::reject();
-}
-
-void gpspllog::keyPressEvent(QKeyEvent* e) {
-  // Escape is the Cancel button; the close box (reject) keeps the earlier selection.
-  if (e->key() == Qt::Key_Escape) {
-    Command2_Click();
-    return;
-  }
-  QDialog::keyPressEvent(e);
 }
 
 }  // namespace bw::logbook

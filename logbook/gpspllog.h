@@ -12,9 +12,6 @@ class gpspllog : public LogPeriodWindow {
   explicit gpspllog(QWidget* parent = nullptr);
   void Command1_Click();
   void Command2_Click();
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
 };
 
 }  // namespace bw::logbook

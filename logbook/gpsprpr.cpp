@@ -16,6 +16,7 @@
 #include "logbook/spoolrender.h"
 #include "platform/print/printers.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 
 namespace bw {
@@ -48,6 +49,8 @@ gpsprpr::gpsprpr(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWi
 
 void gpsprpr::Load() {
   SetTexts_gpsprpr(this);
+  // Cancel is pressed, not keyed: neither Enter nor Esc stops a run by itself.
+  ui::SetWindowButtons(this, nullptr, nullptr);
   if (const QScreen* s = QGuiApplication::primaryScreen())
     move(s->geometry().center() - QPoint(width() / 2, height() / 2));
   const printing::SpoolJob& s = printing::Spool();

@@ -24,6 +24,7 @@
 #include "platform/paths/winpath.h"
 #include "platform/print/printers.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/database/databaseui.h"
 #include "store/setup/setuplink.h"
 #include "store/state.h"
@@ -150,6 +151,7 @@ gpstshow::~gpstshow() { layers_.clear(); }
 void gpstshow::Form_Load() {
   SetHelpContext(this, 1061);
   SetTexts_gpstshow(this);
+  ui::SetWindowButtons(this, nullptr, nullptr);
   if (!shared().mainwin.PrinterOk) item("m_print")->setVisible(false);
   printing_ = false;
   item("s_current")->setChecked(true);

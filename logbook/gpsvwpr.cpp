@@ -24,6 +24,7 @@
 #include "platform/print/printers.h"
 #include "platform/settings/settingsstore.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
 #include "store/state.h"
 #include "store/typednumber.h"
@@ -62,7 +63,6 @@ gpsvwpr::gpsvwpr(QWidget* parent) : QDialog(parent) {
   auto button = [this, bar](const char* name, const char* text) {
     auto* b = new QPushButton(QLatin1String(text), panel1_);
     b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
     bar->addWidget(b);
     return b;
   };
@@ -75,7 +75,6 @@ gpsvwpr::gpsvwpr(QWidget* parent) : QDialog(parent) {
   for (int i = 0; i < 4; ++i) {
     pageButtons_[i] = new QPushButton(QLatin1String(pageTexts[i]), panel1_);
     pageButtons_[i]->setObjectName(QStringLiteral("PageButton(%1)").arg(i));
-    pageButtons_[i]->setAutoDefault(false);
     pageButtons_[i]->setEnabled(false);
     bar->addWidget(pageButtons_[i]);
     connect(pageButtons_[i], &QPushButton::clicked, this, [this, i] { PageButton_Click(i); });
@@ -100,7 +99,6 @@ gpsvwpr::gpsvwpr(QWidget* parent) : QDialog(parent) {
   rows->addWidget(tooWide_);
   idle_ = new QPushButton(QStringLiteral("Idle"), this);
   idle_->setObjectName(QStringLiteral("Idle"));
-  idle_->setAutoDefault(false);
 
   picParent_ = new QWidget(this);
   picParent_->setObjectName(QStringLiteral("PicParent"));
@@ -144,6 +142,7 @@ double gpsvwpr::pxPerMmY() const { return (logicalDpiY() > 0 ? logicalDpiY() : 9
 
 void gpsvwpr::Load() {
   SetTexts_gpsvwpr(this);
+  ui::SetWindowButtons(this, nullptr, nullptr);
   place();
   picVP_->resize(int(std::lround(printing::PrintPageWidthMm() * pxPerMmX())),
                  int(std::lround(printing::PrintPageHeightMm() * pxPerMmY())));

@@ -17,6 +17,7 @@
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
 #include "store/state.h"
 
@@ -57,7 +58,6 @@ LogPeriodWindow::LogPeriodWindow(const QString& name, int helpTopic, bool dateTi
   auto button = [this](const char* objectName, const char* designed) {
     auto* b = new QPushButton(QLatin1String(designed), this);
     b->setObjectName(QLatin1String(objectName));
-    b->setAutoDefault(false);
     return b;
   };
   from_ = field("from");
@@ -89,7 +89,6 @@ LogPeriodWindow::LogPeriodWindow(const QString& name, int helpTopic, bool dateTi
   list_->setMinimumSize(180, 160);
 
   Command1_ = button("Command1", "&Ok");
-  Command1_->setDefault(true);
   Command2_ = button("Command2", "&Cancel");
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -106,6 +105,7 @@ LogPeriodWindow::LogPeriodWindow(const QString& name, int helpTopic, bool dateTi
   connect(Command3_, &QPushButton::clicked, this, [this] { Command3_Click(); });
   connect(Command4_, &QPushButton::clicked, this, [this] { Command4_Click(); });
   if (helpTopic) SetHelpContext(this, helpTopic);
+  ui::SetWindowButtons(this, Command1_, Command2_);
 }
 
 void LogPeriodWindow::fillTypes(const std::function<bool(const QString&)>& offered) {

@@ -16,6 +16,7 @@
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 #include "texts/printing_texts.h"
 
@@ -52,10 +53,8 @@ PrintListWindow::PrintListWindow(QWidget* parent, const QString& name, int helpT
   main->addLayout(lists);
   Command1 = new QPushButton(QStringLiteral("&Ok"), this);
   Command1->setObjectName(QStringLiteral("Command1"));
-  Command1->setDefault(true);
   Command2 = new QPushButton(QStringLiteral("&Cancel"), this);
   Command2->setObjectName(QStringLiteral("Command2"));
-  Command2->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(Command1);
@@ -69,6 +68,7 @@ PrintListWindow::PrintListWindow(QWidget* parent, const QString& name, int helpT
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(List1, &QListWidget::itemDoubleClicked, this, [this] { Command1_Click(); });
+  ui::SetWindowButtons(this, Command1, Command2);
   SetHelpContext(this, helpTopic);
 }
 

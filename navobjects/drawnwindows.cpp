@@ -11,6 +11,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 
@@ -31,13 +32,12 @@ DrawnSaveDialog::DrawnSaveDialog(const QString& name, int maxLength, QWidget* pa
   save_ = new QPushButton(this);
   save_->setObjectName(QStringLiteral("Command1"));
   save_->setGeometry(8, 66, 80, 24);
-  save_->setDefault(true);
   cancel_ = new QPushButton(this);
   cancel_->setObjectName(QStringLiteral("Command2"));
   cancel_->setGeometry(96, 66, 80, 24);
-  cancel_->setAutoDefault(false);
   connect(save_, &QPushButton::clicked, this, [this] { Command1_Click(); });
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);  // Esc does the same
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  ui::SetWindowButtons(this, save_, cancel_);
 }
 
 void DrawnSaveDialog::setButtonsEnabled(bool on) {

@@ -19,6 +19,7 @@
 #include "platform/jet/value.h"
 #include "platform/ui/formcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
@@ -52,7 +53,6 @@ gpsewp::gpsewp(int32_t waypoint, QWidget* parent) : QDialog(parent), waypoint_(w
   approachable->setLayoutDirection(Qt::RightToLeft);
   auto* memo = ui::control<QPlainTextEdit>(this, "memo", 8, 216, 302, 70);
   auto* ok = ui::control<QPushButton>(this, "c_ok", 8, 300, 70, 24);
-  ok->setDefault(true);
   auto* del = ui::control<QPushButton>(this, "c_delete", 84, 300, 70, 24);
   auto* move = ui::control<QPushButton>(this, "c_move", 160, 300, 70, 24);
   auto* cancel = ui::control<QPushButton>(this, "c_cancel", 236, 300, 70, 24);
@@ -63,6 +63,7 @@ gpsewp::gpsewp(int32_t waypoint, QWidget* parent) : QDialog(parent), waypoint_(w
 
   SetWindowHelp(this, 1004);
   SetTexts_gpsewp(this);
+  ui::SetWindowButtons(this, ok, cancel);
   SetupPositionControl(*pos, 0);
   const auto& db = shared().db.MainDb;
   try {

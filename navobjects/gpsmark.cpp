@@ -22,6 +22,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/ui/formcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
@@ -53,12 +54,8 @@ gpsmark::gpsmark(QWidget* parent) : QDialog(parent), timer_(new QTimer(this)) {
   approachable->setLayoutDirection(Qt::RightToLeft);
   ui::control<QPlainTextEdit>(this, "memo", 8, 192, 282, 80);
   auto* ok = ui::control<QPushButton>(this, "c_ok", 8, 284, 80, 24);
-  ok->setAutoDefault(false);
-  ok->setDefault(true);  // Enter confirms, as in the other waypoint dialogs
   auto* cancel = ui::control<QPushButton>(this, "c_cancel", 100, 284, 80, 24);
-  cancel->setAutoDefault(false);
   auto* average = ui::control<QPushButton>(this, "Command1", 192, 284, 90, 24);
-  average->setAutoDefault(false);
   auto* pos = ui::control<position>(this, "Position1", -1000, -1000, 200, 40);  // formats only
   timer_->setObjectName(QStringLiteral("Timer1"));
   timer_->setInterval(1000);
@@ -72,6 +69,8 @@ gpsmark::gpsmark(QWidget* parent) : QDialog(parent), timer_(new QTimer(this)) {
   SetWindowHelp(this, 1077);
   s.mainwin.menu(QStringLiteral("w_mark")).enabled = false;
   SetTexts_gpsmark(this);
+  // Ok is no default button: Enter in a field stores nothing.
+  ui::SetWindowButtons(this, nullptr, cancel);
   SetupPositionControl(*pos, 0);
   pos->setDisplay(true);
   average->setVisible(s.mainwin.MarkCurrentPosition);

@@ -11,6 +11,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 
@@ -142,11 +143,8 @@ gpsrout::gpsrout(const QString& description, int32_t route, QWidget* parent) : Q
   auto* cancel = new QPushButton(this);
   cancel->setObjectName(QStringLiteral("Command3"));
   cancel->setGeometry(372, 290, 80, 24);
-  // Neither Enter nor Escape presses Ok or Cancel.
-  for (QPushButton* b : findChildren<QPushButton*>()) {
-    b->setAutoDefault(false);
-    b->setDefault(false);
-  }
+  // Neither Enter nor Escape presses Ok or Cancel (Escape in the route's list is its own).
+  ui::SetWindowButtons(this, nullptr, nullptr);
   connect(add, &QPushButton::clicked, this, [this] { Add(); });
   connect(wplist_, &QListWidget::itemDoubleClicked, this, [this] { Add(); });
   connect(remove, &QPushButton::clicked, this, [this] { Remove(); });

@@ -14,6 +14,7 @@
 #include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
@@ -32,7 +33,6 @@ gpsselrt::gpsselrt(QWidget* parent) : QDialog(parent) {
   check1_->setObjectName(QStringLiteral("Check1"));
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("Command1"));
-  ok->setDefault(true);
   auto* cancel = new QPushButton(this);
   cancel->setObjectName(QStringLiteral("Command2"));
   auto* buttons = new QHBoxLayout;
@@ -52,6 +52,7 @@ gpsselrt::gpsselrt(QWidget* parent) : QDialog(parent) {
     route_->setText(item->text());
     Command1_Click();
   });
+  ui::SetWindowButtons(this, ok, cancel);
   Load();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 
@@ -56,13 +57,13 @@ gpsswps::gpsswps(QWidget* parent) : QDialog(parent) {
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("Command1"));
   ok->setGeometry(Twips(84, 2520, 1020, 348));
-  ok->setDefault(true);
   auto* cancel = new QPushButton(this);
   cancel->setObjectName(QStringLiteral("Command2"));
   cancel->setGeometry(Twips(1176, 2520, 1020, 348));
   connect(ok, &QPushButton::clicked, this, &gpsswps::Command1_Click);
   connect(cancel, &QPushButton::clicked, this, &gpsswps::Command2_Click);
   connect(list1_, &QListWidget::itemDoubleClicked, this, [this] { Command1_Click(); });
+  ui::SetWindowButtons(this, ok, cancel);
   Load();
 }
 

@@ -11,6 +11,7 @@
 #include "navobjects/trackstore.h"
 #include "platform/jet/database.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 
@@ -46,7 +47,6 @@ gpstrack::gpstrack(QWidget* parent) : QDialog(parent) {
   command1_ = new QPushButton(this);
   command1_->setObjectName(QStringLiteral("Command1"));
   command1_->setGeometry(40, 226, 90, 26);
-  command1_->setDefault(true);
   command2_ = new QPushButton(this);
   command2_->setObjectName(QStringLiteral("Command2"));
   command2_->setGeometry(150, 226, 90, 26);
@@ -59,6 +59,7 @@ gpstrack::gpstrack(QWidget* parent) : QDialog(parent) {
   });
 
   SetTexts_gpstrack(this);
+  ui::SetWindowButtons(this, command1_, command2_);
   if (const auto& db = shared().db.MainDb) {
     try {
       const QStringList tracks = TrackDescriptions(*db);

@@ -18,6 +18,7 @@
 #include "platform/jet/database.h"
 #include "platform/ui/formcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
 #include "store/state.h"
 #include "store/typednumber.h"
@@ -48,7 +49,6 @@ gpstrrt::gpstrrt(QWidget* parent) : QWidget(parent) {
   waypoints_ = ui::control<QRadioButton>(this, "waypoints", 160, 64, 130, 20);
   xte_ = ui::control<QRadioButton>(this, "xte", 160, 86, 130, 20);
   command1_ = ui::control<QPushButton>(this, "Command1", 60, 130, 90, 26);
-  command1_->setDefault(true);
   command2_ = ui::control<QPushButton>(this, "Command2", 160, 130, 90, 26);
   connect(command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(command2_, &QPushButton::clicked, this, [this] {
@@ -57,6 +57,7 @@ gpstrrt::gpstrrt(QWidget* parent) : QWidget(parent) {
 
   SetWindowHelp(this, 1070);
   SetTexts_gpstrrt(this);
+  ui::SetWindowButtons(this, command1_, command2_);
   const auto& s = shared().settings;
   const auto& t = shared().texts;
   const QString unit = s.Units == QLatin1String("Nm")   ? t.WordNm

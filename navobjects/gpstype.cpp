@@ -14,6 +14,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/paths/winpath.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/files.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
@@ -76,17 +77,17 @@ gpsetype::gpsetype(DescriptionResult& result, QWidget* parent) : QDialog(parent)
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("Command1"));
   ok->setGeometry(6, 150, 80, 24);
-  ok->setAutoDefault(false);  // Enter does not confirm
   auto* cancel = new QPushButton(this);
   cancel->setObjectName(QStringLiteral("Command2"));
   cancel->setGeometry(100, 150, 80, 24);
-  cancel->setAutoDefault(false);
   connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(browseButton, &QPushButton::clicked, this, [this] { browse(); });
 
   SetWindowHelp(this, 1002);
   SetTexts_gpsetype(this);
+  // Ok is no default button and neither is Browse: Enter in a field presses nothing.
+  ui::SetWindowButtons(this, nullptr, cancel);
   description_->setText(result_.description);
   filenaam_->setText(result_.filenaam);
   if (!filenaam_->text().trimmed().isEmpty()) LoadIconPreview(picture_, filenaam_->text());

@@ -15,6 +15,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/ui/formcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
@@ -80,14 +81,14 @@ gpsewps::gpsewps(WaypointResult& result, QWidget* parent) : QDialog(parent), res
   approachable->setLayoutDirection(Qt::RightToLeft);
   ui::control<QPlainTextEdit>(this, "memo", 8, 244, 282, 80);
   auto* ok = ui::control<QPushButton>(this, "c_ok", 8, 332, 80, 24);
-  ok->setAutoDefault(false);  // Enter in a field does not accept the dialog
   auto* cancel = ui::control<QPushButton>(this, "c_cancel", 100, 332, 80, 24);
-  cancel->setAutoDefault(false);
   connect(ok, &QPushButton::clicked, this, [this] { c_ok_Click(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   SetWindowHelp(this, 1004);
   SetTexts_gpsewps(this);
+  // Ok is no default button: Enter in a field does not accept the dialog.
+  ui::SetWindowButtons(this, nullptr, cancel);
   SetupPositionControl(*pos, 0);
   result_.cancel = true;
   FillKeyCombo(types, QStringLiteral("SELECT * FROM [Waypoint types]"), QStringLiteral("description"),

@@ -14,6 +14,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 
@@ -176,14 +177,13 @@ gpseznw::gpseznw(ZonePointResult& result, QWidget* parent) : QDialog(parent), re
   auto* cancel = new QPushButton(this);
   cancel->setObjectName(QStringLiteral("c_cancel"));
   cancel->setGeometry(96, 112, 80, 24);
-  // No default button: Enter in a field does not accept the dialog.
-  ok->setAutoDefault(false);
-  cancel->setAutoDefault(false);
   connect(ok, &QPushButton::clicked, this, [this] { c_ok_Click(); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc does the same
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   SetWindowHelp(this, kHelpZones);
   SetTexts_gpseznw(this);
+  // No default button: Enter in a field does not accept the dialog.
+  ui::SetWindowButtons(this, nullptr, cancel);
   SetupPositionControl(*position_, 0);
   result_.cancel = true;
   FillKeyCombo(datum_, QStringLiteral("Datums"), QStringLiteral("description"), QStringLiteral("datum"), false,
@@ -222,7 +222,6 @@ gpsznw::gpsznw(int32_t zone, QWidget* parent) : QDialog(parent), zone_(zone) {
     buttons[i] = new QPushButton(this);
     buttons[i]->setObjectName(QLatin1String(names[i]));
     buttons[i]->setGeometry(2604 / kTwip, tops[i] / kTwip, 1188 / kTwip, 348 / kTwip);
-    buttons[i]->setAutoDefault(false);
   }
   position_ = new position(this);
   position_->setObjectName(QStringLiteral("Position1"));
@@ -239,6 +238,8 @@ gpsznw::gpsznw(int32_t zone, QWidget* parent) : QDialog(parent), zone_(zone) {
 
   SetWindowHelp(this, kHelpZones);
   SetTexts_gpsznw(this);
+  // New, Edit and Delete: none of them is pressed by Enter or Esc.
+  ui::SetWindowButtons(this, nullptr, nullptr);
   SetupPositionControl(*position_, 0);
   Refill();
   result.datum = 0;

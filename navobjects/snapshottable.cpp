@@ -10,6 +10,7 @@
 #include "geodesy/position.h"
 #include "geodesy/positionsetup.h"
 #include "navobjects/tablelist.h"
+#include "platform/ui/windowkeys.h"
 #include "store/layout/formlayout.h"
 #include "store/state.h"
 
@@ -41,6 +42,8 @@ SnapshotTableWindow::SnapshotTableWindow(const QString& name, const QString& men
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Grid1_DblClick(); });
   SetWindowHelp(this, helpTopic);
   shared().mainwin.menu(menuItem_).enabled = false;
+  // A table and no buttons: Enter and Esc press nothing.
+  ui::SetWindowButtons(this, nullptr, nullptr);
 }
 
 SnapshotTableWindow::~SnapshotTableWindow() { Unload(); }

@@ -18,6 +18,7 @@
 #include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/keypads/keypads.h"
 #include "store/numbers.h"
 #include "store/state.h"
@@ -132,6 +133,8 @@ TableListWindow::TableListWindow(Setup setup, QWidget* parent) : QWidget(parent)
   connect(Command3_, &QPushButton::clicked, this, [this] { Command3_Click(); });
   if (Command4_) connect(Command4_, &QPushButton::clicked, this, [this] { Command4_Click(); });
   connect(list_, &QListView::doubleClicked, this, [this] { Command2_Click(); });
+  // New, Edit and Delete: none of them is pressed by Enter or Esc.
+  ui::SetWindowButtons(this, nullptr, nullptr);
 }
 
 TableListWindow::~TableListWindow() = default;
@@ -404,15 +407,15 @@ DescriptionDialog::DescriptionDialog(const QString& name, int widthTwips, int he
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("Command1"));
   ok->setGeometry(8, 40, 80, 24);
-  ok->setDefault(true);
   auto* cancelButton = new QPushButton(this);
   cancelButton->setObjectName(QStringLiteral("Command2"));
   cancelButton->setGeometry(96, 40, 80, 24);
   connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
-  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);  // Esc does the same
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
   SetWindowHelp(this, helpTopic);
   setTexts(this);
+  ui::SetWindowButtons(this, ok, cancelButton);
   description_->setText(result_);
   cancel_ = true;
 }

@@ -19,6 +19,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/paths/winpath.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "ships/gpscinfo.h"
 #include "ships/infoicons.h"
 #include "store/database/databaseui.h"
@@ -96,7 +97,6 @@ gpsainfo::gpsainfo(QWidget* parent) : QDialog(parent) {
   auto* browse = new QPushButton(QStringLiteral("...."), this);
   browse->setObjectName(QStringLiteral("Command1"));
   browse->setGeometry(Twips(5100, 940, 360, 330));
-  browse->setAutoDefault(false);
   connect(browse, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
   check1_ = new QCheckBox(QStringLiteral("Only on this chart"), this);
@@ -109,15 +109,12 @@ gpsainfo::gpsainfo(QWidget* parent) : QDialog(parent) {
   auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
   ok->setObjectName(QStringLiteral("c_ok"));
   ok->setGeometry(Twips(1200, 2700, 1215, 375));
-  ok->setDefault(true);
   auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
   cancel->setObjectName(QStringLiteral("c_cancel"));
   cancel->setGeometry(Twips(2640, 2700, 1215, 375));
-  cancel->setAutoDefault(false);
   delete_ = new QPushButton(this);
   delete_->setObjectName(QStringLiteral("Command2"));
   delete_->setGeometry(Twips(4080, 2700, 1215, 375));
-  delete_->setAutoDefault(false);
   delete_->hide();
   connect(ok, &QPushButton::clicked, this, [this] { c_ok_Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { c_cancel_Click(); });
@@ -138,6 +135,8 @@ void gpsainfo::Form_Load() {
   auto& st = shared();
   auto& m = st.mainwin;
   SetTexts_gpsainfo(this);
+  // No button is named the default or the cancel one: Enter stores nothing, Esc drops nothing.
+  ui::SetWindowButtons(this, nullptr, nullptr);
   SetupPositionControl(*position1_, 0);
   // The position shows whole, hemisphere letters included, under the user's grid and decimals.
   if (const int extra = PositionLabelShortfall(*position_, *position1_); extra > 0) {

@@ -12,6 +12,7 @@
 #include "platform/paths/programfolder.h"
 #include "platform/paths/winpath.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "ships/infoicons.h"
 #include "store/database/databaseui.h"
 #include "store/database/infodbfile.h"
@@ -82,12 +83,12 @@ gpscinfo::gpscinfo(QWidget* parent) : QWidget(parent) {
   auto* create = new QPushButton(QStringLiteral("&Create"), this);
   create->setObjectName(QStringLiteral("Command1"));
   create->setGeometry(Twips(1200, 2000, 1215, 375));
-  create->setDefault(true);
   auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
   cancel->setObjectName(QStringLiteral("Command2"));
   cancel->setGeometry(Twips(2760, 2000, 1215, 375));
   connect(create, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  ui::SetWindowButtons(this, create, cancel);
 
   Form_Load();
 }

@@ -15,6 +15,7 @@
 #include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
@@ -69,6 +70,7 @@ gpscall::gpscall(const CallTarget& target, QWidget* parent) : QDialog(parent), t
 
   navobjects::SetWindowHelp(this, kHelpTopic);
   SetTexts_gpscall(this);
+  ui::SetWindowButtons(this, nullptr, cancel);
   sname_->setText(target_.CallShipName);
   telephone_->setText(target_.CallShipTelephone);
 }
@@ -129,13 +131,13 @@ gpscship::gpscship(QWidget* parent) : QWidget(parent) {
   auto* call = new QPushButton(this);
   call->setObjectName(QStringLiteral("Command5"));
   call->setGeometry(206, 8, 86, 26);
-  call->setDefault(true);
   auto* cancel = new QPushButton(this);
   cancel->setObjectName(QStringLiteral("Command1"));
   cancel->setGeometry(206, 42, 86, 26);
   connect(call, &QPushButton::clicked, this, [this] { Command5_Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(list_, &QListWidget::itemDoubleClicked, this, [this] { Command5_Click(); });
+  ui::SetWindowButtons(this, call, cancel);
   Load();
 }
 

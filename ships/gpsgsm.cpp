@@ -9,6 +9,7 @@
 
 #include "geodesy/windowfields.h"
 #include "platform/help/help.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 #include "texts/ships_texts.h"
 #include "texts/textbinding.h"
@@ -93,12 +94,12 @@ gpsgsm::gpsgsm(QWidget* parent) : QWidget(parent) {
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("Command1"));
   ok->setGeometry(100, 250, 80, 26);
-  ok->setDefault(true);
   auto* cancel = new QPushButton(this);
   cancel->setObjectName(QStringLiteral("Command2"));
   cancel->setGeometry(190, 250, 80, 26);
   connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  ui::SetWindowButtons(this, ok, cancel);
 
   Load();
 }

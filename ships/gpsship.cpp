@@ -6,6 +6,7 @@
 
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/state.h"
 #include "texts/ships_texts.h"
 
@@ -38,12 +39,12 @@ gpseship::gpseship(ShipResult& result, QWidget* parent) : QDialog(parent), resul
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("Command1"));
   ok->setGeometry(100, 72, 80, 26);
-  ok->setDefault(true);
   auto* cancel = new QPushButton(this);
   cancel->setObjectName(QStringLiteral("Command2"));
   cancel->setGeometry(190, 72, 80, 26);
   connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc does the same
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  ui::SetWindowButtons(this, ok, cancel);
 
   navobjects::SetWindowHelp(this, kHelpTopic);
   SetTexts_gpseship(this);

@@ -10,6 +10,7 @@
 #include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
@@ -77,12 +78,12 @@ gpsetel::gpsetel(TelephoneResult& result, QWidget* parent) : QDialog(parent), re
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("Command1"));
   ok->setGeometry(100, 134, 80, 26);
-  ok->setDefault(true);
   auto* cancel = new QPushButton(this);
   cancel->setObjectName(QStringLiteral("Command2"));
   cancel->setGeometry(190, 134, 80, 26);
   connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc does the same
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  ui::SetWindowButtons(this, ok, cancel);
 
   navobjects::SetWindowHelp(this, kHelpTopic);
   SetTexts_gpsetel(this);
@@ -180,13 +181,13 @@ gpsseltel::gpsseltel(QWidget* parent) : QDialog(parent) {
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("Command5"));
   ok->setGeometry(40, 204, 80, 26);
-  ok->setDefault(true);
   auto* cancel = new QPushButton(this);
   cancel->setObjectName(QStringLiteral("Command1"));
   cancel->setGeometry(140, 204, 80, 26);
   connect(ok, &QPushButton::clicked, this, [this] { Command5_Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(list_, &QListWidget::itemDoubleClicked, this, [this] { Command5_Click(); });
+  ui::SetWindowButtons(this, ok, cancel);
 
   navobjects::SetWindowHelp(this, kPickHelpTopic);
   SetTexts_gpsseltel(this);

@@ -106,7 +106,9 @@ TEST(MarkWaypoint, HandedOverPositionAndNoAverageButton) {
   EXPECT_FALSE(shared().chart.RequestRedraw);  // no selection: no redraw asked
 }
 
-TEST(MarkWaypoint, EnterPressesOkAndALongPositionIsShownWhole) {
+// Ok is no default button: Enter in the description stores nothing and leaves the window
+// open; Ok stores the waypoint.
+TEST(MarkWaypoint, EnterStoresNothingAndALongPositionIsShownWhole) {
   NavDatabase d;
   d.addType("Buoy");
   d.addGroup("Harbour");
@@ -126,6 +128,9 @@ TEST(MarkWaypoint, EnterPressesOkAndALongPositionIsShownWhole) {
   desc->setFocus();
   desc->setText("Entered");
   QTest::keyClick(desc, Qt::Key_Return);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(d.count("SELECT count(*) FROM Waypoints WHERE description = 'Entered'"), 0);
+  w.findChild<QPushButton*>("c_ok")->click();
   EXPECT_EQ(w.result(), QDialog::Accepted);
   EXPECT_EQ(d.count("SELECT count(*) FROM Waypoints WHERE description = 'Entered'"), 1);
 }
