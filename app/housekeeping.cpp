@@ -11,6 +11,7 @@
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/state.h"
+#include "texts/comm_texts.h"
 
 namespace bw {
 
@@ -112,17 +113,29 @@ void Housekeeping::tick(const QDateTime& now) {
 
   if (win.LogEntryPending && hooks_.writePendingLogEntry) hooks_.writePendingLogEntry();
 
-  if (shared().settings.ShipsCommunication != 0)
+  if (shared().settings.ShipsCommunication != 0) {
     answerShipCalls();
-  else
+  } else {
     modemReported_ = false;  // switched on again later: a new failure is told again
+    stopAnswering();
+  }
   readModem();
+}
+
+void Housekeeping::stopAnswering() {
+  // Switched off: the port answering opened is given back, free for a transfer or the NMEA
+  // ports.
+  if (!answeringOpened_) return;
+  answeringOpened_ = false;
+  comm::CommControl* port = hooks_.modemPort ? hooks_.modemPort() : nullptr;
+  if (port && port->PortOpen()) port->setPortOpen(false);
 }
 
 void Housekeeping::modemFailure(comm::CommControl& port, const QString& why) {
   // Answering stays switched on (the setting is the user's) and the next ticks try the
   // port again, so a modem plugged in later answers; the user is told once.
   if (port.PortOpen()) port.setPortOpen(false);
+  answeringOpened_ = false;
   if (modemReported_) return;
   modemReported_ = true;
   const QString& fallback = shared().texts.MsgCommSettingsNotCorrectPlease;
@@ -144,10 +157,12 @@ void Housekeeping::answerShipCalls() {
                           .join(QLatin1Char(',')));
     port->setInputLen(0);
     port->setHandshaking(s.ShipsHandshake);
+    port->setUse(ShipAnsweringUse());
     if (!port->setPortOpen(true)) {
-      modemFailure(*port, port->failureText());
+      modemFailure(*port, PortNotOpenedText(*port, QString()));
       return;
     }
+    answeringOpened_ = true;
     if (!port->Output(QStringLiteral("Ats0=1\r"))) {
       modemFailure(*port, port->failureText());
       return;

@@ -49,6 +49,7 @@ class Housekeeping {
 
   // The modem answering part alone (steps that touch the port).
   void answerShipCalls();
+  void stopAnswering();
   void readModem();
 
  private:
@@ -57,6 +58,7 @@ class Housekeeping {
   Hooks hooks_;
   bool running_ = false;
   bool modemReported_ = false;  // the modem's failure was told; cleared when it works again
+  bool answeringOpened_ = false;  // the modem port is open for answering: closed when it is switched off
 };
 
 // Sizes the three graph arrays from GraphInterval and GraphLength: indices 0 to

@@ -292,24 +292,10 @@ void DownloadWindow::c_ok_Click() {
 
   setBusy();
 
-  // Port set-up: every step is tried, failures are collected.
-  bool failed = false;
+  // Port set-up: a failure is told after the Magellan steps, which run all the same.
+  QString refusal = texts.MsgCommSettingsNotCorrectPlease;
   comm::CommControl* port = link.garminPort ? link.garminPort() : nullptr;
-  if (!port) {
-    failed = true;
-  } else {
-    if (port->PortOpen()) port->setPortOpen(false);
-    bool numeric = false;
-    const int number = s.settings.PortNumber[0].trimmed().toInt(&numeric);
-    if (numeric && number >= 1 && number <= 255)
-      port->setCommPort(number);
-    else
-      failed = true;
-    port->setSettings(isGarmin ? QStringLiteral("9600,n,8,1") : QStringLiteral("4800,n,8,1"));
-    port->setRThreshold(1);
-    port->setInputLen(0);
-    if (!failed && !port->setPortOpen(true)) failed = true;
-  }
+  const bool failed = !port || !OpenReceiverPortFor(*port, !isGarmin, &refusal);
   if (!isGarmin) {
     if (QTimer* lines = link.gpstimer ? link.gpstimer() : nullptr) lines->start();
     progress_->setRange(0, 10);
@@ -326,7 +312,7 @@ void DownloadWindow::c_ok_Click() {
     }
   }
   if (failed) {
-    ui::ShowMessage(texts.MsgCommSettingsNotCorrectPlease, ui::Icon::Exclamation);
+    ui::ShowMessage(refusal, ui::Icon::Exclamation);
     // Idle again: the user may change the choices before trying again.
     returnToIdle(true);
     return;
@@ -389,6 +375,7 @@ void DownloadWindow::c_ok_Click() {
 
   const int productId = link.ReceiverProductId ? link.ReceiverProductId() : 0;
   if (productId == 156) {
+    if (port->PortOpen()) port->setPortOpen(false);
     ui::ShowMessage(texts.MsgCannotReceiveData, ui::Icon::Exclamation);
     returnToIdle(true);
     return;
@@ -526,6 +513,7 @@ void DownloadWindow::TransferComplete() {
   unsetCursor();
   ok_->setEnabled(true);
   cancel_->setEnabled(true);
+  releasePortLater();
   switch (kind_) {
     case Kind::Waypoints:
       setChoicesEnabled(true);
@@ -548,6 +536,17 @@ void DownloadWindow::TransferComplete() {
       break;
     }
   }
+}
+
+void DownloadWindow::releasePortLater() {
+  // Called from inside the packet handler, which acknowledges the transfer-complete packet
+  // after it returns; a new OK in the meantime opens the port again for itself.
+  QTimer::singleShot(0, this, [this] {
+    if (hourglass_ || closing_) return;
+    if (QTimer* lines = downloadLink().gpstimer ? downloadLink().gpstimer() : nullptr) lines->stop();
+    if (comm::CommControl* port = downloadLink().garminPort ? downloadLink().garminPort() : nullptr)
+      if (port->PortOpen()) port->setPortOpen(false);
+  });
 }
 
 void DownloadWindow::c_cancel_Click() { CloseTransferWindow(this); }

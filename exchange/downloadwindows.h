@@ -93,6 +93,9 @@ class DownloadWindow : public QWidget, public TransferProgress {
   void Unload(bool closing);
   void setBusy();
   void returnToIdle(bool enableChoices);
+  // The transfer has ended: its receiver port is given back (after the answer to the last
+  // packet has gone out), so that other transfers and the NMEA output can use the device.
+  void releasePortLater();
   void setChoicesEnabled(bool on);
   bool garmin() const;
   void startSilenceWatch();

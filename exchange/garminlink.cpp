@@ -18,6 +18,7 @@
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/state.h"
+#include "texts/comm_texts.h"
 #include "texts/garmin_texts.h"
 
 namespace bw::exchange {
@@ -106,6 +107,24 @@ QString ReceiverNotFoundText(bool garmin) {
   const int port = ReceiverPortNumber();
   return TextReceiverNotFound(garmin ? t.MsgNoGarminFoundOrNot : t.MsgNoMagellanFound, garmin, port,
                               comm::DevicePathForPort(port));
+}
+
+bool OpenReceiverPortFor(comm::CommControl& port, bool magellan, QString* refusal) {
+  if (port.PortOpen()) port.setPortOpen(false);
+  const int number = ReceiverPortNumber();
+  port.setSettings(magellan ? QStringLiteral("4800,n,8,1") : QStringLiteral("9600,n,8,1"));
+  port.setRThreshold(1);
+  port.setInputLen(0);
+  if (number < 1 || number > 255) {
+    if (refusal) *refusal = PortWithoutNumberText(1);
+    return false;
+  }
+  port.setCommPort(number);
+  port.setUse(ReceiverTransferUse());
+  if (port.setPortOpen(true)) return true;
+  port.setPortOpen(false);
+  if (refusal) *refusal = PortNotOpenedText(port, shared().texts.MsgCommSettingsNotCorrectPlease);
+  return false;
 }
 
 void ConnectReceiverPort(comm::CommControl* control) {

@@ -69,6 +69,12 @@ void ConnectReceiverPort(comm::CommControl* control);
 int ReceiverPortNumber();
 // The message of a receiver that did not answer, naming the port tried (its device included).
 QString ReceiverNotFoundText(bool garmin);
+// Sets up and opens the receiver port of every transfer window: closed first when open, the
+// port number of ReceiverPortNumber, "9600,n,8,1" (Garmin) or "4800,n,8,1" (Magellan), a
+// receive event for every byte, whole-buffer reads. False, the port closed and `refusal`
+// the message for the user, when the setting has no port number or the port cannot be
+// opened (another part of the program holding the device is named).
+bool OpenReceiverPortFor(comm::CommControl& port, bool magellan, QString* refusal);
 
 // A receiver that has sent nothing readable for this long (nothing at all, or only bytes
 // that make no packet or sentence) has gone: whatever waits on it ends with a message.

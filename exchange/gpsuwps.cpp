@@ -16,6 +16,7 @@
 #include "guidance/guidanceports.h"
 #include "guidance/waypointidentifiers.h"
 #include "guidance/waypointsentences.h"
+#include "platform/comm/commcontrol.h"
 #include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/windowkeys.h"
 #include "store/mainwinservices.h"
 #include "store/state.h"
+#include "texts/comm_texts.h"
 #include "texts/commontexts.h"
 #include "texts/upload_texts.h"
 
@@ -121,6 +123,7 @@ gpsuwps::~gpsuwps() = default;
 void gpsuwps::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
+  releasePort();
   setCommunicationMenus(true);
 }
 
@@ -159,18 +162,31 @@ void gpsuwps::Command3_Click() {
   if (sending_) return;
   const auto& t = shared().texts;
   const int output = shared().settings.NmeaOutputPort;
-  if (output < 1 || output > kPortChannels ||
-      (!guidance::ChannelOpen(uploadChannel_) && !guidance::OpenChannel(uploadChannel_))) {
-    ui::ShowMessage(t.MsgCommSettingsNotCorrectPlease, ui::Icon::Stop);
+  if (output < 1 || output > kPortChannels) {
+    ui::ShowMessage(NoNmeaOutputPortText(), ui::Icon::Stop);
     return;
+  }
+  // A port the program already has open (for a running output) is used as it is; one opened
+  // here is the upload's only, and is given back whenever the upload ends.
+  if (!guidance::ChannelOpen(uploadChannel_)) {
+    QString refusal;
+    if (!guidance::OpenChannel(uploadChannel_, NmeaUploadUse(), &refusal)) {
+      ui::ShowMessage(refusal, ui::Icon::Stop);
+      return;
+    }
+    openedPort_ = true;
   }
   const QList<int> groups = SelectedKeys(List1), types = SelectedKeys(List2);
   if (types.isEmpty()) {
+    releasePort();
     ui::ShowMessage(t.MsgNoWaypointsSelected, ui::Icon::Information);
     return;
   }
   jet::Database* db = shared().db.MainDb.get();
-  if (!db) return;
+  if (!db) {
+    releasePort();
+    return;
+  }
   uploadSql_ = NmeaUploadSql(groups, types);
   const WaypointSentenceSettings& s = shared().wpl;
   // The sentences are made before the first goes out: the rows are read in one go, and a
@@ -181,6 +197,7 @@ void gpsuwps::Command3_Click() {
     std::unique_ptr<jet::Recordset> rs = db->OpenRecordset(uploadSql_);
     if (rs->Eof()) {
       rs->Close();
+      releasePort();
       ui::ShowMessage(t.MsgNoWaypointsSelected, ui::Icon::Information);
       Command3->setFocus();
       return;
@@ -218,6 +235,7 @@ void gpsuwps::Command3_Click() {
     }
     rs->Close();
   } catch (const jet::Error& e) {
+    releasePort();
     ShowErrorMessage(e);
     return;
   }
@@ -255,7 +273,14 @@ void gpsuwps::sendNext() {
   pacer_->start(std::max(0, o.pauseMs));
 }
 
+void gpsuwps::releasePort() {
+  if (!openedPort_) return;
+  openedPort_ = false;
+  if (comm::CommControl* c = guidance::Channel(uploadChannel_)) c->setPortOpen(false);
+}
+
 void gpsuwps::endSending() {
+  releasePort();
   pacer_->stop();
   queue_.clear();
   next_ = 0;

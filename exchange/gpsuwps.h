@@ -47,8 +47,11 @@ class gpsuwps : public QDialog {
  private:
   void Form_Unload();
   void finishSending();
-  // Ends the sending state: pacer stopped, queue dropped, pointer and buttons back.
+  // Ends the sending state: pacer stopped, queue dropped, pointer and buttons back, and the
+  // port given back when this window opened it.
   void endSending();
+  // Closes the output port when OK opened it for this upload.
+  void releasePort();
 
   struct Outgoing {
     QString sentence;  // without its line end
@@ -72,6 +75,7 @@ class gpsuwps : public QDialog {
   QString uploadSql_;
   bool sending_ = false;
   bool unloaded_ = false;
+  bool openedPort_ = false;  // OK opened the output port: it is the upload's to close
   QTimer* pacer_;
   QList<Outgoing> queue_;
   qsizetype next_ = 0;

@@ -35,7 +35,8 @@ class ProgramReceiver : public UploadReceiver {
  public:
   QString TransferDevice() const override { return shared().transfer.TransferDevice; }
   void setTransferDevice(const QString& device) override { shared().transfer.TransferDevice = device; }
-  bool OpenReceiverPort(const QString& device) override { return OpenMainReceiverPort(device); }
+  bool OpenReceiverPort(const QString& device) override { return OpenMainReceiverPort(device, &refusal_); }
+  QString ReceiverPortRefusal() const override { return refusal_; }
   void CloseReceiverPort() override { CloseMainReceiverPort(); }
   void StopLineReader() override { StopMainLineReader(); }
   int ReceiverProductId() const override { return receiver().ReceiverProductId; }
@@ -88,6 +89,9 @@ class ProgramReceiver : public UploadReceiver {
                                    const QString& comment) override {
     return magellan::WaypointSentence(latitude, longitude, identifier, comment);
   }
+
+ private:
+  QString refusal_;
 };
 
 QWidget* mainWindow() {

@@ -17,7 +17,8 @@ class RefusingReceiver : public UploadReceiver {
  public:
   QString TransferDevice() const override { return device_; }
   void setTransferDevice(const QString& device) override { device_ = device; }
-  bool OpenReceiverPort(const QString& device) override { return OpenMainReceiverPort(device); }
+  bool OpenReceiverPort(const QString& device) override { return OpenMainReceiverPort(device, &refusal_); }
+  QString ReceiverPortRefusal() const override { return refusal_; }
   void CloseReceiverPort() override { CloseMainReceiverPort(); }
   void StopLineReader() override { StopMainLineReader(); }
   int ReceiverProductId() const override { return productId_; }
@@ -44,6 +45,7 @@ class RefusingReceiver : public UploadReceiver {
   int productId_ = 0;
   bool pending_ = false;
   bool abort_ = false;
+  QString refusal_;
 };
 
 std::shared_ptr<UploadReceiver>& installed() {
@@ -59,22 +61,15 @@ void SetUploadReceiver(std::shared_ptr<UploadReceiver> receiver) {
   installed() = receiver ? std::move(receiver) : std::make_shared<RefusingReceiver>();
 }
 
-bool OpenMainReceiverPort(const QString& device) {
+bool OpenMainReceiverPort(const QString& device, QString* refusal) {
   MainWindowServices* main = mainWindowServices();
   comm::CommControl* port = main ? main->Garmin() : nullptr;
-  if (!port) return false;
-  if (port->PortOpen()) port->setPortOpen(false);
-  const int number = ReceiverPortNumber();
-  const bool magellan = device == QLatin1String("Magellan");
-  port->setCommPort(number);
-  port->setSettings(magellan ? QStringLiteral("4800,n,8,1") : QStringLiteral("9600,n,8,1"));
-  port->setRThreshold(1);
-  port->setInputLen(0);
-  const bool ok = number > 0 && port->setPortOpen(true);
-  if (!ok) {
-    port->setPortOpen(false);
+  if (!port) {
+    if (refusal) *refusal = shared().texts.MsgCommSettingsNotCorrectPlease;
     return false;
   }
+  const bool magellan = device == QLatin1String("Magellan");
+  if (!OpenReceiverPortFor(*port, magellan, refusal)) return false;
   if (magellan && main->gpstimer()) main->gpstimer()->start();
   return true;
 }

@@ -44,6 +44,9 @@ class UploadReceiver {
   // binary input; Magellan "4800,n,8,1", text input, and the main window's line reader
   // timer running. False when any step failed (the port is then closed again).
   virtual bool OpenReceiverPort(const QString& device) = 0;
+  // Why the last OpenReceiverPort failed, in the user's words; empty: not known (the
+  // window then says "Comm settings not correct, please run setup").
+  virtual QString ReceiverPortRefusal() const { return {}; }
   virtual void CloseReceiverPort() = 0;
   // Stops the main window's Magellan line reader timer when it runs (window unload).
   virtual void StopLineReader() = 0;
@@ -93,7 +96,7 @@ void SetUploadReceiver(std::shared_ptr<UploadReceiver> receiver);
 // The program's receiver port `Garmin` of the main window set up as OpenReceiverPort
 // describes; the port number is the first entry of setting "COMM"/"Port". Used by the
 // program's receiver; false when the port cannot be set up or opened.
-bool OpenMainReceiverPort(const QString& device);
+bool OpenMainReceiverPort(const QString& device, QString* refusal = nullptr);
 void CloseMainReceiverPort();
 void StopMainLineReader();
 

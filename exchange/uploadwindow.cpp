@@ -118,7 +118,9 @@ void ReceiverUploadWindow::arrow() {
 bool ReceiverUploadWindow::openPort() {
   UploadReceiver& r = uploadReceiver();
   if (r.OpenReceiverPort(r.TransferDevice())) return true;
-  ui::ShowMessage(shared().texts.MsgCommSettingsNotCorrectPlease, ui::Icon::Exclamation);
+  const QString refusal = r.ReceiverPortRefusal();
+  ui::ShowMessage(refusal.isEmpty() ? shared().texts.MsgCommSettingsNotCorrectPlease : refusal,
+                  ui::Icon::Exclamation);
   refuse();
   return false;
 }

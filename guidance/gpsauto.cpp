@@ -19,6 +19,7 @@
 #include "store/numbers.h"
 #include "store/nightcues.h"
 #include "store/state.h"
+#include "texts/comm_texts.h"
 
 namespace bw {
 
@@ -110,11 +111,9 @@ bool gpsauto::OpenAutopilotPort() {
   // Without an autopilot channel nothing is ever sent, so no port is opened either.
   if (shared().settings.AutopilotPort == 0) return true;
   if (guidance::ChannelOpen(autopilotChannel_)) return true;
-  if (guidance::OpenChannel(autopilotChannel_)) return true;
-  QString text = shared().texts.MsgCommSettingsNotCorrectPlease;
-  if (comm::CommControl* c = guidance::Channel(autopilotChannel_); c && !c->failureText().isEmpty())
-    text += QLatin1Char('\n') + c->failureText();
-  ui::ShowMessage(text, ui::Icon::Stop);
+  QString refusal;
+  if (guidance::OpenChannel(autopilotChannel_, AutopilotUse(), &refusal)) return true;
+  ui::ShowMessage(refusal, ui::Icon::Stop);
   return false;
 }
 

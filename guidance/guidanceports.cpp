@@ -5,6 +5,7 @@
 #include "platform/comm/commcontrol.h"
 #include "store/mainwinservices.h"
 #include "store/state.h"
+#include "texts/comm_texts.h"
 
 namespace bw::guidance {
 
@@ -35,15 +36,26 @@ bool WriteSentence(int index, const QString& sentence) {
   return c->Output(sentence + QStringLiteral("\r\n"));
 }
 
-bool OpenChannel(int index) {
+bool OpenChannel(int index, const comm::PortUse& use, QString* refusal) {
+  const QString& notCorrect = shared().texts.MsgCommSettingsNotCorrectPlease;
   comm::CommControl* c = Channel(index);
-  if (!c) return false;
+  if (!c) {
+    if (refusal) *refusal = notCorrect;
+    return false;
+  }
   if (c->PortOpen()) return true;
+  if (shared().settings.PortNumber[size_t(index)].trimmed().toInt() < 1) {
+    if (refusal) *refusal = PortWithoutNumberText(index + 1);
+    return false;
+  }
   if (access().prepare)
     access().prepare(index);
   else if (MainWindowServices* main = mainWindowServices())
     main->prepareInputChannel(index);
-  return c->setPortOpen(true);
+  c->setUse(use);
+  if (c->setPortOpen(true)) return true;
+  if (refusal) *refusal = PortNotOpenedText(*c, notCorrect);
+  return false;
 }
 
 int AutopilotChannelIndex() {

@@ -7,6 +7,7 @@
 
 namespace bw::comm {
 class CommControl;
+struct PortUse;
 }
 
 namespace bw::guidance {
@@ -23,9 +24,10 @@ comm::CommControl* Channel(int index);
 bool ChannelOpen(int index);
 // Writes the sentence and CR LF when the channel is open; false when nothing was written.
 bool WriteSentence(int index, const QString& sentence);
-// Opens a closed channel with its settings; false (with the reason in failureText of the
-// control) when it cannot be opened.
-bool OpenChannel(int index);
+// Opens a closed channel with its settings, for `use`; false when it cannot be opened, with
+// the message for the user in `refusal`: the tab without a port number, the part of the
+// program that holds the device, or "Comm settings not correct, please run setup" and why.
+bool OpenChannel(int index, const comm::PortUse& use, QString* refusal = nullptr);
 
 struct GuidanceFigures;
 

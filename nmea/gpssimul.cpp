@@ -37,6 +37,7 @@
 #include "store/state.h"
 #include "store/state/navwriter.h"
 #include "store/typednumber.h"
+#include "texts/comm_texts.h"
 
 namespace bw {
 
@@ -292,12 +293,12 @@ void gpssimul::ok_Click() {
       if (out >= 1 && out <= nmea::NmeaInput::kChannels) {
         input_->PrepareChannel(out - 1);
         comm::CommControl* c = input_->Comm1(out - 1);
+        c->setUse(SimulatorOutputUse());
         // The simulation runs on without a repeater when its port cannot be opened.
         if (!c->setPortOpen(true)) {
-          QString text = QStringLiteral("COM") + s.settings.PortNumber[size_t(out - 1)].trimmed() +
-                         QStringLiteral(": ") + s.texts.MsgCommSettingsNotCorrectPlease;
-          if (!c->failureText().isEmpty()) text += QLatin1Char('\n') + c->failureText();
-          ui::ShowMessage(text, ui::Icon::Stop);
+          ui::ShowMessage(PortNotOpenedText(*c, QStringLiteral("COM") + s.settings.PortNumber[size_t(out - 1)].trimmed() +
+                                                    QStringLiteral(": ") + s.texts.MsgCommSettingsNotCorrectPlease),
+                          ui::Icon::Stop);
         }
       }
     }

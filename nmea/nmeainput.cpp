@@ -371,10 +371,10 @@ bool NmeaInput::StartCommunication() {
   for (int i = 0; i < channels; ++i) {
     PrepareChannel(i);
     comm::CommControl* c = Comm1(i);
+    c->setUse(NmeaCommunicationUse());
     if (!c->setPortOpen(true)) {
-      QString text = QStringLiteral("COM") + shared().settings.PortNumber[size_t(i)].trimmed() + QStringLiteral(": ") +
-                     shared().texts.MsgCommSettingsNotCorrectPlease;
-      if (!c->failureText().isEmpty()) text += QLatin1Char('\n') + c->failureText();
+      const QString text = PortNotOpenedText(*c, QStringLiteral("COM") + shared().settings.PortNumber[size_t(i)].trimmed() +
+                                                     QStringLiteral(": ") + shared().texts.MsgCommSettingsNotCorrectPlease);
       for (int k = 0; k < channels; ++k) Comm1(k)->setPortOpen(false);
       // Nothing started: no source runs whose fix the vessel would wait for.
       EndFixSource(shared().nav, FixCurrencyNow());
@@ -466,6 +466,7 @@ bool NmeaInput::OpenTestInput(const QString& path) {
   const int out = s.settings.NmeaOutputPort;
   if (out >= 1 && out <= kChannels) {
     PrepareChannel(out - 1);
+    Comm1(out - 1)->setUse(TestInputOutputUse());
     Comm1(out - 1)->setPortOpen(true);
   }
   testtimer_->start();

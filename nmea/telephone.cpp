@@ -13,6 +13,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
+#include "texts/comm_texts.h"
 
 namespace bw::nmea {
 
@@ -64,6 +65,7 @@ TelephoneLink::Outcome TelephoneLink::c_telephone_Click() {
   const QString dial = telephoneField("dial string");
   input_->PrepareChannel(0);
   comm::CommControl* port = input_->Comm1(0);
+  port->setUse(TelephoneUse());
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   dialling_ = true;
@@ -113,10 +115,7 @@ TelephoneLink::Outcome TelephoneLink::failCall(Outcome why) {
   SharedState& s = shared();
   dialling_ = false;
   if (why == Outcome::PortFailed) {
-    QString text = s.texts.MsgCommSettingsNotCorrectPlease;
-    const QString detail = input_->Comm1(0)->failureText();
-    if (!detail.isEmpty()) text += QLatin1Char('\n') + detail;
-    ui::ShowMessage(text, ui::Icon::Stop);
+    ui::ShowMessage(PortNotOpenedText(*input_->Comm1(0), s.texts.MsgCommSettingsNotCorrectPlease), ui::Icon::Stop);
   } else {
     ui::ShowMessage(why == Outcome::Busy ? s.texts.MsgLineBusyTryAgain : s.texts.MsgTimedOutWhileCallingTry,
                     ui::Icon::Information);

@@ -14,6 +14,7 @@
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/state.h"
+#include "texts/comm_texts.h"
 #include "texts/commontexts.h"
 #include "texts/ships_texts.h"
 
@@ -171,7 +172,16 @@ ShipCall::Outcome ShipCall::calling(const CallTarget& target) {
     port_.setSettings(ModemSettingsText());
     port_.setInputLen(0);
     port_.setHandshaking(settings.ShipsHandshake);
-    if (!port_.setPortOpen(true) || !port_.Output(QStringLiteral("Ats0=1\r"))) {
+    port_.setUse(ShipCallUse());
+    if (!port_.setPortOpen(true)) {
+      // A device another part of the program holds is named, with the way to free it.
+      if (port_.failure() == comm::OpenFailure::HeldHere) {
+        ui::ShowMessage(PortNotOpenedText(port_, t.MsgNoModemConnected), ui::Icon::Information);
+        return Outcome::NoModemConnected;
+      }
+      return finish(Outcome::NoModemConnected);
+    }
+    if (!port_.Output(QStringLiteral("Ats0=1\r"))) {
       port_.setPortOpen(false);
       return finish(Outcome::NoModemConnected);
     }

@@ -3,6 +3,7 @@
 // setting of the PC clock.
 #include "texts/comm_texts.h"
 
+#include "platform/comm/commcontrol.h"
 #include "texts/tables.h"
 #include "texts/textbinding.h"
 
@@ -134,6 +135,74 @@ QString ReceiverGoneText(int port, const QString& device) {
              "connected again.")
       .arg(port)
       .arg(device);
+}
+
+QString PortHeldText(int port, const QString& device, const comm::PortUse& held) {
+  QString text = QStringLiteral("COM%1 (%2) is in use by this program for %3.").arg(port).arg(device, held.what);
+  if (!held.freedBy.isEmpty()) text += QLatin1Char(' ') + held.freedBy;
+  return text;
+}
+
+QString PortNotOpenedText(const comm::CommControl& port, const QString& otherwise) {
+  if (port.failure() == comm::OpenFailure::HeldHere)
+    return PortHeldText(port.CommPort(), port.devicePath(), port.heldFor());
+  if (port.failureText().isEmpty()) return otherwise;
+  if (otherwise.isEmpty()) return port.failureText();
+  return otherwise + QLatin1Char('\n') + port.failureText();
+}
+
+comm::PortUse NmeaCommunicationUse() {
+  return {QStringLiteral("NMEA communication"), QStringLiteral("Communication \u25B8 Stop communication frees it.")};
+}
+
+comm::PortUse TelephoneUse() {
+  return {QStringLiteral("the telephone link"), QStringLiteral("Communication \u25B8 Stop communication frees it.")};
+}
+
+comm::PortUse TestInputOutputUse() {
+  return {QStringLiteral("the NMEA output of the test file input"),
+          QStringLiteral("Communication \u25B8 Input from testfile... stops the input and frees it.")};
+}
+
+comm::PortUse SimulatorOutputUse() {
+  return {QStringLiteral("the NMEA output of the simulator"),
+          QStringLiteral("Closing the Simulate communication window frees it.")};
+}
+
+comm::PortUse AutopilotUse() {
+  // The channel stays open after the window closes: a go-to may still steer through it.
+  return {QStringLiteral("the autopilot (Tools \u25B8 Autopilot...)"),
+          QStringLiteral("It stays open for the autopilot until the program ends.")};
+}
+
+comm::PortUse NmeaUploadUse() {
+  return {QStringLiteral("the NMEA waypoint upload"), QStringLiteral("It is freed when the upload ends.")};
+}
+
+comm::PortUse ReceiverTransferUse() {
+  return {QStringLiteral("a transfer with the GPS receiver"),
+          QStringLiteral("Closing the transfer window frees it.")};
+}
+
+comm::PortUse ShipAnsweringUse() {
+  return {QStringLiteral("answering ship calls"),
+          QStringLiteral("Clearing \"Receive calls\" in File \u25B8 Setup \u25B8 Modem... frees it.")};
+}
+
+comm::PortUse ShipCallUse() {
+  return {QStringLiteral("calling a ship"), QStringLiteral("Cancel in the Calling window frees it.")};
+}
+
+QString NoNmeaOutputPortText() {
+  return QStringLiteral(
+      "No port sends NMEA output: tick \"NMEA output\" on the tab of the port the instrument is connected "
+      "to, in File \u25B8 Setup \u25B8 Communication...");
+}
+
+QString PortWithoutNumberText(int page) {
+  return QStringLiteral("Tab %1 of File \u25B8 Setup \u25B8 Communication... has no port number: choose one in "
+                        "its \"Port\" box.")
+      .arg(page);
 }
 
 }  // namespace bw

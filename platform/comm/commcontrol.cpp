@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QFileInfo>
+#include <QList>
 #include <QTimer>
 #include <cerrno>
 
@@ -13,6 +14,18 @@ namespace bw::comm {
 namespace {
 const QString kApp = QStringLiteral("GPS");
 const QString kPortsSection = QStringLiteral("Ports");
+
+// Every control of the program, so that an opening can see which of them holds a device.
+QList<CommControl*>& liveControls() {
+  static QList<CommControl*> all;
+  return all;
+}
+
+// One name for one device, whatever link (/dev/serial/by-id/...) the settings give.
+QString sameDevice(const QString& path) {
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  return canonical.isEmpty() ? path : canonical;
+}
 }  // namespace
 
 bool ParseLineSettings(const QString& text, LineSettings& out) {
@@ -66,9 +79,13 @@ CommControl::CommControl(QObject* parent) : QObject(parent), port_(new QSerialPo
   connect(port_, &QSerialPort::readyRead, this, &CommControl::onReadyRead);
   connect(port_, &QSerialPort::errorOccurred, this, &CommControl::onError);
   connect(reopen_, &QTimer::timeout, this, &CommControl::tryReopen);
+  liveControls().append(this);
 }
 
-CommControl::~CommControl() { setPortOpen(false); }
+CommControl::~CommControl() {
+  liveControls().removeAll(this);
+  setPortOpen(false);
+}
 
 void CommControl::setReopenInterval(int ms) { reopen_->setInterval(ms); }
 
@@ -80,6 +97,9 @@ void CommControl::setFailure(OpenFailure f, const QString& text) {
 bool CommControl::setPortOpen(bool open) {
   if (!open) {
     reopen_->stop();
+    // What the last writes left in the buffer still goes out (a transfer's last sentence
+    // is written just before its port is given back), within a second.
+    if (port_->isOpen() && port_->bytesToWrite() > 0) port_->waitForBytesWritten(1000);
     if (port_->isOpen()) port_->close();
     logicallyOpen_ = false;
     return true;
@@ -111,6 +131,13 @@ bool CommControl::openDevice() {
                                             .arg(device_));
     return false;
   }
+  const QString device = sameDevice(device_);
+  for (const CommControl* other : liveControls())
+    if (other != this && other->logicallyOpen_ && sameDevice(other->device_) == device) {
+      heldFor_ = other->use_;
+      setFailure(OpenFailure::HeldHere, QStringLiteral("%1 is in use by this program.").arg(device_));
+      return false;
+    }
   port_->setPortName(device_);
   port_->setReadBufferSize(inBufferSize_ > 0 ? inBufferSize_ : 0);
   if (!port_->open(QIODevice::ReadWrite)) {

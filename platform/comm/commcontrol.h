@@ -9,12 +9,22 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <utility>
 
 class QTimer;
 
 namespace bw::comm {
 
-enum class OpenFailure { None, NoDevice, Permission, Busy, BadSettings, Other };
+// HeldHere: another control of this program holds the device open.
+enum class OpenFailure { None, NoDevice, Permission, Busy, HeldHere, BadSettings, Other };
+
+// What the program holds a port open for, and how the user frees it ("Communication ▸ Stop
+// communication"); both in the user's words. Set by whoever opens the port, so that another
+// part of the program that finds the device taken can say who has it.
+struct PortUse {
+  QString what;
+  QString freedBy;
+};
 
 // Line settings parsed from "baud,parity,bits,stop". Parity letters N, E, O, M, S in any
 // case; stop bits 1, 1.5 or 2. Returns false for anything the port cannot take.
@@ -53,8 +63,14 @@ class CommControl : public QObject {
   int RThreshold() const { return rThreshold_; }  // receive event once this many wait; 0 none
   void setRThreshold(int n) { rThreshold_ = n; }
 
+  // What the port is opened for; kept until changed.
+  void setUse(PortUse use) { use_ = std::move(use); }
+  const PortUse& use() const { return use_; }
+
   // Opening answers false when the port could not be opened; failure() and
-  // failureText() say why. Closing a closed port is harmless.
+  // failureText() say why. A device that another control of this program holds open is
+  // not opened a second time (the two would take each other's bytes): the failure is
+  // HeldHere and heldFor() is that control's use. Closing a closed port is harmless.
   bool setPortOpen(bool open);
   bool PortOpen() const { return logicallyOpen_; }
   // The device is open right now (false while a pulled-out device is awaited).
@@ -69,6 +85,7 @@ class CommControl : public QObject {
   OpenFailure failure() const { return failure_; }
   QString failureText() const { return failureText_; }
   QString devicePath() const { return device_; }
+  const PortUse& heldFor() const { return heldFor_; }
 
   // How often a vanished device is looked for again.
   void setReopenInterval(int ms);
@@ -98,6 +115,8 @@ class CommControl : public QObject {
   QString device_;
   OpenFailure failure_ = OpenFailure::None;
   QString failureText_;
+  PortUse use_;
+  PortUse heldFor_;
 };
 
 }  // namespace bw::comm

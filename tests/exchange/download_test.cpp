@@ -198,8 +198,10 @@ TEST_F(DownloadTest, GarminWaypointDownloadStoresWithTheChoicesAndCompletes) {
   clickOk(&w);
   EXPECT_EQ(receiver.sent, QStringList{QString(QChar(254)) + QChar(1) + QChar(0)});
   EXPECT_EQ(receiver.requests, QStringList{QStringLiteral("waypoints")});
-  EXPECT_TRUE(port.PortOpen());
   EXPECT_EQ(port.Settings(), QStringLiteral("9600,n,8,1"));
+  // The transfer has ended: the port is given back once its last answer went out.
+  EXPECT_TRUE(port.PortOpen());
+  EXPECT_TRUE(test::waitUntil([&] { return !port.PortOpen(); }, 2000));
   const auto r = db.row(QStringLiteral("SELECT Type, \"Group\", Datum FROM Waypoints WHERE description = 'WP1'"));
   ASSERT_EQ(r.size(), 3);
   EXPECT_EQ(r[0].toLong(), buoy);
@@ -288,17 +290,20 @@ TEST_F(DownloadTest, ProductThatCannotReceiveGetsNoRequestWhateverTheKind) {
     EXPECT_EQ(messages(),
               QStringList{QStringLiteral("Brimwave Pro cannot receive data from the connected Garmin Device")});
     EXPECT_TRUE(receiver.requests.isEmpty());
-    EXPECT_TRUE(port.PortOpen());
+    EXPECT_FALSE(port.PortOpen()) << "nothing more to do with the receiver";
     EXPECT_TRUE(child<QPushButton>(&w, "c_cancel")->isEnabled());
     EXPECT_TRUE(child<QComboBox>(&w, "datum")->isEnabled());
   }
 }
 
-TEST_F(DownloadTest, BadPortSettingAsksForSetupAndGivesTheChoicesBack) {
+// A first port without a number is named with its box; the choices come back.
+TEST_F(DownloadTest, BadPortSettingNamesTheBoxAndGivesTheChoicesBack) {
   shared().settings.PortNumber[0] = QStringLiteral("none");
   gpsdwps w;
   clickOk(&w);
-  EXPECT_EQ(messages(), QStringList{QStringLiteral("Comm settings not correct, please run setup")});
+  ASSERT_EQ(messages().size(), 1);
+  EXPECT_TRUE(messages().first().contains(QStringLiteral("Tab 1"))) << messages().first().toStdString();
+  EXPECT_TRUE(messages().first().contains(QStringLiteral("\"Port\""))) << messages().first().toStdString();
   EXPECT_TRUE(receiver.sent.isEmpty());
   EXPECT_TRUE(idle(&w));
   for (const char* name : {"types", "group", "datum"}) EXPECT_TRUE(child<QComboBox>(&w, name)->isEnabled()) << name;

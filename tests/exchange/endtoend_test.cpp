@@ -30,6 +30,7 @@
 #include "app/gps.h"
 #include "exchange/downloadlink.h"
 #include "exchange/downloadwindows.h"
+#include "exchange/gpsuwps.h"
 #include "exchange/garmincapabilities.h"
 #include "exchange/garminframe.h"
 #include "exchange/garminlink.h"
@@ -45,7 +46,9 @@
 #include "store/mainwinservices.h"
 #include "tests/exchange/magellan_support.h"
 #include "tests/exchange/upload_support.h"
+#include "tests/guidance/nmeacheck.h"
 #include "tests/platform/comm_pty.h"
+#include "tests/platform/receiverport.h"
 #include "texts/commontexts.h"
 
 namespace bw {
@@ -903,6 +906,129 @@ TEST_F(EndToEnd, GarminWaypointUploadSendsTheRecordsTheReceiverTakes) {
     comment = comment.left(comment.indexOf('\0') < 0 ? 40 : comment.indexOf('\0')).leftJustified(40, ' ');
     EXPECT_EQ(data.mid(18, 40), comment) << ident.toStdString();
   }
+}
+
+// The receiver's port shared with other parts of the program, one transfer after another.
+class EndToEndPorts : public EndToEnd {
+ protected:
+  UploadCapture c;
+
+  void SetUp() override {
+    EndToEnd::SetUp();
+    const QString dir = CaptureDir("garmin");
+    if (!QFileInfo::exists(dir)) return;
+    c = ReadUploadCapture(dir, QStringLiteral("wpt_up_D100"));
+    ASSERT_EQ(c.hostRecords.size(), 10);
+    for (int i = 2; i < c.hostRecords.size() - 1; ++i) {
+      exchange::GarminWaypointRecord w;
+      ASSERT_EQ(exchange::ReadGarminWaypoint(c.formats.caps, exchange::GarminWaypointKind::Waypoint,
+                                             c.hostRecords[i].mid(2), w),
+                exchange::GarminReadResult::Ok);
+      d.waypoint(w.identifier.trimmed(), w.latitude, w.longitude, type, group, w.comment, 0, 116);
+    }
+  }
+
+  // The D100 receiver of the capture takes the waypoints from Garmin ▸ Upload waypoints...:
+  // true when the label says the transfer completed, nothing was told and the receiver got
+  // every record, the product request first.
+  bool uploadToTheReceiver() {
+    PlayedReceiver receiver(pty, c.script, true);
+    main->menuItem(QStringLiteral("g_exp_wp"))->trigger();
+    QWidget* w = child("gpsgwps");
+    EXPECT_NE(w, nullptr);
+    if (!w) return false;
+    click(w, "Command3");
+    auto* label = w->findChild<QLabel*>(QStringLiteral("LabelWP"));
+    const bool completed =
+        test::waitUntil([&] { return label->text().endsWith(QLatin1String("Transfers completed")); }, 10000);
+    const bool all = test::waitUntil([&] { return receiver.hostPackets.size() >= c.hostRecords.size(); }, 2000);
+    EXPECT_TRUE(completed) << label->text().toStdString();
+    EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+    EXPECT_TRUE(all);
+    if (all) EXPECT_EQ(receiver.hostPackets.first(), QByteArray::fromHex("fe0100"));
+    const bool told = !messages().isEmpty();
+    closeAll();
+    return completed && all && !told;
+  }
+
+  // File ▸ Import/Export ▸ Upload waypoints (NMEA)..., the group "Received", Ok: the number
+  // of $GPWPL lines that reached the port.
+  int nmeaUpload() {
+    QTimer ok;
+    ok.setInterval(20);
+    QObject::connect(&ok, &QTimer::timeout, [&ok] {
+      auto* up = qobject_cast<gpsuwps*>(QApplication::activeModalWidget());
+      if (!up || !up->isVisible()) return;
+      ok.stop();
+      for (QListWidgetItem* item : up->findChild<QListWidget*>(QStringLiteral("List1"))->findItems(
+               QStringLiteral("Received"), Qt::MatchExactly))
+        item->setSelected(true);
+      QTest::mouseClick(up->findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+    });
+    ok.start();
+    main->menuItem(QStringLiteral("u_waypoints"))->trigger();  // returns once the window closed
+    int lines = 0;
+    for (const QString& line : test::SplitLines(pty.readFor(300)))
+      lines += line.startsWith(QLatin1String("$GPWPL")) ? 1 : 0;
+    return lines;
+  }
+};
+
+// The instrument for NMEA waypoints and the receiver share the first port: File ▸ Import/
+// Export ▸ Upload waypoints (NMEA)..., a group, Ok sends the $GPWPL lines and gives the port
+// back, so that Garmin ▸ Upload waypoints... right after it reaches the receiver; and once
+// that ended the port is free for the NMEA upload again.
+TEST_F(EndToEndPorts, TransfersOneAfterAnotherOnTheReceiversPortEachFindItFree) {
+  BW_REQUIRE_REALDATA(CaptureDir("garmin"));
+  auto& st = shared().settings;
+  test::ChannelOnPort(st, 0, 1, pty);  // "NMEA output" ticked on the first port
+  st.NmeaOutputPort = 1;
+  EXPECT_EQ(nmeaUpload(), c.hostRecords.size() - 3);
+  EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+  EXPECT_FALSE(main->inputChannel(0)->PortOpen()) << "the upload opened the port for itself";
+
+  EXPECT_TRUE(uploadToTheReceiver());
+  EXPECT_FALSE(main->Garmin()->PortOpen());
+
+  d.sink.messages.clear();
+  EXPECT_EQ(nmeaUpload(), c.hostRecords.size() - 3);
+  EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "");
+}
+
+// "Receive calls" on the receiver's port keeps it open for answering ship calls: the Garmin
+// upload names the port and the box that frees it, not the settings; cleared, the next
+// housekeeping tick gives the port back and the same upload reaches the receiver.
+TEST_F(EndToEndPorts, AReceiverPortHeldForAnsweringShipCallsIsNamedUntilItIsFreed) {
+  BW_REQUIRE_REALDATA(CaptureDir("garmin"));
+  auto& st = shared().settings;
+  st.ShipsPort = QStringLiteral("1");
+  st.ShipsBaudrate = QStringLiteral("9600");
+  st.ShipsParity = QStringLiteral("N");
+  st.ShipsBits = QStringLiteral("8");
+  st.ShipsParitybits = QStringLiteral("1");
+  st.ShipsCommunication = -1;
+  main->Timer1_Timer();
+  ASSERT_TRUE(main->Comm2()->PortOpen());
+  EXPECT_EQ(pty.readAsLong(QByteArray("Ats0=1\r"), 2000), QByteArray("Ats0=1\r"));
+
+  main->menuItem(QStringLiteral("g_exp_wp"))->trigger();
+  QWidget* w = child("gpsgwps");
+  ASSERT_NE(w, nullptr);
+  click(w, "Command3");
+  ASSERT_EQ(messages().size(), 1);
+  const QString told = messages().first();
+  EXPECT_TRUE(told.contains(QStringLiteral("COM1 (") + pty.slavePath() + QLatin1Char(')'))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("\"Receive calls\""))) << told.toStdString();
+  EXPECT_FALSE(told.contains(shared().texts.MsgCommSettingsNotCorrectPlease)) << told.toStdString();
+  EXPECT_TRUE(pty.readFor(200).isEmpty()) << "nothing reaches the port";
+  EXPECT_TRUE(main->Comm2()->PortOpen()) << "answering goes on";
+  closeAll();
+  d.sink.messages.clear();
+
+  st.ShipsCommunication = 0;
+  main->Timer1_Timer();
+  EXPECT_FALSE(main->Comm2()->PortOpen());
+  EXPECT_TRUE(uploadToTheReceiver());
 }
 
 // Names in Greek and Cyrillic keep no character of a receiver's identifier in their first

@@ -339,29 +339,74 @@ TEST_F(NmeaUpload, NothingToSendKeepsTheWindowOpen) {
   EXPECT_TRUE(drain(0).isEmpty());
 }
 
-TEST_F(NmeaUpload, NoUsableOutputPortSendsNothing) {
+// Each refusal names what is wrong: no port has "NMEA output" ticked (the first port is the
+// GPS input and gets nothing), the output port's tab has no port number, the device is held
+// by another part of the program (named, with the way to free it), or the settings are not
+// right for the device ("Comm settings not correct, please run setup" and why).
+TEST_F(NmeaUpload, NoUsableOutputPortSendsNothingAndSaysWhy) {
   add(QStringLiteral("Buoy"), 52.5, 4.25, buoys);
-  // Port 0 is "no output port": the first port is the GPS input and gets nothing.
+  comm::CommControl holder;  // another part of the program on port 43's device
+  holder.setCommPort(43);
+  holder.setSettings(QStringLiteral("4800,N,8,1"));
+  holder.setUse({QStringLiteral("answering ship calls"), QStringLiteral("Clearing it frees it.")});
+  ASSERT_TRUE(holder.setPortOpen(true));
   struct Case {
     int output;
     const char* number;
     int channel;
-  } cases[] = {{0, "41", 0}, {2, "77", 1}};  // no device behind port 77
+    QStringList told;  // parts of the message
+  } cases[] = {
+      {0, "41", 0, {"\"NMEA output\"", "File \u25B8 Setup \u25B8 Communication..."}},
+      {2, "", 1, {"Tab 2", "\"Port\""}},
+      {2, "43", 1, {"COM43 (" + pty[2]->slavePath() + ")", "answering ship calls", "Clearing it frees it."}},
+      {2, "77", 1, {"Comm settings not correct, please run setup\n", "/dev/ttyS76"}},  // no device
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.told.join('|').toStdString());
     shared().settings.NmeaOutputPort = int16_t(c.output);
     shared().settings.PortNumber[size_t(c.channel)] = QLatin1String(c.number);
     open();
     EXPECT_EQ(w->UploadChannel(), c.channel);
     const size_t before = d->sink.messages.size();
     click("Command3");
-    ASSERT_EQ(d->sink.messages.size(), before + 1) << c.output;
-    EXPECT_EQ(d->sink.lastText(), "Comm settings not correct, please run setup");
+    ASSERT_EQ(d->sink.messages.size(), before + 1);
+    for (const QString& part : c.told) EXPECT_TRUE(d->sink.lastText().contains(part)) << d->sink.lastText().toStdString();
     EXPECT_EQ(d->sink.messages.back().icon, ui::Icon::Stop);
     EXPECT_FALSE(w->sending());
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(drain(c.channel).isEmpty()) << c.output;
+    EXPECT_FALSE(ports[size_t(c.channel)]->PortOpen());
+    EXPECT_TRUE(drain(c.channel).isEmpty());
     w.reset();
   }
+  EXPECT_TRUE(holder.PortOpen()) << "the holder keeps its port";
+}
+
+// A port OK opened is the upload's: given back when it is done, stopped, or found nothing
+// to send. A port the program already had open (a running output) stays open.
+TEST_F(NmeaUpload, APortOpenedForTheUploadIsGivenBackWhenItEnds) {
+  add(QStringLiteral("Buoy"), 52.5, 4.25, buoys, north);
+  add(QStringLiteral("Tower"), 52.6, 4.35, buoys, north);
+  set("WPLInterval", QStringLiteral("5"));  // the upload waits between its sentences
+  enum End { Done, Cancelled, NothingSelected };
+  for (bool running : {false, true})
+    for (End end : {Done, Cancelled, NothingSelected}) {
+      SCOPED_TRACE(testing::Message() << "running " << running << ", end " << int(end));
+      if (running) openChannel(0);
+      open();
+      if (end == NothingSelected) list("List2")->clearSelection();
+      click("Command3");
+      if (end == Done) runPacer();
+      if (end == Cancelled) {
+        ASSERT_TRUE(w->sending());
+        click("Command2");
+      }
+      EXPECT_EQ(ports[0]->PortOpen(), running);
+      w.reset();
+      EXPECT_EQ(ports[0]->PortOpen(), running);
+      ports[0]->setPortOpen(false);
+      drain(0);
+      d->sink.messages.clear();
+    }
 }
 
 TEST_F(NmeaUpload, PausesLeaveTheRestOfTheProgramRunning) {

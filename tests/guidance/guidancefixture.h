@@ -81,7 +81,7 @@ struct GuidanceFixture : ::testing::Test {
   }
 
   // Opens channel i (0..3) as the start of communication would.
-  void openChannel(int i) { ASSERT_TRUE(guidance::OpenChannel(i)) << ports[size_t(i)]->failureText().toStdString(); }
+  void openChannel(int i) { ASSERT_TRUE(guidance::OpenChannel(i, {})) << ports[size_t(i)]->failureText().toStdString(); }
   QByteArray drain(int i, int ms = 40) { return pty[size_t(i)]->readFor(ms); }
 
   long long insert(const QString& sql, const QList<jet::Value>& args = {}) {

@@ -2,6 +2,9 @@
 // open failures and a device that goes away and comes back.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "platform/comm/commcontrol.h"
 #include "tests/platform/comm_pty.h"
 #include "testsupport.h"
@@ -105,13 +108,45 @@ TEST(CommControl, OpenFailuresSayWhy) {
   EXPECT_FALSE(comm.setPortOpen(true));
   EXPECT_EQ(comm.failure(), OpenFailure::BadSettings);
 
-  comm.setSettings(QStringLiteral("4800,N,8,1"));
-  CommControl other;
-  other.setCommPort(3);
-  other.setSettings(QStringLiteral("4800,N,8,1"));
-  ASSERT_TRUE(other.setPortOpen(true));
-  EXPECT_FALSE(comm.setPortOpen(true));
-  EXPECT_EQ(comm.failure(), OpenFailure::Busy);
+}
+
+// A device one control of the program holds is refused to another, by whatever name the
+// settings give it, with what holds it; once given back it opens.
+TEST(CommControl, ADeviceTheProgramHoldsIsNamedWithItsHolder) {
+  test::ScopedHome home;
+  test::PtyPair pty;
+  ASSERT_TRUE(pty.isOpen());
+  QTemporaryDir dir;
+  const QString link = dir.filePath(QStringLiteral("by-id-receiver"));
+  ASSERT_TRUE(QFile::link(pty.slavePath(), link));
+  SetDevicePathForPort(3, pty.slavePath());
+  SetDevicePathForPort(4, link);
+  CommControl holder;
+  holder.setCommPort(3);
+  holder.setSettings(QStringLiteral("4800,N,8,1"));
+  holder.setUse({QStringLiteral("NMEA communication"), QStringLiteral("Stop communication frees it.")});
+  ASSERT_TRUE(holder.setPortOpen(true));
+  for (int port : {3, 4}) {
+    SCOPED_TRACE(port);
+    CommControl comm;
+    comm.setCommPort(port);
+    comm.setSettings(QStringLiteral("9600,N,8,1"));
+    EXPECT_FALSE(comm.setPortOpen(true));
+    EXPECT_FALSE(comm.PortOpen());
+    EXPECT_EQ(comm.failure(), OpenFailure::HeldHere);
+    EXPECT_EQ(comm.heldFor().what, QStringLiteral("NMEA communication"));
+    EXPECT_EQ(comm.heldFor().freedBy, QStringLiteral("Stop communication frees it."));
+  }
+  // The holder still works: nothing of the refused openings touched it.
+  const QByteArray line("$GPXTE,A,A,0.1,L,N*00\r\n");
+  ASSERT_TRUE(holder.Output(line));
+  EXPECT_EQ(pty.readAsLong(line), line);
+
+  holder.setPortOpen(false);
+  CommControl next;
+  next.setCommPort(4);
+  next.setSettings(QStringLiteral("9600,N,8,1"));
+  EXPECT_TRUE(next.setPortOpen(true)) << next.failureText().toStdString();
 }
 
 TEST(CommControl, PermissionFailureNamesTheDialoutGroup) {
