@@ -224,6 +224,17 @@ TEST_P(NumberFields, ChildWindowsTakeOnlyWhatTheirFieldsHold) {
     return [a, b](QWidget* w) { return number(w, a) * 1000 + number(w, b); };
   };
   const auto simulator = [](QWidget* w) { return qobject_cast<gpssimul*>(w); };
+  // Adjust checks every field before it changes anything: the fields not under test hold
+  // numbers they take, whatever an earlier row left refused in them.
+  // The same for the go-to set-up, whose Ok checks both distances.
+  const auto gotoDistancesTaken = [](QWidget* w) {
+    for (const char* name : {"alarm_dist", "turn_dist"})
+      test::TypeIntoField(w->findChild<QLineEdit*>(QLatin1String(name)), QStringLiteral("1"));
+  };
+  const auto simulatorFieldsTaken = [](QWidget* w) {
+    for (const char* name : {"speed", "course", "course_m", "wind_h", "wind_s", "temp", "press", "depth"})
+      test::TypeIntoField(w->findChild<QLineEdit*>(QLatin1String(name)), QStringLiteral("1"));
+  };
   struct Row {
     const char* item;
     const char* name;
@@ -283,36 +294,36 @@ TEST_P(NumberFields, ChildWindowsTakeOnlyWhatTheirFieldsHold) {
        {"gpswatch", "range", "ok", "Range", {0, 9999, false, true}, 1.5, {}, settingMark(shared().settings.AnchorWatch),
         [](QWidget*) { return double(shared().settings.AnchorWatch); }, true, QStringLiteral("No range")}},
       {"s_goto", "gpscauto",
-       {"gpscauto", "alarm_dist", "Command3", "Alarm at", {0, 9999}, 1.5, {},
+       {"gpscauto", "alarm_dist", "Command3", "Alarm at", {0, 9999}, 1.5, gotoDistancesTaken,
         settingMark(shared().settings.GotoAlarmDistance),
         [](QWidget*) { return double(shared().settings.GotoAlarmDistance); }}},
       {"s_goto", "gpscauto",
-       {"gpscauto", "turn_dist", "Command3", "Turn at", {0, 9999}, 1.5, {},
+       {"gpscauto", "turn_dist", "Command3", "Turn at", {0, 9999}, 1.5, gotoDistancesTaken,
         settingMark(shared().settings.GotoTurnDistance),
         [](QWidget*) { return double(shared().settings.GotoTurnDistance); }}},
       {"t_simulate", "gpssimul",
-       {"gpssimul", "speed", "ok", "Speed", {0, 999}, 1.5, {}, {},
+       {"gpssimul", "speed", "ok", "Speed", {0, 999}, 1.5, simulatorFieldsTaken, {},
         [simulator](QWidget* w) { return double(simulator(w)->vessel().speed); }}},
       {"t_simulate", "gpssimul",
-       {"gpssimul", "course", "ok", "Course", {0, 360}, 1.5, {}, {},
+       {"gpssimul", "course", "ok", "Course", {0, 360}, 1.5, simulatorFieldsTaken, {},
         [simulator](QWidget* w) { return double(simulator(w)->vessel().trueCourse); }}},
       {"t_simulate", "gpssimul",
-       {"gpssimul", "course_m", "ok", "Course M", {0, 360}, 1.5, {}, {},
+       {"gpssimul", "course_m", "ok", "Course M", {0, 360}, 1.5, simulatorFieldsTaken, {},
         [simulator](QWidget* w) { return double(simulator(w)->vessel().magCourse); }}},
       {"t_simulate", "gpssimul",
-       {"gpssimul", "wind_h", "ok", "Apparent wind", {0, 360}, 1.5, {}, {},
+       {"gpssimul", "wind_h", "ok", "Apparent wind", {0, 360}, 1.5, simulatorFieldsTaken, {},
         [simulator](QWidget* w) { return double(simulator(w)->vessel().windDirection); }}},
       {"t_simulate", "gpssimul",
-       {"gpssimul", "wind_s", "ok", "Wind speed", {0, 999}, 1.5, {}, {},
+       {"gpssimul", "wind_s", "ok", "Wind speed", {0, 999}, 1.5, simulatorFieldsTaken, {},
         [simulator](QWidget* w) { return double(simulator(w)->vessel().windSpeed); }}},
       {"t_simulate", "gpssimul",
-       {"gpssimul", "temp", "ok", "Temperature", {-50, 100}, 1.5, {}, {},
+       {"gpssimul", "temp", "ok", "Temperature", {-50, 100}, 1.5, simulatorFieldsTaken, {},
         [simulator](QWidget* w) { return double(simulator(w)->vessel().waterTemp); }}},
       {"t_simulate", "gpssimul",
-       {"gpssimul", "press", "ok", "Pressure", {0, 2000}, 1.5, {}, {},
+       {"gpssimul", "press", "ok", "Pressure", {0, 2000}, 1.5, simulatorFieldsTaken, {},
         [simulator](QWidget* w) { return double(simulator(w)->vessel().pressure); }}},
       {"t_simulate", "gpssimul",
-       {"gpssimul", "depth", "ok", "Depth", {0, 10000}, 1.5, {}, {},
+       {"gpssimul", "depth", "ok", "Depth", {0, 10000}, 1.5, simulatorFieldsTaken, {},
         [simulator](QWidget* w) { return double(simulator(w)->vessel().depth); }}},
   };
   for (size_t i = 0; i < rows.size(); ++i) {

@@ -80,6 +80,8 @@ struct MainWithDatabase {
   test::AppWindow f;
   MainWithDatabase() {
     shared().db.MainDb = data.db;
+    // One entry type, so that the log entry window has one to offer and stays open.
+    data.db->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Watch')"));
     SetTexts_gps(f.w.get());
     f.w->resize(1100, 800);
     f.w->show();

@@ -121,8 +121,8 @@ TEST(WindowFront, AChildComesInFrontOfTheChartAndBackByItsKeyAndTheWindowMenu) {
   EXPECT_EQ(s.inFront(), instr);
 }
 
-// Tools > Anchor watch by the keyboard (Alt+T, H), "0.5" typed and Enter: the watch runs
-// at the range typed, 0.5 Nm, not at the 0.070 offered.
+// Tools > Anchor watch by the keyboard (Alt+T, H), "0.5" typed and Ok (Alt+O): the watch
+// runs at the range typed, 0.5 Nm, not at the 0.070 offered.
 TEST(WindowFront, TheRangeTypedIntoTheAnchorWatchIsTheOneItWatches) {
   MainOnScreen s;
   ASSERT_TRUE(s.active());
@@ -149,7 +149,11 @@ TEST(WindowFront, TheRangeTypedIntoTheAnchorWatchIsTheOneItWatches) {
   ASSERT_EQ(QApplication::focusWidget(), range) << "the range drawn selected has the keyboard";
   EXPECT_EQ(range->selectedText(), range->text());
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0") + QLocale().decimalPoint() + QStringLiteral("5"));
+  // The window has no default button: Enter starts nothing; its Ok by its letter does.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::qWait(20);
+  EXPECT_TRUE(range->isEnabled()) << "Enter started the watch";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
   QTest::qWait(20);
   EXPECT_FLOAT_EQ(set.AnchorWatch, 0.5f);
   EXPECT_FALSE(range->isEnabled()) << "the watch runs";

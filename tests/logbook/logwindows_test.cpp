@@ -616,6 +616,7 @@ TEST_F(LogWindows, SelectionLeavesTheQueryCancelEmptiesItAndTheCloseBoxKeepsIt) 
   }
   {
     gpspllog w;
+    w.show();  // keys reach a window the user sees
     QTest::keyClick(&w, Qt::Key_Escape);
   }
   EXPECT_TRUE(m.LogSql.isEmpty());
