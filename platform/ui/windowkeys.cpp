@@ -1,5 +1,7 @@
 #include "platform/ui/windowkeys.h"
 
+#include "platform/ui/windowfront.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
@@ -58,7 +60,16 @@ class WindowKeyFilter : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    if (!watched->isWidgetType()) return false;
+    if (event->type() == QEvent::FocusOut) {
+      if (auto* b = qobject_cast<QPushButton*>(watched)) leftButton_ = b;
+      return false;
+    }
+    if (event->type() == QEvent::EnabledChange) {
+      if (watched == leftButton_.data() && !leftButton_->isEnabled()) keyboardOffButtons(leftButton_);
+      return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
     auto* window = static_cast<QWidget*>(watched);
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
@@ -87,6 +98,28 @@ class WindowKeyFilter : public QObject {
     }
     return false;
   }
+
+ private:
+  // The desktop hands the keyboard of a button that is disabled (Start, once it started) to
+  // the next control, often the next button (Cancel), where the next Enter would end what
+  // the first one started. In a window that declared its buttons it goes to the window's
+  // first control that is no button instead, or to the window itself.
+  static void keyboardOffButtons(QPushButton* disabled) {
+    QWidget* window = disabled->parentWidget();
+    while (window && !buttonsOf(window)) window = window->parentWidget();
+    QWidget* focus = QApplication::focusWidget();
+    if (!window || !qobject_cast<QPushButton*>(focus) || !window->isAncestorOf(focus)) return;
+    for (QWidget* c = FirstControl(window); c; c = c->nextInFocusChain()) {
+      if (c == window || !window->isAncestorOf(c)) break;
+      if (!qobject_cast<QPushButton*>(c) && c->isEnabled() && c->isVisible() && (c->focusPolicy() & Qt::TabFocus)) {
+        c->setFocus(Qt::OtherFocusReason);
+        return;
+      }
+    }
+    window->setFocus(Qt::OtherFocusReason);
+  }
+
+  QPointer<QPushButton> leftButton_;
 };
 
 void installFilter() {

@@ -809,7 +809,9 @@ QWidget* firstInTabOrder(QWidget* window) {
 // button, which keeps the keyboard off its commands, and the printing window's Cancel, whose
 // focus starts the run.
 const QHash<QString, QString> kNamedControl{{QStringLiteral("gpsvwpr"), QStringLiteral("Idle")},
-                                            {QStringLiteral("gpsprpr"), QStringLiteral("CommandCancel")}};
+                                            {QStringLiteral("gpsprpr"), QStringLiteral("CommandCancel")},
+                                            // A file dialog starts in its file name.
+                                            {QStringLiteral("QFileDialog"), QStringLiteral("fileNameEdit")}};
 
 // The text a control shows, for those a user types into; null for the others.
 std::optional<QString> typedText(QWidget* c) {
@@ -910,7 +912,7 @@ class WindowFocus : public EveryWindow {};
 // toolbar button; then every window that has an opener and none of these reached (another
 // window or an automation client opens it). Each has the keyboard on its first control in
 // tab order, or on the one it names, and what the user types lands there.
-TEST_F(WindowFocus, DISABLED_EveryWindowOpensWithTheKeyboardOnItsFirstControl) {
+TEST_F(WindowFocus, EveryWindowOpensWithTheKeyboardOnItsFirstControl) {
   KeyboardCheck check;
   bool ran = false;
   QStringList opened;
@@ -982,24 +984,6 @@ TEST_F(WindowFocus, DISABLED_EveryWindowOpensWithTheKeyboardOnItsFirstControl) {
     EXPECT_TRUE(std::any_of(check.rows.begin(), check.rows.end(), [via](const QString& r) { return r.startsWith(QLatin1String(via)); }))
         << via;
   for (const QString& f : check.faults) ADD_FAILURE() << f.toStdString();
-}
-
-// Once the start window and the tip have closed, the keyboard is on the chart, where the
-// arrow keys move it, as a click on the chart would leave it.
-TEST_F(WindowFocus, DISABLED_StartUpLeavesTheKeyboardOnTheChart) {
-  QString focused;
-  bool onChart = false, ran = false;
-  const int code = runProgram([&](gps& main) {
-    ran = true;
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&main, 3000));
-    QTest::qWait(50);
-    QWidget* f = QApplication::focusWidget();
-    focused = f ? f->objectName() + QLatin1Char(' ') + QLatin1String(f->metaObject()->className()) : QString();
-    onChart = f && main.chartWindow() && f == main.chartWindow()->chart();
-  });
-  EXPECT_TRUE(ran);
-  EXPECT_EQ(code, 0);
-  EXPECT_TRUE(onChart) << "the keyboard is on " << (focused.isEmpty() ? "nothing" : focused.toStdString());
 }
 
 // The rerun of the walk under a comma locale (tests/app/CMakeLists.txt) must really run

@@ -138,6 +138,35 @@ bool openAndCheck(gps& main, const test::WindowButtonsRow& row) {
   return false;
 }
 
+// Go to's Start greys out once pressed: the next Enter must not fall on the Cancel the
+// desktop would hand the keyboard to, which would end the guidance just started.
+TEST(WindowButtons, AButtonDisabledAsItActsLeavesTheKeyboardOffTheNextButton) {
+  QDialog d;
+  auto* field = new QLineEdit(&d);
+  auto* start = new QPushButton(QStringLiteral("Start"), &d);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &d);
+  field->move(0, 0);
+  start->move(0, 30);
+  cancel->move(0, 60);
+  ui::SetWindowButtons(&d, start, nullptr);
+  QObject::connect(start, &QPushButton::clicked, [start] { start->setEnabled(false); });
+  QSignalSpy started(start, &QAbstractButton::clicked), cancelled(cancel, &QAbstractButton::clicked);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  start->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(start, Qt::Key_Return);
+  EXPECT_EQ(started.count(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), field);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(cancelled.count(), 0);
+  EXPECT_EQ(started.count(), 1);
+  // A button the user moves to himself still takes Enter.
+  cancel->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(cancel, Qt::Key_Return);
+  EXPECT_EQ(cancelled.count(), 1);
+}
+
 TEST(WindowButtons, EveryOpenerHasItsRow) {
   MainWithDatabase m;
   std::map<QString, int> rows;
