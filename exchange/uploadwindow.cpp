@@ -64,7 +64,17 @@ ReceiverUploadWindow::~ReceiverUploadWindow() {
   Form_Unload();
 }
 
-void ReceiverUploadWindow::startLoad() { setCommunicationMenus(false); }
+void ReceiverUploadWindow::startLoad() {
+  setCommunicationMenus(false);
+  // The buttons were made before the window's lists and fields: they go last in the tab
+  // order, so that the keyboard starts in the first list, not on Close.
+  QWidget* last = nullptr;
+  for (QWidget* c = nextInFocusChain(); c && c != this; c = c->nextInFocusChain())
+    if (isAncestorOf(c) && c != Command2 && c != Command3 && (c->focusPolicy() & Qt::TabFocus)) last = c;
+  if (!last) return;
+  QWidget::setTabOrder(last, Command3);
+  QWidget::setTabOrder(Command3, Command2);
+}
 
 void ReceiverUploadWindow::runUpload(const std::function<void()>& upload) {
   upload();

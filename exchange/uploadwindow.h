@@ -38,7 +38,8 @@ class ReceiverUploadWindow : public QWidget {
 
  protected:
   ReceiverUploadWindow(const QString& name, int helpTopic, QWidget* parent);
-  // Disables the main window's communication commands; call at the end of loading.
+  // Disables the main window's communication commands and puts Export and Close last in the
+  // tab order; call at the end of loading.
   void startLoad();
   // Runs the upload of the Export button; when the user asked to close the window during it,
   // the window closes once the upload has ended.

@@ -152,6 +152,7 @@ TEST(WindowButtons, AButtonDisabledAsItActsLeavesTheKeyboardOffTheNextButton) {
   QObject::connect(start, &QPushButton::clicked, [start] { start->setEnabled(false); });
   QSignalSpy started(start, &QAbstractButton::clicked), cancelled(cancel, &QAbstractButton::clicked);
   d.show();
+  d.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
   start->setFocus(Qt::TabFocusReason);
   QTest::keyClick(start, Qt::Key_Return);
