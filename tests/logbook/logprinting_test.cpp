@@ -58,6 +58,19 @@ class LogPrinting : public test::PrintFixture {
     QLocale::setDefault(QLocale::system());
     PrintFixture::TearDown();
   }
+  // The preview the print command shows: "Print log", Print pressed at once; the job's
+  // page count kept.
+  void printFromPreview(int& jobPages) {
+    printing::Hooks().showPreview = [this, &jobPages] {
+      ++previews_;
+      gpsvwpr preview;
+      ASSERT_TRUE(preview.jobLoaded());
+      jobPages = printing::Spool().SpoolPages.PageCount();
+      EXPECT_EQ(preview.windowTitle(), "Print log");
+      preview.findChild<QPushButton*>(QStringLiteral("CommandPrint"))->click();
+      preview.close();
+    };
+  }
   void row(const QString& type, const QTime& at, const QString& memo = QString(), const QString& position = QString()) {
     auto& m = shared().mainwin;
     m.LogEntryMemo = memo;
@@ -247,15 +260,7 @@ TEST_F(LogPrinting, PrintsToPdfWithItsTexts) {
   answers.file = dir.filePath(QStringLiteral("log.pdf"));
   test::ScopedPrintAnswers noSystemPrinter(answers);
   int jobPages = 0;
-  printing::Hooks().showPreview = [&] {
-    ++previews_;
-    gpsvwpr preview;
-    ASSERT_TRUE(preview.jobLoaded());
-    jobPages = printing::Spool().SpoolPages.PageCount();
-    EXPECT_EQ(preview.windowTitle(), "Print log");
-    preview.findChild<QPushButton*>(QStringLiteral("CommandPrint"))->click();
-    preview.close();
-  };
+  printFromPreview(jobPages);
   row("Anchored", QTime(9, 0), QStringLiteral("Swell from the west"));
   for (int i = 1; i <= 130; ++i) row("Anchored", QTime(10, 0).addSecs(60 * i));
   gpsplog w;
@@ -291,14 +296,7 @@ TEST_F(LogPrinting, FourThousandRowsPrintWhole) {
   answers.file = dir.filePath(QStringLiteral("log.pdf"));
   test::ScopedPrintAnswers scoped(answers);
   int jobPages = 0;
-  printing::Hooks().showPreview = [&] {
-    ++previews_;
-    gpsvwpr preview;
-    ASSERT_TRUE(preview.jobLoaded());
-    jobPages = printing::Spool().SpoolPages.PageCount();
-    preview.findChild<QPushButton*>(QStringLiteral("CommandPrint"))->click();
-    preview.close();
-  };
+  printFromPreview(jobPages);
   exec(QStringLiteral("INSERT INTO \"Log entry types\" (description) VALUES ('Watch')"));
   const int type = lastId();
   // From midnight on 1 February 2024 (no summer time begins or ends in the period), each
