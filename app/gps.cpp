@@ -72,6 +72,7 @@ gps::gps(QWidget* parent)
   mdi_->setObjectName(QStringLiteral("MDIArea"));
   new MenuKeysFirst(this);
   new WindowsOpenClear(this);
+  new KeyboardReturn(this);
   mdi_->setBackground(palette().brush(QPalette::Dark));  // the desktop's application-workspace colour
   setCentralWidget(mdi_);
   // The caption is built from the program's own, the child maximised into the area and an

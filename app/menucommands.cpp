@@ -112,6 +112,16 @@ void gps::menu_Click(const QString& item) {
     refreshFromShared();  // undo the check mark a click may have toggled
     return;
   }
+  // A command whose window is open on its own already (its key pressed in that window, or
+  // in a question in front of it) brings it forward and changes nothing: what the command
+  // sets before it shows its window (the position to mark, the mode) belongs to the open one.
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top == this || !top->isVisible() || !it->second.windows.contains(top->objectName())) continue;
+    if (top->isMinimized()) top->showNormal();
+    top->raise();
+    top->activateWindow();
+    return;
+  }
   runCommand(item, it->second.run);
 }
 

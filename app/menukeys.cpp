@@ -21,6 +21,7 @@
 
 #include "app/gps.h"
 #include "app/menutree.h"
+#include "app/windowfront.h"
 #include "store/state.h"
 
 namespace bw {
@@ -114,6 +115,13 @@ QMdiSubWindow* ChildFrameOf(const gps& main, QWidget* w) {
 }
 
 bool Usable(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
+
+// The window of the program's own that w lies in, while the main window is up; null for
+// the main window and its child windows.
+QWidget* OwnWindowOf(const QWidget& main, QWidget* w) {
+  QWidget* top = w->window();
+  return top != &main && main.isVisible() && IsWindowOfItsOwn(top) ? top : nullptr;
+}
 
 // A control an underlined letter stands for; tab is the tab of a tab bar.
 struct MnemonicTarget {
@@ -245,6 +253,13 @@ bool MenuKeysFirst::eventFilter(QObject* watched, QEvent* event) {
   const auto& key = *static_cast<QKeyEvent*>(event);
 
   if (type == QEvent::KeyPress) {
+    // The key press of a command key claimed in a window of the program's own.
+    if (commandItem_ && key.keyCombination() == commandKey_) {
+      const QPointer<QAction> item = commandItem_;
+      commandItem_ = nullptr;
+      if (item && item->isEnabled()) item->trigger();
+      return true;
+    }
     // The key press of an underlined letter claimed for a child window.
     if (mnemonicKey_ && key.key() == mnemonicKey_) {
       QMdiSubWindow* frame = mnemonicFrame_;
@@ -274,7 +289,22 @@ bool MenuKeysFirst::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
 
-  // The main window's own controls and its child windows; not a dialog or a menu of its own.
+  // A window of the program's own has no menu bar: the main window's command keys pressed
+  // there reach their commands as in the main window, whatever window is in front (a man
+  // overboard is not lost to a graph that has the keyboard); only a text field keeps its
+  // editing keys. Its key press runs the command.
+  if (OwnWindowOf(*main_, w)) {
+    commandItem_ = nullptr;
+    QAction* item = menuItemOfKey(*main_, key);
+    if (!item || !item->isEnabled()) return false;
+    // Either way the key press goes to the window: to the field that keeps it, or here.
+    event->accept();
+    if (TextFieldKeeps(w, key)) return true;
+    commandItem_ = item;
+    commandKey_ = key.keyCombination();
+    return true;
+  }
+  // The main window's own controls and its child windows; not a menu of its own.
   if (w != main_ && !main_->isAncestorOf(w)) return false;
   mnemonicFrame_ = nullptr;
   mnemonicKey_ = 0;

@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QPointer>
 
+class QAction;
+
 class QKeyEvent;
 class QMdiArea;
 class QMdiSubWindow;
@@ -39,7 +41,9 @@ bool TextFieldKeeps(const QWidget* w, const QKeyEvent& e);
 bool ChildWindowKey(QMdiSubWindow* frame, const QKeyEvent& e);
 
 // Installed on the application for the main window: a key of an enabled menu item pressed
-// in the window goes to the menu, unless a text field has the keyboard and keeps the key.
+// in the window, or in any window of the program's own (a dialog, a question, a graph, the
+// wind: none has a menu bar), goes to the menu, unless a text field has the keyboard and
+// keeps the key.
 // Alt+letter goes to the control of the child window in use with that underlined letter (a
 // button, a label's buddy, a group box, a tab), else to the menu bar: never to a control of
 // another child window.
@@ -53,6 +57,9 @@ class MenuKeysFirst : public QObject {
   // An Alt+letter claimed for a child window's control: its key press acts on it.
   QPointer<QMdiSubWindow> mnemonicFrame_;
   int mnemonicKey_ = 0;
+  // A command key claimed in a window of the program's own: its key press runs the command.
+  QPointer<QAction> commandItem_;
+  QKeyCombination commandKey_;
 };
 
 }  // namespace bw

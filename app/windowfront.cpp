@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
@@ -10,8 +12,11 @@
 #include <vector>
 
 #include "app/gps.h"
+#include "chartview/chartpicture.h"
+#include "chartview/gpschart.h"
 #include "guidance/instrumentvalues.h"
 #include "platform/ui/windowfront.h"
+#include "platform/ui/windowkeys.h"
 
 namespace bw {
 
@@ -30,7 +35,10 @@ QRect menusStrip(const QMainWindow* main) {
   return strip;
 }
 
-bool isOwnWindow(const QWidget* w) {
+}  // namespace
+
+bool IsWindowOfItsOwn(const QWidget* w) {
+  if (!w || !w->isWindow()) return false;
   switch (w->windowType()) {
     case Qt::Window:
     case Qt::Dialog:
@@ -41,8 +49,6 @@ bool isOwnWindow(const QWidget* w) {
       return false;
   }
 }
-
-}  // namespace
 
 QPoint ClearOfMainMenus(const QWidget* window, const QWidget* main) {
   const QRect frame = window->frameGeometry();
@@ -56,18 +62,145 @@ WindowsOpenClear::WindowsOpenClear(gps* main) : QObject(main), main_(main) { qAp
 bool WindowsOpenClear::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
   auto* w = static_cast<QWidget*>(watched);
-  if (!w->isWindow() || w == main_ || !isOwnWindow(w)) return false;
+  if (!w->isWindow() || w == main_ || !IsWindowOfItsOwn(w)) return false;
+  // The control a window that declared its buttons chose itself, read before the desktop
+  // gives the keyboard to whatever comes first (a dialog to its first or default button).
+  const bool declared = ui::HasWindowButtons(w);
+  QPointer<QWidget> chosen = declared ? ui::ChosenControl(w) : nullptr;
   // After the window has placed itself (a dialog centres itself as it shows) and the
   // desktop has given its first focus.
-  QTimer::singleShot(0, w, [w, main = QPointer<gps>(main_)] {
+  QTimer::singleShot(0, w, [w, declared, chosen, main = QPointer<gps>(main_)] {
     if (!w->isVisible()) return;
     if (main && !w->isMaximized() && !w->isFullScreen()) {
       const QPoint at = ClearOfMainMenus(w, main);
       if (at != w->frameGeometry().topLeft()) w->move(at);
     }
-    if (!ui::ChosenControl(w)) ui::GiveKeyboard(w);
+    QWidget* now = ui::ChosenControl(w);
+    if (!declared) {
+      if (!now) ui::GiveKeyboard(w);
+      return;
+    }
+    // A button that has the keyboard now and was not chosen before the window showed is the
+    // desktop's choice (a dialog's first or default button), not the window's.
+    if (now && (!ui::IsCommandButton(now) || now == chosen)) return;
+    ui::GiveKeyboard(w, chosen);
   });
   return false;
+}
+
+namespace {
+
+// What a window that opened keeps of where the keyboard was: the control, and the window's
+// place in the order of openings (a window opened later has a higher one).
+class KeyboardBefore : public QObject {
+ public:
+  KeyboardBefore(QWidget* window, QWidget* control, quint64 order) : QObject(window), control(control), order(order) {}
+  QPointer<QWidget> control;
+  quint64 order;
+};
+
+KeyboardBefore* keyboardBefore(const QWidget* window) {
+  for (QObject* child : window->children())
+    if (auto* kept = dynamic_cast<KeyboardBefore*>(child)) return kept;
+  return nullptr;
+}
+
+bool within(const QWidget* outer, const QWidget* w) { return w && (w == outer || outer->isAncestorOf(w)); }
+
+}  // namespace
+
+KeyboardReturn::KeyboardReturn(gps* main) : QObject(main), main_(main), window_(main), area_(main->mdiArea()) {
+  qApp->installEventFilter(this);
+  // The menu bar takes the keyboard while its menus are walked by keys, and gives it back.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && within(window_, now) && !qobject_cast<QMenuBar*>(now)) lastInMain_ = now;
+  });
+}
+
+bool KeyboardReturn::isTracked(const QWidget* w) const {
+  if (auto* frame = qobject_cast<const QMdiSubWindow*>(w)) return area_ && frame->mdiArea() == area_;
+  return w->isWindow() && w != window_ && IsWindowOfItsOwn(w);
+}
+
+bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event) {
+  if (!watched->isWidgetType()) return false;
+  auto* w = static_cast<QWidget*>(watched);
+  switch (event->type()) {
+    case QEvent::Show:
+      if (isTracked(w)) opened(w);
+      break;
+    case QEvent::Hide:
+      // A child window closes with its frame, and is minimised by hiding what it holds.
+      if (isTracked(w))
+        closed(w);
+      else if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+               frame && frame->widget() == w && isTracked(frame))
+        closed(frame);
+      break;
+    case QEvent::WindowActivate:
+      // The main window made active with no control of its own holding the keyboard (the
+      // one that had it went with a window): the chart takes it, as after start-up.
+      if (w == window_)
+        QTimer::singleShot(0, this, [this] {
+          QWidget* focus = QApplication::focusWidget();
+          if (QApplication::activeWindow() == window_ && (!focus || focus == window_))
+            if (QWidget* chart = chartPicture()) chart->setFocus(Qt::OtherFocusReason);
+        });
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void KeyboardReturn::opened(QWidget* window) {
+  if (!window_->isVisible()) return;
+  KeyboardBefore* kept = keyboardBefore(window);
+  QWidget* before = within(window, lastInMain_) ? nullptr : lastInMain_.data();
+  if (kept) {
+    kept->control = before;
+    kept->order = ++opened_;
+  } else {
+    new KeyboardBefore(window, before, ++opened_);
+  }
+}
+
+void KeyboardReturn::closed(QWidget* window) {
+  KeyboardBefore* kept = keyboardBefore(window);
+  if (!kept || !window_->isVisible()) return;
+  // Only a window the user was in gives the keyboard back; one closed from elsewhere (a
+  // client, a command of another window) leaves it where the user is.
+  const bool hadKeyboard =
+      window->isWindow() ? QApplication::activeWindow() == window : within(window, QApplication::focusWidget());
+  if (!hadKeyboard) return;
+  // Once the desktop is done closing it (a dialog's end, the area's choice of a window).
+  QTimer::singleShot(0, this, [this, order = kept->order, to = kept->control] { giveBack(order, to); });
+}
+
+quint64 KeyboardReturn::openedAs(const QWidget* w) const {
+  for (; w; w = w->parentWidget())
+    if (isTracked(w))
+      if (KeyboardBefore* kept = keyboardBefore(w)) return kept->order;
+  return 0;
+}
+
+QWidget* KeyboardReturn::chartPicture() const {
+  gpschart* chart = main_->chartWindow();
+  QWidget* picture = chart ? chart->chart() : nullptr;
+  return picture && picture->isVisible() ? picture : nullptr;
+}
+
+void KeyboardReturn::giveBack(quint64 order, const QPointer<QWidget>& to) {
+  if (!window_->isVisible() || window_->isMinimized()) return;
+  // Another window is in front: it keeps the keyboard (a dialog that opened this one takes
+  // its own back).
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+  if (QWidget* active = QApplication::activeWindow(); active && active != window_) return;
+  // A window that opened since has it.
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && openedAs(focus) > order) return;
+  QWidget* target = to && to->isVisible() && to->isEnabled() && within(window_, to) ? to.data() : chartPicture();
+  if (target && target != focus) target->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace bw

@@ -4,13 +4,23 @@
 // toolbar, inside a screen, with the keyboard on a control of its own: the one it chose, or
 // its first (ui::GiveKeyboard). One rule for every way a window opens: a menu, a key, a
 // button, another window, an automation client.
+//
+// And when a window that has the keyboard closes, the keyboard goes back where it was in
+// the main window before that window opened (the chart, when it was there), else to the
+// chart; never to the toolbar's chart list unless the user goes there himself.
 #include <QObject>
+#include <QPointer>
 
+class QMdiArea;
 class QWidget;
 
 namespace bw {
 
 class gps;
+
+// A window of the program's own: a top-level window (a dialog, a question, a graph, the
+// wind), not a pop-up menu or a tool tip. None has a menu bar of its own.
+bool IsWindowOfItsOwn(const QWidget* w);
 
 // Where a window of its own stands so that it hides nothing of the main window's menu bar
 // and its toolbar along the top: its frame's top left corner, moved as little as that and
@@ -24,6 +34,28 @@ class WindowsOpenClear : public QObject {
 
  private:
   gps* main_;
+};
+
+class KeyboardReturn : public QObject {
+ public:
+  explicit KeyboardReturn(gps* main);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // A child window's frame in the main window's area, or a window of the program's own.
+  bool isTracked(const QWidget* w) const;
+  void opened(QWidget* window);
+  void closed(QWidget* window);
+  void giveBack(quint64 openedAs, const QPointer<QWidget>& to);
+  // The order in which the window holding w opened, 0 for none.
+  quint64 openedAs(const QWidget* w) const;
+  QWidget* chartPicture() const;
+
+  gps* main_;
+  QWidget* window_;               // the main window, as every event sees it
+  QPointer<QMdiArea> area_;       // its area of child windows
+  QPointer<QWidget> lastInMain_;  // the last control of the main window that had the keyboard
+  quint64 opened_ = 0;
 };
 
 }  // namespace bw

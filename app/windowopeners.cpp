@@ -190,7 +190,7 @@ void showChild(gps* main, const QString& name, const std::function<W*()>& make) 
   W* w = make();
   // The control the window gave the keyboard itself; the frame takes that choice away.
   QWidget* chosen = ui::ChosenControl(w);
-  ui::BringChildForward(addChild(area, w), chosen);
+  ui::ShowNewChild(addChild(area, w), chosen);
 }
 
 // A window of its own, open once: brought forward again, un-minimised. Where it opens and

@@ -50,9 +50,12 @@ ReceiverUploadWindow::ReceiverUploadWindow(const QString& name, int helpTopic, Q
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(5000);
   connect(timer1_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-  Command2 = new QPushButton(this);
+  // Made here, but the window's lists and fields come first in the tab order (the keyboard
+  // starts in the first list, Tab from the last field reaches Export, then Close): each
+  // button joins the window, and the end of its tab order, as the window's layout takes it.
+  Command2 = new QPushButton;
   Command2->setObjectName(QStringLiteral("Command2"));
-  Command3 = new QPushButton(this);
+  Command3 = new QPushButton;
   Command3->setObjectName(QStringLiteral("Command3"));
   // Close answers Esc; Export is no default button: no Enter starts an upload.
   ui::SetWindowButtons(this, nullptr, Command2);
@@ -66,14 +69,8 @@ ReceiverUploadWindow::~ReceiverUploadWindow() {
 
 void ReceiverUploadWindow::startLoad() {
   setCommunicationMenus(false);
-  // The buttons were made before the window's lists and fields: they go last in the tab
-  // order, so that the keyboard starts in the first list, not on Close.
-  QWidget* last = nullptr;
-  for (QWidget* c = nextInFocusChain(); c && c != this; c = c->nextInFocusChain())
-    if (isAncestorOf(c) && c != Command2 && c != Command3 && (c->focusPolicy() & Qt::TabFocus)) last = c;
-  if (!last) return;
-  QWidget::setTabOrder(last, Command3);
-  QWidget::setTabOrder(Command3, Command2);
+  // The buttons are the window's own now: declared again so that both are drawn as it says.
+  ui::SetWindowButtons(this, nullptr, Command2);
 }
 
 void ReceiverUploadWindow::runUpload(const std::function<void()>& upload) {

@@ -38,8 +38,8 @@ class ReceiverUploadWindow : public QWidget {
 
  protected:
   ReceiverUploadWindow(const QString& name, int helpTopic, QWidget* parent);
-  // Disables the main window's communication commands and puts Export and Close last in the
-  // tab order; call at the end of loading.
+  // Disables the main window's communication commands; call at the end of loading, once
+  // Export (Command3) and Close (Command2) stand in the window's layout, in that order.
   void startLoad();
   // Runs the upload of the Export button; when the user asked to close the window during it,
   // the window closes once the upload has ended.

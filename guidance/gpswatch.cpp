@@ -205,15 +205,14 @@ QString gpswatch::unitWord() const {
 void gpswatch::ok_Click() {
   const auto& s = shared().settings;
   // 0 would hold the alarm from the first check on, and is said in the window's own words;
-  // a slip or a negative range is named with the range, which is above 0.
+  // a slip, a negative range or one too small to be kept is named with the range.
   const auto noRange = [this] {
     ui::ShowMessage(shared().texts.MsgNoRange, ui::Icon::Information);
     range_->setFocus();
     range_->selectAll();
   };
   if (TypedNumberIsZero(range_->text())) return noRange();
-  const auto typed =
-      AcceptTypedNumber(range_, findChild<QLabel*>(QStringLiteral("Label1"))->text(), kPositiveDistanceRange);
+  const auto typed = AcceptTypedNumber(range_, findChild<QLabel*>(QStringLiteral("Label1"))->text(), kAnchorRange);
   if (!typed) return;
   // Only a unit factor that is no positive number is left to refuse here.
   const std::optional<double> nm = AnchorRangeFromText(range_->text(), s.UnitFactor);

@@ -2,8 +2,10 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -185,17 +187,32 @@ void gpsltext::closeEvent(QCloseEvent* e) {
 }
 
 bool gpsltext::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ltext_ && event->type() == QEvent::FocusIn)
-    QTimer::singleShot(0, ltext_, [this] {
-      // Nothing typed yet is lost: with no type to choose the window closes before the remark.
-      if (Combo1_->count() == 0 && !unloaded_) {
-        typeChosen();
-        cancel_Click();
-        return;
-      }
-      ltext_->selectAll();
-    });
-  return QDialog::eventFilter(watched, event);
+  if (watched != ltext_ || unloaded_) return QDialog::eventFilter(watched, event);
+  if (Combo1_->count() > 0) {
+    // The whole remark is selected as the field takes the keyboard.
+    if (event->type() == QEvent::FocusIn) QTimer::singleShot(0, ltext_, [this] { ltext_->selectAll(); });
+    return QDialog::eventFilter(watched, event);
+  }
+  // With no type to choose nothing typed could be stored: the user is told as he goes to
+  // the remark (clicks it, tabs to it, or types into it where the window opened), before
+  // anything typed is lost, and the window closes. Opening it says nothing.
+  bool goes = false;
+  if (event->type() == QEvent::FocusIn) {
+    const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+    goes = why == Qt::MouseFocusReason || why == Qt::TabFocusReason || why == Qt::BacktabFocusReason ||
+           why == Qt::ShortcutFocusReason;
+  } else if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    goes = !key->text().isEmpty() && key->text().at(0).isPrint() &&
+           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  }
+  if (!goes) return QDialog::eventFilter(watched, event);
+  QTimer::singleShot(0, this, [this] {
+    if (unloaded_) return;
+    typeChosen();
+    cancel_Click();
+  });
+  return event->type() == QEvent::KeyPress;
 }
 
 }  // namespace bw::logbook

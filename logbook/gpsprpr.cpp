@@ -64,6 +64,8 @@ void gpsprpr::Load() {
   }
   loaded_ = true;
   setWindowTitle(s.SpoolPages.Title.trimmed());
+  // The window's own choice, made before it shows: the keyboard on Cancel.
+  cancel_->setFocus();
   startPending_ = true;
   QCoreApplication::processEvents();
 }

@@ -23,6 +23,9 @@ struct NumberRange {
 inline constexpr NumberRange kTypedDistanceRange{0, 9999, false};
 // The same above 0: an interval or a radius that must have a length.
 inline constexpr NumberRange kPositiveDistanceRange{0, 9999, false, true};
+// An anchor watch range: kept in the settings with three decimals of a nautical mile, so the
+// least range typed in any unit that is kept as more than 0 and taken again at the next start.
+inline constexpr NumberRange kAnchorRange{0.001, 9999, false};
 
 // The number of a typed text ("." or "," or the locale's separator as the decimal point)
 // when it is a number within the range; nothing when it is none or lies beyond it.

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 namespace bw::ui {
@@ -17,7 +19,7 @@ namespace {
 bool takesKeyboard(const QWidget* c, const QWidget* window) {
   if (!c || c == window || !window->isAncestorOf(c)) return false;
   if ((c->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || c->focusProxy()) return false;
-  if (!c->isVisibleTo(window) || !c->isEnabled()) return false;
+  if (!c->isVisibleTo(window) || !c->isEnabled() || !c->isEnabledTo(window)) return false;
   if (auto* list = qobject_cast<const QComboBox*>(c); list && !list->isEditable() && list->count() == 0) return false;
   const QRect inWindow(c->mapTo(window, QPoint(0, 0)), c->size());
   return inWindow.intersects(window->rect());
@@ -25,10 +27,14 @@ bool takesKeyboard(const QWidget* c, const QWidget* window) {
 
 }  // namespace
 
+bool IsCommandButton(const QWidget* control) {
+  return qobject_cast<const QPushButton*>(control) || qobject_cast<const QToolButton*>(control);
+}
+
 QWidget* FirstControl(const QWidget* window) {
   if (!window) return nullptr;
   for (QWidget* c = window->nextInFocusChain(); c && c != window; c = c->nextInFocusChain())
-    if (takesKeyboard(c, window)) return c;
+    if (takesKeyboard(c, window) && !IsCommandButton(c)) return c;
   return nullptr;
 }
 
@@ -46,12 +52,12 @@ void GiveKeyboard(QWidget* window, QWidget* chosen) {
   if (!to->hasFocus()) to->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void BringChildForward(QMdiSubWindow* frame, QWidget* chosen) {
-  if (!frame) return;
+namespace {
+
+// In front as the desktop brings a child window; the keyboard to `chosen` when it can take
+// it, else to the window's first control.
+void frontWithKeyboard(QMdiSubWindow* frame, QWidget* chosen) {
   QWidget* window = frame->widget();
-  // A window brought forward again keeps the control the user left it on: read before the
-  // frame's activation moves the keyboard to a control of its own choice.
-  if (!chosen && window) chosen = ChosenControl(window);
   if (frame->isMinimized()) frame->showNormal();
   if (frame->isHidden()) frame->show();
   // The area shows a window it activates maximised when another was maximised, as a
@@ -64,6 +70,21 @@ void BringChildForward(QMdiSubWindow* frame, QWidget* chosen) {
   if (!QApplication::activeWindow() && !QApplication::activePopupWidget() &&
       QGuiApplication::applicationState() == Qt::ApplicationActive)
     frame->window()->activateWindow();
+}
+
+}  // namespace
+
+void BringChildForward(QMdiSubWindow* frame, QWidget* chosen) {
+  if (!frame) return;
+  // A window brought forward again keeps the control the user left it on: read before the
+  // frame's activation moves the keyboard to a control of its own choice.
+  if (!chosen && frame->widget()) chosen = ChosenControl(frame->widget());
+  frontWithKeyboard(frame, chosen);
+}
+
+void ShowNewChild(QMdiSubWindow* frame, QWidget* chosen) {
+  // The frame's own choice (its first control, a button as well) is not the window's.
+  if (frame) frontWithKeyboard(frame, chosen);
 }
 
 }  // namespace bw::ui

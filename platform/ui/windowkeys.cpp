@@ -54,24 +54,62 @@ void settleCompletion(QWidget* control) {
     }
 }
 
+// The window whose buttons the control's keys press: the nearest one around it that declared
+// them, the control itself not counted.
+QWidget* declaringWindowAround(QWidget* control) {
+  for (QWidget* w = control ? control->parentWidget() : nullptr; w; w = w->parentWidget())
+    if (buttonsOf(w)) return w;
+  return nullptr;
+}
+
+bool within(const QWidget* outer, const QWidget* w) { return w && (w == outer || outer->isAncestorOf(w)); }
+
 // A key that no control took reaches the window that declared its buttons (keys travel
 // from the control with the keyboard up through its parents): Enter and Esc end there.
+//
+// The filter also keeps the keyboard in the window as the window acts: a control that is
+// disabled or hidden while it has the keyboard would hand it to the next control in the
+// desktop's order, often a button (Cancel, Stop, Close), where the next Enter ends what the
+// first one started, or out of the window altogether. The keyboard goes to the window's first
+// control that can take it and is no such button instead, else to the window itself.
 class WindowKeyFilter : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!watched->isWidgetType()) return false;
-    if (event->type() == QEvent::FocusOut) {
-      if (auto* b = qobject_cast<QPushButton*>(watched)) leftButton_ = b;
-      return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+      case QEvent::FocusOut:
+        // The desktop takes the keyboard from a control only after the control was disabled
+        // or hidden; the user takes it from one that still stands.
+        forcedFrom_ = widget->isEnabled() && widget->isVisible() ? nullptr : widget;
+        forcedTo_ = nullptr;
+        return false;
+      case QEvent::FocusIn:
+        if (forcedFrom_ && !forcedTo_) forcedTo_ = widget;
+        return false;
+      case QEvent::EnabledChange:
+        // Sent once the desktop has moved the keyboard on, to forcedTo_ (or to nothing).
+        if (!widget->isEnabled() && forcedFrom_ && within(widget, forcedFrom_) &&
+            QApplication::focusWidget() == forcedTo_.data()) {
+          forcedFrom_ = nullptr;
+          if (QWidget* window = declaringWindowAround(widget); window && window->isVisible()) settleIn(window);
+        }
+        return false;
+      case QEvent::Hide:
+        // Sent before the desktop moves the keyboard on: it is moved here first.
+        if (!widget->isWindow() && within(widget, QApplication::focusWidget()))
+          if (QWidget* window = declaringWindowAround(widget); window && window->isVisible()) settleIn(window, widget);
+        return false;
+      case QEvent::KeyPress:
+        return keyPress(widget, static_cast<QKeyEvent*>(event));
+      default:
+        return false;
     }
-    if (event->type() == QEvent::EnabledChange) {
-      if (watched == leftButton_.data() && !leftButton_->isEnabled()) keyboardOffButtons(leftButton_);
-      return false;
-    }
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* window = static_cast<QWidget*>(watched);
-    auto* key = static_cast<QKeyEvent*>(event);
+  }
+
+ private:
+  static bool keyPress(QWidget* window, QKeyEvent* key) {
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
     WindowButtons* declared = buttonsOf(window);
     if (!declared) {
@@ -99,27 +137,22 @@ class WindowKeyFilter : public QObject {
     return false;
   }
 
- private:
-  // The desktop hands the keyboard of a button that is disabled (Start, once it started) to
-  // the next control, often the next button (Cancel), where the next Enter would end what
-  // the first one started. In a window that declared its buttons it goes to the window's
-  // first control that is no button instead, or to the window itself.
-  static void keyboardOffButtons(QPushButton* disabled) {
-    QWidget* window = disabled->parentWidget();
-    while (window && !buttonsOf(window)) window = window->parentWidget();
+  // The keyboard stays in `window` on a control that is no command button: where the
+  // desktop put it when that is such a control (not inside `leaving`, which is going), else
+  // on the window's first, else on the window.
+  static void settleIn(QWidget* window, const QWidget* leaving = nullptr) {
     QWidget* focus = QApplication::focusWidget();
-    if (!window || !qobject_cast<QPushButton*>(focus) || !window->isAncestorOf(focus)) return;
-    for (QWidget* c = FirstControl(window); c; c = c->nextInFocusChain()) {
-      if (c == window || !window->isAncestorOf(c)) break;
-      if (!qobject_cast<QPushButton*>(c) && c->isEnabled() && c->isVisible() && (c->focusPolicy() & Qt::TabFocus)) {
-        c->setFocus(Qt::OtherFocusReason);
-        return;
-      }
-    }
-    window->setFocus(Qt::OtherFocusReason);
+    if (focus && within(window, focus) && !(leaving && within(leaving, focus)) && focus->isVisible() &&
+        focus->isEnabled() && !IsCommandButton(focus))
+      return;
+    QWidget* to = FirstControl(window);
+    (to ? to : window)->setFocus(Qt::OtherFocusReason);
   }
 
-  QPointer<QPushButton> leftButton_;
+  // The control the desktop took the keyboard from as it was disabled or hidden, and the
+  // one it gave it to (null: none yet, or nothing took it).
+  QPointer<QWidget> forcedFrom_;
+  QPointer<QWidget> forcedTo_;
 };
 
 void installFilter() {

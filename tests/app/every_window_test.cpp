@@ -39,6 +39,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -792,14 +793,16 @@ TEST_F(EveryWindow, ShowsPositionsWholeUnderEveryGridAndDecimals) {
 // ---- The keyboard in every window ----------------------------------------------------
 
 // The first control of a window in tab order that can take the keyboard: Tab reaches it, it
-// is shown and enabled, it stands in for no other, and a drop-down list has something to
-// choose (keys typed into an empty one are lost).
+// is shown and enabled, it stands in for no other, a drop-down list has something to choose
+// (keys typed into an empty one are lost), and it is no button that acts (an Enter typed as
+// the window opens would close, cancel or start something).
 QWidget* firstInTabOrder(QWidget* window) {
   for (QWidget* c = window->nextInFocusChain(); c && c != window; c = c->nextInFocusChain()) {
     if (!window->isAncestorOf(c) || (c->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || c->focusProxy() ||
         !c->isVisibleTo(window) || !c->isEnabled())
       continue;
     if (auto* list = qobject_cast<QComboBox*>(c); list && !list->isEditable() && list->count() == 0) continue;
+    if (qobject_cast<QPushButton*>(c) || qobject_cast<QToolButton*>(c)) continue;
     return c;
   }
   return nullptr;
@@ -905,86 +908,139 @@ void keyboardToChart(gps& main) {
 
 QWidget* keyTarget(gps& main) { return QApplication::focusWidget() ? QApplication::focusWidget() : &main; }
 
-class WindowFocus : public EveryWindow {};
-
-// Every window a command opens, chosen as a user chooses it: through the menus by the
-// keyboard (Alt and the menu's letter, then the item's), by the item's own key, and by its
-// toolbar button; then every window that has an opener and none of these reached (another
-// window or an automation client opens it). Each has the keyboard on its first control in
-// tab order, or on the one it names, and what the user types lands there.
-TEST_F(WindowFocus, EveryWindowOpensWithTheKeyboardOnItsFirstControl) {
-  KeyboardCheck check;
-  bool ran = false;
-  QStringList opened;
-  const int code = runProgram([&](gps& main) {
-    ran = true;
-    Walk walk(main);
-    prepareProgram(main);
-    walk.onOpened = [&](QWidget* w, const QString& via) { check(w, via); };
-    QList<QAction*> items;
-    for (QAction* top : main.menuBar()->actions())
-      if (top->menu()) commandItems(top->menu(), items);
-    // Items that end the program or only switch something on and off open no window.
-    const auto opensNothing = [](QAction* a) { return a->objectName() == u"c_exit" || a->isCheckable(); };
-    for (QAction* a : items) {
-      main.refreshFromShared();
-      if (opensNothing(a) || !a->isVisible() || !a->isEnabled()) continue;
-      QList<QAction*> path;
-      for (QAction* top : main.menuBar()->actions())
-        if (top->menu() && menuPath(top->menu(), a, path)) break;
-      if (path.size() < 2) continue;
-      keyboardToChart(main);
-      walk.choose(
-          QStringLiteral("menu keys ") + a->objectName(),
-          [&main, path] {
-            const QKeySequence letter = QKeySequence::mnemonic(path[0]->text());
-            QTest::keyClick(keyTarget(main), Qt::Key(letter[0].key()), Qt::AltModifier);
-            for (int i = 1; i < int(path.size()); ++i) {
-              auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-              if (!menu) return;
-              chooseInMenuByKeys(menu, path[i]);
-            }
-          },
-          a);
-      if (a->shortcut().isEmpty()) continue;
-      main.refreshFromShared();
-      if (!a->isEnabled()) continue;
-      keyboardToChart(main);
-      const QKeyCombination key = a->shortcut()[0];
-      walk.choose(
-          QStringLiteral("key %1 ").arg(a->shortcut().toString()) + a->objectName(),
-          [&main, key] { QTest::keyClick(keyTarget(main), key.key(), key.keyboardModifiers()); }, a);
-    }
-    for (QAction* b : main.Toolbar1()->actions()) {
-      main.refreshFromShared();
-      if (!b->objectName().startsWith(QLatin1String("but")) || b->isCheckable() || !b->isEnabled()) continue;
-      QWidget* button = main.Toolbar1()->widgetForAction(b);
-      if (!button) continue;
-      keyboardToChart(main);
-      walk.choose(b->objectName(), [button] { QTest::mouseClick(button, Qt::LeftButton); });
-    }
-    // The windows no command above opened, as another window or a client opens them.
-    QSet<QString> seen;
-    for (const QString& o : walk.opened) seen.insert(o.section(QStringLiteral(" -> "), 1).section(QLatin1Char(' '), 0, 0));
-    for (const QString& name : main.windowNames()) {
-      if (seen.contains(name)) continue;
-      keyboardToChart(main);
-      walk.choose(QStringLiteral("opener ") + name, [&main, name] { main.showWindow(name); });
-    }
-    opened = walk.opened;
-  });
-  EXPECT_TRUE(ran);
-  EXPECT_EQ(code, 0);
-  std::cout << "[ keyboard  ] " << check.rows.size() << " windows\n";
-  for (const QString& r : check.rows) std::cout << "  " << r.toStdString() << "\n";
-  EXPECT_GT(check.rows.size(), 100) << "far fewer windows opened than the menus, keys and buttons offer";
-  // The windows the issue measured, each by its menu's keys, its own key and its button.
-  for (const char* via : {"menu keys c_anchor -> gpswatch: range", "but23 -> gpswatch: range",
-                          "key Ctrl+G w_goto -> gpsgoto", "but19 -> gpsgoto", "menu keys w_gcalc -> gpsgcalc"})
-    EXPECT_TRUE(std::any_of(check.rows.begin(), check.rows.end(), [via](const QString& r) { return r.startsWith(QLatin1String(via)); }))
-        << via;
-  for (const QString& f : check.faults) ADD_FAILURE() << f.toStdString();
+// Something in every list a window offers: a waypoint type, group and waypoint, a route
+// through two waypoints, a zone, a track, a folder, a log entry type, a telephone entry
+// and a ship.
+void fillLists(jet::Database& db) {
+  for (const char* sql : {
+           "INSERT INTO [Waypoint types] (Type, description, Icon) VALUES (901, 'Buoy', ' ')",
+           "INSERT INTO [Waypoint groups] ([Group], description) VALUES (902, 'Harbour')",
+           "INSERT INTO Waypoints (Waypoint, description, latitude, longitude, Datum, Type, [Group], approachable) "
+           "VALUES (903, 'Pier', 52.70, -105.29, 0, 901, 902, -1), (904, 'Light', 52.72, -105.25, 0, 901, 902, -1)",
+           "INSERT INTO Routes (route, description) VALUES (905, 'Round the bay')",
+           "INSERT INTO [Route points] (route, Waypoint) VALUES (905, 903), (905, 904)",
+           "INSERT INTO Zones (zone, name) VALUES (906, 'Shallows')",
+           "INSERT INTO [Zone points] (zone, latitude, longitude, Datum) VALUES (906, 52.70, -105.30, 0), "
+           "(906, 52.71, -105.30, 0), (906, 52.71, -105.28, 0)",
+           "INSERT INTO Tracks (track, description, created) VALUES (907, 'Morning', 45000)",
+           "INSERT INTO [Track data] (Track, date, latitude, longitude) VALUES (907, 45000, 52.70, -105.29), "
+           "(907, 45000.01, 52.71, -105.28)",
+           "INSERT INTO Folders (folder, description) VALUES (908, 'Lakes')",
+           "INSERT INTO [Log entry types] (description) VALUES ('Remark')",
+           "INSERT INTO Telephone (Name, Telephone, Latitude, Longitude) VALUES ('Base', '0123', 52.70, -105.29)",
+           "INSERT INTO Ships (name, latitude, longitude, speed, course) VALUES ('Zeus', 52.71, -105.28, 5, 90)",
+       })
+    db.ExecuteNative(QLatin1String(sql));
 }
+
+class WindowFocus : public EveryWindow {
+ protected:
+  // Every window a command opens, chosen as a user chooses it: through the menus by the
+  // keyboard (Alt and the menu's letter, then the item's), by the item's own key, and by its
+  // toolbar button; then every window that has an opener and none of these reached (another
+  // window or an automation client opens it). Each has the keyboard on its first control in
+  // tab order that is no button, or on the one it names, and what the user types lands
+  // there. Once it has closed, the chart has the keyboard again.
+  void walkEveryWindow(bool filled) {
+    KeyboardCheck check;
+    bool ran = false;
+    QStringList opened;
+    const int code = runProgram([&](gps& main) {
+      ran = true;
+      Walk walk(main);
+      prepareProgram(main);
+      if (filled) fillLists(*shared().db.MainDb);
+      walk.onOpened = [&](QWidget* w, const QString& via) { check(w, via); };
+      // The keyboard is back on the chart once the windows the command opened have closed
+      // (the main window made active again, as the desktop's window manager makes it).
+      const auto choose = [&](const QString& via, const std::function<void()>& trigger, QAction* item) {
+        keyboardToChart(main);
+        walk.choose(via, trigger, item);
+        main.activateWindow();
+        QTest::qWaitForWindowActive(&main, 2000);
+        QCoreApplication::processEvents();
+        QWidget* chart = main.chartWindow() ? main.chartWindow()->chart() : nullptr;
+        if (chart && QApplication::focusWidget() != chart) {
+          QWidget* f = QApplication::focusWidget();
+          check.faults << QStringLiteral("%1: once its windows closed the keyboard is on %2, not on the chart")
+                              .arg(via, f ? (f->objectName().isEmpty() ? QLatin1String(f->metaObject()->className())
+                                                                       : f->objectName())
+                                          : QStringLiteral("nothing"));
+        }
+      };
+      QList<QAction*> items;
+      for (QAction* top : main.menuBar()->actions())
+        if (top->menu()) commandItems(top->menu(), items);
+      // Items that end the program or only switch something on and off open no window.
+      const auto opensNothing = [](QAction* a) { return a->objectName() == u"c_exit" || a->isCheckable(); };
+      for (QAction* a : items) {
+        main.refreshFromShared();
+        if (opensNothing(a) || !a->isVisible() || !a->isEnabled()) continue;
+        QList<QAction*> path;
+        for (QAction* top : main.menuBar()->actions())
+          if (top->menu() && menuPath(top->menu(), a, path)) break;
+        if (path.size() < 2) continue;
+        choose(
+            QStringLiteral("menu keys ") + a->objectName(),
+            [&main, path] {
+              const QKeySequence letter = QKeySequence::mnemonic(path[0]->text());
+              QTest::keyClick(keyTarget(main), Qt::Key(letter[0].key()), Qt::AltModifier);
+              for (int i = 1; i < int(path.size()); ++i) {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu) return;
+                chooseInMenuByKeys(menu, path[i]);
+              }
+            },
+            a);
+        if (a->shortcut().isEmpty()) continue;
+        main.refreshFromShared();
+        if (!a->isEnabled()) continue;
+        const QKeyCombination key = a->shortcut()[0];
+        choose(
+            QStringLiteral("key %1 ").arg(a->shortcut().toString()) + a->objectName(),
+            [&main, key] { QTest::keyClick(keyTarget(main), key.key(), key.keyboardModifiers()); }, a);
+      }
+      for (QAction* b : main.Toolbar1()->actions()) {
+        main.refreshFromShared();
+        if (!b->objectName().startsWith(QLatin1String("but")) || b->isCheckable() || !b->isEnabled()) continue;
+        QWidget* button = main.Toolbar1()->widgetForAction(b);
+        if (!button) continue;
+        choose(
+            b->objectName(), [button] { QTest::mouseClick(button, Qt::LeftButton); }, nullptr);
+      }
+      // The windows no command above opened, as another window or a client opens them.
+      QSet<QString> seen;
+      for (const QString& o : walk.opened)
+        seen.insert(o.section(QStringLiteral(" -> "), 1).section(QLatin1Char(' '), 0, 0));
+      for (const QString& name : main.windowNames()) {
+        if (seen.contains(name)) continue;
+        choose(
+            QStringLiteral("opener ") + name, [&main, name] { main.showWindow(name); }, nullptr);
+      }
+      opened = walk.opened;
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(code, 0);
+    std::cout << "[ keyboard  ] " << check.rows.size() << " windows\n";
+    for (const QString& r : check.rows) std::cout << "  " << r.toStdString() << "\n";
+    EXPECT_GT(check.rows.size(), 100) << "far fewer windows opened than the menus, keys and buttons offer";
+    // The windows the issues measured, each by its menu's keys, its own key and its button.
+    for (const char* via : {"menu keys c_anchor -> gpswatch: range", "but23 -> gpswatch: range",
+                            "key Ctrl+G w_goto -> gpsgoto", "but19 -> gpsgoto", "menu keys w_gcalc -> gpsgcalc",
+                            "menu keys g_exp_wp -> gpsgwps: List1", "menu keys g_exp_rt -> gpsgrts: List1",
+                            "menu keys m_exp_wp -> gpsgwps: List1", "menu keys m_exp_rt -> gpsgrts: List1"})
+      EXPECT_TRUE(std::any_of(check.rows.begin(), check.rows.end(), [via](const QString& r) {
+        return r.startsWith(QLatin1String(via));
+      })) << via;
+    for (const QString& f : check.faults) ADD_FAILURE() << f.toStdString();
+  }
+};
+
+// On a fresh program folder: most lists are empty.
+TEST_F(WindowFocus, EveryWindowOpensWithTheKeyboardOnItsFirstControl) { walkEveryWindow(false); }
+
+// With something in every list.
+TEST_F(WindowFocus, EveryWindowWithItsListsFilledOpensWithTheKeyboardOnItsFirstControl) { walkEveryWindow(true); }
 
 // The rerun of the walk under a comma locale (tests/app/CMakeLists.txt) must really run
 // under it: numbers and positions are shown the locale's way there.

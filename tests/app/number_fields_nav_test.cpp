@@ -291,7 +291,7 @@ TEST_P(NumberFields, ChildWindowsTakeOnlyWhatTheirFieldsHold) {
         [](QWidget* w) { return double(w->findChild<QListWidget*>("List1")->count()); }, false,
         QStringLiteral("Interval cannot be zero")}},
       {"c_anchor", "gpswatch",
-       {"gpswatch", "range", "ok", "Range", {0, 9999, false, true}, 1.5, {}, settingMark(shared().settings.AnchorWatch),
+       {"gpswatch", "range", "ok", "Range", kAnchorRange, 1.5, {}, settingMark(shared().settings.AnchorWatch),
         [](QWidget*) { return double(shared().settings.AnchorWatch); }, true, QStringLiteral("No range")}},
       {"s_goto", "gpscauto",
        {"gpscauto", "alarm_dist", "Command3", "Alarm at", {0, 9999}, 1.5, gotoDistancesTaken,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -14,11 +15,15 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "appdb.h"
 #include "appwindow.h"
+#include "openeachwindow.h"
+#include "platform/ui/windowfront.h"
 #include "platform/ui/windowkeys.h"
 #include "texts/mainwin_texts.h"
 #include "windowbuttons_table.h"
@@ -60,6 +65,20 @@ void checkWindow(QWidget* window, const test::WindowButtonsRow& row) {
   EXPECT_EQ(nameOf(ui::DefaultButtonOf(window)), QLatin1String(row.defaultButton));
   EXPECT_EQ(nameOf(ui::CancelButtonOf(window)), escCloses ? QString() : QLatin1String(row.cancelButton));
   for (QPushButton* b : window->findChildren<QPushButton*>()) QObject::disconnect(b, nullptr, nullptr, nullptr);
+  // The control with the keyboard greyed out as the window acts: the keyboard stays in the
+  // window, on no button.
+  if (QWidget* first = ui::FirstControl(window)) {
+    first->setFocus(Qt::TabFocusReason);
+    if (QApplication::focusWidget() == first) {
+      first->setEnabled(false);
+      QWidget* focus = QApplication::focusWidget();
+      EXPECT_TRUE(focus && (focus == window || window->isAncestorOf(focus)))
+          << "greying " << nameOf(first).toStdString() << " sent the keyboard to " << nameOf(focus).toStdString();
+      EXPECT_FALSE(qobject_cast<QPushButton*>(focus))
+          << "greying " << nameOf(first).toStdString() << " sent the keyboard to " << nameOf(focus).toStdString();
+      first->setEnabled(true);
+    }
+  }
   const QStringList byEnter = pressedBy(window, Qt::Key_Return);
   const QStringList byEsc = pressedBy(window, Qt::Key_Escape);
   QPushButton* def = ui::DefaultButtonOf(window);
@@ -89,81 +108,86 @@ struct MainWithDatabase {
   }
 };
 
-// Opens the window by its opener and checks it where it shows: a modal one from inside the
-// loop that shows it, a child window or a window of its own once the opener has returned.
-bool openAndCheck(gps& main, const test::WindowButtonsRow& row) {
-  bool seen = false;
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible()) return;
-    if (!seen) {
-      seen = true;
-      checkWindow(modal, row);
+// A window acts as Go to does: the control with the keyboard is greyed out or hidden (a
+// field, a list, a box of fields, the button pressed), and the desktop would hand the
+// keyboard to the next control in its order, here Cancel, or out of the window. The keyboard
+// goes to a control of the window that is no button, else to the window itself; the next
+// Enter and Esc press nothing the window does not name. A button the user moves to himself
+// keeps the keyboard and takes Enter.
+TEST(WindowButtons, AControlGreyedOrHiddenAsTheWindowActsLeavesTheKeyboardOffItsButtons) {
+  struct Case {
+    const char* what;
+    const char* hasKeyboard;          // the control with the keyboard as the window acts
+    std::vector<const char*> greyed;  // greyed out by the action, in this order
+    std::vector<const char*> hidden;  // hidden by it
+    const char* expected;             // the control that has the keyboard then ("" the window)
+  };
+  const Case cases[] = {
+      {"the button pressed greys", "start", {"start"}, {}, "field"},
+      {"the field greys, the list stays", "field", {"field"}, {}, "list"},
+      {"field and list grey, the button too", "field", {"start", "field", "list"}, {}, "inner"},
+      {"a box of fields greys", "inner", {"box"}, {}, "field"},
+      {"the box, the field and the list grey", "inner", {"start", "box", "field", "list"}, {}, ""},
+      {"the field is hidden", "field", {}, {"field"}, "list"},
+      {"a box of fields is hidden", "inner", {}, {"box"}, "field"},
+      {"the button pressed is hidden", "start", {}, {"start"}, "field"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDialog d;
+    auto* field = new QLineEdit(&d);
+    field->setObjectName(QStringLiteral("field"));
+    auto* list = new QComboBox(&d);
+    list->setObjectName(QStringLiteral("list"));
+    list->addItems({QStringLiteral("Pier"), QStringLiteral("Light")});
+    auto* box = new QWidget(&d);
+    box->setObjectName(QStringLiteral("box"));
+    auto* inner = new QLineEdit(box);
+    inner->setObjectName(QStringLiteral("inner"));
+    auto* start = new QPushButton(QStringLiteral("Start"), &d);
+    start->setObjectName(QStringLiteral("start"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &d);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    int y = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{field, list, box, start, cancel}) {
+      w->move(0, y);
+      y += 30;
     }
-    // Whatever else it opens (a question, a file dialog) goes the same way.
-    if (auto* d = qobject_cast<QDialog*>(modal))
-      d->done(QDialog::Rejected);
-    else
-      modal->close();
-  });
-  poll.start();
-  const QSet<QWidget*> before = [&] {
-    QSet<QWidget*> s;
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->isVisible()) s.insert(top);
-    return s;
-  }();
-  main.showWindow(QLatin1String(row.opener));
-  QTest::qWait(50);
-  poll.stop();
-  if (seen) return true;
-  for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) {
-    if (!sub->widget() || !sub->widget()->isVisible()) continue;
-    main.mdiArea()->setActiveSubWindow(sub);
-    checkWindow(sub->widget(), row);
-    sub->close();
-    QTest::qWait(20);
-    return true;
+    ui::SetWindowButtons(&d, start, nullptr);
+    QSignalSpy started(start, &QAbstractButton::clicked), cancelled(cancel, &QAbstractButton::clicked);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.findChild<QWidget*>(QLatin1String(c.hasKeyboard))->setFocus(Qt::TabFocusReason);
+    for (const char* name : c.greyed) d.findChild<QWidget*>(QLatin1String(name))->setEnabled(false);
+    for (const char* name : c.hidden) d.findChild<QWidget*>(QLatin1String(name))->hide();
+    QWidget* focus = QApplication::focusWidget();
+    const QString expected = *c.expected ? QLatin1String(c.expected) : QString();
+    EXPECT_EQ(nameOf(focus), expected) << "the keyboard is on " << nameOf(focus).toStdString();
+    const int before = int(started.count());
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Return, Qt::Key_Escape})
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, k);
+    EXPECT_EQ(cancelled.count(), 0) << "Cancel was pressed";
+    if (!start->isEnabled() || !start->isVisible()) EXPECT_EQ(started.count(), before);
+    EXPECT_TRUE(d.isVisible());
   }
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (before.contains(top) || !top->isVisible() || top == &main) continue;
-    top->activateWindow();
-    checkWindow(top, row);
-    top->close();
-    QTest::qWait(20);
-    return true;
-  }
-  return false;
-}
-
-// Go to's Start greys out once pressed: the next Enter must not fall on the Cancel the
-// desktop would hand the keyboard to, which would end the guidance just started.
-TEST(WindowButtons, AButtonDisabledAsItActsLeavesTheKeyboardOffTheNextButton) {
+  // Not when the user moved to a button himself: something else greying out leaves him there.
   QDialog d;
   auto* field = new QLineEdit(&d);
-  auto* start = new QPushButton(QStringLiteral("Start"), &d);
+  auto* other = new QLineEdit(&d);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), &d);
-  field->move(0, 0);
-  start->move(0, 30);
+  other->move(0, 30);
   cancel->move(0, 60);
-  ui::SetWindowButtons(&d, start, nullptr);
-  QObject::connect(start, &QPushButton::clicked, [start] { start->setEnabled(false); });
-  QSignalSpy started(start, &QAbstractButton::clicked), cancelled(cancel, &QAbstractButton::clicked);
+  ui::SetWindowButtons(&d, nullptr, nullptr);
+  QSignalSpy cancelled(cancel, &QAbstractButton::clicked);
   d.show();
   d.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-  start->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(start, Qt::Key_Return);
-  EXPECT_EQ(started.count(), 1);
-  EXPECT_EQ(QApplication::focusWidget(), field);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(cancelled.count(), 0);
-  EXPECT_EQ(started.count(), 1);
-  // A button the user moves to himself still takes Enter.
+  field->setFocus(Qt::TabFocusReason);
   cancel->setFocus(Qt::TabFocusReason);
+  field->setEnabled(false);
+  other->setEnabled(false);
+  EXPECT_EQ(QApplication::focusWidget(), cancel);
   QTest::keyClick(cancel, Qt::Key_Return);
   EXPECT_EQ(cancelled.count(), 1);
 }
@@ -182,7 +206,8 @@ TEST(WindowButtons, EnterAndEscPressOnlyTheButtonsEachWindowNames) {
   for (const auto& row : test::kWindowButtons) {
     if (QLatin1String(row.defaultButton) == QLatin1String(test::kNoWindow)) continue;
     SCOPED_TRACE(row.opener);
-    EXPECT_TRUE(openAndCheck(*m.f.w, row)) << "no window opened";
+    EXPECT_TRUE(test::OpenAndLook(*m.f.w, QLatin1String(row.opener), [&row](QWidget* w) { checkWindow(w, row); }))
+        << "no window opened";
   }
 }
 

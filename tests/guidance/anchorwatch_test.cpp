@@ -26,6 +26,7 @@
 #include "platform/comm/commcontrol.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/messagebox.h"
+#include "store/settings/loadsettings.h"
 #include "store/state/navwriter.h"
 #include "tests/app/appwindow.h"
 #include "tests/platform/comm_pty.h"
@@ -155,11 +156,12 @@ TEST_F(AnchorWindow, OpensOnTheVesselsPositionWithTheStoredRange) {
 
 TEST_F(AnchorWindow, NoRangeForZeroAndTheRangeNamedForNegativeOrText) {
   ui::ScopedRecordingSink messages;
-  // The range named leaves 0 out, which has the window's own words.
-  const char* const range = "Range must be a number greater than 0 and at most 9999.";
-  const std::pair<const char*, const char*> cases[] = {{"0", "No range"}, {"0.000", "No range"}, {"-0.5", range},
-                                                       {"-1", range},     {"abc", range},        {"", range},
-                                                       {"9999.01", range}};
+  // The range named leaves 0 out, which has the window's own words; a range kept as 0.000
+  // would be refused at the next start, and is refused now.
+  const char* const range = "Range must be a number from 0.001 to 9999.";
+  const std::pair<const char*, const char*> cases[] = {{"0", "No range"},  {"0.000", "No range"}, {"0.0001", range},
+                                                       {"0.00049", range}, {"-0.5", range},       {"-1", range},
+                                                       {"abc", range},     {"", range},           {"9999.01", range}};
   for (const auto& [typed, message] : cases) {
     SCOPED_TRACE(typed);
     messages.clear();
@@ -309,6 +311,50 @@ void StartWatch(gpswatch& w, const QString& range) {
   field->selectAll();
   QTest::keyClicks(field, range);
   QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+}
+
+// A range the field takes is kept in the settings so that the next start reads it back and
+// the window takes it again as it shows it; one too small to be kept is refused at once with
+// the range named. In each unit.
+TEST(AnchorWindowRange, WhatIsTakenIsTakenAgainAfterARestart) {
+  test::ScopedHome home;
+  ui::ScopedRecordingSink messages;
+  const std::pair<const char*, double> units[] = {{"Nm", 1.0}, {"M", 1.15078}, {"Km", 1.852}};
+  for (const auto& [unit, factor] : units)
+    for (const char* typed : {"0.0001", "0.0004", "0.0006", "0.001", "0.0014"}) {
+      SCOPED_TRACE(testing::Message() << unit << " " << typed);
+      test::FreshGuidanceState();
+      shared().settings.Units = QLatin1String(unit);
+      shared().settings.UnitFactor = float(factor);
+      Measured(shared().nav).CurrentLat = 52.0f;
+      Measured(shared().nav).CurrentLon = 4.0f;
+      RecordFix(shared().nav, FixCurrencyNow());
+      messages.clear();
+      {
+        gpswatch w;
+        w.show();
+        StartWatch(w, QLatin1String(typed));
+        if (!messages.messages.empty()) {
+          EXPECT_EQ(messages.lastText(), "Range must be a number from 0.001 to 9999.");
+          EXPECT_FALSE(w.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+          EXPECT_LT(QString::fromLatin1(typed).toDouble(), 0.001) << "the least range is taken";
+          continue;
+        }
+        ASSERT_TRUE(w.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+      }
+      ASSERT_TRUE(settings::SaveSettings());
+      shared().settings.AnchorWatch = 0;
+      settings::LoadSettings();
+      ASSERT_GT(shared().settings.AnchorWatch, 0.f) << "kept as no range";
+      shared().settings.Units = QLatin1String(unit);
+      shared().settings.UnitFactor = float(factor);
+      gpswatch again;
+      again.show();
+      const QString shown = again.findChild<QLineEdit*>(QStringLiteral("range"))->text();
+      StartWatch(again, shown);
+      EXPECT_TRUE(messages.messages.empty()) << shown.toStdString() << ": " << messages.lastText().toStdString();
+      EXPECT_TRUE(again.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    }
 }
 
 // Opened from the menu before the receiver has a fix, or with one left from a source that

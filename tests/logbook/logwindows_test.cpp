@@ -381,15 +381,30 @@ TEST_F(LogWindows, ManualEntryCancelWritesNothingAndAnEmptyTypeListAsksForATypeF
     EXPECT_EQ(messages_.messages[0].icon, ui::Icon::Information);
   }
   EXPECT_FALSE(m.LogEntryPending);
-  {
-    // Going to the remark: told before anything is typed, and the window closes.
+  // Going to the remark, by a click, by Tab or by typing into it where the window opened:
+  // told before anything is typed, and the window closes. The remark taking the keyboard as
+  // the window opens says nothing.
+  for (const char* how : {"click", "tab", "type"}) {
+    SCOPED_TRACE(how);
+    const size_t before = messages_.messages.size();
     gpsltext w;
     w.show();
     auto* remark = control<QPlainTextEdit>(&w, "ltext");
-    QFocusEvent focus(QEvent::FocusIn);
-    QCoreApplication::sendEvent(remark, &focus);
+    QFocusEvent opening(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(remark, &opening);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.isVisible());
+    ASSERT_EQ(messages_.messages.size(), before);
+    if (QLatin1String(how) == QLatin1String("type")) {
+      QTest::keyClick(remark, Qt::Key_W);
+    } else {
+      QFocusEvent goes(QEvent::FocusIn,
+                       QLatin1String(how) == QLatin1String("tab") ? Qt::TabFocusReason : Qt::MouseFocusReason);
+      QCoreApplication::sendEvent(remark, &goes);
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 30000));
-    EXPECT_EQ(messages_.messages.size(), 2u);
+    EXPECT_EQ(messages_.messages.size(), before + 1);
+    EXPECT_EQ(remark->toPlainText(), QString()) << "nothing typed was taken";
   }
   EXPECT_FALSE(m.LogEntryPending);
   WritePendingLogEntry(QDateTime::currentDateTime());

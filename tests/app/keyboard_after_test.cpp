@@ -1,0 +1,604 @@
+// Where the keyboard goes once a window has acted and once it has closed, the main window's
+// command keys in the windows of the program's own, and how the log entry opens, as a user
+// meets them on the desktop the program ships for (X11; the app_keys_xcb run): keys are
+// pressed where the keyboard is, windows are closed by their keys, buttons and close boxes.
+//  - A window that greys or hides the control with the keyboard as it acts keeps the keyboard
+//    on a field or list of its own, never on the next button: a second Enter ends nothing.
+//  - When a window closes, the chart has the keyboard again: its arrow and zoom keys act.
+//  - Ctrl+B, Ctrl+E, Ctrl+G, the F-keys, ... pressed in a graph, the wind, a dialog or a
+//    question reach their commands.
+//  - The log entry opens the same way by every path, and speaks only at the remark.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/gps.h"
+#include "app/menukeys.h"
+#include "app/menutree.h"
+#include "appdb.h"
+#include "chartview/chartpicture.h"
+#include "guidance/gpsauto.h"
+#include "guidance/gpsgoto.h"
+#include "guidance/nmeacheck.h"
+#include "mainwithchart.h"
+#include "modalaction.h"
+#include "nmea/fixcurrency.h"
+#include "nmea/nmeafields.h"
+#include "nmea/nmeainput.h"
+#include "openeachwindow.h"
+#include "platform/comm/commcontrol.h"
+#include "store/state/navwriter.h"
+#include "tests/platform/comm_pty.h"
+#include "tests/platform/receiverport.h"
+#include "texts/mainwin_texts.h"
+#include "windowbuttons_table.h"
+
+namespace bw {
+namespace {
+
+bool isCommandButton(const QWidget* w) {
+  return qobject_cast<const QPushButton*>(w) || qobject_cast<const QToolButton*>(w);
+}
+
+QString nameOf(const QWidget* w) {
+  if (!w) return QStringLiteral("(nothing)");
+  return w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className()) : w->objectName();
+}
+
+// A key as the user presses it: to the control with the keyboard, else to the active window.
+void press(const QKeySequence& key) {
+  QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+  ASSERT_NE(to, nullptr) << "no window has the keyboard";
+  QTest::keyClick(to, key[0].key(), key[0].keyboardModifiers());
+  QTest::qWait(30);
+}
+
+// The main window on a picture chart zoomed so that it scrolls both ways, its menus shown,
+// active, the user having clicked the chart; the vessel on it with a fix of now.
+struct OnTheChart {
+  test::MainWithChart m{true};
+  gps& main = *m.f.w;
+  QWidget* chart = nullptr;
+
+  OnTheChart() {
+    SetTexts_gps(&main);
+    for (QAction* menu : main.menuBar()->actions()) menu->setVisible(true);
+    Measured(shared().nav).CurrentLat = 52.5f;
+    Measured(shared().nav).CurrentLon = 4.5f;
+    RecordFix(shared().nav, FixCurrencyNow());
+    shared().chart.ZoomRequest = 400;
+    m.chartWin->Timer2_Timer();
+    chart = m.chartWin->chart();
+    main.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+    QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::qWait(gpschart::kClickPauseMs + 50);
+    EXPECT_EQ(QApplication::focusWidget(), chart);
+  }
+  QMdiSubWindow* frame(const char* name) const { return m.f.frame(QLatin1String(name)); }
+
+  // The main window active again once a window of its own has gone, as the desktop's window
+  // manager makes it (Xvfb runs none).
+  void mainActive() {
+    if (!QApplication::activeWindow()) main.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+    QCoreApplication::processEvents();
+  }
+
+  // The chart has the keyboard, and its keys act: Right and Ctrl+Down scroll it, Ctrl+= and
+  // Ctrl+- ask for a zoom; the chart list keeps its chart.
+  void chartKeysAct() {
+    mainActive();
+    ASSERT_EQ(QApplication::focusWidget(), chart)
+        << "the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+    auto& c = shared().chart;
+    QScrollBar* h = m.chartWin->HScroll1();
+    QScrollBar* v = m.chartWin->VScroll1();
+    ASSERT_GT(h->maximum(), 200);
+    ASSERT_GT(v->maximum(), 200);
+    h->setValue(0);
+    v->setValue(0);
+    press(QKeySequence(Qt::Key_Right));
+    EXPECT_EQ(h->value(), 10) << "Right";
+    press(QKeySequence(Qt::CTRL | Qt::Key_Down));
+    EXPECT_EQ(v->value(), 100) << "Ctrl+Down";
+    const int zoom = int(std::lround(c.ZoomFactor * 100));
+    c.ZoomRequest = 0;
+    press(QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    EXPECT_EQ(c.ZoomRequest, zoom + 25) << "Ctrl+=";
+    c.ZoomRequest = 0;
+    press(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    EXPECT_EQ(c.ZoomRequest, zoom - 25) << "Ctrl+-";
+    c.ZoomRequest = 0;
+    EXPECT_FALSE(c.RequestLoadChart) << "no other chart was chosen";
+  }
+
+  QPushButton* button(QMdiSubWindow* f, const char* name) const {
+    return f ? f->widget()->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
+  }
+};
+
+// ---- After a window closes -------------------------------------------------------------
+
+// Each window opened by its key or menu and closed as a user closes it: by Ctrl+F4, by its
+// Cancel, by Esc, by its close box. The chart's keys act at once afterwards.
+TEST(KeyboardAfter, TheChartsKeysActAfterEachWindowCloses) {
+  OnTheChart s;
+  s.m.db->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Remark')"));
+  const auto child = [&s](const char* name) { return s.frame(name); };
+  const auto escInModal = [] {
+    return std::make_unique<test::OnModal<QDialog>>([](QDialog* d) {
+      QTest::qWait(30);
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Escape);
+    });
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"Go to by Ctrl+G, closed by Ctrl+F4",
+       [&] {
+         press(QKeySequence(QStringLiteral("Ctrl+G")));
+         ASSERT_NE(child("gpsgoto"), nullptr);
+         press(QKeySequence(QStringLiteral("Ctrl+F4")));
+         EXPECT_EQ(child("gpsgoto"), nullptr);
+       }},
+      {"Go to by Ctrl+G, closed by its Cancel",
+       [&] {
+         press(QKeySequence(QStringLiteral("Ctrl+G")));
+         QTest::mouseClick(s.button(child("gpsgoto"), "cancel"), Qt::LeftButton);
+         QTest::qWait(30);
+         EXPECT_EQ(child("gpsgoto"), nullptr);
+       }},
+      {"Go to handed a target by the chart, closed by Ctrl+F4",
+       [&] {
+         shared().mainwin.GotoLat = 52.51f;
+         shared().mainwin.GotoLon = 4.51f;
+         s.main.services().reopenGoto();
+         QTest::qWait(30);
+         ASSERT_NE(child("gpsgoto"), nullptr);
+         press(QKeySequence(QStringLiteral("Ctrl+F4")));
+         EXPECT_EQ(child("gpsgoto"), nullptr);
+       }},
+      {"anchor watch by Alt+T, H, closed by Ctrl+F4",
+       [&] {
+         press(QKeySequence(Qt::ALT | Qt::Key_T));
+         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_H);
+         QTest::qWait(30);
+         ASSERT_NE(child("gpswatch"), nullptr);
+         press(QKeySequence(QStringLiteral("Ctrl+F4")));
+         EXPECT_EQ(child("gpswatch"), nullptr);
+       }},
+      {"anchor watch closed by its Cancel",
+       [&] {
+         s.main.menuItem(QStringLiteral("c_anchor"))->trigger();
+         QTest::qWait(30);
+         QTest::mouseClick(s.button(child("gpswatch"), "cancel"), Qt::LeftButton);
+         QTest::qWait(30);
+         EXPECT_EQ(child("gpswatch"), nullptr);
+       }},
+      {"MOB by Ctrl+B, closed by Ctrl+F4",
+       [&] {
+         press(QKeySequence(QStringLiteral("Ctrl+B")));
+         ASSERT_NE(child("gpsmob"), nullptr);
+         press(QKeySequence(QStringLiteral("Ctrl+F4")));
+         EXPECT_EQ(child("gpsmob"), nullptr);
+       }},
+      {"instruments by Ctrl+I, closed by Ctrl+F4",
+       [&] {
+         press(QKeySequence(QStringLiteral("Ctrl+I")));
+         ASSERT_NE(child("gpsinstr"), nullptr);
+         press(QKeySequence(QStringLiteral("Ctrl+F4")));
+         EXPECT_EQ(child("gpsinstr"), nullptr);
+       }},
+      {"the folder importer, closed by its close box",
+       [&] {
+         s.main.showWindow(QStringLiteral("gpsimbsb"));
+         QTest::qWait(30);
+         ASSERT_NE(child("gpsimbsb"), nullptr);
+         child("gpsimbsb")->close();
+         QTest::qWait(30);
+       }},
+      {"Select chart by F2, closed by Esc",
+       [&] {
+         auto esc = escInModal();
+         press(QKeySequence(Qt::Key_F2));
+         EXPECT_TRUE(esc->done);
+       }},
+      {"Zoom by Ctrl+Z, closed by Esc",
+       [&] {
+         auto esc = escInModal();
+         press(QKeySequence(QStringLiteral("Ctrl+Z")));
+         EXPECT_TRUE(esc->done);
+       }},
+      {"Log entry by Ctrl+E, closed by Esc",
+       [&] {
+         auto esc = escInModal();
+         press(QKeySequence(QStringLiteral("Ctrl+E")));
+         EXPECT_TRUE(esc->done);
+       }},
+      {"the depth graph, closed by its close box",
+       [&] {
+         s.main.menuItem(QStringLiteral("e_graph(2)"))->trigger();
+         QWidget* graph = nullptr;
+         ASSERT_TRUE(QTest::qWaitFor([&] {
+           graph = QApplication::activeWindow();
+           return graph && graph != &s.main;
+         }));
+         graph->close();
+         QTest::qWait(30);
+       }},
+      {"the wind by Ctrl+W, closed by its close box",
+       [&] {
+         press(QKeySequence(QStringLiteral("Ctrl+W")));
+         QWidget* wind = nullptr;
+         ASSERT_TRUE(QTest::qWaitFor([&] {
+           wind = QApplication::activeWindow();
+           return wind && wind != &s.main;
+         }));
+         wind->close();
+         QTest::qWait(30);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.mainActive();
+    s.chart->setFocus(Qt::MouseFocusReason);
+    c.run();
+    s.chartKeysAct();
+  }
+}
+
+// ---- After a window acts -----------------------------------------------------------------
+
+// Go to started by Enter, typed into its position fields or handed a target by the chart's
+// pop-up (it opens already guiding): the fields and the list lock, Start greys, and the
+// keyboard stays in the window on no button. Enter and Esc pressed again end nothing: the
+// window stays, and the plotter and autopilot still hear RMB and APB at the next tick.
+TEST(KeyboardAfter, GoToKeepsGuidingThroughTheNextEnterAndEsc) {
+  for (const bool handedOver : {false, true}) {
+    SCOPED_TRACE(handedOver ? "handed over by the chart" : "typed and started by Enter");
+    OnTheChart s;
+    auto& st = shared().settings;
+    test::AcceptEverySentence(st);
+    for (auto& row : st.NmeaOutMatrix) row.fill(0);
+    st.AllNmeaFlags.fill(0);
+    // The receiver on channel 1; the plotter and the autopilot on channel 2.
+    test::PtyPair receiver, out;
+    ASSERT_TRUE(receiver.isOpen() && out.isOpen());
+    test::ReceiverOnPort(st, 73, receiver);
+    test::ChannelOnPort(st, 1, 74, out);
+    st.PortCount = 2;
+    st.NmeaOutputPort = 2;
+    st.GotoAutoPilot = true;
+    st.AutopilotPort = 2;
+    st.GotoTalkerID = QStringLiteral("GP");
+    st.GotoSendAPB = true;
+    st.GotoAlarmEnabled = false;
+    s.main.menuItem(QStringLiteral("c_start"))->trigger();
+    ASSERT_TRUE(shared().mainwin.CommOn) << s.m.f.sink.lastText().toStdString();
+    QString fix = QStringLiteral("$GPRMC,120000,A,5230.000,N,00430.000,E,6.0,45.0,150724,,,A");
+    ASSERT_TRUE(receiver.write((AppendNmeaChecksum(fix) + QStringLiteral("\r\n")).toLatin1()));
+    ASSERT_TRUE(test::waitUntil([] { return shared().nav.SentenceCount[size_t(SlotRMC)] > 0; }));
+
+    if (handedOver) {
+      shared().mainwin.GotoLat = 52.51f;
+      shared().mainwin.GotoLon = 4.51f;
+      s.main.services().reopenGoto();
+      QTest::qWait(30);
+    } else {
+      press(QKeySequence(QStringLiteral("Ctrl+G")));
+      QWidget* field = QApplication::focusWidget();
+      ASSERT_TRUE(qobject_cast<QLineEdit*>(field)) << nameOf(field).toStdString();
+      press(QKeySequence(Qt::Key_Return));
+    }
+    QMdiSubWindow* frame = s.frame("gpsgoto");
+    ASSERT_NE(frame, nullptr);
+    auto* go = qobject_cast<gpsgoto*>(frame->widget());
+    QTimer* tick = go->findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_TRUE(tick->isActive()) << "guidance started";
+    ASSERT_NE(shared().guidance.GotoTargetLat, 0.f);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && (focus == go || go->isAncestorOf(focus)))
+        << "the keyboard left the window: " << nameOf(focus).toStdString();
+    EXPECT_FALSE(isCommandButton(focus)) << "the keyboard is on " << nameOf(focus).toStdString();
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Return, Qt::Key_Escape}) press(QKeySequence(k));
+    ASSERT_EQ(s.frame("gpsgoto"), frame) << "the window closed";
+    EXPECT_TRUE(tick->isActive());
+    EXPECT_NE(shared().guidance.GotoTargetLat, 0.f);
+    out.readFor(20);
+    go->Timer1_Timer();
+    QByteArray wire;
+    EXPECT_TRUE(test::waitUntil([&] {
+      wire += out.readFor(5);
+      return wire.contains("$GPRMB") && wire.contains("$GPAPB");
+    })) << wire.toStdString();
+    frame->close();
+    s.main.menuItem(QStringLiteral("c_stop"))->trigger();
+  }
+}
+
+// Windows that grey the button or the field with the keyboard as they start their work: the
+// anchor watch (Ok), the simulator (Ok), the autopilot (Lock course): pressed from the
+// keyboard on that button, the keyboard goes to a field or list of the window, or the window
+// itself, never to Cancel or Stop; Enter pressed again stops nothing.
+TEST(KeyboardAfter, AWindowThatStartsByItsButtonKeepsTheKeyboardOffTheNextOne) {
+  struct Case {
+    const char* opener;
+    const char* start;
+    std::function<bool(QWidget*)> running;
+  };
+  const Case cases[] = {
+      {"gpswatch", "ok", [](QWidget* w) { return w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive(); }},
+      {"gpssimul", "ok", [](QWidget*) { return shared().mainwin.CommOn; }},
+      {"gpsauto", "Command1", [](QWidget* w) { return qobject_cast<gpsauto*>(w)->CourseLocked(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opener);
+    OnTheChart s;
+    auto& st = shared().settings;
+    st.Units = QStringLiteral("Nm");
+    st.UnitFactor = 1;
+    st.AnchorWatch = 0.07f;
+    test::AcceptEverySentence(st);
+    // A compass on the instruments' talker: the autopilot offers its course lock.
+    QString heading = QStringLiteral("$HCHDM,90.0,M");
+    s.main.input()->HandleLine(AppendNmeaChecksum(heading));
+    s.main.showWindow(QLatin1String(c.opener));
+    QTest::qWait(30);
+    QMdiSubWindow* frame = s.frame(c.opener);
+    ASSERT_NE(frame, nullptr);
+    auto* start = s.button(frame, c.start);
+    ASSERT_TRUE(start && start->isEnabled()) << nameOf(start).toStdString();
+    start->setFocus(Qt::TabFocusReason);
+    press(QKeySequence(Qt::Key_Space));
+    ASSERT_TRUE(c.running(frame->widget())) << "the window did not start: " << s.m.f.sink.lastText().toStdString()
+                                            << " keyboard on " << nameOf(QApplication::focusWidget()).toStdString();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && (focus == frame->widget() || frame->widget()->isAncestorOf(focus)))
+        << "the keyboard left the window: " << nameOf(focus).toStdString();
+    EXPECT_FALSE(isCommandButton(focus)) << "the keyboard is on " << nameOf(focus).toStdString();
+    press(QKeySequence(Qt::Key_Return));
+    press(QKeySequence(Qt::Key_Return));
+    EXPECT_EQ(s.frame(c.opener), frame) << "the window closed";
+    EXPECT_TRUE(c.running(frame->widget())) << "a second Enter stopped it";
+    frame->close();
+    QTest::qWait(30);
+    if (shared().mainwin.CommOn) s.main.menuItem(QStringLiteral("c_stop"))->trigger();
+  }
+}
+
+// ---- The log entry on a database with no entry type of the user's -----------------------
+
+// Log > Log entry by Ctrl+E, the toolbar's button and the chart's pop-up open the same
+// window, as drawn, with the keyboard in the remark (the empty type list has nothing to
+// choose) and no message; the user is told only as he goes to the remark and types, before
+// anything typed is lost, and nothing is handed to the log.
+TEST(LogEntryOpening, EveryWayOpensTheSameWindowAndTellsOnlyAtTheRemark) {
+  OnTheChart s;
+  auto& set = shared().settings;
+  set.ToolbarButtonIds = {5};
+  set.ToolbarButtons = 1;
+  s.main.RebuildToolbar();
+  s.main.Toolbar1()->show();
+  QAction* button = nullptr;
+  for (QAction* a : s.main.Toolbar1()->actions())
+    if (a->objectName() == QLatin1String("but6")) button = a;
+  ASSERT_NE(button, nullptr);
+  struct Way {
+    const char* what;
+    std::function<void()> open;
+  };
+  const Way ways[] = {
+      {"Ctrl+E", [] { press(QKeySequence(QStringLiteral("Ctrl+E"))); }},
+      {"the toolbar's button", [button] { button->trigger(); }},
+      {"the chart's pop-up", [&s] { s.main.menuItem(QStringLiteral("p_entry"))->trigger(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    s.mainActive();
+    s.chart->setFocus(Qt::MouseFocusReason);
+    s.m.f.sink.clear();
+    bool shown = false, told = false, closed = false;
+    QString keyboard;
+    test::OnModal<QDialog> entry(QStringLiteral("gpsltext"), [&](QDialog* d) {
+      QTest::qWait(100);
+      shown = d->isVisible() && s.m.f.sink.messages.empty();
+      keyboard = nameOf(QApplication::focusWidget());
+      auto* remark = d->findChild<QPlainTextEdit*>(QStringLiteral("ltext"));
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_A);
+      told = QTest::qWaitFor([&] { return !s.m.f.sink.messages.empty(); }, 2000);
+      closed = QTest::qWaitFor([&] { return !d->isVisible(); }, 2000);
+      EXPECT_EQ(remark->toPlainText(), QString());
+      if (d->isVisible()) d->reject();
+    });
+    way.open();
+    ASSERT_TRUE(entry.done) << "no log entry window";
+    EXPECT_TRUE(shown) << "it closed, or spoke, as it opened";
+    EXPECT_EQ(keyboard, QStringLiteral("ltext"));
+    EXPECT_TRUE(told);
+    EXPECT_EQ(s.m.f.sink.lastText(), QStringLiteral("No log entry type selected"));
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(shared().mainwin.LogEntryPending);
+  }
+}
+
+// ---- The main window's command keys in the windows of the program's own ----------------
+
+// The depth graph opened by Alt+I, D has the keyboard: Ctrl+B stores the man-overboard
+// position there and then, opens MOB and hands its log row in; Ctrl+G opens Go to from the
+// wind window; Ctrl+E opens the log entry from the graph.
+TEST(CommandKeys, ManOverboardFromAGraphIsStoredAtOnce) {
+  OnTheChart s;
+  s.m.db->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Remark')"));
+  press(QKeySequence(Qt::ALT | Qt::Key_I));
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_D);
+  QWidget* graph = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    graph = QApplication::activeWindow();
+    return graph && graph != &s.main;
+  }));
+  ASSERT_EQ(graph->objectName(), QStringLiteral("gpsgrapd"));
+  Measured(shared().nav).CurrentLat = 52.52f;
+  Measured(shared().nav).CurrentLon = 4.53f;
+  press(QKeySequence(QStringLiteral("Ctrl+B")));
+  ASSERT_NE(s.frame("gpsmob"), nullptr) << "MOB did not open";
+  EXPECT_FLOAT_EQ(shared().mainwin.MobLat, 52.52f);
+  EXPECT_FLOAT_EQ(shared().mainwin.MobLon, 4.53f);
+  EXPECT_TRUE(shared().mainwin.LogEntryPending);
+  EXPECT_EQ(shared().mainwin.LogEntryType, QStringLiteral("MOB"));
+
+  graph->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(graph));
+  test::OnModal<QDialog> entry(QStringLiteral("gpsltext"), [](QDialog* d) { d->reject(); });
+  press(QKeySequence(QStringLiteral("Ctrl+E")));
+  EXPECT_TRUE(entry.done) << "Ctrl+E opened no log entry";
+  graph->close();
+
+  s.mainActive();
+  press(QKeySequence(QStringLiteral("Ctrl+W")));
+  QWidget* wind = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    wind = QApplication::activeWindow();
+    return wind && wind != &s.main;
+  }));
+  press(QKeySequence(QStringLiteral("Ctrl+G")));
+  EXPECT_NE(s.frame("gpsgoto"), nullptr) << "Ctrl+G opened no Go to";
+  wind->close();
+}
+
+// A man overboard while a set-up dialog is open: the position is stored at the key, MOB
+// opens behind the dialog and is there once it closes.
+TEST(CommandKeys, ManOverboardFromADialogIsStoredAtOnce) {
+  OnTheChart s;
+  Measured(shared().nav).CurrentLat = 52.52f;
+  Measured(shared().nav).CurrentLon = 4.53f;
+  bool inDialog = false;
+  test::OnModal<QDialog> setup(QStringLiteral("gpssetup"), [&](QDialog* d) {
+    QTest::qWait(30);
+    inDialog = QApplication::activeWindow() == d;
+    press(QKeySequence(QStringLiteral("Ctrl+B")));
+    EXPECT_NE(s.frame("gpsmob"), nullptr) << "MOB did not open";
+    EXPECT_FLOAT_EQ(shared().mainwin.MobLat, 52.52f);
+    EXPECT_TRUE(d->isVisible()) << "the dialog closed";
+    d->reject();
+  });
+  s.main.menuItem(QStringLiteral("s_navigation"))->trigger();
+  ASSERT_TRUE(setup.done);
+  EXPECT_TRUE(inDialog);
+  EXPECT_NE(s.frame("gpsmob"), nullptr);
+}
+
+// The key of a command whose window is open as a dialog, pressed in it, brings that dialog
+// forward and sets nothing: the mark opened at the chart's clicked point keeps that point.
+TEST(CommandKeys, TheKeyOfAnOpenDialogsCommandChangesNothingInIt) {
+  OnTheChart s;
+  s.m.db->ExecuteNative(QStringLiteral("INSERT INTO [Waypoint types] (description) VALUES ('Buoy')"));
+  s.m.db->ExecuteNative(QStringLiteral("INSERT INTO [Waypoint groups] (description) VALUES ('Harbour')"));
+  int marks = 0;
+  float markLat = 0;
+  test::OnModal<QDialog> mark(QStringLiteral("gpsmark"), [&](QDialog* d) {
+    QTest::qWait(30);
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->objectName() == QLatin1String("gpsmark")) ++marks;
+    // Not in its text field, which keeps its own keys.
+    if (auto* list = d->findChild<QComboBox*>()) list->setFocus();
+    press(QKeySequence(QStringLiteral("Ctrl+M")));
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->objectName() == QLatin1String("gpsmark")) --marks;
+    markLat = shared().mainwin.MarkLat;
+    d->reject();
+  });
+  shared().mainwin.MarkLat = 52.49f;
+  shared().mainwin.MarkLon = 4.49f;
+  s.main.menuItem(QStringLiteral("p_mark"))->trigger();
+  ASSERT_TRUE(mark.done);
+  EXPECT_EQ(marks, 0) << "a second mark window opened";
+  EXPECT_FLOAT_EQ(markLat, 52.49f) << "the clicked point was replaced";
+}
+
+// Every window the main window opens, modal or not, in its area or on its own: with it
+// active and the keyboard where it opened, each key of the main menu reaches its command,
+// unless a text field has the keyboard and keeps the key for its editing. The commands are
+// only counted here, not run.
+TEST(CommandKeys, EveryCommandKeyReachesItsCommandFromEveryWindow) {
+  test::AppDatabase data;
+  test::AppWindow f;
+  shared().db.MainDb = data.db;
+  data.db->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Watch')"));
+  gps& main = *f.w;
+  SetTexts_gps(&main);
+  for (QAction* menu : main.menuBar()->actions()) menu->setVisible(true);
+  main.resize(1100, 800);
+  main.show();
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  struct Key {
+    QPointer<QAction> item;
+    QKeySequence key;
+    std::unique_ptr<QSignalSpy> reached;
+  };
+  std::vector<Key> keys;
+  for (const MenuNode& n : MenuTree()) {
+    if (!*n.shortcut) continue;
+    QAction* a = main.menuItem(QLatin1String(n.name));
+    ASSERT_NE(a, nullptr) << n.name;
+    QObject::disconnect(a, &QAction::triggered, &main, nullptr);
+    keys.push_back({a, QKeySequence(QLatin1String(n.shortcut)), std::make_unique<QSignalSpy>(a, &QAction::triggered)});
+  }
+  QStringList faults;
+  int windows = 0;
+  const auto pressEveryKey = [&](QWidget* window, const QString& name) {
+    ++windows;
+    for (Key& k : keys) {
+      main.refreshFromShared();
+      if (!k.item || !k.item->isEnabled()) continue;
+      QWidget* at = QApplication::focusWidget();
+      if (!at || !(at == window || window->isAncestorOf(at))) at = window;
+      const QKeyEvent asKey(QEvent::KeyPress, k.key[0].key(), k.key[0].keyboardModifiers());
+      const bool kept = TextFieldKeeps(at, asKey);
+      const int before = int(k.reached->count());
+      QTest::keyClick(at, k.key[0].key(), k.key[0].keyboardModifiers());
+      const bool reached = k.reached->count() > before;
+      if (reached == kept)
+        faults << QStringLiteral("%1 (keyboard on %2): %3 %4")
+                      .arg(name, nameOf(at), k.key.toString(),
+                           kept ? QStringLiteral("left the text field") : QStringLiteral("reached nothing"));
+    }
+  };
+  for (const auto& row : test::kWindowButtons) {
+    if (QLatin1String(row.defaultButton) == QLatin1String(test::kNoWindow)) continue;
+    SCOPED_TRACE(row.opener);
+    EXPECT_TRUE(test::OpenAndLook(main, QLatin1String(row.opener), [&](QWidget* w) {
+      pressEveryKey(w, w->objectName());
+    })) << "no window opened";
+  }
+  EXPECT_GT(windows, 60);
+  for (const QString& fault : faults) ADD_FAILURE() << fault.toStdString();
+}
+
+}  // namespace
+}  // namespace bw
