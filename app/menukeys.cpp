@@ -1,6 +1,7 @@
 #include "app/menukeys.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -224,6 +225,20 @@ bool TextFieldKeeps(const QWidget* w, const QKeyEvent& e) {
   return IsCtrlY(e);
 }
 
+bool ControlKeeps(const QWidget* w, const QKeyEvent& e) {
+  if (TextFieldKeeps(w, e)) return true;
+  // A drop-down list opens by F4.
+  if (qobject_cast<const QComboBox*>(w)) return e.key() == Qt::Key_F4 && e.modifiers() == Qt::NoModifier;
+  const auto* view = qobject_cast<const QAbstractItemView*>(w);
+  if (!view) return false;
+  // A list that chooses several selects them all, and one whose items are edited starts by F2.
+  const QAbstractItemView::SelectionMode mode = view->selectionMode();
+  if (e.matches(QKeySequence::SelectAll))
+    return mode == QAbstractItemView::MultiSelection || mode == QAbstractItemView::ExtendedSelection;
+  return e.key() == Qt::Key_F2 && e.modifiers() == Qt::NoModifier &&
+         view->editTriggers().testFlag(QAbstractItemView::EditKeyPressed);
+}
+
 bool ChildWindowKey(QMdiSubWindow* frame, const QKeyEvent& e) {
   QWidget* window = frame->widget();
   if (!window || (e.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
@@ -257,7 +272,19 @@ bool MenuKeysFirst::eventFilter(QObject* watched, QEvent* event) {
     if (commandItem_ && key.keyCombination() == commandKey_) {
       const QPointer<QAction> item = commandItem_;
       commandItem_ = nullptr;
-      if (item && item->isEnabled()) item->trigger();
+      if (!item || !item->isEnabled()) return true;
+      QMdiArea* area = main_->mdiArea();
+      const QPointer<QMdiSubWindow> before = area->activeSubWindow();
+      const QPointer<QWidget> keyboard = main_->focusWidget();
+      const qsizetype children = area->subWindowList().size();
+      item->trigger();
+      // A child window the command opened or brought forward (Go to, MOB) takes the keyboard
+      // as it would from the main window: the main window becomes the active one, unless a
+      // dialog is in front.
+      QMdiSubWindow* after = area->activeSubWindow();
+      const bool childCame = after && (after != before || area->subWindowList().size() != children ||
+                                       main_->focusWidget() != keyboard.data());
+      if (childCame && !QApplication::activeModalWidget()) main_->activateWindow();
       return true;
     }
     // The key press of an underlined letter claimed for a child window.
@@ -291,15 +318,15 @@ bool MenuKeysFirst::eventFilter(QObject* watched, QEvent* event) {
 
   // A window of the program's own has no menu bar: the main window's command keys pressed
   // there reach their commands as in the main window, whatever window is in front (a man
-  // overboard is not lost to a graph that has the keyboard); only a text field keeps its
-  // editing keys. Its key press runs the command.
+  // overboard is not lost to a graph that has the keyboard); only a control that uses the
+  // key itself keeps it, as it did before. Its key press runs the command.
   if (OwnWindowOf(*main_, w)) {
     commandItem_ = nullptr;
     QAction* item = menuItemOfKey(*main_, key);
     if (!item || !item->isEnabled()) return false;
-    // Either way the key press goes to the window: to the field that keeps it, or here.
+    // Either way the key press goes to the window: to the control that keeps it, or here.
     event->accept();
-    if (TextFieldKeeps(w, key)) return true;
+    if (ControlKeeps(w, key)) return true;
     commandItem_ = item;
     commandKey_ = key.keyCombination();
     return true;

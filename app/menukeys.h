@@ -34,6 +34,11 @@ void GiveMenuKeysWay(QMdiSubWindow* frame);
 // field): the desktop's editing keys, and Ctrl+Y for redo in an editable field everywhere.
 bool TextFieldKeeps(const QWidget* w, const QKeyEvent& e);
 
+// True when the control w uses the key itself, in a window of the program's own: a text
+// field's editing keys (TextFieldKeeps), F4 opening a drop-down list, Ctrl+A selecting all
+// of a list that chooses several, F2 editing an item of a list whose items are edited.
+bool ControlKeeps(const QWidget* w, const QKeyEvent& e);
+
 // A key that no control of the child window took, reaching its frame, in a window that
 // declared no buttons of its own (ui::SetWindowButtons, which decides Enter and Escape for
 // the windows that did): Enter or Return presses the focused push button, or else the
@@ -41,9 +46,9 @@ bool TextFieldKeeps(const QWidget* w, const QKeyEvent& e);
 bool ChildWindowKey(QMdiSubWindow* frame, const QKeyEvent& e);
 
 // Installed on the application for the main window: a key of an enabled menu item pressed
-// in the window, or in any window of the program's own (a dialog, a question, a graph, the
-// wind: none has a menu bar), goes to the menu, unless a text field has the keyboard and
-// keeps the key.
+// in the window goes to the menu, unless a text field has the keyboard and keeps the key; so
+// does one pressed in any window of the program's own (a dialog, a question, a graph, the
+// wind: none has a menu bar), unless the control with the keyboard uses it (ControlKeeps).
 // Alt+letter goes to the control of the child window in use with that underlined letter (a
 // button, a label's buddy, a group box, a tab), else to the menu bar: never to a control of
 // another child window.

@@ -1,6 +1,7 @@
 #include "app/windowfront.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -94,8 +95,10 @@ namespace {
 // place in the order of openings (a window opened later has a higher one).
 class KeyboardBefore : public QObject {
  public:
-  KeyboardBefore(QWidget* window, QWidget* control, quint64 order) : QObject(window), control(control), order(order) {}
-  QPointer<QWidget> control;
+  KeyboardBefore(QWidget* window, QWidget* control, QWidget* ownWindow, quint64 order)
+      : QObject(window), control(control), ownWindow(ownWindow), order(order) {}
+  QPointer<QWidget> control;    // in the main window
+  QPointer<QWidget> ownWindow;  // the window of its own that was in use, if one was (a graph)
   quint64 order;
 };
 
@@ -137,14 +140,22 @@ bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event) {
                frame && frame->widget() == w && isTracked(frame))
         closed(frame);
       break;
+    case QEvent::FocusIn:
+      if (within(window_, w))
+        activationFocus_ = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+      break;
     case QEvent::WindowActivate:
-      // The main window made active with no control of its own holding the keyboard (the
-      // one that had it went with a window): the chart takes it, as after start-up.
+      // The main window made active with no control of its own holding the keyboard, or with
+      // the desktop's pick of a first control (the toolbar's chart list) because the one that
+      // had it went with a window: the chart takes it, as after start-up. A control the user
+      // clicked keeps it.
       if (w == window_)
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, [this, before = lastInMain_] {
           QWidget* focus = QApplication::focusWidget();
-          if (QApplication::activeWindow() == window_ && (!focus || focus == window_))
-            if (QWidget* chart = chartPicture()) chart->setFocus(Qt::OtherFocusReason);
+          if (QApplication::activeWindow() != window_) return;
+          const bool gone = !before || !before->isVisible() || !before->isEnabled();
+          if (!focus || focus == window_ || (gone && activationFocus_))
+            if (QWidget* chart = chartPicture(); chart && chart != focus) chart->setFocus(Qt::OtherFocusReason);
         });
       break;
     default:
@@ -157,12 +168,12 @@ void KeyboardReturn::opened(QWidget* window) {
   if (!window_->isVisible()) return;
   KeyboardBefore* kept = keyboardBefore(window);
   QWidget* before = within(window, lastInMain_) ? nullptr : lastInMain_.data();
-  if (kept) {
-    kept->control = before;
-    kept->order = ++opened_;
-  } else {
-    new KeyboardBefore(window, before, ++opened_);
-  }
+  QWidget* active = QApplication::activeWindow();
+  QWidget* own = active && active != window_ && active != window && IsWindowOfItsOwn(active) ? active : nullptr;
+  if (!kept) kept = new KeyboardBefore(window, nullptr, nullptr, 0);
+  kept->control = before;
+  kept->ownWindow = own;
+  kept->order = ++opened_;
 }
 
 void KeyboardReturn::closed(QWidget* window) {
@@ -174,7 +185,8 @@ void KeyboardReturn::closed(QWidget* window) {
       window->isWindow() ? QApplication::activeWindow() == window : within(window, QApplication::focusWidget());
   if (!hadKeyboard) return;
   // Once the desktop is done closing it (a dialog's end, the area's choice of a window).
-  QTimer::singleShot(0, this, [this, order = kept->order, to = kept->control] { giveBack(order, to); });
+  QTimer::singleShot(
+      0, this, [this, order = kept->order, to = kept->control, own = kept->ownWindow] { giveBack(order, to, own); });
 }
 
 quint64 KeyboardReturn::openedAs(const QWidget* w) const {
@@ -190,12 +202,17 @@ QWidget* KeyboardReturn::chartPicture() const {
   return picture && picture->isVisible() ? picture : nullptr;
 }
 
-void KeyboardReturn::giveBack(quint64 order, const QPointer<QWidget>& to) {
+void KeyboardReturn::giveBack(quint64 order, const QPointer<QWidget>& to, const QPointer<QWidget>& own) {
   if (!window_->isVisible() || window_->isMinimized()) return;
   // Another window is in front: it keeps the keyboard (a dialog that opened this one takes
-  // its own back).
+  // its own back). One just closed may still count as active until the desktop says.
   if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
-  if (QWidget* active = QApplication::activeWindow(); active && active != window_) return;
+  if (QWidget* active = QApplication::activeWindow(); active && active != window_ && active->isVisible()) return;
+  // The window of its own the user was in (a graph) takes it back.
+  if (own && own->isVisible() && !own->isMinimized()) {
+    own->activateWindow();
+    return;
+  }
   // A window that opened since has it.
   QWidget* focus = QApplication::focusWidget();
   if (focus && openedAs(focus) > order) return;

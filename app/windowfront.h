@@ -5,9 +5,10 @@
 // its first (ui::GiveKeyboard). One rule for every way a window opens: a menu, a key, a
 // button, another window, an automation client.
 //
-// And when a window that has the keyboard closes, the keyboard goes back where it was in
-// the main window before that window opened (the chart, when it was there), else to the
-// chart; never to the toolbar's chart list unless the user goes there himself.
+// And when a window that has the keyboard closes, the keyboard goes back where it was
+// before that window opened: a window of its own the user was in (a graph), or the control
+// of the main window (the chart, when it was there), else the chart; never the toolbar's
+// chart list unless the user goes there himself.
 #include <QObject>
 #include <QPointer>
 
@@ -46,7 +47,7 @@ class KeyboardReturn : public QObject {
   bool isTracked(const QWidget* w) const;
   void opened(QWidget* window);
   void closed(QWidget* window);
-  void giveBack(quint64 openedAs, const QPointer<QWidget>& to);
+  void giveBack(quint64 openedAs, const QPointer<QWidget>& to, const QPointer<QWidget>& own);
   // The order in which the window holding w opened, 0 for none.
   quint64 openedAs(const QWidget* w) const;
   QWidget* chartPicture() const;
@@ -55,6 +56,7 @@ class KeyboardReturn : public QObject {
   QWidget* window_;               // the main window, as every event sees it
   QPointer<QMdiArea> area_;       // its area of child windows
   QPointer<QWidget> lastInMain_;  // the last control of the main window that had the keyboard
+  bool activationFocus_ = false;  // that control took it as the main window became active
   quint64 opened_ = 0;
 };
 

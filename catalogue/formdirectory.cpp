@@ -76,7 +76,9 @@ FormDirectory::FormDirectory(QWidget* parent)
   chosen_ = current_;
 
   connect(Drive_, qOverload<int>(&QComboBox::activated), this, [this] { Drive_Change(); });
+  // A folder chosen by the keyboard as by a click.
   connect(Dir_, &QListWidget::itemClicked, this, &FormDirectory::Dir_Click);
+  connect(Dir_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) { Dir_Click(item); });
   connect(Dir_, &QListWidget::itemDoubleClicked, this, &FormDirectory::Dir_DblClick);
   connect(ButtonSelect_, &QPushButton::clicked, this, &FormDirectory::ButtonSelect_Click);
   ui::SetWindowButtons(this, nullptr, nullptr);

@@ -93,7 +93,9 @@ gpsgrts::gpsgrts(QWidget* parent) : ReceiverUploadWindow(QStringLiteral("gpsgrts
   connect(Command3, &QPushButton::clicked, this, [this] { runUpload([this] { Command3_Click(); }); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(List1, &QListWidget::itemDoubleClicked, this, [this] { runUpload([this] { Command3_Click(); }); });
+  // A route chosen by the keyboard as by a click: its description is the one sent.
   connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+  connect(List1, &QListWidget::itemSelectionChanged, this, [this] { List1_Click(); });
   connect(CheckDescription, &QCheckBox::clicked, this, [this] { CheckDescription_Click(); });
   connect(EditRouteNr, &QLineEdit::editingFinished, this, [this] { EditRouteNr_Validate(); });
   connect(EditRouteDescription, &QLineEdit::editingFinished, this, [this] { EditRouteDescription_Validate(); });

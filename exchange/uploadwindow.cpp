@@ -69,8 +69,11 @@ ReceiverUploadWindow::~ReceiverUploadWindow() {
 
 void ReceiverUploadWindow::startLoad() {
   setCommunicationMenus(false);
-  // The buttons are the window's own now: declared again so that both are drawn as it says.
+  // The buttons are the window's own now: declared again so that both are drawn as it says,
+  // and at their own size, not the size they were given as windows of their own (which
+  // would widen the window before its layout has placed them).
   ui::SetWindowButtons(this, nullptr, Command2);
+  for (QPushButton* b : {Command3, Command2}) b->resize(b->sizeHint());
 }
 
 void ReceiverUploadWindow::runUpload(const std::function<void()>& upload) {

@@ -202,9 +202,11 @@ bool gpsltext::eventFilter(QObject* watched, QEvent* event) {
     goes = why == Qt::MouseFocusReason || why == Qt::TabFocusReason || why == Qt::BacktabFocusReason ||
            why == Qt::ShortcutFocusReason;
   } else if (event->type() == QEvent::KeyPress) {
+    // A key that puts something into the remark: a character, a tab or a new line.
     const auto* key = static_cast<QKeyEvent*>(event);
-    goes = !key->text().isEmpty() && key->text().at(0).isPrint() &&
-           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool writes = !key->text().isEmpty() && (key->text().at(0).isPrint() || key->key() == Qt::Key_Tab ||
+                                                   key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+    goes = writes && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
   }
   if (!goes) return QDialog::eventFilter(watched, event);
   QTimer::singleShot(0, this, [this] {

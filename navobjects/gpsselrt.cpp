@@ -48,6 +48,10 @@ gpsselrt::gpsselrt(QWidget* parent) : QDialog(parent) {
   connect(ok, &QPushButton::clicked, this, &gpsselrt::Command1_Click);
   connect(cancel, &QPushButton::clicked, this, &gpsselrt::Command2_Click);
   connect(list1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { route_->setText(item->text()); });
+  // A route chosen by the keyboard as by a click.
+  connect(list1_, &QListWidget::itemSelectionChanged, this, [this] {
+    if (QListWidgetItem* item = list1_->currentItem(); item && item->isSelected()) route_->setText(item->text());
+  });
   connect(list1_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     route_->setText(item->text());
     Command1_Click();

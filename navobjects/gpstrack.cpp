@@ -52,7 +52,9 @@ gpstrack::gpstrack(QWidget* parent) : QDialog(parent) {
   command2_->setGeometry(150, 226, 90, 26);
   connect(command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(command2_, &QPushButton::clicked, this, &QDialog::reject);
+  // A track chosen by the keyboard as by a click.
   connect(list1_, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+  connect(list1_, &QListWidget::itemSelectionChanged, this, [this] { List1_Click(); });
   connect(list1_, &QListWidget::itemDoubleClicked, this, [this] {
     List1_Click();
     Command1_Click();

@@ -14,10 +14,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -48,6 +50,7 @@
 #include "nmea/nmeainput.h"
 #include "openeachwindow.h"
 #include "platform/comm/commcontrol.h"
+#include "platform/ui/messagebox.h"
 #include "store/state/navwriter.h"
 #include "tests/platform/comm_pty.h"
 #include "tests/platform/receiverport.h"
@@ -87,6 +90,13 @@ struct OnTheChart {
     Measured(shared().nav).CurrentLat = 52.5f;
     Measured(shared().nav).CurrentLon = 4.5f;
     RecordFix(shared().nav, FixCurrencyNow());
+    // The chart list on the toolbar: it never takes the keyboard unless the user goes there.
+    auto& set = shared().settings;
+    set.ToolbarButtonIds = {-1, 0};
+    set.ToolbarButtons = 1;
+    main.RebuildToolbar();
+    main.Toolbar1()->show();
+    main.UpdateChartCombo(false);
     shared().chart.ZoomRequest = 400;
     m.chartWin->Timer2_Timer();
     chart = m.chartWin->chart();
@@ -239,6 +249,27 @@ TEST(KeyboardAfter, TheChartsKeysActAfterEachWindowCloses) {
          press(QKeySequence(QStringLiteral("Ctrl+E")));
          EXPECT_TRUE(esc->done);
        }},
+      {"the simulator, started and stopped by Yes to its own question",
+       [&] {
+         // A real question: its window closes before the simulator's.
+         struct RealQuestions {
+           ui::MessageSink* kept = ui::messageSink();
+           RealQuestions() { ui::setMessageSink(nullptr); }
+           ~RealQuestions() { ui::setMessageSink(kept); }
+         } real;
+         s.main.menuItem(QStringLiteral("t_simulate"))->trigger();
+         QTest::qWait(30);
+         ASSERT_NE(child("gpssimul"), nullptr);
+         press(QKeySequence(Qt::ALT | Qt::Key_O));
+         test::OnModal<QMessageBox> yes([](QMessageBox* box) {
+           QTest::qWait(30);
+           box->button(QMessageBox::Yes)->click();
+         });
+         press(QKeySequence(Qt::ALT | Qt::Key_S));
+         EXPECT_TRUE(yes.done) << "no question";
+         QTest::qWait(30);
+         EXPECT_EQ(child("gpssimul"), nullptr);
+       }},
       {"the depth graph, closed by its close box",
        [&] {
          s.main.menuItem(QStringLiteral("e_graph(2)"))->trigger();
@@ -390,6 +421,40 @@ TEST(KeyboardAfter, AWindowThatStartsByItsButtonKeepsTheKeyboardOffTheNextOne) {
   }
 }
 
+// A route chosen in a list by the keyboard is the one the window goes on with, as one chosen
+// by a click: the route upload's description (what Export sends), Select route's name.
+TEST(KeyboardAfter, ARouteChosenByTheKeyboardIsTheOneUsed) {
+  OnTheChart s;
+  for (const char* sql : {"INSERT INTO Routes (description) VALUES ('Bay tour')",
+                          "INSERT INTO Routes (description) VALUES ('Harbour run')"})
+    s.m.db->ExecuteNative(QLatin1String(sql));
+  s.main.showWindow(QStringLiteral("gpsgrts"));
+  QTest::qWait(30);
+  QMdiSubWindow* upload = s.frame("gpsgrts");
+  ASSERT_NE(upload, nullptr);
+  auto* routes = upload->widget()->findChild<QListWidget*>(QStringLiteral("List1"));
+  auto* description = upload->widget()->findChild<QLineEdit*>(QStringLiteral("EditRouteDescription"));
+  ASSERT_EQ(QApplication::focusWidget(), routes);
+  ASSERT_EQ(description->text(), QStringLiteral("Bay tour"));
+  press(QKeySequence(Qt::Key_Down));
+  EXPECT_EQ(routes->currentItem()->text(), QStringLiteral("Harbour run"));
+  EXPECT_EQ(description->text(), QStringLiteral("Harbour run"));
+  upload->close();
+
+  s.mainActive();
+  press(QKeySequence(Qt::Key_F5));
+  QWidget* select = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    select = QApplication::activeWindow();
+    return select && select->objectName() == u"gpsselrt";
+  }));
+  auto* list = select->findChild<QListWidget*>(QStringLiteral("List1"));
+  list->setFocus(Qt::TabFocusReason);
+  press(QKeySequence(Qt::Key_End));
+  EXPECT_EQ(select->findChild<QLineEdit*>(QStringLiteral("route"))->text(), QStringLiteral("Harbour run"));
+  select->close();
+}
+
 // ---- The log entry on a database with no entry type of the user's -----------------------
 
 // Log > Log entry by Ctrl+E, the toolbar's button and the chart's pop-up open the same
@@ -448,8 +513,9 @@ TEST(LogEntryOpening, EveryWayOpensTheSameWindowAndTellsOnlyAtTheRemark) {
 // ---- The main window's command keys in the windows of the program's own ----------------
 
 // The depth graph opened by Alt+I, D has the keyboard: Ctrl+B stores the man-overboard
-// position there and then, opens MOB and hands its log row in; Ctrl+G opens Go to from the
-// wind window; Ctrl+E opens the log entry from the graph.
+// position there and then, opens MOB and hands its log row in; Ctrl+E opens the log entry
+// from the graph, which has the keyboard again once it closes; Ctrl+G opens Go to from the
+// wind window.
 TEST(CommandKeys, ManOverboardFromAGraphIsStoredAtOnce) {
   OnTheChart s;
   s.m.db->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Remark')"));
@@ -466,6 +532,7 @@ TEST(CommandKeys, ManOverboardFromAGraphIsStoredAtOnce) {
   Measured(shared().nav).CurrentLon = 4.53f;
   press(QKeySequence(QStringLiteral("Ctrl+B")));
   ASSERT_NE(s.frame("gpsmob"), nullptr) << "MOB did not open";
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&s.main)) << "MOB opened without the keyboard";
   EXPECT_FLOAT_EQ(shared().mainwin.MobLat, 52.52f);
   EXPECT_FLOAT_EQ(shared().mainwin.MobLon, 4.53f);
   EXPECT_TRUE(shared().mainwin.LogEntryPending);
@@ -476,6 +543,7 @@ TEST(CommandKeys, ManOverboardFromAGraphIsStoredAtOnce) {
   test::OnModal<QDialog> entry(QStringLiteral("gpsltext"), [](QDialog* d) { d->reject(); });
   press(QKeySequence(QStringLiteral("Ctrl+E")));
   EXPECT_TRUE(entry.done) << "Ctrl+E opened no log entry";
+  EXPECT_TRUE(QTest::qWaitForWindowActive(graph)) << "the log entry did not give the keyboard back to the graph";
   graph->close();
 
   s.mainActive();
@@ -486,7 +554,12 @@ TEST(CommandKeys, ManOverboardFromAGraphIsStoredAtOnce) {
     return wind && wind != &s.main;
   }));
   press(QKeySequence(QStringLiteral("Ctrl+G")));
-  EXPECT_NE(s.frame("gpsgoto"), nullptr) << "Ctrl+G opened no Go to";
+  QMdiSubWindow* go = s.frame("gpsgoto");
+  ASSERT_NE(go, nullptr) << "Ctrl+G opened no Go to";
+  // What the user types next lands in Go to.
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&s.main));
+  QWidget* focus = QApplication::focusWidget();
+  EXPECT_TRUE(focus && go->isAncestorOf(focus)) << "the keyboard is on " << nameOf(focus).toStdString();
   wind->close();
 }
 
@@ -540,9 +613,54 @@ TEST(CommandKeys, TheKeyOfAnOpenDialogsCommandChangesNothingInIt) {
   EXPECT_FLOAT_EQ(markLat, 52.49f) << "the clicked point was replaced";
 }
 
+// A list or a drop-down of a dialog keeps the keys it uses, as before the main window's keys
+// reached dialogs: Ctrl+A selects every group of Select waypoints (F4) and leaves the chart's
+// zoom alone; F4 opens the type list of Mark (Ctrl+M) and opens no Select waypoints.
+TEST(CommandKeys, AListOrADropDownOfADialogKeepsTheKeysItUses) {
+  OnTheChart s;
+  for (const char* sql : {"INSERT INTO [Waypoint groups] (description) VALUES ('Harbour')",
+                          "INSERT INTO [Waypoint groups] (description) VALUES ('Reef')",
+                          "INSERT INTO [Waypoint types] (description) VALUES ('Buoy')"})
+    s.m.db->ExecuteNative(QLatin1String(sql));
+  auto& c = shared().chart;
+  c.ZoomRequest = 0;
+  int selected = 0;
+  test::OnModal<QDialog> choose(QStringLiteral("gpsswps"), [&](QDialog* d) {
+    QTest::qWait(30);
+    auto* groups = d->findChild<QListWidget*>(QStringLiteral("List1"));
+    groups->setFocus(Qt::TabFocusReason);
+    groups->clearSelection();
+    press(QKeySequence(Qt::CTRL | Qt::Key_A));
+    selected = int(groups->selectedItems().size());
+    d->reject();
+  });
+  press(QKeySequence(Qt::Key_F4));
+  ASSERT_TRUE(choose.done);
+  EXPECT_EQ(selected, 2) << "Ctrl+A selected not every group";
+  EXPECT_EQ(c.ZoomRequest, 0) << "Ctrl+A reached Actual size";
+
+  s.mainActive();
+  bool dropped = false, chose = false;
+  test::OnModal<QDialog> mark(QStringLiteral("gpsmark"), [&](QDialog* d) {
+    QTest::qWait(30);
+    auto* types = d->findChild<QComboBox*>(QStringLiteral("types"));
+    types->setFocus(Qt::TabFocusReason);
+    press(QKeySequence(Qt::Key_F4));
+    dropped = types->view()->isVisible();
+    chose = QApplication::activeModalWidget() && QApplication::activeModalWidget()->objectName() == u"gpsswps";
+    if (dropped) types->hidePopup();
+    d->reject();
+  });
+  press(QKeySequence(QStringLiteral("Ctrl+M")));
+  ASSERT_TRUE(mark.done);
+  EXPECT_TRUE(dropped) << "F4 did not open the drop-down";
+  EXPECT_FALSE(chose) << "F4 opened Select waypoints";
+}
+
 // Every window the main window opens, modal or not, in its area or on its own: with it
 // active and the keyboard where it opened, each key of the main menu reaches its command,
-// unless a text field has the keyboard and keeps the key for its editing. The commands are
+// unless the control with the keyboard uses the key (a text field its editing keys; in a
+// window of its own also a list its Ctrl+A or F2, a drop-down its F4). The commands are
 // only counted here, not run.
 TEST(CommandKeys, EveryCommandKeyReachesItsCommandFromEveryWindow) {
   test::AppDatabase data;
@@ -579,14 +697,16 @@ TEST(CommandKeys, EveryCommandKeyReachesItsCommandFromEveryWindow) {
       QWidget* at = QApplication::focusWidget();
       if (!at || !(at == window || window->isAncestorOf(at))) at = window;
       const QKeyEvent asKey(QEvent::KeyPress, k.key[0].key(), k.key[0].keyboardModifiers());
-      const bool kept = TextFieldKeeps(at, asKey);
+      // A window of its own leaves a key to the control that uses it; a child window only to
+      // a text field's editing keys.
+      const bool kept = window->isWindow() ? ControlKeeps(at, asKey) : TextFieldKeeps(at, asKey);
       const int before = int(k.reached->count());
       QTest::keyClick(at, k.key[0].key(), k.key[0].keyboardModifiers());
       const bool reached = k.reached->count() > before;
       if (reached == kept)
         faults << QStringLiteral("%1 (keyboard on %2): %3 %4")
                       .arg(name, nameOf(at), k.key.toString(),
-                           kept ? QStringLiteral("left the text field") : QStringLiteral("reached nothing"));
+                           kept ? QStringLiteral("left the control that uses it") : QStringLiteral("reached nothing"));
     }
   };
   for (const auto& row : test::kWindowButtons) {
