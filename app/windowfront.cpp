@@ -1,6 +1,7 @@
 #include "app/windowfront.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFocusEvent>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <utility>
 #include <vector>
 
 #include "app/gps.h"
@@ -144,20 +146,31 @@ bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event) {
       if (within(window_, w))
         activationFocus_ = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
       break;
-    case QEvent::WindowActivate:
+    case QEvent::WindowActivate: {
+      if (w->isWindow()) activeWindow_ = w;
+      if (w != window_) break;
+      // The desktop hands the activation to the main window, the owner of a dialog that just
+      // closed, after the window of its own the dialog gave it back to: that one takes it.
+      if (ownBack_ && !ownBackUntil_.hasExpired()) {
+        const QPointer<QWidget> own = std::exchange(ownBack_, nullptr);
+        QTimer::singleShot(0, this, [own] {
+          if (own && own->isVisible()) own->activateWindow();
+        });
+        break;
+      }
       // The main window made active with no control of its own holding the keyboard, or with
       // the desktop's pick of a first control (the toolbar's chart list) because the one that
       // had it went with a window: the chart takes it, as after start-up. A control the user
       // clicked keeps it.
-      if (w == window_)
-        QTimer::singleShot(0, this, [this, before = lastInMain_] {
-          QWidget* focus = QApplication::focusWidget();
-          if (QApplication::activeWindow() != window_) return;
-          const bool gone = !before || !before->isVisible() || !before->isEnabled();
-          if (!focus || focus == window_ || (gone && activationFocus_))
-            if (QWidget* chart = chartPicture(); chart && chart != focus) chart->setFocus(Qt::OtherFocusReason);
-        });
+      QTimer::singleShot(0, this, [this, before = lastInMain_] {
+        QWidget* focus = QApplication::focusWidget();
+        if (QApplication::activeWindow() != window_) return;
+        const bool gone = !before || !before->isVisible() || !before->isEnabled();
+        if (!focus || focus == window_ || (gone && activationFocus_))
+          if (QWidget* chart = chartPicture(); chart && chart != focus) chart->setFocus(Qt::OtherFocusReason);
+      });
       break;
+    }
     default:
       break;
   }
@@ -180,9 +193,12 @@ void KeyboardReturn::closed(QWidget* window) {
   KeyboardBefore* kept = keyboardBefore(window);
   if (!kept || !window_->isVisible()) return;
   // Only a window the user was in gives the keyboard back; one closed from elsewhere (a
-  // client, a command of another window) leaves it where the user is.
-  const bool hadKeyboard =
-      window->isWindow() ? QApplication::activeWindow() == window : within(window, QApplication::focusWidget());
+  // client, a command of another window) leaves it where the user is. The desktop may have
+  // taken the activation from a window of its own before it is hidden: the last one made
+  // active counts.
+  const bool hadKeyboard = window->isWindow() ? QApplication::activeWindow() == window ||
+                                                    (!QApplication::activeWindow() && activeWindow_ == window)
+                                              : within(window, QApplication::focusWidget());
   if (!hadKeyboard) return;
   // Once the desktop is done closing it (a dialog's end, the area's choice of a window).
   QTimer::singleShot(
@@ -211,6 +227,8 @@ void KeyboardReturn::giveBack(quint64 order, const QPointer<QWidget>& to, const 
   // The window of its own the user was in (a graph) takes it back.
   if (own && own->isVisible() && !own->isMinimized()) {
     own->activateWindow();
+    ownBack_ = own;
+    ownBackUntil_.setRemainingTime(400);
     return;
   }
   // A window that opened since has it.

@@ -9,6 +9,7 @@
 // before that window opened: a window of its own the user was in (a graph), or the control
 // of the main window (the chart, when it was there), else the chart; never the toolbar's
 // chart list unless the user goes there himself.
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -56,7 +57,12 @@ class KeyboardReturn : public QObject {
   QWidget* window_;               // the main window, as every event sees it
   QPointer<QMdiArea> area_;       // its area of child windows
   QPointer<QWidget> lastInMain_;  // the last control of the main window that had the keyboard
+  QPointer<QWidget> activeWindow_;  // the last window made active
   bool activationFocus_ = false;  // that control took it as the main window became active
+  // A window of its own given the keyboard back as a dialog closed, until the desktop has
+  // done with the activation.
+  QPointer<QWidget> ownBack_;
+  QDeadlineTimer ownBackUntil_;
   quint64 opened_ = 0;
 };
 

@@ -957,7 +957,8 @@ class WindowFocus : public EveryWindow {
         keyboardToChart(main);
         walk.choose(via, trigger, item);
         main.activateWindow();
-        QTest::qWaitForWindowActive(&main, 2000);
+        if (!QTest::qWaitForWindowActive(&main, 2000))
+          check.faults << via + QStringLiteral(": the main window is not active");
         QCoreApplication::processEvents();
         QWidget* chart = main.chartWindow() ? main.chartWindow()->chart() : nullptr;
         if (chart && QApplication::focusWidget() != chart) {

@@ -56,7 +56,8 @@ inline bool OpenAndLook(gps& main, const QString& opener, const std::function<vo
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (before.contains(top) || !top->isVisible() || top == &main) continue;
     top->activateWindow();
-    QTest::qWaitForWindowActive(top);
+    // Looked at once active, or after the wait on a desktop that does not make it so.
+    static_cast<void>(QTest::qWaitForWindowActive(top));
     look(top);
     top->close();
     QTest::qWait(20);

@@ -168,7 +168,9 @@ TEST(WindowButtons, AControlGreyedOrHiddenAsTheWindowActsLeavesTheKeyboardOffIts
     for (Qt::Key k : {Qt::Key_Return, Qt::Key_Return, Qt::Key_Escape})
       QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, k);
     EXPECT_EQ(cancelled.count(), 0) << "Cancel was pressed";
-    if (!start->isEnabled() || !start->isVisible()) EXPECT_EQ(started.count(), before);
+    if (!start->isEnabled() || !start->isVisible()) {
+      EXPECT_EQ(started.count(), before) << "a greyed or hidden Start was pressed";
+    }
     EXPECT_TRUE(d.isVisible());
   }
   // Not when the user moved to a button himself: something else greying out leaves him there.
