@@ -1025,7 +1025,7 @@ class WindowFocus : public EveryWindow {
     std::cout << "[ keyboard  ] " << check.rows.size() << " windows\n";
     for (const QString& r : check.rows) std::cout << "  " << r.toStdString() << "\n";
     EXPECT_GT(check.rows.size(), 100) << "far fewer windows opened than the menus, keys and buttons offer";
-    // The windows the issues measured, each by its menu's keys, its own key and its button.
+    // The windows most used at sea and the uploads, each by its menu's keys, its own key and its button.
     for (const char* via : {"menu keys c_anchor -> gpswatch: range", "but23 -> gpswatch: range",
                             "key Ctrl+G w_goto -> gpsgoto", "but19 -> gpsgoto", "menu keys w_gcalc -> gpsgcalc",
                             "menu keys g_exp_wp -> gpsgwps: List1", "menu keys g_exp_rt -> gpsgrts: List1",
