@@ -316,12 +316,13 @@ bool MenuKeysFirst::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
 
+  // A key claimed earlier whose press never came is no claim on this one.
+  commandItem_ = nullptr;
   // A window of the program's own has no menu bar: the main window's command keys pressed
   // there reach their commands as in the main window, whatever window is in front (a man
   // overboard is not lost to a graph that has the keyboard); only a control that uses the
   // key itself keeps it, as it did before. Its key press runs the command.
   if (OwnWindowOf(*main_, w)) {
-    commandItem_ = nullptr;
     QAction* item = menuItemOfKey(*main_, key);
     if (!item || !item->isEnabled()) return false;
     // Either way the key press goes to the window: to the control that keeps it, or here.

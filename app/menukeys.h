@@ -12,7 +12,6 @@
 #include <QPointer>
 
 class QAction;
-
 class QKeyEvent;
 class QMdiArea;
 class QMdiSubWindow;

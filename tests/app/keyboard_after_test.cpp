@@ -591,17 +591,26 @@ TEST(CommandKeys, TheKeyOfAnOpenDialogsCommandChangesNothingInIt) {
   OnTheChart s;
   s.m.db->ExecuteNative(QStringLiteral("INSERT INTO [Waypoint types] (description) VALUES ('Buoy')"));
   s.m.db->ExecuteNative(QStringLiteral("INSERT INTO [Waypoint groups] (description) VALUES ('Harbour')"));
-  int marks = 0;
+  // A second mark window, should one open over the first, is counted and dismissed.
+  QPointer<QDialog> first;
+  int seconds = 0;
+  QTimer others;
+  others.setInterval(20);
+  QObject::connect(&others, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!first || !d || d == first || d->objectName() != u"gpsmark") return;
+    ++seconds;
+    d->reject();
+  });
+  others.start();
   float markLat = 0;
   test::OnModal<QDialog> mark(QStringLiteral("gpsmark"), [&](QDialog* d) {
+    first = d;
     QTest::qWait(30);
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->isVisible() && top->objectName() == QLatin1String("gpsmark")) ++marks;
     // Not in its text field, which keeps its own keys.
     if (auto* list = d->findChild<QComboBox*>()) list->setFocus();
     press(QKeySequence(QStringLiteral("Ctrl+M")));
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->isVisible() && top->objectName() == QLatin1String("gpsmark")) --marks;
+    QTest::qWait(100);
     markLat = shared().mainwin.MarkLat;
     d->reject();
   });
@@ -609,7 +618,7 @@ TEST(CommandKeys, TheKeyOfAnOpenDialogsCommandChangesNothingInIt) {
   shared().mainwin.MarkLon = 4.49f;
   s.main.menuItem(QStringLiteral("p_mark"))->trigger();
   ASSERT_TRUE(mark.done);
-  EXPECT_EQ(marks, 0) << "a second mark window opened";
+  EXPECT_EQ(seconds, 0) << "a second mark window opened";
   EXPECT_FLOAT_EQ(markLat, 52.49f) << "the clicked point was replaced";
 }
 
