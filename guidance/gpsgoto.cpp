@@ -193,6 +193,7 @@ gpsgoto::gpsgoto(QWidget* parent)
   cnext_->setEnabled(false);
 
   entries_ = guidance::LoadGotoEntries();
+  listIsRoute_ = !s.db.RouteSql.isEmpty();
   for (const auto& e : entries_) wplist_->addItem(e.description, e.id);
   if (!entries_.empty()) {
     wplist_->setCurrentIndex(0);
@@ -240,6 +241,11 @@ const guidance::GotoEntry* gpsgoto::selectedEntry() const {
   const int i = wplist_->currentIndex();
   if (i < 0 || size_t(i) >= entries_.size()) return nullptr;
   return &entries_[size_t(i)];
+}
+
+std::optional<int> gpsgoto::routePoint() const {
+  if (!listIsRoute_ || !selectedEntry()) return std::nullopt;
+  return wplist_->currentIndex();
 }
 
 void gpsgoto::wplist_Click() {
@@ -313,15 +319,20 @@ void gpsgoto::StartLeg(bool memo) {
 }
 
 void gpsgoto::ok_Click() {
+  const double shownLat = position1_->storedLatitude(), shownLon = position1_->storedLongitude();
   // A typed target the fields cannot hold is said, not steered to as the old one; the
   // guidance, its alarm included, goes on as it was.
   if (!position1_->AcceptFields()) return;
+  // Untouched fields give back exactly the position they were filled with: a position that
+  // differs was typed over the entry chosen, and is no entry of the list.
+  if (position1_->storedLatitude() != shownLat || position1_->storedLongitude() != shownLon)
+    wplist_->setCurrentIndex(-1);
   StopAlarm();
   SharedState& s = shared();
   if (ok_->text() == s.texts.WordPrevious) {
-    const int i = wplist_->currentIndex();
-    if (i <= 0) return;
-    wplist_->setCurrentIndex(i - 1);
+    const std::optional<int> i = routePoint();
+    if (!i || *i <= 0) return;
+    wplist_->setCurrentIndex(*i - 1);
     wplist_Click();
     const guidance::GotoEntry* e = selectedEntry();
     if (!e) return;
@@ -349,9 +360,9 @@ void gpsgoto::ok_Click() {
 
 void gpsgoto::cnext_Click() {
   StopAlarm();
-  const int i = wplist_->currentIndex();
-  if (i >= wplist_->count() - 1) return;
-  wplist_->setCurrentIndex(i + 1);
+  const std::optional<int> i = routePoint();
+  if (!i || *i >= wplist_->count() - 1) return;
+  wplist_->setCurrentIndex(*i + 1);
   wplist_Click();
   const guidance::GotoEntry* e = selectedEntry();
   if (!e) return;
@@ -451,8 +462,9 @@ void gpsgoto::Timer1_Timer() {
   // fixes come again.
   if (!alarm_->active()) setWindowTitle(fixCurrent ? savedCaption_ : GotoWaitingForFixCaption(savedCaption_));
 
-  if (fixCurrent && !s.db.RouteSql.isEmpty() && st.GotoAutomatic && f.distance <= st.GotoTurnDistance &&
-      wplist_->currentIndex() < wplist_->count() - 1) {
+  const std::optional<int> point = routePoint();
+  if (fixCurrent && !s.db.RouteSql.isEmpty() && st.GotoAutomatic && f.distance <= st.GotoTurnDistance && point &&
+      *point < wplist_->count() - 1) {
     cnext_Click();
     return;
   }
@@ -495,7 +507,8 @@ void gpsgoto::Timer1_Timer() {
     out.dest = entry->identifier;
     if (i > 0) out.origin = entries_[size_t(i - 1)].identifier;
   }
-  out.routeActive = !s.db.RouteSql.isEmpty();
+  // RMB names an origin only on a route: a list of waypoints has none before the target.
+  out.routeActive = listIsRoute_ && !s.db.RouteSql.isEmpty();
   out.utc = QDateTime::currentDateTimeUtc().time();
   out.positionDecimals = st.PositionDecimals;
   out.talker = st.GotoTalkerID;

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "guidance/gotologic.h"
@@ -54,7 +55,13 @@ class gpsgoto : public QWidget, public ScaledForm {
   void StartLeg(bool memo);
   void raiseLegRow();
   void Unload();
+  // While guidance runs the list's selection is the entry the target is; a position of its
+  // own (handed over, or typed over the entry chosen) leaves nothing selected.
   const guidance::GotoEntry* selectedEntry() const;
+  // The target's place on the route the list holds; none when the list holds no route or
+  // the target is no entry of it. Next, Previous, the automatic advance and the automation
+  // client's requests all step from here, so a target of its own goes on to nowhere.
+  std::optional<int> routePoint() const;
 
   QComboBox* wplist_;
   position* position1_;
@@ -64,6 +71,9 @@ class gpsgoto : public QWidget, public ScaledForm {
   QTimer* timer1_;
   AlarmSignal* alarm_;
   std::vector<guidance::GotoEntry> entries_;
+  // The list holds the active route's points, as it was when the window opened: a route
+  // chosen later makes no route of a list of waypoints.
+  bool listIsRoute_ = false;
   QString savedCaption_;
   QString steerPicture_ = QStringLiteral("none");
   double legCourse_ = -1;

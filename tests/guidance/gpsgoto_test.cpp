@@ -23,6 +23,8 @@
 #include <map>
 #include <vector>
 
+#include "app/chart_automation.h"
+#include "app/commands.h"
 #include "app/housekeeping.h"
 #include "app/navigationlog.h"
 #include "fixclock.h"
@@ -909,6 +911,171 @@ TEST_F(GotoWindow, AlarmFiguresAndPreviousAtTheFirstPoint) {
   w.Timer1_Timer();
   EXPECT_EQ(child<QComboBox>(w, "wplist")->currentIndex(), 0);
   EXPECT_EQ(w.legCourse(), -1);
+}
+
+// A target that is no point of the route the window follows goes on to nowhere: a position
+// from the chart's pop-up, a waypoint handed over by an automation client, a position typed
+// over a waypoint of the selection, and a waypoint of the selection itself, the last two with
+// a route chosen while they are guided to. Arriving within the turn distance with Turn
+// automatically on, Next, Previous and the automation client's Next and Previous leave the
+// target, the destination the plotter hears and the buttons as they were, and start no leg;
+// the arrival alarm comes as set. From a point of the route the same steps go along it.
+TEST_F(GotoWindow, ATargetThatIsNoRoutePointAdvancesNowhere) {
+  chart client;  // before the fixes: an automation instance starts the input afresh
+  SettingsMirrors& s = shared().settings;
+  s.NmeaOutputPort = 1;
+  openChannel(0);
+  s.GotoAutomatic = true;
+  s.GotoTurnDistance = 0.1f;
+  s.GotoAlarmEnabled = true;
+  s.SoundEnabled = 0;
+  s.PositionGrid = 0;
+  const long long buoy = waypoint(QStringLiteral("Buoy"), 50.3, 0.2);
+  const long long a = waypoint(QStringLiteral("Alpha"), 50.0, 0);
+  const long long b = waypoint(QStringLiteral("Bravo"), 50.1, 0);
+  const long long c = waypoint(QStringLiteral("Charlie"), 50.2, 0);
+  const int32_t tour = int32_t(route(QStringLiteral("Tour"), {a, b, c}));
+
+  struct Target {
+    double lat, lon;
+    QString dest;  // in RMB
+    long long wp;  // GotoWP
+    int entry;     // selected in the list
+  };
+  const Target alpha{50.0, 0, QStringLiteral("ALPHA-"), a, 0}, charlie{50.2, 0, QStringLiteral("CHARLI"), c, 2};
+  enum Step { Arrive, Next, Previous, ClientNext, ClientPrevious };
+  const char* const stepNames[] = {"arriving within the turn distance", "Next", "Previous",
+                                   "the automation client's Next", "the automation client's Previous"};
+
+  const auto place = [](double lat, double lon) {
+    Measured(shared().nav).CurrentLat = float(lat);
+    Measured(shared().nav).CurrentLon = float(lon);
+    RecordFix(shared().nav, FixCurrencyNow());
+  };
+  const auto handedOver = [&](const std::function<void()>& hand) {
+    return [&, hand] {
+      ActivateRoute(tour, RouteDirection::Forwards);
+      hand();
+      return std::make_unique<gpsgoto>();  // as the housekeeping reopens it
+    };
+  };
+  // The waypoints northmost first, Buoy chosen; a route is chosen once its guidance runs.
+  const auto fromTheSelection = [&](QString typedMinutes) {
+    return [&, typedMinutes] {
+      ClearActiveRoute();
+      EXPECT_TRUE(ApplyWaypointSelection(QStringLiteral("SELECT * FROM Waypoints ORDER BY latitude DESC")));
+      auto w = std::make_unique<gpsgoto>();
+      w->show();
+      if (!typedMinutes.isEmpty()) {
+        auto* field =
+            w->findChild<position*>(QStringLiteral("Position1"))->findChild<QLineEdit*>(QStringLiteral("latm"));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, typedMinutes);
+      }
+      QTest::mouseClick(child<QPushButton>(*w, "ok"), Qt::LeftButton);
+      ActivateRoute(tour, RouteDirection::Forwards);
+      return w;
+    };
+  };
+  struct Kind {
+    const char* name;
+    std::function<std::unique_ptr<gpsgoto>()> open;
+    Target target;
+    bool routePoint;
+  };
+  const Kind kinds[] = {
+      {"a position from the chart",
+       handedOver([] {
+         shared().mainwin.MarkLat = 50.15f;
+         shared().mainwin.MarkLon = 0.05f;
+         GotoMarkedPosition();
+       }),
+       {50.15, 0.05, QStringLiteral("CHART"), 0, -1},
+       false},
+      {"a waypoint from an automation client",
+       handedOver([&] { client.GotoWaypoint(int32_t(buoy)); }),
+       {50.3, 0.2, QStringLiteral("CHART"), 0, -1},
+       false},
+      {"a position typed over a waypoint",
+       fromTheSelection(QStringLiteral("15")),
+       {50.25, 0.2, QStringLiteral("CHART"), 0, -1},
+       false},
+      {"a waypoint of the selection",
+       fromTheSelection(QString()),
+       {50.3, 0.2, QStringLiteral("BUOY--"), buoy, 0},
+       false},
+      {"the route's second point",
+       [&] {
+         ActivateRoute(tour, RouteDirection::Forwards);
+         auto w = std::make_unique<gpsgoto>();
+         child<QPushButton>(*w, "cnext")->click();
+         return w;
+       },
+       {50.1, 0, QStringLiteral("BRAVO-"), b, 1},
+       true},
+  };
+
+  for (const Kind& k : kinds) {
+    for (const Step step : {Arrive, Next, Previous, ClientNext, ClientPrevious}) {
+      SCOPED_TRACE(std::string(k.name) + ", " + stepNames[step]);
+      place(k.target.lat - 1.0 / 60, k.target.lon);  // a mile south of it
+      const std::unique_ptr<gpsgoto> w = k.open();
+      auto* ok = child<QPushButton>(*w, "ok");
+      auto* next = child<QPushButton>(*w, "cnext");
+      w->Timer1_Timer();
+      const GuidanceState& g = shared().guidance;
+      ASSERT_FLOAT_EQ(g.GotoTargetLat, float(k.target.lat));
+      ASSERT_FLOAT_EQ(g.GotoTargetLon, float(k.target.lon));
+      shared().mainwin.LogEntryPending = false;
+      drain(0, 20);
+
+      switch (step) {
+        case Arrive:
+          place(k.target.lat + 0.05 / 60, k.target.lon);
+          break;
+        case Next:
+          next->click();
+          break;
+        case Previous:
+          ok->click();
+          break;
+        case ClientNext:
+          client.GotoNext();
+          break;
+        case ClientPrevious:
+          client.GotoPrevious();
+          break;
+      }
+      w->Timer1_Timer();  // takes the request or the arrival
+      w->Timer1_Timer();  // and steers for the target it then has
+      EXPECT_FALSE(g.GotoNextRequest || g.GotoPreviousRequest);
+
+      const Target& now = !k.routePoint ? k.target : step == Previous || step == ClientPrevious ? alpha : charlie;
+      EXPECT_FLOAT_EQ(g.GotoTargetLat, float(now.lat));
+      EXPECT_FLOAT_EQ(g.GotoTargetLon, float(now.lon));
+      EXPECT_EQ(child<QComboBox>(*w, "wplist")->currentIndex(), now.entry);
+      EXPECT_EQ(g.GotoResultWp, now.wp);
+      const QStringList heard = test::SplitLines(drain(0));
+      ASSERT_FALSE(heard.isEmpty());
+      const auto rmb = test::ParseNmea(heard.last().trimmed());
+      ASSERT_TRUE(rmb.ok) << heard.last().toStdString();
+      EXPECT_EQ(rmb.field(5), now.dest);
+      EXPECT_NEAR(test::NmeaDegrees(rmb.field(6), rmb.field(7), 2), now.lat, 1e-5);
+      // A new leg is logged; the same target is not.
+      EXPECT_EQ(shared().mainwin.LogEntryPending, k.routePoint);
+      if (!k.routePoint) {
+        // Guiding to one target: nothing to start, and no step to offer.
+        EXPECT_EQ(ok->text(), QStringLiteral("&Start"));
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_FALSE(next->isEnabled());
+        if (step == Arrive) EXPECT_EQ(w->windowTitle(), QStringLiteral("Approaching < 0.1M"));
+      } else {
+        EXPECT_EQ(ok->text(), QStringLiteral("&Previous"));
+      }
+      w->close();
+    }
+  }
 }
 
 }  // namespace
