@@ -73,8 +73,7 @@ gpszoom::gpszoom(QWidget* parent) : QDialog(parent), factor_(new QComboBox(this)
 }
 
 bool gpszoom::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn && (watched == factor_ || watched == factor_->lineEdit()))
-    SelectAllText(factor_);
+  if (watched == factor_ || watched == factor_->lineEdit()) SelectAllOnEntry(factor_, event);
   return QDialog::eventFilter(watched, event);
 }
 

@@ -556,8 +556,9 @@ bool gpscalib::eventFilter(QObject* watched, QEvent* event) {
       break;
     }
     case QEvent::FocusIn:
+    case QEvent::FocusOut:
       if (watched == ch_scale_ || watched == ch_depth_ || watched == ch_date_)
-        SelectAllText(static_cast<QWidget*>(watched));
+        SelectAllOnEntry(static_cast<QWidget*>(watched), event);
       break;
     case QEvent::MouseButtonDblClick:
       if (watched == desc_) {

@@ -217,7 +217,7 @@ bool gpsefl::eventFilter(QObject* watched, QEvent* event) {
     OpenKeyboard(description_);
     return true;
   }
-  if (watched == description_ && event->type() == QEvent::FocusIn) description_->selectAll();
+  if (watched == description_) SelectAllOnEntry(description_, event);
   return QDialog::eventFilter(watched, event);
 }
 

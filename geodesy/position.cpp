@@ -727,11 +727,9 @@ std::optional<posfields::Refusal> position::ReadNgrFields() {
 
 // ---- keys and focus ------------------------------------------------------------------
 
-void position::enterField(QLineEdit* f) {
+void position::enterField(QLineEdit* f, QEvent* event) {
   focusField_ = f->objectName().toUpper();
-  // A mouse click places the caret after the focus arrives; select once it has.
-  f->selectAll();
-  QTimer::singleShot(0, f, [f] { f->selectAll(); });
+  SelectAllOnEntry(f, event);
 }
 
 void position::leaveField(QLineEdit* f) {
@@ -788,9 +786,10 @@ bool position::eventFilter(QObject* watched, QEvent* event) {
         f->setText(f->text() == hemi_.East ? hemi_.West : hemi_.East);
       break;
     case QEvent::FocusIn:
-      enterField(f);
+      enterField(f, event);
       break;
     case QEvent::FocusOut: {
+      SelectAllOnEntry(f, event);
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
       // Switching to another program or opening a menu is not leaving the field.
       if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) leaveField(f);

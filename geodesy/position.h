@@ -189,7 +189,7 @@ class position : public QWidget, public SelfScalingControl {
   bool changedSinceFill(const QStringList& names) const;
   // The fields of the current grid hold an edit of the user's since they were last filled.
   bool holdsTypedText() const;
-  void enterField(QLineEdit* f);
+  void enterField(QLineEdit* f, QEvent* event);
   void leaveField(QLineEdit* f);
   bool stepKey(QKeyEvent* ke);
 

@@ -31,8 +31,10 @@ bool EntryFieldAids::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::FocusIn:
       emit focused(field);
-      // A mouse click places the caret after the focus arrives; select once it has.
-      QTimer::singleShot(0, field, [field] { SelectAllText(field); });
+      SelectAllOnEntry(field, event);
+      break;
+    case QEvent::FocusOut:
+      SelectAllOnEntry(field, event);
       break;
     case QEvent::MouseButtonDblClick:
       if (kind == Kind::Number)

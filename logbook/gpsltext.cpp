@@ -25,6 +25,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkeys.h"
 #include "store/logentrytypes.h"
+#include "store/numbers.h"
 #include "store/state.h"
 #include "texts/logbook_texts.h"
 
@@ -189,8 +190,8 @@ void gpsltext::closeEvent(QCloseEvent* e) {
 bool gpsltext::eventFilter(QObject* watched, QEvent* event) {
   if (watched != ltext_ || unloaded_) return QDialog::eventFilter(watched, event);
   if (Combo1_->count() > 0) {
-    // The whole remark is selected as the field takes the keyboard.
-    if (event->type() == QEvent::FocusIn) QTimer::singleShot(0, ltext_, [this] { ltext_->selectAll(); });
+    // The whole remark is selected as the user goes to it.
+    SelectAllOnEntry(ltext_, event);
     return QDialog::eventFilter(watched, event);
   }
   // With no type to choose nothing typed could be stored: the user is told as he goes to

@@ -30,9 +30,7 @@ class SelectOnFocus : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn)
-      if (auto* field = qobject_cast<QLineEdit*>(watched))
-        QTimer::singleShot(0, field, [field] { SelectAllText(field); });
+    if (auto* field = qobject_cast<QLineEdit*>(watched)) SelectAllOnEntry(field, event);
     return false;
   }
 };

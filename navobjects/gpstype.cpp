@@ -16,6 +16,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkeys.h"
 #include "store/files.h"
+#include "store/numbers.h"
 #include "store/state.h"
 #include "texts/commontexts.h"
 #include "texts/inuse_texts.h"
@@ -104,7 +105,7 @@ bool gpsetype::eventFilter(QObject* watched, QEvent* event) {
       browse();
       return true;
     }
-    if (event->type() == QEvent::FocusIn) filenaam_->selectAll();
+    SelectAllOnEntry(filenaam_, event);
     if (event->type() == QEvent::FocusOut) filenaam_LostFocus();
   }
   return QDialog::eventFilter(watched, event);

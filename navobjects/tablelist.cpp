@@ -350,8 +350,8 @@ class FieldFilter : public QObject {
     if (watched != field_) return false;
     switch (event->type()) {
       case QEvent::FocusIn:
-        // After the focus change has settled, or the click that gave it deselects again.
-        QTimer::singleShot(0, field_, [f = field_] { SelectAllText(f); });
+      case QEvent::FocusOut:
+        SelectAllOnEntry(field_, event);
         break;
       case QEvent::KeyPress: {
         const QString typed = static_cast<QKeyEvent*>(event)->text();

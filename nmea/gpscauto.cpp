@@ -177,9 +177,8 @@ void gpscauto::closeWindow() {
 
 bool gpscauto::eventFilter(QObject* watched, QEvent* event) {
   if (auto* field = qobject_cast<QLineEdit*>(watched)) {
-    if (event->type() == QEvent::FocusIn) {
-      QTimer::singleShot(0, field, [field] { SelectAllText(field); });
-    } else if (event->type() == QEvent::MouseButtonDblClick) {
+    SelectAllOnEntry(field, event);
+    if (event->type() == QEvent::MouseButtonDblClick) {
       OpenNumberPad(field);
       return true;
     }

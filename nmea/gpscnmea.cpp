@@ -68,9 +68,8 @@ class UpperCaseFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (!field) return false;
-    if (event->type() == QEvent::FocusIn) {
-      QTimer::singleShot(0, field, [field] { SelectAllText(field); });
-    } else if (event->type() == QEvent::MouseButtonDblClick) {
+    SelectAllOnEntry(field, event);
+    if (event->type() == QEvent::MouseButtonDblClick) {
       OpenKeyboard(field);
       return true;
     }

@@ -451,6 +451,7 @@ void gpssimul::wplist_Click(int index) {
 }
 
 bool gpssimul::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* field = qobject_cast<QLineEdit*>(watched)) SelectAllOnEntry(field, event);
   if (event->type() == QEvent::FocusIn) {
     if (watched == course_)
       focusMark_ = QStringLiteral("course");
@@ -458,8 +459,6 @@ bool gpssimul::eventFilter(QObject* watched, QEvent* event) {
       focusMark_ = QStringLiteral("course_m");
     else if (watched == slider1_ || watched == slider2_)
       focusMark_ = QStringLiteral("slider");
-    if (auto* field = qobject_cast<QLineEdit*>(watched))
-      QTimer::singleShot(0, field, [field] { SelectAllText(field); });
   } else if (event->type() == QEvent::MouseButtonDblClick) {
     if (auto* field = qobject_cast<QLineEdit*>(watched)) {
       OpenNumberPad(field);

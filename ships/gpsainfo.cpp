@@ -190,7 +190,7 @@ void gpsainfo::Form_Load() {
 
 bool gpsainfo::eventFilter(QObject* watched, QEvent* event) {
   if (watched == desc_ || watched == filename_) {
-    if (event->type() == QEvent::FocusIn) SelectAllText(static_cast<QWidget*>(watched));
+    SelectAllOnEntry(static_cast<QWidget*>(watched), event);
     if (watched == desc_ && event->type() == QEvent::KeyPress) {
       // Quotes would end the texts the chart's labels and the queries are built from.
       const QString t = static_cast<QKeyEvent*>(event)->text();

@@ -1,11 +1,15 @@
 #include "store/numbers.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -250,6 +254,42 @@ void SelectAllText(QWidget* field) {
     t->selectAll();
   else if (auto* p = qobject_cast<QPlainTextEdit*>(field))
     p->selectAll();
+}
+
+namespace {
+
+const char kKeepsSelection[] = "bwKeepsSelection";
+
+// The window the user is in: a child window's frame, or a window of its own.
+const QWidget* windowOf(const QWidget* w) {
+  for (const QWidget* p = w; p; p = p->parentWidget())
+    if (p->isWindow() || qobject_cast<const QMdiSubWindow*>(p)) return p;
+  return nullptr;
+}
+
+}  // namespace
+
+void SelectAllOnEntry(QWidget* field, QEvent* event) {
+  if (!field) return;
+  if (event->type() == QEvent::FocusOut) {
+    // The keyboard goes to another window (or a menu) and will come back here: not left.
+    const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+    const QWidget* now = QApplication::focusWidget();
+    const bool away = why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason ||
+                      why == Qt::MenuBarFocusReason || !now || windowOf(now) != windowOf(field);
+    field->setProperty(kKeepsSelection, away);
+    return;
+  }
+  if (event->type() != QEvent::FocusIn) return;
+  const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+  const bool back = field->property(kKeepsSelection).toBool();
+  field->setProperty(kKeepsSelection, false);
+  const bool goneTo = why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::ShortcutFocusReason ||
+                      why == Qt::MouseFocusReason;
+  if (back && !goneTo) return;
+  SelectAllText(field);
+  // A mouse click places the caret after the focus arrives; select again once it has.
+  QTimer::singleShot(0, field, [field] { SelectAllText(field); });
 }
 
 static bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }

@@ -4,6 +4,7 @@
 // literals and the fixed-width names of receiver records and NMEA sentences.
 #include <QString>
 
+class QEvent;
 class QWidget;
 
 namespace bw {
@@ -52,6 +53,12 @@ QString SqlQuote(const QString& text);
 
 // Selects the whole text of a line edit, combo box, spin box or text edit.
 void SelectAllText(QWidget* field);
+
+// A field's whole text is selected as the user goes to it (Tab, a click, its letter, the
+// window opening on it), so that what he types replaces it. The keyboard coming back to it
+// with its window (a message answered, another window closed, a menu gone) keeps his cursor
+// and selection. For a field's event filter: give it each of the field's events.
+void SelectAllOnEntry(QWidget* field, QEvent* event);
 
 // Fixed-width identifier (modes 0..3); text receives its trimmed form.
 QString FormatIdent(QString& text, int width, int mode);

@@ -85,7 +85,7 @@ void gpspassw::Command2_Click() {
 
 bool gpspassw::eventFilter(QObject* watched, QEvent* event) {
   if (watched == username_) {
-    if (event->type() == QEvent::FocusIn) QTimer::singleShot(0, username_, [this] { SelectAllText(username_); });
+    SelectAllOnEntry(username_, event);
     if (event->type() == QEvent::MouseButtonDblClick) {
       OpenKeyboard(username_);
       return true;

@@ -597,8 +597,7 @@ bool gpssetup::eventFilter(QObject* watched, QEvent* event) {
   }
   if (auto* e = qobject_cast<QLineEdit*>(watched)) {
     // Only the listed number fields select their text on focus; none opens a pad.
-    if (event->type() == QEvent::FocusIn && e != offset_ && e != margin_ && e != autoscroll_)
-      QTimer::singleShot(0, e, [e] { SelectAllText(e); });
+    if (e != offset_ && e != margin_ && e != autoscroll_) SelectAllOnEntry(e, event);
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -72,10 +72,8 @@ QColor SwatchColour(const QLabel* swatch) { return swatch->palette().color(QPale
 void SetWindowHelp(QWidget* window, int topic) { SetHelpContext(window, topic); }
 
 bool NumberFieldEvent(QLineEdit* field, QEvent* event) {
-  if (event->type() == QEvent::FocusIn) {
-    // After the click that gave the focus has placed the caret.
-    QTimer::singleShot(0, field, [field] { SelectAllText(field); });
-  } else if (event->type() == QEvent::MouseButtonDblClick) {
+  SelectAllOnEntry(field, event);
+  if (event->type() == QEvent::MouseButtonDblClick) {
     OpenNumberPad(field);
     return true;
   }
