@@ -20,6 +20,7 @@
 #include "app/navigationlog.h"
 #include "app/windowfront.h"
 #include "catalogue/chartlist.h"
+#include "chartview/chartpicture.h"
 #include "exchange/garminlink.h"
 #include "exchange/garminpackets.h"
 #include "exchange/receiverconnect.h"
@@ -27,6 +28,7 @@
 #include "geodesy/positionsetup.h"
 #include "nmea/nmeainput.h"
 #include "platform/comm/commcontrol.h"
+#include "platform/ui/keyboardowner.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowcaption.h"
 #include "platform/ui/windowfront.h"
@@ -72,7 +74,11 @@ gps::gps(QWidget* parent)
   mdi_->setObjectName(QStringLiteral("MDIArea"));
   new MenuKeysFirst(this);
   new WindowsOpenClear(this);
-  new KeyboardReturn(this);
+  // The keyboard rests on the chart when the user left it nowhere else in the main window.
+  ui::KeyboardOwner::get().setMainWindow(this, mdi_, [this]() -> QWidget* {
+    QWidget* picture = chartWindow_ ? chartWindow_->chart() : nullptr;
+    return picture && picture->isVisible() ? picture : nullptr;
+  });
   mdi_->setBackground(palette().brush(QPalette::Dark));  // the desktop's application-workspace colour
   setCentralWidget(mdi_);
   // The caption is built from the program's own, the child maximised into the area and an

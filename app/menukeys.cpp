@@ -22,7 +22,7 @@
 
 #include "app/gps.h"
 #include "app/menutree.h"
-#include "app/windowfront.h"
+#include "platform/ui/windowfront.h"
 #include "store/state.h"
 
 namespace bw {
@@ -121,7 +121,7 @@ bool Usable(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
 // the main window and its child windows.
 QWidget* OwnWindowOf(const QWidget& main, QWidget* w) {
   QWidget* top = w->window();
-  return top != &main && main.isVisible() && IsWindowOfItsOwn(top) ? top : nullptr;
+  return top != &main && main.isVisible() && ui::IsWindowOfItsOwn(top) ? top : nullptr;
 }
 
 // A control an underlined letter stands for; tab is the tab of a tab bar.
@@ -273,18 +273,9 @@ bool MenuKeysFirst::eventFilter(QObject* watched, QEvent* event) {
       const QPointer<QAction> item = commandItem_;
       commandItem_ = nullptr;
       if (!item || !item->isEnabled()) return true;
-      QMdiArea* area = main_->mdiArea();
-      const QPointer<QMdiSubWindow> before = area->activeSubWindow();
-      const QPointer<QWidget> keyboard = main_->focusWidget();
-      const qsizetype children = area->subWindowList().size();
+      // The window it opens or brings forward is in front with the keyboard (the keyboard's
+      // owner sees to it), as from the main window.
       item->trigger();
-      // A child window the command opened or brought forward (Go to, MOB) takes the keyboard
-      // as it would from the main window: the main window becomes the active one, unless a
-      // dialog is in front.
-      QMdiSubWindow* after = area->activeSubWindow();
-      const bool childCame = after && (after != before || area->subWindowList().size() != children ||
-                                       main_->focusWidget() != keyboard.data());
-      if (childCame && !QApplication::activeModalWidget()) main_->activateWindow();
       return true;
     }
     // The key press of an underlined letter claimed for a child window.
@@ -322,9 +313,16 @@ bool MenuKeysFirst::eventFilter(QObject* watched, QEvent* event) {
   // there reach their commands as in the main window, whatever window is in front (a man
   // overboard is not lost to a graph that has the keyboard); only a control that uses the
   // key itself keeps it, as it did before. Its key press runs the command.
+  //
+  // A modal dialog is one unit of work: while one stands, the main window's command keys
+  // wait, as the desktop's modal rule has it (the key goes to the dialog's control like any
+  // other), so that nothing run meanwhile changes what the dialog shows or stores. Man
+  // overboard alone runs from there: its position and its row are stored at the key, and its
+  // window comes in front once the dialog closes.
   if (OwnWindowOf(*main_, w)) {
     QAction* item = menuItemOfKey(*main_, key);
     if (!item || !item->isEnabled()) return false;
+    if (QApplication::activeModalWidget() && item != main_->menuItem(QStringLiteral("e_mob"))) return false;
     // Either way the key press goes to the window: to the control that keeps it, or here.
     event->accept();
     if (ControlKeeps(w, key)) return true;

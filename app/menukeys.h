@@ -46,8 +46,10 @@ bool ChildWindowKey(QMdiSubWindow* frame, const QKeyEvent& e);
 
 // Installed on the application for the main window: a key of an enabled menu item pressed
 // in the window goes to the menu, unless a text field has the keyboard and keeps the key; so
-// does one pressed in any window of the program's own (a dialog, a question, a graph, the
+// does one pressed in any window of the program's own without a modal dialog (a graph, the
 // wind: none has a menu bar), unless the control with the keyboard uses it (ControlKeeps).
+// While a modal dialog stands (a dialog, a question), the command keys wait as the desktop's
+// modal rule has it, but for man overboard, which runs at once.
 // Alt+letter goes to the control of the child window in use with that underlined letter (a
 // button, a label's buddy, a group box, a tab), else to the menu bar: never to a control of
 // another child window.

@@ -2,8 +2,8 @@
 // (a second command brings the open one forward), modal ones for the length of the
 // command.
 #include <QApplication>
-#include <QKeyEvent>
 #include <QColor>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -136,6 +136,25 @@ class ChildFrame : public QMdiSubWindow {
     QMdiSubWindow::keyPressEvent(e);
     if (!e->isAccepted() && ChildWindowKey(this, *e)) e->accept();
   }
+  // Closed or minimised, it leaves the keyboard where the user came from, whatever the area
+  // chooses as it takes the window away.
+  void closeEvent(QCloseEvent* e) override {
+    ui::LeaveChildWindow(this, [this, e] {
+      QMdiSubWindow::closeEvent(e);
+      return e->isAccepted();
+    });
+  }
+  void changeEvent(QEvent* e) override {
+    if (e->type() != QEvent::WindowStateChange || !isMinimized() ||
+        (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized)) {
+      QMdiSubWindow::changeEvent(e);
+      return;
+    }
+    ui::LeaveChildWindow(this, [this, e] {
+      QMdiSubWindow::changeEvent(e);
+      return true;
+    });
+  }
 };
 
 // A new child window in the area: at the size it gave itself (its designed size) or its
@@ -150,6 +169,7 @@ QMdiSubWindow* addChild(QMdiArea* area, QWidget* w) {
   else if (w->sizeHint().isValid())
     first = first.expandedTo(w->sizeHint());
   auto* sub = new ChildFrame;
+  if (ui::KeepsChildOnTop(w)) sub->setWindowFlag(Qt::WindowStaysOnTopHint, true);
   GiveMenuKeysWay(sub);
   sub->setWidget(w);
   sub->setAttribute(Qt::WA_DeleteOnClose);

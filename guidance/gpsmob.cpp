@@ -17,6 +17,7 @@
 #include "nmea/nmeafields.h"
 #include "nmea/readings.h"
 #include "platform/help/help.h"
+#include "platform/ui/windowfront.h"
 #include "platform/ui/windowkeys.h"
 #include "store/state.h"
 
@@ -81,15 +82,7 @@ gpsmob::gpsmob(QWidget* parent) : QWidget(parent), position1_(new position(this)
   resize(4400 / kTwips + extra, 2316 / kTwips);
   RecordControlStates(this);
   // Kept above the other windows of the main window's area.
-  QPointer<gpsmob> self(this);
-  QTimer::singleShot(0, this, [self] {
-    if (!self) return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(self->parentWidget())) {
-      sub->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-      sub->show();
-      sub->raise();
-    }
-  });
+  ui::KeepChildOnTop(this);
   ShowSteerPicture(steer_, steerPicture_);
   mobLegCourse_ = -1;
   // The command kept where the vessel is (the one rule: with no source running, where it was

@@ -5,8 +5,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QWidget>
+
+#include "platform/ui/keyboardowner.h"
 
 namespace bw::ui {
 
@@ -27,14 +30,34 @@ bool takesKeyboard(const QWidget* c, const QWidget* window) {
 
 }  // namespace
 
+bool IsWindowOfItsOwn(const QWidget* w) {
+  if (!w || !w->isWindow()) return false;
+  switch (w->windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsCommandButton(const QWidget* control) {
   return qobject_cast<const QPushButton*>(control) || qobject_cast<const QToolButton*>(control);
 }
 
 QWidget* FirstControl(const QWidget* window) {
   if (!window) return nullptr;
-  for (QWidget* c = window->nextInFocusChain(); c && c != window; c = c->nextInFocusChain())
-    if (takesKeyboard(c, window) && !IsCommandButton(c)) return c;
+  for (QWidget* c = window->nextInFocusChain(); c && c != window; c = c->nextInFocusChain()) {
+    if (!takesKeyboard(c, window) || IsCommandButton(c)) continue;
+    // Into a group of options the keyboard comes on the one chosen, as Tab brings it: on
+    // another, Space would change the choice.
+    if (auto* option = qobject_cast<QRadioButton*>(c); option && option->autoExclusive() && !option->isChecked())
+      for (auto* other : option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (other->isChecked() && other->autoExclusive() && takesKeyboard(other, window)) return other;
+    return c;
+  }
   return nullptr;
 }
 
@@ -52,39 +75,43 @@ void GiveKeyboard(QWidget* window, QWidget* chosen) {
   if (!to->hasFocus()) to->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-namespace {
-
-// In front as the desktop brings a child window; the keyboard to `chosen` when it can take
-// it, else to the window's first control.
-void frontWithKeyboard(QMdiSubWindow* frame, QWidget* chosen) {
-  QWidget* window = frame->widget();
-  if (frame->isMinimized()) frame->showNormal();
-  if (frame->isHidden()) frame->show();
-  // The area shows a window it activates maximised when another was maximised, as a
-  // desktop's child windows do, so no maximised sibling hides it.
-  if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
-  frame->raise();
-  GiveKeyboard(window ? window : frame, chosen);
-  // Chosen from a menu, the program is in use but the menu took the activation with it as
-  // it closed: the main window takes it back, so the keys typed reach the control.
-  if (!QApplication::activeWindow() && !QApplication::activePopupWidget() &&
-      QGuiApplication::applicationState() == Qt::ApplicationActive)
-    frame->window()->activateWindow();
-}
-
-}  // namespace
-
 void BringChildForward(QMdiSubWindow* frame, QWidget* chosen) {
   if (!frame) return;
   // A window brought forward again keeps the control the user left it on: read before the
   // frame's activation moves the keyboard to a control of its own choice.
   if (!chosen && frame->widget()) chosen = ChosenControl(frame->widget());
-  frontWithKeyboard(frame, chosen);
+  ShowNewChild(frame, chosen);
 }
 
 void ShowNewChild(QMdiSubWindow* frame, QWidget* chosen) {
-  // The frame's own choice (its first control, a button as well) is not the window's.
-  if (frame) frontWithKeyboard(frame, chosen);
+  if (!frame) return;
+  if (KeyboardOwner* owner = KeyboardOwner::instance()) {
+    owner->bringForward(frame, chosen);
+    return;
+  }
+  // No main window owns the keyboard (a window tried on its own): in front, keyboard given.
+  if (frame->isMinimized()) frame->showNormal();
+  if (frame->isHidden()) frame->show();
+  if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
+  frame->raise();
+  GiveKeyboard(frame->widget() ? frame->widget() : frame, chosen);
+}
+
+namespace {
+const char kOnTopProperty[] = "bwKeepsChildOnTop";
+}  // namespace
+
+void KeepChildOnTop(QWidget* window) {
+  if (window) window->setProperty(kOnTopProperty, true);
+}
+
+bool KeepsChildOnTop(const QWidget* window) { return window && window->property(kOnTopProperty).toBool(); }
+
+void LeaveChildWindow(QMdiSubWindow* frame, const std::function<bool()>& step) {
+  if (KeyboardOwner* owner = KeyboardOwner::instance())
+    owner->leaving(frame, step);
+  else
+    step();
 }
 
 }  // namespace bw::ui

@@ -1,7 +1,5 @@
 #include "platform/ui/windowkeys.h"
 
-#include "platform/ui/windowfront.h"
-
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
@@ -10,6 +8,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
+
+#include "platform/ui/keyboardowner.h"
 
 namespace bw::ui {
 
@@ -54,58 +54,14 @@ void settleCompletion(QWidget* control) {
     }
 }
 
-// The window whose buttons the control's keys press: the nearest one around it that declared
-// them, the control itself not counted.
-QWidget* declaringWindowAround(QWidget* control) {
-  for (QWidget* w = control ? control->parentWidget() : nullptr; w; w = w->parentWidget())
-    if (buttonsOf(w)) return w;
-  return nullptr;
-}
-
-bool within(const QWidget* outer, const QWidget* w) { return w && (w == outer || outer->isAncestorOf(w)); }
-
 // A key that no control took reaches the window that declared its buttons (keys travel
 // from the control with the keyboard up through its parents): Enter and Esc end there.
-//
-// The filter also keeps the keyboard in the window as the window acts: a control that is
-// disabled or hidden while it has the keyboard would hand it to the next control in the
-// desktop's order, often a button (Cancel, Stop, Close), where the next Enter ends what the
-// first one started, or out of the window altogether. The keyboard goes to the window's first
-// control that can take it and is no such button instead, else to the window itself.
 class WindowKeyFilter : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!watched->isWidgetType()) return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    switch (event->type()) {
-      case QEvent::FocusOut:
-        // The desktop takes the keyboard from a control only after the control was disabled
-        // or hidden; the user takes it from one that still stands.
-        forcedFrom_ = widget->isEnabled() && widget->isVisible() ? nullptr : widget;
-        forcedTo_ = nullptr;
-        return false;
-      case QEvent::FocusIn:
-        if (forcedFrom_ && !forcedTo_) forcedTo_ = widget;
-        return false;
-      case QEvent::EnabledChange:
-        // Sent once the desktop has moved the keyboard on, to forcedTo_ (or to nothing).
-        if (!widget->isEnabled() && forcedFrom_ && within(widget, forcedFrom_) &&
-            QApplication::focusWidget() == forcedTo_.data()) {
-          forcedFrom_ = nullptr;
-          if (QWidget* window = declaringWindowAround(widget); window && window->isVisible()) settleIn(window);
-        }
-        return false;
-      case QEvent::Hide:
-        // Sent before the desktop moves the keyboard on: it is moved here first.
-        if (!widget->isWindow() && within(widget, QApplication::focusWidget()))
-          if (QWidget* window = declaringWindowAround(widget); window && window->isVisible()) settleIn(window, widget);
-        return false;
-      case QEvent::KeyPress:
-        return keyPress(widget, static_cast<QKeyEvent*>(event));
-      default:
-        return false;
-    }
+    if (!watched->isWidgetType() || event->type() != QEvent::KeyPress) return false;
+    return keyPress(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
   }
 
  private:
@@ -136,23 +92,6 @@ class WindowKeyFilter : public QObject {
     }
     return false;
   }
-
-  // The keyboard stays in `window` on a control that is no command button: where the
-  // desktop put it when that is such a control (not inside `leaving`, which is going), else
-  // on the window's first, else on the window.
-  static void settleIn(QWidget* window, const QWidget* leaving = nullptr) {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && within(window, focus) && !(leaving && within(leaving, focus)) && focus->isVisible() &&
-        focus->isEnabled() && !IsCommandButton(focus))
-      return;
-    QWidget* to = FirstControl(window);
-    (to ? to : window)->setFocus(Qt::OtherFocusReason);
-  }
-
-  // The control the desktop took the keyboard from as it was disabled or hidden, and the
-  // one it gave it to (null: none yet, or nothing took it).
-  QPointer<QWidget> forcedFrom_;
-  QPointer<QWidget> forcedTo_;
 };
 
 void installFilter() {
@@ -160,6 +99,8 @@ void installFilter() {
   if (filter || !qApp) return;
   filter = new WindowKeyFilter(qApp);
   qApp->installEventFilter(filter);
+  // Where the keyboard goes as a window acts.
+  KeyboardOwner::get();
 }
 
 }  // namespace

@@ -5,12 +5,10 @@
 // captioned and whichever of them comes first in the focus order. This holds alike for a
 // dialog and for a child window of the main window's area.
 //
-// A control that is disabled or hidden as the window acts does not hand the keyboard to the
-// next button in the desktop's order (which may cancel or end what was just started) nor out
-// of the window: it goes to the window's first control that is no button, else to the window.
 // A push button that has the keyboard still takes Enter itself, and a control that acts on
 // Enter (a list that opens its item, a field whose Enter goes on to the next step) keeps it:
-// such an Enter reaches no button.
+// such an Enter reaches no button. Where the keyboard goes as the window acts (a control
+// greyed or hidden) is the keyboard's owner's (keyboardowner.h).
 class QPushButton;
 class QWidget;
 

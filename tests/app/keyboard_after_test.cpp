@@ -10,6 +10,7 @@
 //  - The log entry opens the same way by every path, and speaks only at the remark.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -48,6 +49,7 @@
 #include "nmea/fixcurrency.h"
 #include "nmea/nmeafields.h"
 #include "nmea/nmeainput.h"
+#include "onthechart.h"
 #include "openeachwindow.h"
 #include "platform/comm/commcontrol.h"
 #include "platform/ui/messagebox.h"
@@ -60,94 +62,10 @@
 namespace bw {
 namespace {
 
-bool isCommandButton(const QWidget* w) {
-  return qobject_cast<const QPushButton*>(w) || qobject_cast<const QToolButton*>(w);
-}
-
-QString nameOf(const QWidget* w) {
-  if (!w) return QStringLiteral("(nothing)");
-  return w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className()) : w->objectName();
-}
-
-// A key as the user presses it: to the control with the keyboard, else to the active window.
-void press(const QKeySequence& key) {
-  QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-  ASSERT_NE(to, nullptr) << "no window has the keyboard";
-  QTest::keyClick(to, key[0].key(), key[0].keyboardModifiers());
-  QTest::qWait(30);
-}
-
-// The main window on a picture chart zoomed so that it scrolls both ways, its menus shown,
-// active, the user having clicked the chart; the vessel on it with a fix of now.
-struct OnTheChart {
-  test::MainWithChart m{true};
-  gps& main = *m.f.w;
-  QWidget* chart = nullptr;
-
-  OnTheChart() {
-    SetTexts_gps(&main);
-    for (QAction* menu : main.menuBar()->actions()) menu->setVisible(true);
-    Measured(shared().nav).CurrentLat = 52.5f;
-    Measured(shared().nav).CurrentLon = 4.5f;
-    RecordFix(shared().nav, FixCurrencyNow());
-    // The chart list on the toolbar: it never takes the keyboard unless the user goes there.
-    auto& set = shared().settings;
-    set.ToolbarButtonIds = {-1, 0};
-    set.ToolbarButtons = 1;
-    main.RebuildToolbar();
-    main.Toolbar1()->show();
-    main.UpdateChartCombo(false);
-    shared().chart.ZoomRequest = 400;
-    m.chartWin->Timer2_Timer();
-    chart = m.chartWin->chart();
-    main.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
-    QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(20, 20));
-    QTest::qWait(gpschart::kClickPauseMs + 50);
-    EXPECT_EQ(QApplication::focusWidget(), chart);
-  }
-  QMdiSubWindow* frame(const char* name) const { return m.f.frame(QLatin1String(name)); }
-
-  // The main window active again once a window of its own has gone, as the desktop's window
-  // manager makes it (Xvfb runs none).
-  void mainActive() {
-    if (!QApplication::activeWindow()) main.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
-    QCoreApplication::processEvents();
-  }
-
-  // The chart has the keyboard, and its keys act: Right and Ctrl+Down scroll it, Ctrl+= and
-  // Ctrl+- ask for a zoom; the chart list keeps its chart.
-  void chartKeysAct() {
-    mainActive();
-    ASSERT_EQ(QApplication::focusWidget(), chart)
-        << "the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
-    auto& c = shared().chart;
-    QScrollBar* h = m.chartWin->HScroll1();
-    QScrollBar* v = m.chartWin->VScroll1();
-    ASSERT_GT(h->maximum(), 200);
-    ASSERT_GT(v->maximum(), 200);
-    h->setValue(0);
-    v->setValue(0);
-    press(QKeySequence(Qt::Key_Right));
-    EXPECT_EQ(h->value(), 10) << "Right";
-    press(QKeySequence(Qt::CTRL | Qt::Key_Down));
-    EXPECT_EQ(v->value(), 100) << "Ctrl+Down";
-    const int zoom = int(std::lround(c.ZoomFactor * 100));
-    c.ZoomRequest = 0;
-    press(QKeySequence(Qt::CTRL | Qt::Key_Equal));
-    EXPECT_EQ(c.ZoomRequest, zoom + 25) << "Ctrl+=";
-    c.ZoomRequest = 0;
-    press(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    EXPECT_EQ(c.ZoomRequest, zoom - 25) << "Ctrl+-";
-    c.ZoomRequest = 0;
-    EXPECT_FALSE(c.RequestLoadChart) << "no other chart was chosen";
-  }
-
-  QPushButton* button(QMdiSubWindow* f, const char* name) const {
-    return f ? f->widget()->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
-  }
-};
+using test::isCommandButton;
+using test::nameOf;
+using test::OnTheChart;
+using test::press;
 
 // ---- After a window closes -------------------------------------------------------------
 
@@ -252,11 +170,7 @@ TEST(KeyboardAfter, TheChartsKeysActAfterEachWindowCloses) {
       {"the simulator, started and stopped by Yes to its own question",
        [&] {
          // A real question: its window closes before the simulator's.
-         struct RealQuestions {
-           ui::MessageSink* kept = ui::messageSink();
-           RealQuestions() { ui::setMessageSink(nullptr); }
-           ~RealQuestions() { ui::setMessageSink(kept); }
-         } real;
+         test::RealMessages real;
          s.main.menuItem(QStringLiteral("t_simulate"))->trigger();
          QTest::qWait(30);
          ASSERT_NE(child("gpssimul"), nullptr);
@@ -373,8 +287,9 @@ TEST(KeyboardAfter, GoToKeepsGuidingThroughTheNextEnterAndEsc) {
 
 // Windows that grey the button or the field with the keyboard as they start their work: the
 // anchor watch (Ok), the simulator (Ok), the autopilot (Lock course): pressed from the
-// keyboard on that button, the keyboard goes to a field or list of the window, or the window
-// itself, never to Cancel or Stop; Enter pressed again stops nothing.
+// keyboard on that button, the keyboard stays on the window itself, never on Cancel or Stop
+// nor on a check box or option (the anchor watch's Alarm): Space and Enter pressed again
+// change and stop nothing.
 TEST(KeyboardAfter, AWindowThatStartsByItsButtonKeepsTheKeyboardOffTheNextOne) {
   struct Case {
     const char* opener;
@@ -408,13 +323,14 @@ TEST(KeyboardAfter, AWindowThatStartsByItsButtonKeepsTheKeyboardOffTheNextOne) {
     ASSERT_TRUE(c.running(frame->widget())) << "the window did not start: " << s.m.f.sink.lastText().toStdString()
                                             << " keyboard on " << nameOf(QApplication::focusWidget()).toStdString();
     QWidget* focus = QApplication::focusWidget();
-    ASSERT_TRUE(focus && (focus == frame->widget() || frame->widget()->isAncestorOf(focus)))
-        << "the keyboard left the window: " << nameOf(focus).toStdString();
-    EXPECT_FALSE(isCommandButton(focus)) << "the keyboard is on " << nameOf(focus).toStdString();
-    press(QKeySequence(Qt::Key_Return));
-    press(QKeySequence(Qt::Key_Return));
+    EXPECT_EQ(focus, frame->widget()) << "the keyboard is on " << nameOf(focus).toStdString();
+    std::map<QAbstractButton*, bool> ticked;
+    for (auto* b : frame->widget()->findChildren<QAbstractButton*>())
+      if (b->isCheckable()) ticked[b] = b->isChecked();
+    for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Return}) press(QKeySequence(k));
     EXPECT_EQ(s.frame(c.opener), frame) << "the window closed";
     EXPECT_TRUE(c.running(frame->widget())) << "a second Enter stopped it";
+    for (const auto& [b, was] : ticked) EXPECT_EQ(b->isChecked(), was) << nameOf(b).toStdString() << " changed";
     frame->close();
     QTest::qWait(30);
     if (shared().mainwin.CommOn) s.main.menuItem(QStringLiteral("c_stop"))->trigger();
@@ -669,7 +585,8 @@ TEST(CommandKeys, AListOrADropDownOfADialogKeepsTheKeysItUses) {
 // Every window the main window opens, modal or not, in its area or on its own: with it
 // active and the keyboard where it opened, each key of the main menu reaches its command,
 // unless the control with the keyboard uses the key (a text field its editing keys; in a
-// window of its own also a list its Ctrl+A or F2, a drop-down its F4). The commands are
+// window of its own also a list its Ctrl+A or F2, a drop-down its F4). In a modal dialog
+// only man overboard does: the other command keys wait while it stands. The commands are
 // only counted here, not run.
 TEST(CommandKeys, EveryCommandKeyReachesItsCommandFromEveryWindow) {
   test::AppDatabase data;
@@ -709,13 +626,16 @@ TEST(CommandKeys, EveryCommandKeyReachesItsCommandFromEveryWindow) {
       // A window of its own leaves a key to the control that uses it; a child window only to
       // a text field's editing keys.
       const bool kept = window->isWindow() ? ControlKeeps(at, asKey) : TextFieldKeeps(at, asKey);
+      const bool waits = QApplication::activeModalWidget() && k.item != main.menuItem(QStringLiteral("e_mob"));
       const int before = int(k.reached->count());
       QTest::keyClick(at, k.key[0].key(), k.key[0].keyboardModifiers());
       const bool reached = k.reached->count() > before;
-      if (reached == kept)
+      if (reached != (!kept && !waits))
         faults << QStringLiteral("%1 (keyboard on %2): %3 %4")
                       .arg(name, nameOf(at), k.key.toString(),
-                           kept ? QStringLiteral("left the control that uses it") : QStringLiteral("reached nothing"));
+                           kept    ? QStringLiteral("left the control that uses it")
+                           : waits ? QStringLiteral("ran while a modal dialog stands")
+                                   : QStringLiteral("reached nothing"));
     }
   };
   for (const auto& row : test::kWindowButtons) {

@@ -110,10 +110,11 @@ struct MainWithDatabase {
 
 // A window acts as Go to does: the control with the keyboard is greyed out or hidden (a
 // field, a list, a box of fields, the button pressed), and the desktop would hand the
-// keyboard to the next control in its order, here Cancel, or out of the window. The keyboard
-// goes to a control of the window that is no button, else to the window itself; the next
-// Enter and Esc press nothing the window does not name. A button the user moves to himself
-// keeps the keyboard and takes Enter.
+// keyboard to the next control in its order, here Cancel, or out of the window. Greyed, the
+// keyboard stays on the window itself, where no key changes what was started (not on the
+// drop-down list, where one arrow would); hidden (a page turned), it goes to the window's
+// first control that is no button. The next Enter and Esc press nothing the window does not
+// name. A button the user moves to himself keeps the keyboard and takes Enter.
 TEST(WindowButtons, AControlGreyedOrHiddenAsTheWindowActsLeavesTheKeyboardOffItsButtons) {
   struct Case {
     const char* what;
@@ -123,10 +124,10 @@ TEST(WindowButtons, AControlGreyedOrHiddenAsTheWindowActsLeavesTheKeyboardOffIts
     const char* expected;             // the control that has the keyboard then ("" the window)
   };
   const Case cases[] = {
-      {"the button pressed greys", "start", {"start"}, {}, "field"},
-      {"the field greys, the list stays", "field", {"field"}, {}, "list"},
-      {"field and list grey, the button too", "field", {"start", "field", "list"}, {}, "inner"},
-      {"a box of fields greys", "inner", {"box"}, {}, "field"},
+      {"the button pressed greys", "start", {"start"}, {}, ""},
+      {"the field greys, the list stays", "field", {"field"}, {}, ""},
+      {"field and list grey, the button too", "field", {"start", "field", "list"}, {}, ""},
+      {"a box of fields greys", "inner", {"box"}, {}, ""},
       {"the box, the field and the list grey", "inner", {"start", "box", "field", "list"}, {}, ""},
       {"the field is hidden", "field", {}, {"field"}, "list"},
       {"a box of fields is hidden", "inner", {}, {"box"}, "field"},
@@ -162,8 +163,9 @@ TEST(WindowButtons, AControlGreyedOrHiddenAsTheWindowActsLeavesTheKeyboardOffIts
     for (const char* name : c.greyed) d.findChild<QWidget*>(QLatin1String(name))->setEnabled(false);
     for (const char* name : c.hidden) d.findChild<QWidget*>(QLatin1String(name))->hide();
     QWidget* focus = QApplication::focusWidget();
-    const QString expected = *c.expected ? QLatin1String(c.expected) : QString();
-    EXPECT_EQ(nameOf(focus), expected) << "the keyboard is on " << nameOf(focus).toStdString();
+    QWidget* expected = *c.expected ? d.findChild<QWidget*>(QLatin1String(c.expected)) : &d;
+    EXPECT_EQ(focus, expected) << "the keyboard is on " << (focus ? focus->metaObject()->className() : "nothing") << " "
+                               << nameOf(focus).toStdString();
     const int before = int(started.count());
     for (Qt::Key k : {Qt::Key_Return, Qt::Key_Return, Qt::Key_Escape})
       QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, k);

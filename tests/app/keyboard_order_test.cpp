@@ -1,0 +1,361 @@
+// Which window is active and which control has the keyboard, as one order decides it: the
+// window's own choice first (a field it refused), then the newest window the user opened,
+// then the window he came from. Keys are pressed where the keyboard is, on the desktop the
+// program ships for (X11; the app_keys_xcb run), and real message boxes are answered by keys.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/gps.h"
+#include "chartview/gpschart.h"
+#include "modalaction.h"
+#include "onthechart.h"
+#include "platform/ui/messagebox.h"
+#include "store/state.h"
+
+namespace bw {
+namespace {
+
+using test::nameOf;
+using test::OnTheChart;
+using test::press;
+
+// Types text where the keyboard is, character by character, as the user types.
+void type(const QString& text) {
+  for (QChar c : text) {
+    QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    ASSERT_NE(to, nullptr);
+    QTest::keyClicks(to, QString(c));
+  }
+  QTest::qWait(20);
+}
+
+// The refusal's message box, answered by Enter where its keyboard is; counted.
+struct AnswerRefusalByEnter {
+  int answered = 0;
+  QTimer poll;
+  AnswerRefusalByEnter() {
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible() || QApplication::activeWindow() != box) return;
+      ++answered;
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
+    });
+    poll.start();
+  }
+};
+
+// Whether `window` becomes the active window: the one the desktop's keys go to. (The test
+// library's own wait takes a main window for active while a window of its own over it is.)
+bool becomesActive(QWidget* window) {
+  return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 3000);
+}
+
+// ---- A refused field --------------------------------------------------------------------
+
+// A child window refuses a typed number as its button is pressed: it names the range, and
+// the field has the keyboard once the message is answered, its text selected, so that what
+// the user types next replaces it, whether the button was pressed by its letter or by Enter
+// after Tab.
+TEST(KeyboardOrder, ARefusedFieldTakesWhatIsTypedNext) {
+  struct Case {
+    const char* what;
+    const char* window;
+    const char* field;
+    std::function<void(QWidget*)> refuse;  // from the keyboard in the window
+    QString typedNext;
+  };
+  const Case cases[] = {
+      {"anchor watch, Ok by Alt+O", "gpswatch", "range",
+       [](QWidget*) {
+         press(QKeySequence(Qt::CTRL | Qt::Key_A));
+         type(QStringLiteral("10000"));
+         press(QKeySequence(Qt::ALT | Qt::Key_O));
+       },
+       QStringLiteral("0.5")},
+      {"deviation table, Tab then Enter", "gpsdev", "Text1(0)",
+       [](QWidget*) {
+         type(QStringLiteral("400"));
+         press(QKeySequence(Qt::Key_Tab));
+         press(QKeySequence(Qt::Key_Return));
+       },
+       QStringLiteral("3")},
+      {"Go to, a latitude of 95 started by Enter", "gpsgoto", "latd",
+       [](QWidget*) {
+         type(QStringLiteral("95"));
+         press(QKeySequence(Qt::Key_Return));
+       },
+       QStringLiteral("3")},
+      {"the simulator's speed, Ok by Alt+O", "gpssimul", "speed",
+       [](QWidget* w) {
+         w->findChild<QLineEdit*>(QStringLiteral("speed"))->setFocus(Qt::TabFocusReason);
+         type(QStringLiteral("1000"));
+         press(QKeySequence(Qt::ALT | Qt::Key_O));
+       },
+       QStringLiteral("12")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OnTheChart s;
+    test::RealMessages real;
+    s.main.showWindow(QLatin1String(c.window));
+    QTest::qWait(50);
+    QMdiSubWindow* frame = s.frame(c.window);
+    ASSERT_NE(frame, nullptr);
+    auto* field = frame->widget()->findChild<QLineEdit*>(QLatin1String(c.field));
+    ASSERT_NE(field, nullptr);
+    AnswerRefusalByEnter answer;
+    c.refuse(frame->widget());
+    QTest::qWait(100);
+    ASSERT_EQ(answer.answered, 1) << "no refusal";
+    EXPECT_TRUE(becomesActive(&s.main)) << "the main window is not active again";
+    EXPECT_EQ(QApplication::focusWidget(), field)
+        << "the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+    type(c.typedNext);
+    EXPECT_EQ(field->text(), c.typedNext);
+    frame->close();
+    QTest::qWait(30);
+  }
+}
+
+// ---- A window a command opens --------------------------------------------------------
+
+// The window the user is in, and how he got there.
+struct From {
+  const char* what;
+  std::function<QWidget*(OnTheChart&)> go;  // the window he is in: a frame, a window of its own, the main window
+};
+
+// The user in a child window, a graph, the wind or on the chart opens a child window by a
+// command: by its key, from the menu, through a chooser whose Ok opens it. It is the active
+// window with the keyboard; Ctrl+F4 closes exactly it; then the keyboard is back in the
+// window he came from.
+TEST(KeyboardOrder, AWindowACommandOpensIsInFrontWithTheKeyboard) {
+  const auto openedOwn = [](OnTheChart& s) -> QWidget* {
+    QWidget* own = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          own = QApplication::activeWindow();
+          return own && own != &s.main;
+        },
+        3000));
+    return own;
+  };
+  const From froms[] = {
+      {"Go to",
+       [](OnTheChart& s) -> QWidget* {
+         press(QKeySequence(QStringLiteral("Ctrl+G")));
+         return s.frame("gpsgoto");
+       }},
+      {"the depth graph",
+       [openedOwn](OnTheChart& s) -> QWidget* {
+         s.main.menuItem(QStringLiteral("e_graph(2)"))->trigger();
+         return openedOwn(s);
+       }},
+      {"the wind",
+       [openedOwn](OnTheChart& s) -> QWidget* {
+         press(QKeySequence(QStringLiteral("Ctrl+W")));
+         return openedOwn(s);
+       }},
+      {"the chart", [](OnTheChart& s) -> QWidget* { return &s.main; }},
+  };
+  struct Command {
+    const char* what;
+    const char* opens;
+    std::function<void(OnTheChart&)> run;
+  };
+  const Command commands[] = {
+      {"Show log, a type chosen in its chooser, Enter", "gpslshow",
+       [](OnTheChart& s) {
+         test::OnModal<QDialog> choose(QStringLiteral("gpspllog"), [](QDialog* d) {
+           QTest::qWait(30);
+           auto* types = d->findChild<QListWidget*>(QStringLiteral("List1"));
+           types->setFocus(Qt::TabFocusReason);
+           press(QKeySequence(Qt::Key_Space));
+           press(QKeySequence(Qt::Key_Return));
+         });
+         s.main.menuItem(QStringLiteral("l_show"))->trigger();
+         EXPECT_TRUE(choose.done);
+       }},
+      {"MOB by Ctrl+B", "gpsmob", [](OnTheChart&) { press(QKeySequence(QStringLiteral("Ctrl+B"))); }},
+      {"Satellite status from the menu", "gpsstatus",
+       [](OnTheChart& s) { s.main.menuItem(QStringLiteral("w_status"))->trigger(); }},
+      {"Instruments by Ctrl+I", "gpsinstr", [](OnTheChart&) { press(QKeySequence(QStringLiteral("Ctrl+I"))); }},
+      {"Update waypoint types from the menu", "gpstype",
+       [](OnTheChart& s) { s.main.menuItem(QStringLiteral("wp_types"))->trigger(); }},
+      {"Setup Autopilot/Go to from the menu", "gpscauto",
+       [](OnTheChart& s) { s.main.menuItem(QStringLiteral("s_goto"))->trigger(); }},
+  };
+  for (const From& from : froms) {
+    for (const Command& command : commands) {
+      SCOPED_TRACE(std::string(command.what) + " from " + from.what);
+      OnTheChart s;
+      s.m.db->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Remark')"));
+      QWidget* in = from.go(s);
+      ASSERT_NE(in, nullptr);
+      QWidget* keyboardThere = QApplication::focusWidget();
+      command.run(s);
+      QMdiSubWindow* opened = s.frame(command.opens);
+      ASSERT_NE(opened, nullptr) << "nothing opened";
+      EXPECT_TRUE(becomesActive(&s.main)) << "the main window is not the active one";
+      EXPECT_EQ(s.main.mdiArea()->activeSubWindow(), opened) << "another child window looks active";
+      QWidget* focus = QApplication::focusWidget();
+      EXPECT_TRUE(focus && opened->isAncestorOf(focus)) << "the keyboard is on " << nameOf(focus).toStdString();
+      press(QKeySequence(QStringLiteral("Ctrl+F4")));
+      EXPECT_EQ(s.frame(command.opens), nullptr) << "Ctrl+F4 did not close it";
+      if (auto* frame = qobject_cast<QMdiSubWindow*>(in)) {
+        EXPECT_NE(s.frame(qPrintable(frame->widget()->objectName())), nullptr) << "Ctrl+F4 closed the other one";
+        EXPECT_EQ(QApplication::focusWidget(), keyboardThere)
+            << "the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+        EXPECT_EQ(s.main.mdiArea()->activeSubWindow(), frame);
+      } else if (in != &s.main) {
+        EXPECT_TRUE(becomesActive(in)) << "not back in " << from.what;
+        in->close();
+      } else {
+        EXPECT_EQ(QApplication::focusWidget(), s.chart)
+            << "the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+        EXPECT_EQ(s.main.mdiArea()->activeSubWindow(), nullptr);
+      }
+    }
+  }
+}
+
+// A window opened under a modal dialog waits for it: MOB pressed in Mark is stored at the
+// key, and is the active window with the keyboard once Mark closes.
+TEST(KeyboardOrder, AWindowOpenedUnderADialogComesInFrontWhenTheDialogCloses) {
+  OnTheChart s;
+  s.m.db->ExecuteNative(QStringLiteral("INSERT INTO [Waypoint types] (description) VALUES ('Buoy')"));
+  s.m.db->ExecuteNative(QStringLiteral("INSERT INTO [Waypoint groups] (description) VALUES ('Harbour')"));
+  bool underMark = false;
+  test::OnModal<QDialog> mark(QStringLiteral("gpsmark"), [&](QDialog* d) {
+    QTest::qWait(30);
+    if (auto* list = d->findChild<QComboBox*>()) list->setFocus();
+    press(QKeySequence(QStringLiteral("Ctrl+B")));
+    underMark = s.frame("gpsmob") && QApplication::activeModalWidget() == d;
+    press(QKeySequence(Qt::Key_Escape));
+    if (d->isVisible()) d->reject();
+  });
+  press(QKeySequence(QStringLiteral("Ctrl+M")));
+  ASSERT_TRUE(mark.done);
+  EXPECT_TRUE(underMark) << "MOB did not open under Mark";
+  QMdiSubWindow* mob = s.frame("gpsmob");
+  ASSERT_NE(mob, nullptr);
+  ASSERT_TRUE(becomesActive(&s.main));
+  EXPECT_EQ(s.main.mdiArea()->activeSubWindow(), mob);
+  QWidget* focus = QApplication::focusWidget();
+  EXPECT_TRUE(focus && mob->isAncestorOf(focus)) << "the keyboard is on " << nameOf(focus).toStdString();
+  press(QKeySequence(QStringLiteral("Ctrl+F4")));
+  EXPECT_EQ(s.frame("gpsmob"), nullptr) << "Ctrl+F4 did not close MOB";
+  EXPECT_EQ(QApplication::focusWidget(), s.chart);
+}
+
+// The window the keyboard goes back to is the one the user came from, not one he has left
+// since: MOB opened from the depth graph, then the chart clicked, then MOB closed: the chart
+// has the keyboard, not the graph. And the chart with the keyboard leaves no child window
+// looking active.
+TEST(KeyboardOrder, AClosingWindowGivesTheKeyboardToTheWindowTheUserCameFrom) {
+  OnTheChart s;
+  s.main.menuItem(QStringLiteral("e_graph(2)"))->trigger();
+  QWidget* graph = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        graph = QApplication::activeWindow();
+        return graph && graph != &s.main;
+      },
+      3000));
+  press(QKeySequence(QStringLiteral("Ctrl+B")));
+  QMdiSubWindow* mob = s.frame("gpsmob");
+  ASSERT_NE(mob, nullptr);
+  ASSERT_TRUE(becomesActive(&s.main));
+  // The user clicks the chart: no child window is the active one any more.
+  QTest::mouseClick(s.chart, Qt::LeftButton, {}, QPoint(30, 30));
+  QTest::qWait(gpschart::kClickPauseMs + 50);
+  ASSERT_EQ(QApplication::focusWidget(), s.chart);
+  EXPECT_EQ(s.main.mdiArea()->activeSubWindow(), nullptr) << "a child window still looks active";
+  press(QKeySequence(QStringLiteral("Ctrl+F4")));
+  EXPECT_NE(s.frame("gpsmob"), nullptr) << "Ctrl+F4 on the chart closed a child window";
+  // He goes to MOB (its title bar) and closes it.
+  s.main.mdiArea()->setActiveSubWindow(mob);
+  QTest::qWait(30);
+  press(QKeySequence(QStringLiteral("Ctrl+F4")));
+  EXPECT_EQ(s.frame("gpsmob"), nullptr);
+  QTest::qWait(100);
+  EXPECT_EQ(QApplication::activeWindow(), &s.main) << "the graph took it back";
+  EXPECT_EQ(QApplication::focusWidget(), s.chart);
+  graph->close();
+
+  // Go to open, a graph opened from it and closed: Go to has the keyboard again, and its
+  // Ctrl+F4 closes it.
+  s.chart->setFocus(Qt::MouseFocusReason);
+  press(QKeySequence(QStringLiteral("Ctrl+G")));
+  QMdiSubWindow* go = s.frame("gpsgoto");
+  ASSERT_NE(go, nullptr);
+  QWidget* inGo = QApplication::focusWidget();
+  s.main.menuItem(QStringLiteral("e_graph(2)"))->trigger();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        graph = QApplication::activeWindow();
+        return graph && graph != &s.main;
+      },
+      3000));
+  graph->close();
+  ASSERT_TRUE(becomesActive(&s.main));
+  EXPECT_EQ(QApplication::focusWidget(), inGo) << nameOf(QApplication::focusWidget()).toStdString();
+  EXPECT_EQ(s.main.mdiArea()->activeSubWindow(), go);
+  press(QKeySequence(QStringLiteral("Ctrl+F4")));
+  EXPECT_EQ(s.frame("gpsgoto"), nullptr);
+}
+
+// ---- The keyboard coming back --------------------------------------------------------
+
+// The user types into the anchor watch's range, opens the wind by its key and closes it:
+// the range has the keyboard again with his cursor where he left it, nothing selected, so
+// what he types next goes on from there.
+TEST(KeyboardOrder, AFieldTheKeyboardComesBackToKeepsTheCursor) {
+  OnTheChart s;
+  s.main.showWindow(QStringLiteral("gpswatch"));
+  QTest::qWait(50);
+  QMdiSubWindow* frame = s.frame("gpswatch");
+  ASSERT_NE(frame, nullptr);
+  auto* range = frame->widget()->findChild<QLineEdit*>(QStringLiteral("range"));
+  ASSERT_EQ(QApplication::focusWidget(), range);
+  EXPECT_TRUE(range->hasSelectedText()) << "the field the window opens on is selected";
+  type(QStringLiteral("0.2"));
+  press(QKeySequence(QStringLiteral("Ctrl+W")));
+  QWidget* wind = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        wind = QApplication::activeWindow();
+        return wind && wind != &s.main;
+      },
+      3000));
+  wind->close();
+  ASSERT_TRUE(becomesActive(&s.main));
+  ASSERT_EQ(QApplication::focusWidget(), range) << nameOf(QApplication::focusWidget()).toStdString();
+  QTest::qWait(30);
+  EXPECT_FALSE(range->hasSelectedText());
+  type(QStringLiteral("5"));
+  EXPECT_EQ(range->text(), QStringLiteral("0.25"));
+  // Gone to by the user (Tab away and back), the field is selected again.
+  press(QKeySequence(Qt::Key_Tab));
+  press(QKeySequence(Qt::SHIFT | Qt::Key_Tab));
+  ASSERT_EQ(QApplication::focusWidget(), range);
+  EXPECT_EQ(range->selectedText(), QStringLiteral("0.25"));
+  frame->close();
+}
+
+}  // namespace
+}  // namespace bw
