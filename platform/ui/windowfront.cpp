@@ -51,11 +51,13 @@ QWidget* FirstControl(const QWidget* window) {
   if (!window) return nullptr;
   for (QWidget* c = window->nextInFocusChain(); c && c != window; c = c->nextInFocusChain()) {
     if (!takesKeyboard(c, window) || IsCommandButton(c)) continue;
-    // Into a group of options the keyboard comes on the one chosen, as Tab brings it: on
-    // another, Space would change the choice.
+    // Into a group of options the keyboard comes on the one chosen: on another, one Space
+    // would change the choice. (The desktop gives Tab to whichever option had the keyboard
+    // last, so the chosen one may not take Tab.)
     if (auto* option = qobject_cast<QRadioButton*>(c); option && option->autoExclusive() && !option->isChecked())
       for (auto* other : option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-        if (other->isChecked() && other->autoExclusive() && takesKeyboard(other, window)) return other;
+        if (other->isChecked() && other->autoExclusive() && other->isVisibleTo(window) && other->isEnabled())
+          return other;
     return c;
   }
   return nullptr;

@@ -795,7 +795,8 @@ TEST_F(EveryWindow, ShowsPositionsWholeUnderEveryGridAndDecimals) {
 // The first control of a window in tab order that can take the keyboard: Tab reaches it, it
 // is shown and enabled, it stands in for no other, a drop-down list has something to choose
 // (keys typed into an empty one are lost), and it is no button that acts (an Enter typed as
-// the window opens would close, cancel or start something).
+// the window opens would close, cancel or start something). Of a group of options it is the
+// one chosen: on another, one Space would change the choice.
 QWidget* firstInTabOrder(QWidget* window) {
   for (QWidget* c = window->nextInFocusChain(); c && c != window; c = c->nextInFocusChain()) {
     if (!window->isAncestorOf(c) || (c->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || c->focusProxy() ||
@@ -803,6 +804,9 @@ QWidget* firstInTabOrder(QWidget* window) {
       continue;
     if (auto* list = qobject_cast<QComboBox*>(c); list && !list->isEditable() && list->count() == 0) continue;
     if (qobject_cast<QPushButton*>(c) || qobject_cast<QToolButton*>(c)) continue;
+    if (auto* option = qobject_cast<QRadioButton*>(c); option && !option->isChecked())
+      for (auto* other : option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (other->isChecked() && other->isEnabled() && other->isVisibleTo(window)) return other;
     return c;
   }
   return nullptr;
