@@ -22,13 +22,6 @@ std::shared_ptr<jet::Database> mainDb() {
   return db && db->IsOpen() ? db : nullptr;
 }
 
-void fill(QComboBox* list, const std::vector<ChartListEntry>& entries) {
-  if (!list) return;
-  list->clear();
-  for (const ChartListEntry& e : entries) list->addItem(e.description, e.chart);
-  list->setCurrentIndex(-1);
-}
-
 // The number as the display conversion writes it: a blank in front of a non-negative one.
 QString displayNumber(long n) { return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n); }
 
@@ -71,9 +64,18 @@ std::vector<ChartListEntry> ChartListEntries(bool foldersOnly) {
   return entries;
 }
 
+void FillChartList(QComboBox* list, const std::vector<ChartListEntry>& entries) {
+  if (!list) return;
+  list->clear();
+  for (const ChartListEntry& e : entries) list->addItem(e.description, e.chart);
+  // By key: entries may share a description.
+  const int current = shared().chart.ChartId;
+  list->setCurrentIndex(current > 0 ? list->findData(current) : -1);
+}
+
 void UpdateChartCombo(QComboBox* list, bool foldersOnly) {
   if (list) list->clear();
-  fill(list, ChartListEntries(foldersOnly));
+  FillChartList(list, ChartListEntries(foldersOnly));
 }
 
 bool SelectChart(const QString& description, int chart) {
@@ -127,7 +129,7 @@ void SelectSavedFolder(QComboBox* list) {
   w.PanelFolder = description;
   s.FolderName = description;
   const std::vector<ChartListEntry> entries = ChartListEntries(true);
-  fill(list, entries);
+  FillChartList(list, entries);
   if (!entries.empty()) SelectChart(entries.front().description, entries.front().chart);
 }
 

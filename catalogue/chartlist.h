@@ -23,6 +23,10 @@ QString FolderChartsSql(long folder);
 void UpdateChartCombo(QComboBox* list, bool foldersOnly);
 // The entries UpdateChartCombo would list, in list order (for callers without a list).
 std::vector<ChartListEntry> ChartListEntries(bool foldersOnly);
+// The list holds the entries, in their order; the chart on screen (ChartId) stays chosen in
+// it when it is among them, so a list filled again still shows which chart that is. Every
+// filling of the main chart list goes through here.
+void FillChartList(QComboBox* list, const std::vector<ChartListEntry>& entries);
 
 // The list's Click: the selected entry becomes the current chart and its loading is
 // requested; an entry whose chart was deleted meanwhile changes nothing. Returns whether

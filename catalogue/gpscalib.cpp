@@ -27,6 +27,7 @@
 #include "catalogue/calibpicture.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/chtfile.h"
+#include "catalogue/mainlink.h"
 #include "chartview/chartdescription.h"
 #include "chartview/screenconvert.h"
 #include "geodesy/position.h"
@@ -836,7 +837,7 @@ void gpscalib::save_Click() {
     ShowErrorMessage(e);
     return;
   }
-  if (shared().mainwin.FolderChartSql.isEmpty()) refillMainChartList();
+  if (shared().mainwin.FolderChartSql.isEmpty()) catalogue::RefillMainChartList();
   clearToEmpty();
 }
 
@@ -856,24 +857,6 @@ bool gpscalib::mayReplaceChartRow(const QString& description) {
   if (!bsb && bitmap.compare(BitmapPath_, Qt::CaseInsensitive) == 0) return true;
   return ui::ShowMessage(catalogtexts::ReplaceChartQuestion(stored, bitmap, bsb), ui::Icon::Question,
                          ui::Buttons::YesNo) == ui::Answer::Yes;
-}
-
-void gpscalib::refillMainChartList() {
-  MainWindowServices* main = mainWindowServices();
-  QComboBox* list = main ? main->chartslist() : nullptr;
-  auto& rs = shared().db.ChartRs;
-  if (!list || !rs) return;
-  try {
-    list->clear();
-    if (!rs->Eof() || rs->RecordCount() > 0) rs->MoveFirst();
-    for (; !rs->Eof(); rs->MoveNext())
-      list->addItem(rs->Field(QStringLiteral("description")).toString(),
-                    static_cast<int>(rs->Field(QStringLiteral("chart")).toLong()));
-    list->model()->sort(0);
-    list->setCurrentIndex(-1);
-  } catch (const jet::Error&) {
-    // The list keeps what was read so far.
-  }
 }
 
 void gpscalib::clearToEmpty() {

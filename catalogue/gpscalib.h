@@ -125,7 +125,6 @@ class gpscalib : public QWidget {
   void loadFailed(long number, const QString& text);
   void clearToEmpty();
   CalibInput readInput() const;
-  void refillMainChartList();
   // Whether the row carrying `description` may be rewritten: asks when it is another
   // chart's (another file, or a BSB chart).
   bool mayReplaceChartRow(const QString& description);

@@ -64,11 +64,7 @@ void RefillMainChartList() {
   } else {
     entries = ChartListEntries(false);
   }
-  QComboBox* list = MainChartList();
-  if (!list) return;
-  list->clear();
-  for (const ChartListEntry& e : entries) list->addItem(e.description, e.chart);
-  list->setCurrentIndex(-1);
+  FillChartList(MainChartList(), entries);
 }
 
 void SetMainMenuEnabled(const QString& item, bool enabled) {

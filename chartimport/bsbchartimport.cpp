@@ -170,8 +170,10 @@ ImportResult ImportBSBChart(jet::Database& db, const QString& fileName, int datu
   row.depth = ShortText(h.depth);
   row.revised = ShortText(h.editionDate);
 
-  StoreChart(db, row, run.noFolder ? 0 : run.targetFolder);
-  result.statusText = BsbImportedText();
+  const auto describe = [&](int n) { return WizardDescription(title, fileName, n); };
+  const StoredChart stored = StoreChart(db, row, run.noFolder ? 0 : run.targetFolder, describe, path);
+  result.alreadyThere = stored.wasThere;
+  result.statusText = stored.wasThere ? BsbAlreadyThereText(stored.description) : BsbImportedText();
   result.ok = true;
   return result;
 }

@@ -28,11 +28,14 @@ struct WizardRun {
 struct ImportResult {
   QString fileName, statusText;
   bool ok = false;
+  bool alreadyThere = false;  // the file was in the catalogue already: its row was rewritten
 };
 
 // Imports `fileName` (in run.searchFolder) with datum key `datum`. Every failure of the
 // chart itself is its status text and leaves the catalogue untouched; a failure of the
-// database is thrown (jet::Error) with nothing of this chart written.
+// database is thrown (jet::Error) with nothing of this chart written. A file in the
+// catalogue already (itself or a copy of it) is not stored again: the row that names it is
+// rewritten, its description kept, and the status says under which description it was.
 ImportResult ImportBSBChart(jet::Database& db, const QString& fileName, int datum, WizardRun& run);
 
 }  // namespace bw::bsbimport

@@ -18,7 +18,7 @@ void cannotLoad(const QString& path) {
 }  // namespace
 
 bool ImportFolderChart(jet::Database& db, const QString& path, const FolderImportRun& run, DatumAnswers& answers,
-                       const std::function<void()>& ask) {
+                       const std::function<void()>& ask, CataloguedChart* there) {
   const auto& t = shared().texts;
   BridgeChart chart;
   const auto opened = chart.open(path);
@@ -84,7 +84,9 @@ bool ImportFolderChart(jet::Database& db, const QString& path, const FolderImpor
   } else {
     row.bitmap = path;
   }
-  StoreChart(db, row, run.folder);
+  const auto describe = [&h](int n) { return FolderImporterDescription(h, n); };
+  const StoredChart stored = StoreChart(db, row, run.folder, describe, path);
+  if (stored.wasThere && there) *there = {stored.chart, stored.description};
   return true;
 }
 

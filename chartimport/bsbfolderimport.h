@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "chartimport/cataloguedfile.h"
+
 namespace bw::jet {
 class Database;
 }
@@ -29,8 +31,10 @@ struct FolderImportRun {
 };
 
 // Imports the chart at `path`. `ask` shows the datum question (it reads and writes
-// `answers`). Returns true when the chart was stored.
+// `answers`). Returns true when the chart was stored. A file in the catalogue already
+// (itself or a copy) is not stored again: the row naming it is rewritten, its description
+// kept, and `there` (when given) names that chart.
 bool ImportFolderChart(jet::Database& db, const QString& path, const FolderImportRun& run, DatumAnswers& answers,
-                       const std::function<void()>& ask);
+                       const std::function<void()>& ask, CataloguedChart* there = nullptr);
 
 }  // namespace bw::bsbimport

@@ -15,6 +15,7 @@
 #include "geodesy/lonrange.h"
 #include "geodesy/sailing.h"
 #include "platform/jet/database.h"
+#include "platform/jet/error.h"
 #include "platform/jet/names.h"
 #include "platform/paths/winpath.h"
 #include "store/ansitext.h"
@@ -247,25 +248,30 @@ QString WizardTitle(const ChartHeader& h, int& untitledCount) {
   return QStringLiteral("BSBChart ") + QString::number(untitledCount++);
 }
 
-QString WizardDescription(const QString& title, const QString& fileName) {
+namespace {
+
+// name + " [" + file + "]", and " (n)" for the n-th: the name is cut to fit the column, and
+// a file text that leaves no room for it is cut itself.
+QString Bracketed(const QString& name, QString file, int n) {
+  const QString number = DescriptionNumber(n);
+  const int fixed = 3 + int(number.size());  // " [", "]" and the number
+  if (file.size() + fixed > kDescriptionWidth) file = file.left(kDescriptionWidth - fixed);
+  const QString suffix = QStringLiteral(" [") + file + QStringLiteral("]") + number;
+  return name.left(kDescriptionWidth - suffix.size()) + suffix;
+}
+
+}  // namespace
+
+QString WizardDescription(const QString& title, const QString& fileName, int n) {
   // The stem is the file name without its dot and three-letter extension.
-  QString stem = fileName.size() > 4 ? fileName.left(fileName.size() - 4) : QString();
-  // A stem that leaves no room for the title is cut, so the description still fits.
-  const int fixed = 3;  // " [" and "]"
-  if (stem.size() + fixed > kDescriptionWidth) stem = stem.left(kDescriptionWidth - fixed);
-  const QString suffix = QStringLiteral(" [") + stem + QStringLiteral("]");
-  return title.left(kDescriptionWidth - suffix.size()) + suffix;
+  return Bracketed(title, fileName.size() > 4 ? fileName.left(fileName.size() - 4) : QString(), n);
 }
 
 QString FolderImporterName(const ChartHeader& h) { return h.title.isEmpty() ? QStringLiteral("BSB Chart") : h.title; }
 
-QString FolderImporterDescription(const ChartHeader& h) {
-  const QString name = ReplaceQuotes(FolderImporterName(h).left(35).trimmed());
-  QString file = h.fileName + QStringLiteral(".") + h.fileExt;
-  const int fixed = 3;
-  if (file.size() + fixed > kDescriptionWidth) file = file.left(kDescriptionWidth - fixed);
-  const QString suffix = QStringLiteral(" [") + file + QStringLiteral("]");
-  return name.left(kDescriptionWidth - suffix.size()) + suffix;
+QString FolderImporterDescription(const ChartHeader& h, int n) {
+  return Bracketed(ReplaceQuotes(FolderImporterName(h).left(35).trimmed()),
+                   h.fileName + QStringLiteral(".") + h.fileExt, n);
 }
 
 QString ScaleText(int32_t scale) { return QString::number(scale).left(kShortTextWidth); }
@@ -319,16 +325,43 @@ void RunTransaction::finish() {
   }
 }
 
-int StoreChart(jet::Database& db, const ChartRow& row, int folder) {
+void JoinFolder(jet::Database& db, int folder, int chart) {
+  if (folder == 0 || chart == 0) return;
+  if (!db.QueryNative(QStringLiteral("SELECT 1 FROM \"Folder charts\" WHERE folder = ?1 AND chart = ?2"),
+                      {folder, chart})
+           .isEmpty())
+    return;
+  db.ExecuteNative(QStringLiteral("INSERT INTO \"Folder charts\" (folder, chart, created) VALUES (?1, ?2, ?3)"),
+                   {folder, chart, jet::Value::Date(QDateTime::currentDateTime())});
+}
+
+StoredChart StoreChart(jet::Database& db, const ChartRow& row, int folder, const std::function<QString(int)>& describe,
+                       const QString& source) {
   const jet::Value now = jet::Value::Date(QDateTime::currentDateTime());
   db.BeginTrans();
   try {
-    int chart = FindChartByDescription(db, row.description);
-    if (chart == 0) {
-      db.ExecuteNative(QStringLiteral("INSERT INTO Charts (description) VALUES (?1)"),
-                       {ChartDescriptionKey(row.description)});
-      chart = int(db.QueryNative(QStringLiteral("SELECT last_insert_rowid()")).first().first().toLong());
+    StoredChart stored;
+    CataloguedChart there = source.isEmpty() ? CataloguedChart() : FindChartOfFile(db, source);
+    if (!there && row.bitmap != source) there = FindChartOfFile(db, row.bitmap);
+    int chart = there.chart;
+    stored.wasThere = bool(there);
+    if (!there) {
+      const auto numbered = [&row](int n) { return NumberedDescription(row.description, n); };
+      stored.description = PlaceDescription(db, describe ? describe : numbered, row.bitmap, chart);
+      // Every name left to other charts, or none to begin with: nothing to store it under.
+      if (stored.description.isEmpty()) jet::Raise(jet::err::DuplicateKey);
     }
+    if (chart == 0) {
+      db.ExecuteNative(QStringLiteral("INSERT INTO Charts (description) VALUES (?1)"), {stored.description});
+      chart = int(db.QueryNative(QStringLiteral("SELECT last_insert_rowid()")).first().first().toLong());
+    } else {
+      // A row found without regard to case keeps its own spelling.
+      stored.description = db.QueryNative(QStringLiteral("SELECT description FROM Charts WHERE chart = ?1"), {chart})
+                               .first()
+                               .first()
+                               .toString();
+    }
+    stored.chart = chart;
     db.ExecuteNative(
         QStringLiteral("UPDATE Charts SET bitmap = ?2, maxx = ?3, maxy = ?4, datum = ?5, x1 = ?6, y1 = ?7, "
                        "latitude1 = ?8, longitude1 = ?9, x2 = ?10, y2 = ?11, latitude2 = ?12, longitude2 = ?13, "
@@ -345,14 +378,9 @@ int StoreChart(jet::Database& db, const ChartRow& row, int folder) {
          row.milelon,     row.leftMargin,   row.topMargin,
          row.rightMargin, row.bottomMargin, row.scale,
          row.depth,       row.revised,      now});
-    if (folder != 0 &&
-        db.QueryNative(QStringLiteral("SELECT 1 FROM \"Folder charts\" WHERE folder = ?1 AND chart = ?2"),
-                       {folder, chart})
-            .isEmpty())
-      db.ExecuteNative(QStringLiteral("INSERT INTO \"Folder charts\" (folder, chart, created) VALUES (?1, ?2, ?3)"),
-                       {folder, chart, now});
+    JoinFolder(db, folder, chart);
     db.CommitTrans();
-    return chart;
+    return stored;
   } catch (...) {
     db.Rollback();
     throw;

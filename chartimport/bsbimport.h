@@ -8,7 +8,8 @@
 #include <optional>
 #include <utility>
 
-#include "chartimport/chartinfofile.h"  // NormaliseLongitude
+#include "chartimport/cataloguedfile.h"  // kChartDescriptionWidth
+#include "chartimport/chartinfofile.h"   // NormaliseLongitude
 #include "chartimport/importcopy.h"     // CopyChartFile
 
 namespace bw::jet {
@@ -19,7 +20,7 @@ namespace bw::bsbimport {
 
 // "UND" and a zero byte: the chart names no datum.
 inline constexpr uint32_t kUndefinedDatumCode = 0x554E4400;
-inline constexpr int kDescriptionWidth = 50;
+inline constexpr int kDescriptionWidth = kChartDescriptionWidth;
 inline constexpr int kShortTextWidth = 15;
 
 // The fields of the bridge's flat chart header the importers read.
@@ -111,12 +112,14 @@ std::pair<QString, QString> SplitBSBFileName(const QString& fileName);
 // (counting untitledCount up).
 QString WizardTitle(const ChartHeader& h, int& untitledCount);
 // Title cut so that title + " [" + stem + "]" fits the description column; a stem too
-// long for it is cut itself.
-QString WizardDescription(const QString& title, const QString& fileName);
+// long for it is cut itself. The n-th description (another chart carries the first)
+// ends in " (n)" after the bracket.
+QString WizardDescription(const QString& title, const QString& fileName, int n = 1);
 // The folder importer's name ("BSB Chart" without a title) and description: the name cut
-// to 35 characters, trimmed, apostrophes blanked, then " [file.ext]"; cut to fit.
+// to 35 characters, trimmed, apostrophes blanked, then " [file.ext]"; cut to fit; the n-th
+// as the wizard's.
 QString FolderImporterName(const ChartHeader& h);
-QString FolderImporterDescription(const ChartHeader& h);
+QString FolderImporterDescription(const ChartHeader& h, int n = 1);
 // Scale as decimal digits, cut to 15; depth and edition date cut to 15, "N/A" when empty.
 QString ScaleText(int32_t scale);
 QString ShortText(const QString& text);
@@ -133,11 +136,22 @@ struct ChartRow {
   QString scale, depth, revised;
 };
 
-// The chart's row and, with a folder, its membership, in one transaction: the row found by
-// description is rewritten (its description kept), else added; a membership already there
-// is not added again. Returns the chart's key; throws jet::Error and leaves nothing
-// half-written.
-int StoreChart(jet::Database& db, const ChartRow& row, int folder);
+struct StoredChart {
+  int chart = 0;
+  QString description;    // the one the row carries
+  bool wasThere = false;  // the file was in the catalogue already
+};
+// The chart's row and, with a folder, its membership, in one transaction. A row that names
+// the file `source` (the file imported) or row.bitmap, or a copy of either, is this chart's:
+// it is rewritten, its description kept. Otherwise the row goes under the first of
+// describe(1), describe(2), ... (without describe, row.description numbered) that no other
+// chart carries (PlaceDescription): the row of this chart found under it is rewritten, else
+// a row is added. A membership already there is not added again. Throws jet::Error and
+// leaves nothing half-written.
+StoredChart StoreChart(jet::Database& db, const ChartRow& row, int folder,
+                       const std::function<QString(int)>& describe = {}, const QString& source = QString());
+// The chart joins the folder (0: none) unless it is in it already.
+void JoinFolder(jet::Database& db, int folder, int chart);
 // Groups the writes of one import run into few commits, so a run of many charts does not
 // wait for the disk after every chart: the charts are committed every `batch` charts and
 // when the run ends (also by an exception). Each chart's own writes stay a unit inside it.

@@ -179,6 +179,7 @@ ChartInfoFile ParseChartInfo(const QByteArray& bytes, double twipsPerPixelX, dou
     if (rc != 0) return fail(rc);
     r.line = in.lineNumber();
     r.description = CutDescription(v);
+    r.descriptionCut = r.description != TrimBlanks(v);
     auto read = [&in, &v](const char* key) { return in.ReadChartInfoLine(QLatin1String(key), v); };
     auto number = [&](const char* key, double& out) {
       const int res = read(key);

@@ -45,6 +45,7 @@ class ChartInfoLineReader {
 // the file gives them.
 struct ChartInfoRecord {
   QString description;  // outer blanks removed, at most 50 characters
+  bool descriptionCut = false;  // the file's was longer and is cut to the 50
   QString imageName;    // versions 1 to 3: a file name; version 101: a path
   bool mercator = true;
   double latitude1 = 0, longitude1 = 0, latitude2 = 0, longitude2 = 0, latitude3 = 0, longitude3 = 0;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "chartimport/bsbimport.h"
+#include "chartimport/cataloguedfile.h"
 #include "chartimport/chartinfofile.h"
 #include "chartimport/importcopy.h"
 #include "chartview/calibration.h"
@@ -296,7 +297,19 @@ void FileImport::copyPicture(const QString& name, const QString& target) {
 
 long long FileImport::storeRow(const ChartInfoRecord& r, const QString& bitmap, long long datum) {
   const bool v3 = version_ == 3 || version_ == 101;
-  const long long found = FindChartByDescription(db_, r.description);
+  long long found = FindChartByDescription(db_, r.description);
+  QString description = r.description;
+  // The description is the chart's name in both catalogues, the key an import finds it by
+  // (one picture may carry several charts, its insets, each under its own). But one cut to
+  // the column's width is ours: it takes no other chart's row, the chart is stored under a
+  // numbered one instead.
+  if (found && r.descriptionCut && !ChartIsOfFile(db_, int(found), bitmap)) {
+    int chart = 0;
+    const auto numbered = [&r](int n) { return NumberedDescription(r.description, n); };
+    description = PlaceDescription(db_, numbered, bitmap, chart);
+    if (description.isEmpty()) jet::Raise(jet::err::DuplicateKey);
+    found = chart;
+  }
   // Columns and values in one list, so the UPDATE and the INSERT cannot drift apart.
   QList<QPair<QString, jet::Value>> cols = {
       {QStringLiteral("bitmap"), bitmap},
@@ -333,7 +346,7 @@ long long FileImport::storeRow(const ChartInfoRecord& r, const QString& bitmap, 
   };
   // Versions 3 and 101 write the description and the time on every row; versions 1 and
   // 2 name a new row only and leave the time alone.
-  if (v3 || !found) cols.prepend({QStringLiteral("description"), ChartDescriptionKey(r.description)});
+  if (v3 || !found) cols.prepend({QStringLiteral("description"), ChartDescriptionKey(description)});
   if (v3) cols.append({QStringLiteral("created"), jet::Value::Date(QDateTime::currentDateTime())});
 
   QList<jet::Value> values;

@@ -2,7 +2,8 @@
 // Importing chart information files into the chart catalogue. Each file is imported in a
 // transaction of its own: all of its charts or, after an error, none (a chart whose
 // position is out of range is left out with a message, the others stay). A chart already
-// in the catalogue under the same description (letter case aside) is updated in place.
+// in the catalogue under the same description (letter case aside) is updated in place,
+// unless the description was cut to fit and that row is another file's chart.
 // No widget in here: the messages go through the message path, the progress through
 // `working`.
 #include <QString>

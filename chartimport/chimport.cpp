@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/chartlist.h"
 #include "catalogue/gpsimpch.h"
 #include "catalogue/mainlink.h"
 #include "chartimport/chartinfofile.h"
@@ -53,9 +54,9 @@ void FillMainChartListWithAllCharts() {
   std::stable_sort(charts.begin(), charts.end(), [](const catalogue::Entry& a, const catalogue::Entry& b) {
     return QString::compare(a.description, b.description, Qt::CaseInsensitive) < 0;
   });
-  list->clear();
-  for (const catalogue::Entry& e : charts) list->addItem(e.description, e.id);
-  list->setCurrentIndex(-1);
+  std::vector<ChartListEntry> entries;
+  for (const catalogue::Entry& e : charts) entries.push_back({e.description, e.id});
+  FillChartList(list, entries);
 }
 
 void ImportChartInfoFile(const QString& path, bool copy, int16_t version, QWidget* parent) {

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/mainlink.h"
 #include "chartimport/bsbimport.h"
+#include "chartimport/cataloguedfile.h"
 #include "chartimport/datumchoosers.h"
 #include "chartimport/datumlist.h"
 #include "chartview/screenconvert.h"
@@ -203,7 +205,10 @@ void gpsimbsb::ImportChart(const QString& BSBFile) {
   auto db = shared().db.MainDb;
   if (!db || !db->IsOpen()) jet::Raise(jet::err::ObjectClosed);
   shared().settings.LastBSBImportDir = folder_;
-  bsbimport::ImportFolderChart(*db, BSBFile, run_, answers, [this] { askDatum(); });
+  CataloguedChart there;
+  const auto ask = [this] { askDatum(); };
+  bsbimport::ImportFolderChart(*db, BSBFile, run_, answers, ask, &there);
+  if (there) alreadyThere_.append({QFileInfo(BSBFile).fileName(), there.description});
 }
 
 void gpsimbsb::Command1_Click() {
@@ -228,6 +233,7 @@ void gpsimbsb::Command1_Click() {
   for (QWidget* w : locked) w->setEnabled(false);
 
   run_ = {};
+  alreadyThere_.clear();
   run_.chartDir = withSeparator(shared().settings.ChartDir);
   run_.twipsX = run_.twipsY = kTwipsPerPixel;
   answers = {};
@@ -265,6 +271,8 @@ void gpsimbsb::Command1_Click() {
     ShowErrorMessage(e);
   }
   catalogue::RefillMainChartList();
+  // The charts the run left alone are named, so the user knows they were there.
+  if (!alreadyThere_.isEmpty()) ui::ShowMessage(BsbAlreadyThereReport(alreadyThere_), ui::Icon::Information);
   closeWindow();
 }
 

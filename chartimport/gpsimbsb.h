@@ -65,6 +65,8 @@ class gpsimbsb : public QWidget {
   QPushButton *ButtonInfo_, *Command1_, *Command2_;
   QString folder_;
   bsbimport::FolderImportRun run_;
+  // The files of a run found in the catalogue already, with the description they are under.
+  QList<QPair<QString, QString>> alreadyThere_;
   bool BsbCancelled_ = false;
   bool running_ = false;
 };

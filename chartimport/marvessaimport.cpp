@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "chartimport/bsbimport.h"
+#include "chartimport/cataloguedfile.h"
 #include "chartimport/chartinfofile.h"
 #include "chartimport/importcopy.h"
 #include "chartview/chartdescription.h"
@@ -18,6 +19,7 @@
 #include "platform/paths/winpath.h"
 #include "platform/ui/messagebox.h"
 #include "store/files.h"
+#include "store/state.h"
 #include "texts/chartinfo_texts.h"
 #include "texts/commontexts.h"
 
@@ -125,6 +127,24 @@ long long ImportMarvessaChart(jet::Database& db, const MarvessaImport& in) {
     ShowWdfHeaderRefused(in.filename);
     return 0;
   }
+  // The chart's row: the one naming its header file (or a copy of it), whatever its
+  // description; else the one its description names when that is this chart's. Another
+  // chart's row is never taken over: the user chooses another name.
+  CataloguedChart there;
+  int found = 0;
+  try {
+    there = FindChartOfFile(db, in.filename);
+    if (!there) there = FindChartOfFile(db, row.bitmap);
+    found = there.chart;
+    const auto typed = [&](int n) { return n == 1 ? description : QString(); };
+    if (!there && PlaceDescription(db, typed, row.bitmap, found).isEmpty()) {
+      ui::ShowMessage(shared().texts.MsgNameAlreadyExistsPleaseEnter, ui::Icon::Information);
+      return 0;
+    }
+  } catch (const jet::Error& e) {
+    ui::ShowMessage(NothingImported(in.filename, FailureReason(e)), ui::Icon::Exclamation);
+    return 0;
+  }
   if (in.copy) {
     QString reason;
     const bool folder = MakeChartFolder(in.chartDir, &reason);
@@ -140,7 +160,6 @@ long long ImportMarvessaChart(jet::Database& db, const MarvessaImport& in) {
   long long chart = 0;
   db.BeginTrans();
   try {
-    const int found = FindChartByDescription(db, description);
     const QList<jet::Value> values = {row.bitmap,
                                       0.0,
                                       0.0,
@@ -217,6 +236,8 @@ long long ImportMarvessaChart(jet::Database& db, const MarvessaImport& in) {
     ui::ShowMessage(NothingImported(in.filename, FailureReason(e)), ui::Icon::Exclamation);
     return 0;
   }
+  if (there)
+    ui::ShowMessage(chartinfotexts::MarvessaAlreadyThere(in.filename, there.description), ui::Icon::Information);
   return chart;
 }
 

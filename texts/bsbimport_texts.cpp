@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "texts/chartinfo_texts.h"
 #include "texts/tables.h"
 #include "texts/textbinding.h"
 
@@ -88,6 +89,13 @@ QString BsbOpenFailedText(long code, const QString& sdkText) {
 QString BsbImportedText() { return QStringLiteral("Ok"); }
 QString BsbDescriptionBlankText() { return texts::Tables().MsgDescriptionMustHaveAValue; }
 QString BsbDatabaseErrorText() { return QStringLiteral("Database error"); }
+QString BsbAlreadyThereText(const QString& description) {
+  return QStringLiteral("In the catalogue already as \"") + description + QStringLiteral("\", updated");
+}
+QString BsbAlreadyThereReport(const QList<QPair<QString, QString>>& files) {
+  return QStringLiteral("These charts were in the catalogue already; their entries were updated:\n") +
+         chartinfotexts::AlreadyThereLines(files);
+}
 QString BsbBadPositionsText(const QString& path) {
   return texts::Tables().MsgErrorBadCalibrationInfo + QStringLiteral(" (") + path + QLatin1Char(')');
 }

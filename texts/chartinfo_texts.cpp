@@ -123,6 +123,20 @@ QString MarvessaNoDescription() { return texts::Tables().MsgDescriptionMustHaveA
 
 QString MarvessaNoFolder() { return QStringLiteral("(no folder)"); }
 
+QString MarvessaAlreadyThere(const QString& path, const QString& description) {
+  return path + QStringLiteral(" is in the catalogue already as \"") + description +
+         QStringLiteral("\"; its entry was updated.");
+}
+
+QString AlreadyThereLines(const QList<QPair<QString, QString>>& items) {
+  constexpr int kShown = 10;
+  QStringList lines;
+  for (int i = 0; i < items.size() && i < kShown; ++i)
+    lines << items[i].first + QStringLiteral(" as \"") + items[i].second + QLatin1Char('"');
+  if (items.size() > kShown) lines << QStringLiteral("and %1 more").arg(items.size() - kShown);
+  return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace chartinfotexts
 
 }  // namespace bw

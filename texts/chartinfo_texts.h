@@ -1,6 +1,8 @@
 #pragma once
 // Texts of the chart information import, the automatic import at start-up and the
 // Marvessa chart import: their windows' text procedures and their messages.
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class QWidget;
@@ -39,6 +41,13 @@ QString MarvessaTileUnreadable(const QString& tile, const QString& reason);
 QString MarvessaUnknownTileType(int type, const QString& path);
 QString MarvessaNoDescription();
 QString MarvessaNoFolder();  // the folder list's entry for no folder
+// The header file was in the catalogue already (itself or a copy) as the chart
+// `description`, whose entry the import updated.
+QString MarvessaAlreadyThere(const QString& path, const QString& description);
+
+// Charts an import found in the catalogue already: one line per (what was imported, the
+// description it is in the catalogue under), the first ten and a count of the rest.
+QString AlreadyThereLines(const QList<QPair<QString, QString>>& items);
 
 }  // namespace chartinfotexts
 

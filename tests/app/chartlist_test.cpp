@@ -97,6 +97,24 @@ TEST(ChartList, ChoosingAChartDeletedMeanwhileChangesNothing) {
   EXPECT_FALSE(shared().chart.RequestLoadChart);
 }
 
+// Filled again (after an import, say), the list still shows the chart on screen, found
+// by its key among charts of one name; without a chart on screen it shows none.
+TEST(ChartList, FilledAgainTheListStillShowsTheChartOnScreen) {
+  Catalogue t;
+  t.chart(3, QStringLiteral("Bay"));
+  t.chart(5, QStringLiteral("Bay"));
+  t.chart(8, QStringLiteral("Approach"));
+  QComboBox list;
+  shared().chart.ChartId = 5;
+  UpdateChartCombo(&list, false);
+  EXPECT_EQ(list.currentData().toInt(), 5);
+  EXPECT_EQ(list.currentText(), QStringLiteral("Bay"));
+  shared().chart.ChartId = -1;  // the track sheet
+  UpdateChartCombo(&list, false);
+  EXPECT_EQ(list.currentIndex(), -1);
+  EXPECT_EQ(list.count(), 3);
+}
+
 TEST(ChartList, ChartNameIsCutToFiftyCharacters) {
   Catalogue t;
   t.chart(1, QStringLiteral("x"));

@@ -173,10 +173,10 @@ TEST_F(BsbStore, ReimportRewritesTheRowAndKeepsOneMembership) {
   row.scale = QStringLiteral("12000");
   const int folder = FindOrAddFolder(*db_, QStringLiteral("Coast"));
   EXPECT_EQ(FindOrAddFolder(*db_, QStringLiteral("Coast")), folder);
-  const int chart = StoreChart(*db_, row, folder);
+  const int chart = StoreChart(*db_, row, folder).chart;
   row.bitmap = QStringLiteral("/elsewhere/ABC_1.KAP");
   row.description = QStringLiteral("HARBOUR [abc_1]");  // found without regard to case, kept
-  EXPECT_EQ(StoreChart(*db_, row, folder), chart);
+  EXPECT_EQ(StoreChart(*db_, row, folder).chart, chart);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Charts")), 1);
   EXPECT_EQ(members(folder), 1);
   const auto r = db_->QueryNative(QStringLiteral("SELECT description, bitmap, x3, mercator, BSB FROM Charts")).first();

@@ -307,7 +307,8 @@ TEST_F(BsbWindows, WizardCopiesThroughATemporaryNameAndNeverOntoTheSource) {
   QFile src(dir + QStringLiteral("12205_12.KAP"));
   const qint64 size = src.size();
   messages_.answers.clear();
-  EXPECT_EQ(run(dir).first(), QStringLiteral("Ok"));
+  EXPECT_EQ(run(dir).first(),
+            QStringLiteral("In the catalogue already as \"LITTLE RIVER EXTENSION [12205_12]\", updated"));
   EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 3);
   EXPECT_EQ(QFile(dir + QStringLiteral("12205_12.KAP")).size(), size);
   EXPECT_EQ(QFile(Noaa(QStringLiteral("12205_12.KAP"))).size(), size);
@@ -419,10 +420,136 @@ TEST_F(BsbWindows, FolderImporterAsksForAMissingDatumAndAbortMeansAbort) {
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Charts WHERE datum = 37")), 2);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Charts")), 3);
+  messages_.clear();
   run([](bsbimport::DatumAnswers& a) { a.NewDatum = 37; }, QStringLiteral("Lakes"));
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Charts")), 3);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM \"Folder charts\"")), 3);
-  EXPECT_TRUE(messages_.messages.empty()) << messages_.lastText().toStdString();
+  // The run names the charts it found there, once, when it ends.
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_EQ(messages_.lastText().toStdString(),
+            "These charts were in the catalogue already; their entries were updated:\n"
+            "A.KAP as \"BASSWOOD LAKE EASTERN PART EXTENSIO [A.KAP]\"\n"
+            "B.KAP as \"BASSWOOD LAKE EASTERN PART EXTENSIO [B.KAP]\"\n"
+            "C.KAP as \"LITTLE RIVER EXTENSION [C.KAP]\"");
+  EXPECT_EQ(messages_.messages.back().icon, ui::Icon::Information);
   EXPECT_EQ(mainList_->count(), 3);
+}
+
+// Either importer twice, or one after the other in either order, the wizard's charts
+// copied into the charts folder or left where they are: each chart file is stored once, and
+// the later run says under which names the charts were there. The chart on screen stays
+// chosen in the main chart list however often the list is filled again.
+TEST_F(BsbWindows, EachChartFileIsStoredOnceWhicheverImporterRunsFirst) {
+  const QString dir =
+      Folder(QStringLiteral("both"),
+             {{"12205_12.KAP", "12205_12.KAP"}, {"12205_7.KAP", "12205_7.KAP"}, {"12205.BSB", "12205.BSB"}});
+  const int shown = addChart(QStringLiteral("Harbour"), QStringLiteral("/p/harbour.png"));
+  shared().chart.ChartId = shown;
+  enum Importer { Wizard, WizardCopying, FolderImporter };
+  // One run over the folder: the wizard's result lines, or the folder importer's message.
+  const auto importOnce = [&](Importer who) {
+    messages_.clear();
+    if (who == FolderImporter) {
+      shared().settings.LastBSBImportDir = dir;
+      auto* w = new gpsimbsb;
+      w->setAttribute(Qt::WA_DeleteOnClose);
+      w->show();
+      click(control<QPushButton>(w, "Command1"));
+      return messages_.messages.empty() ? QStringList() : messages_.lastText().split(QLatin1Char('\n'));
+    }
+    FormBSB w;
+    w.show();
+    Scan(w, dir);
+    Next(w);
+    control<QRadioButton>(&w, who == WizardCopying ? "OptionGpsDir" : "OptionSource")->click();
+    Next(w);
+    Next(w);
+    return Results(w);
+  };
+  const std::pair<Importer, Importer> orders[] = {
+      {Wizard, Wizard},
+      {WizardCopying, WizardCopying},
+      {FolderImporter, FolderImporter},
+      {Wizard, FolderImporter},
+      {FolderImporter, Wizard},
+      {WizardCopying, FolderImporter},
+      {FolderImporter, WizardCopying},
+      {Wizard, WizardCopying},
+  };
+  for (const auto& [first, second] : orders) {
+    SCOPED_TRACE(testing::Message() << "first " << first << ", then " << second);
+    exec(QStringLiteral("DELETE FROM Charts WHERE chart <> ?1"), {shown});
+    for (const QString& f : QDir(shared().settings.ChartDir).entryList(QDir::Files))
+      QFile::remove(shared().settings.ChartDir + f);
+    const QStringList firstSaid = importOnce(first);
+    EXPECT_EQ(charts(), 3) << firstSaid.join(QLatin1Char('|')).toStdString();
+    // The names the first run made up.
+    const QString ext = first == FolderImporter ? QStringLiteral(".KAP") : QString();
+    const QString little = QStringLiteral("LITTLE RIVER EXTENSION [12205_12") + ext + QLatin1Char(']');
+    const QString scupp = QStringLiteral("SCUPPERNONG RIVER EXTENSION [12205_7") + ext + QLatin1Char(']');
+    const QStringList said = importOnce(second);
+    EXPECT_EQ(charts(), 3);
+    if (second == FolderImporter)
+      EXPECT_EQ(said,
+                (QStringList{QStringLiteral("These charts were in the catalogue already; their entries were updated:"),
+                             QStringLiteral("12205_12.KAP as \"") + little + QLatin1Char('"'),
+                             QStringLiteral("12205_7.KAP as \"") + scupp + QLatin1Char('"')}));
+    else
+      EXPECT_EQ(said, (QStringList{
+                          QStringLiteral("In the catalogue already as \"") + little + QStringLiteral("\", updated"),
+                          QStringLiteral("In the catalogue already as \"") + scupp + QStringLiteral("\", updated")}));
+    EXPECT_EQ(mainList_->count(), 3);
+    EXPECT_EQ(mainList_->currentData().toInt(), shown) << mainList_->currentText().toStdString();
+  }
+}
+
+// A chart the catalogue holds under its path spelt otherwise (backslashes, other case, a
+// drive letter) is found for what it is; a name the importer makes up is never taken from
+// another chart's row, though a row whose file has gone (the chart moved) is rewritten.
+TEST_F(BsbWindows, ChartsAreKnownByTheirFileNotByTheirMadeUpNames) {
+  const QString dir = Folder(QStringLiteral("names"), {{"12205_12.KAP", "12205_12.KAP"}});
+  const QString other =
+      Folder(QStringLiteral("other"), {{"14988_2.KAP", "12205_12.KAP"}}) + QStringLiteral("12205_12.KAP");
+  const QString little = QStringLiteral("LITTLE RIVER EXTENSION [12205_12]");
+  QString spelt = QStringLiteral("C:") + (dir + QStringLiteral("12205_12.kap")).toUpper();
+  spelt.replace(QLatin1Char('/'), QLatin1Char('\\'));
+  struct Case {
+    const char* name;
+    QString description, bitmap;
+    QStringList said;
+    QStringList rows;  // descriptions afterwards
+  };
+  const Case cases[] = {
+      {"spelt otherwise",
+       QStringLiteral("Old name"),
+       spelt,
+       {QStringLiteral("In the catalogue already as \"Old name\", updated")},
+       {QStringLiteral("Old name")}},
+      {"another chart's name", little, other, {QStringLiteral("Ok")}, {little, little + QStringLiteral(" (2)")}},
+      {"moved", little, QStringLiteral("/gone/12205_12.KAP"), {QStringLiteral("Ok")}, {little}},
+  };
+  for (const Case& c : cases) {
+    exec(QStringLiteral("DELETE FROM Charts"));
+    const int before = addChart(c.description, c.bitmap);
+    FormBSB w;
+    w.show();
+    Scan(w, dir);
+    Next(w);
+    control<QRadioButton>(&w, "OptionSource")->click();
+    Next(w);
+    Next(w);
+    EXPECT_EQ(Results(w), c.said) << c.name;
+    QStringList rows;
+    for (const auto& r : db_->QueryNative(QStringLiteral("SELECT description FROM Charts ORDER BY chart")))
+      rows << r.first().toString();
+    EXPECT_EQ(rows, c.rows) << c.name;
+    // The other chart's row keeps its file; this chart's row names the file imported.
+    const QString kept = db_->QueryNative(QStringLiteral("SELECT bitmap FROM Charts WHERE chart = ?1"), {before})
+                             .first()
+                             .first()
+                             .toString();
+    EXPECT_EQ(kept, c.bitmap == other ? other : dir + QStringLiteral("12205_12.KAP")) << c.name;
+  }
 }
 
 TEST_F(BsbWindows, FolderImporterSkipsAChartItCannotOpen) {

@@ -333,6 +333,32 @@ TEST_F(ChartInfoImport, DescriptionsMatchWhateverTheirCase) {
   EXPECT_EQ(column(QStringLiteral("def"), QStringLiteral("milelat")).toDouble(), 12.5);
 }
 
+// A description longer than its column is cut to fit: the cut one never takes the row of
+// another picture's chart, the chart is numbered instead, and a second import finds it.
+TEST_F(ChartInfoImport, ACutDescriptionTakesNoOtherChartsRow) {
+  const QString fifty = QStringLiteral("Approaches to the harbour of a very long name, ") + QStringLiteral("Wes");
+  ASSERT_EQ(fifty.size(), 50);
+  picture(QStringLiteral("b.png"));
+  const int other = addChart(fifty, importDir_ + QStringLiteral("b.png"));
+  picture(QStringLiteral("a.png"));
+  const QString file =
+      importFile(QStringLiteral("long.chi"),
+                 Crlf(QStringList{kV3} + V3(fifty + QStringLiteral("tern part"), QStringLiteral("a.png"))));
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_TRUE(import(file).committed) << run;
+    EXPECT_EQ(charts(), 2) << run;
+    EXPECT_EQ(column(fifty.left(46) + QStringLiteral(" (2)"), QStringLiteral("bitmap")).toString(),
+              importDir_ + QStringLiteral("a.png"));
+    EXPECT_EQ(column(fifty, QStringLiteral("bitmap")).toString(), importDir_ + QStringLiteral("b.png"));
+  }
+  // Cut to the description of its own row, it updates that row, as any re-import does.
+  exec(QStringLiteral("DELETE FROM Charts WHERE chart = ?1"), {other});
+  exec(QStringLiteral("UPDATE Charts SET description = ?1"), {fifty});
+  EXPECT_TRUE(import(file).committed);
+  EXPECT_EQ(charts(), 1);
+  EXPECT_EQ(column(fifty, QStringLiteral("x2")).toDouble(), 600);
+}
+
 TEST_F(ChartInfoImport, AFixedColumnFileMakesAThreePointChartMercator) {
   exec(
       QStringLiteral("INSERT INTO Charts (description, mercator, x3, y3, top_margin, latitude3) VALUES "

@@ -132,7 +132,10 @@ TEST_F(ChartInfoRoundTrip, EveryKindOfChartComesBackWithItsCalibrationInBothVers
     bsbimport::DatumAnswers answers;
     answers.ApplyAll = true;
     answers.NewDatum = 116;
-    ASSERT_TRUE(bsbimport::ImportFolderChart(*db_, linz.first(), run, answers, {}));
+    // Under a name of its own: the file the wizard stored would be that chart again.
+    const QString other = importDir_ + QStringLiteral("folder-") + QFileInfo(linz.first()).fileName();
+    ASSERT_TRUE(QFile::copy(linz.first(), other));
+    ASSERT_TRUE(bsbimport::ImportFolderChart(*db_, other, run, answers, {}));
   }
   // A chart across the 180th meridian as the wizard stores it: corners (0, 0) and
   // (1000, 1000) at 179.5 E and 179.5 W, margins of 10 pixels, bounds folded.

@@ -156,7 +156,7 @@ TEST_F(MarvessaImportTest, ChartsAcross180OpenWithTheVesselOnItsTile) {
         f.columns = 20, f.rows = 2;
         f.north = -16.5, f.south = -16.9, f.west = 179.6, f.east = east;
         const QString name = QStringLiteral("Across %1").arg(++n);
-        MarvessaImport in = request(build(f), name);
+        MarvessaImport in = request(build(f, {}, QStringLiteral("across%1").arg(n)), name);
         in.copy = false;
         ASSERT_NE(ImportMarvessaChart(*db_, in), 0);
         EXPECT_DOUBLE_EQ(column(name, QStringLiteral("lonmin")).toDouble(), 179.6);
@@ -303,12 +303,40 @@ TEST_F(MarvessaImportTest, ReimportingKeepsOneRowAndOneMembershipPerFolder) {
   in.folder = north;
   ImportMarvessaChart(*db_, in);
   EXPECT_EQ(memberships(), 2);
-  // No folder: a row and no membership.
-  in.description = QStringLiteral("Loose");
+  // Another chart in no folder: a row and no membership.
+  in = request(build({}, {}, QStringLiteral("loose")), QStringLiteral("Loose"));
   in.folder = 0;
   ASSERT_NE(ImportMarvessaChart(*db_, in), 0);
   EXPECT_EQ(charts(), 2);
   EXPECT_EQ(memberships(), 2);
+}
+
+// A header in the catalogue already (itself, or the copy in the chart folder) is that
+// chart whatever description is typed: its row is updated and the user told under which
+// name. Another chart's description is refused before anything is copied or written.
+TEST_F(MarvessaImportTest, AChartInTheCatalogueIsNotStoredAgainUnderAnotherName) {
+  const long long first = ImportMarvessaChart(*db_, request(build()));
+  ASSERT_NE(first, 0);
+  for (bool copy : {true, false}) {
+    MarvessaImport in = request(build(), QStringLiteral("Renamed"));
+    in.copy = copy;
+    messages_.clear();
+    EXPECT_EQ(ImportMarvessaChart(*db_, in), first) << copy;
+    EXPECT_EQ(charts(), 1) << copy;
+    EXPECT_EQ(
+        messages_.lastText(),
+        importDir_ + QStringLiteral("north.wdf is in the catalogue already as \"North\"; its entry was updated."));
+    EXPECT_EQ(messages_.messages.back().icon, ui::Icon::Information);
+  }
+  const int files = chartFiles();
+  MarvessaImport south = request(build({}, {}, QStringLiteral("south")), QStringLiteral("NORTH"));
+  messages_.clear();
+  EXPECT_EQ(ImportMarvessaChart(*db_, south), 0);
+  EXPECT_EQ(messages_.lastText(), QStringLiteral("Name already exists, please enter a different name"));
+  EXPECT_EQ(charts(), 1);
+  EXPECT_EQ(chartFiles(), files);
+  EXPECT_EQ(column(QStringLiteral("North"), QStringLiteral("bitmap")).toString(),
+            importDir_ + QStringLiteral("north.wdf"));
 }
 
 TEST_F(MarvessaImportTest, CopyingMakesAMissingChartFolderAndAFailedCopySaysWhy) {
@@ -384,7 +412,7 @@ TEST_F(MarvessaImportTest, AWrongFileOrAFailingDatabaseLeavesTheCatalogueAsItWas
   EXPECT_EQ(test::DumpDatabase(*db_), before);
 
   // A database that refuses the new row: the header and why, in words.
-  MarvessaImport in = request(build(), QStringLiteral("New"));
+  MarvessaImport in = request(build({}, {}, QStringLiteral("new")), QStringLiteral("New"));
   in.copy = false;
   test::RefuseNewRows(*db_, QStringLiteral("Charts"));
   messages_.clear();
