@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "app/gps.h"
 #include "chartview/gpschart.h"
@@ -24,6 +25,7 @@
 #include "onthechart.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
+#include "store/state/navwriter.h"
 
 namespace bw {
 namespace {
@@ -129,6 +131,72 @@ TEST(KeyboardOrder, ARefusedFieldTakesWhatIsTypedNext) {
     frame->close();
     QTest::qWait(30);
   }
+}
+
+// The same in a modal dialog: the navigation set-up refuses its grid distance at Enter; once
+// the message is answered the field has the keyboard and takes what is typed next.
+TEST(KeyboardOrder, ARefusedFieldOfADialogTakesWhatIsTypedNext) {
+  OnTheChart s;
+  test::RealMessages real;
+  QString typed;
+  bool backInDialog = false;
+  test::OnModal<QDialog> setup(QStringLiteral("gpssetup"), [&](QDialog* d) {
+    QTest::qWait(30);
+    auto* field = d->findChild<QLineEdit*>(QStringLiteral("griddist"));
+    field->setFocus(Qt::TabFocusReason);
+    type(QStringLiteral("99999"));
+    AnswerRefusalByEnter answer;
+    press(QKeySequence(Qt::Key_Return));
+    QTest::qWait(50);
+    EXPECT_EQ(answer.answered, 1) << "no refusal";
+    backInDialog = becomesActive(d);
+    EXPECT_EQ(QApplication::focusWidget(), field) << nameOf(QApplication::focusWidget()).toStdString();
+    type(QStringLiteral("5"));
+    typed = field->text();
+    d->reject();
+  });
+  s.main.menuItem(QStringLiteral("s_navigation"))->trigger();
+  ASSERT_TRUE(setup.done);
+  EXPECT_TRUE(backInDialog);
+  EXPECT_EQ(typed, QStringLiteral("5"));
+}
+
+// A question stands (the simulator asks before it stops): the main window's command keys wait,
+// man overboard alone runs at the key; answered No, the simulator stays and MOB is in front
+// with the keyboard.
+TEST(KeyboardOrder, AQuestionLetsOnlyManOverboardThrough) {
+  OnTheChart s;
+  auto real = std::make_unique<test::RealMessages>();
+  s.main.menuItem(QStringLiteral("t_simulate"))->trigger();
+  QTest::qWait(30);
+  ASSERT_NE(s.frame("gpssimul"), nullptr);
+  press(QKeySequence(Qt::ALT | Qt::Key_O));
+  ASSERT_TRUE(shared().mainwin.CommOn);
+  bool asked = false, gotoOpened = true, mobRan = false;
+  test::OnModal<QMessageBox> question([&](QMessageBox* box) {
+    QTest::qWait(30);
+    asked = true;
+    press(QKeySequence(QStringLiteral("Ctrl+G")));
+    gotoOpened = s.frame("gpsgoto") != nullptr;
+    press(QKeySequence(QStringLiteral("Ctrl+B")));
+    mobRan = s.frame("gpsmob") != nullptr;
+    EXPECT_TRUE(box->isVisible()) << "a key closed the question";
+    box->button(QMessageBox::No)->click();
+  });
+  press(QKeySequence(QStringLiteral("Ctrl+F4")));
+  ASSERT_TRUE(asked) << "no question";
+  EXPECT_FALSE(gotoOpened) << "Ctrl+G ran while the question stood";
+  EXPECT_TRUE(mobRan) << "MOB did not run at the key";
+  EXPECT_NE(s.frame("gpssimul"), nullptr) << "No stopped the simulator";
+  ASSERT_TRUE(becomesActive(&s.main));
+  QMdiSubWindow* mob = s.frame("gpsmob");
+  ASSERT_NE(mob, nullptr);
+  EXPECT_EQ(s.main.mdiArea()->activeSubWindow(), mob);
+  QWidget* focus = QApplication::focusWidget();
+  EXPECT_TRUE(focus && mob->isAncestorOf(focus)) << "the keyboard is on " << nameOf(focus).toStdString();
+  mob->close();
+  real.reset();  // the simulator's own question on closing is answered Yes
+  s.frame("gpssimul")->close();
 }
 
 // ---- A window a command opens --------------------------------------------------------
