@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/ui/listchoice.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
 
@@ -23,7 +24,10 @@ class CaselessItem : public QListWidgetItem {
 
 SortedList::SortedList(QWidget* parent, const QString& name, bool multiSelect) : QListWidget(parent) {
   setObjectName(name);
-  setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  if (multiSelect)
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+  else
+    ui::MakeSingleChoice(this);
   setSortingEnabled(true);
 }
 
@@ -43,12 +47,7 @@ int SortedList::idAt(int row) const {
   return i ? i->data(Qt::UserRole).toInt() : 0;
 }
 
-QList<int> SortedList::selectedRows() const {
-  QList<int> rows;
-  for (int r = 0; r < count(); ++r)
-    if (item(r)->isSelected()) rows << r;
-  return rows;
-}
+QList<int> SortedList::selectedRows() const { return ui::ChosenRows(this); }
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text) {
   auto* b = new QPushButton(text, parent);

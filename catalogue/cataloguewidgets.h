@@ -21,7 +21,8 @@ class SortedList : public QListWidget {
   void fill(const std::vector<Entry>& entries);
   void addEntry(const Entry& e);
   int idAt(int row) const;
-  // Selected rows from the top down.
+  // The chosen rows from the top down: the selected ones, or the current one of a list that
+  // holds a single choice.
   QList<int> selectedRows() const;
 };
 

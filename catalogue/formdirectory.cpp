@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/paths/winpath.h"
+#include "platform/ui/listchoice.h"
 #include "platform/ui/windowkeys.h"
 #include "store/files.h"
 #include "texts/commontexts.h"
@@ -78,7 +79,7 @@ FormDirectory::FormDirectory(QWidget* parent)
   connect(Drive_, qOverload<int>(&QComboBox::activated), this, [this] { Drive_Change(); });
   // A folder chosen by the keyboard as by a click.
   connect(Dir_, &QListWidget::itemClicked, this, &FormDirectory::Dir_Click);
-  connect(Dir_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) { Dir_Click(item); });
+  ui::OnChoiceChanged(Dir_, this, [this](int row) { Dir_Click(Dir_->item(row)); });
   connect(Dir_, &QListWidget::itemDoubleClicked, this, &FormDirectory::Dir_DblClick);
   connect(ButtonSelect_, &QPushButton::clicked, this, &FormDirectory::ButtonSelect_Click);
   ui::SetWindowButtons(this, nullptr, nullptr);

@@ -15,6 +15,7 @@
 #include "catalogue/mainlink.h"
 #include "platform/help/help.h"
 #include "platform/jet/error.h"
+#include "platform/ui/listchoice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkeys.h"
 #include "store/keypads/keypads.h"
@@ -82,14 +83,17 @@ void gpsfl::closeEvent(QCloseEvent* e) {
   QWidget::closeEvent(e);
 }
 
-void gpsfl::rebuild() {
+void gpsfl::rebuild(Choice choice) {
   List1->clear();
   try {
     List1->fill(catalogue::Folders());
   } catch (const jet::Error& e) {
     ShowErrorMessage(e);
   }
-  if (List1->count() > 0) List1->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+  if (choice == Choice::None)
+    ui::ChosenItemGone(List1);
+  else if (List1->count() > 0)
+    List1->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
 }
 
 void gpsfl::Command1_Click() {
@@ -107,7 +111,7 @@ void gpsfl::Command1_Click() {
 }
 
 void gpsfl::Command2_Click() {
-  QListWidgetItem* current = List1->currentItem();
+  QListWidgetItem* current = List1->item(ui::ChosenRow(List1));
   if (!current) {
     ui::ShowMessage(shared().texts.MsgNoRecordSelected, ui::Icon::Information);
     return;
@@ -151,11 +155,12 @@ void gpsfl::Command3_Click() {
     shared().settings.FolderId = 0;
     SelectSavedFolder(catalogue::MainChartList());
   }
-  rebuild();
+  // Nothing takes the place of what went: the next Delete acts only on a folder chosen anew.
+  rebuild(Choice::None);
 }
 
 void gpsfl::Command4_Click() {
-  QListWidgetItem* current = List1->currentItem();
+  QListWidgetItem* current = List1->item(ui::ChosenRow(List1));
   if (!current) {
     ui::ShowMessage(shared().texts.MsgNoRecordSelected, ui::Icon::Information);
     return;
@@ -275,7 +280,12 @@ int gpsfold::folderId() const { return owner_ ? int(Val(owner_->folderField()->t
 void gpsfold::AddChartsToFolder() {
   const int folder = folderId();
   if (folder <= 0) return;
-  for (int r : chlist->selectedRows()) {
+  const QList<int> rows = chlist->selectedRows();
+  if (rows.isEmpty()) {
+    ui::ShowMessage(shared().texts.MsgNoChartSelected, ui::Icon::Information);
+    return;
+  }
+  for (int r : rows) {
     const int chart = chlist->idAt(r);
     bool listed = false;
     for (int i = 0; i < fllist->count() && !listed; ++i) listed = fllist->idAt(i) == chart;
@@ -293,6 +303,10 @@ void gpsfold::AddChartsToFolder() {
 void gpsfold::RemoveChartsFromFolder() {
   const int folder = folderId();
   const QList<int> rows = fllist->selectedRows();
+  if (rows.isEmpty()) {
+    ui::ShowMessage(shared().texts.MsgNoChartSelected, ui::Icon::Information);
+    return;
+  }
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     try {
       catalogue::RemoveChartFromFolder(folder, fllist->idAt(*it));
@@ -302,6 +316,8 @@ void gpsfold::RemoveChartsFromFolder() {
     }
     delete fllist->takeItem(*it);
   }
+  // The list would go on to a chart next to those taken off: nothing is chosen in their place.
+  ui::ChosenItemGone(fllist);
 }
 
 }  // namespace bw

@@ -37,7 +37,9 @@ class gpsfl : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  void rebuild();
+  // Refills the list: the first folder current, or none when the one acted on is gone.
+  enum class Choice { First, None };
+  void rebuild(Choice choice = Choice::First);
   QLineEdit* description_;
   QLineEdit* folder_;
 };

@@ -3,6 +3,7 @@
 #include <QListWidget>
 
 #include "catalogue/folderprint.h"
+#include "platform/ui/listchoice.h"
 #include "platform/ui/messagebox.h"
 #include "store/state.h"
 #include "texts/chartfolders_texts.h"
@@ -17,9 +18,8 @@ gpsprtfl::gpsprtfl(QWidget* parent) : PrintListWindow(parent, QStringLiteral("gp
 
 void gpsprtfl::Command1_Click() {
   QList<catalogue::PrintedFolder> folders;
-  for (int i = 0; i < List1->count(); ++i)
-    if (List1->item(i)->isSelected())
-      folders.push_back({List1->item(i)->data(Qt::UserRole).toInt(), List1->item(i)->text()});
+  for (int row : ui::ChosenRows(List1))
+    folders.push_back({List1->item(row)->data(Qt::UserRole).toInt(), List1->item(row)->text()});
   if (folders.isEmpty()) {
     ui::ShowMessage(shared().texts.MsgNoFolderSelected, ui::Icon::Information);
     return;

@@ -14,6 +14,7 @@
 #include "platform/jet/error.h"
 #include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/listchoice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
@@ -41,8 +42,9 @@ void lay(QDialog* d, QLineEdit* field, SortedList* list, QPushButton** ok) {
   layout->addWidget(*ok, 2, 0);
   layout->addWidget(cancel, 2, 1);
   QObject::connect(list, &QListWidget::itemClicked, field, [field](QListWidgetItem* i) { field->setText(i->text()); });
-  QObject::connect(list, &QListWidget::currentItemChanged, field, [field](QListWidgetItem* i) {
-    if (i) field->setText(i->text());
+  // An entry chosen by the keyboard as by a click.
+  ui::OnChoiceChanged(list, field, [field, list](int row) {
+    if (QListWidgetItem* i = list->item(row)) field->setText(i->text());
   });
 }
 

@@ -26,6 +26,7 @@
 #include "platform/help/help.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
+#include "platform/ui/listchoice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkeys.h"
 #include "store/files.h"
@@ -187,8 +188,11 @@ void gpsimbsb::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void gpsimbsb::ButtonInfo_Click() {
-  QListWidgetItem* item = File1_->currentItem();
-  if (!item) return;
+  QListWidgetItem* item = File1_->item(ui::ChosenRow(File1_));
+  if (!item) {
+    ui::ShowMessage(shared().texts.MsgNoChartSelected, ui::Icon::Information);
+    return;
+  }
   bsbimport::ShowBsbInfo(folder_ + item->text());
 }
 
@@ -214,7 +218,7 @@ void gpsimbsb::ImportChart(const QString& BSBFile) {
 void gpsimbsb::Command1_Click() {
   if (running_) return;
   BsbCancelled_ = false;
-  const QList<QListWidgetItem*> chosen = File1_->selectedItems();
+  const QList<int> chosen = ui::ChosenRows(File1_);
   if (chosen.isEmpty()) {
     ui::ShowMessage(shared().texts.MsgNoChartSelected, ui::Icon::Exclamation);
     return;

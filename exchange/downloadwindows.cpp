@@ -28,6 +28,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/ui/formcontrols.h"
+#include "platform/ui/listchoice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkeys.h"
 #include "store/state.h"
@@ -133,8 +134,10 @@ DownloadWindow::DownloadWindow(Kind kind, const QString& name, QWidget* parent)
     buttonEdit_ = ui::makeButton(this, "ButtonEdit");
     buttonEdit_->setGeometry(232, y + 136, 80, 22);
     y += 168;
+    ui::MakeSingleChoice(listTracks_);
     connect(listTracks_, &QListWidget::itemClicked, this, [this] { ListTracks_Click(); });
-    connect(listTracks_, &QListWidget::currentRowChanged, this, [this] { ListTracks_Click(); });
+    // A track chosen by the keyboard as by a click: its name comes into the field.
+    ui::OnChoiceChanged(listTracks_, this, [this](int) { ListTracks_Click(); });
     connect(editTrack_, &QLineEdit::editingFinished, this, [this] { EditTrack_Validate(); });
     connect(buttonEdit_, &QPushButton::clicked, this, [this] { ButtonEdit_Click(); });
   }
@@ -590,7 +593,7 @@ void DownloadWindow::Unload(bool closing) {
 }
 
 void DownloadWindow::ListTracks_Click() {
-  if (QListWidgetItem* item = listTracks_->currentItem()) editTrack_->setText(item->text());
+  if (QListWidgetItem* item = listTracks_->item(ui::ChosenRow(listTracks_))) editTrack_->setText(item->text());
 }
 
 void DownloadWindow::EditTrack_Validate() {
@@ -606,8 +609,12 @@ void DownloadWindow::EditTrack_Validate() {
 
 void DownloadWindow::ButtonEdit_Click() {
   if (listTracks_->count() == 0) return;
-  QListWidgetItem* item = listTracks_->currentItem();
-  if (!item || !item->isSelected()) return;
+  // The track the list shows as chosen, the one whose name the field was given.
+  QListWidgetItem* item = listTracks_->item(ui::ChosenRow(listTracks_));
+  if (!item) {
+    ui::ShowMessage(exchangetexts::NoTrackSelected(), ui::Icon::Information);
+    return;
+  }
   EditTrack_Validate();  // the field is left for the button
   const auto& db = shared().db.MainDb;
   if (!db) return;

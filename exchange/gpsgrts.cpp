@@ -24,6 +24,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/listchoice.h"
 #include "platform/ui/messagebox.h"
 #include "store/numbers.h"
 #include "store/state.h"
@@ -95,7 +96,7 @@ gpsgrts::gpsgrts(QWidget* parent) : ReceiverUploadWindow(QStringLiteral("gpsgrts
   connect(List1, &QListWidget::itemDoubleClicked, this, [this] { runUpload([this] { Command3_Click(); }); });
   // A route chosen by the keyboard as by a click: its description is the one sent.
   connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
-  connect(List1, &QListWidget::itemSelectionChanged, this, [this] { List1_Click(); });
+  ui::OnChoiceChanged(List1, this, [this](int) { List1_Click(); });
   connect(CheckDescription, &QCheckBox::clicked, this, [this] { CheckDescription_Click(); });
   connect(EditRouteNr, &QLineEdit::editingFinished, this, [this] { EditRouteNr_Validate(); });
   connect(EditRouteDescription, &QLineEdit::editingFinished, this, [this] { EditRouteDescription_Validate(); });
@@ -135,7 +136,7 @@ NumberRange gpsgrts::routeNumberRange() const { return RouteNumberRange(garmin()
 void gpsgrts::Command2_Click() { CloseTransferWindow(this); }
 
 void gpsgrts::List1_Click() {
-  QListWidgetItem* item = List1->currentItem();
+  QListWidgetItem* item = List1->item(ui::ChosenRow(List1));
   if (!item) return;
   routeDescription_ = item->text().left(20);
   EditRouteDescription->setText(routeDescription_);
@@ -172,7 +173,7 @@ void gpsgrts::Command3_Click() {
   // What was typed counts even when the box has not lost the focus yet.
   EditRouteDescription_Validate();
   EditWpDescription_Validate();
-  const QList<QListWidgetItem*> chosen = List1->selectedItems();
+  const QList<int> chosen = SelectedKeys(List1);
   if (chosen.isEmpty()) {
     ui::ShowMessage(shared().texts.MsgNoRouteSelected, ui::Icon::Exclamation);
     return;
@@ -185,7 +186,7 @@ void gpsgrts::Command3_Click() {
   EditRouteNr->setText(QString::number(routeNumber_));
   jet::Database* db = shared().db.MainDb.get();
   if (!db) return;
-  const int route = chosen.first()->data(Qt::UserRole).toInt();
+  const int route = chosen.first();
   // Without the WGS-84 key the conversion would go to whatever datum it held last.
   if (!wgs84_) {
     ui::ShowMessage(uploadtexts::NoWgs84Datum(), ui::Icon::Exclamation);

@@ -6,6 +6,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/listchoice.h"
 #include "store/state.h"
 
 namespace bw::exchange {
@@ -29,15 +30,17 @@ void FillKeyList(QListWidget* list, const QString& table, const QString& keyFiel
 QList<int> SelectedKeys(const QListWidget* list) {
   QList<int> keys;
   if (!list) return keys;
-  for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->isSelected()) keys << list->item(i)->data(Qt::UserRole).toInt();
+  for (int row : ui::ChosenRows(list)) keys << list->item(row)->data(Qt::UserRole).toInt();
   return keys;
 }
 
 QListWidget* MakeUploadList(QWidget* parent, const char* name, bool multiple) {
   auto* list = new QListWidget(parent);
   list->setObjectName(QLatin1String(name));
-  list->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  if (multiple)
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  else
+    ui::MakeSingleChoice(list);
   list->setSortingEnabled(true);
   list->setMinimumSize(180, 200);
   return list;

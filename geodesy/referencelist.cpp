@@ -11,6 +11,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/listchoice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
@@ -51,7 +52,7 @@ void ReferenceListWindow::Load(void (*setTexts)(QWidget*)) {
   SetHelpContext(this, setup_.helpTopic);
   SetMainMenuEnabled(setup_.menuItem, false);
   setTexts(this);
-  Reload(setup_.listSql);
+  Reload(setup_.listSql, Choice::First);
 }
 
 void ReferenceListWindow::closeEvent(QCloseEvent* event) {
@@ -77,7 +78,7 @@ void ReferenceListWindow::Unload() {
   SetMainMenuEnabled(setup_.menuItem, true);
 }
 
-void ReferenceListWindow::Reload(const QString& sql) {
+void ReferenceListWindow::Reload(const QString& sql, Choice choice) {
   list_->clear();
   if (rs_) rs_->Close();
   rs_.reset();
@@ -92,7 +93,10 @@ void ReferenceListWindow::Reload(const QString& sql) {
   } catch (const jet::Error& e) {
     ShowErrorMessage(e);
   }
-  if (list_->count() > 0) list_->setCurrentRow(0);
+  if (choice == Choice::None)
+    ui::ChosenItemGone(list_);
+  else if (list_->count() > 0)
+    list_->setCurrentRow(0);
 }
 
 bool ReferenceListWindow::FindRow(jet::Recordset& rs, long long key) {
@@ -131,12 +135,12 @@ void ReferenceListWindow::Command1_Click() {
       ShowErrorMessage(e);
     }
   }
-  Reload(setup_.listSql);
+  Reload(setup_.listSql, Choice::First);
 }
 
 void ReferenceListWindow::Command2_Click() {
-  QListWidgetItem* current = list_->currentItem();
-  if (list_->count() == 0 || !current) {
+  QListWidgetItem* current = list_->item(ui::ChosenRow(list_));
+  if (!current) {
     ui::ShowMessage(shared().texts.MsgNoRecordSelected, ui::Icon::Information);
     return;
   }
@@ -144,7 +148,11 @@ void ReferenceListWindow::Command2_Click() {
   const long long key = current->data(Qt::UserRole).toLongLong();
   ReferenceValues values;
   try {
-    if (!FindRow(*rs_, key)) return;
+    if (!FindRow(*rs_, key)) {
+      // Gone meanwhile: nothing else is edited in its place.
+      Reload(setup_.listSql, Choice::None);
+      return;
+    }
     for (const QString& column : setup_.columns) {
       const jet::Value v = rs_->Field(column);
       // A row field without a value is offered empty (a number as 0).
@@ -167,11 +175,12 @@ void ReferenceListWindow::Command2_Click() {
   } catch (const jet::Error& e) {
     ShowErrorMessage(e);
   }
-  Reload(setup_.listSql);
+  Reload(setup_.listSql, Choice::First);
 }
 
 void ReferenceListWindow::Command3_Click() {
-  const QList<QListWidgetItem*> selected = list_->selectedItems();
+  QList<QListWidgetItem*> selected;
+  for (int row : ui::ChosenRows(list_)) selected << list_->item(row);
   if (selected.isEmpty()) {
     ui::ShowMessage(shared().texts.MsgNoRecordSelected, ui::Icon::Information);
     return;
@@ -184,11 +193,10 @@ void ReferenceListWindow::Command3_Click() {
   // In list order, each row on its own: one that cannot go leaves the others.
   std::vector<long long> keys;
   QMap<long long, QString> descriptions;
-  for (int i = 0; i < list_->count(); ++i)
-    if (list_->item(i)->isSelected()) {
-      keys.push_back(list_->item(i)->data(Qt::UserRole).toLongLong());
-      descriptions.insert(keys.back(), list_->item(i)->text());
-    }
+  for (const QListWidgetItem* item : selected) {
+    keys.push_back(item->data(Qt::UserRole).toLongLong());
+    descriptions.insert(keys.back(), item->text());
+  }
   if (rs_) {
     for (long long key : keys) {
       try {
@@ -198,7 +206,8 @@ void ReferenceListWindow::Command3_Click() {
       }
     }
   }
-  Reload(setup_.listSql);
+  // Nothing takes the place of what went: the next Delete acts only on a datum chosen anew.
+  Reload(setup_.listSql, Choice::None);
 }
 
 bool ReferenceListWindow::mayDelete(long long key, const QString& description) {

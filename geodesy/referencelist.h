@@ -69,7 +69,10 @@ class ReferenceListWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void Reload(const QString& sql);
+  // After the refill the first row is current (Choice::First), or none is and the keyboard
+  // rests in the list (Choice::None: the row acted on is gone).
+  enum class Choice { First, None };
+  void Reload(const QString& sql, Choice choice);
   bool WriteRow(jet::Recordset& rs, const ReferenceValues& values);
   bool FindRow(jet::Recordset& rs, long long key);
   void Unload();

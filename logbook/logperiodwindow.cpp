@@ -16,6 +16,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/listchoice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
@@ -136,8 +137,7 @@ void LogPeriodWindow::startValues() {
 
 QList<int> LogPeriodWindow::selectedTypes() const {
   QList<int> keys;
-  for (int i = 0; i < list_->count(); ++i)
-    if (list_->item(i)->isSelected()) keys << list_->item(i)->data(Qt::UserRole).toInt();
+  for (int row : ui::ChosenRows(list_)) keys << list_->item(row)->data(Qt::UserRole).toInt();
   return keys;
 }
 

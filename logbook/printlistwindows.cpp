@@ -15,6 +15,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/listchoice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkeys.h"
 #include "store/state.h"
@@ -97,8 +98,7 @@ void PrintListWindow::fill(QListWidget* list, const QString& source, const QStri
 QList<int> PrintListWindow::selectedKeys(const QListWidget* list) {
   QList<int> keys;
   if (!list) return keys;
-  for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->isSelected()) keys << list->item(i)->data(Qt::UserRole).toInt();
+  for (int row : ui::ChosenRows(list)) keys << list->item(row)->data(Qt::UserRole).toInt();
   return keys;
 }
 

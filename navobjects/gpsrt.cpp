@@ -10,6 +10,7 @@
 #include "navobjects/waypointrows.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/listchoice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkeys.h"
 #include "store/state.h"
@@ -72,7 +73,7 @@ void gpsrt::Command2_Click() {
   if (!requireCurrent()) return;
   auto rs = findRow(currentEntry());
   if (!rs) {
-    Refill();
+    entryGone();
     return;
   }
   result.description = rs->Field(QStringLiteral("description")).toString();
@@ -90,7 +91,7 @@ void gpsrt::Command4_Click() {
   // this route only.
   auto rs = findRow(currentEntry());
   if (!rs) {
-    Refill();
+    entryGone();
     return;
   }
   result.description = rs->Field(QStringLiteral("description")).toString();
@@ -109,6 +110,7 @@ gpsrout::gpsrout(const QString& description, int32_t route, QWidget* parent) : Q
   wplist_ = new QListWidget(this);
   wplist_->setObjectName(QStringLiteral("wplist"));
   wplist_->setSortingEnabled(true);
+  ui::MakeSingleChoice(wplist_);
   wplist_->setGeometry(8, 28, 180, 250);
   auto* add = new QPushButton(this);
   add->setObjectName(QStringLiteral("w_add"));
@@ -122,6 +124,7 @@ gpsrout::gpsrout(const QString& description, int32_t route, QWidget* parent) : Q
   rlist_ = new QListWidget(this);
   rlist_->setObjectName(QStringLiteral("rlist"));
   rlist_->setGeometry(284, 28, 160, 250);
+  ui::MakeSingleChoice(rlist_);
   rlist_->installEventFilter(this);
   auto* up = new QPushButton(QStringLiteral("\u25B2"), this);  // the up and down arrows
   up->setObjectName(QStringLiteral("Command4"));
@@ -203,9 +206,18 @@ void gpsrout::showLength() {
   rlength_->setText(FormatRouteLength(nm));
 }
 
+QListWidgetItem* gpsrout::chosenPoint() const {
+  QListWidgetItem* item = rlist_->item(ui::ChosenRow(rlist_));
+  if (!item) ui::ShowMessage(NoRoutePointSelectedText(), ui::Icon::Information);
+  return item;
+}
+
 void gpsrout::Add() {
-  QListWidgetItem* chosen = wplist_->currentItem();
-  if (!chosen || !chosen->isSelected()) return;
+  QListWidgetItem* chosen = wplist_->item(ui::ChosenRow(wplist_));
+  if (!chosen) {
+    ui::ShowMessage(NoWaypointSelectedText(), ui::Icon::Information);
+    return;
+  }
   const int32_t waypoint = chosen->data(Qt::UserRole).toInt();
   const auto& db = shared().db.MainDb;
   if (!db) return;
@@ -225,45 +237,45 @@ void gpsrout::Add() {
   }
   auto* item = new QListWidgetItem(rows.first()[1].toString());
   item->setData(Qt::UserRole, static_cast<int>(waypoint));
-  const QList<QListWidgetItem*> selected = rlist_->selectedItems();
-  if (selected.isEmpty())
+  // Before the chosen route point, or at the end when none is chosen.
+  const int before = ui::ChosenRow(rlist_);
+  if (before < 0)
     rlist_->addItem(item);
   else
-    rlist_->insertItem(rlist_->row(selected.first()), item);
-  rlist_->clearSelection();
-  rlist_->setCurrentItem(nullptr);
+    rlist_->insertItem(before, item);
+  // The next addition goes to the end unless the user chooses a place again.
+  ui::ClearChoice(rlist_);
   showLength();
 }
 
 void gpsrout::Remove() {
-  const QList<QListWidgetItem*> selected = rlist_->selectedItems();
-  if (selected.isEmpty()) return;
-  delete rlist_->takeItem(rlist_->row(selected.first()));
-  rlist_->clearSelection();
+  QListWidgetItem* chosen = chosenPoint();
+  if (!chosen) return;
+  delete rlist_->takeItem(rlist_->row(chosen));
+  // The list would go on to the point after it: one more Remove would take that unasked.
+  ui::ChosenItemGone(rlist_);
   showLength();
 }
 
 void gpsrout::MoveUp() {
-  const QList<QListWidgetItem*> selected = rlist_->selectedItems();
-  if (selected.isEmpty()) return;
-  const int row = rlist_->row(selected.first());
+  QListWidgetItem* chosen = chosenPoint();
+  if (!chosen) return;
+  const int row = rlist_->row(chosen);
   if (row <= 0) return;
   QListWidgetItem* item = rlist_->takeItem(row);
   rlist_->insertItem(row - 1, item);
   rlist_->setCurrentItem(item);
-  item->setSelected(true);
   showLength();
 }
 
 void gpsrout::MoveDown() {
-  const QList<QListWidgetItem*> selected = rlist_->selectedItems();
-  if (selected.isEmpty()) return;
-  const int row = rlist_->row(selected.first());
+  QListWidgetItem* chosen = chosenPoint();
+  if (!chosen) return;
+  const int row = rlist_->row(chosen);
   if (row >= rlist_->count() - 1) return;
   QListWidgetItem* item = rlist_->takeItem(row);
   rlist_->insertItem(row + 1, item);
   rlist_->setCurrentItem(item);
-  item->setSelected(true);
   showLength();
 }
 
@@ -283,8 +295,7 @@ void gpsrout::Store() {
 bool gpsrout::eventFilter(QObject* watched, QEvent* event) {
   if (watched == rlist_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    rlist_->clearSelection();
-    rlist_->setCurrentItem(nullptr);
+    ui::ClearChoice(rlist_);
     return true;
   }
   return QDialog::eventFilter(watched, event);

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 
 namespace bw::navobjects {
 
@@ -67,6 +68,8 @@ class gpsrout : public QDialog {
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showLength();
+  // The route point chosen in rlist; says so and gives null when none is.
+  QListWidgetItem* chosenPoint() const;
   int32_t route_;
   QListWidget* wplist_ = nullptr;
   QListWidget* rlist_ = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/jet/error.h"
 #include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/listchoice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
@@ -29,6 +30,7 @@ gpsselrt::gpsselrt(QWidget* parent) : QDialog(parent) {
   list1_ = new QListWidget(this);
   list1_->setObjectName(QStringLiteral("List1"));
   list1_->setSortingEnabled(true);
+  ui::MakeSingleChoice(list1_);
   check1_ = new QCheckBox(this);
   check1_->setObjectName(QStringLiteral("Check1"));
   auto* ok = new QPushButton(this);
@@ -49,8 +51,8 @@ gpsselrt::gpsselrt(QWidget* parent) : QDialog(parent) {
   connect(cancel, &QPushButton::clicked, this, &gpsselrt::Command2_Click);
   connect(list1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { route_->setText(item->text()); });
   // A route chosen by the keyboard as by a click.
-  connect(list1_, &QListWidget::itemSelectionChanged, this, [this] {
-    if (QListWidgetItem* item = list1_->currentItem(); item && item->isSelected()) route_->setText(item->text());
+  ui::OnChoiceChanged(list1_, this, [this](int row) {
+    if (QListWidgetItem* item = list1_->item(row)) route_->setText(item->text());
   });
   connect(list1_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     route_->setText(item->text());

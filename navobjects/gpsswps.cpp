@@ -9,6 +9,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/listchoice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkeys.h"
 #include "store/state.h"
@@ -27,8 +28,7 @@ QRect Twips(int left, int top, int width, int height) {
 QList<int32_t> SelectedNumbers(const QListWidget* list) {
   // In the list's own (alphabetical) order.
   QList<int32_t> out;
-  for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->isSelected()) out << list->item(i)->data(Qt::UserRole).toInt();
+  for (int row : ui::ChosenRows(list)) out << list->item(row)->data(Qt::UserRole).toInt();
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include "navobjects/tablelist.h"
 #include "navobjects/trackstore.h"
 #include "platform/jet/database.h"
+#include "platform/ui/listchoice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkeys.h"
 #include "store/state.h"
@@ -30,7 +31,7 @@ gpstrack::gpstrack(QWidget* parent) : QDialog(parent) {
   track_->setMaxLength(255);  // the width of Tracks.description
   list1_ = new QListWidget(this);
   list1_->setObjectName(QStringLiteral("List1"));
-  list1_->setSelectionMode(QAbstractItemView::SingleSelection);
+  ui::MakeSingleChoice(list1_);
   list1_->setGeometry(8, 36, 265, 180);
   list2_ = new QListWidget(this);
   list2_->setObjectName(QStringLiteral("List2"));
@@ -54,7 +55,7 @@ gpstrack::gpstrack(QWidget* parent) : QDialog(parent) {
   connect(command2_, &QPushButton::clicked, this, &QDialog::reject);
   // A track chosen by the keyboard as by a click.
   connect(list1_, &QListWidget::itemClicked, this, [this] { List1_Click(); });
-  connect(list1_, &QListWidget::itemSelectionChanged, this, [this] { List1_Click(); });
+  ui::OnChoiceChanged(list1_, this, [this](int) { List1_Click(); });
   connect(list1_, &QListWidget::itemDoubleClicked, this, [this] {
     List1_Click();
     Command1_Click();
@@ -105,7 +106,7 @@ void gpstrack::applyMode() {
 }
 
 void gpstrack::List1_Click() {
-  if (QListWidgetItem* item = list1_->currentItem()) track_->setText(item->text());
+  if (QListWidgetItem* item = list1_->item(ui::ChosenRow(list1_))) track_->setText(item->text());
 }
 
 void gpstrack::Command1_Click() {
@@ -136,8 +137,7 @@ void gpstrack::showTrack(const QString& text) {
 
 QStringList gpstrack::selectedTracks() const {
   QStringList out;
-  for (int i = 0; i < list2_->count(); ++i)
-    if (list2_->item(i)->isSelected()) out << list2_->item(i)->text();
+  for (int row : ui::ChosenRows(list2_)) out << list2_->item(row)->text();
   return out;
 }
 

@@ -189,7 +189,7 @@ void gpstype::Command2_Click() {
   if (!requireCurrent()) return;
   auto rs = findRow(currentEntry());
   if (!rs) {
-    Refill();
+    entryGone();
     return;
   }
   result.description = rs->Field(QStringLiteral("description")).toString();
@@ -213,7 +213,7 @@ void gpstype::Command4_Click() {
   if (!requireCurrent()) return;
   auto rs = findRow(currentEntry());
   if (!rs) {
-    Refill();
+    entryGone();
     return;
   }
   shared().waypointlists.WaypointListType = int32_t(rs->Field(QStringLiteral("Type")).toLong());

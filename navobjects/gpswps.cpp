@@ -237,7 +237,7 @@ void gpswps::Command2_Click() {
   auto rs = findRow(currentEntry());
   if (!rs) {
     // Deleted meanwhile (on the chart): nothing else may be edited in its place.
-    Refill();
+    entryGone();
     return;
   }
   try {

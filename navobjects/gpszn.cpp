@@ -13,6 +13,7 @@
 #include "navobjects/zonepoints.h"
 #include "platform/jet/database.h"
 #include "platform/jet/error.h"
+#include "platform/ui/listchoice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkeys.h"
 #include "store/state.h"
@@ -79,7 +80,7 @@ std::optional<int32_t> gpszn::currentZone() {
   // Deleted elsewhere (the chart's pop-up) while the list was open: nothing else is
   // touched in its place.
   ui::ShowMessage(ZoneGoneText(entry), ui::Icon::Exclamation);
-  Refill();
+  entryGone();
   return std::nullopt;
 }
 
@@ -112,13 +113,15 @@ void gpszn::Command2_Click() {
   const auto& db = shared().db.MainDb;
   if (!db) return;
   setButtonsEnabled(false);
+  bool gone = false;
   try {
-    if (!RenameZone(*db, *zone, result.zname)) ui::ShowMessage(ZoneGoneText(currentEntry()), ui::Icon::Exclamation);
+    gone = !RenameZone(*db, *zone, result.zname);
+    if (gone) ui::ShowMessage(ZoneGoneText(currentEntry()), ui::Icon::Exclamation);
   } catch (const jet::Error& e) {
     ReportSaveError(e, setup_.duplicateMessage);
   }
   setButtonsEnabled(true);
-  Refill();
+  Refill(gone ? RefillChoice::None : RefillChoice::First);
 }
 
 void gpszn::Command3_Click() {
@@ -144,7 +147,8 @@ void gpszn::Command3_Click() {
     }
   }
   setButtonsEnabled(true);
-  Refill();
+  // Nothing takes the place of what went: the next Delete acts only on a zone chosen anew.
+  Refill(RefillChoice::None);
 }
 
 void gpszn::Command4_Click() {
@@ -213,7 +217,7 @@ gpsznw::gpsznw(int32_t zone, QWidget* parent) : QDialog(parent), zone_(zone) {
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("List1"));
   list_->setSortingEnabled(true);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  ui::MakeSingleChoice(list_);
   list_->setGeometry(84 / kTwip, 84 / kTwip, 2448 / kTwip, 2790 / kTwip);
   const int tops[] = {84, 504, 924};
   const char* names[] = {"Command1", "Command2", "Command3"};
@@ -247,7 +251,7 @@ gpsznw::gpsznw(int32_t zone, QWidget* parent) : QDialog(parent), zone_(zone) {
 
 gpsznw::~gpsznw() = default;
 
-void gpsznw::Refill() {
+void gpsznw::Refill(RefillChoice choice) {
   list_->clear();
   const auto& db = shared().db.MainDb;
   if (!db) return;
@@ -265,15 +269,15 @@ void gpsznw::Refill() {
     item->setData(Qt::UserRole, static_cast<int>(p.point));
     list_->addItem(item);
   }
-  if (list_->count() > 0) {
+  if (choice == RefillChoice::None)
+    ui::ChosenItemGone(list_);
+  else if (list_->count() > 0)
     list_->setCurrentRow(0);
-    list_->item(0)->setSelected(true);
-  }
 }
 
 std::optional<int32_t> gpsznw::selectedPoint() {
-  QListWidgetItem* item = list_->currentItem();
-  if (list_->count() == 0 || !item || !item->isSelected()) {
+  QListWidgetItem* item = list_->item(ui::ChosenRow(list_));
+  if (!item) {
     ui::ShowMessage(shared().texts.MsgNoRecordSelected, ui::Icon::Information);
     return std::nullopt;
   }
@@ -311,7 +315,7 @@ void gpsznw::Command2_Click() {
   }
   if (!found) {
     ui::ShowMessage(ZonePointGoneText(), ui::Icon::Exclamation);
-    Refill();
+    Refill(RefillChoice::None);
     return;
   }
   result.latitude = found->latitude;
@@ -320,21 +324,22 @@ void gpsznw::Command2_Click() {
   result.cancel = true;
   showDialog(result);
   if (result.cancel) return;
+  bool gone = false;
   try {
-    if (!UpdateZonePoint(*db, zone_, *point, result.latitude, result.longitude, result.datum))
-      ui::ShowMessage(ZonePointGoneText(), ui::Icon::Exclamation);
+    gone = !UpdateZonePoint(*db, zone_, *point, result.latitude, result.longitude, result.datum);
+    if (gone) ui::ShowMessage(ZonePointGoneText(), ui::Icon::Exclamation);
   } catch (const jet::Error& e) {
     ShowErrorMessage(e);
   }
-  Refill();
+  Refill(gone ? RefillChoice::None : RefillChoice::First);
 }
 
 void gpsznw::Command3_Click() {
   const auto point = selectedPoint();
   if (!point) return;
   const auto& t = shared().texts;
-  if (ui::ShowMessage(t.MsgAreYouSureYouWant + list_->currentItem()->text(), ui::Icon::Question, ui::Buttons::YesNo) !=
-      ui::Answer::Yes)
+  if (ui::ShowMessage(t.MsgAreYouSureYouWant + list_->item(ui::ChosenRow(list_))->text(), ui::Icon::Question,
+                      ui::Buttons::YesNo) != ui::Answer::Yes)
     return;
   const auto& db = shared().db.MainDb;
   if (!db) return;
@@ -343,7 +348,8 @@ void gpsznw::Command3_Click() {
   } catch (const jet::Error& e) {
     ShowErrorMessage(e);
   }
-  Refill();
+  // Nothing takes the place of what went: the next Delete acts only on a point chosen anew.
+  Refill(RefillChoice::None);
 }
 
 }  // namespace bw::navobjects

@@ -89,14 +89,16 @@ class gpsznw : public QDialog {
   void Command1_Click();  // New
   void Command2_Click();  // Edit
   void Command3_Click();  // Delete
-  void Refill();
+  // As the list windows refill: the first point current, or none when the one acted on is gone.
+  using RefillChoice = TableListWindow::RefillChoice;
+  void Refill(RefillChoice choice = RefillChoice::First);
   QListWidget* List1() const { return list_; }
   int32_t zone() const { return zone_; }
   ZonePointResult result;
   std::function<void(ZonePointResult&)> showDialog;
 
  private:
-  // The selected item's point number; "No record selected" and none without one.
+  // The chosen point's number; "No record selected" and none without one.
   std::optional<int32_t> selectedPoint();
   int32_t zone_;
   QListWidget* list_ = nullptr;

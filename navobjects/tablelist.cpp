@@ -17,6 +17,7 @@
 #include "platform/jet/dialect.h"
 #include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/listchoice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkeys.h"
 #include "store/keypads/keypads.h"
@@ -147,30 +148,32 @@ void TableListWindow::Load() {
   Refill();
 }
 
-void TableListWindow::Refill() {
+void TableListWindow::Refill(RefillChoice choice) {
   model_->setQuery(shared().db.MainDb, listQuery(), setup_.entryColumn);
   list_->selectionModel()->clearSelection();
-  if (model_->rowCount() > 0)
+  if (choice == RefillChoice::None)
+    ui::ChosenItemGone(list_);
+  else if (model_->rowCount() > 0)
     list_->selectionModel()->setCurrentIndex(model_->index(0), QItemSelectionModel::ClearAndSelect);
   else
     list_->selectionModel()->setCurrentIndex({}, QItemSelectionModel::Clear);
 }
 
+void TableListWindow::entryGone() { Refill(RefillChoice::None); }
+
 QString TableListWindow::currentEntry() const {
-  const QModelIndex i = list_->currentIndex();
-  return i.isValid() ? model_->entry(i.row()) : QString();
+  const int row = ui::ChosenRow(list_);
+  return row >= 0 ? model_->entry(row) : QString();
 }
 
 QStringList TableListWindow::selectedEntries() const {
-  QModelIndexList rows = list_->selectionModel()->selectedRows();
-  std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
   QStringList out;
-  for (const QModelIndex& i : rows) out << model_->entry(i.row());
+  for (int row : ui::ChosenRows(list_)) out << model_->entry(row);
   return out;
 }
 
 bool TableListWindow::requireCurrent() const {
-  if (list_->currentIndex().isValid()) return true;
+  if (ui::ChosenRow(list_) >= 0) return true;
   ui::ShowMessage(shared().texts.MsgNoRecordSelected, ui::Icon::Information);
   return false;
 }
@@ -318,7 +321,8 @@ void TableListWindow::Command3_Click() {
     }
   }
   afterDelete();
-  Refill();
+  // Nothing takes the place of what went: the next Delete acts only on an entry chosen anew.
+  Refill(RefillChoice::None);
 }
 
 void TableListWindow::Unload() {
@@ -445,7 +449,7 @@ void TableListWindow::editDescription(DescriptionResult& result, const std::func
   if (!requireCurrent()) return;
   auto rs = findRow(currentEntry());
   if (!rs) {
-    Refill();
+    entryGone();
     return;
   }
   result.description = rs->Field(QStringLiteral("description")).toString();
@@ -500,7 +504,7 @@ void gpsgrp::Command4_Click() {
   if (!requireCurrent()) return;
   auto rs = findRow(currentEntry());
   if (!rs) {
-    Refill();
+    entryGone();
     return;
   }
   shared().waypointlists.WaypointListGroup = int32_t(rs->Field(QStringLiteral("Group")).toLong());

@@ -95,11 +95,15 @@ class TableListWindow : public QWidget {
 
   // The list query, run again by every refill.
   virtual QString listQuery() const = 0;
-  // Rebuilds the list from the table: the first entry becomes current and selected alone.
-  void Refill();
-  // The current entry's text; empty when there is none.
+  // Rebuilds the list from the table: the first entry becomes current and selected alone,
+  // or, when the entry acted on is gone, none does and the keyboard rests in the list.
+  enum class RefillChoice { First, None };
+  void Refill(RefillChoice choice = RefillChoice::First);
+  // The entry a command acted on is gone (deleted here or elsewhere): refilled, nothing chosen.
+  void entryGone();
+  // The current entry's text (what Edit and the fourth button act on); empty when none.
   QString currentEntry() const;
-  // The selected entries' texts, top down.
+  // The selected entries' texts, top down (what Delete acts on).
   QStringList selectedEntries() const;
 
   QListView* List1() const { return list_; }

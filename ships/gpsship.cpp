@@ -106,7 +106,7 @@ void gpsship::Command2_Click() {
   if (!requireCurrent()) return;
   auto rs = findRow(currentEntry());
   if (!rs) {
-    Refill();
+    entryGone();
     return;
   }
   // Ships that the "$SHIPS" input added have no number: the field shows empty.

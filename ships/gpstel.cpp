@@ -9,6 +9,7 @@
 #include "platform/jet/error.h"
 #include "platform/jet/names.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/listchoice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkeys.h"
 #include "store/numbers.h"
@@ -156,7 +157,7 @@ void gpstel::Command2_Click() {
   if (!requireCurrent()) return;
   auto rs = findRow(currentEntry());
   if (!rs) {
-    Refill();
+    entryGone();
     return;
   }
   const QString name = textField(*rs, "Name");
@@ -177,7 +178,7 @@ gpsseltel::gpsseltel(QWidget* parent) : QDialog(parent) {
   list_->setObjectName(QStringLiteral("List1"));
   list_->setGeometry(8, 8, 244, 186);
   list_->setSortingEnabled(true);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  ui::MakeSingleChoice(list_);
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("Command5"));
   ok->setGeometry(40, 204, 80, 26);
@@ -203,7 +204,7 @@ gpsseltel::gpsseltel(QWidget* parent) : QDialog(parent) {
 
 void gpsseltel::Command5_Click() {
   auto& nav = shared().nav;
-  QListWidgetItem* item = list_->currentItem();
+  QListWidgetItem* item = list_->item(ui::ChosenRow(list_));
   if (!item) {
     ui::ShowMessage(shared().texts.MsgNoRecordSelected, ui::Icon::Information);
     return;

@@ -16,6 +16,7 @@ QString TransferCompleted() { return QStringLiteral(" - Transfer completed"); }
 QString TransferIncomplete() { return QStringLiteral(" - Transfer incomplete"); }
 QString MagellanTrackPoints(int points) { return QString::number(points) + QStringLiteral(" Magellan trackpoints"); }
 QString DefaultTrackName() { return QStringLiteral("Garmin Track"); }
+QString NoTrackSelected() { return QStringLiteral("No track selected"); }
 
 QString MagellanStoppedAnswering() {
   return QStringLiteral("The Magellan receiver stopped answering; the transfer was ended");

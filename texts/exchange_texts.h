@@ -21,6 +21,8 @@ QString TransferCompleted();                       // " - Transfer completed", a
 QString TransferIncomplete();  // " - Transfer incomplete"
 QString MagellanTrackPoints(int points);  // "<n> Magellan trackpoints", followed by the end of the transfer
 QString DefaultTrackName();                        // "Garmin Track"
+// Edit of the tracks window with no received track chosen; of our own.
+QString NoTrackSelected();
 // A Magellan receiver that stopped sending before the end of its list; of our own.
 QString MagellanStoppedAnswering();
 // Told at the end of a transfer that left records out; of our own. The second is

@@ -47,4 +47,8 @@ QString MissingRouteWaypointsText(int count) {
                    .arg(count);
 }
 
+QString NoWaypointSelectedText() { return QStringLiteral("No waypoint selected"); }
+
+QString NoRoutePointSelectedText() { return QStringLiteral("No route point selected"); }
+
 }  // namespace bw::navobjects

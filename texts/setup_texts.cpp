@@ -152,6 +152,8 @@ QString FieldInGroupLabel(const QString& field, const QString& graph) {
 
 QString TrackIntervalCannotBeZeroText() { return QStringLiteral("Track interval cannot be zero"); }
 
+QString NoToolbarEntrySelectedText() { return QStringLiteral("No entry selected"); }
+
 QString VesselPictureNotUsableText(const QString& path, const QString& reason) {
   return QStringLiteral("The vessel picture %1 cannot be used: %2").arg(path, reason);
 }

@@ -23,6 +23,8 @@ QString DeviationFieldLabel(const QString& heading);
 QString FieldInGroupLabel(const QString& field, const QString& graph);
 // A track interval below 1 second.
 QString TrackIntervalCannotBeZeroText();
+// ">>" or "<<" of the toolbar setup with no entry chosen in the list it takes from.
+QString NoToolbarEntrySelectedText();
 
 // The vessel picture chosen cannot be used: the file and why (missing, unreadable, not a
 // picture).

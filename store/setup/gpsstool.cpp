@@ -6,8 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "store/setup/setuplink.h"
+#include "platform/ui/listchoice.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/windowkeys.h"
+#include "store/setup/setuplink.h"
 #include "store/setup/setupwidgets.h"
 #include "store/setup/setupwindows.h"
 #include "store/state.h"
@@ -36,8 +38,10 @@ gpsstool::gpsstool(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Setup toolbar"));
   list1_ = new QListWidget(this);
   list1_->setObjectName(QStringLiteral("List1"));
+  ui::MakeSingleChoice(list1_);
   list2_ = new QListWidget(this);
   list2_->setObjectName(QStringLiteral("List2"));
+  ui::MakeSingleChoice(list2_);
   list2_->installEventFilter(this);
   auto* add = MakeButton(this, QStringLiteral("Command1"), QStringLiteral(">>"));
   auto* takeOff = MakeButton(this, QStringLiteral("Command2"), QStringLiteral("<<"));
@@ -92,19 +96,25 @@ void gpsstool::showLists() {
 }
 
 void gpsstool::Command1_Click() {
-  if (list1_->selectedItems().isEmpty()) return;
-  const int from = list1_->row(list1_->selectedItems().first());
-  const int before = list2_->selectedItems().isEmpty() ? -1 : list2_->row(list2_->selectedItems().first());
+  const int from = ui::ChosenRow(list1_);
+  if (from < 0) {
+    ui::ShowMessage(NoToolbarEntrySelectedText(), ui::Icon::Information);
+    return;
+  }
+  const int before = ui::ChosenRow(list2_);
   AddToToolbar(available_, toolbar_, from, before);
+  // Both lists are filled anew: nothing is chosen in either, so the next addition goes to
+  // the end unless the user picks a place again.
   showLists();
-  // The next addition goes to the end unless the user picks a place again.
-  list2_->setCurrentRow(-1);
-  list2_->clearSelection();
 }
 
 void gpsstool::Command2_Click() {
-  if (list2_->selectedItems().isEmpty()) return;
-  TakeOffToolbar(available_, toolbar_, list2_->row(list2_->selectedItems().first()));
+  const int row = ui::ChosenRow(list2_);
+  if (row < 0) {
+    ui::ShowMessage(NoToolbarEntrySelectedText(), ui::Icon::Information);
+    return;
+  }
+  TakeOffToolbar(available_, toolbar_, row);
   showLists();
 }
 
@@ -128,8 +138,7 @@ void gpsstool::Command5_Click() {
 bool gpsstool::eventFilter(QObject* watched, QEvent* event) {
   if (watched == list2_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    list2_->setCurrentRow(-1);
-    list2_->clearSelection();
+    ui::ClearChoice(list2_);
     return true;
   }
   return QDialog::eventFilter(watched, event);

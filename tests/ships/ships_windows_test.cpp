@@ -318,7 +318,8 @@ TEST_F(TelephoneBook, ANameAnotherEntryCarriesIsRefused) {
   EXPECT_EQ(d.count("SELECT count(*) FROM Telephone WHERE Name = 'BASE' AND Telephone = '9'"), 1);
 }
 
-TEST_F(TelephoneBook, DeletingTwoAsksOnceAndTheFirstEntryIsCurrentAfterwards) {
+// Nothing takes the place of what went: the next Delete acts only on an entry chosen anew.
+TEST_F(TelephoneBook, DeletingTwoAsksOnceAndLeavesNothingChosen) {
   d.db->ExecuteNative(
       "INSERT INTO Telephone (Name, Telephone) VALUES ('Base', '1'), ('Coast guard', '2'), ('Marina', '3')");
   ReopenTelephoneRs();
@@ -332,7 +333,8 @@ TEST_F(TelephoneBook, DeletingTwoAsksOnceAndTheFirstEntryIsCurrentAfterwards) {
   ASSERT_EQ(d.sink.messages.size(), 1u);
   EXPECT_EQ(d.sink.lastText(), "Are you sure you want to delete this selection?");
   EXPECT_EQ(entries(w), QStringList{"Base"});
-  EXPECT_EQ(w.currentEntry(), "Base");
+  EXPECT_TRUE(w.currentEntry().isEmpty());
+  EXPECT_TRUE(w.selectedEntries().isEmpty());
   EXPECT_EQ(shared().db.TelephoneRs->RecordCount(), 1);
 }
 
