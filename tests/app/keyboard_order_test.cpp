@@ -66,6 +66,18 @@ bool becomesActive(QWidget* window) {
   return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 3000);
 }
 
+// The window of its own (a graph, the wind) that became the active one; null when none did.
+QWidget* ownWindowActive(const OnTheChart& s) {
+  QWidget* own = nullptr;
+  QTest::qWaitFor(
+      [&] {
+        own = QApplication::activeWindow();
+        return own && own != &s.main;
+      },
+      3000);
+  return own && own != &s.main ? own : nullptr;
+}
+
 // ---- A refused field --------------------------------------------------------------------
 
 // A child window refuses a typed number as its button is pressed: it names the range, and
@@ -213,13 +225,8 @@ struct From {
 // window he came from.
 TEST(KeyboardOrder, AWindowACommandOpensIsInFrontWithTheKeyboard) {
   const auto openedOwn = [](OnTheChart& s) -> QWidget* {
-    QWidget* own = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-          own = QApplication::activeWindow();
-          return own && own != &s.main;
-        },
-        3000));
+    QWidget* own = ownWindowActive(s);
+    EXPECT_NE(own, nullptr) << "no window of its own came up";
     return own;
   };
   const From froms[] = {
@@ -337,13 +344,8 @@ TEST(KeyboardOrder, AWindowOpenedUnderADialogComesInFrontWhenTheDialogCloses) {
 TEST(KeyboardOrder, AClosingWindowGivesTheKeyboardToTheWindowTheUserCameFrom) {
   OnTheChart s;
   s.main.menuItem(QStringLiteral("e_graph(2)"))->trigger();
-  QWidget* graph = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        graph = QApplication::activeWindow();
-        return graph && graph != &s.main;
-      },
-      3000));
+  QWidget* graph = ownWindowActive(s);
+  ASSERT_NE(graph, nullptr);
   press(QKeySequence(QStringLiteral("Ctrl+B")));
   QMdiSubWindow* mob = s.frame("gpsmob");
   ASSERT_NE(mob, nullptr);
@@ -373,12 +375,8 @@ TEST(KeyboardOrder, AClosingWindowGivesTheKeyboardToTheWindowTheUserCameFrom) {
   ASSERT_NE(go, nullptr);
   QWidget* inGo = QApplication::focusWidget();
   s.main.menuItem(QStringLiteral("e_graph(2)"))->trigger();
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        graph = QApplication::activeWindow();
-        return graph && graph != &s.main;
-      },
-      3000));
+  graph = ownWindowActive(s);
+  ASSERT_NE(graph, nullptr);
   graph->close();
   ASSERT_TRUE(becomesActive(&s.main));
   EXPECT_EQ(QApplication::focusWidget(), inGo) << nameOf(QApplication::focusWidget()).toStdString();
@@ -403,13 +401,8 @@ TEST(KeyboardOrder, AFieldTheKeyboardComesBackToKeepsTheCursor) {
   EXPECT_TRUE(range->hasSelectedText()) << "the field the window opens on is selected";
   type(QStringLiteral("0.2"));
   press(QKeySequence(QStringLiteral("Ctrl+W")));
-  QWidget* wind = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        wind = QApplication::activeWindow();
-        return wind && wind != &s.main;
-      },
-      3000));
+  QWidget* wind = ownWindowActive(s);
+  ASSERT_NE(wind, nullptr);
   wind->close();
   ASSERT_TRUE(becomesActive(&s.main));
   ASSERT_EQ(QApplication::focusWidget(), range) << nameOf(QApplication::focusWidget()).toStdString();
