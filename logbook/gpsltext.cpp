@@ -122,8 +122,6 @@ gpsltext::gpsltext(QWidget* parent)
       w.MarkLon = vessel->lon;
     }
   }
-  // The pending entry is not touched before Ok: a MOB, go-to or autopilot row may be
-  // waiting in it for the log writer.
   if (hasPosition()) {
     Position1_->setLatitude(w.MarkLat);
     Position1_->setLongitude(w.MarkLon);
@@ -155,21 +153,22 @@ bool gpsltext::typeChosen() {
 
 void gpsltext::ok_Click() {
   if (!typeChosen()) return;
-  auto& w = shared().mainwin;
-  w.LogEntryType = Combo1_->currentText();
+  const auto& w = shared().mainwin;
+  PendingLogRow entry;
+  entry.type = Combo1_->currentText();
   // Without a position the row's position fields stay empty: 0, 0 tells the log writer so.
-  const bool placed = hasPosition();
-  w.LogEntryPosition = placed ? position_->text() : QString();
-  w.LogEntryLat = placed ? w.MarkLat : 0;
-  w.LogEntryLon = placed ? w.MarkLon : 0;
-  w.LogEntryMemo = ltext_->toPlainText();
-  w.LogEntryPending = true;
+  if (hasPosition()) {
+    entry.position = position_->text();
+    entry.lat = w.MarkLat;
+    entry.lon = w.MarkLon;
+  }
+  entry.memo = ltext_->toPlainText();
+  shared().mainwin.LogQueue.raise(entry);
   accept();
   Unload();
 }
 
 void gpsltext::cancel_Click() {
-  // Leaves the pending entry as it is: it may be another part's, still to be written.
   reject();
   Unload();
 }
