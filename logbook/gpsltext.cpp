@@ -122,9 +122,13 @@ gpsltext::gpsltext(QWidget* parent)
       w.MarkLon = vessel->lon;
     }
   }
+  // The entry's point is taken once, here: what runs while the window stands (a window
+  // closing clears the shared value as it goes) must not take the entry's point with it.
+  markLat_ = w.MarkLat;
+  markLon_ = w.MarkLon;
   if (hasPosition()) {
-    Position1_->setLatitude(w.MarkLat);
-    Position1_->setLongitude(w.MarkLon);
+    Position1_->setLatitude(markLat_);
+    Position1_->setLongitude(markLon_);
     Position1_->InitGrid();
     position_->setText(Position1_->positionText());
   } else {
@@ -138,10 +142,7 @@ gpsltext::gpsltext(QWidget* parent)
 
 gpsltext::~gpsltext() { Unload(); }
 
-bool gpsltext::hasPosition() const {
-  const auto& w = shared().mainwin;
-  return w.MarkLat != 0 || w.MarkLon != 0;
-}
+bool gpsltext::hasPosition() const { return markLat_ != 0 || markLon_ != 0; }
 
 bool gpsltext::typeChosen() {
   if (Combo1_->currentIndex() >= 0) return true;
@@ -153,14 +154,13 @@ bool gpsltext::typeChosen() {
 
 void gpsltext::ok_Click() {
   if (!typeChosen()) return;
-  const auto& w = shared().mainwin;
   PendingLogRow entry;
   entry.type = Combo1_->currentText();
   // Without a position the row's position fields stay empty: 0, 0 tells the log writer so.
   if (hasPosition()) {
     entry.position = position_->text();
-    entry.lat = w.MarkLat;
-    entry.lon = w.MarkLon;
+    entry.lat = markLat_;
+    entry.lon = markLon_;
   }
   entry.memo = ltext_->toPlainText();
   shared().mainwin.LogQueue.raise(entry);

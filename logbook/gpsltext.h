@@ -33,6 +33,8 @@ class gpsltext : public QDialog {
   // Whether the entry has a position: the given one, else the vessel's; none before the
   // first fix.
   bool hasPosition() const;
+  // The entry's point, taken as the window opens; both 0: none.
+  float markLat_ = 0, markLon_ = 0;
   // False, with the message, when no entry type is chosen.
   bool typeChosen();
   QLabel* position_ = nullptr;

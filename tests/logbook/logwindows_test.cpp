@@ -358,6 +358,26 @@ TEST_F(LogWindows, ManualEntryAtTheClickedPointKeepsTheVesselPositionApart) {
   EXPECT_TRUE(row[0][4].isNull());  // an empty remark writes no memo
 }
 
+// The entry keeps the point it opened with: a window that closes while it stands clears the
+// shared marked point as it goes, and the entry's Ok still hands in the clicked point.
+TEST_F(LogWindows, ManualEntryKeepsItsPointWhenTheSharedOneIsClearedMeanwhile) {
+  addType("Buoy");
+  auto& m = shared().mainwin;
+  m.MarkLat = 52.25f;
+  m.MarkLon = 4.5f;
+  gpsltext w;
+  const QString shown = control<QLabel>(&w, "position")->text();
+  EXPECT_TRUE(shown.startsWith("52")) << shown.toStdString();
+  m.MarkLat = 0;
+  m.MarkLon = 0;
+  click(&w, "ok");
+  ASSERT_EQ(m.LogQueue.size(), 1u);
+  const PendingLogRow& entry = m.LogQueue.rows().front();
+  EXPECT_EQ(entry.position, shown);
+  EXPECT_FLOAT_EQ(entry.lat, 52.25f);
+  EXPECT_FLOAT_EQ(entry.lon, 4.5f);
+}
+
 TEST_F(LogWindows, ManualEntryCancelWritesNothingAndAnEmptyTypeListAsksForATypeFirst) {
   auto& m = shared().mainwin;
   {
