@@ -111,7 +111,7 @@ void Housekeeping::tick(const QDateTime& now) {
     win.PanelPosition = shown ? hooks_.positionText(shown->lat, shown->lon) : QString();
   }
 
-  if (win.LogEntryPending && hooks_.writePendingLogEntry) hooks_.writePendingLogEntry();
+  if (win.LogQueue.pending() && hooks_.writePendingLogEntry) hooks_.writePendingLogEntry();
 
   if (shared().settings.ShipsCommunication != 0) {
     answerShipCalls();

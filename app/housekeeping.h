@@ -35,7 +35,7 @@ class Housekeeping {
     std::function<QString(float lat, float lon)> positionText;
     // The modem port; null when there is none.
     std::function<comm::CommControl*()> modemPort;
-    // Writes the pending log row.
+    // Writes the raised log rows.
     std::function<void()> writePendingLogEntry;
   };
 

@@ -33,24 +33,13 @@ jet::Value entryTypeKey(jet::Database& db, const QString& description, const QDa
   return key;
 }
 
-void clearPendingRow() {
-  auto& w = shared().mainwin;
-  w.LogEntryType.clear();
-  w.LogEntryPosition.clear();
-  w.LogEntryMemo.clear();
-  w.LogEntryLat = 0;
-  w.LogEntryLon = 0;
-  w.LogEntryTakesInputLabel = false;
-}
-
 }  // namespace
 
-bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now, QString* error) {
+bool WriteLogRow(const QString& entryType, const PendingLogRow* raised, const QDateTime& now, QString* error) {
   const std::shared_ptr<jet::Database> db = shared().db.MainDb;
   if (!db || !db->IsOpen() || entryType.isEmpty()) return false;
   const QString type = entryType.left(kDescriptionWidth);
   const auto& n = shared().nav;
-  const auto& w = shared().mainwin;
   std::unique_ptr<jet::Recordset> log;
   try {
     // Begun inside the handler: a database locked by another program only loses this row.
@@ -80,13 +69,13 @@ bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now
     // neither current it is not known, though the wind's speed is.
     log->SetField(QStringLiteral("wind direction"), reading(r.WindDirection()));
     log->SetField(QStringLiteral("wind speed"), reading(r.WindSpeed()));
-    if (pendingRow) {
-      if (!w.LogEntryPosition.isEmpty()) log->SetField(QStringLiteral("position"), w.LogEntryPosition);
+    if (raised) {
+      if (!raised->position.isEmpty()) log->SetField(QStringLiteral("position"), raised->position);
       // 0, 0 is how a raise says it has no place of its own (the start of the log, an event
       // before any fix).
-      const bool placed = w.LogEntryLat != 0 || w.LogEntryLon != 0;
-      log->SetField(QStringLiteral("position lat"), placed ? jet::Value(w.LogEntryLat) : jet::Value::Null());
-      log->SetField(QStringLiteral("position lon"), placed ? jet::Value(w.LogEntryLon) : jet::Value::Null());
+      const bool placed = raised->lat != 0 || raised->lon != 0;
+      log->SetField(QStringLiteral("position lat"), placed ? jet::Value(raised->lat) : jet::Value::Null());
+      log->SetField(QStringLiteral("position lon"), placed ? jet::Value(raised->lon) : jet::Value::Null());
     }
     // The vessel's position is where it is now, or the row has none: before any fix (a
     // receiver without one, a chart click's entry) it is not at 0, 0, and the last fix of a
@@ -95,7 +84,7 @@ bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now
     const std::optional<VesselPoint> position = r.Position();
     log->SetField(QStringLiteral("latitude"), position ? jet::Value(position->lat) : jet::Value::Null());
     log->SetField(QStringLiteral("longitude"), position ? jet::Value(position->lon) : jet::Value::Null());
-    if (pendingRow && !w.LogEntryMemo.isEmpty()) log->SetField(QStringLiteral("memo"), w.LogEntryMemo);
+    if (raised && !raised->memo.isEmpty()) log->SetField(QStringLiteral("memo"), raised->memo);
     log->Update();
     log.reset();
     db->CommitTrans();
@@ -116,10 +105,10 @@ bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now
 
 // While rows cannot be stored (disk full, database locked) the status bar says so, and
 // the user is told once; the next stored row puts the panel back.
-static void WriteAndReport(const QString& type, bool pendingRow, const QDateTime& now) {
+static void WriteAndReport(const QString& type, const PendingLogRow* raised, const QDateTime& now) {
   auto& w = shared().mainwin;
   QString error;
-  if (WriteLogRow(type, pendingRow, now, &error)) {
+  if (WriteLogRow(type, raised, now, &error)) {
     if (w.LogWriteFailing) {
       w.LogWriteFailing = false;
       // A manual entry stored while the log is stopped does not start it.
@@ -143,19 +132,22 @@ void LogTimerTick(const QDateTime& now) {
   w.LogTicks = 0;
   const QString type = w.InputLabel.trimmed();
   if (type.isEmpty()) return;  // no input: no row
-  WriteAndReport(type, false, now);
+  WriteAndReport(type, nullptr, now);
 }
 
 void WritePendingLogEntry(const QDateTime& now) {
   auto& w = shared().mainwin;
-  QString type = w.LogEntryType;
-  if (type.isEmpty() && w.LogEntryTakesInputLabel) {
-    type = w.InputLabel.trimmed();
-    if (type.isEmpty()) return;  // stays pending until input arrives
-  }
-  w.LogEntryPending = false;
-  if (!type.isEmpty()) WriteAndReport(type, true, now);
-  clearPendingRow();
+  w.LogQueue.drain([&](const PendingLogRow& row) {
+    QString type = row.type;
+    if (type.isEmpty() && row.takesInputLabel) {
+      type = w.InputLabel.trimmed();
+      if (type.isEmpty()) return false;  // waits for input; the rows behind it do not
+    }
+    // A row that fails is told (once) and not tried again: a database that stays locked
+    // would otherwise hold every later row.
+    if (!type.isEmpty()) WriteAndReport(type, &row, now);
+    return true;
+  });
 }
 
 QString LogPanelText() {
@@ -174,13 +166,10 @@ void RaiseStartLoggingRow() {
   auto& w = shared().mainwin;
   w.LogRunning = true;
   w.PanelLogFile = LogPanelText();
-  w.LogEntryPosition.clear();
-  w.LogEntryType.clear();
-  w.LogEntryLat = 0;
-  w.LogEntryLon = 0;
-  w.LogEntryMemo = QStringLiteral("Start logging");
-  w.LogEntryTakesInputLabel = true;
-  w.LogEntryPending = true;
+  PendingLogRow start;
+  start.memo = QStringLiteral("Start logging");
+  start.takesInputLabel = true;
+  w.LogQueue.raise(start);
 }
 
 }  // namespace bw

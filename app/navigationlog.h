@@ -1,20 +1,23 @@
 #pragma once
 // The navigation log: table Log of the main database. The log timer writes a periodic row
 // every "Log interval" seconds while logging is on and input arrives; the housekeeping
-// timer writes the one pending row that other windows raise for an event.
+// timer writes the rows that other windows raise for an event (LogRowQueue), in their order.
 #include <QDateTime>
 #include <QString>
+
+#include "store/state/logqueue.h"
 
 namespace bw {
 
 // One tick of the log timer (every second while logging is on). The row's entry type is
 // the trimmed input-source label of this moment; without input no row is written and the
-// count starts again. A pending row is left alone.
+// count starts again. The raised rows are left alone.
 void LogTimerTick(const QDateTime& now = QDateTime::currentDateTime());
 
-// Writes the pending row (called whenever LogEntryPending is set, whether logging is on or
-// not) and clears it. A row raised with an empty type is dropped, except the row that
-// starts the log: it takes the input label as its type and waits while there is no input.
+// Writes the raised rows, oldest first, and takes them from the queue (called whenever one
+// is pending, whether logging is on or not). A row raised with an empty type is dropped,
+// except the row that starts the log: it takes the input label as its type and waits while
+// there is no input, without holding back the rows raised after it.
 void WritePendingLogEntry(const QDateTime& now = QDateTime::currentDateTime());
 
 // Raises the "Start logging" row and shows "Log is running" (what starting the log does
@@ -27,9 +30,9 @@ void MarkLogStopped();
 QString LogPanelText();
 
 // Writes one Log row of the entry type: the navigation state of the moment and, for a
-// pending row, its position and memo. The row is written whole or not at all; the entry
-// type is created on first use. Returns false when nothing could be written; `error` then
-// says why.
-bool WriteLogRow(const QString& entryType, bool pendingRow, const QDateTime& now, QString* error = nullptr);
+// raised row (null for a periodic one), its position and memo. The row is written whole or
+// not at all; the entry type is created on first use. Returns false when nothing could be
+// written; `error` then says why.
+bool WriteLogRow(const QString& entryType, const PendingLogRow* raised, const QDateTime& now, QString* error = nullptr);
 
 }  // namespace bw

@@ -154,8 +154,7 @@ bool gps::Load(const QString& commandLine) {
         c.ZoomRequest = 0;
         s.FolderId = 0;
         win.FolderChartSql.clear();
-        win.LogEntryMemo.clear();
-        win.LogEntryPending = false;
+        win.LogQueue.clear();
         win.GotoLat = win.GotoLon = 0;
         win.TripStartTime = QDateTime();
         shared().nav.LogDistance = 0;

@@ -415,15 +415,15 @@ void gpschart::SetChartTool() {
   } else {
     const bool moved = tools.RubberEndX != -1 || tools.RubberEndY != -1;
     if (tools.ToolFix) {
-      auto& w = shared().mainwin;
-      w.LogEntryPosition = tools.FixPositionText;
-      w.LogEntryType = shared().texts.WordFix;
-      w.LogEntryMemo = direction_->text();
+      PendingLogRow fix;
+      fix.position = tools.FixPositionText;
+      fix.type = shared().texts.WordFix;
+      fix.memo = direction_->text();
       // The vessel's place of now beside the fix taken; none (0, 0) without one.
       const VesselPoint vessel = Readings().Position().value_or(VesselPoint{});
-      w.LogEntryLat = vessel.lat;
-      w.LogEntryLon = vessel.lon;
-      w.LogEntryPending = true;
+      fix.lat = vessel.lat;
+      fix.lon = vessel.lon;
+      shared().mainwin.LogQueue.raise(fix);
       // The fix's line stays on the chart; the next drawing's lines come after it.
       tools.FirstRubberLine = tools.LastRubberLine + 1;
     } else if (moved) {

@@ -1,6 +1,5 @@
 #include "guidance/gotologic.h"
 
-#include <QTimer>
 #include <cmath>
 
 #include "geodesy/compass.h"
@@ -112,20 +111,6 @@ GotoFigures ComputeGoto(const GotoInputs& in) {
     for (int i = 0; i < 4; ++i) f.cells[size_t(6 + i)] = x >= steps[i];
   }
   return f;
-}
-
-void RaiseLogRow(const LogRow& row, QObject* context, int tries) {
-  MainWindowState& m = shared().mainwin;
-  if (m.LogEntryPending && tries > 0) {
-    QTimer::singleShot(500, context, [=] { RaiseLogRow(row, context, tries - 1); });
-    return;
-  }
-  m.LogEntryType = row.type;
-  m.LogEntryPosition = row.position;
-  m.LogEntryMemo = row.memo;
-  m.LogEntryLat = row.lat;
-  m.LogEntryLon = row.lon;
-  m.LogEntryPending = true;
 }
 
 QString EteText(const GotoFigures& f) {

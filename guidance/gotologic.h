@@ -8,8 +8,6 @@
 #include <optional>
 #include <vector>
 
-class QObject;
-
 namespace bw::guidance {
 
 enum class SteerPicture { None, Starboard, Port, Both };  // `none`, `sb`, `pt`, `both`
@@ -52,16 +50,6 @@ struct GotoFigures {
 
 // One tick's figures; the compass bearing through the shared variation and deviation.
 GotoFigures ComputeGoto(const GotoInputs& in);
-
-// A row for the navigation log, handed to the main window's log writer through the one
-// pending slot. A row still waiting there is not overwritten: the new one waits its turn,
-// looking again every half second while `context` lives (the writer takes a row within a
-// second), and takes the slot after `tries` looks at the latest.
-struct LogRow {
-  QString type, position, memo;
-  float lat = 0, lon = 0;  // the vessel's position
-};
-void RaiseLogRow(const LogRow& row, QObject* context, int tries = 10);
 
 // "2:30" for a time known, else "--:--" (the caller adds the hour word). A velocity made
 // good not known reads "--".

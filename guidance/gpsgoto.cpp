@@ -291,9 +291,13 @@ bool gpsgoto::vesselKnown() {
 void gpsgoto::raiseLegRow() {
   if (!legRowWaiting_ || !vesselKnown()) return;
   legRowWaiting_ = false;
-  const SharedState& s = shared();
+  SharedState& s = shared();
   const VesselPoint vessel = Readings().Position().value_or(VesselPoint{});
-  guidance::RaiseLogRow({s.texts.WordGoTo, legRow_.position, legRow_.memo, vessel.lat, vessel.lon}, this);
+  PendingLogRow row = legRow_;
+  row.type = s.texts.WordGoTo;
+  row.lat = vessel.lat;
+  row.lon = vessel.lon;
+  s.mainwin.LogQueue.raise(row);
 }
 
 // The selected entry's point becomes the target of a new leg.

@@ -13,6 +13,7 @@
 
 #include "guidance/gotologic.h"
 #include "store/layout/formlayout.h"
+#include "store/state/logqueue.h"
 #include "texts/guidance_goto_texts.h"
 
 class QComboBox;
@@ -78,7 +79,7 @@ class gpsgoto : public QWidget, public ScaledForm {
   QString steerPicture_ = QStringLiteral("none");
   double legCourse_ = -1;
   bool vesselKnown_ = false;
-  guidance::LogRow legRow_;     // the row of the leg last started
+  PendingLogRow legRow_;        // the row of the leg last started
   bool legRowWaiting_ = false;  // not yet handed to the log: waits for the first fix
   bool unloaded_ = false;
   int normalHeight_ = 0;  // the height in the normal state, which a maximised window returns to

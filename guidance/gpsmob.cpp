@@ -108,7 +108,8 @@ void gpsmob::takeMobPosition(float lat, float lon) {
   position1_->setLongitude(mobLon_);
   position1_->InitGrid();
   position_->setText(position1_->positionText());
-  guidance::RaiseLogRow({s.texts.WordMOB, position_->text(), QString(), lat, lon}, this);
+  // Raised at once, behind any row still waiting for the log writer: none is overwritten.
+  s.mainwin.LogQueue.raise({s.texts.WordMOB, position_->text(), QString(), lat, lon});
 }
 
 gpsmob::~gpsmob() {
@@ -138,7 +139,7 @@ void gpsmob::SecondAlarm() {
   position1_->setLatitude(mobLat_);
   position1_->setLongitude(mobLon_);
   position1_->InitGrid();
-  guidance::RaiseLogRow({s.texts.WordMOB, second, QString(), vessel->lat, vessel->lon}, this);
+  s.mainwin.LogQueue.raise({s.texts.WordMOB, second, QString(), vessel->lat, vessel->lon});
 }
 
 void gpsmob::Timer1_Timer() {

@@ -122,11 +122,13 @@ gpsltext::gpsltext(QWidget* parent)
       w.MarkLon = vessel->lon;
     }
   }
-  // The pending entry is not touched before Ok: a MOB, go-to or autopilot row may be
-  // waiting in it for the log writer.
+  // The entry's point is taken once, here: what runs while the window stands (a window
+  // closing clears the shared value as it goes) must not take the entry's point with it.
+  markLat_ = w.MarkLat;
+  markLon_ = w.MarkLon;
   if (hasPosition()) {
-    Position1_->setLatitude(w.MarkLat);
-    Position1_->setLongitude(w.MarkLon);
+    Position1_->setLatitude(markLat_);
+    Position1_->setLongitude(markLon_);
     Position1_->InitGrid();
     position_->setText(Position1_->positionText());
   } else {
@@ -140,10 +142,7 @@ gpsltext::gpsltext(QWidget* parent)
 
 gpsltext::~gpsltext() { Unload(); }
 
-bool gpsltext::hasPosition() const {
-  const auto& w = shared().mainwin;
-  return w.MarkLat != 0 || w.MarkLon != 0;
-}
+bool gpsltext::hasPosition() const { return markLat_ != 0 || markLon_ != 0; }
 
 bool gpsltext::typeChosen() {
   if (Combo1_->currentIndex() >= 0) return true;
@@ -155,21 +154,21 @@ bool gpsltext::typeChosen() {
 
 void gpsltext::ok_Click() {
   if (!typeChosen()) return;
-  auto& w = shared().mainwin;
-  w.LogEntryType = Combo1_->currentText();
+  PendingLogRow entry;
+  entry.type = Combo1_->currentText();
   // Without a position the row's position fields stay empty: 0, 0 tells the log writer so.
-  const bool placed = hasPosition();
-  w.LogEntryPosition = placed ? position_->text() : QString();
-  w.LogEntryLat = placed ? w.MarkLat : 0;
-  w.LogEntryLon = placed ? w.MarkLon : 0;
-  w.LogEntryMemo = ltext_->toPlainText();
-  w.LogEntryPending = true;
+  if (hasPosition()) {
+    entry.position = position_->text();
+    entry.lat = markLat_;
+    entry.lon = markLon_;
+  }
+  entry.memo = ltext_->toPlainText();
+  shared().mainwin.LogQueue.raise(entry);
   accept();
   Unload();
 }
 
 void gpsltext::cancel_Click() {
-  // Leaves the pending entry as it is: it may be another part's, still to be written.
   reject();
   Unload();
 }

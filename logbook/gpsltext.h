@@ -1,8 +1,8 @@
 #pragma once
 // "Log entry" (`gpsltext`): a manual log entry of a type the user made, at a position (none
-// before the first fix), with a remark. The dialog writes nothing itself: OK fills the
-// pending log entry, which the main window's timer writes as one Log row. An entry always
-// has a type, so that every log selection lists it.
+// before the first fix), with a remark. The dialog writes nothing itself: OK raises a log
+// row, which the main window's timer writes as one Log row. An entry always has a type, so
+// that every log selection lists it.
 #include <QDialog>
 
 class QComboBox;
@@ -33,6 +33,8 @@ class gpsltext : public QDialog {
   // Whether the entry has a position: the given one, else the vessel's; none before the
   // first fix.
   bool hasPosition() const;
+  // The entry's point, taken as the window opens; both 0: none.
+  float markLat_ = 0, markLon_ = 0;
   // False, with the message, when no entry type is chosen.
   bool typeChosen();
   QLabel* position_ = nullptr;

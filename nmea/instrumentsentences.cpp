@@ -171,16 +171,14 @@ bool processhsc() {
   const float x = !FieldEmpty(3) ? float(Num(3)) : !FieldEmpty(1) ? TrueToCompass(Course(1)) : -1.0f;
   n.HscHeading = x;
   if (x != n.LastHscHeading) {
-    MainWindowState& w = shared().mainwin;
-    w.LogEntryType = AutopilotEntryType();
-    w.LogEntryPosition.clear();
+    PendingLogRow row;
+    row.type = AutopilotEntryType();
     // Where the vessel is now, or none (0, 0): a stale fix is not where it locked.
     const VesselPoint at = Readings().Position().value_or(VesselPoint{});
-    w.LogEntryLat = at.lat;
-    w.LogEntryLon = at.lon;
-    w.LogEntryMemo =
-        x == -1 ? QStringLiteral("Autopilot unlocked") : QStringLiteral("Autopilot locked on ") + Fixed(x, 1);
-    w.LogEntryPending = true;
+    row.lat = at.lat;
+    row.lon = at.lon;
+    row.memo = x == -1 ? QStringLiteral("Autopilot unlocked") : QStringLiteral("Autopilot locked on ") + Fixed(x, 1);
+    shared().mainwin.LogQueue.raise(row);
   }
   n.LastHscHeading = x;
   return true;

@@ -124,9 +124,8 @@ gpsainfo::gpsainfo(QWidget* parent) : QDialog(parent) {
 }
 
 void gpsainfo::showPosition() {
-  const auto& m = shared().mainwin;
-  position1_->setLatitude(m.MarkLat);
-  position1_->setLongitude(m.MarkLon);
+  position1_->setLatitude(pointLat_);
+  position1_->setLongitude(pointLon_);
   position1_->InitGrid();
   position_->setText(position1_->positionText());
 }
@@ -154,6 +153,10 @@ void gpsainfo::Form_Load() {
     m.MarkLat = vessel.lat;
     m.MarkLon = vessel.lon;
   }
+  // Taken once: the window stays open beside the chart, whose other commands set and clear
+  // the shared point meanwhile.
+  pointLat_ = m.MarkLat;
+  pointLon_ = m.MarkLon;
   id_ = m.InfoPointId;
   if (id_ == 0) {
     SetHelpContext(this, 1127);
@@ -173,6 +176,8 @@ void gpsainfo::Form_Load() {
     if (rs.NoMatch()) jet::Raise(jet::err::NoCurrentRecord);
     m.MarkLat = static_cast<float>(rs.Field(QStringLiteral("Latitude")).toDouble());
     m.MarkLon = static_cast<float>(rs.Field(QStringLiteral("Longitude")).toDouble());
+    pointLat_ = m.MarkLat;
+    pointLon_ = m.MarkLon;
     showPosition();
     desc_->setText(rs.Field(QStringLiteral("Name")).toString());
     filename_->setText(rs.Field(QStringLiteral("File")).toString());
@@ -235,8 +240,8 @@ void gpsainfo::c_ok_Click() {
     return;
   }
   infodb::Point p;
-  p.latitude = shared().mainwin.MarkLat;
-  p.longitude = shared().mainwin.MarkLon;
+  p.latitude = pointLat_;
+  p.longitude = pointLon_;
   p.name = desc_->text();
   p.file = filename_->text();
   p.icon = icon_;

@@ -48,6 +48,7 @@ class gpsainfo : public QDialog {
   QPushButton* delete_ = nullptr;
   QString icon_;
   long id_ = 0;  // the point shown; 0 for a new one
+  float pointLat_ = 0, pointLon_ = 0;  // where it is stored, taken as the window opens
 };
 
 }  // namespace bw

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "store/state/logqueue.h"
+
 namespace bw {
 
 namespace jet {
@@ -43,11 +45,9 @@ struct MainWindowState {
     return it != Menus.end() && it->second.checked;
   }
 
-  // --- The pending log row of the navigation log: raised by setting the values, then
-  // --- LogEntryPending; the main window's log routine writes it.
-  QString LogEntryType, LogEntryPosition, LogEntryMemo;
-  float LogEntryLat = 0, LogEntryLon = 0;
-  bool LogEntryPending = false;
+  // --- The rows raised for the navigation log, written in their order by the main window's
+  // --- one-second timer; raise() is the only way in.
+  LogRowQueue LogQueue;
 
   // --- Start-up values of the command line ("/u", "/p", "/c", "/s", "/l"). The log-on
   // --- reads the user and password; the password is cleared once the database is open
@@ -114,10 +114,8 @@ struct MainWindowState {
   QString LogSelectMode;
   QString LogSql;
 
-  // --- Navigation log: seconds counted by the log timer since its last row, and the mark
-  // --- of the row that starts the log: it takes the input label as its type when written.
+  // --- Navigation log: seconds counted by the log timer since its last row.
   int LogTicks = 0;
-  bool LogEntryTakesInputLabel = false;
 };
 
 }  // namespace bw

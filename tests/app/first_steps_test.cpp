@@ -117,12 +117,8 @@ TEST(FirstSteps, ShowLogOpensShowingItsColumns) {
     Measured(nav).Cog = 245;
     auto& w = shared().mainwin;
     for (int i = 0; i < 3; ++i) {
-      w.LogEntryType = QStringLiteral("Remark");
-      w.LogEntryPosition = QStringLiteral("Off the pier");
-      w.LogEntryLat = 52.5f;
-      w.LogEntryLon = 4.5f;
-      w.LogEntryMemo = QStringLiteral("Reefed");
-      w.LogEntryPending = true;
+      w.LogQueue.raise(
+          {QStringLiteral("Remark"), QStringLiteral("Off the pier"), QStringLiteral("Reefed"), 52.5f, 4.5f});
       WritePendingLogEntry();
     }
     OnModal<QDialog> choose([](QDialog* d) {

@@ -271,7 +271,7 @@ TEST(Housekeeping, ServesTheGotoRequestAndThePendingRowAndThePositionPanel) {
   };
   hooks.writePendingLogEntry = [&] {
     ++rowsWritten;
-    w.LogEntryPending = false;
+    w.LogQueue.clear();
   };
   hooks.positionText = [](float lat, float lon) { return QStringLiteral("%1 %2").arg(lat).arg(lon); };
   Housekeeping hk(hooks);
@@ -282,7 +282,7 @@ TEST(Housekeeping, ServesTheGotoRequestAndThePendingRowAndThePositionPanel) {
   EXPECT_EQ(rowsWritten, 0);
   EXPECT_EQ(w.PanelPosition, QStringLiteral("52.5 4.25"));
   w.GotoLon = -3;
-  w.LogEntryPending = true;
+  w.LogQueue.raise({QStringLiteral("Remark")});
   hk.tick(kNow);
   hk.tick(kNow);
   EXPECT_EQ(gotoOpened, 1);

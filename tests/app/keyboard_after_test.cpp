@@ -422,7 +422,7 @@ TEST(LogEntryOpening, EveryWayOpensTheSameWindowAndTellsOnlyAtTheRemark) {
     EXPECT_TRUE(told);
     EXPECT_EQ(s.m.f.sink.lastText(), QStringLiteral("No log entry type selected"));
     EXPECT_TRUE(closed);
-    EXPECT_FALSE(shared().mainwin.LogEntryPending);
+    EXPECT_FALSE(shared().mainwin.LogQueue.pending());
   }
 }
 
@@ -451,8 +451,8 @@ TEST(CommandKeys, ManOverboardFromAGraphIsStoredAtOnce) {
   EXPECT_TRUE(QTest::qWaitForWindowActive(&s.main)) << "MOB opened without the keyboard";
   EXPECT_FLOAT_EQ(shared().mainwin.MobLat, 52.52f);
   EXPECT_FLOAT_EQ(shared().mainwin.MobLon, 4.53f);
-  EXPECT_TRUE(shared().mainwin.LogEntryPending);
-  EXPECT_EQ(shared().mainwin.LogEntryType, QStringLiteral("MOB"));
+  ASSERT_EQ(shared().mainwin.LogQueue.size(), 1u);
+  EXPECT_EQ(shared().mainwin.LogQueue.rows().front().type, QStringLiteral("MOB"));
 
   graph->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(graph));
@@ -499,6 +499,64 @@ TEST(CommandKeys, ManOverboardFromADialogIsStoredAtOnce) {
   ASSERT_TRUE(setup.done);
   EXPECT_TRUE(inDialog);
   EXPECT_NE(s.frame("gpsmob"), nullptr);
+}
+
+// The log entry open at the chart's clicked point: Ctrl+B pressed in it opens MOB and logs
+// it at the key, and the entry's Ok comes within the same second. Both rows are stored, MOB
+// first, the entry at its clicked point. Ctrl+B then Ctrl+L on the chart: MOB and the start
+// of the log, both stored.
+TEST(CommandKeys, ManOverboardInsideTheLogEntryAndThenAStartedLogAreAllStored) {
+  OnTheChart s;
+  s.m.db->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Remark')"));
+  auto& w = shared().mainwin;
+  const auto logRows = [&s] {
+    return s.m.db->QueryNative(
+        QStringLiteral("SELECT t.description, l.position, l.[position lat], l.[position lon], l.memo FROM Log l "
+                       "JOIN [Log entry types] t ON t.[Entry type] = l.[Entry type] ORDER BY l.rowid"));
+  };
+  Measured(shared().nav).CurrentLat = 52.52f;
+  Measured(shared().nav).CurrentLon = 4.53f;
+  QString shown;
+  test::OnModal<QDialog> entry(QStringLiteral("gpsltext"), [&](QDialog* d) {
+    QTest::qWait(30);
+    shown = d->findChild<QLabel*>(QStringLiteral("position"))->text();
+    press(QKeySequence(QStringLiteral("Ctrl+B")));
+    EXPECT_NE(s.frame("gpsmob"), nullptr) << "MOB did not open";
+    if (QApplication::activeWindow() != d) d->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    QTest::keyClicks(d->findChild<QPlainTextEdit*>(QStringLiteral("ltext")), QStringLiteral("Lifebuoy thrown"));
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+  });
+  w.MarkLat = 52.49f;  // the right-click's point
+  w.MarkLon = 4.49f;
+  s.main.menuItem(QStringLiteral("p_entry"))->trigger();
+  ASSERT_TRUE(entry.done);
+  s.main.Timer1_Timer();  // the main window's next second
+  auto rows = logRows();
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0][0].toString(), QStringLiteral("MOB"));
+  EXPECT_FLOAT_EQ(float(rows[0][2].toDouble()), 52.52f);
+  EXPECT_EQ(rows[1][0].toString(), QStringLiteral("Remark"));
+  EXPECT_EQ(rows[1][1].toString(), shown);
+  EXPECT_FLOAT_EQ(float(rows[1][2].toDouble()), 52.49f);
+  EXPECT_FLOAT_EQ(float(rows[1][3].toDouble()), 4.49f);
+  EXPECT_EQ(rows[1][4].toString(), QStringLiteral("Lifebuoy thrown"));
+
+  if (QMdiSubWindow* mob = s.frame("gpsmob")) mob->close();
+  s.mainActive();
+  s.chart->setFocus(Qt::MouseFocusReason);
+  w.InputLabel = QStringLiteral("Gps");
+  press(QKeySequence(QStringLiteral("Ctrl+B")));
+  ASSERT_NE(s.frame("gpsmob"), nullptr) << "MOB did not open";
+  s.mainActive();
+  press(QKeySequence(QStringLiteral("Ctrl+L")));
+  ASSERT_TRUE(w.LogRunning) << "Ctrl+L started no log";
+  s.main.Timer1_Timer();
+  rows = logRows();
+  ASSERT_GE(rows.size(), 4);
+  EXPECT_EQ(rows[2][0].toString(), QStringLiteral("MOB"));
+  EXPECT_EQ(rows[3][0].toString(), QStringLiteral("Gps"));
+  EXPECT_EQ(rows[3][4].toString(), QStringLiteral("Start logging"));
 }
 
 // The key of a command whose window is open as a dialog, pressed in it, brings that dialog

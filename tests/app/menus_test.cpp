@@ -423,15 +423,15 @@ TEST(MenuCommands, StartAndStopLog) {
   auto& w = shared().mainwin;
   f.click(QStringLiteral("l_start"));
   EXPECT_EQ(w.PanelLogFile, QStringLiteral("Log is running"));
-  EXPECT_TRUE(w.LogEntryPending);
-  EXPECT_EQ(w.LogEntryMemo, QStringLiteral("Start logging"));
+  ASSERT_EQ(w.LogQueue.size(), 1u);
+  EXPECT_EQ(w.LogQueue.rows().front().memo, QStringLiteral("Start logging"));
   EXPECT_TRUE(f.w->logtimer()->isActive());
   EXPECT_FALSE(f.item(QStringLiteral("l_start"))->isEnabled());
   ASSERT_TRUE(f.item(QStringLiteral("l_stop"))->isEnabled());
-  w.LogEntryPending = false;
+  w.LogQueue.clear();
   f.click(QStringLiteral("l_stop"));
   EXPECT_EQ(w.PanelLogFile, QStringLiteral("Log is stopped"));
-  EXPECT_FALSE(w.LogEntryPending);  // stopping writes no row
+  EXPECT_FALSE(w.LogQueue.pending());  // stopping writes no row
   EXPECT_FALSE(f.w->logtimer()->isActive());
   EXPECT_TRUE(f.item(QStringLiteral("l_start"))->isEnabled());
   EXPECT_FALSE(f.item(QStringLiteral("l_stop"))->isEnabled());

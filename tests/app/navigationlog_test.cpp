@@ -1,4 +1,4 @@
-// The navigation log: periodic rows while input runs, the pending row, entry types made
+// The navigation log: periodic rows while input runs, the raised rows, entry types made
 // on first use, and rows written whole or not at all.
 #include "app/navigationlog.h"
 
@@ -130,19 +130,17 @@ TEST(NavigationLog, TypeIsTakenAfreshAndNoRowWithoutInput) {
   w.InputLabel.clear();  // input stopped: the last type is not reused
   ticks(15);
   EXPECT_EQ(rowTypes(t), (QStringList{"Simul", "Test"}));
-  EXPECT_TRUE(w.LogEntryType.isEmpty());  // the periodic rows leave the pending row alone
+  EXPECT_FALSE(w.LogQueue.pending());  // the periodic rows raise nothing
 }
 
 TEST(NavigationLog, PeriodicTickKeepsARowThatIsStillPending) {
   test::AppDatabase t;
   auto& w = shared().mainwin;
   shared().settings.LogInterval = 1;
-  w.LogEntryType = QStringLiteral("Autopilot");
-  w.LogEntryMemo = QStringLiteral("Course locked");
-  w.LogEntryPending = true;
-  ticks(3);  // no input: no periodic row, and the pending row is untouched
-  EXPECT_TRUE(w.LogEntryPending);
-  EXPECT_EQ(w.LogEntryMemo, QStringLiteral("Course locked"));
+  w.LogQueue.raise({QStringLiteral("Autopilot"), QString(), QStringLiteral("Course locked")});
+  ticks(3);  // no input: no periodic row, and the raised row is untouched
+  ASSERT_EQ(w.LogQueue.size(), 1u);
+  EXPECT_EQ(w.LogQueue.rows().front().memo, QStringLiteral("Course locked"));
   WritePendingLogEntry(kNow);
   EXPECT_EQ(rowTypes(t), (QStringList{"Autopilot"}));
 }
@@ -150,12 +148,8 @@ TEST(NavigationLog, PeriodicTickKeepsARowThatIsStillPending) {
 TEST(NavigationLog, PendingRowIsWrittenWithItsPositionAndMemoThenCleared) {
   test::AppDatabase t;
   auto& w = shared().mainwin;
-  w.LogEntryType = QStringLiteral("MOB");
-  w.LogEntryPosition = QStringLiteral("52 30.000 N 004 15.000 W");
-  w.LogEntryLat = 52.5f;
-  w.LogEntryLon = -4.25f;
-  w.LogEntryMemo = QStringLiteral("Man overboard");
-  w.LogEntryPending = true;
+  w.LogQueue.raise({QStringLiteral("MOB"), QStringLiteral("52 30.000 N 004 15.000 W"), QStringLiteral("Man overboard"),
+                    52.5f, -4.25f});
   WritePendingLogEntry(kNow);
   const auto row =
       t.db->QueryNative(QStringLiteral("SELECT position, \"position lat\", \"position lon\", memo FROM \"Log\""));
@@ -164,17 +158,13 @@ TEST(NavigationLog, PendingRowIsWrittenWithItsPositionAndMemoThenCleared) {
   EXPECT_FLOAT_EQ(row[0][1].toDouble(), 52.5);
   EXPECT_FLOAT_EQ(row[0][2].toDouble(), -4.25);
   EXPECT_EQ(row[0][3].toString(), QStringLiteral("Man overboard"));
-  EXPECT_FALSE(w.LogEntryPending);
-  EXPECT_TRUE(w.LogEntryType.isEmpty() && w.LogEntryMemo.isEmpty() && w.LogEntryPosition.isEmpty());
-  EXPECT_EQ(w.LogEntryLat, 0);
+  EXPECT_FALSE(w.LogQueue.pending());
 
   // A raise without a type is dropped.
-  w.LogEntryMemo = QStringLiteral("no type");
-  w.LogEntryPending = true;
+  w.LogQueue.raise({QString(), QString(), QStringLiteral("no type")});
   WritePendingLogEntry(kNow);
   EXPECT_EQ(logRows(t), 1);
-  EXPECT_FALSE(w.LogEntryPending);
-  EXPECT_TRUE(w.LogEntryMemo.isEmpty());
+  EXPECT_FALSE(w.LogQueue.pending());
 }
 
 // A receiver without a fix yet, in a new database: its rows and an entry made at a chart
@@ -186,11 +176,7 @@ TEST(NavigationLog, ARowBeforeAnyFixHasNoVesselPosition) {
   shared().settings.LogInterval = 1;
   w.InputLabel = QStringLiteral("Nofix ");
   ticks(1);
-  w.LogEntryType = QStringLiteral("Remark");
-  w.LogEntryPosition = QStringLiteral("52 30.000 N 004 15.000 W");
-  w.LogEntryLat = 52.5f;
-  w.LogEntryLon = -4.25f;
-  w.LogEntryPending = true;
+  w.LogQueue.raise({QStringLiteral("Remark"), QStringLiteral("52 30.000 N 004 15.000 W"), QString(), 52.5f, -4.25f});
   WritePendingLogEntry(kNow);
   Measured(shared().nav).CurrentLat = 52.25f;  // from table System
   Measured(shared().nav).CurrentLon = -4.5f;
@@ -214,7 +200,7 @@ TEST(NavigationLog, StartRowWaitsForInputAndTakesItsLabel) {
   EXPECT_EQ(w.PanelLogFile, QStringLiteral("Log is running"));
   WritePendingLogEntry(kNow);
   EXPECT_EQ(logRows(t), 0);
-  EXPECT_TRUE(w.LogEntryPending);
+  EXPECT_TRUE(w.LogQueue.pending());
   w.InputLabel = QStringLiteral("Dgps ");
   WritePendingLogEntry(kNow);
   EXPECT_EQ(rowTypes(t), (QStringList{"Dgps"}));
@@ -225,15 +211,66 @@ TEST(NavigationLog, StartRowWaitsForInputAndTakesItsLabel) {
   EXPECT_TRUE(row[0][1].isNull());
   EXPECT_TRUE(row[0][2].isNull());
   EXPECT_TRUE(row[0][3].isNull());
-  EXPECT_FALSE(w.LogEntryPending);
+  EXPECT_FALSE(w.LogQueue.pending());
+}
+
+// Rows raised within one second (the start of the log still waiting for input, a man
+// overboard, a manual entry, an autopilot lock) are each stored with their own fields, in
+// the order raised; the start row waits for input without holding back those behind it.
+TEST(NavigationLog, EveryRowRaisedInOneSecondIsStoredInItsOrder) {
+  test::AppDatabase t;
+  auto& w = shared().mainwin;
+  RaiseStartLoggingRow();
+  w.LogQueue.raise({QStringLiteral("MOB"), QStringLiteral("52 31.200 N 004 31.800 E"), QString(), 52.52f, 4.53f});
+  w.LogQueue.raise(
+      {QStringLiteral("Remark"), QStringLiteral("52 30.000 N 004 30.000 E"), QStringLiteral("Reefed"), 52.5f, 4.5f});
+  w.LogQueue.raise(
+      {QStringLiteral("Autopilot"), QString(), QStringLiteral("Autopilot locked on 150.0"), 52.51f, 4.51f});
+  WritePendingLogEntry(kNow);
+  ASSERT_EQ(w.LogQueue.size(), 1u);  // only the start row waits
+  EXPECT_TRUE(w.LogQueue.rows().front().takesInputLabel);
+  w.InputLabel = QStringLiteral("Gps");
+  WritePendingLogEntry(kNow.addSecs(1));
+  EXPECT_FALSE(w.LogQueue.pending());
+  EXPECT_EQ(rowTypes(t), (QStringList{"MOB", "Remark", "Autopilot", "Gps"}));
+  const auto rows = t.db->QueryNative(
+      QStringLiteral("SELECT position, \"position lat\", \"position lon\", memo FROM \"Log\" ORDER BY rowid"));
+  ASSERT_EQ(rows.size(), 4);
+  EXPECT_EQ(rows[0][0].toString(), QStringLiteral("52 31.200 N 004 31.800 E"));
+  EXPECT_FLOAT_EQ(float(rows[0][1].toDouble()), 52.52f);
+  EXPECT_TRUE(rows[0][3].isNull());
+  EXPECT_EQ(rows[1][0].toString(), QStringLiteral("52 30.000 N 004 30.000 E"));
+  EXPECT_FLOAT_EQ(float(rows[1][2].toDouble()), 4.5f);
+  EXPECT_EQ(rows[1][3].toString(), QStringLiteral("Reefed"));
+  EXPECT_TRUE(rows[2][0].isNull());
+  EXPECT_EQ(rows[2][3].toString(), QStringLiteral("Autopilot locked on 150.0"));
+  EXPECT_TRUE(rows[3][1].isNull());
+  EXPECT_EQ(rows[3][3].toString(), QStringLiteral("Start logging"));
+}
+
+// Nothing writes the rows (the writer stuck): the queue stops at its bound and keeps the
+// earliest rows; once written it takes rows again.
+TEST(NavigationLog, ARowQueueNobodyWritesStopsAtItsBoundKeepingTheEarliest) {
+  LogRowQueue q;
+  for (std::size_t i = 0; i < LogRowQueue::kLimit; ++i)
+    ASSERT_TRUE(q.raise({QStringLiteral("Note"), QString(), QString::number(i)}));
+  EXPECT_FALSE(q.raise({QStringLiteral("MOB")}));
+  EXPECT_EQ(q.size(), LogRowQueue::kLimit);
+  EXPECT_EQ(q.rows().front().memo, QStringLiteral("0"));
+  EXPECT_EQ(q.rows().back().memo, QString::number(LogRowQueue::kLimit - 1));
+  // A row the writer cannot take yet keeps its place; the others go.
+  q.drain([](const PendingLogRow& row) { return row.memo != QStringLiteral("1"); });
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(q.rows().front().memo, QStringLiteral("1"));
+  EXPECT_TRUE(q.raise({QStringLiteral("MOB")}));
+  EXPECT_EQ(q.rows().back().type, QStringLiteral("MOB"));
 }
 
 TEST(NavigationLog, DescriptionWithQuotesIsFoundAgain) {
   test::AppDatabase t;
   auto& w = shared().mainwin;
   for (int i = 0; i < 2; ++i) {
-    w.LogEntryType = QStringLiteral("Anchor \"Bay\" 'West'");
-    w.LogEntryPending = true;
+    w.LogQueue.raise({QStringLiteral("Anchor \"Bay\" 'West'")});
     WritePendingLogEntry(kNow);
   }
   EXPECT_EQ(logRows(t), 2);
@@ -243,14 +280,12 @@ TEST(NavigationLog, DescriptionWithQuotesIsFoundAgain) {
 TEST(NavigationLog, ARowThatCannotBeWrittenLeavesNothingBehind) {
   test::AppDatabase t;
   auto& w = shared().mainwin;
-  w.LogEntryType = QStringLiteral("Note");
-  w.LogEntryPosition = QString(400, QLatin1Char('x'));  // longer than the position column
-  w.LogEntryMemo = QStringLiteral("memo");
-  w.LogEntryPending = true;
+  // The position is longer than its column.
+  w.LogQueue.raise({QStringLiteral("Note"), QString(400, QLatin1Char('x')), QStringLiteral("memo")});
   WritePendingLogEntry(kNow);
   EXPECT_EQ(logRows(t), 0);
   EXPECT_EQ(typeRows(t), 0);  // the new entry type went with the failed row
-  EXPECT_FALSE(w.LogEntryPending);
+  EXPECT_FALSE(w.LogQueue.pending());
   EXPECT_EQ(t.db->TransactionLevel(), 0);
   QCoreApplication::processEvents();  // the user is told from the message loop
   EXPECT_EQ(t.sink.messages.size(), 1u);
@@ -262,7 +297,7 @@ TEST(NavigationLog, ALockedDatabaseIsToldOnceAndLoggingGoesOn) {
   shared().settings.LogInterval = 1;
   w.InputLabel = QStringLiteral("Gps");
   RaiseStartLoggingRow();
-  w.LogEntryPending = false;
+  w.LogQueue.clear();
   {
     // Another program holds the database's write lock.
     auto other = jet::Database::Open(t.db->Name());
@@ -298,7 +333,7 @@ TEST(NavigationLog, TheLogResumesByItselfWhileTheFailureMessageIsStillOpen) {
   shared().settings.LogInterval = 1;
   w.InputLabel = QStringLiteral("Gps");
   RaiseStartLoggingRow();
-  w.LogEntryPending = false;
+  w.LogQueue.clear();
   auto other = jet::Database::Open(t.db->Name());
   other->BeginTrans();  // another program holds the write lock
   long rowsWhileOpen = -1;
@@ -326,13 +361,11 @@ TEST(NavigationLog, AManualEntryOnAFullDiskIsToldAndTheNextIsStoredWhileTheLogSt
   shared().settings.LogInterval = 1;
   w.InputLabel = QStringLiteral("Gps");
   RaiseStartLoggingRow();
-  w.LogEntryPending = false;
+  w.LogQueue.clear();
   MarkLogStopped();
   ASSERT_EQ(w.PanelLogFile, QStringLiteral("Log is stopped"));
   const auto manualEntry = [&](const QString& memo) {
-    w.LogEntryType = QStringLiteral("Note");
-    w.LogEntryMemo = memo;
-    w.LogEntryPending = true;
+    w.LogQueue.raise({QStringLiteral("Note"), QString(), memo});
     WritePendingLogEntry(kNow);
   };
   {
@@ -365,7 +398,7 @@ TEST(NavigationLog, NoDatabaseNoRowNoFailure) {
   shared().settings.LogInterval = 1;
   shared().mainwin.InputLabel = QStringLiteral("Gps");
   EXPECT_NO_THROW(LogTimerTick(kNow));
-  EXPECT_FALSE(WriteLogRow(QStringLiteral("Gps"), false, kNow));
+  EXPECT_FALSE(WriteLogRow(QStringLiteral("Gps"), nullptr, kNow));
 }
 
 }  // namespace

@@ -538,8 +538,9 @@ TEST(Startup, StartLogRaisesTheStartRowAndRunsTheLogTimer) {
   const auto& w = shared().mainwin;
   EXPECT_EQ(w.PanelLogFile, QStringLiteral("Log is running"));
   EXPECT_TRUE(f.w->logtimer()->isActive());
-  EXPECT_TRUE(w.LogEntryPending);
-  EXPECT_EQ(w.LogEntryMemo, QStringLiteral("Start logging"));
+  ASSERT_EQ(w.LogQueue.size(), 1u);
+  EXPECT_EQ(w.LogQueue.rows().front().memo, QStringLiteral("Start logging"));
+  EXPECT_TRUE(w.LogQueue.rows().front().takesInputLabel);
   EXPECT_FALSE(f.w->menuItem(QStringLiteral("l_start"))->isEnabled());
   EXPECT_TRUE(f.w->menuItem(QStringLiteral("l_stop"))->isEnabled());
 }

@@ -25,6 +25,7 @@
 #include "navobjects/gpsmark.h"
 #include "nmea/fixcurrency.h"
 #include "nmea/nmeafields.h"
+#include "nmea/nmeainput.h"
 #include "platform/jet/recordset.h"
 #include "store/state/navwriter.h"
 
@@ -341,7 +342,7 @@ TEST(LogEntryFromTheMenu, TakesAPositionOfAnyAgeAndNoneBeforeTheFirstFix) {
     ASSERT_TRUE(ok.done) << "the log entry window did not open";
     EXPECT_TRUE(m.f.sink.messages.empty()) << m.f.sink.lastText().toStdString();
     auto& w = shared().mainwin;
-    ASSERT_TRUE(w.LogEntryPending);
+    ASSERT_TRUE(w.LogQueue.pending());
     WritePendingLogEntry();  // as the main window's next tick does
     const auto rows = m.db->QueryNative(
         QStringLiteral("SELECT latitude, longitude, position, [position lat], [position lon], memo FROM Log"));
@@ -376,7 +377,7 @@ TEST(LogEntryFromTheMenu, AfterAManOverboardStartsOnTheUsersOwnType) {
     m.f.click(QStringLiteral("e_mob"));
     QMdiSubWindow* mob = childWindow(*m.f.w, QStringLiteral("gpsmob"));
     ASSERT_NE(mob, nullptr);
-    ASSERT_TRUE(shared().mainwin.LogEntryPending);
+    ASSERT_TRUE(shared().mainwin.LogQueue.pending());
     WritePendingLogEntry();  // as the main window's next tick does
     mob->close();
 
@@ -409,6 +410,55 @@ TEST(LogEntryFromTheMenu, AfterAManOverboardStartsOnTheUsersOwnType) {
     EXPECT_EQ(rows[1][0].toString(), QStringLiteral("Remark"));
     EXPECT_EQ(rows[1][1].toString(), QStringLiteral("Lifebuoy recovered"));
   }
+}
+
+// Edit > MOB..., Log > Log entry... with its Ok, and the autopilot locking, all before the
+// main window's next second: three rows, in that order, each with its own fields.
+TEST(LogEntryFromTheMenu, AManOverboardAnEntryAndAnAutopilotLockInOneSecondAreAllStored) {
+  WaypointChart m;
+  m.db->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Remark')"));
+  auto& nav = shared().nav;
+  Measured(nav).CurrentLat = 52.5f;
+  Measured(nav).CurrentLon = 4.5f;
+  RecordFix(nav, FixCurrencyNow());
+  m.f.click(QStringLiteral("e_mob"));
+  QMdiSubWindow* mob = childWindow(*m.f.w, QStringLiteral("gpsmob"));
+  ASSERT_NE(mob, nullptr);
+  const QString mobShown = mob->widget()->findChild<QLabel*>(QStringLiteral("position"))->text();
+  Measured(nav).CurrentLat = 52.51f;  // the boat sails on: the entry is made where it is now
+  RecordFix(nav, FixCurrencyNow());
+  QString entryShown;
+  ModalAction entry(QStringLiteral("gpsltext"), [&](QDialog* d) {
+    entryShown = d->findChild<QLabel*>(QStringLiteral("position"))->text();
+    QTest::keyClicks(d->findChild<QPlainTextEdit*>(QStringLiteral("ltext")), QStringLiteral("Lifebuoy thrown"));
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+  });
+  m.f.click(QStringLiteral("l_text"));
+  ASSERT_TRUE(entry.done);
+  auto& set = shared().settings;
+  set.TalkerIn[0] = QStringLiteral("$AP");  // the autopilot's sentences are read
+  for (auto& slot : set.NmeaInMatrix) slot[0] = 1;
+  m.f.w->input()->HandleLine(QStringLiteral("$APHSC,,T,150.0,M"));
+  m.f.w->Timer1_Timer();  // the main window's next second
+  EXPECT_FALSE(shared().mainwin.LogQueue.pending());
+  const auto rows =
+      m.db->QueryNative(QStringLiteral("SELECT t.description, l.position, l.[position lat], l.memo FROM Log l "
+                                       "JOIN [Log entry types] t ON t.[Entry type] = l.[Entry type] ORDER BY l.rowid"));
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[0][0].toString(), QStringLiteral("MOB"));
+  EXPECT_EQ(rows[0][1].toString(), mobShown);
+  EXPECT_FLOAT_EQ(float(rows[0][2].toDouble()), 52.5f);
+  EXPECT_TRUE(rows[0][3].isNull());
+  EXPECT_EQ(rows[1][0].toString(), QStringLiteral("Remark"));
+  EXPECT_EQ(rows[1][1].toString(), entryShown);
+  EXPECT_NE(entryShown, mobShown);
+  EXPECT_FLOAT_EQ(float(rows[1][2].toDouble()), 52.51f);
+  EXPECT_EQ(rows[1][3].toString(), QStringLiteral("Lifebuoy thrown"));
+  EXPECT_EQ(rows[2][0].toString(), QStringLiteral("Autopilot"));
+  EXPECT_TRUE(rows[2][1].isNull());
+  EXPECT_FLOAT_EQ(float(rows[2][2].toDouble()), 52.51f);
+  EXPECT_EQ(rows[2][3].toString(), QStringLiteral("Autopilot locked on 150.0"));
+  mob->close();
 }
 
 // Right-click, "Mark mouse position", Ok in a database without waypoint types or groups: the

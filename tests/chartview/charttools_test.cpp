@@ -298,10 +298,11 @@ TEST_F(ChartMouse, AFixEndsWithALogEntryAndKeepsItsLine) {
   EXPECT_FALSE(direction->text().contains(QLatin1Char('('))) << "a fix shows no total";
   QTest::keyClick(chart(), Qt::Key_Return);
   QTest::qWait(gpschart::kClickPauseMs + 50);
-  ASSERT_TRUE(m.LogEntryPending);
-  EXPECT_EQ(m.LogEntryType, QStringLiteral("Fix"));
-  EXPECT_EQ(m.LogEntryMemo, direction->text());
-  EXPECT_FLOAT_EQ(m.LogEntryLat, 52.5f);
+  ASSERT_EQ(m.LogQueue.size(), 1u);
+  const PendingLogRow& fix = m.LogQueue.rows().front();
+  EXPECT_EQ(fix.type, QStringLiteral("Fix"));
+  EXPECT_EQ(fix.memo, direction->text());
+  EXPECT_FLOAT_EQ(fix.lat, 52.5f);
   EXPECT_EQ(win()->tools.FirstRubberLine, win()->tools.LastRubberLine + 1) << "the fix's line stays";
 }
 

@@ -148,10 +148,10 @@ TEST_F(GotoWindow, FollowsAThreePointRouteThroughARealLog) {
   EXPECT_FALSE(ok->isEnabled());
   EXPECT_TRUE(next->isEnabled());
   EXPECT_FLOAT_EQ(shared().guidance.GotoTargetLat, float(fixes[30].lat));
-  EXPECT_TRUE(shared().mainwin.LogEntryPending);
-  EXPECT_EQ(shared().mainwin.LogEntryType, QStringLiteral("Go To"));
+  ASSERT_TRUE(shared().mainwin.LogQueue.pending());
+  EXPECT_EQ(shared().mainwin.LogQueue.rows().back().type, QStringLiteral("Go To"));
   EXPECT_FALSE(shared().mainwin.menuEnabled(QStringLiteral("w_goto")));
-  shared().mainwin.LogEntryPending = false;
+  shared().mainwin.LogQueue.clear();
 
   struct Tick {
     float vlat, vlon, tlat, tlon;  // vessel, and the target the tick steered for
@@ -184,11 +184,11 @@ TEST_F(GotoWindow, FollowsAThreePointRouteThroughARealLog) {
                      g.GotoResultBearingT, g.GotoResultDistance, advanced});
     if (advanced) {
       // A new leg: the memo names the new target, and the alarm of the old one ends.
-      EXPECT_TRUE(shared().mainwin.LogEntryPending);
-      EXPECT_EQ(shared().mainwin.LogEntryType, QStringLiteral("Go To"));
-      EXPECT_FALSE(shared().mainwin.LogEntryMemo.isEmpty());
+      ASSERT_TRUE(shared().mainwin.LogQueue.pending());
+      EXPECT_EQ(shared().mainwin.LogQueue.rows().back().type, QStringLiteral("Go To"));
+      EXPECT_FALSE(shared().mainwin.LogQueue.rows().back().memo.isEmpty());
       if (alarmSeen) alarmEndedByAdvance = w.windowTitle() == QLatin1String("Go to");
-      shared().mainwin.LogEntryPending = false;
+      shared().mainwin.LogQueue.clear();
       lastIndex = list->currentIndex();
     }
     if (w.windowTitle() == QLatin1String("Approaching < 0.1M")) {
@@ -366,7 +366,8 @@ TEST_F(GotoWindow, AChartPositionIsGuidedToAsChartAndClosingClearsEverything) {
   list->setCurrentIndex(0);
   w.wplist_Click();
   child<QPushButton>(w, "ok")->click();
-  EXPECT_EQ(shared().mainwin.LogEntryPosition.isEmpty(), false);
+  ASSERT_TRUE(shared().mainwin.LogQueue.pending());
+  EXPECT_FALSE(shared().mainwin.LogQueue.rows().back().position.isEmpty());
   w.Timer1_Timer();
   EXPECT_EQ(shared().guidance.GotoResultWp, a);
   const auto rmb = test::ParseNmea(QString::fromLatin1(drain(0)).trimmed());
@@ -449,7 +450,7 @@ TEST_F(GotoWindow, NothingIsSteeredSentOrLoggedBeforeAFix) {
   for (const test::BeforeFix& c : cases) {
     SCOPED_TRACE(c.what);
     test::SetBeforeFix(c);
-    shared().mainwin.LogEntryPending = false;
+    shared().mainwin.LogQueue.clear();
     shared().chart.RequestDrawGoto = false;
     shared().mainwin.GotoLat = 52.45f;
     shared().mainwin.GotoLon = 4.55f;
@@ -458,7 +459,7 @@ TEST_F(GotoWindow, NothingIsSteeredSentOrLoggedBeforeAFix) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Go to - Waiting for a fix"));
     for (int tick = 0; tick < 2; ++tick) w.Timer1_Timer();
     EXPECT_TRUE(drain(0).isEmpty());
-    EXPECT_FALSE(m.LogEntryPending);
+    EXPECT_FALSE(m.LogQueue.pending());
     EXPECT_FALSE(shared().chart.RequestDrawGoto);
     EXPECT_EQ(child<QLabel>(w, "bearing_t")->text(), QString());
     EXPECT_EQ(g.GotoResultDistance, 0);
@@ -475,9 +476,9 @@ TEST_F(GotoWindow, NothingIsSteeredSentOrLoggedBeforeAFix) {
     EXPECT_EQ(child<QLabel>(w, "distance")->text(), QStringLiteral("3.0 Nm"));
     EXPECT_NEAR(w.legCourse(), 0, 1e-3);
     EXPECT_FLOAT_EQ(g.GotoLegStartLat, 52.4f);
-    EXPECT_TRUE(m.LogEntryPending);
-    EXPECT_FLOAT_EQ(m.LogEntryLat, 52.4f);
-    EXPECT_FLOAT_EQ(m.LogEntryLon, 4.55f);
+    ASSERT_TRUE(m.LogQueue.pending());
+    EXPECT_FLOAT_EQ(m.LogQueue.rows().back().lat, 52.4f);
+    EXPECT_FLOAT_EQ(m.LogQueue.rows().back().lon, 4.55f);
     const QStringList lines = test::SplitLines(drain(0));
     ASSERT_FALSE(lines.isEmpty());
     const auto rmb = test::ParseNmea(lines.first().trimmed());
@@ -531,7 +532,7 @@ TEST_F(GotoWindow, SteersFromWhereTheVesselIsWithoutAFixOfNow) {
     nav = NavigationState{};
     c.given();
     ASSERT_FALSE(FixIsCurrent());
-    shared().mainwin.LogEntryPending = false;
+    shared().mainwin.LogQueue.clear();
     shared().mainwin.GotoLat = 52.45f;
     shared().mainwin.GotoLon = 4.55f;
     gpsgoto w;
@@ -539,9 +540,9 @@ TEST_F(GotoWindow, SteersFromWhereTheVesselIsWithoutAFixOfNow) {
     drain(0, 20);
     w.Timer1_Timer();
     EXPECT_EQ(child<QLabel>(w, "distance")->text(), QStringLiteral("3.0 Nm"));
-    EXPECT_TRUE(m.LogEntryPending);
-    EXPECT_EQ(m.LogEntryType, QStringLiteral("Go To"));
-    EXPECT_FLOAT_EQ(m.LogEntryLat, 52.4f);
+    ASSERT_TRUE(m.LogQueue.pending());
+    EXPECT_EQ(m.LogQueue.rows().back().type, QStringLiteral("Go To"));
+    EXPECT_FLOAT_EQ(m.LogQueue.rows().back().lat, 52.4f);
     EXPECT_FLOAT_EQ(shared().guidance.GotoLegStartLat, 52.4f);
     const QStringList lines = test::SplitLines(drain(0));
     ASSERT_FALSE(lines.isEmpty());
@@ -623,8 +624,7 @@ TEST_F(GotoWindow, ASilentReceiverIsNotTakenForAFix) {
     for (int i = 0; i < 20; ++i) hk.tick(QDateTime::currentDateTime());
     EXPECT_FLOAT_EQ(nav.LogDistance, run);
     EXPECT_TRUE(m.InputLabel.isEmpty());
-    m.LogEntryType = QStringLiteral("Remark");
-    m.LogEntryPending = true;
+    m.LogQueue.raise({QStringLiteral("Remark")});
     WritePendingLogEntry();
     const QList<jet::Value> row = lastLogRow();
     ASSERT_EQ(row.size(), 2);
@@ -833,27 +833,24 @@ TEST_F(GotoWindow, ReceiversWithAFixEveryFifteenOrThirtySecondsStayCurrentAtThei
 }
 
 // A row still waiting for the log writer (here a man-overboard row) is not overwritten by
-// the leg's: the leg's row follows once the writer has taken it.
-TEST_F(GotoWindow, TheLegsRowWaitsForARowStillPending) {
+// the leg's: the leg's row is raised at once, behind it.
+TEST_F(GotoWindow, TheLegsRowQueuesBehindARowStillPending) {
   MainWindowState& m = shared().mainwin;
-  m.LogEntryType = QStringLiteral("MOB");
-  m.LogEntryPosition = QStringLiteral("50 30.000 N / 001 15.000 W");
-  m.LogEntryLat = 50.5f;
-  m.LogEntryLon = -1.25f;
-  m.LogEntryPending = true;
+  m.LogQueue.raise({QStringLiteral("MOB"), QStringLiteral("50 30.000 N / 001 15.000 W"), QString(), 50.5f, -1.25f});
   Measured(shared().nav).CurrentLat = 52.4f;
   Measured(shared().nav).CurrentLon = 4.55f;
   m.GotoLat = 52.45f;
   m.GotoLon = 4.55f;
   gpsgoto w;
   EXPECT_FLOAT_EQ(shared().guidance.GotoTargetLat, 52.45f);
-  EXPECT_EQ(m.LogEntryType, QStringLiteral("MOB"));
-  EXPECT_FLOAT_EQ(m.LogEntryLat, 50.5f);
-  m.LogEntryPending = false;  // the writer took it
-  ASSERT_TRUE(QTest::qWaitFor([&] { return m.LogEntryPending; }, 10000));
-  EXPECT_EQ(m.LogEntryType, QStringLiteral("Go To"));
-  EXPECT_FLOAT_EQ(m.LogEntryLat, 52.4f);
-  EXPECT_NE(m.LogEntryPosition, QStringLiteral("50 30.000 N / 001 15.000 W"));
+  ASSERT_EQ(m.LogQueue.size(), 2u);
+  const PendingLogRow& mob = m.LogQueue.rows()[0];
+  const PendingLogRow& leg = m.LogQueue.rows()[1];
+  EXPECT_EQ(mob.type, QStringLiteral("MOB"));
+  EXPECT_FLOAT_EQ(mob.lat, 50.5f);
+  EXPECT_EQ(leg.type, QStringLiteral("Go To"));
+  EXPECT_FLOAT_EQ(leg.lat, 52.4f);
+  EXPECT_NE(leg.position, QStringLiteral("50 30.000 N / 001 15.000 W"));
 }
 
 TEST_F(GotoWindow, AlarmFiguresAndPreviousAtTheFirstPoint) {
@@ -1027,7 +1024,7 @@ TEST_F(GotoWindow, ATargetThatIsNoRoutePointAdvancesNowhere) {
       const GuidanceState& g = shared().guidance;
       ASSERT_FLOAT_EQ(g.GotoTargetLat, float(k.target.lat));
       ASSERT_FLOAT_EQ(g.GotoTargetLon, float(k.target.lon));
-      shared().mainwin.LogEntryPending = false;
+      shared().mainwin.LogQueue.clear();
       drain(0, 20);
 
       switch (step) {
@@ -1063,7 +1060,7 @@ TEST_F(GotoWindow, ATargetThatIsNoRoutePointAdvancesNowhere) {
       EXPECT_EQ(rmb.field(5), now.dest);
       EXPECT_NEAR(test::NmeaDegrees(rmb.field(6), rmb.field(7), 2), now.lat, 1e-5);
       // A new leg is logged; the same target is not.
-      EXPECT_EQ(shared().mainwin.LogEntryPending, k.routePoint);
+      EXPECT_EQ(shared().mainwin.LogQueue.pending(), k.routePoint);
       if (!k.routePoint) {
         // Guiding to one target: nothing to start, and no step to offer.
         EXPECT_EQ(ok->text(), QStringLiteral("&Start"));
@@ -1211,21 +1208,21 @@ TEST(GotoTypedTarget, TheLogRowNamesThePositionTypedAndTheLegWaitsForAFix) {
     // No position yet: the window says so; the leg neither starts at 0° 0' nor takes the
     // course from there, and its log row waits for the vessel's position.
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Go to - Waiting for a fix"));
-    EXPECT_FALSE(m.LogEntryPending);
+    EXPECT_FALSE(m.LogQueue.pending());
     w->Timer1_Timer();
     EXPECT_EQ(w->legCourse(), -1);
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("distance"))->text(), QString());
-    EXPECT_FALSE(m.LogEntryPending);
+    EXPECT_FALSE(m.LogQueue.pending());
     // The first fix, due south of the target: the leg runs north from here.
     Measured(shared().nav).CurrentLat = 52.4f;
     Measured(shared().nav).CurrentLon = float(g.GotoTargetLon);
     RecordFix(shared().nav, FixCurrencyNow());
     w->Timer1_Timer();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Go to"));
-    EXPECT_TRUE(m.LogEntryPending);
-    EXPECT_EQ(m.LogEntryType, QStringLiteral("Go To"));
-    EXPECT_EQ(m.LogEntryPosition, logged);
-    EXPECT_FLOAT_EQ(m.LogEntryLat, 52.4f);
+    ASSERT_TRUE(m.LogQueue.pending());
+    EXPECT_EQ(m.LogQueue.rows().back().type, QStringLiteral("Go To"));
+    EXPECT_EQ(m.LogQueue.rows().back().position, logged);
+    EXPECT_FLOAT_EQ(m.LogQueue.rows().back().lat, 52.4f);
     EXPECT_NEAR(w->legCourse(), 0, 1e-3);
     EXPECT_FLOAT_EQ(g.GotoLegStartLat, 52.4f);
     Measured(shared().nav).CurrentLat = 52.45f;

@@ -58,10 +58,10 @@ TEST_F(MobWindow, GuidesBackToTheKeptPositionAndLogsIt) {
     gpsmob w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("MOB"));
     const MainWindowState& m = shared().mainwin;
-    EXPECT_TRUE(m.LogEntryPending);
-    EXPECT_EQ(m.LogEntryType, QStringLiteral("MOB"));
-    EXPECT_EQ(m.LogEntryPosition, text(w, "position"));
-    EXPECT_FALSE(m.LogEntryPosition.isEmpty());
+    ASSERT_TRUE(m.LogQueue.pending());
+    EXPECT_EQ(m.LogQueue.rows().back().type, QStringLiteral("MOB"));
+    EXPECT_EQ(m.LogQueue.rows().back().position, text(w, "position"));
+    EXPECT_FALSE(m.LogQueue.rows().back().position.isEmpty());
     EXPECT_FALSE(m.menuEnabled(QStringLiteral("e_mob")));
     w.Timer1_Timer();
     EXPECT_EQ(text(w, "bearing_t"), QStringLiteral("0.0\u00b0 T"));
@@ -168,17 +168,18 @@ TEST(GuidanceCommands, MenuAndToolbarOpenTheWindowsAndASecondMobKeepsTheFirst) {
   gpsmob* mob = openWindow<gpsmob>(*f.w);
   ASSERT_NE(mob, nullptr);
   EXPECT_EQ(mob->mobLat(), 53.5f);
-  EXPECT_TRUE(m.LogEntryPending);
-  const QString first = m.LogEntryPosition;
-  m.LogEntryPending = false;  // the log writer took it
+  ASSERT_EQ(m.LogQueue.size(), 1u);
+  const QString first = m.LogQueue.rows().front().position;
   Measured(nav).CurrentLat = 53.6f;
   f.w->Toolbar1_ButtonClick(QStringLiteral("but12"));
   EXPECT_EQ(openCount(*f.w, "gpsmob"), 1);
   EXPECT_EQ(m.MobLat, 53.5f);
   EXPECT_EQ(mob->mobLat(), 53.5f);
-  EXPECT_TRUE(m.LogEntryPending);
-  EXPECT_EQ(m.LogEntryType, QStringLiteral("MOB"));
-  EXPECT_NE(m.LogEntryPosition, first);  // the second press, where it was given
+  // Both presses are logged, each where it was given, even before the writer's next second.
+  ASSERT_EQ(m.LogQueue.size(), 2u);
+  EXPECT_EQ(m.LogQueue.rows()[0].position, first);
+  EXPECT_EQ(m.LogQueue.rows()[1].type, QStringLiteral("MOB"));
+  EXPECT_NE(m.LogQueue.rows()[1].position, first);
 
   f.click(QStringLiteral("w_goto"));
   EXPECT_EQ(openCount(*f.w, "gpsgoto"), 1);
@@ -261,7 +262,7 @@ TEST(MobBeforeAFix, WaitsAndTakesTheFirstFixAsTheMobPosition) {
     auto text = [&](const char* name) { return mob->findChild<QLabel*>(QLatin1String(name))->text(); };
     EXPECT_FALSE(mob->mobKnown());
     EXPECT_EQ(text("position"), QStringLiteral("Waiting for a fix"));
-    EXPECT_FALSE(m.LogEntryPending);
+    EXPECT_FALSE(m.LogQueue.pending());
     mob->Timer1_Timer();
     EXPECT_EQ(text("bearing_t"), QString());
     EXPECT_EQ(text("distance"), QString());
@@ -269,7 +270,7 @@ TEST(MobBeforeAFix, WaitsAndTakesTheFirstFixAsTheMobPosition) {
     f.w->Toolbar1_ButtonClick(QStringLiteral("but12"));
     EXPECT_EQ(openCount(*f.w, "gpsmob"), 1);
     EXPECT_FALSE(mob->mobKnown());
-    EXPECT_FALSE(m.LogEntryPending);
+    EXPECT_FALSE(m.LogQueue.pending());
 
     nmea::SimulatedVessel v;
     v.latitude = 50.25;
@@ -284,11 +285,11 @@ TEST(MobBeforeAFix, WaitsAndTakesTheFirstFixAsTheMobPosition) {
     EXPECT_FLOAT_EQ(mob->mobLat(), 50.25f);
     EXPECT_FLOAT_EQ(mob->mobLon(), -4.5f);
     EXPECT_NE(text("position"), QStringLiteral("Waiting for a fix"));
-    EXPECT_TRUE(m.LogEntryPending);
-    EXPECT_EQ(m.LogEntryType, QStringLiteral("MOB"));
-    EXPECT_EQ(m.LogEntryPosition, text("position"));
-    EXPECT_FLOAT_EQ(m.LogEntryLat, 50.25f);
-    EXPECT_FLOAT_EQ(m.LogEntryLon, -4.5f);
+    ASSERT_TRUE(m.LogQueue.pending());
+    EXPECT_EQ(m.LogQueue.rows().back().type, QStringLiteral("MOB"));
+    EXPECT_EQ(m.LogQueue.rows().back().position, text("position"));
+    EXPECT_FLOAT_EQ(m.LogQueue.rows().back().lat, 50.25f);
+    EXPECT_FLOAT_EQ(m.LogQueue.rows().back().lon, -4.5f);
     EXPECT_EQ(text("distance"), QStringLiteral("0.0 Nm"));
     // A minute later at 6 knots southwards: the way back is 0.1 nautical miles north.
     for (int t = 0; t < 60; ++t) nmea::AdvanceOneSecond(v);

@@ -72,15 +72,11 @@ class LogPrinting : public test::PrintFixture {
     };
   }
   void row(const QString& type, const QTime& at, const QString& memo = QString(), const QString& position = QString()) {
-    auto& m = shared().mainwin;
-    m.LogEntryMemo = memo;
-    m.LogEntryPosition = position;
     RecordFix(shared().nav, FixCurrencyNow());   // speed and course from a current fix
     shared().nav.MotionPace = shared().nav.Fix;  // its speed and course too
     test::InstrumentsReceivedNow();              // and the instruments' values
-    ASSERT_TRUE(WriteLogRow(type, true, QDateTime(kDay, at)));
-    m.LogEntryMemo.clear();
-    m.LogEntryPosition.clear();
+    const PendingLogRow raised{type, position, memo};
+    ASSERT_TRUE(WriteLogRow(type, &raised, QDateTime(kDay, at)));
   }
   // Chooses the types and the days, then OK.
   void print(gpsplog& w, const QStringList& types, const QString& from = QStringLiteral("2/29/2024"),
@@ -179,7 +175,8 @@ TEST_F(LogPrinting, InstrumentsTheBoatHasNotPrintNothing) {
   RecordFix(n, FixCurrencyNow());
   n.MotionPace = n.Fix;  // its speed and course too
   RecordValue(n, n.DepthPace, FixCurrencyNow());
-  ASSERT_TRUE(WriteLogRow(QStringLiteral("Anchored"), true, QDateTime(kDay, QTime(9, 0))));
+  const PendingLogRow raised{QStringLiteral("Anchored")};
+  ASSERT_TRUE(WriteLogRow(raised.type, &raised, QDateTime(kDay, QTime(9, 0))));
   gpsplog w;
   print(w, {"Anchored"});
   ASSERT_EQ(pages_.size(), 1u);

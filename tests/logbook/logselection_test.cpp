@@ -166,11 +166,10 @@ class LogPeriodDb : public test::PrintFixture {
     Measured(shared().nav).Sog = 5;
   }
   void write(const QString& type, const QDateTime& when, const QString& memo = QString()) {
-    shared().mainwin.LogEntryMemo = memo;
     RecordFix(shared().nav, FixCurrencyNow());   // speed and course from a current fix
     shared().nav.MotionPace = shared().nav.Fix;  // its speed and course too
-    ASSERT_TRUE(WriteLogRow(type, !memo.isEmpty(), when));
-    shared().mainwin.LogEntryMemo.clear();
+    const PendingLogRow raised{type, QString(), memo};
+    ASSERT_TRUE(WriteLogRow(type, memo.isEmpty() ? nullptr : &raised, when));
   }
   int typeKey(const QString& d) {
     return int(

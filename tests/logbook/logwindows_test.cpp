@@ -86,7 +86,7 @@ class LogWindows : public test::PrintFixture {
     RecordFix(shared().nav, FixCurrencyNow());   // speed and course from a current fix
     shared().nav.MotionPace = shared().nav.Fix;  // its speed and course too
     test::InstrumentsReceivedNow();              // and the instruments' values
-    ASSERT_TRUE(WriteLogRow(type, false, when));
+    ASSERT_TRUE(WriteLogRow(type, nullptr, when));
   }
   long count(const QString& sql) { return long(db_->QueryNative(sql).first().first().toLong()); }
   int typeKey(const QString& d) {
@@ -121,12 +121,11 @@ QStringList rowTexts(QTableWidget* g, int row) {
 TEST_F(LogWindows, LogWindowShowsHeadingsAnEmptyRowAndTheRows) {
   const QDate today = QDate::currentDate();
   logRow("GPS", QDateTime(today, QTime(10, 0)));
-  shared().mainwin.LogEntryPosition = QStringLiteral("Off the pier");
-  shared().mainwin.LogEntryMemo = QStringLiteral("Anchored\nin 4 m");
   RecordFix(shared().nav, FixCurrencyNow());   // speed and course from a current fix
   shared().nav.MotionPace = shared().nav.Fix;  // its speed and course too
   test::InstrumentsReceivedNow();              // and the instruments' values
-  ASSERT_TRUE(WriteLogRow("Anchored", true, QDateTime(today, QTime(9, 0))));
+  const PendingLogRow anchored{"Anchored", QStringLiteral("Off the pier"), QStringLiteral("Anchored\nin 4 m")};
+  ASSERT_TRUE(WriteLogRow(anchored.type, &anchored, QDateTime(today, QTime(9, 0))));
   exec(QStringLiteral("UPDATE Log SET SOG = NULL, COG = NULL WHERE date = (SELECT min(date) FROM Log)"));
   shared().settings.Units = QStringLiteral("M");
   shared().settings.UnitFactor = 1.15078f;
@@ -192,7 +191,7 @@ TEST_F(LogWindows, LogWindowShowsNothingForAnInstrumentTheBoatHasNot) {
   RecordValue(n, n.DepthPace, FixCurrencyNow());
   Measured(n).WindDirection = Measured(n).WindSpeed = 0;
   const QDate today = QDate::currentDate();
-  ASSERT_TRUE(WriteLogRow("GPS", false, QDateTime(today, QTime(10, 0))));
+  ASSERT_TRUE(WriteLogRow("GPS", nullptr, QDateTime(today, QTime(10, 0))));
   selectToday({"GPS"});
   gpslshow w;
   QTableWidget* g = control<QTableWidget>(&w, "Grid1");
@@ -254,12 +253,12 @@ TEST_F(LogWindows, ManualEntryOffersTheUsersTypesSortedAndHandsInARow) {
   QTest::keyClicks(remark, "wind rising");
   click(&w, "ok");
   auto& m = shared().mainwin;
-  EXPECT_TRUE(m.LogEntryPending);
+  ASSERT_EQ(m.LogQueue.size(), 1u);
   EXPECT_EQ(m.MarkLat, 0);
-  EXPECT_EQ(m.LogEntryType, "Reefed");
+  EXPECT_EQ(m.LogQueue.rows().front().type, "Reefed");
 
   WritePendingLogEntry(QDateTime(QDate::currentDate(), QTime(8, 0)));
-  EXPECT_FALSE(m.LogEntryPending);
+  EXPECT_FALSE(m.LogQueue.pending());
   const auto row =
       db_->QueryNative(QStringLiteral("SELECT \"Entry type\", memo, position, \"position lat\", latitude FROM Log"));
   ASSERT_EQ(row.size(), 1);
@@ -286,8 +285,7 @@ TEST_F(LogWindows, ManualEntryStartsOnAUsersTypeNeverOnTheProgramsOwn) {
   }
   // The commands' own rows, each handed in as its command does.
   for (const QString& type : {shared().texts.WordMOB, AutopilotEntryType(), shared().texts.WordFix}) {
-    m.LogEntryType = type;
-    m.LogEntryPending = true;
+    m.LogQueue.raise({type});
     WritePendingLogEntry(now.addSecs(-30));
   }
   addType("Reefed");
@@ -304,7 +302,8 @@ TEST_F(LogWindows, ManualEntryStartsOnAUsersTypeNeverOnTheProgramsOwn) {
     QTest::keyClicks(control<QPlainTextEdit>(&w, "ltext"), "Second reef");
     click(&w, "ok");
   }
-  EXPECT_EQ(m.LogEntryType, "Reefed");
+  ASSERT_EQ(m.LogQueue.size(), 1u);
+  EXPECT_EQ(m.LogQueue.rows().front().type, "Reefed");
   WritePendingLogEntry(now);
   m.LogSelectMode = QStringLiteral("Plot");
   {
@@ -334,7 +333,8 @@ TEST_F(LogWindows, ManualEntryStartsOnAUsersTypeNeverOnTheProgramsOwn) {
   EXPECT_EQ(messages_.lastText(), "No log entry type selected");
   combo->setCurrentIndex(combo->findText("Gps"));
   click(&w, "ok");
-  EXPECT_EQ(m.LogEntryType, "Gps");
+  ASSERT_EQ(m.LogQueue.size(), 1u);
+  EXPECT_EQ(m.LogQueue.rows().front().type, "Gps");
 }
 
 TEST_F(LogWindows, ManualEntryAtTheClickedPointKeepsTheVesselPositionApart) {
@@ -345,7 +345,8 @@ TEST_F(LogWindows, ManualEntryAtTheClickedPointKeepsTheVesselPositionApart) {
   gpsltext w;
   EXPECT_TRUE(control<QLabel>(&w, "position")->text().startsWith("52"));
   click(&w, "ok");
-  EXPECT_TRUE(m.LogEntryMemo.isEmpty());
+  ASSERT_EQ(m.LogQueue.size(), 1u);
+  EXPECT_TRUE(m.LogQueue.rows().front().memo.isEmpty());
   WritePendingLogEntry(QDateTime::currentDateTime());
   const auto row =
       db_->QueryNative(QStringLiteral("SELECT \"position lat\", \"position lon\", latitude, longitude, memo FROM Log"));
@@ -357,6 +358,26 @@ TEST_F(LogWindows, ManualEntryAtTheClickedPointKeepsTheVesselPositionApart) {
   EXPECT_TRUE(row[0][4].isNull());  // an empty remark writes no memo
 }
 
+// The entry keeps the point it opened with: a window that closes while it stands clears the
+// shared marked point as it goes, and the entry's Ok still hands in the clicked point.
+TEST_F(LogWindows, ManualEntryKeepsItsPointWhenTheSharedOneIsClearedMeanwhile) {
+  addType("Buoy");
+  auto& m = shared().mainwin;
+  m.MarkLat = 52.25f;
+  m.MarkLon = 4.5f;
+  gpsltext w;
+  const QString shown = control<QLabel>(&w, "position")->text();
+  EXPECT_TRUE(shown.startsWith("52")) << shown.toStdString();
+  m.MarkLat = 0;
+  m.MarkLon = 0;
+  click(&w, "ok");
+  ASSERT_EQ(m.LogQueue.size(), 1u);
+  const PendingLogRow& entry = m.LogQueue.rows().front();
+  EXPECT_EQ(entry.position, shown);
+  EXPECT_FLOAT_EQ(entry.lat, 52.25f);
+  EXPECT_FLOAT_EQ(entry.lon, 4.5f);
+}
+
 TEST_F(LogWindows, ManualEntryCancelWritesNothingAndAnEmptyTypeListAsksForATypeFirst) {
   auto& m = shared().mainwin;
   {
@@ -364,10 +385,8 @@ TEST_F(LogWindows, ManualEntryCancelWritesNothingAndAnEmptyTypeListAsksForATypeF
     EXPECT_EQ(control<QComboBox>(&w, "Combo1")->count(), 0);
     click(&w, "cancel");
   }
-  // Nothing was pending, and opening and Cancel put no position into the pending values.
-  EXPECT_FALSE(m.LogEntryPending);
-  EXPECT_EQ(m.LogEntryLat, 0);
-  EXPECT_EQ(m.LogEntryLon, 0);
+  // Nothing was pending, and opening and Cancel raise nothing.
+  EXPECT_FALSE(m.LogQueue.pending());
 
   // A fresh database has no entry type of the user's: an entry without one could never be
   // listed again, so the window asks for a type instead of handing the entry in.
@@ -380,7 +399,7 @@ TEST_F(LogWindows, ManualEntryCancelWritesNothingAndAnEmptyTypeListAsksForATypeF
     EXPECT_EQ(messages_.lastText(), "No log entry type selected");
     EXPECT_EQ(messages_.messages[0].icon, ui::Icon::Information);
   }
-  EXPECT_FALSE(m.LogEntryPending);
+  EXPECT_FALSE(m.LogQueue.pending());
   // Going to the remark, by a click, by Tab or by typing into it where the window opened:
   // told before anything is typed, and the window closes. The remark taking the keyboard as
   // the window opens says nothing.
@@ -406,7 +425,7 @@ TEST_F(LogWindows, ManualEntryCancelWritesNothingAndAnEmptyTypeListAsksForATypeF
     EXPECT_EQ(messages_.messages.size(), before + 1);
     EXPECT_EQ(remark->toPlainText(), QString()) << "nothing typed was taken";
   }
-  EXPECT_FALSE(m.LogEntryPending);
+  EXPECT_FALSE(m.LogQueue.pending());
   WritePendingLogEntry(QDateTime::currentDateTime());
   EXPECT_EQ(count("SELECT count(*) FROM Log"), 0);
 }
@@ -425,20 +444,15 @@ TEST_F(LogWindows, ManualEntryLeftWithoutOkLeavesAPendingRowAsItWas) {
   int n = 0;
   for (const auto& leave : leaves) {
     SCOPED_TRACE(n);
-    m.LogEntryType = "MOB";
-    m.LogEntryPosition = "50 30.000 N / 001 15.000 W";
-    m.LogEntryLat = 50.5f;
-    m.LogEntryLon = -1.25f;
-    m.LogEntryPending = true;
+    m.LogQueue.raise({"MOB", "50 30.000 N / 001 15.000 W", QString(), 50.5f, -1.25f});
     {
       gpsltext w;
       w.show();
-      EXPECT_FLOAT_EQ(m.LogEntryLat, 50.5f);
       leave(w);
     }
-    EXPECT_TRUE(m.LogEntryPending);
-    EXPECT_FLOAT_EQ(m.LogEntryLat, 50.5f);
-    EXPECT_FLOAT_EQ(m.LogEntryLon, -1.25f);
+    ASSERT_EQ(m.LogQueue.size(), 1u);
+    EXPECT_FLOAT_EQ(m.LogQueue.rows().front().lat, 50.5f);
+    EXPECT_FLOAT_EQ(m.LogQueue.rows().front().lon, -1.25f);
     WritePendingLogEntry(QDateTime::currentDateTime());
     const auto row = db_->QueryNative(
         QStringLiteral("SELECT \"position lat\", \"position lon\", latitude FROM Log ORDER BY rowid DESC LIMIT 1"));

@@ -197,7 +197,8 @@ TEST_P(NarrowPaper, LogKeepsEveryColumn) {
   RecordFix(shared().nav, FixCurrencyNow());   // speed and course from a current fix
   shared().nav.MotionPace = shared().nav.Fix;  // its speed and course too
   test::InstrumentsReceivedNow();              // and the instruments' values
-  ASSERT_TRUE(WriteLogRow(QStringLiteral("Anchored"), true, QDateTime(QDate(2024, 2, 29), QTime(9, 0))));
+  const PendingLogRow raised{QStringLiteral("Anchored")};
+  ASSERT_TRUE(WriteLogRow(raised.type, &raised, QDateTime(QDate(2024, 2, 29), QTime(9, 0))));
   gpsplog w;
   auto* list = w.findChild<QListWidget*>(QStringLiteral("List1"));
   for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(list->item(i)->text() == "Anchored");

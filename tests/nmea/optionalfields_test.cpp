@@ -288,13 +288,15 @@ TEST_F(OptionalFields, AnEmptyFieldClearsOnlyAValueItsOwnInstrumentMeasures) {
        {"$ECHSC,150.0,T,,M"},
        [](const NavigationState& n, const MainWindowState& w) {
          EXPECT_FLOAT_EQ(n.HscHeading, 150.0f);  // no variation known: compass is true
-         EXPECT_EQ(w.LogEntryMemo, QStringLiteral("Autopilot locked on 150.0"));
+         ASSERT_EQ(w.LogQueue.size(), 1u);
+         EXPECT_EQ(w.LogQueue.rows().back().memo, QStringLiteral("Autopilot locked on 150.0"));
        }},
       {"no heading to steer",
        {"$ECHSC,150.0,T,,M", "$ECHSC,,T,,M"},
        [](const NavigationState& n, const MainWindowState& w) {
          EXPECT_FLOAT_EQ(n.HscHeading, -1.0f);
-         EXPECT_EQ(w.LogEntryMemo, QStringLiteral("Autopilot unlocked"));
+         ASSERT_EQ(w.LogQueue.size(), 2u);  // the lock and the unlock, each its own row
+         EXPECT_EQ(w.LogQueue.rows().back().memo, QStringLiteral("Autopilot unlocked"));
        }},
   };
   for (const auto& c : cases) {

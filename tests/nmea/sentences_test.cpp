@@ -613,15 +613,16 @@ TEST_F(Sentences, DepthFromFeetMetresAndOffset) {
 
 TEST_F(Sentences, HeadingToSteerRaisesALogRowOnChange) {
   Handle(QStringLiteral("$APHSC,,T,123.4,M"));
-  EXPECT_TRUE(w.LogEntryPending);
-  EXPECT_EQ(w.LogEntryType, QStringLiteral("Autopilot"));
-  EXPECT_EQ(w.LogEntryMemo, QStringLiteral("Autopilot locked on 123.4"));
+  ASSERT_EQ(w.LogQueue.size(), 1u);
+  EXPECT_EQ(w.LogQueue.rows().back().type, QStringLiteral("Autopilot"));
+  EXPECT_EQ(w.LogQueue.rows().back().memo, QStringLiteral("Autopilot locked on 123.4"));
   EXPECT_FLOAT_EQ(n.HscHeading, 123.4f);
-  w.LogEntryPending = false;
+  w.LogQueue.clear();
   Handle(QStringLiteral("$APHSC,,T,123.4,M"));
-  EXPECT_FALSE(w.LogEntryPending);
+  EXPECT_FALSE(w.LogQueue.pending());
   Handle(QStringLiteral("$APHSC,,T,-1,M"));
-  EXPECT_EQ(w.LogEntryMemo, QStringLiteral("Autopilot unlocked"));
+  ASSERT_EQ(w.LogQueue.size(), 1u);
+  EXPECT_EQ(w.LogQueue.rows().back().memo, QStringLiteral("Autopilot unlocked"));
 }
 
 TEST_F(Sentences, BarometerInMillibarsOrBars) {

@@ -274,7 +274,7 @@ TEST_F(TelephoneLinkTest, AfterACallLocalInputLabelsItself) {
   EXPECT_EQ(shared().mainwin.InputLabel, QStringLiteral("Test"));
   RaiseStartLoggingRow();
   WritePendingLogEntry();
-  EXPECT_FALSE(shared().mainwin.LogEntryPending);
+  EXPECT_FALSE(shared().mainwin.LogQueue.pending());
   input.StopTestInput();
   const auto types = mainDb->QueryNative(QStringLiteral(
       "SELECT t.description FROM Log l JOIN \"Log entry types\" t ON t.\"Entry type\" = l.\"Entry type\""));

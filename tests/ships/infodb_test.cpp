@@ -330,11 +330,13 @@ TEST_F(InfoPoints, NewPointAtTheMarkOrTheVessel) {
     bool clearChart;
     double lat, lon;
     QString chart;  // trimmed
+    // The window stands beside the chart: another right-click there marks another point.
+    bool markedElsewhereMeanwhile = false;
   };
   const Case cases[] = {
-      {54.125f, 7.5f, false, false, 54.125, 7.5, {}},
-      {0, 0, true, false, 52.25, 4.5, QStringLiteral("Waddenzee")},
-      {54.125f, 7.5f, true, true, 54.125, 7.5, {}},
+      {54.125f, 7.5f, false, false, 54.125, 7.5, {}}, {0, 0, true, false, 52.25, 4.5, QStringLiteral("Waddenzee")},
+      {54.125f, 7.5f, true, true, 54.125, 7.5, {}},   {54.125f, 7.5f, false, false, 54.125, 7.5, {}, true},
+      {0, 0, false, false, 52.25, 4.5, {}, true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -351,6 +353,10 @@ TEST_F(InfoPoints, NewPointAtTheMarkOrTheVessel) {
     type(w.get(), "filename", QStringLiteral("notes.txt"));
     if (c.onlyThisChart) control<QCheckBox>(w.get(), "Check1")->setChecked(true);
     if (c.clearChart) control<QLineEdit>(w.get(), "Chart")->clear();
+    if (c.markedElsewhereMeanwhile) {
+      shared().mainwin.MarkLat = 60.5f;
+      shared().mainwin.MarkLon = -1.5f;
+    }
     const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
     click(w.get(), "c_ok");
     EXPECT_FALSE(w->isVisible());
