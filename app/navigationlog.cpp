@@ -137,6 +137,9 @@ void LogTimerTick(const QDateTime& now) {
 
 void WritePendingLogEntry(const QDateTime& now) {
   auto& w = shared().mainwin;
+  // Rows that found the queue full are lost: said, as any row not stored is.
+  if (const std::size_t lost = w.LogQueue.takeRefused())
+    QTimer::singleShot(0, [text = TextLogRowsNotKept(int(lost))] { ui::ShowMessage(text, ui::Icon::Exclamation); });
   w.LogQueue.drain([&](const PendingLogRow& row) {
     QString type = row.type;
     if (type.isEmpty() && row.takesInputLabel) {

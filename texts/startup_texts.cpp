@@ -38,4 +38,8 @@ QString TextLogNotWritten(const QString& reason) {
 
 QString TextLogPanelFailing() { return QStringLiteral("Log not written"); }
 
+QString TextLogRowsNotKept(int rows) {
+  return QStringLiteral("%1 navigation log rows were not stored: too many rows were waiting to be written.").arg(rows);
+}
+
 }  // namespace bw

@@ -15,5 +15,7 @@ QString TextSettingsNotSaved(const QString& file);
 QString TextLogNotWritten(const QString& reason);
 // The status-bar panel of the log while rows cannot be stored.
 QString TextLogPanelFailing();
+// Rows raised for the log while too many waited to be written: they are not stored.
+QString TextLogRowsNotKept(int rows);
 
 }  // namespace bw

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <utility>
 
 namespace bw {
 
@@ -27,13 +28,23 @@ class LogRowQueue {
   // sentence; reached only when nothing writes the rows.
   static constexpr std::size_t kLimit = 256;
 
-  // Queues the row behind those raised before it. A full queue keeps the rows it holds,
-  // the earliest events, and refuses this one (false).
+  // Queues the row behind those raised before it. The log started again while its start
+  // row still waits for input has that one row. A full queue keeps the rows it holds, the
+  // earliest events, and refuses this one (false); the writer tells how many it refused.
   bool raise(PendingLogRow row) {
-    if (rows_.size() >= kLimit) return false;
+    if (row.takesInputLabel)
+      for (const PendingLogRow& waiting : rows_)
+        if (waiting.takesInputLabel) return true;
+    if (rows_.size() >= kLimit) {
+      ++refused_;
+      return false;
+    }
     rows_.push_back(std::move(row));
     return true;
   }
+
+  // The rows refused since the last call, for the writer to tell.
+  std::size_t takeRefused() { return std::exchange(refused_, 0); }
 
   bool pending() const { return !rows_.empty(); }
   std::size_t size() const { return rows_.size(); }
@@ -56,10 +67,14 @@ class LogRowQueue {
     }
   }
 
-  void clear() { rows_.clear(); }
+  void clear() {
+    rows_.clear();
+    refused_ = 0;
+  }
 
  private:
   std::deque<PendingLogRow> rows_;
+  std::size_t refused_ = 0;
 };
 
 }  // namespace bw

@@ -14,6 +14,7 @@
 #include "fixclock.h"
 #include "nmea/fixcurrency.h"
 #include "store/state/navwriter.h"
+#include "texts/startup_texts.h"
 
 namespace bw {
 namespace {
@@ -264,6 +265,26 @@ TEST(NavigationLog, ARowQueueNobodyWritesStopsAtItsBoundKeepingTheEarliest) {
   EXPECT_EQ(q.rows().front().memo, QStringLiteral("1"));
   EXPECT_TRUE(q.raise({QStringLiteral("MOB")}));
   EXPECT_EQ(q.rows().back().type, QStringLiteral("MOB"));
+}
+
+// Rows the full queue refused are not stored, and the writer says how many; the log started
+// again while its start row still waits for input has one start row, so starts alone never
+// fill the queue.
+TEST(NavigationLog, RowsTheQueueRefusedAreToldAndARestartedLogHasOneStartRow) {
+  test::AppDatabase t;
+  auto& w = shared().mainwin;
+  for (int i = 0; i < 3 * int(LogRowQueue::kLimit); ++i) RaiseStartLoggingRow();
+  EXPECT_EQ(w.LogQueue.size(), 1u);
+  for (std::size_t i = 1; i < LogRowQueue::kLimit; ++i) w.LogQueue.raise({QStringLiteral("Note")});
+  EXPECT_FALSE(w.LogQueue.raise({QStringLiteral("MOB")}));
+  EXPECT_FALSE(w.LogQueue.raise({QStringLiteral("MOB")}));
+  WritePendingLogEntry(kNow);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(t.sink.messages.size(), 1u);
+  EXPECT_EQ(t.sink.messages[0].text, TextLogRowsNotKept(2));
+  WritePendingLogEntry(kNow.addSecs(1));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(t.sink.messages.size(), 1u) << "told again";
 }
 
 TEST(NavigationLog, DescriptionWithQuotesIsFoundAgain) {
