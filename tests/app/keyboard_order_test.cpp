@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "app/gps.h"
+#include "app/menukeys.h"
 #include "chartview/gpschart.h"
 #include "modalaction.h"
 #include "onthechart.h"
@@ -209,6 +210,84 @@ TEST(KeyboardOrder, AQuestionLetsOnlyManOverboardThrough) {
   mob->close();
   real.reset();  // the simulator's own question on closing is answered Yes
   s.frame("gpssimul")->close();
+}
+
+// A modal dialog is one unit of work: whatever command key of the main menu is pressed in it
+// while it stands (Ctrl+M, Ctrl+G, Ctrl+N, F2, F5, ...), what it stores on Ok is what it
+// stores without them, and nothing else has run: no other window opened, no input started.
+TEST(KeyboardOrder, ADialogStoresTheSameWhateverCommandKeyIsPressedInIt) {
+  struct Case {
+    const char* what;
+    const char* dialog;
+    const char* openKey;
+    std::function<void(QDialog*)> fill;  // what the user types, the keyboard left on a list
+    const char* ok;
+    QString rows;  // the rows it stores
+  };
+  const Case cases[] = {
+      {"Log entry", "gpsltext", "Ctrl+E",
+       [](QDialog* d) {
+         d->findChild<QWidget*>(QStringLiteral("ltext"))->setFocus(Qt::TabFocusReason);
+         type(QStringLiteral("second entry"));
+         d->findChild<QWidget*>(QStringLiteral("Combo1"))->setFocus(Qt::TabFocusReason);
+       },
+       "ok",
+       QStringLiteral("SELECT t.description, l.position, l.[position lat], l.[position lon], l.memo FROM Log l "
+                      "JOIN [Log entry types] t ON t.[Entry type] = l.[Entry type] ORDER BY l.rowid")},
+      {"Mark", "gpsmark", "Ctrl+M",
+       [](QDialog* d) {
+         d->findChild<QWidget*>(QStringLiteral("desc"))->setFocus(Qt::TabFocusReason);
+         type(QStringLiteral("Pier head"));
+         d->findChild<QWidget*>(QStringLiteral("types"))->setFocus(Qt::TabFocusReason);
+       },
+       "c_ok",
+       QStringLiteral("SELECT description, latitude, longitude, Type, [Group], memo FROM Waypoints ORDER BY rowid")},
+  };
+  QList<QKeySequence> keys;
+  for (const QKeySequence& k : MenuShortcutKeys())
+    // Man overboard runs from a dialog by design; F4 opens the drop-down list that has the
+    // keyboard.
+    if (k != QKeySequence(QStringLiteral("Ctrl+B")) && k != QKeySequence(Qt::Key_F4)) keys << k;
+  ASSERT_GT(keys.size(), 15);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QStringList stored[2];
+    for (const bool withKeys : {false, true}) {
+      OnTheChart s;
+      for (const char* sql : {"INSERT INTO [Log entry types] (description) VALUES ('Remark')",
+                              "INSERT INTO [Waypoint types] (description) VALUES ('Buoy')",
+                              "INSERT INTO [Waypoint groups] (description) VALUES ('Harbour')"})
+        s.m.db->ExecuteNative(QLatin1String(sql));
+      const int children = int(s.main.mdiArea()->subWindowList().size());
+      QStringList ran;
+      test::OnModal<QDialog> dialog(QLatin1String(c.dialog), [&](QDialog* d) {
+        QTest::qWait(30);
+        c.fill(d);
+        if (withKeys)
+          for (const QKeySequence& k : keys) {
+            QTest::keyClick(QApplication::focusWidget(), k[0].key(), k[0].keyboardModifiers());
+            if (QApplication::activeModalWidget() != d) {
+              ran << k.toString();
+              if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget())) other->reject();
+            }
+          }
+        QTest::mouseClick(d->findChild<QPushButton*>(QLatin1String(c.ok)), Qt::LeftButton);
+      });
+      press(QKeySequence(QLatin1String(c.openKey)));
+      ASSERT_TRUE(dialog.done);
+      EXPECT_TRUE(ran.isEmpty()) << "ran in the dialog: " << ran.join(QStringLiteral(", ")).toStdString();
+      EXPECT_EQ(int(s.main.mdiArea()->subWindowList().size()), children) << "a child window opened";
+      EXPECT_FALSE(shared().mainwin.CommOn) << "input started";
+      s.main.Timer1_Timer();  // the log writer's second
+      for (const auto& row : s.m.db->QueryNative(c.rows)) {
+        QStringList fields;
+        for (const auto& v : row) fields << (v.isNull() ? QStringLiteral("(null)") : v.toString());
+        stored[withKeys] << fields.join(QLatin1Char('|'));
+      }
+    }
+    ASSERT_FALSE(stored[0].isEmpty()) << "nothing stored";
+    EXPECT_EQ(stored[1].join(QLatin1Char('\n')).toStdString(), stored[0].join(QLatin1Char('\n')).toStdString());
+  }
 }
 
 // ---- A window a command opens --------------------------------------------------------
