@@ -395,6 +395,12 @@ void FormBSB::setPageControlsEnabled(bool enabled) {
     w->setEnabled(enabled);
 }
 
+// The folder typed was refused: what is typed next replaces it.
+void FormBSB::refusePath() {
+  if (EditPath_->isVisible()) EditPath_->setFocus(Qt::OtherFocusReason);
+  EditPath_->selectAll();
+}
+
 void FormBSB::ButtonNext_Click() {
   const auto& t = shared().texts;
   switch (CurrentPage_) {
@@ -402,6 +408,7 @@ void FormBSB::ButtonNext_Click() {
       const QString typed = EditPath_->text().trimmed();
       if (!bsbimport::DirectoryExists(typed)) {
         ui::ShowMessage(EditPath_->text() + QLatin1Char(' ') + t.MsgDoesNotExistPleaseEnter);
+        refusePath();
         return;
       }
       // The folder the user typed is the one searched; a new one is scanned afresh.
@@ -426,6 +433,7 @@ void FormBSB::ButtonNext_Click() {
       }
       if (ListView_->topLevelItemCount() == 0) {
         ui::ShowMessage(t.MsgNoBSBChartsFound);
+        refusePath();
         return;
       }
       ShowPage(2);

@@ -63,6 +63,7 @@ class FormBSB : public QDialog {
   void loadSettings();
   void saveSettings();
   void setPageControlsEnabled(bool enabled);
+  void refusePath();
 
   QFrame* Page_[5] = {};
   QLabel *LabelPage1_, *LabelPath_, *LabelWait_, *LabelGpsDir_, *LabelFolder_, *LabelFile_, *LabelPage4_;

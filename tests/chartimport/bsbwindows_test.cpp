@@ -89,11 +89,15 @@ TEST_F(BsbWindows, WizardScansTheTypedFolderAndRefusesWhatItCannotUse) {
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Import BSB charts"));
   EXPECT_FALSE(control<QPushButton>(&w, "ButtonPrev")->isEnabled());
 
+  // A refused folder is selected whole, so what is typed next replaces it.
+  auto* path = control<QLineEdit>(&w, "EditPath");
   Scan(w, tmp_.filePath(QStringLiteral("missing")));
   EXPECT_EQ(messages_.lastText(),
             tmp_.filePath(QStringLiteral("missing")) + QStringLiteral(" does not exist. Please enter a valid path"));
+  EXPECT_EQ(path->selectedText(), tmp_.filePath(QStringLiteral("missing")));
   Scan(w, none);  // subfolders are not searched
   EXPECT_EQ(messages_.lastText(), QStringLiteral("No BSB charts found"));
+  EXPECT_EQ(path->selectedText(), path->text());
   EXPECT_EQ(w.CurrentPage(), 1);
 
   Scan(w, one);
