@@ -221,6 +221,16 @@ void KeyboardOwner::leaving(QMdiSubWindow* frame, const std::function<bool()>& s
   if (!went) return;
   remove(frame);
   if (wasFront) {
+    // Back to a window of its own: the main window keeps the child window (or the control)
+    // he used last before it as its own, for when he comes back to it; not the area's pick.
+    if (QWidget* back = front(); back && isOwnWindow(back))
+      for (const Entry& e : order_)
+        if (e.window && e.window != back && usable(e.window) && (e.window == main_ || isChildFrame(e.window))) {
+          holding_ = true;
+          focusInMain(e.window);
+          holding_ = false;
+          break;
+        }
     giveToFront();
     // The child window he goes back to takes the maximised place, as the area gives it to
     // the child it activates; the area's own pick stands back.

@@ -464,6 +464,44 @@ TEST(KeyboardOrder, AClosingWindowGivesTheKeyboardToTheWindowTheUserCameFrom) {
   EXPECT_EQ(s.frame("gpsgoto"), nullptr);
 }
 
+// Two child windows open, the user back in one of them (the first made or the second), then
+// in the wind, where a command opens a third child window he closes: the wind has the keyboard
+// again, and the child window the main window keeps as its active one is the one he used last,
+// with the keyboard where he left it, once the wind closes too.
+TEST(KeyboardOrder, TheMainWindowKeepsTheChildWindowTheUserUsedLast) {
+  for (const bool backInFirst : {true, false}) {
+    SCOPED_TRACE(backInFirst ? "back in the first child window" : "back in the second");
+    OnTheChart s;
+    s.main.showWindow(QStringLiteral("gpswatch"));
+    QTest::qWait(50);
+    press(QKeySequence(QStringLiteral("Ctrl+G")));
+    QMdiSubWindow* watch = s.frame("gpswatch");
+    QMdiSubWindow* go = s.frame("gpsgoto");
+    ASSERT_TRUE(watch && go);
+    QMdiSubWindow* used = backInFirst ? watch : go;
+    s.main.mdiArea()->setActiveSubWindow(watch);
+    QTest::qWait(30);
+    s.main.mdiArea()->setActiveSubWindow(used);
+    QTest::qWait(30);
+    QWidget* left = QApplication::focusWidget();
+    ASSERT_TRUE(left && used->isAncestorOf(left));
+    press(QKeySequence(QStringLiteral("Ctrl+W")));
+    QWidget* wind = ownWindowActive(s);
+    ASSERT_NE(wind, nullptr);
+    s.main.menuItem(QStringLiteral("s_goto"))->trigger();
+    ASSERT_NE(s.frame("gpscauto"), nullptr);
+    ASSERT_TRUE(becomesActive(&s.main));
+    press(QKeySequence(QStringLiteral("Ctrl+F4")));
+    ASSERT_EQ(s.frame("gpscauto"), nullptr);
+    EXPECT_TRUE(becomesActive(wind)) << "not back in the wind";
+    EXPECT_EQ(s.main.mdiArea()->activeSubWindow(), used) << "another child window looks active";
+    wind->close();
+    ASSERT_TRUE(becomesActive(&s.main));
+    EXPECT_EQ(s.main.mdiArea()->activeSubWindow(), used);
+    EXPECT_EQ(QApplication::focusWidget(), left) << nameOf(QApplication::focusWidget()).toStdString();
+  }
+}
+
 // ---- The keyboard coming back --------------------------------------------------------
 
 // The user types into the anchor watch's range, opens the wind by its key and closes it:
