@@ -771,8 +771,10 @@ void gpscalib::save_Click() {
   const auto& t = shared().texts;
   auto info = [](const QString& text) { ui::ShowMessage(text, ui::Icon::Information); };
   if (desc_->text().trimmed().isEmpty()) {
+    // The description is on the properties page: shown, so that what is typed next lands there.
+    TabStrip1_->setCurrentWidget(desc_->parentWidget());
     info(t.MsgNoDescriptionEntered);
-    desc_->setFocus();
+    desc_->setFocus(Qt::OtherFocusReason);
     return;
   }
   if (BitmapPath_.isEmpty()) {

@@ -163,7 +163,10 @@ void KeyboardOwner::activated(QWidget* window) {
     // one it had went with a window): the chart takes it, before the desktop gives it to the
     // first control in the main window's order (the toolbar's chart list).
     QWidget* focus = main_->focusWidget();
-    if (!canHoldKeyboard(focus) || focus == main_)
+    // One in a child window that cannot take it (on a page not shown): that window keeps it.
+    if (QWidget* child = entryOf(focus); !canHoldKeyboard(focus) && child && child != main_ && usable(child))
+      focusInMain(child);
+    else if (!canHoldKeyboard(focus) || focus == main_)
       if (QWidget* control = mainControl()) control->setFocus(Qt::ActiveWindowFocusReason);
     QWidget* entry = entryOf(main_->focusWidget());
     if (!entry) entry = main_;

@@ -121,6 +121,8 @@ TEST(KeyboardOrder, ARefusedFieldTakesWhatIsTypedNext) {
          press(QKeySequence(Qt::ALT | Qt::Key_O));
        },
        QStringLiteral("12")},
+      {"calibration, Save chart by Alt+S with no description (on a page not shown)", "gpscalib", "desc",
+       [](QWidget*) { press(QKeySequence(Qt::ALT | Qt::Key_S)); }, QStringLiteral("Harbour")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
