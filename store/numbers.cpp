@@ -259,6 +259,14 @@ void SelectAllText(QWidget* field) {
 namespace {
 
 const char kKeepsSelection[] = "bwKeepsSelection";
+const char kLeftCursor[] = "bwLeftCursor";
+const char kLeftAnchor[] = "bwLeftAnchor";
+
+QLineEdit* lineEditOf(QWidget* field) {
+  if (auto* e = qobject_cast<QLineEdit*>(field)) return e;
+  if (auto* c = qobject_cast<QComboBox*>(field)) return c->lineEdit();
+  return nullptr;
+}
 
 // The window the user is in: a child window's frame, or a window of its own.
 const QWidget* windowOf(const QWidget* w) {
@@ -278,6 +286,14 @@ void SelectAllOnEntry(QWidget* field, QEvent* event) {
     const bool away = why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason ||
                       why == Qt::MenuBarFocusReason || !now || windowOf(now) != windowOf(field);
     field->setProperty(kKeepsSelection, away);
+    // Read before the field itself drops its selection (it does for most reasons).
+    if (QLineEdit* e = lineEditOf(field); away && e) {
+      const int cursor = e->cursorPosition();
+      int anchor = cursor;
+      if (e->hasSelectedText()) anchor = e->selectionStart() == cursor ? e->selectionEnd() : e->selectionStart();
+      field->setProperty(kLeftCursor, cursor);
+      field->setProperty(kLeftAnchor, anchor);
+    }
     return;
   }
   if (event->type() != QEvent::FocusIn) return;
@@ -286,7 +302,17 @@ void SelectAllOnEntry(QWidget* field, QEvent* event) {
   field->setProperty(kKeepsSelection, false);
   const bool goneTo = why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::ShortcutFocusReason ||
                       why == Qt::MouseFocusReason;
-  if (back && !goneTo) return;
+  if (back && !goneTo) {
+    // His cursor and selection as he left them (the field drops the selection as the keyboard
+    // leaves for most reasons), unless the window chose another since (a refused field's text
+    // selected whole) or the text changed.
+    QLineEdit* e = lineEditOf(field);
+    const QVariant cursor = field->property(kLeftCursor), anchor = field->property(kLeftAnchor);
+    if (e && cursor.isValid() && anchor.isValid() && !e->hasSelectedText() && e->cursorPosition() == cursor.toInt() &&
+        std::max(cursor.toInt(), anchor.toInt()) <= e->text().size())
+      e->setSelection(anchor.toInt(), cursor.toInt() - anchor.toInt());
+    return;
+  }
   SelectAllText(field);
   // A mouse click places the caret after the focus arrives; select again once it has.
   QTimer::singleShot(0, field, [field] { SelectAllText(field); });

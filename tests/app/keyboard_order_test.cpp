@@ -534,6 +534,28 @@ TEST(KeyboardOrder, AFieldTheKeyboardComesBackToKeepsTheCursor) {
   press(QKeySequence(Qt::SHIFT | Qt::Key_Tab));
   ASSERT_EQ(QApplication::focusWidget(), range);
   EXPECT_EQ(range->selectedText(), QStringLiteral("0.25"));
+
+  // Left selected whole, it is selected whole when the keyboard comes back: after a graph
+  // opened from the menu by keys (Alt+I, D) and closed, and after another child window.
+  press(QKeySequence(Qt::ALT | Qt::Key_I));
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_D);
+  QWidget* graph = ownWindowActive(s);
+  ASSERT_NE(graph, nullptr);
+  graph->close();
+  ASSERT_TRUE(becomesActive(&s.main));
+  ASSERT_EQ(QApplication::focusWidget(), range) << nameOf(QApplication::focusWidget()).toStdString();
+  EXPECT_EQ(range->selectedText(), QStringLiteral("0.25"));
+  type(QStringLiteral("3"));
+  EXPECT_EQ(range->text(), QStringLiteral("3"));
+  press(QKeySequence(Qt::Key_Tab));
+  press(QKeySequence(Qt::SHIFT | Qt::Key_Tab));
+  press(QKeySequence(QStringLiteral("Ctrl+G")));
+  ASSERT_NE(s.frame("gpsgoto"), nullptr);
+  s.main.mdiArea()->setActiveSubWindow(frame);
+  QTest::qWait(30);
+  ASSERT_EQ(QApplication::focusWidget(), range) << nameOf(QApplication::focusWidget()).toStdString();
+  EXPECT_EQ(range->selectedText(), QStringLiteral("3"));
   frame->close();
 }
 
