@@ -389,6 +389,37 @@ TEST(KeyboardOrder, AWindowACommandOpensIsInFrontWithTheKeyboard) {
   }
 }
 
+// Go to open already, named in the Window menu while a graph or the wind is the active window
+// (its command is greyed while it is open): it is the active window with the keyboard, Ctrl+F4
+// closes it, and the keyboard is back in the graph or the wind.
+TEST(KeyboardOrder, AChildWindowNamedInTheWindowMenuFromAWindowOfItsOwnHasTheKeyboard) {
+  for (const char* from : {"e_graph(2)", "ch_wind"}) {
+    SCOPED_TRACE(from);
+    OnTheChart s;
+    press(QKeySequence(QStringLiteral("Ctrl+G")));
+    QMdiSubWindow* go = s.frame("gpsgoto");
+    ASSERT_NE(go, nullptr);
+    s.main.menuItem(QLatin1String(from))->trigger();
+    QWidget* own = ownWindowActive(s);
+    ASSERT_NE(own, nullptr);
+    auto* menu = s.main.findChild<QMenu*>(QStringLiteral("w_window"));
+    emit menu->aboutToShow();  // the menu lists the child windows as it opens
+    QAction* item = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->property("childWindow").toBool() && a->text().contains(go->windowTitle())) item = a;
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_TRUE(becomesActive(&s.main)) << "still in " << nameOf(QApplication::activeWindow()).toStdString();
+    EXPECT_EQ(s.main.mdiArea()->activeSubWindow(), go);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && go->isAncestorOf(focus)) << "the keyboard is on " << nameOf(focus).toStdString();
+    press(QKeySequence(QStringLiteral("Ctrl+F4")));
+    EXPECT_EQ(s.frame("gpsgoto"), nullptr) << "Ctrl+F4 did not close Go to";
+    EXPECT_TRUE(becomesActive(own)) << "not back in " << from;
+    own->close();
+  }
+}
+
 // A window opened under a modal dialog waits for it: MOB pressed in Mark is stored at the
 // key, and is the active window with the keyboard once Mark closes.
 TEST(KeyboardOrder, AWindowOpenedUnderADialogComesInFrontWhenTheDialogCloses) {
