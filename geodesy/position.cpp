@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSet>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -314,8 +315,10 @@ void position::ArrangeFields() {
 void position::placeChildren() {
   const int inset = borderStyle_ != 0 ? kBorderInset : 0;
   applyFieldState();
+  // Only the fields of another grid are hidden: hiding one that stays would send the keyboard
+  // the user left there on through the window's other controls, and the window forgets it.
+  QSet<QWidget*> placed;
   for (Child& c : children_) {
-    c.widget->hide();
     if (auto* f = qobject_cast<QLineEdit*>(c.widget)) f->setFocusPolicy(Qt::ClickFocus);
     c.twips.moveTop(c.row + inset);
     if (c.designWidth > 0) c.twips.setWidth(c.designWidth);
@@ -331,7 +334,7 @@ void position::placeChildren() {
         c.twips.setHeight(int(fm.height() * kTwipsPerPixel));
       }
       if (auto* f = qobject_cast<QLineEdit*>(c.widget)) f->setFocusPolicy(Qt::StrongFocus);
-      c.widget->show();
+      placed.insert(c.widget);
     }
   };
 
@@ -385,6 +388,7 @@ void position::placeChildren() {
         break;
     }
   }
+  for (Child& c : children_) c.widget->setVisible(placed.contains(c.widget));
   widenForWidestTexts();
   update();  // the bevel follows BorderStyle
 }

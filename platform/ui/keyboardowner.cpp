@@ -200,6 +200,13 @@ void KeyboardOwner::focusMoved(QWidget* now) {
     if (area_ && area_->activeSubWindow()) area_->setActiveSubWindow(nullptr);
   }
   place(entry);
+  if (isChildFrame(entry) && canHoldKeyboard(now) && now != entry)
+    if (Entry* e = find(entry)) e->left = now;
+}
+
+QWidget* KeyboardOwner::leftIn(QWidget* frame) {
+  const Entry* e = find(frame);
+  return e && canHoldKeyboard(e->left) && within(frame, e->left) ? e->left.data() : nullptr;
 }
 
 void KeyboardOwner::gone(QWidget* window, bool wasFront) {
@@ -218,8 +225,14 @@ void KeyboardOwner::leaving(QMdiSubWindow* frame, const std::function<bool()>& s
   // The desktop's own steps move the keyboard on (a closing frame gives it to the next child
   // window by the area's order); the order is not the user's doing meanwhile.
   const bool wasMaximised = frame->isMaximized();
+  QWidget* before = QApplication::focusWidget();
   holding_ = true;
   const bool went = step();
+  // The area's pick in the child window it activates, where the user left another control
+  // the window forgot: his control takes it.
+  if (QWidget* picked = QApplication::focusWidget(); went && picked && picked != before)
+    if (QWidget* entry = entryOf(picked); entry && isChildFrame(entry))
+      if (QWidget* left = leftIn(entry); left && left != picked) left->setFocus(Qt::ActiveWindowFocusReason);
   holding_ = false;
   if (!went) return;
   remove(frame);
@@ -242,8 +255,9 @@ void KeyboardOwner::leaving(QMdiSubWindow* frame, const std::function<bool()>& s
       holding_ = true;
       for (QMdiSubWindow* other : area_->subWindowList())
         if (other != back && other->isMaximized()) other->showNormal();
-      holding_ = false;
       back->showMaximized();
+      if (QWidget* left = leftIn(back)) left->setFocus(Qt::ActiveWindowFocusReason);
+      holding_ = false;
       focusInMain(back);
     }
     return;

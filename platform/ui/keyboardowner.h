@@ -80,6 +80,10 @@ class KeyboardOwner : public QObject {
     bool fresh = false;
     bool declared = false;
     QPointer<QWidget> chosen;
+    // The control of a child window the user left the keyboard on. The desktop walks the
+    // keyboard through a child window's hidden controls as the area takes its maximised place
+    // for another, and the window forgets it.
+    QPointer<QWidget> left;
   };
 
   bool isOwnWindow(const QWidget* w) const;
@@ -103,6 +107,8 @@ class KeyboardOwner : public QObject {
   void activate(QWidget* window);
   // The keyboard inside the main window: to the frame's control, or to the main window's own.
   void focusInMain(QWidget* entry);
+  // The control the user left in the child window `frame`, when it can take the keyboard.
+  QWidget* leftIn(QWidget* frame);
   QWidget* mainControl() const;
 
   // A control greyed or hidden while it has the keyboard.

@@ -535,6 +535,26 @@ TEST(KeyboardOrder, TheMainWindowKeepsTheChildWindowTheUserUsedLast) {
   }
 }
 
+// Go to maximised, the keyboard in its latitude; MOB opened over it and closed: Go to has the
+// maximised place again, with the keyboard where the user left it.
+TEST(KeyboardOrder, AMaximisedWindowGetsTheKeyboardBackWhereItWasLeft) {
+  OnTheChart s;
+  press(QKeySequence(QStringLiteral("Ctrl+G")));
+  QMdiSubWindow* go = s.frame("gpsgoto");
+  ASSERT_NE(go, nullptr);
+  go->showMaximized();
+  QTest::qWait(50);
+  QWidget* left = QApplication::focusWidget();
+  ASSERT_TRUE(left && go->isAncestorOf(left)) << nameOf(left).toStdString();
+  press(QKeySequence(QStringLiteral("Ctrl+B")));
+  ASSERT_NE(s.frame("gpsmob"), nullptr);
+  press(QKeySequence(QStringLiteral("Ctrl+F4")));
+  ASSERT_EQ(s.frame("gpsmob"), nullptr);
+  EXPECT_EQ(s.main.mdiArea()->activeSubWindow(), go);
+  EXPECT_TRUE(go->isMaximized());
+  EXPECT_EQ(QApplication::focusWidget(), left) << nameOf(QApplication::focusWidget()).toStdString();
+}
+
 // ---- The keyboard coming back --------------------------------------------------------
 
 // The user types into the anchor watch's range, opens the wind by its key and closes it:
