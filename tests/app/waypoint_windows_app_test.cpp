@@ -361,6 +361,15 @@ TEST(LogEntryFromTheMenu, TakesAPositionOfAnyAgeAndNoneBeforeTheFirstFix) {
   }
 }
 
+// Edit > MOB... with the vessel at 52.5 N 4.5 E and a fix of now: the MOB window.
+QMdiSubWindow* manOverboardAtSea(WaypointChart& m) {
+  Measured(shared().nav).CurrentLat = 52.5f;
+  Measured(shared().nav).CurrentLon = 4.5f;
+  RecordFix(shared().nav, FixCurrencyNow());
+  m.f.click(QStringLiteral("e_mob"));
+  return childWindow(*m.f.w, QStringLiteral("gpsmob"));
+}
+
 // Edit > MOB... files a "MOB" row, which sorts before most of the user's types; Log > Log
 // entry... afterwards starts on the user's own type, so the skipper's remark is stored as a
 // remark and not as a second man overboard. Without a type of the user's nothing is chosen
@@ -370,12 +379,7 @@ TEST(LogEntryFromTheMenu, AfterAManOverboardStartsOnTheUsersOwnType) {
     SCOPED_TRACE(userType ? "a type of the user's" : "none of the user's");
     WaypointChart m;
     if (userType) m.db->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Remark')"));
-    auto& nav = shared().nav;
-    Measured(nav).CurrentLat = 52.5f;
-    Measured(nav).CurrentLon = 4.5f;
-    RecordFix(nav, FixCurrencyNow());
-    m.f.click(QStringLiteral("e_mob"));
-    QMdiSubWindow* mob = childWindow(*m.f.w, QStringLiteral("gpsmob"));
+    QMdiSubWindow* mob = manOverboardAtSea(m);
     ASSERT_NE(mob, nullptr);
     ASSERT_TRUE(shared().mainwin.LogQueue.pending());
     WritePendingLogEntry();  // as the main window's next tick does
@@ -418,11 +422,7 @@ TEST(LogEntryFromTheMenu, AManOverboardAnEntryAndAnAutopilotLockInOneSecondAreAl
   WaypointChart m;
   m.db->ExecuteNative(QStringLiteral("INSERT INTO [Log entry types] (description) VALUES ('Remark')"));
   auto& nav = shared().nav;
-  Measured(nav).CurrentLat = 52.5f;
-  Measured(nav).CurrentLon = 4.5f;
-  RecordFix(nav, FixCurrencyNow());
-  m.f.click(QStringLiteral("e_mob"));
-  QMdiSubWindow* mob = childWindow(*m.f.w, QStringLiteral("gpsmob"));
+  QMdiSubWindow* mob = manOverboardAtSea(m);
   ASSERT_NE(mob, nullptr);
   const QString mobShown = mob->widget()->findChild<QLabel*>(QStringLiteral("position"))->text();
   Measured(nav).CurrentLat = 52.51f;  // the boat sails on: the entry is made where it is now
