@@ -104,6 +104,10 @@ gpscauto::gpscauto(QWidget* parent) : QWidget(parent) {
 
   connect(ok, &QPushButton::clicked, this, [this] { Command3_Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  // Tab goes down the window as it is drawn: each check box, then the distance under it.
+  QWidget* order[] = {alarm_, alarmDist_, automatic_, turnDist_, autopilot_, combo1_, apa_, apb_, bod_, bwc_,
+                      vtg_,   xte_,       aam_,       rmb_,      ok,         cancel};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   ui::SetWindowButtons(this, nullptr, nullptr);
   Load();
 }

@@ -316,6 +316,19 @@ TEST_F(SetupWindows, GotoSetupShowsTheStoredSettingsInTheDisplayUnit) {
   }
 }
 
+// Tab goes down the window as it is drawn, so Tab from "Alarm at arrival" reaches its
+// distance and then "Turn automatically", never "Autopilot" first.
+TEST_F(SetupWindows, GotoSetupTabFollowsTheWindowDownwards) {
+  gpscauto w;
+  QStringList order;
+  QWidget* at = child<QCheckBox>(&w, QStringLiteral("alarm"));
+  for (int i = 0; i < 6; ++i, at = at->nextInFocusChain()) {
+    while (!(at->focusPolicy() & Qt::TabFocus)) at = at->nextInFocusChain();
+    order << at->objectName();
+  }
+  EXPECT_EQ(order, (QStringList{"alarm", "alarm_dist", "automatic", "turn_dist", "autopilot", "Combo1"}));
+}
+
 TEST_F(SetupWindows, GotoSetupStoresWhatWasChosen) {
   s.Units = QStringLiteral("Km");
   s.UnitFactor = 1.852f;
